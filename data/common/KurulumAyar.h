@@ -1,0 +1,27 @@
+#pragma once
+// Installation settings: the secrets and site values that have no built-in value (database
+// passwords, administrator code, service logins, integrator keys, the maker's host). They live in
+// "kurulum-ayar.ini" in the program folder, section [kurulum]; they are never logged or traced.
+
+#include <QString>
+
+namespace kurulum {
+
+// Keys of the [kurulum] section.
+inline constexpr const char* AnaVeriSifresi = "AnaVeriSifresi";         // main Access file password
+inline constexpr const char* KucukDosyaSifresi = "KucukDosyaSifresi";   // settings, event-log, code-list files
+inline constexpr const char* YoneticiKodu = "YoneticiKodu";             // reveals SQL in the error dialog
+inline constexpr const char* IlkYoneticiSifresi = "IlkYoneticiSifresi"; // first administrator of a new database
+inline constexpr const char* WebSunucu = "WebSunucu";                   // host of the maker's pages and API
+inline constexpr const char* GuncellemeSunucu = "GuncellemeSunucu";     // host of the update service
+inline constexpr const char* GuncellemeKullanici = "GuncellemeKullanici";
+inline constexpr const char* GuncellemeSifre = "GuncellemeSifre";
+
+QString fileName(); // the folder set by setFolder, else the running program's folder
+// Points the settings at another program folder (tests, and the updater's installation folder).
+void setFolder(const QString& folder);
+
+// The value, or `defaultValue` when the file or key is missing.
+QString value(const char* key, const QString& defaultValue = {});
+
+} // namespace kurulum

@@ -1,0 +1,29 @@
+#pragma once
+// Named statement parameters. Statement texts name them ":NAME" (as ADO queries do); values are
+// never pasted into the text.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QVariant>
+
+namespace platform::db {
+
+class Params {
+public:
+    Params() = default;
+    Params(std::initializer_list<QPair<QString, QVariant>> items) : m_items(items) {}
+
+    // Sets (or replaces) the value of a parameter; names compare without regard to case.
+    void set(const QString& name, const QVariant& value);
+    QVariant value(const QString& name) const;
+    bool contains(const QString& name) const;
+    bool isEmpty() const { return m_items.isEmpty(); }
+    const QList<QPair<QString, QVariant>>& items() const { return m_items; }
+    void clear() { m_items.clear(); }
+
+private:
+    QList<QPair<QString, QVariant>> m_items;
+};
+
+} // namespace platform::db
