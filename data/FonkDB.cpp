@@ -1,0 +1,351 @@
+#include "data/FonkDB.h"
+
+#include "data/frmError.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "types/zvk_globals.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
+#include <QMenu>
+
+#include <array>
+#include <exception>
+
+using platform::db::Connection;
+using platform::db::DbError;
+using platform::db::Params;
+using platform::db::Query;
+using platform::db::RecordSet;
+
+namespace {
+
+struct Replacement {
+    QString find;
+    QString replaceBy;
+    Qt::CaseSensitivity cs = Qt::CaseSensitive;
+};
+
+// Order matters: the placeholders go before the bare words they contain ("#False" before "False"),
+// and the quoted interval letters before the quotes themselves.
+const std::array<Replacement, 16>& msSqlSteps() {
+    static const std::array<Replacement, 16> steps = {{
+        {QStringLiteral("#False"), QStringLiteral("0")},
+        {QStringLiteral("#True"), QStringLiteral("1")},
+        {QStringLiteral("#CASE_WHEN"), QStringLiteral("CASE WHEN")},
+        {QStringLiteral("#THEN"), QStringLiteral("THEN")},
+        {QStringLiteral("#ELSE"), QStringLiteral("ELSE")},
+        {QStringLiteral("#END"), QStringLiteral("END")},
+        {QStringLiteral("SIKKULLANILAN ASC"), QStringLiteral("SIKKULLANILAN DESC"), Qt::CaseInsensitive},
+        {QStringLiteral("#CStr("), QStringLiteral("CONVERT(VARCHAR(250),")},
+        {QStringLiteral("#FLOAT"), QStringLiteral("(0.1-0.1)")},
+        {QStringLiteral("DateDiff(\"d\","), QStringLiteral("DateDiff(day,")},
+        {QStringLiteral("DateAdd(\"d\","), QStringLiteral("DateAdd(day,")},
+        {QStringLiteral("DATEPART(\"m\","), QStringLiteral("DATEPART(month,")},
+        {QStringLiteral("DATEPART(\"yyyy\","), QStringLiteral("DATEPART(year,")},
+        {QStringLiteral("False"), QStringLiteral("0")},
+        {QStringLiteral("True"), QStringLiteral("1")},
+        {QStringLiteral("\""), QStringLiteral("'")},
+    }};
+    return steps;
+}
+
+const std::array<Replacement, 17>& accessSteps() {
+    static const std::array<Replacement, 17> steps = {{
+        {QStringLiteral("#False"), QStringLiteral("False")},
+        {QStringLiteral("#True"), QStringLiteral("True")},
+        {QStringLiteral("#CASE_WHEN"), QStringLiteral("IIF (")},
+        {QStringLiteral("#THEN"), QStringLiteral(" , ")},
+        {QStringLiteral("#ELSE"), QStringLiteral(" , ")},
+        {QStringLiteral("#END"), QStringLiteral(")")},
+        {QStringLiteral("#FLOAT"), QStringLiteral("(0.1-0.1)")},
+        {QStringLiteral("#CStr("), QStringLiteral("CStr(")},
+        {QStringLiteral("GETDATE()"), QStringLiteral("NOW()")},
+        {QStringLiteral("\""), QStringLiteral("'")},
+        {QStringLiteral("ISNULL"), QStringLiteral("Nz")},
+        {QStringLiteral("CASE WHEN "), QStringLiteral("IIF (")},
+        {QStringLiteral(" THEN "), QStringLiteral(" , ")},
+        {QStringLiteral(" ELSE "), QStringLiteral(" , ")},
+        {QStringLiteral("0 END"), QStringLiteral("0.0)")},
+        {QStringLiteral("'or'"), QString()},
+        {QStringLiteral("'OR'"), QString()},
+    }};
+    return steps;
+}
+
+template <std::size_t N> QString applySteps(const QString& text, const std::array<Replacement, N>& steps) {
+    QString result = text;
+    for (const Replacement& step : steps)
+        result.replace(step.find, step.replaceBy, step.cs);
+    return result;
+}
+
+QString exceptionText(const std::exception& e) {
+    if (const auto* db = dynamic_cast<const DbError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+// The SQL-wait cursor for the length of a reload, put back even when the reload fails.
+class WaitCursor {
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+const QString kSeparatorLine = QStringLiteral("------ o ------");
+
+} // namespace
+
+TFonkDB::TFonkDB(Connection* mainConnection, QObject* parent)
+    : QObject(parent), m_connection(mainConnection) {
+    setObjectName(QStringLiteral("FonkDB"));
+
+    adoOBJ = new Query(this);
+    adoOBJ->setObjectName(QStringLiteral("adoOBJ"));
+    adoOBJ->setConnection(m_connection);
+
+    adoSQLUpdate = new Query(this);
+    adoSQLUpdate->setObjectName(QStringLiteral("adoSQLUpdate"));
+    adoSQLUpdate->setConnection(m_connection);
+}
+
+TFonkDB::~TFonkDB() = default;
+
+QString TFonkDB::fnk_SQL_Suz(const QString& Metin) {
+    return fnk_SQL_Suz(Metin, DBConnInfo.Db_Type);
+}
+
+QString TFonkDB::fnk_SQL_Suz(const QString& Metin, const QString& dbType) {
+    if (dbType == QLatin1String("msSQL"))
+        return applySteps(Metin, msSqlSteps());
+    if (dbType == QLatin1String("Access"))
+        return applySteps(Metin, accessSteps());
+    return Metin;
+}
+
+bool TFonkDB::fnk_tblOPEN(Query* AdoAdi) {
+    const QString translated = fnk_SQL_Suz(AdoAdi->sql());
+    try {
+        // setSql closes an open dataset; the parameters stay as the caller set them.
+        AdoAdi->setSql(translated);
+        AdoAdi->open();
+        return true;
+    } catch (const std::exception& e) {
+        showError(
+            {QStringLiteral("HATA : "), exceptionText(e), QStringLiteral("Ado: ") + AdoAdi->objectName()},
+            QStringLiteral("Query Str : ") + translated);
+        return false;
+    }
+}
+
+void TFonkDB::fnk_ReLoad_id(Query* AdoAdi, const QString& IDFieldAdi, const QVariant& IDNo) {
+    if (!AdoAdi->isOpen())
+        return;
+    const WaitCursor cursor;
+    AdoAdi->setSql(fnk_SQL_Suz(AdoAdi->sql()));
+    AdoAdi->open();
+    AdoAdi->locate(IDFieldAdi, IDNo, true, true);
+}
+
+bool TFonkDB::fnk_ExecSQLx(const QString& sqlQuery) {
+    return fnk_ExecSQLx(sqlQuery, Params());
+}
+
+bool TFonkDB::fnk_ExecSQLx(const QString& sqlQuery, const Params& params) {
+    const QString translated = fnk_SQL_Suz(sqlQuery);
+    try {
+        Connection* connection = requireConnection();
+        adoSQLUpdate->setSql(translated);
+        adoSQLUpdate->parameters() = params;
+        connection->execute(adoSQLUpdate->sql(), adoSQLUpdate->parameters());
+        return true;
+    } catch (const std::exception& e) {
+        showError({QStringLiteral("HATA ExecSQLx : "), exceptionText(e), kSeparatorLine},
+                  QStringLiteral("sqlQuery : ") + translated);
+        return false;
+    }
+}
+
+std::optional<RecordSet> TFonkDB::fnk_ExecSQLf(const QString& sqlQuery) {
+    return fnk_ExecSQLf(sqlQuery, Params());
+}
+
+std::optional<RecordSet> TFonkDB::fnk_ExecSQLf(const QString& sqlQuery, const Params& params) {
+    const QString translated = fnk_SQL_Suz(sqlQuery);
+    try {
+        return requireConnection()->executeQuery(translated, params);
+    } catch (const std::exception& e) {
+        showError({QStringLiteral("HATA fnk_ExecSQLf: "), exceptionText(e), kSeparatorLine},
+                  QStringLiteral("sqlQuery : ") + translated);
+        return std::nullopt;
+    }
+}
+
+void TFonkDB::fnk_rsDataSQL(Query* query, const QString& sqlQuery) {
+    const QString translated = fnk_SQL_Suz(sqlQuery);
+    query->setConnection(m_connection);
+    query->setSql(translated);
+    query->open();
+}
+
+int TFonkDB::fnk_sqlKimlik() {
+    try {
+        const std::optional<RecordSet> rs = fnk_ExecSQLf(QStringLiteral("SELECT @@IDENTITY as KIMLIK"));
+        if (!rs || rs->isEmpty())
+            return 0;
+        const QVariant value = rs->value(0, QStringLiteral("KIMLIK"));
+        bool ok = false;
+        const int id = value.toInt(&ok);
+        return ok ? id : 0;
+    } catch (const std::exception&) {
+        return 0;
+    }
+}
+
+QString TFonkDB::fnk_Sum_SQL(const QString& SumField) {
+    if (DBConnInfo.Db_Type == QLatin1String("msSQL"))
+        return QStringLiteral(" CASE WHEN sum(") + SumField + QStringLiteral(") IS NOT NULL THEN sum(") +
+               SumField + QStringLiteral(") ELSE 0 END ");
+    if (DBConnInfo.Db_Type == QLatin1String("Access"))
+        return QStringLiteral(" IIF( sum(") + SumField + QStringLiteral(") IS NOT NULL , sum(") + SumField +
+               QStringLiteral(") , 0.0 ) ");
+    return SumField;
+}
+
+QString TFonkDB::fnk_SQLDateToStr(bool vTimeDahil, const QDateTime& vDateTime) {
+    const QString dateTimeText = vDateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    const QString dateText = vDateTime.toString(QStringLiteral("yyyy-MM-dd"));
+    if (DBConnInfo.Db_Type == QLatin1String("msSQL"))
+        return QLatin1Char('\'') + (vTimeDahil ? dateTimeText : dateText) + QLatin1Char('\'');
+    if (DBConnInfo.Db_Type == QLatin1String("Access")) {
+        if (vTimeDahil)
+            return QStringLiteral("CDate('") + dateTimeText + QStringLiteral("')");
+        return QLatin1Char('#') + dateText + QLatin1Char('#');
+    }
+    return {};
+}
+
+void TFonkDB::fnkCari_TO_tfCariInfo(Query* query, tfCariInfo& info) {
+    if (!query->isOpen() || query->isEmpty())
+        return;
+    const auto text = [query](const char* field) {
+        return query->value(QString::fromLatin1(field)).toString();
+    };
+    info.ck_CariID = query->value(QStringLiteral("CARIID")).toInt();
+    info.ck_Unvan = text("UNVAN");
+    info.ck_CariKodu = text("CHKODUTXT");
+    info.ck_Adres = text("ADRES1");
+    info.ck_Sehir = text("SEHIR1");
+    info.ck_Ilce = text("ILCE1");
+    info.ck_VergiNo = text("VERGINO");
+    info.ck_VergiD = text("VERGIDAIRESI");
+}
+
+std::unique_ptr<Query> TFonkDB::fnk_AdoCreate(const QString& sqlQuery) {
+    auto query = std::make_unique<Query>();
+    query->setConnection(m_connection);
+    if (!sqlQuery.isEmpty()) {
+        query->setSql(sqlQuery);
+        if (!fnk_tblOPEN(query.get()))
+            return nullptr;
+    }
+    return query;
+}
+
+Query* TFonkDB::fnk_QuerySelf(const QString& sqlQuery) {
+    if (!m_querySelf) {
+        m_querySelf = new Query(this);
+        m_querySelf->setObjectName(QStringLiteral("QuerySelf"));
+        m_querySelf->setConnection(m_connection);
+    }
+    if (!sqlQuery.isEmpty()) {
+        m_querySelf->setSql(sqlQuery);
+        if (!fnk_tblOPEN(m_querySelf))
+            return nullptr;
+    }
+    return m_querySelf;
+}
+
+void TFonkDB::fnk_AdoCopy(Query* source, Query* target) {
+    target->close();
+    target->setConnection(source->connection());
+    target->setSql(source->sql());
+    target->parameters() = source->parameters();
+    target->open();
+}
+
+namespace {
+
+bool copyable(const FieldDesc& field) {
+    return field.kind == FieldKind::Data && !field.autoIncrement && !field.readOnly;
+}
+
+} // namespace
+
+void TFonkDB::fnk_TabloAktar(const Query* source, Query* target, const FieldList& fields) {
+    for (const FieldDesc& field : fields) {
+        if (!copyable(field))
+            continue;
+        try {
+            target->setValue(field.name, source->value(field.name));
+        } catch (const std::exception&) {
+            // A column the source lacks or the target refuses keeps the target's value.
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+void TFonkDB::fnk_TabloAktarDS(const RecordSet& source, int row, Query* target, const FieldList& fields) {
+    for (const FieldDesc& field : fields) {
+        if (!copyable(field))
+            continue;
+        if (row >= 0 && row < source.rows.size() && source.fieldIndex(field.name) >= 0) {
+            try {
+                target->setValue(field.name, source.value(row, field.name));
+            } catch (const std::exception&) {
+                // As above: the target keeps its value.
+            }
+        }
+        QCoreApplication::processEvents();
+    }
+}
+
+QMenu* TFonkDB::fnk_DBPopup(QWidget* parent, bool showAtCursor) {
+    const std::optional<RecordSet> rs = fnk_ExecSQLf(QStringLiteral("Select CARIID,UNVAN from ") +
+                                                     SirketDonemTablePrefix + QStringLiteral("CHKART "));
+    if (!rs)
+        return nullptr;
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("DBPopup"));
+    for (int row = 0; row < rs->rows.size(); ++row) {
+        QAction* action = menu->addAction(rs->value(row, QStringLiteral("UNVAN")).toString());
+        action->setData(rs->value(row, QStringLiteral("CARIID")));
+    }
+    if (showAtCursor)
+        menu->popup(QCursor::pos());
+    return menu;
+}
+
+TfrmError* TFonkDB::errorDialog() {
+    if (frmError)
+        return frmError;
+    if (!m_ownErrorDialog)
+        m_ownErrorDialog = std::make_unique<TfrmError>();
+    return m_ownErrorDialog.get();
+}
+
+void TFonkDB::showError(const QStringList& lines, const QString& sqlNote) {
+    errorDialog()->showError(lines, sqlNote);
+}
+
+Connection* TFonkDB::requireConnection() const {
+    if (!m_connection)
+        throw DbError(QStringLiteral("Ana veritabanı bağlantısı kurulmamış."));
+    return m_connection;
+}
