@@ -39,12 +39,18 @@ public:
     // Runs one statement and returns its rows (empty for statements without rows). Throws DbError.
     RecordSet executeQuery(const QString& sql, const Params& params = {});
 
+    // Transactions nest (an inner one is a savepoint); commit or rollback without one throws DbError.
     void beginTransaction();
     void commit();
     void rollback();
+    int transactionDepth() const; // 0 outside a transaction
 
     QStringList tableNames() const;
     QStringList columnNames(const QString& table) const;
+    // The table's integer identity (auto-number) key column; empty when it has none.
+    QString identityColumn(const QString& table) const;
+    // The identity value of the last insert on this connection (the Jet row id); null when unknown.
+    QVariant lastInsertId() const;
 
     // Creates a new, empty database file for a Jet connection string (ADOX Catalog.Create): the
     // password of the string becomes the file's password. Throws DbError when the file exists.

@@ -14,7 +14,8 @@ public:
     Params() = default;
     Params(std::initializer_list<QPair<QString, QVariant>> items) : m_items(items) {}
 
-    // Sets (or replaces) the value of a parameter; names compare without regard to case.
+    // Sets (or replaces) the value of a parameter; names compare without regard to case and the
+    // leading ":" is optional ("ID" and ":ID" are the same parameter).
     void set(const QString& name, const QVariant& value);
     QVariant value(const QString& name) const;
     bool contains(const QString& name) const;

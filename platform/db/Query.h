@@ -2,16 +2,16 @@
 // A dataset on a connection: SQL text with ":NAME" parameters, fields, a current row, locate,
 // filter and sort, and append/edit/post/delete written back as parameterised statements.
 
+#include "platform/db/Connection.h"
 #include "platform/db/Params.h"
 #include "platform/db/RecordSet.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 
 namespace platform::db {
-
-class Connection;
 
 class Query : public QObject {
     Q_OBJECT
@@ -49,10 +49,16 @@ public:
     void setValue(const QString& field, const QVariant& value); // only in Edit or Insert
 
     // Moves to the first row whose field equals the value (case-insensitive; partial: prefix match).
+    // Text compares fold the Turkish i/İ/ı/I together, so "ışık" finds "IŞIK" and "istanbul" "İSTANBUL";
+    // a partial key applies to text fields only (an id 5 never matches 50).
     bool locate(const QString& field, const QVariant& value, bool caseInsensitive = true, bool partialKey = false);
 
     // Write-back: the table and key column are taken from a single-table SELECT unless set here.
+    // The deduced key is the table's integer identity column when the dataset has it. Navigation
+    // with pending changes posts them first, as a dataset does.
     void setUpdateTable(const QString& table, const QString& keyField);
+    QString updateTable() const { return m_updateTable; }
+    QString keyField() const { return m_keyField; }
     void append();
     void edit();
     void post();   // throws DbError; nothing is half-written
@@ -67,7 +73,27 @@ signals:
     void afterPost();
 
 private:
-    Connection* m_connection = nullptr;
+    struct WriteTarget {
+        bool resolved = false;
+        QString table;
+        QString key;            // empty: rows can be inserted but not updated or deleted
+        bool keyIsIdentity = false;
+        int keyIndex = -1;      // field index of the key; -1 when the dataset lacks it
+        QList<int> writable;    // field indexes that are columns of the table
+        QStringList columns;    // the table's spelling of those columns, same order
+    };
+
+    QString who() const;
+    void requireActive() const;
+    int requireField(const QString& field) const;
+    void checkBrowseMode();
+    void scrolled(int row, bool bof, bool eof);
+    const WriteTarget& writeTarget();
+    void postInsert(const WriteTarget& target);
+    void postEdit(const WriteTarget& target);
+    QVariant convertForField(int index, const QVariant& value) const;
+
+    QPointer<Connection> m_connection;
     QString m_sql;
     Params m_params;
     State m_state = State::Inactive;
@@ -76,6 +102,11 @@ private:
     QString m_updateTable;
     QString m_keyField;
     QList<QVariant> m_buffer;
+    QList<bool> m_changed;
+    bool m_bof = true;
+    bool m_eof = true;
+    int m_rowBeforeInsert = -1;
+    WriteTarget m_target;
 };
 
 } // namespace platform::db

@@ -1,0 +1,151 @@
+#include "platform/db/Connection.h"
+
+#include "platform/db/ConnectionString.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Engine.h"
+#include "platform/db/JetEngine.h"
+#include "platform/db/SqlServerEngine.h"
+
+namespace platform::db {
+
+namespace {
+
+const QString kJetPasswordKey = QStringLiteral("Jet OLEDB:Database Password");
+
+QString jetPath(const ConnectionString& cs)
+{
+    return localPathFromWindows(cs.value(QStringLiteral("Data Source")));
+}
+
+} // namespace
+
+Connection::Connection(QObject* parent) : QObject(parent) {}
+
+Connection::~Connection() = default;
+
+void Connection::setConnectionString(const QString& connectionString)
+{
+    m_connectionString = connectionString;
+}
+
+void Connection::open()
+{
+    close(); // every open reconnects, as the connect operation expects
+    const ConnectionString cs = ConnectionString::parse(m_connectionString);
+    switch (cs.requireEngineKind()) {
+    case EngineKind::Jet:
+        m_engine = std::make_unique<JetEngine>(jetPath(cs), cs.value(kJetPasswordKey));
+        break;
+    case EngineKind::SqlServer:
+        m_engine = std::make_unique<SqlServerEngine>(m_connectionString);
+        break;
+    case EngineKind::None:
+        break;
+    }
+}
+
+void Connection::close()
+{
+    m_engine.reset();
+}
+
+bool Connection::isOpen() const
+{
+    return m_engine != nullptr;
+}
+
+EngineKind Connection::engineKind() const
+{
+    return m_engine ? m_engine->kind() : EngineKind::None;
+}
+
+namespace {
+
+Engine& requireOpen(const std::unique_ptr<Engine>& engine)
+{
+    if (!engine)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    return *engine;
+}
+
+} // namespace
+
+int Connection::execute(const QString& sql, const Params& params)
+{
+    Engine& engine = requireOpen(m_engine);
+    emit willExecute(sql);
+    int affected = 0;
+    try {
+        affected = engine.execute(sql, params);
+    } catch (...) {
+        emit executeComplete(sql); // ADO reports the completion of a failed command too
+        throw;
+    }
+    emit executeComplete(sql);
+    return affected;
+}
+
+RecordSet Connection::executeQuery(const QString& sql, const Params& params)
+{
+    Engine& engine = requireOpen(m_engine);
+    emit willExecute(sql);
+    RecordSet rows;
+    try {
+        rows = engine.query(sql, params);
+    } catch (...) {
+        emit executeComplete(sql);
+        throw;
+    }
+    emit executeComplete(sql);
+    return rows;
+}
+
+void Connection::beginTransaction()
+{
+    requireOpen(m_engine).beginTransaction();
+}
+
+void Connection::commit()
+{
+    requireOpen(m_engine).commit();
+}
+
+void Connection::rollback()
+{
+    requireOpen(m_engine).rollback();
+}
+
+int Connection::transactionDepth() const
+{
+    return m_engine ? m_engine->transactionDepth() : 0;
+}
+
+QStringList Connection::tableNames() const
+{
+    return requireOpen(m_engine).tableNames();
+}
+
+QStringList Connection::columnNames(const QString& table) const
+{
+    return requireOpen(m_engine).columnNames(table);
+}
+
+QString Connection::identityColumn(const QString& table) const
+{
+    return requireOpen(m_engine).identityColumn(table);
+}
+
+QVariant Connection::lastInsertId() const
+{
+    return requireOpen(m_engine).lastInsertId();
+}
+
+void Connection::createJetDatabase(const QString& connectionString)
+{
+    const ConnectionString cs = ConnectionString::parse(connectionString);
+    if (cs.requireEngineKind() != EngineKind::Jet)
+        throw DbError(QStringLiteral("Veritabanı dosyası yalnız Access (Jet) bağlantı bilgisiyle oluşturulabilir."));
+    JetEngine::createDatabase(jetPath(cs), cs.value(kJetPasswordKey));
+}
+
+} // namespace platform::db

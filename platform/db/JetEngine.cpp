@@ -1,0 +1,738 @@
+#include "platform/db/JetEngine.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/JetDate.h"
+#include "platform/db/JetSql.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+#include <sqlite3.h>
+
+#include <limits>
+
+namespace platform::db {
+
+namespace {
+
+const QString kMetaTable = QStringLiteral("__jet_meta");
+constexpr int kBusyTimeoutMs = 5000; // two connections share the event-log file
+constexpr int kCacheCapacity = 64;   // prepared statements kept per connection
+constexpr int kPbkdf2Iterations = 50000;
+constexpr int kSaltBytes = 16;
+constexpr int kHashBytes = 32;
+
+// The detail after "prefix: " of an SQLite message, e.g. "T.AD" of "NOT NULL constraint failed: T.AD".
+QString detailAfter(const QString& message, const QString& prefix)
+{
+    const qsizetype at = message.indexOf(prefix);
+    return at < 0 ? message : message.mid(at + prefix.size()).trimmed();
+}
+
+// SQLite's message in the words a Jet user would read.
+QString readableError(int code, const QString& message)
+{
+    switch (code & 0xff) {
+    case SQLITE_CONSTRAINT:
+        switch (code) {
+        case SQLITE_CONSTRAINT_NOTNULL:
+            return QStringLiteral("'%1' alanı boş bırakılamaz: bu alana bir değer girin.")
+                .arg(detailAfter(message, QStringLiteral("failed:")));
+        case SQLITE_CONSTRAINT_UNIQUE:
+        case SQLITE_CONSTRAINT_PRIMARYKEY:
+            return QStringLiteral("İstenen değişiklik yapılamadı: dizinde ya da birincil anahtarda yinelenen "
+                                  "değer oluşurdu (%1).")
+                .arg(detailAfter(message, QStringLiteral("failed:")));
+        case SQLITE_CONSTRAINT_CHECK:
+            return QStringLiteral("Değer, alanın doğrulama kuralına uymuyor (%1).")
+                .arg(detailAfter(message, QStringLiteral("failed:")));
+        case SQLITE_CONSTRAINT_FOREIGNKEY:
+            return QStringLiteral("İlişkili tablodaki kayıt kuralı nedeniyle değişiklik yapılamadı.");
+        default:
+            return QStringLiteral("Veri kuralı ihlal edildi: %1").arg(message);
+        }
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("Veritabanı dosyası başka bir bağlantı tarafından kilitlenmiş; işlem yapılamadı.");
+    case SQLITE_READONLY:
+        return QStringLiteral("Veritabanı dosyası salt okunur; değişiklik yapılamaz.");
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        return QStringLiteral("Veritabanı dosyası bozuk ya da tanınmayan biçimde.");
+    case SQLITE_FULL:
+        return QStringLiteral("Disk dolu; veritabanına yazılamadı.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Veritabanı dosyası okunurken ya da yazılırken hata oluştu (%1).").arg(message);
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("Veritabanı dosyası açılamadı.");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("Veri türü uyuşmazlığı: alana uygun olmayan bir değer verildi.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("Değer ya da SQL ifadesi çok büyük.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Bellek yetersiz.");
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("İşlem kesildi.");
+    default:
+        break;
+    }
+
+    struct Pattern {
+        const char* regex;
+        const char* text;
+    };
+    static const Pattern patterns[] = {
+        {"^no such table: (.+)$", "Tablo ya da sorgu bulunamadı: %1"},
+        {"^no such column: (.+)$", "Alan bulunamadı: %1"},
+        {"^table (.+) already exists$", "Tablo zaten var: %1"},
+        {"^duplicate column name: (.+)$", "Alan zaten var: %1"},
+        {"^near \"(.*)\": syntax error$", "SQL ifadesinde söz dizimi hatası (\"%1\" yakınında)."},
+        {"^no such function: (.+)$", "Tanımsız işlev: %1"},
+        {"^wrong number of arguments to function (.+)$", "İşleve yanlış sayıda değer verildi: %1"},
+        {"^ambiguous column name: (.+)$", "Alan adı birden fazla tabloda var, tablo adıyla yazılmalı: %1"},
+        {"^no such index: (.+)$", "Dizin bulunamadı: %1"},
+        {"^index (.+) already exists$", "Dizin zaten var: %1"},
+    };
+    for (const Pattern& p : patterns) {
+        const QRegularExpression re(QString::fromUtf8(p.regex));
+        const QRegularExpressionMatch m = re.match(message);
+        if (m.hasMatch())
+            return QString::fromUtf8(p.text).arg(m.captured(1));
+    }
+    if (message == QLatin1String("incomplete input"))
+        return QStringLiteral("SQL ifadesi eksik: ifade beklenmedik biçimde bitiyor.");
+    return QStringLiteral("Veritabanı hatası: %1").arg(message);
+}
+
+[[noreturn]] void failOn(sqlite3* db, int code)
+{
+    throw DbError(readableError(code, QString::fromUtf8(sqlite3_errmsg(db))));
+}
+
+// Control statements on a raw handle (file creation, meta table); no parameters, no rows.
+void execOn(sqlite3* db, const char* sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        const QString message = QString::fromUtf8(error ? error : sqlite3_errstr(rc));
+        sqlite3_free(error);
+        throw DbError(readableError(sqlite3_extended_errcode(db), message));
+    }
+}
+
+QString hex(const QByteArray& bytes)
+{
+    return QString::fromLatin1(bytes.toHex());
+}
+
+QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations)
+{
+    const QByteArray pass = password.toUtf8();
+    QByteArray out(kHashBytes, '\0');
+    if (PKCS5_PBKDF2_HMAC(pass.constData(), static_cast<int>(pass.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char*>(out.data())) != 1)
+        throw DbError(QStringLiteral("Veritabanı şifresi doğrulanamadı: şifreleme kitaplığı hatası."));
+    return out;
+}
+
+// "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"
+QString makeVerifier(const QString& password)
+{
+    QByteArray salt(kSaltBytes, '\0');
+    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
+        throw DbError(QStringLiteral("Veritabanı şifresi kaydedilemedi: rastgele sayı üretilemedi."));
+    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
+        .arg(kPbkdf2Iterations)
+        .arg(hex(salt), hex(pbkdf2(password, salt, kPbkdf2Iterations)));
+}
+
+bool isDeclared(const QString& upper, std::initializer_list<const char*> names)
+{
+    for (const char* name : names) {
+        if (upper == QLatin1String(name))
+            return true;
+    }
+    return false;
+}
+
+enum class ReadAs { Natural, DateTime, Bool };
+
+// The type a declared column type reads back as ("NVARCHAR(50)" -> QString, "DATETIME" -> QDateTime).
+QMetaType::Type typeFromDeclared(const char* declared, ReadAs* readAs)
+{
+    *readAs = ReadAs::Natural;
+    if (!declared)
+        return QMetaType::UnknownType;
+    QString upper = QString::fromUtf8(declared).trimmed().toUpper();
+    const qsizetype paren = upper.indexOf(QLatin1Char('('));
+    if (paren >= 0)
+        upper = upper.left(paren).trimmed();
+    if (isDeclared(upper, {"DATETIME", "DATE", "TIME", "SMALLDATETIME", "TIMESTAMP"})) {
+        *readAs = ReadAs::DateTime;
+        return QMetaType::QDateTime;
+    }
+    if (isDeclared(upper, {"BIT", "YESNO", "BOOLEAN", "BOOL", "LOGICAL"})) {
+        *readAs = ReadAs::Bool;
+        return QMetaType::Bool;
+    }
+    if (upper.contains(QLatin1String("BIGINT")))
+        return QMetaType::LongLong;
+    if (upper.contains(QLatin1String("INT")) || isDeclared(upper, {"COUNTER", "AUTOINCREMENT", "LONG", "BYTE"}))
+        return QMetaType::Int;
+    if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("CLOB")) ||
+        upper.contains(QLatin1String("TEXT")) || isDeclared(upper, {"MEMO", "STRING"}))
+        return QMetaType::QString;
+    if (upper.contains(QLatin1String("REAL")) || upper.contains(QLatin1String("FLOA")) ||
+        upper.contains(QLatin1String("DOUB")) ||
+        isDeclared(upper, {"NUMERIC", "DECIMAL", "MONEY", "SMALLMONEY", "CURRENCY", "SINGLE", "NUMBER"}))
+        return QMetaType::Double;
+    if (upper.contains(QLatin1String("BLOB")) || upper.contains(QLatin1String("BINARY")) ||
+        isDeclared(upper, {"IMAGE", "OLEOBJECT", "LONGBINARY"}))
+        return QMetaType::QByteArray;
+    return QMetaType::UnknownType;
+}
+
+QVariant integerValue(sqlite3_int64 v)
+{
+    if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+        return QVariant(static_cast<int>(v));
+    return QVariant(static_cast<qint64>(v));
+}
+
+QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs)
+{
+    const int type = sqlite3_column_type(stmt, column);
+    if (type == SQLITE_NULL)
+        return {};
+    if (readAs == ReadAs::DateTime) {
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+            return jet::fromDayNumber(sqlite3_column_double(stmt, column));
+        if (type == SQLITE_TEXT) { // a text written around the rewriter; read it when it is a date
+            const QString text = QString::fromUtf8(
+                reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column));
+            QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+            if (!dt.isValid())
+                dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            if (!dt.isValid()) {
+                const QDate d = QDate::fromString(text, Qt::ISODate);
+                if (d.isValid())
+                    dt = QDateTime(d, QTime(0, 0));
+            }
+            return dt.isValid() ? QVariant(dt) : QVariant(text);
+        }
+    }
+    if (readAs == ReadAs::Bool && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
+        return QVariant(sqlite3_column_double(stmt, column) != 0.0); // Jet: any non-zero is Yes
+    switch (type) {
+    case SQLITE_INTEGER:
+        return integerValue(sqlite3_column_int64(stmt, column));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                          sqlite3_column_bytes(stmt, column)));
+    default: {
+        const void* blob = sqlite3_column_blob(stmt, column);
+        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, column)));
+    }
+    }
+}
+
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(stmt, index, value.toBool() ? -1 : 0); // Jet's True is -1
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+        case QMetaType::LongLong:
+            rc = sqlite3_bind_int64(stmt, index, value.toLongLong());
+            break;
+        case QMetaType::ULongLong: {
+            const qulonglong v = value.toULongLong();
+            rc = v > static_cast<qulonglong>(std::numeric_limits<qint64>::max())
+                     ? sqlite3_bind_double(stmt, index, static_cast<double>(v))
+                     : sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(v));
+            break;
+        }
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(stmt, index, value.toDouble());
+            break;
+        // An invalid date (an empty date edit) is no date at all: NULL.
+        case QMetaType::QDateTime:
+            rc = value.toDateTime().isValid()
+                     ? sqlite3_bind_double(stmt, index, jet::toDayNumber(value.toDateTime()))
+                     : sqlite3_bind_null(stmt, index);
+            break;
+        case QMetaType::QDate:
+            rc = value.toDate().isValid() ? sqlite3_bind_double(stmt, index, jet::toDayNumber(value.toDate()))
+                                          : sqlite3_bind_null(stmt, index);
+            break;
+        case QMetaType::QTime: // Jet keeps a time alone on day zero
+            rc = value.toTime().isValid()
+                     ? sqlite3_bind_double(stmt, index, value.toTime().msecsSinceStartOfDay() / 86400000.0)
+                     : sqlite3_bind_null(stmt, index);
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = bytes.isEmpty() ? sqlite3_bind_zeroblob(stmt, index, 0)
+                                 : sqlite3_bind_blob64(stmt, index, bytes.constData(),
+                                                       static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            if (value.typeId() != QMetaType::QString && !value.canConvert<QString>())
+                throw DbError(QStringLiteral("Parametre %1 için desteklenmeyen değer türü: %2")
+                                  .arg(name, QString::fromLatin1(value.typeName())));
+            const QByteArray text = value.toString().toUtf8();
+            rc = sqlite3_bind_text64(stmt, index, text.constData(), static_cast<sqlite3_uint64>(text.size()),
+                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw DbError(QStringLiteral("Parametre %1 bağlanamadı: %2").arg(name, QString::fromUtf8(sqlite3_errstr(rc))));
+}
+
+void bindParams(sqlite3_stmt* stmt, const Params& params)
+{
+    const int count = sqlite3_bind_parameter_count(stmt);
+    for (int i = 1; i <= count; ++i) {
+        const char* raw = sqlite3_bind_parameter_name(stmt, i);
+        if (!raw || raw[0] == '?')
+            throw DbError(QStringLiteral("SQL ifadesinde adsız parametre (?) var; parametreler :AD biçiminde "
+                                         "yazılmalı."));
+        const QString name = QString::fromUtf8(raw);
+        const QString bare = name.mid(1); // ":ID", "@ID" and "$ID" all name ID
+        if (!params.contains(bare))
+            throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(name));
+        bindValue(stmt, i, params.value(bare), name);
+    }
+}
+
+bool onlyBlanksLeft(const char* tail)
+{
+    for (; *tail; ++tail) {
+        if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void JetEngine::StmtDeleter::operator()(sqlite3_stmt* stmt) const
+{
+    sqlite3_finalize(stmt);
+}
+
+QString JetEngine::metaTableName()
+{
+    return kMetaTable;
+}
+
+JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        throw DbError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(path));
+
+    // READWRITE without CREATE: Jet never makes a file on open.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        throw DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)").arg(path, message));
+    }
+    const auto closeHandle = [this] {
+        m_cache.clear();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    };
+    QString verifier;
+    try {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        jet::registerFunctions(m_db);
+        verifier = readVerifier(); // the first read: a file that is no database fails here
+    } catch (const DbError& e) {
+        closeHandle();
+        throw DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1: %2").arg(path, e.message()));
+    }
+    try {
+        checkPassword(verifier, password);
+    } catch (...) {
+        closeHandle();
+        throw;
+    }
+}
+
+JetEngine::~JetEngine()
+{
+    if (!m_db)
+        return;
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); // an open transaction is discarded
+    m_cache.clear();
+    sqlite3_close_v2(m_db);
+}
+
+QString JetEngine::readVerifier() const
+{
+    const RecordSet meta =
+        native(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :NAME"),
+               Params{{QStringLiteral("NAME"), kMetaTable}});
+    if (meta.rows.value(0).value(0).toInt() == 0)
+        return {};
+    const RecordSet row = native(QStringLiteral("SELECT value FROM __jet_meta WHERE name = 'password'"), {});
+    return row.rows.isEmpty() ? QString() : row.rows[0].value(0).toString();
+}
+
+void JetEngine::checkPassword(const QString& verifier, const QString& password)
+{
+    if (verifier.isEmpty())
+        return; // no verifier: no password, and as in Jet any password given opens the file
+    const QStringList parts = verifier.split(QLatin1Char('$'));
+    bool iterationsOk = false;
+    const int iterations = parts.value(1).toInt(&iterationsOk);
+    const QByteArray salt = QByteArray::fromHex(parts.value(2).toLatin1());
+    const QByteArray expected = QByteArray::fromHex(parts.value(3).toLatin1());
+    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256") || !iterationsOk || iterations <= 0 ||
+        salt.isEmpty() || expected.size() != kHashBytes)
+        throw DbError(QStringLiteral("Veritabanı şifre bilgisi bozuk; dosya açılamadı: %1").arg(m_path));
+    const QByteArray actual = pbkdf2(password, salt, iterations);
+    if (CRYPTO_memcmp(actual.constData(), expected.constData(), kHashBytes) != 0)
+        throw DbError(QStringLiteral("Veritabanı şifresi geçersiz."));
+}
+
+void JetEngine::createDatabase(const QString& path, const QString& password)
+{
+    if (path.isEmpty())
+        throw DbError(QStringLiteral("Bağlantı bilgisinde veritabanı dosyası (Data Source) yok."));
+    const QFileInfo info(path);
+    if (info.exists())
+        throw DbError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(path));
+    if (!info.absoluteDir().exists())
+        throw DbError(QStringLiteral("Veritabanı klasörü bulunamadı: %1").arg(info.absolutePath()));
+
+    // Claim the name first so that two creators cannot both succeed.
+    {
+        QFile claim(path);
+        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(path))
+                throw DbError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(path));
+            throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, claim.errorString()));
+        }
+    }
+
+    sqlite3* db = nullptr;
+    try {
+        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        if (rc != SQLITE_OK)
+            throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)")
+                              .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
+        sqlite3_extended_result_codes(db, 1);
+        execOn(db, "BEGIN");
+        execOn(db, "CREATE TABLE __jet_meta (name TEXT PRIMARY KEY, value TEXT NOT NULL)");
+        execOn(db, "INSERT INTO __jet_meta (name, value) VALUES ('format', 'jet-sqlite-1')");
+        if (!password.isEmpty()) {
+            sqlite3_stmt* raw = nullptr;
+            if (sqlite3_prepare_v2(db, "INSERT INTO __jet_meta (name, value) VALUES ('password', ?1)", -1, &raw,
+                                   nullptr) != SQLITE_OK)
+                failOn(db, sqlite3_extended_errcode(db));
+            const std::unique_ptr<sqlite3_stmt, StmtDeleter> stmt(raw);
+            const QByteArray verifier = makeVerifier(password).toUtf8();
+            sqlite3_bind_text(raw, 1, verifier.constData(), static_cast<int>(verifier.size()), SQLITE_TRANSIENT);
+            const int step = sqlite3_step(raw);
+            if (step != SQLITE_DONE)
+                failOn(db, step);
+        }
+        execOn(db, "COMMIT");
+        if (sqlite3_close(db) != SQLITE_OK)
+            failOn(db, sqlite3_extended_errcode(db));
+    } catch (...) {
+        sqlite3_close_v2(db);
+        QFile::remove(path);
+        QFile::remove(path + QStringLiteral("-journal"));
+        throw;
+    }
+}
+
+void JetEngine::fail(int code) const
+{
+    failOn(m_db, code);
+}
+
+JetEngine::StmtPtr JetEngine::takeStatement(const QString& text)
+{
+    const auto it = m_cache.find(text);
+    if (it != m_cache.end()) {
+        StmtPtr stmt = std::move(it->second.stmt);
+        m_cache.erase(it);
+        return stmt;
+    }
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_stmt* raw = nullptr;
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v3(m_db, utf8.constData(), static_cast<int>(utf8.size()) + 1,
+                                      SQLITE_PREPARE_PERSISTENT, &raw, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc);
+    StmtPtr stmt(raw);
+    if (!stmt)
+        throw DbError(QStringLiteral("SQL ifadesi boş."));
+    // Jet runs one statement per call and refuses what follows it; so do we (no stacked statements).
+    if (tail && !onlyBlanksLeft(tail)) {
+        sqlite3_stmt* next = nullptr;
+        const char* rest = tail;
+        while (*rest) {
+            const char* after = nullptr;
+            const int nrc = sqlite3_prepare_v2(m_db, rest, -1, &next, &after);
+            const StmtPtr guard(next);
+            if (nrc != SQLITE_OK || next || after == rest)
+                throw DbError(QStringLiteral("SQL ifadesinin sonunda fazladan karakterler var."));
+            rest = after;
+        }
+    }
+    return stmt;
+}
+
+void JetEngine::returnStatement(const QString& text, StmtPtr stmt)
+{
+    sqlite3_reset(stmt.get());
+    sqlite3_clear_bindings(stmt.get());
+    if (m_cache.size() >= kCacheCapacity) {
+        auto oldest = m_cache.begin();
+        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
+            if (it->second.lastUse < oldest->second.lastUse)
+                oldest = it;
+        }
+        m_cache.erase(oldest);
+    }
+    m_cache.insert_or_assign(text, Cached{std::move(stmt), ++m_useCounter});
+}
+
+void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected)
+{
+    StmtPtr stmt = takeStatement(text);
+    sqlite3_stmt* s = stmt.get();
+    struct Return { // the statement goes back to the cache however this ends
+        JetEngine* engine;
+        const QString& text;
+        StmtPtr& stmt;
+        ~Return() { engine->returnStatement(text, std::move(stmt)); }
+    } giveBack{this, text, stmt};
+
+    bindParams(s, params);
+
+    const int columns = sqlite3_column_count(s);
+    std::vector<ReadAs> readAs(static_cast<size_t>(columns), ReadAs::Natural);
+    if (rows) {
+        *rows = RecordSet{};
+        rows->fields.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            FieldDef field;
+            field.name = QString::fromUtf8(sqlite3_column_name(s, c));
+            field.type = typeFromDeclared(sqlite3_column_decltype(s, c), &readAs[static_cast<size_t>(c)]);
+            rows->fields.append(field);
+        }
+    }
+
+    const sqlite3_int64 totalBefore = sqlite3_total_changes64(m_db);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        if (!rows)
+            continue;
+        QList<QVariant> row;
+        row.reserve(columns);
+        for (int c = 0; c < columns; ++c) {
+            QVariant v = readValue(s, c, readAs[static_cast<size_t>(c)]);
+            FieldDef& field = rows->fields[c];
+            if (field.type == QMetaType::UnknownType && v.isValid()) // an expression: typed by its first value
+                field.type = static_cast<QMetaType::Type>(v.typeId());
+            row.append(std::move(v));
+        }
+        rows->rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(rc);
+    if (affected) // DDL leaves sqlite3_changes() at the previous statement's count; ask whether rows changed
+        *affected = sqlite3_total_changes64(m_db) != totalBefore ? static_cast<int>(sqlite3_changes64(m_db)) : 0;
+}
+
+void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, int* affected)
+{
+    if (!m_db)
+        throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    const QStringList statements = jet::rewrite(m_db, sql);
+    if (statements.isEmpty())
+        throw DbError(QStringLiteral("SQL ifadesi boş."));
+    if (statements.size() == 1) {
+        runOne(statements.front(), params, rows, affected);
+        return;
+    }
+    // Several statements carry one Access statement (a table rebuild): all of them or none.
+    runPlain("SAVEPOINT pendra_statement");
+    try {
+        for (qsizetype i = 0; i < statements.size(); ++i) {
+            const bool last = i + 1 == statements.size();
+            runOne(statements[i], params, last ? rows : nullptr, last ? affected : nullptr);
+        }
+    } catch (...) {
+        sqlite3_exec(m_db, "ROLLBACK TO pendra_statement; RELEASE pendra_statement", nullptr, nullptr, nullptr);
+        throw;
+    }
+    runPlain("RELEASE pendra_statement");
+}
+
+RecordSet JetEngine::native(const QString& sql, const Params& params) const
+{
+    // Catalogue reads are SQLite's own SQL: they bypass the Access-SQL rewriter.
+    RecordSet rows;
+    const_cast<JetEngine*>(this)->runOne(sql, params, &rows, nullptr);
+    return rows;
+}
+
+void JetEngine::runPlain(const char* sql)
+{
+    execOn(m_db, sql);
+}
+
+int JetEngine::execute(const QString& sql, const Params& params)
+{
+    int affected = 0;
+    run(sql, params, nullptr, &affected);
+    return affected;
+}
+
+RecordSet JetEngine::query(const QString& sql, const Params& params)
+{
+    RecordSet rows;
+    run(sql, params, &rows, nullptr);
+    return rows;
+}
+
+void JetEngine::syncTransactionDepth() const
+{
+    // A statement may have ended the transaction (a COMMIT in the text, or SQLite's own rollback
+    // after a disk-full or busy error); the handle knows.
+    if (m_db && sqlite3_get_autocommit(m_db))
+        m_depth = 0;
+}
+
+int JetEngine::transactionDepth() const
+{
+    syncTransactionDepth();
+    return m_depth;
+}
+
+void JetEngine::beginTransaction()
+{
+    syncTransactionDepth();
+    if (m_depth == 0)
+        runPlain("BEGIN IMMEDIATE"); // take the write lock now: no deadlock between two writers later
+    else
+        runPlain(QStringLiteral("SAVEPOINT pendra_tx_%1").arg(m_depth).toUtf8().constData());
+    ++m_depth;
+}
+
+void JetEngine::commit()
+{
+    syncTransactionDepth();
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
+    if (m_depth == 1)
+        runPlain("COMMIT");
+    else
+        runPlain(QStringLiteral("RELEASE pendra_tx_%1").arg(m_depth - 1).toUtf8().constData());
+    --m_depth;
+}
+
+void JetEngine::rollback()
+{
+    syncTransactionDepth();
+    if (m_depth == 0)
+        throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
+    if (m_depth == 1) {
+        runPlain("ROLLBACK");
+    } else {
+        const QByteArray name = QByteArray("pendra_tx_") + QByteArray::number(m_depth - 1);
+        runPlain(QByteArray("ROLLBACK TO " + name + "; RELEASE " + name).constData());
+    }
+    --m_depth;
+}
+
+QStringList JetEngine::tableNames() const
+{
+    const RecordSet rs =
+        native(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+                              "AND name <> :META ORDER BY name COLLATE NOCASE"),
+               Params{{QStringLiteral("META"), kMetaTable}});
+    QStringList names;
+    for (const auto& row : rs.rows)
+        names.append(row.value(0).toString());
+    return names;
+}
+
+QStringList JetEngine::columnNames(const QString& table) const
+{
+    const RecordSet rs = native(QStringLiteral("SELECT name FROM pragma_table_info(:T) ORDER BY cid"),
+                                Params{{QStringLiteral("T"), table}});
+    QStringList names;
+    for (const auto& row : rs.rows)
+        names.append(row.value(0).toString());
+    return names;
+}
+
+QString JetEngine::identityColumn(const QString& table) const
+{
+    const RecordSet rs = native(QStringLiteral("SELECT name, type FROM pragma_table_info(:T) WHERE pk > 0"),
+                                Params{{QStringLiteral("T"), table}});
+    // Only an "INTEGER PRIMARY KEY" is SQLite's row id, the value last_insert_rowid() reports.
+    if (rs.rows.size() != 1 || rs.rows[0].value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
+        return {};
+    return rs.rows[0].value(0).toString();
+}
+
+QString JetEngine::insertStatement(const QString& table, const QStringList& columns, const QStringList& parameterNames,
+                                   const QString&) const
+{
+    if (columns.isEmpty())
+        return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted.append(quoteName(c));
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(table, quoted.join(QStringLiteral(", ")), parameterNames.join(QStringLiteral(", ")));
+}
+
+QVariant JetEngine::lastInsertId()
+{
+    if (!m_db)
+        return {};
+    return integerValue(sqlite3_last_insert_rowid(m_db));
+}
+
+} // namespace platform::db

@@ -1,0 +1,86 @@
+#pragma once
+// The Jet engine: an Access file kept as an SQLite file. Statements go through the Access-SQL
+// rewriter (JetSql.h); dates are Jet day numbers, Yes/No values 0 and -1.
+//
+// The database password is checked against a salted PBKDF2 verifier kept in the file's table
+// "__jet_meta". That is Jet's refusal to open with a wrong password, NOT encryption: the file's
+// contents stay readable to any SQLite tool.
+
+#include "platform/db/Engine.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace platform::db {
+
+class JetEngine final : public Engine {
+public:
+    // Opens an existing file; throws DbError when it is missing, unreadable or the password is wrong.
+    // A file without a verifier has no password and, as in Jet, opens with any password given.
+    JetEngine(const QString& path, const QString& password);
+    ~JetEngine() override;
+
+    // Creates a new, empty file (with a verifier for a non-empty password). Throws DbError when the
+    // file exists or cannot be written; a failed creation leaves no file behind.
+    static void createDatabase(const QString& path, const QString& password);
+
+    // The name of the verifier table, hidden from tableNames().
+    static QString metaTableName();
+
+    EngineKind kind() const override { return EngineKind::Jet; }
+    int execute(const QString& sql, const Params& params) override;
+    RecordSet query(const QString& sql, const Params& params) override;
+    void beginTransaction() override;
+    void commit() override;
+    void rollback() override;
+    int transactionDepth() const override;
+    QStringList tableNames() const override;
+    QStringList columnNames(const QString& table) const override;
+    QString identityColumn(const QString& table) const override;
+    QString insertStatement(const QString& table, const QStringList& columns, const QStringList& parameterNames,
+                            const QString& keyField) const override;
+    bool insertReturnsKey() const override { return false; }
+    QVariant lastInsertId() override;
+
+    sqlite3* handle() const { return m_db; }
+    QString path() const { return m_path; }
+
+private:
+    struct StmtDeleter {
+        void operator()(sqlite3_stmt* stmt) const;
+    };
+    using StmtPtr = std::unique_ptr<sqlite3_stmt, StmtDeleter>;
+    struct Cached {
+        StmtPtr stmt;
+        quint64 lastUse = 0;
+    };
+
+    // Runs every statement the rewriter makes of `sql`; rows (when wanted) are the last one's.
+    void run(const QString& sql, const Params& params, RecordSet* rows, int* affected);
+    void runOne(const QString& text, const Params& params, RecordSet* rows, int* affected);
+    void runPlain(const char* sql); // internal control statements, no parameters
+    StmtPtr takeStatement(const QString& text);
+    void returnStatement(const QString& text, StmtPtr stmt);
+    [[noreturn]] void fail(int code) const;
+    RecordSet native(const QString& sql, const Params& params) const; // SQLite's SQL, no rewrite
+    QString readVerifier() const;
+    void checkPassword(const QString& verifier, const QString& password);
+    void syncTransactionDepth() const;
+
+    sqlite3* m_db = nullptr;
+    QString m_path;
+    mutable int m_depth = 0;
+    struct TextHash {
+        size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    std::unordered_map<QString, Cached, TextHash> m_cache; // prepared statements by rewritten text
+    quint64 m_useCounter = 0;
+};
+
+} // namespace platform::db
