@@ -1,0 +1,67 @@
+#pragma once
+// A local HTTPS update service for the updater's tests: it records every request it gets and
+// answers the release-information request, the installer download and a few faulty variants.
+
+#include <httplib.h>
+
+#include <QByteArray>
+#include <QList>
+#include <QMap>
+#include <QString>
+
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+namespace updatertest {
+
+QString fixture(const QString& name);
+
+struct SeenRequest {
+    QString method;
+    QString path;
+    QMap<QString, QString> headers; // lower-case names
+    QByteArray body;
+};
+
+class UpdateTestServer {
+public:
+    // Serves with the given fixture certificate ("test-only-server" etc.) on 127.0.0.1.
+    explicit UpdateTestServer(const QString& certName = QStringLiteral("test-only-server"));
+    ~UpdateTestServer();
+
+    int port() const { return m_port; }
+    QString hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(m_port); }
+    QString url(const QString& path, const QString& host = QStringLiteral("127.0.0.1")) const {
+        return QStringLiteral("https://%1:%2%3").arg(host).arg(m_port).arg(path);
+    }
+
+    QList<SeenRequest> requests() const;
+    int requestCount(const QString& path) const;
+
+    // The reply of POST /api/quilba-v3/app-info-v3.php.
+    void setInfoReply(int status, const QByteArray& body);
+    // A Base64 reply with an "appinfo" object; `url` goes into updateUrl1 (with blanks around).
+    void setInfoReplyFor(const QString& url);
+    // The file of GET /files/updateSetup.exe; `sendOnly` >= 0 closes the connection after that
+    // many bytes although the full length was announced.
+    void setFile(const QByteArray& content, qint64 sendOnly = -1);
+    // GET /files/slow sends the first 64 KiB of the file and then waits until release().
+    void release();
+
+private:
+    httplib::SSLServer m_server;
+    std::thread m_thread;
+    int m_port = 0;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    bool m_isReleased = false;
+    QList<SeenRequest> m_requests;
+    int m_infoStatus = 404;
+    QByteArray m_infoBody;
+    QByteArray m_file;
+    qint64 m_sendOnly = -1;
+};
+
+} // namespace updatertest

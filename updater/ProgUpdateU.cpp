@@ -1,0 +1,589 @@
+#include "updater/ProgUpdateU.h"
+
+#include "data/common/KurulumAyar.h"
+#include "data/common/zvk_fonk.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/ini/IniFile.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/Locale.h"
+#include "platform/process/Process.h"
+#include "platform/registry/Registry.h"
+#include "updater/UpdateInfo.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDebug>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <limits>
+
+namespace gorvalin {
+
+namespace {
+
+using platform::dialogs::DialogType;
+
+const QString kIdentityFile = QStringLiteral("app-ayar.ini");
+const QString kSetupFileName = QStringLiteral("updateSetup.exe"); // the installer keeps its name
+const QString kUpdaterExe = QStringLiteral("Gorvalin");
+const QString kHelperExe = QStringLiteral("Tessilor");
+
+QString withSlash(QString folder) {
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    return folder;
+}
+
+QString megabytes(qint64 bytes) {
+    return platform::locale::formatFloat(QStringLiteral("###.00"), double(bytes) / (1024.0 * 1024.0));
+}
+
+QPlainTextEdit* memo(const QString& name, QWidget* parent) {
+    auto* m = new QPlainTextEdit(parent);
+    m->setObjectName(name);
+    m->setReadOnly(true);
+    return m;
+}
+
+QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    return b;
+}
+
+} // namespace
+
+void resetGlobals() {
+    AktifDizin = {};
+    ProgramInfo = {};
+    DBConnInfo = {};
+    rrSetupInfo = {};
+}
+
+TfrmGorvalin::TfrmGorvalin(const QString& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_programFolder(
+          withSlash(programFolder.isEmpty() ? platform::process::installationFolder() : programFolder)) {
+    setObjectName(QStringLiteral("frmGorvalin"));
+    setWindowTitle(QStringLiteral("Güncelle"));
+    m_nam = new QNetworkAccessManager(this);
+    buildWindow();
+
+    // 1. folders and program identity, as the main program sets them at start
+    buildFolders();
+    ProgramInfo.guncellemeYapildiMi = false;
+    ProgramInfo.paraBirimInfo = {QStringLiteral("TRY"), QStringLiteral("TL"), QStringLiteral("KRŞ")};
+    ProgramInfo.PencereStilId = 1;
+    const QString web = kurulum::value(kurulum::WebSunucu).trimmed();
+    if (!web.isEmpty()) {
+        ProgramInfo.urlInfoRoot = QStringLiteral("https://") + web + QStringLiteral("/online/quilba/");
+        ProgramInfo.urlAPIRoot = QStringLiteral("https://") + web + QStringLiteral("/api/");
+    }
+    // The library folder is no DLL or TLS-library folder here: Qt uses the system's OpenSSL.
+
+    // 2. the identity the main program wrote
+    const QString regional = platform::locale::userRegionalValue(
+        platform::locale::kTurkishLocaleId, QString::fromLatin1(platform::locale::kDecimal));
+    m_versionSeparator =
+        regional.size() == 1 ? regional.at(0) : platform::locale::userFormatSettings().decimalSeparator;
+    readIdentityFile();
+
+    // 3. start page and product
+    pageControl->setCurrentWidget(tabStart);
+    btnDevamEt->setEnabled(true);
+    btnGuncelle->setEnabled(true);
+    rrSetupInfo.programID = ProgramInfo.programID;
+    const TProductRow product = productFor(rrSetupInfo.programID);
+    rrSetupInfo.appExeName = product.appExeName;
+    rrSetupInfo.appRegName = product.appRegName;
+    mmProgInfo->clear();
+    mmProgInfo->appendPlainText(product.titleLine);
+    mmProgInfo->appendPlainText(QStringLiteral("programID :") + rrSetupInfo.programID);
+    mmProgInfo->appendPlainText(QStringLiteral("appExeName :") + rrSetupInfo.appExeName);
+
+    tmrBaslat = new QTimer(this);
+    tmrBaslat->setObjectName(QStringLiteral("tmrBaslat"));
+    tmrBaslat->setSingleShot(true);
+    tmrBaslat->setInterval(250);
+    connect(tmrBaslat, &QTimer::timeout, this, &TfrmGorvalin::tmrBaslatTimer);
+    tmrKurulum = new QTimer(this);
+    tmrKurulum->setObjectName(QStringLiteral("tmrKurulum"));
+    tmrKurulum->setSingleShot(true);
+    tmrKurulum->setInterval(1000);
+    connect(tmrKurulum, &QTimer::timeout, this, &TfrmGorvalin::tmrKurulumTimer);
+}
+
+TfrmGorvalin::~TfrmGorvalin() {
+    stopDownload();
+    if (frmGorvalin == this)
+        frmGorvalin = nullptr;
+}
+
+void TfrmGorvalin::buildWindow() {
+    resize(560, 470);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(1, 1, 1, 1);
+    outer->setSpacing(0);
+
+    pnlTitle = new QFrame(this);
+    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
+    pnlTitle->setFixedHeight(30);
+    pnlTitle->setAutoFillBackground(true);
+    pnlTitle->installEventFilter(this);
+    auto* titleRow = new QHBoxLayout(pnlTitle);
+    titleRow->setContentsMargins(8, 0, 2, 0);
+    lblTitle = new QLabel(QStringLiteral("Güncelle"), pnlTitle);
+    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
+    btnTitleClose = new QToolButton(pnlTitle);
+    btnTitleClose->setObjectName(QStringLiteral("btnTitleClose"));
+    btnTitleClose->setText(QStringLiteral("✕"));
+    btnTitleClose->setAutoRaise(true);
+    titleRow->addWidget(lblTitle, 1);
+    titleRow->addWidget(btnTitleClose);
+    outer->addWidget(pnlTitle);
+
+    // The page control's tabs are hidden: a stack that the code switches.
+    pageControl = new QStackedWidget(this);
+    pageControl->setObjectName(QStringLiteral("pageControl"));
+    outer->addWidget(pageControl, 1);
+
+    tabStart = new QWidget(pageControl);
+    tabStart->setObjectName(QStringLiteral("tabStart"));
+    auto* start = new QVBoxLayout(tabStart);
+    mmProgInfo = memo(QStringLiteral("mmProgInfo"), tabStart);
+    mmProgInfo->setMaximumHeight(80);
+    mmBilgilendirme = memo(QStringLiteral("mmBilgilendirme"), tabStart);
+    mmBilgilendirme->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    mmBilgilendirme->setPlainText(QStringList{
+        QStringLiteral("Mevcut programınızın güncel sürümünü indirip kurmak üzeresiniz"),
+        QStringLiteral("Bu işlem sonrasında eski sürüme tekrar geçiş yapamazsınız."),
+        QString(),
+        QStringLiteral("Programın güncellenmesi verilerinize herhangi bir zarar vermez fakat olumsuz durumun "
+                       "oluşmaması için programı ve verilerinizin yedeğini almanız önerilir"),
+        QString(),
+        QStringLiteral(
+            "Güncelleme işlemi program ayarlarınızı ve yazıcı çıktılarınızı orjinal haline geri döndürür."),
+    }
+                                      .join(QLatin1Char('\n')));
+    auto* folderRow = new QHBoxLayout;
+    auto* lblSetupDir = new QLabel(QStringLiteral("Program Yeri :"), tabStart);
+    lblSetupDir->setObjectName(QStringLiteral("lblSetupDir"));
+    edtSetupDir = new QLineEdit(homeFolder({}), tabStart);
+    edtSetupDir->setObjectName(QStringLiteral("edtSetupDir"));
+    btnSetupDir = new QToolButton(tabStart);
+    btnSetupDir->setObjectName(QStringLiteral("btnSetupDir"));
+    btnSetupDir->setText(QStringLiteral("..."));
+    folderRow->addWidget(lblSetupDir);
+    folderRow->addWidget(edtSetupDir, 1);
+    folderRow->addWidget(btnSetupDir);
+    auto* startButtons = new QHBoxLayout;
+    btnKapat = button(QStringLiteral("btnKapat"), QStringLiteral("KAPAT"), tabStart);
+    btnDevamEt = button(QStringLiteral("btnDevamEt"), QStringLiteral("DEVAM ET"), tabStart);
+    startButtons->addWidget(btnKapat);
+    startButtons->addStretch(1);
+    startButtons->addWidget(btnDevamEt);
+    start->addWidget(mmProgInfo);
+    start->addWidget(mmBilgilendirme, 1);
+    start->addLayout(folderRow);
+    start->addLayout(startButtons);
+    pageControl->addWidget(tabStart);
+
+    tabUpdate = new QWidget(pageControl);
+    tabUpdate->setObjectName(QStringLiteral("tabUpdate"));
+    auto* update = new QVBoxLayout(tabUpdate);
+    mmInfo = memo(QStringLiteral("mmInfo"), tabUpdate);
+    mmInfo->setPlainText(QStringLiteral("Program güncelleme"));
+    lblBoyut = new QLabel(QStringLiteral("Boyut : ..."), tabUpdate);
+    lblBoyut->setObjectName(QStringLiteral("lblBoyut"));
+    pbIndirme = new QProgressBar(tabUpdate);
+    pbIndirme->setObjectName(QStringLiteral("pbIndirme"));
+    pbIndirme->setRange(0, 100);
+    pbIndirme->setValue(0);
+    cbOtomatikKurulum = new QCheckBox(QStringLiteral("Otomatik Kurulum yap"), tabUpdate);
+    cbOtomatikKurulum->setObjectName(QStringLiteral("cbOtomatikKurulum"));
+    cbOtomatikKurulum->setVisible(false);
+    auto* updateButtons = new QHBoxLayout;
+    btnKapat2 = button(QStringLiteral("btnKapat2"), QStringLiteral("KAPAT"), tabUpdate);
+    btnGuncelle = button(QStringLiteral("btnGuncelle"), QStringLiteral(" ŞİMDİ GÜNCELLE"), tabUpdate);
+    updateButtons->addWidget(btnKapat2);
+    updateButtons->addStretch(1);
+    updateButtons->addWidget(btnGuncelle);
+    update->addWidget(mmInfo, 1);
+    update->addWidget(lblBoyut);
+    update->addWidget(pbIndirme);
+    update->addWidget(cbOtomatikKurulum);
+    update->addLayout(updateButtons);
+    pageControl->addWidget(tabUpdate);
+
+    connect(btnTitleClose, &QToolButton::clicked, this, &QWidget::close);
+    connect(btnKapat, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnKapat2, &QPushButton::clicked, this, &QWidget::close);
+    connect(btnDevamEt, &QPushButton::clicked, this, &TfrmGorvalin::btnDevamEtClick);
+    connect(btnGuncelle, &QPushButton::clicked, this, &TfrmGorvalin::btnGuncelleClick);
+    connect(btnSetupDir, &QToolButton::clicked, this, [this] {
+        const QString dir =
+            QFileDialog::getExistingDirectory(this, QStringLiteral("Program Yeri"), edtSetupDir->text());
+        if (!dir.isEmpty())
+            edtSetupDir->setText(QDir::toNativeSeparators(dir));
+    });
+}
+
+void TfrmGorvalin::buildFolders() {
+    tfAktifDizin& d = AktifDizin;
+    d = {};
+    d.dir_Root = m_programFolder;
+    d.dir_veri = m_programFolder + QStringLiteral("Veri/");
+    d.dir_appdata = m_programFolder + QStringLiteral("app-data/");
+    d.dir_langfileDir = d.dir_appdata + QStringLiteral("language/");
+    d.dir_langfileName = d.dir_langfileDir + QStringLiteral("lang-default.lng");
+    d.dir_startPage = d.dir_appdata + QStringLiteral("home-page/");
+    d.dir_Library = d.dir_appdata + QStringLiteral("library/");
+    d.dir_Skin = d.dir_appdata + QStringLiteral("Skin/");
+    d.dir_Yazdir = m_programFolder + QStringLiteral("yazdir/");
+    // The fixed backup folder on C: of the platform lives under the user's home here.
+    d.dir_dbYedek = QDir::homePath() + QStringLiteral("/SorvantaDB/QuilbaV3/");
+    d.dir_userData = m_programFolder + QStringLiteral("user-files/");
+    d.dir_userDataSirket = d.dir_userData;
+    d.dir_iniFile = d.dir_userData + QStringLiteral("ini/");
+    d.dir_iniFileMain = d.dir_iniFile + QStringLiteral("quilba-ayar.ini");
+    d.dir_efaturaData = d.dir_veri + QStringLiteral("e-fatura-Data/");
+    d.dir_Download = d.dir_userData + QStringLiteral("download/");
+    d.dir_Temp = d.dir_userData + QStringLiteral("temp/");
+    for (const QString& folder :
+         {d.dir_veri, d.dir_appdata, d.dir_langfileDir, d.dir_startPage,
+          d.dir_startPage + QStringLiteral("data/"), d.dir_Yazdir, d.dir_dbYedek, d.dir_userData,
+          d.dir_iniFile, d.dir_efaturaData, d.dir_Download, d.dir_Temp}) {
+        if (!QDir().mkpath(folder))
+            qWarning("Gorvalin: cannot create folder %s", qPrintable(folder));
+    }
+}
+
+QString TfrmGorvalin::identityFile() const {
+    return m_programFolder + kIdentityFile;
+}
+
+void TfrmGorvalin::readIdentityFile() {
+    const platform::ini::IniFile ini(identityFile());
+    const QString app = QStringLiteral("app-info");
+    const QString conn = QStringLiteral("baglanti");
+    ProgramInfo.programID = ini.readString(app, QStringLiteral("programid"), ProgramInfo.programID);
+    ProgramInfo.ProgramAdi = ini.readString(app, QStringLiteral("programadi"), ProgramInfo.ProgramAdi);
+    double surumid = 0.0;
+    ProgramInfo.surumid =
+        readVersionNumber(ini.readString(app, QStringLiteral("surumid")), m_versionSeparator, surumid)
+            ? surumid
+            : 0.0;
+    ProgramInfo.surumText = ini.readString(app, QStringLiteral("surumText"), ProgramInfo.surumText);
+    ProgramInfo.sonGuncellemeTarih =
+        ini.readString(app, QStringLiteral("songuncellemet"), ProgramInfo.sonGuncellemeTarih);
+    DBConnInfo.Db_Type = ini.readString(conn, QStringLiteral("dbtype"), DBConnInfo.Db_Type);
+    DBConnInfo.isClient = ini.readBool(conn, QStringLiteral("isclient"), DBConnInfo.isClient);
+    DBConnInfo.tabloAdi_Main = ini.readString(conn, QStringLiteral("tbl"), DBConnInfo.tabloAdi_Main);
+}
+
+void TfrmGorvalin::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_startTimerArmed)
+        return;
+    m_startTimerArmed = true;
+    if (QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    tmrBaslat->start();
+}
+
+void TfrmGorvalin::tmrBaslatTimer() {
+    tmrBaslat->stop();
+    if (!QFileInfo::exists(identityFile())) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Güncellemeye uygun bir program bulunamadı.\rWeb sitemizden "
+                           "güncel sürümü indirip kurabilirsiniz"),
+            DialogType::Warning);
+        close();
+        return;
+    }
+    platform::registry::Registry reg;
+    const QString key = QStringLiteral("\\SOFTWARE\\Sorvanta\\") + rrSetupInfo.appRegName;
+    if (reg.openKey(key, true)) {
+        rrSetupInfo.appRegExeDir = reg.readString(QString());
+        if (!reg.valueExists(QString())) {
+            try {
+                reg.writeString(QString(), QString());
+            } catch (const std::exception& e) {
+                qWarning("Gorvalin: %s", e.what());
+            }
+        }
+    } else {
+        qWarning("Gorvalin: cannot open the registry key %s", qPrintable(key));
+        rrSetupInfo.appRegExeDir.clear();
+    }
+    rrSetupInfo.appLocalExeDir = QDir::toNativeSeparators(QDir::cleanPath(m_programFolder));
+    edtSetupDir->setText(rrSetupInfo.appRegExeDir);
+    if (edtSetupDir->text().size() < 3)
+        edtSetupDir->setText(productFor(rrSetupInfo.programID).defaultDir);
+}
+
+void TfrmGorvalin::btnDevamEtClick() {
+    btnDevamEt->setEnabled(false);
+    // Folders compare as written, ignoring case; only a trailing separator does not count.
+    if (QDir::cleanPath(rrSetupInfo.appRegExeDir)
+            .compare(QDir::cleanPath(rrSetupInfo.appLocalExeDir), Qt::CaseInsensitive) != 0) {
+        platform::dialogs::showMessage(
+            QStringLiteral("DİKKAT\rProgramın kurulumunun yapıldığı klasörle çalışılan "
+                           "klasör farklı görünüyor \rLütfen programı kullandığınız "
+                           "klasöre kurulum yapın"),
+            DialogType::Warning);
+    }
+    m_refusal.clear();
+    if (fnk_UpdInfo()) {
+        pageControl->setCurrentWidget(tabUpdate);
+        return;
+    }
+    if (!m_refusal.isEmpty())
+        platform::dialogs::showMessage(m_refusal, DialogType::Error);
+    else
+        platform::dialogs::showMessage(
+            QStringLiteral("Güncelleme bilgisi alınamadı.\rİnternete bağlı olduğunuzdan "
+                           "emin olun. Daha sonra tekrar deneyin"),
+            DialogType::Warning);
+    btnDevamEt->setEnabled(true);
+}
+
+bool TfrmGorvalin::fnk_UpdInfo() {
+    mmInfo->clear();
+    m_refusal.clear();
+    const TUpdateServer server = TUpdateServer::fromSettings();
+    if (!server.isConfigured()) {
+        m_refusal = server.configurationError();
+        return false;
+    }
+    TUpdateRequest body;
+    body.programID = ProgramInfo.programID;
+    body.programAdi = ProgramInfo.ProgramAdi;
+    body.surumid = versionNumberText(ProgramInfo.surumid, m_versionSeparator);
+    body.surumText = ProgramInfo.surumText;
+    body.dbType = DBConnInfo.Db_Type;
+
+    QNetworkRequest request(server.infoUrl());
+    server.prepare(request);
+    request.setRawHeader("User-Agent", "sorvanta-0");
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Content-Encoding", "utf-8");
+
+    QNetworkReply* reply = m_nam->post(request, updateInfoBody(body));
+    m_infoReply = reply;
+    bool timedOut = false;
+    QUrl refusedRedirect;
+    QStringList sslErrors;
+    connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
+        if (server.isAllowed(to)) {
+            emit reply->redirectAllowed();
+        } else {
+            refusedRedirect = to;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
+        for (const QSslError& e : errors)
+            sslErrors << e.errorString();
+    });
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    connect(&timeout, &QTimer::timeout, reply, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timeout.start(m_requestTimeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+    if (!reply->isFinished())
+        reply->abort(); // the loop was ended by the application quitting
+    m_infoReply = nullptr;
+    const QByteArray data = reply->readAll();
+    const QNetworkReply::NetworkError error = reply->error();
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString errorText = reply->errorString();
+    reply->deleteLater();
+
+    if (!refusedRedirect.isEmpty()) {
+        qWarning("Gorvalin: release request redirected to a refused address %s",
+                 qPrintable(refusedRedirect.toDisplayString()));
+        return false;
+    }
+    if (!sslErrors.isEmpty()) {
+        qWarning("Gorvalin: certificate of the update service refused: %s",
+                 qPrintable(sslErrors.join(QStringLiteral("; "))));
+        return false;
+    }
+    if (timedOut || error != QNetworkReply::NoError || httpStatus != 200) {
+        qWarning("Gorvalin: release request failed (HTTP %d): %s", httpStatus,
+                 timedOut ? "timed out" : qPrintable(errorText));
+        return false;
+    }
+    TUpdateReply info;
+    const ReplyError replyError = parseUpdateInfoReply(data, info);
+    if (replyError != ReplyError::None) {
+        qWarning("Gorvalin: %s", qPrintable(replyErrorText(replyError)));
+        return false;
+    }
+    const QUrl url(info.updateUrl1);
+    if (!server.isAllowed(url)) {
+        m_refusal =
+            QStringLiteral("Güncelleme adresi güvenli değil, indirme yapılmayacak.\rYalnızca https://%1 "
+                           "adresinden indirme yapılabilir.\rAdres : %2")
+                .arg(server.port() == 443 ? server.host()
+                                          : server.host() + QLatin1Char(':') + QString::number(server.port()),
+                     info.updateUrl1);
+        return false;
+    }
+    m_downloadUrl = info.updateUrl1;
+    mmInfo->appendPlainText(QStringLiteral("Program Adı : ") + info.apptitle);
+    mmInfo->appendPlainText(QStringLiteral("Mevcut Sürüm :") + ProgramInfo.surumText);
+    mmInfo->appendPlainText(QStringLiteral("Güncel Sürüm : ") + info.srmtxt + QStringLiteral(" (") +
+                            info.srm + QStringLiteral(")"));
+    mmInfo->appendPlainText(QStringLiteral("İndirme Adresi : ") + m_downloadUrl);
+    return true;
+}
+
+void TfrmGorvalin::btnGuncelleClick() {
+    if (m_worker)
+        return;
+    // The product is ended by its lower-case id; an unknown id ends nothing (an empty name would
+    // end the updater itself).
+    const QString productExe = productExeForLowerId(ProgramInfo.programID);
+    if (!productExe.isEmpty())
+        fnk_KillProcess(productExe);
+    btnGuncelle->setEnabled(false);
+    mmInfo->appendPlainText(QStringLiteral("Güncelleme indiriliyor "));
+    mmInfo->appendPlainText(QStringLiteral("URL :") + m_downloadUrl);
+    const QString folder = AktifDizin.dir_Download + QStringLiteral("update-temp/");
+    QDir().mkpath(folder);
+    m_setupFile = folder + kSetupFileName;
+    mmInfo->appendPlainText(QStringLiteral("İndirme verileri toplanıyor..."));
+
+    // A new attempt shows its statuses again, an error equal to the last one included.
+    m_lastStatus = dws_idle;
+    m_worker =
+        std::make_unique<TfrmDownloadThr>(QUrl(m_downloadUrl), m_setupFile, TUpdateServer::fromSettings());
+    connect(m_worker.get(), &TfrmDownloadThr::progress, this, &TfrmGorvalin::onDownloadProgress,
+            Qt::QueuedConnection);
+    connect(m_worker.get(), &TfrmDownloadThr::status, this, &TfrmGorvalin::onDownloadStatus,
+            Qt::QueuedConnection);
+    connect(m_worker.get(), &QThread::finished, this, &TfrmGorvalin::onDownloadTerminated,
+            Qt::QueuedConnection);
+    m_worker->start();
+}
+
+void TfrmGorvalin::onDownloadProgress(qint64 byteMax, qint64 byteCount) {
+    lblBoyut->setText(QStringLiteral("Boyut : ") + megabytes(byteMax) + QStringLiteral("mb / ") +
+                      megabytes(byteCount) + QStringLiteral("mb"));
+    // The bar counts in ints; large files are shown in kilobytes.
+    const bool scale = byteMax > std::numeric_limits<int>::max();
+    const qint64 max = scale ? byteMax / 1024 : byteMax;
+    const qint64 pos = scale ? byteCount / 1024 : byteCount;
+    pbIndirme->setRange(0, int(max));
+    pbIndirme->setValue(int(qMin(pos, max)));
+}
+
+void TfrmGorvalin::onDownloadStatus(int status, const QString& message) {
+    const auto s = static_cast<rDownloadStatus>(status);
+    if (s == m_lastStatus)
+        return;
+    if (s == dws_complete)
+        mmInfo->appendPlainText(QStringLiteral("İndirme işlemi tamamlandı. Yükleme başlatılacak"));
+    else
+        mmInfo->appendPlainText(downloadStatusText(s, message));
+    m_lastStatus = s;
+}
+
+void TfrmGorvalin::onDownloadTerminated() {
+    if (!m_worker || !m_worker->isFinished())
+        return;
+    const bool complete = m_worker->result() == TfrmDownloadThr::Result::Complete;
+    m_worker.reset();
+    if (complete)
+        tmrKurulum->start();
+    else
+        btnGuncelle->setEnabled(true);
+    emit downloadEnded(complete);
+}
+
+void TfrmGorvalin::tmrKurulumTimer() {
+    tmrKurulum->stop();
+    btnGuncelle->setEnabled(true);
+    if (fnk_AskDialog(QStringLiteral("Güncel sürüm indirildi.\rKurulumu başlatmak ister misiniz"),
+                      DialogType::Confirmation,
+                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+        return;
+    if (!rrSetupInfo.appExeName.isEmpty())
+        fnk_KillProcess(rrSetupInfo.appExeName);
+    fnk_KillProcess(kHelperExe);
+    const QString parameters =
+        (cbOtomatikKurulum->isChecked() ? QStringLiteral("/S /D=") : QStringLiteral("/D=")) +
+        edtSetupDir->text();
+    const int started = fnk_ShellOpen(m_setupFile, parameters, QFileInfo(m_setupFile).absolutePath());
+    if (started <= 32) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Kurulum programı başlatılamadı.\rDosya : %1\rHata kodu : %2")
+                .arg(m_setupFile)
+                .arg(started),
+            DialogType::Error);
+        return;
+    }
+    // Every copy of the updater ends; this one closes its window in case it was not among them.
+    fnk_KillProcess(kUpdaterExe);
+    close();
+}
+
+void TfrmGorvalin::stopDownload() {
+    if (!m_worker)
+        return;
+    m_worker->disconnect(this);
+    m_worker->cancel();
+    m_worker->wait();
+    m_worker.reset();
+}
+
+void TfrmGorvalin::closeEvent(QCloseEvent* event) {
+    if (m_infoReply)
+        m_infoReply->abort();
+    tmrKurulum->stop();
+    stopDownload(); // the only moment the window waits for the worker
+    QWidget::closeEvent(event);
+}
+
+bool TfrmGorvalin::eventFilter(QObject* watched, QEvent* event) {
+    // The borderless window moves by its title bar.
+    if (watched == pnlTitle && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
+        windowHandle()->startSystemMove();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace gorvalin

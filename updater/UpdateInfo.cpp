@@ -1,0 +1,198 @@
+#include "updater/UpdateInfo.h"
+
+#include "data/common/zvk_guvenlik.h"
+#include "platform/locale/Locale.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLocale>
+
+#include <cmath>
+
+namespace gorvalin {
+
+namespace {
+
+// Writes one JSON object with its members in the order they are added; the request's receiver
+// expects a fixed order, which QJsonObject (sorted keys) cannot keep.
+class JsonObjectWriter {
+public:
+    JsonObjectWriter& member(const QString& name, const QString& value, const QString& after = {}) {
+        m_text += m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",") + m_pendingBlank;
+        m_text += jsonStringLiteral(name) + QLatin1Char(':') + jsonStringLiteral(value);
+        m_pendingBlank = after;
+        return *this;
+    }
+    QString text() const { return m_text.isEmpty() ? QStringLiteral("{}") : m_text + QLatin1Char('}'); }
+
+private:
+    QString m_text;
+    QString m_pendingBlank;
+};
+
+QString textOf(const QJsonValue& value) {
+    if (value.isString())
+        return value.toString();
+    if (value.isDouble())
+        return platform::locale::floatToStr(value.toDouble());
+    if (value.isBool())
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    return {};
+}
+
+} // namespace
+
+TProductRow productFor(const QString& programID) {
+    if (programID == QLatin1String("Quilba3"))
+        return {programID, QStringLiteral("Marvesta"), QStringLiteral("QuilbaV3"),
+                QStringLiteral("Quilba V3 Program Güncellemesi"), homeFolder(QStringLiteral("QuilbaV3"))};
+    if (programID == QLatin1String("Pendra4"))
+        return {programID, QStringLiteral("Pendra4"), QStringLiteral("Pendra4"),
+                QStringLiteral("Pendra4 Program Güncellemesi"), homeFolder(QStringLiteral("Pendra4"))};
+    if (programID == QLatin1String("Drevon"))
+        return {programID, QStringLiteral("Lumetra"), QStringLiteral("Drevon"),
+                QStringLiteral("Velmora Program Güncellemesi"), homeFolder(QStringLiteral("Drevon"))};
+    TProductRow unknown;
+    unknown.programID = programID;
+    return unknown;
+}
+
+QString productExeForLowerId(const QString& programID) {
+    const QString id = programID.toLower();
+    if (id == QLatin1String("quilba3"))
+        return QStringLiteral("Marvesta");
+    if (id == QLatin1String("drevon"))
+        return QStringLiteral("Lumetra");
+    if (id == QLatin1String("pendra4"))
+        return QStringLiteral("Pendra4");
+    return {};
+}
+
+QString homeFolder(const QString& lastParts) {
+    QString folder = QDir::homePath() + QStringLiteral("/Sorvanta");
+    if (!lastParts.isEmpty())
+        folder += QLatin1Char('/') + lastParts;
+    return folder;
+}
+
+bool readVersionNumber(const QString& text, QChar decimalSeparator, double& value) {
+    QString t = text.trimmed();
+    if (t.isEmpty())
+        return false;
+    // StrToFloat accepts only the configured separator: with "," a "4.3" does not read.
+    if (decimalSeparator != QLatin1Char('.')) {
+        if (t.contains(QLatin1Char('.')))
+            return false;
+        t.replace(decimalSeparator, QLatin1Char('.'));
+    }
+    bool ok = false;
+    const double v = t.toDouble(&ok); // C locale, no group separators
+    if (!ok || !std::isfinite(v))
+        return false;
+    value = v;
+    return true;
+}
+
+QString versionNumberText(double value, QChar decimalSeparator) {
+    QString t = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (decimalSeparator != QLatin1Char('.'))
+        t.replace(QLatin1Char('.'), decimalSeparator);
+    return t;
+}
+
+QString jsonStringLiteral(const QString& value) {
+    QString out;
+    out.reserve(value.size() + 2);
+    out += QLatin1Char('"');
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case '"':
+            out += QLatin1String("\\\"");
+            break;
+        case '\\':
+            out += QLatin1String("\\\\");
+            break;
+        case '\b':
+            out += QLatin1String("\\b");
+            break;
+        case '\f':
+            out += QLatin1String("\\f");
+            break;
+        case '\n':
+            out += QLatin1String("\\n");
+            break;
+        case '\r':
+            out += QLatin1String("\\r");
+            break;
+        case '\t':
+            out += QLatin1String("\\t");
+            break;
+        default:
+            if (c.unicode() < 0x20)
+                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            else
+                out += c;
+        }
+    }
+    out += QLatin1Char('"');
+    return out;
+}
+
+QString updateInfoJson(const TUpdateRequest& request) {
+    JsonObjectWriter w;
+    w.member(QStringLiteral("islem"), QStringLiteral("updateinfo"))
+        .member(QStringLiteral("programid"), request.programID, QStringLiteral(" "))
+        .member(QStringLiteral("programadi"), request.programAdi)
+        .member(QStringLiteral("surumid"), request.surumid)
+        .member(QStringLiteral("surumText"), request.surumText)
+        .member(QStringLiteral("dbtype"), request.dbType)
+        .member(QStringLiteral("error"), QStringLiteral("0"));
+    return w.text();
+}
+
+QByteArray updateInfoBody(const TUpdateRequest& request) {
+    return fnk_Base64EncodeUTF8(updateInfoJson(request)).toUtf8();
+}
+
+ReplyError parseUpdateInfoReply(const QByteArray& body, TUpdateReply& reply) {
+    QByteArray json;
+    if (!fnk_Base64TryDecode(QString::fromLatin1(body), json))
+        return ReplyError::NotBase64;
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject())
+        return ReplyError::NotJson;
+    const QJsonValue appinfo = doc.object().value(QStringLiteral("appinfo"));
+    if (!appinfo.isObject())
+        return ReplyError::NoAppInfo;
+    const QJsonObject info = appinfo.toObject();
+    TUpdateReply r;
+    r.srm = textOf(info.value(QStringLiteral("srm")));
+    r.srmtxt = textOf(info.value(QStringLiteral("srmtxt")));
+    r.apptitle = textOf(info.value(QStringLiteral("apptitle")));
+    r.updateUrl1 = textOf(info.value(QStringLiteral("updateUrl1"))).trimmed();
+    if (r.updateUrl1.isEmpty())
+        return ReplyError::NoDownloadUrl;
+    reply = r;
+    return ReplyError::None;
+}
+
+QString replyErrorText(ReplyError error) {
+    switch (error) {
+    case ReplyError::None:
+        return QStringLiteral("ok");
+    case ReplyError::NotBase64:
+        return QStringLiteral("reply is not Base64");
+    case ReplyError::NotJson:
+        return QStringLiteral("reply is not a JSON object");
+    case ReplyError::NoAppInfo:
+        return QStringLiteral("reply has no appinfo object");
+    case ReplyError::NoDownloadUrl:
+        return QStringLiteral("reply has no download address");
+    }
+    return {};
+}
+
+} // namespace gorvalin
