@@ -24,6 +24,15 @@ public:
         QString sqlQuery;
     };
 
+    // The history keeps the newest rows only, so a long session cannot grow it without bound.
+    static constexpr int kSqlHistoryCap = 5000;
+
+    // A protected `sqlsifre` is this marker followed by the scrambled text. The scrambler writes only
+    // Base64 letters, digits, "+" and "/", so the braces cannot come out of it.
+    static constexpr const char* kProtectedPasswordMarker = "{SCR1}";
+
+    // Reads the two database passwords of the installation settings (held scrambled).
+    // Needs AktifDizin filled: the schema file's string is built here.
     explicit TfrmData(QObject* parent = nullptr);
     ~TfrmData() override;
 
@@ -31,11 +40,12 @@ public:
     QString fnk_connStrAyarDb() const;
     QString fnk_connStrSystemDb() const;
     QString fnk_connStrVariableDb(const QString& fileName) const;
+    // `vConnInfo.dbFilePassword` holds the scrambled main-file password; the string gets it in plain text.
     QString fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vConnInfo) const;
 
     // Connects the given connection to the main database (or "master"); throws DbError on failure.
-    void fnk_bagladbADO(platform::db::Connection* vADOConn, const QString& vDBNAme, const tfDBConnInfo& vConnInfo,
-                        bool reConnect);
+    void fnk_bagladbADO(platform::db::Connection* vADOConn, const QString& vDBNAme,
+                        const tfDBConnInfo& vConnInfo, bool reConnect);
 
     // Named operations.
     void btnBaglantiAyarYukle(); // throws DbError when the settings file cannot be read
@@ -44,8 +54,21 @@ public:
 
     // SOAP traces: the message as written to the trace files, credentials masked.
     static QString maskSoapSecrets(const QString& xml);
+    // Both throw std::runtime_error when the trace file cannot be written.
     void soapBeforeExecute(const QString& requestXml);
     void soapAfterExecute(const QString& replyXml);
+
+    // The connection string with every password value replaced by "*****", for logs and messages.
+    static QString maskConnectionString(const QString& connectionString);
+
+    // The stored forms of the SQL Server password in `baglantiAyar.sqlsifre`: protect gives the
+    // marker plus the scrambled text; unprotect undoes it and returns any other value as it stands.
+    static QString protectSqlPassword(const QString& plain);
+    static QString unprotectSqlPassword(const QString& stored);
+
+    // The main-file password in plain text, for the callers that build a connection string of
+    // their own (creating the main file). Never log it.
+    QString mainFilePassword() const;
 
     const QList<SqlHistoryRow>& memSQLHistory() const { return m_history; }
     const QStringList& mmInfo() const { return m_mmInfo; }
@@ -58,9 +81,18 @@ public:
     platform::db::Query* adoOBJ = nullptr;
     platform::db::Query* adoBaglantiAyar = nullptr;
 
+signals:
+    void sqlHistoryChanged();
+
 private:
     void recordHistory(const QString& phase, const QString& sql);
+    void readInstallationPasswords();
+    QString smallFilesConnString(const QString& path) const;
+    void writeTrace(const QString& fileName, const QString& message) const;
 
+    platform::db::Connection* m_ayarConnection = nullptr; // the settings file, apart from the main one
+    QString m_mainPasswordScrambled;
+    QString m_smallPasswordScrambled;
     QList<SqlHistoryRow> m_history;
     QStringList m_mmInfo;
 };
