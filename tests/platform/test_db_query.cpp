@@ -1,0 +1,370 @@
+// Datasets on the Jet engine: navigation, locate, and append/edit/post/delete written back as
+// parameterised statements, with failures that must leave the table and the row buffer intact.
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestEnv.h"
+
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+QString messageOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const DbError& e) {
+        return e.message();
+    }
+    return QStringLiteral("<no error>");
+}
+
+class QueryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + prog.path() +
+                           QStringLiteral("q.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
+        Connection::createJetDatabase(cs);
+        conn.setConnectionString(cs);
+        conn.open();
+        conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50) NOT NULL, "
+                                    "KOD VARCHAR(20), BAKIYE FLOAT DEFAULT 0, TARIH DATETIME, "
+                                    "AKTIF BIT NOT NULL DEFAULT 0)"));
+        const QList<QPair<int, QString>> rows = {
+            {1, "IŞIK TİCARET"}, {2, "İstanbul Gıda"}, {10, "Çınar Yapı"}, {11, "Işıklar Ltd"}};
+        for (const auto& r : rows)
+            conn.execute(QStringLiteral("INSERT INTO QB_1_1_CARI (CARIID, UNVAN, KOD) VALUES (:ID, :U, :K)"),
+                         {{"ID", r.first}, {"U", r.second}, {"K", QStringLiteral("K%1").arg(r.first)}});
+        q.setObjectName(QStringLiteral("qryCari"));
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI ORDER BY CARIID"));
+    }
+
+    // The table as it is on disk, through a second connection.
+    QList<QList<QVariant>> tableRows(const QString& columns = QStringLiteral("CARIID, UNVAN, KOD"))
+    {
+        Connection other;
+        other.setConnectionString(conn.connectionString());
+        other.open();
+        return other.executeQuery(QStringLiteral("SELECT %1 FROM QB_1_1_CARI ORDER BY CARIID").arg(columns)).rows;
+    }
+
+    testenv::ProgramFolder prog;
+    Connection conn;
+    Query q;
+};
+
+} // namespace
+
+TEST_F(QueryTest, OpenRunsThroughTheConnectionWithParameters)
+{
+    QStringList seen;
+    QObject::connect(&conn, &Connection::willExecute, [&](const QString& sql) { seen << sql; });
+    q.setSql(QStringLiteral("SELECT CARIID, UNVAN FROM QB_1_1_CARI WHERE CARIID > :ID ORDER BY CARIID"));
+    q.parameters().set(QStringLiteral("ID"), 2);
+    QSignalSpy opened(&q, &Query::afterOpen);
+    q.open();
+    EXPECT_EQ(seen, QStringList{q.sql()});
+    EXPECT_EQ(opened.count(), 1);
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(q.recordCount(), 2);
+    EXPECT_EQ(q.fieldNames(), (QStringList{"CARIID", "UNVAN"}));
+    EXPECT_EQ(q.value(QStringLiteral("unvan")).toString(), QStringLiteral("Çınar Yapı"));
+
+    q.setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI"));
+    EXPECT_FALSE(q.isOpen()) << "a new text closes the dataset";
+    EXPECT_EQ(messageOf([&] { q.value(QStringLiteral("UNVAN")); }), QStringLiteral("qryCari: veri kümesi kapalı."));
+
+    Query orphan;
+    orphan.setObjectName(QStringLiteral("qryYetim"));
+    EXPECT_EQ(messageOf([&] { orphan.open(); }), QStringLiteral("qryYetim: sorgunun veritabanı bağlantısı yok."));
+}
+
+TEST_F(QueryTest, NavigationMovesAndReportsEnds)
+{
+    q.open();
+    QSignalSpy scrolls(&q, &Query::afterScroll);
+    EXPECT_TRUE(q.bof());
+    EXPECT_FALSE(q.eof());
+    QList<int> ids;
+    while (!q.eof()) {
+        ids << q.value(QStringLiteral("CARIID")).toInt();
+        q.next();
+    }
+    EXPECT_EQ(ids, (QList<int>{1, 2, 10, 11}));
+    EXPECT_EQ(q.recNo(), 3);
+    EXPECT_EQ(scrolls.count(), 3) << "the step past the end moves nothing";
+    q.prior();
+    EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), 10);
+    EXPECT_FALSE(q.eof());
+    q.first();
+    q.prior();
+    EXPECT_TRUE(q.bof());
+    EXPECT_EQ(q.recNo(), 0);
+    q.last();
+    EXPECT_TRUE(q.eof());
+    EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), 11);
+
+    EXPECT_EQ(messageOf([&] { q.value(QStringLiteral("YOK")); }), QStringLiteral("qryCari: 'YOK' alanı bulunamadı."));
+
+    q.setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI WHERE CARIID < 0"));
+    q.open();
+    EXPECT_TRUE(q.isEmpty());
+    EXPECT_TRUE(q.bof() && q.eof());
+    EXPECT_EQ(q.recNo(), -1);
+    EXPECT_FALSE(q.value(QStringLiteral("UNVAN")).isValid());
+}
+
+TEST_F(QueryTest, LocateFoldsTurkishCaseAndKeepsPartialKeysToText)
+{
+    q.open();
+    struct Case {
+        QString field;
+        QVariant value;
+        bool partial;
+        int expectedId; // 0: not found
+    };
+    const Case cases[] = {
+        {"UNVAN", "ışık ticaret", false, 1},
+        {"UNVAN", "istanbul gida", false, 2}, // İ/i and ı/I fold together
+        {"UNVAN", "IŞIKLAR", true, 11},
+        {"UNVAN", "ışık", true, 1},
+        {"UNVAN", "ışık", false, 0},
+        {"CARIID", 1, true, 1}, // a partial key never makes 1 match 10
+        {"CARIID", "10", true, 10},
+        {"CARIID", 99, false, 0},
+        {"KOD", "k1", false, 1},
+    };
+    for (const Case& c : cases) {
+        q.first();
+        const bool found = q.locate(c.field, c.value, true, c.partial);
+        EXPECT_EQ(found, c.expectedId != 0) << c.value.toString().toStdString();
+        if (found)
+            EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), c.expectedId) << c.value.toString().toStdString();
+        else
+            EXPECT_EQ(q.recNo(), 0) << "a failed locate does not move";
+    }
+    q.first();
+    EXPECT_FALSE(q.locate(QStringLiteral("UNVAN"), QStringLiteral("ışık ticaret"), false, false))
+        << "case-sensitive when asked";
+}
+
+TEST_F(QueryTest, AppendPostsAnInsertAndTakesTheNewKeyAndDefaults)
+{
+    q.open();
+    QSignalSpy posted(&q, &Query::afterPost);
+    EXPECT_EQ(messageOf([&] { q.setValue(QStringLiteral("UNVAN"), QStringLiteral("x")); }),
+              QStringLiteral("qryCari: veri kümesi düzenleme ya da ekleme durumunda değil."));
+    q.append();
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Yeni Şirket"));
+    q.setValue(QStringLiteral("TARIH"), QDate(2024, 3, 1));
+    q.setValue(QStringLiteral("AKTIF"), true);
+    q.post();
+
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(posted.count(), 1);
+    EXPECT_EQ(q.recordCount(), 5);
+    EXPECT_EQ(q.value(QStringLiteral("CARIID")), QVariant(12));
+    EXPECT_EQ(q.value(QStringLiteral("BAKIYE")), QVariant(0.0)) << "the table default shows after the post";
+    EXPECT_EQ(q.value(QStringLiteral("TARIH")).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
+    EXPECT_EQ(q.value(QStringLiteral("AKTIF")), QVariant(true));
+
+    const auto rows = tableRows(QStringLiteral("CARIID, UNVAN, AKTIF + 0, TARIH + 0"));
+    ASSERT_EQ(rows.size(), 5);
+    EXPECT_EQ(rows[4], (QList<QVariant>{12, "Yeni Şirket", -1, 45352.0}));
+}
+
+TEST_F(QueryTest, EditWritesOnlyTheChangedFields)
+{
+    QStringList statements;
+    QObject::connect(&conn, &Connection::willExecute, [&](const QString& sql) { statements << sql; });
+    q.open();
+    q.locate(QStringLiteral("CARIID"), 2);
+    q.edit();
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("İstanbul Gıda A.Ş."));
+    q.setValue(QStringLiteral("BAKIYE"), QStringLiteral("1.234,5")); // typed as the user types it
+    q.setValue(QStringLiteral("KOD"), QStringLiteral("K2"));         // the value it already has
+
+    // Meanwhile someone else changes KOD; our post must not write it back.
+    conn.execute(QStringLiteral("UPDATE QB_1_1_CARI SET KOD = 'BASKA' WHERE CARIID = 2"));
+    statements.clear();
+    q.post();
+
+    EXPECT_EQ(statements,
+              QStringList{"UPDATE [QB_1_1_CARI] SET [UNVAN] = :p0, [BAKIYE] = :p1 WHERE [CARIID] = :KEY"});
+    EXPECT_EQ(tableRows()[1], (QList<QVariant>{2, "İstanbul Gıda A.Ş.", "BASKA"}));
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("BAKIYE")).toDouble(), 1234.5);
+    EXPECT_EQ(q.state(), Query::State::Browse);
+}
+
+TEST_F(QueryTest, AFailingPostLeavesTheTableUnchangedAndTheBufferInEdit)
+{
+    const auto before = tableRows();
+    q.open();
+    q.locate(QStringLiteral("CARIID"), 10);
+    q.edit();
+    q.setValue(QStringLiteral("KOD"), QStringLiteral("YENI"));
+    q.setValue(QStringLiteral("UNVAN"), QVariant()); // NOT NULL
+    const QString message = messageOf([&] { q.post(); });
+    EXPECT_EQ(message, QStringLiteral("'QB_1_1_CARI.UNVAN' alanı boş bırakılamaz: bu alana bir değer girin."));
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    EXPECT_EQ(q.value(QStringLiteral("KOD")).toString(), QStringLiteral("YENI"));
+    EXPECT_EQ(tableRows(), before);
+    EXPECT_EQ(conn.transactionDepth(), 0);
+
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Çınar Yapı Ltd"));
+    q.post();
+    EXPECT_EQ(tableRows()[2], (QList<QVariant>{10, "Çınar Yapı Ltd", "YENI"}));
+}
+
+TEST_F(QueryTest, AFailingInsertLeavesNoRowAndStaysInInsert)
+{
+    q.open();
+    q.append();
+    q.setValue(QStringLiteral("KOD"), QStringLiteral("EKSIK")); // UNVAN missing
+    EXPECT_TRUE(messageOf([&] { q.post(); }).contains(QStringLiteral("UNVAN")));
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(tableRows().size(), 4);
+    q.cancel();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(q.recNo(), 0);
+}
+
+TEST_F(QueryTest, AFailingPostInsideTheCallersTransactionKeepsTheCallersWork)
+{
+    q.open();
+    conn.beginTransaction();
+    conn.execute(QStringLiteral("INSERT INTO QB_1_1_CARI (CARIID, UNVAN) VALUES (50, 'önce')"));
+    q.edit();
+    q.setValue(QStringLiteral("UNVAN"), QVariant());
+    EXPECT_THROW(q.post(), DbError);
+    EXPECT_EQ(conn.transactionDepth(), 1) << "only the post's own step was rolled back";
+    conn.commit();
+    EXPECT_EQ(tableRows().last(), (QList<QVariant>{50, "önce", QVariant()}));
+}
+
+TEST_F(QueryTest, APostOnARowDeletedMeanwhileFails)
+{
+    q.open();
+    q.locate(QStringLiteral("CARIID"), 11);
+    q.edit();
+    q.setValue(QStringLiteral("KOD"), QStringLiteral("X"));
+    conn.execute(QStringLiteral("DELETE FROM QB_1_1_CARI WHERE CARIID = 11"));
+    EXPECT_TRUE(messageOf([&] { q.post(); }).startsWith(QStringLiteral("qryCari: güncellenecek kayıt bulunamadı")));
+    EXPECT_EQ(q.state(), Query::State::Edit);
+}
+
+TEST_F(QueryTest, DeleteRemovesTheRowAndMovesOn)
+{
+    q.open();
+    q.locate(QStringLiteral("CARIID"), 10);
+    QSignalSpy scrolls(&q, &Query::afterScroll);
+    q.deleteRecord();
+    EXPECT_EQ(q.recordCount(), 3);
+    EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), 11);
+    EXPECT_EQ(scrolls.count(), 1);
+    q.deleteRecord();
+    EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), 2) << "after the last row the new last is current";
+    const auto rows = tableRows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1][0].toInt(), 2);
+}
+
+TEST_F(QueryTest, NavigationPostsPendingChangesAndEditOnEmptyInserts)
+{
+    q.open();
+    q.edit();
+    q.setValue(QStringLiteral("KOD"), QStringLiteral("OTO"));
+    q.next();
+    EXPECT_EQ(q.state(), Query::State::Browse);
+    EXPECT_EQ(tableRows()[0][2].toString(), QStringLiteral("OTO"));
+
+    q.setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI WHERE CARIID < 0"));
+    q.open();
+    q.edit();
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Boştan"));
+    q.post();
+    EXPECT_EQ(q.recordCount(), 1);
+    EXPECT_EQ(tableRows().size(), 5);
+}
+
+TEST_F(QueryTest, OnlySimpleSingleTableSelectsAreWritable)
+{
+    conn.execute(QStringLiteral("CREATE TABLE QB_1_1_GRUP (GRUPID INTEGER PRIMARY KEY, ADI VARCHAR(20))"));
+    conn.execute(QStringLiteral("INSERT INTO QB_1_1_GRUP (GRUPID, ADI) VALUES (1, 'A')"));
+    struct Case {
+        QString sql;
+        bool writable;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM QB_1_1_CARI", true},
+        {"SELECT tblMAIN.[CARIID], tblMAIN.[UNVAN] FROM [QB_1_1_CARI] tblMAIN WHERE tblMAIN.CARIID = 1", true},
+        {"Select CARIID, UNVAN, UNVAN + 'x' AS EXPR from qb_1_1_cari AS c ORDER BY UNVAN", true},
+        {"SELECT * FROM QB_1_1_CARI WHERE UNVAN NOT IN (SELECT ADI FROM QB_1_1_GRUP, QB_1_1_CARI)", true},
+        {"SELECT c.CARIID, c.UNVAN FROM QB_1_1_CARI c, QB_1_1_GRUP g", false},
+        {"SELECT c.CARIID, c.UNVAN FROM QB_1_1_CARI c LEFT JOIN QB_1_1_GRUP g ON g.GRUPID = c.CARIID", false},
+        {"SELECT DISTINCT CARIID, UNVAN FROM QB_1_1_CARI", false},
+        {"SELECT CARIID, UNVAN FROM QB_1_1_CARI GROUP BY CARIID, UNVAN", false},
+    };
+    for (const Case& c : cases) {
+        q.setSql(c.sql);
+        q.open();
+        q.locate(QStringLiteral("CARIID"), 1);
+        q.edit();
+        q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Değişti"));
+        const QString message = messageOf([&] { q.post(); });
+        if (c.writable) {
+            EXPECT_EQ(message, QStringLiteral("<no error>")) << c.sql.toStdString();
+            EXPECT_EQ(tableRows()[0][1].toString(), QStringLiteral("Değişti")) << c.sql.toStdString();
+            conn.execute(QStringLiteral("UPDATE QB_1_1_CARI SET UNVAN = 'IŞIK TİCARET' WHERE CARIID = 1"));
+        } else {
+            EXPECT_TRUE(message.contains(QStringLiteral("değiştirilemez"))) << c.sql.toStdString();
+            EXPECT_EQ(q.state(), Query::State::Edit);
+            EXPECT_EQ(tableRows()[0][1].toString(), QStringLiteral("IŞIK TİCARET"));
+            q.cancel();
+        }
+    }
+}
+
+TEST_F(QueryTest, AnUpdateTableSetByHandMakesAJoinWritable)
+{
+    conn.execute(QStringLiteral("CREATE TABLE QB_1_1_GRUP (GRUPID INTEGER PRIMARY KEY, ADI VARCHAR(20))"));
+    conn.execute(QStringLiteral("INSERT INTO QB_1_1_GRUP (GRUPID, ADI) VALUES (2, 'G')"));
+    q.setSql(QStringLiteral("SELECT c.CARIID, c.UNVAN, g.ADI FROM QB_1_1_CARI c INNER JOIN QB_1_1_GRUP g ON "
+                            "g.GRUPID = c.CARIID"));
+    q.setUpdateTable(QStringLiteral("QB_1_1_CARI"), QStringLiteral("CARIID"));
+    q.open();
+    ASSERT_EQ(q.recordCount(), 1);
+    q.edit();
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Birleşik"));
+    q.setValue(QStringLiteral("ADI"), QStringLiteral("yazılmaz")); // not a column of the update table
+    q.post();
+    EXPECT_EQ(tableRows()[1][1].toString(), QStringLiteral("Birleşik"));
+    EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT ADI FROM QB_1_1_GRUP")).rows[0][0].toString(),
+              QStringLiteral("G"));
+}
+
+TEST_F(QueryTest, AValueThatDoesNotFitTheFieldIsRefused)
+{
+    q.open();
+    q.edit();
+    EXPECT_EQ(messageOf([&] { q.setValue(QStringLiteral("BAKIYE"), QStringLiteral("abc")); }),
+              QStringLiteral("qryCari: 'BAKIYE' alanı için geçersiz değer: abc"));
+    EXPECT_TRUE(messageOf([&] { q.setValue(QStringLiteral("TARIH"), QStringLiteral("31.02.2024")); })
+                    .contains(QStringLiteral("geçersiz değer")));
+    q.setValue(QStringLiteral("TARIH"), QStringLiteral("29.02.2024"));
+    q.setValue(QStringLiteral("BAKIYE"), QString()); // an emptied box clears the number
+    q.post();
+    const auto row = tableRows(QStringLiteral("TARIH + 0, BAKIYE"));
+    EXPECT_DOUBLE_EQ(row[0][0].toDouble(), 45351.0);
+    EXPECT_FALSE(row[0][1].isValid());
+}
