@@ -51,6 +51,8 @@ bool isSecretName(QStringView qualifiedName) {
            local.compare(u"SESSION_ID", Qt::CaseInsensitive) == 0;
 }
 
+QString maskByScan(const QString& text);
+
 // Copies the document token by token with the names exactly as written (prefixes and namespace
 // declarations included), so the trace reads like the message. Empty when it is not well-formed.
 std::optional<QString> maskWellFormed(const QString& xml) {
@@ -120,10 +122,11 @@ std::optional<QString> maskWellFormed(const QString& xml) {
                 writer.writeCharacters(reader.text().toString());
             break;
         case QXmlStreamReader::Comment:
-            writer.writeComment(reader.text().toString());
+            // A commented-out element is still text a reader of the trace sees.
+            writer.writeComment(maskByScan(reader.text().toString()));
             break;
         case QXmlStreamReader::DTD:
-            writer.writeDTD(reader.text().toString());
+            writer.writeDTD(maskByScan(reader.text().toString()));
             break;
         case QXmlStreamReader::EntityReference:
             writer.writeEntityReference(reader.name().toString());

@@ -93,6 +93,8 @@ TEST(FrmDataSoapMask, WellFormedCases) {
         // Attributes named so, in any namespace; other attributes kept.
         {"<Auth xmlns:k=\"urn:k\" user=\"u1\" PASSWORD=\"sır6\" k:SECRET_KEY=\"sır7\"/>",
          "<Auth xmlns:k=\"urn:k\" user=\"u1\" PASSWORD=\"*****\" k:SECRET_KEY=\"*****\"/>"},
+        // A commented-out credential is still in the trace.
+        {"<a><!-- <PASSWORD>sır8</PASSWORD> --><b/></a>", "<a><!-- <PASSWORD>*****</PASSWORD> --><b/></a>"},
         // Nothing to hide in an empty element; names that merely contain the word stay.
         {"<a><PASSWORD/><OLD_PASSWORD_HINT>ipucu</OLD_PASSWORD_HINT></a>",
          "<a><PASSWORD/><OLD_PASSWORD_HINT>ipucu</OLD_PASSWORD_HINT></a>"},
