@@ -36,6 +36,7 @@
 #include <QVBoxLayout>
 #include <QWindow>
 
+#include <algorithm>
 #include <limits>
 
 namespace gorvalin {
@@ -117,10 +118,10 @@ TfrmGorvalin::TfrmGorvalin(const QString& programFolder, QWidget* parent)
     const TProductRow product = productFor(rrSetupInfo.programID);
     rrSetupInfo.appExeName = product.appExeName;
     rrSetupInfo.appRegName = product.appRegName;
-    mmProgInfo->clear();
-    mmProgInfo->appendPlainText(product.titleLine);
-    mmProgInfo->appendPlainText(QStringLiteral("programID :") + rrSetupInfo.programID);
-    mmProgInfo->appendPlainText(QStringLiteral("appExeName :") + rrSetupInfo.appExeName);
+    mmProgInfo->setPlainText(QStringList{product.titleLine,
+                                         QStringLiteral("programID :") + rrSetupInfo.programID,
+                                         QStringLiteral("appExeName :") + rrSetupInfo.appExeName}
+                                 .join(QLatin1Char('\n')));
 
     tmrBaslat = new QTimer(this);
     tmrBaslat->setObjectName(QStringLiteral("tmrBaslat"));
@@ -423,7 +424,7 @@ bool TfrmGorvalin::fnk_UpdInfo() {
     if (!reply->isFinished())
         reply->abort(); // the loop was ended by the application quitting
     m_infoReply = nullptr;
-    const QByteArray data = reply->readAll();
+    const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
     const QNetworkReply::NetworkError error = reply->error();
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QString errorText = reply->errorString();
@@ -542,9 +543,12 @@ void TfrmGorvalin::tmrKurulumTimer() {
     if (!rrSetupInfo.appExeName.isEmpty())
         fnk_KillProcess(rrSetupInfo.appExeName);
     fnk_KillProcess(kHelperExe);
+    QString folder = edtSetupDir->text();
+    // The parameters are split like a command line, so a folder with blanks goes in quotes.
+    if (std::any_of(folder.cbegin(), folder.cend(), [](QChar c) { return c.isSpace(); }))
+        folder = QLatin1Char('"') + folder + QLatin1Char('"');
     const QString parameters =
-        (cbOtomatikKurulum->isChecked() ? QStringLiteral("/S /D=") : QStringLiteral("/D=")) +
-        edtSetupDir->text();
+        (cbOtomatikKurulum->isChecked() ? QStringLiteral("/S /D=") : QStringLiteral("/D=")) + folder;
     const int started = fnk_ShellOpen(m_setupFile, parameters, QFileInfo(m_setupFile).absolutePath());
     if (started <= 32) {
         platform::dialogs::showMessage(

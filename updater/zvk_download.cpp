@@ -129,6 +129,8 @@ bool TfrmDownloadThr::download(QString& error) {
         emit progress(m_last.byteMax, m_last.byteCount);
     };
     auto take = [&] {
+        if (!reply->isOpen())
+            return; // aborted
         const QByteArray data = reply->readAll();
         if (!begun || data.isEmpty() || !writeError.isEmpty())
             return; // bodies of redirects and error pages are not the installer

@@ -1,6 +1,12 @@
 #include "tests/updater/UpdateTestServer.h"
 
+#include "data/common/KurulumAyar.h"
+#include "platform/ini/IniFile.h"
 #include "tests/support/TestEnv.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QTest>
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,6 +23,39 @@ QString fixture(const QString& name) {
     return testenv::sourceDir() + QStringLiteral("/tests/fixtures/updater/") + name;
 }
 
+void writeInstallationSettings(const QString& programFolder, const QString& hostAndPort, bool trustTestCa) {
+    kurulum::setFolder(programFolder);
+    platform::ini::IniFile ini(kurulum::fileName());
+    const QString section = QStringLiteral("kurulum");
+    ini.writeString(section, QString::fromLatin1(kurulum::GuncellemeSunucu), hostAndPort);
+    ini.writeString(section, QString::fromLatin1(kurulum::GuncellemeKullanici), kUser);
+    ini.writeString(section, QString::fromLatin1(kurulum::GuncellemeSifre), kPassword);
+    ini.writeString(section, QString::fromLatin1(kurulum::GuncellemeCA),
+                    trustTestCa ? fixture(QStringLiteral("test-only-ca.pem")) : QString());
+}
+
+QByteArray fakeInstaller(qsizetype size) {
+    QFile script(fixture(QStringLiteral("fake-installer.sh")));
+    if (!script.open(QIODevice::ReadOnly))
+        throw std::runtime_error("fake installer fixture missing");
+    QByteArray content = script.readAll();
+    const QByteArray line = QByteArray(63, '#') + '\n';
+    while (content.size() + line.size() <= size)
+        content += line;
+    content += QByteArray(size - content.size(), '#');
+    return content;
+}
+
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QTest::qWait(5);
+    }
+    return true;
+}
+
 UpdateTestServer::UpdateTestServer(const QString& certName)
     : m_server((fixture(certName + QStringLiteral(".pem"))).toLocal8Bit().constData(),
                (fixture(certName + QStringLiteral(".key"))).toLocal8Bit().constData()) {
@@ -29,14 +68,16 @@ UpdateTestServer::UpdateTestServer(const QString& certName)
         seen.path = QString::fromStdString(req.path);
         for (const auto& [name, value] : req.headers)
             seen.headers.insert(QString::fromStdString(name).toLower(), QString::fromStdString(value));
-        seen.body = QByteArray::fromStdString(req.body);
         std::lock_guard lock(m_mutex);
         m_requests << seen;
         return httplib::Server::HandlerResponse::Unhandled;
     });
 
-    m_server.Post(kInfoPath, [this](const httplib::Request&, httplib::Response& res) {
+    m_server.Post(kInfoPath, [this](const httplib::Request& req, httplib::Response& res) {
         std::lock_guard lock(m_mutex);
+        // The body is read after the pre-routing handler has recorded the request.
+        if (!m_requests.isEmpty())
+            m_requests.last().body = QByteArray::fromStdString(req.body);
         res.status = m_infoStatus;
         if (m_infoStatus >= 300 && m_infoStatus < 400)
             res.set_header("Location", m_infoBody.toStdString());

@@ -10,12 +10,26 @@
 #include <QString>
 
 #include <condition_variable>
+#include <functional>
 #include <mutex>
 #include <thread>
 
 namespace updatertest {
 
 QString fixture(const QString& name);
+
+// The installation settings of a test program folder: the service at `hostAndPort`, the test
+// login, and the test CA as extra trusted root unless `trustTestCa` is false.
+inline const QString kUser = QStringLiteral("gorvalin-test");
+inline const QString kPassword = QStringLiteral("s3cret:with colon");
+void writeInstallationSettings(const QString& programFolder, const QString& hostAndPort,
+                               bool trustTestCa = true);
+
+// The fake installer padded to `size` bytes (the padding follows its exit, so it never runs).
+QByteArray fakeInstaller(qsizetype size);
+
+// Processes events until `condition` holds or `timeoutMs` passes; true when it holds.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 20000);
 
 struct SeenRequest {
     QString method;
