@@ -1,0 +1,56 @@
+#pragma once
+// Entry functions of later start-up steps and of higher subsystems that the main window calls.
+// The program's main fills them (app/); a call site whose slot is still empty says what is missing
+// and skips only that step.
+
+#include <QColor>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+class TfrmAnaForm;
+
+namespace shell {
+
+struct EntryPoints {
+    // FrmAyarlar.btnAyarYukle: load the settings file into the settings controls.
+    std::function<void()> ayarYukle;
+    // frmCreateAyarDB.btnCreateACC / btnCreateSystemACC: create or upgrade the small databases.
+    std::function<void()> createAyarDb;
+    std::function<void()> createSystemDb;
+    // frmDbCreate: put the table prefix into edtTableOnEki, then fnk_Show (modal creation/check).
+    std::function<void(const QString& tableOnEki)> dbCreateShow;
+    // frmAyarSkin palette panels: background and font colour of the named panel; false when unknown.
+    std::function<bool(const QString& panelName, QColor& background, QColor& font)> paletteColour;
+
+    // frmLogin: fnkLoginFormAc (modal), its cbClose box and its lblProgInfo label.
+    std::function<QString(const QString& xPanelName)> loginFormAc;
+    std::function<bool()> loginCbClose;
+    std::function<void(const QString& text)> setLoginProgInfo;
+
+    // btn_MMenuCreate: build the tree menu of the main window.
+    std::function<void(TfrmAnaForm* mainForm)> menuCreate;
+    // FrmAyarlar.btn_YukleER_ParaBirim: prepare the currency lookups.
+    std::function<void()> yukleParaBirim;
+    // btnIlkKayitlar: first records of the company period.
+    std::function<void()> ilkKayitlar;
+    // frmEDM_EFaturaFonk.tmrLoginEDM: arm the integrator login timer.
+    std::function<void()> startIntegratorLogin;
+
+    // frmContent: btnCreateAyar, dock into pnlContent, show tab_Start, show, enable tmrBaslat.
+    std::function<void(QWidget* pnlContent)> dashboardStart;
+    // frmContent.mainRefresh: restart with 3000 ms when it is running (the start tab shown again).
+    std::function<void()> dashboardStartTabShown;
+    // frmContent.tab_durumInfo: make the status page visible (F11).
+    std::function<void()> dashboardShowStatusPage;
+    // FrmAyarlar shown modally (the settings picture btnAyarlar).
+    std::function<void()> settingsFormShow;
+};
+
+// The one table of the running program.
+EntryPoints& entryPoints();
+// Empties every slot (tests).
+void resetEntryPoints();
+
+} // namespace shell

@@ -1,0 +1,39 @@
+#pragma once
+// The records the main window fills while it is created: the program identity and the folder set
+// of the running program, and the folders created at every start.
+
+#include <QString>
+#include <QStringList>
+
+namespace shell {
+
+// Program identity constants of this build.
+inline constexpr const char* kProgramID = "Pendra4";
+inline constexpr double kSurumId = 4.3;
+inline constexpr const char* kSurumText = "4.3.56";
+inline constexpr const char* kProgramAdi = "Sorvanta Pendra4";
+inline constexpr const char* kSonGuncellemeTarih = "01.11.2025"; // build date, dd.MM.yyyy
+
+// Fills the global ProgramInfo. The maker's web roots are built from the installation setting
+// kurulum::WebSunucu; without it they stay empty (nothing is guessed).
+void fillProgramInfo();
+
+// The program folder with "/" separators and a trailing "/".
+QString normalizedFolder(const QString& folder);
+
+// Fills the start-time fields of the global AktifDizin from the program folder; the per-session
+// fields are emptied (dir_userDataSirket equals dir_userData until the login).
+void fillFolderRecord(const QString& programFolder);
+
+// The folders created at every start, in creation order.
+QStringList startFolders();
+
+// Creates every start folder that is missing, with its parents. Throws StartupError naming the
+// folder when one inside the program folder cannot be made; the backup folder outside it (which
+// nothing uses) only gets a log line.
+void createStartFolders();
+
+// The backup folder: the fixed Windows folder C:\SorvantaDB\Quilba\ kept under the user's home.
+QString backupFolder();
+
+} // namespace shell

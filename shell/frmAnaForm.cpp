@@ -1,0 +1,947 @@
+#include "shell/frmAnaForm.h"
+
+#include "data/common/KurulumAyar.h"
+#include "data/common/zvk_fonk.h"
+#include "data/frmData.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/locale/Locale.h"
+#include "platform/process/Process.h"
+#include "shell/AppAyarIni.h"
+#include "shell/AppForms.h"
+#include "shell/AppStyle.h"
+#include "shell/EntryPoints.h"
+#include "shell/PageControl.h"
+#include "shell/ShellClock.h"
+#include "shell/StartupError.h"
+#include "shell/StartupRecords.h"
+#include "shell/TabSheet.h"
+#include "shell/frmAcilisForm.h"
+#include "types/zvk_globals.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QLoggingCategory>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScreen>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QTranslator>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <QWindow>
+
+using platform::dialogs::DialogType;
+
+namespace {
+Q_LOGGING_CATEGORY(lcMain, "pendra.shell.main")
+
+const QString kTabPrefix = QStringLiteral("pform_");
+const QStringList kEvetHayir = {QStringLiteral("Evet"), QStringLiteral("Hayır")};
+constexpr int kTitleHeight = 25;
+constexpr int kStatusHeight = 50;
+constexpr int kMenuButtonSize = 36;
+// Random(130): the splash window lasts 546 to 675 days after the build date.
+constexpr int kAcilisGunSayisi = 546;
+constexpr int kAcilisRastgeleAralik = 130;
+
+QLabel* makeLabel(const char* name, const QString& text, QWidget* parent) {
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+QFrame* makePanel(const char* name, QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+QToolButton* makeToolButton(const char* name, QStyle::StandardPixmap icon, QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(parent->style()->standardIcon(icon));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString fieldText(platform::db::Query* query, const char* field) {
+    if (query == nullptr || !query->isOpen() || query->isEmpty())
+        return {};
+    try {
+        return query->value(QString::fromLatin1(field)).toString();
+    } catch (const platform::db::DbError&) {
+        return {};
+    }
+}
+} // namespace
+
+// ---- construction ------------------------------------------------------------------------------
+
+TfrmAnaForm::TfrmAnaForm(const QString& programFolder, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::FramelessWindowHint),
+      m_programFolder(shell::normalizedFolder(
+          programFolder.isEmpty() ? platform::process::installationFolder() : programFolder)) {
+    setObjectName(QStringLiteral("frmAnaForm"));
+    resize(1200, 760);
+    buildControls();
+    connectSignals();
+    FormCreate();
+    // Key preview: the main window sees the keys (and the label clicks, the start page's show) of
+    // every control it holds.
+    qApp->installEventFilter(this);
+}
+
+TfrmAnaForm::~TfrmAnaForm() {
+    if (qApp)
+        qApp->removeEventFilter(this);
+    if (frmAnaForm == this)
+        frmAnaForm = nullptr;
+}
+
+void TfrmAnaForm::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    pnlMainFormTitle = makeLabel("pnlMainFormTitle", {}, this);
+    pnlMainFormTitle->setFixedHeight(kTitleHeight);
+    pnlMainFormTitle->setAlignment(Qt::AlignCenter);
+    layout->addWidget(pnlMainFormTitle);
+    // The title text also lives in a label that the language file and older callers address.
+    lblTitle = makeLabel("lblTitle", {}, pnlMainFormTitle);
+    lblTitle->hide();
+
+    auto* pageControl = new TPageControl(this);
+    pageCtrlMain = pageControl;
+    pageCtrlMain->setObjectName(QStringLiteral("pageCtrlMain"));
+    m_tabBar = pageControl->pageTabBar();
+    pageCtrlMain->setTabsClosable(true);
+    pageCtrlMain->setMovable(false);
+    pageCtrlMain->setDocumentMode(true);
+    layout->addWidget(pageCtrlMain, 1);
+
+    btnTabListesi = new QToolButton(pageCtrlMain);
+    btnTabListesi->setObjectName(QStringLiteral("btnTabListesi"));
+    btnTabListesi->setArrowType(Qt::DownArrow);
+    btnTabListesi->setPopupMode(QToolButton::InstantPopup);
+    btnTabListesi->setToolTip(QStringLiteral("Açık Sekmeler"));
+    btnTabListesi->setMenu(new QMenu(btnTabListesi));
+    pageCtrlMain->setCornerWidget(btnTabListesi, Qt::TopRightCorner);
+
+    tabmain_start = new TTabSheet(QStringLiteral("tabmain_start"), pageCtrlMain);
+    pageCtrlMain->addTab(tabmain_start, QStringLiteral(" BAŞLANGIÇ "));
+    // The start page has no close button.
+    m_tabBar->setTabButton(0, QTabBar::RightSide, nullptr);
+    m_tabBar->setTabButton(0, QTabBar::LeftSide, nullptr);
+
+    auto* startRow = new QWidget(tabmain_start);
+    startRow->setObjectName(QStringLiteral("pnlStartRow"));
+    auto* startLayout = new QHBoxLayout(startRow);
+    startLayout->setContentsMargins(0, 0, 0, 0);
+    startLayout->setSpacing(0);
+    tabmain_start->layout()->addWidget(startRow);
+
+    SVMenu = makePanel("SVMenu", startRow);
+    SVMenu->setFixedWidth(230);
+    auto* menuLayout = new QVBoxLayout(SVMenu);
+    menuLayout->setContentsMargins(0, 0, 0, 0);
+    TreeViewMenu = new QTreeWidget(SVMenu);
+    TreeViewMenu->setObjectName(QStringLiteral("TreeViewMenu"));
+    TreeViewMenu->setHeaderHidden(true);
+    TreeViewMenu->setRootIsDecorated(false);
+    menuLayout->addWidget(TreeViewMenu);
+    startLayout->addWidget(SVMenu);
+
+    pnlAltMenu = makePanel("pnlAltMenu", startRow);
+    pnlAltMenu->setFixedWidth(260);
+    auto* altLayout = new QVBoxLayout(pnlAltMenu);
+    altLayout->setContentsMargins(8, 8, 8, 8);
+    lbl_altMenu = makeLabel("lbl_altMenu", {}, pnlAltMenu);
+    lbl_altmenu_bilgi = makeLabel("lbl_altmenu_bilgi", {}, pnlAltMenu);
+    lbl_altmenu_bilgi->setWordWrap(true);
+    TreeViewAltMenu = new QTreeWidget(pnlAltMenu);
+    TreeViewAltMenu->setObjectName(QStringLiteral("TreeViewAltMenu"));
+    TreeViewAltMenu->setHeaderHidden(true);
+    TreeViewAltMenu->setRootIsDecorated(false);
+    altLayout->addWidget(lbl_altMenu);
+    altLayout->addWidget(lbl_altmenu_bilgi);
+    altLayout->addWidget(TreeViewAltMenu, 1);
+    pnlAltMenu->hide(); // the tree menu opens it for a group
+    startLayout->addWidget(pnlAltMenu);
+
+    pnlContent = makePanel("pnlContent", startRow);
+    auto* contentLayout = new QVBoxLayout(pnlContent);
+    contentLayout->setContentsMargins(16, 16, 16, 16);
+    lblBaslangicDurumu = makeLabel("lblBaslangicDurumu", {}, pnlContent);
+    lblBaslangicDurumu->setWordWrap(true);
+    lblBaslangicDurumu->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    lblBaslangicDurumu->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    contentLayout->addWidget(lblBaslangicDurumu, 1);
+    mmInfo = new QPlainTextEdit(pnlContent);
+    mmInfo->setObjectName(QStringLiteral("mmInfo"));
+    mmInfo->setReadOnly(true);
+    mmInfo->hide();
+    contentLayout->addWidget(mmInfo);
+    startLayout->addWidget(pnlContent, 1);
+
+    buildStatusBar();
+    layout->addWidget(pnlAltPanel);
+    buildToolStrip();
+
+    tmrShow = new QTimer(this);
+    tmrShow->setObjectName(QStringLiteral("tmrShow"));
+    tmrShow->setInterval(100);
+    tmrDataCtrl = new QTimer(this);
+    tmrDataCtrl->setObjectName(QStringLiteral("tmrDataCtrl"));
+    tmrDataCtrl->setInterval(1000);
+}
+
+void TfrmAnaForm::buildStatusBar() {
+    pnlAltPanel = makePanel("pnlAltPanel", this);
+    pnlAltPanel->setFixedHeight(kStatusHeight);
+    auto* bar = new QHBoxLayout(pnlAltPanel);
+    bar->setContentsMargins(10, 0, 10, 0);
+    bar->setSpacing(6);
+
+    lblProgramAdi_Alt = makeLabel("lblProgramAdi_Alt", {}, pnlAltPanel);
+    lblSirketAdi_Baslik = makeLabel("lblSirketAdi_Baslik", QStringLiteral("Şirket Adı :"), pnlAltPanel);
+    dbtxtSirketAdi = makeLabel("dbtxtSirketAdi", {}, pnlAltPanel);
+    lblKullanici_Baslik = makeLabel("lblKullanici_Baslik", QStringLiteral("Kullanıcı :"), pnlAltPanel);
+    dbtxtKullaniciAdi = makeLabel("dbtxtKullaniciAdi", {}, pnlAltPanel);
+    lbldurumapp = makeLabel("lbldurumapp", QStringLiteral("--"), pnlAltPanel);
+    lblBuildName = makeLabel("lblBuildName", {}, pnlAltPanel);
+    for (QLabel* clickable : {lbldurumapp, lblBuildName}) {
+        clickable->setCursor(Qt::PointingHandCursor); // clicks reach eventFilter (key preview)
+    }
+
+    bar->addWidget(lblProgramAdi_Alt);
+    bar->addSpacing(20);
+    bar->addWidget(lblSirketAdi_Baslik);
+    bar->addWidget(dbtxtSirketAdi);
+    bar->addSpacing(20);
+    bar->addWidget(lblKullanici_Baslik);
+    bar->addWidget(dbtxtKullaniciAdi);
+    bar->addSpacing(20);
+    bar->addWidget(lbldurumapp);
+    bar->addWidget(lblBuildName);
+    bar->addStretch(1);
+
+    btnAyarlar = makeToolButton("btnAyarlar", QStyle::SP_FileDialogDetailedView, pnlAltPanel);
+    btnAyarlar->setToolTip(QStringLiteral("Program Ayarlarını Düzenleyin"));
+    bar->addWidget(btnAyarlar);
+}
+
+void TfrmAnaForm::buildToolStrip() {
+    // Floats at the top right over the title strip (placed by btnFormResize).
+    pnlToolbar1 = makePanel("pnlToolbar1", this);
+    auto* strip = new QHBoxLayout(pnlToolbar1);
+    strip->setContentsMargins(0, 0, 0, 0);
+    strip->setSpacing(0);
+    btnMinimize = makeToolButton("btnMinimize", QStyle::SP_TitleBarMinButton, pnlToolbar1);
+    btnWinState = makeToolButton("btnWinState", QStyle::SP_TitleBarMaxButton, pnlToolbar1);
+    btnKapatFull = makeToolButton("btnKapatFull", QStyle::SP_TitleBarCloseButton, pnlToolbar1);
+    strip->addWidget(btnMinimize);
+    strip->addWidget(btnWinState);
+    strip->addWidget(btnKapatFull);
+    pnlToolbar1->adjustSize();
+
+    // Floats at the top left; visible only while a module tab is active.
+    pnlTabMenu = makePanel("pnlTabMenu", this);
+    btnMainMenu = new QToolButton(pnlTabMenu);
+    btnMainMenu->setObjectName(QStringLiteral("btnMainMenu"));
+    btnMainMenu->setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
+    btnMainMenu->setPopupMode(QToolButton::InstantPopup);
+    popMainMenu = new QMenu(this);
+    popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
+    btnMainMenu->setMenu(popMainMenu);
+    pnlTabMenu->hide();
+    btnMainMenu->hide();
+}
+
+void TfrmAnaForm::connectSignals() {
+    connect(tmrShow, &QTimer::timeout, this, &TfrmAnaForm::tmrShowTimer);
+    connect(tmrDataCtrl, &QTimer::timeout, this, &TfrmAnaForm::tmrDataCtrlTimer);
+    connect(pageCtrlMain, &QTabWidget::tabCloseRequested, this,
+            [this](int index) { pageCtrlMainCanClose(index); });
+    connect(pageCtrlMain, &QTabWidget::currentChanged, this, &TfrmAnaForm::pageCtrlMainChange);
+    connect(m_tabBar, &TPageTabBar::leftPressed, this, [this] { pageCtrlMainMouseDown(); });
+    connect(btnKapatFull, &QToolButton::clicked, this, &TfrmAnaForm::btnKapatFullClick);
+    connect(btnMinimize, &QToolButton::clicked, this, &TfrmAnaForm::btnMinimizeClick);
+    connect(btnWinState, &QToolButton::clicked, this, &TfrmAnaForm::btnWinStateClick);
+    connect(btnAyarlar, &QToolButton::clicked, this, &TfrmAnaForm::btnAyarlarClick);
+    connect(btnTabListesi->menu(), &QMenu::aboutToShow, this, &TfrmAnaForm::rebuildTabList);
+}
+
+// ---- logging and state -------------------------------------------------------------------------
+
+void TfrmAnaForm::log(const QString& line) {
+    m_startupLog << line;
+    qCInfo(lcMain).noquote() << line;
+}
+
+void TfrmAnaForm::logMissing(const QString& what, const QString& consequence) {
+    log(QStringLiteral("EKSİK ADIM: %1 bu derlemede yok; %2").arg(what, consequence));
+}
+
+void TfrmAnaForm::showState(const QString& line) {
+    m_stateLines << line;
+    lblBaslangicDurumu->setText(m_stateLines.join(QLatin1Char('\n')));
+}
+
+void TfrmAnaForm::fnk_ProgramEnd(int exitCode) {
+    m_programEndRequested = true;
+    m_programExitCode = exitCode;
+    tmrShow->stop();
+    tmrDataCtrl->stop();
+    if (m_programEndHandler)
+        m_programEndHandler(exitCode);
+    else
+        QCoreApplication::exit(exitCode);
+}
+
+void TfrmAnaForm::startupFailed(const QString& message) {
+    log(QStringLiteral("Başlangıç hatası: ") + message);
+    tmrShow->stop();
+    platform::dialogs::showMessage(QStringLiteral("Program başlatılamadı.\r") + message, DialogType::Error);
+    hide();
+    fnk_ProgramEnd(1);
+}
+
+// ---- creation ----------------------------------------------------------------------------------
+
+void TfrmAnaForm::FormCreate() {
+    // 1. Start page forward, window behind the others (the login comes on top).
+    pageCtrlMain->setCurrentWidget(tabmain_start);
+    lower();
+
+    // 2. The notice before the formats are forced.
+    if (platform::locale::systemFormatSettings().dateSeparator != QLatin1Char('.'))
+        platform::dialogs::showMessage(
+            QStringLiteral("Tarih Formatınız TR Standardında Yeniden Ayarlandı.\r"
+                           "Hata mesajı alırsanız programınızı yeniden başlatmanız "
+                           "gerekebilir"),
+            DialogType::Information);
+
+    // 3. Turkish number and date formats in the process and the user's regional settings.
+    fnk_SetTurkishLocale();
+
+    // 4. Browser emulation mode; its failure does not matter.
+    try {
+        fnk_SetBrowserEmulation(platform::process::ownExecutablePath());
+    } catch (...) {
+        log(QStringLiteral("Tarayıcı uyumluluk ayarı yazılamadı (yok sayıldı)"));
+    }
+
+    // 5. Program identity. The installation settings belong to this program folder.
+    kurulum::setFolder(m_programFolder);
+    shell::fillProgramInfo();
+    pnlMainFormTitle->setText(ProgramInfo.ProgramAdi);
+    lblTitle->setText(ProgramInfo.ProgramAdi);
+    setWindowTitle(ProgramInfo.ProgramAdi);
+    lblBuildName->setText(ProgramInfo.surumText + QStringLiteral(" Build ") +
+                          QString(ProgramInfo.sonGuncellemeTarih).remove(QLatin1Char('.')));
+
+    // 6. Folder record and the folders of every start.
+    shell::fillFolderRecord(m_programFolder);
+    shell::createStartFolders();
+
+    // 7. No private library folder: the program loads the system's libraries (OpenSSL included),
+    //    so nothing dropped into app-data can be loaded in their place.
+    log(QStringLiteral("Kitaplık klasörü kullanılmıyor: sistem kitaplıkları yüklenir (") +
+        AktifDizin.dir_Library + QStringLiteral(" aranmaz)"));
+
+    // 8. The look.
+    btnLoad_DevExp_Skin();
+
+    // 9. Turkish texts of the UI kit's own dialogs; a missing translation is ignored.
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    auto* translator = new QTranslator(this);
+    if (translator->load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+void TfrmAnaForm::btnLoad_DevExp_Skin() {
+    shell::applyAppStyle();
+}
+
+void TfrmAnaForm::btn_SkinLoad() {
+    auto& ep = shell::entryPoints();
+    if (!ep.paletteColour) {
+        logMissing(QStringLiteral("frmAyarSkin (renk paneli)"), QStringLiteral("menü renkleri uygulanmadı"));
+        return;
+    }
+    const auto apply = [&](const QString& panel, std::initializer_list<QWidget*> widgets) {
+        QColor background;
+        QColor font;
+        if (!ep.paletteColour(panel, background, font)) {
+            log(QStringLiteral("Renk paneli bulunamadı: ") + panel);
+            return;
+        }
+        for (QWidget* w : widgets) {
+            QPalette palette = w->palette();
+            palette.setColor(QPalette::Window, background);
+            palette.setColor(QPalette::Base, background);
+            palette.setColor(QPalette::WindowText, font);
+            palette.setColor(QPalette::Text, font);
+            w->setPalette(palette);
+            w->setAutoFillBackground(true);
+        }
+    };
+    apply(QStringLiteral("pcolor_content_new4"), {SVMenu, TreeViewMenu});
+    apply(QStringLiteral("pcolor_content_new2"), {pnlAltMenu, TreeViewAltMenu});
+}
+
+// ---- first showing -----------------------------------------------------------------------------
+
+void TfrmAnaForm::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (m_formShowDone || m_programEndRequested)
+        return;
+    m_formShowDone = true;
+    try {
+        FormShow();
+    } catch (const shell::StartupError& e) {
+        startupFailed(e.message());
+    } catch (const platform::db::DbError& e) {
+        startupFailed(e.message());
+    } catch (const std::exception& e) {
+        startupFailed(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmAnaForm::FormShow() {
+    auto& ep = shell::entryPoints();
+
+    // 1. Settings file into the settings form, so later steps can read settings.
+    if (ep.ayarYukle)
+        ep.ayarYukle();
+    else
+        logMissing(QStringLiteral("FrmAyarlar.btnAyarYukle"),
+                   QStringLiteral("ayarlar varsayılan değerlerinde"));
+
+    // 2. The small databases (settings, event log).
+    if (ep.createAyarDb)
+        ep.createAyarDb();
+    else
+        logMissing(QStringLiteral("frmCreateAyarDB.btnCreateACC"),
+                   QStringLiteral("ayar veritabanı oluşturulmadı"));
+    if (ep.createSystemDb)
+        ep.createSystemDb();
+    else
+        logMissing(QStringLiteral("frmCreateAyarDB.btnCreateSystemACC"),
+                   QStringLiteral("olay günlüğü veritabanı oluşturulmadı"));
+
+    // 3. Connection settings and the two prefixes.
+    loadConnectionSettings();
+    MainTablePrefix = DBConnInfo.tabloAdi_Main;
+    SirketDonemTablePrefix = DBConnInfo.tabloAdi_SirketDonem;
+
+    // 4. Maximised, menu colours.
+    setWindowState(windowState() | Qt::WindowMaximized);
+    btnFormResize();
+    btn_SkinLoad();
+
+    // 5. and 6. Database check, then the one main connection.
+    if (databaseCheck())
+        connectMainDatabase();
+
+    // 7. Captions.
+    setWindowTitle(ProgramInfo.ProgramAdi + QStringLiteral(" - ver ") + ProgramInfo.surumText +
+                   QLatin1Char(' ') + DBConnInfo.Db_Type);
+    lblProgramAdi_Alt->setText(windowTitle());
+    const QString progInfo =
+        QStringLiteral("Pendra 4 - ver ") + ProgramInfo.surumText + QLatin1Char(' ') + DBConnInfo.Db_Type;
+    if (ep.setLoginProgInfo)
+        ep.setLoginProgInfo(progInfo);
+    else
+        logMissing(QStringLiteral("frmLogin.lblProgInfo"),
+                   QStringLiteral("giriş formu sürüm bilgisi yazılmadı"));
+
+    // 8. The start timer.
+    tmrShow->start();
+
+    // 9. The identity file the updater reads.
+    btnAppIniSave();
+}
+
+void TfrmAnaForm::loadConnectionSettings() {
+    if (frmData == nullptr)
+        throw shell::StartupError(QStringLiteral("Veri modülü (frmData) oluşturulmamış."));
+
+    const QString ayarFile = AktifDizin.dir_veri + QStringLiteral("zvk_ayar.fdb");
+    const bool ayarCreatorMissing = !shell::entryPoints().createAyarDb;
+    if (ayarCreatorMissing && !QFileInfo(ayarFile).isFile()) {
+        // Until the small databases are created at start-up, a missing settings file is the same
+        // as an empty settings table: the defaults stay. Anything else (unreadable, corrupt) fails.
+        try {
+            frmData->btnBaglantiAyarYukle();
+        } catch (const platform::db::DbError&) {
+            if (QFileInfo(ayarFile).exists())
+                throw;
+        }
+        log(QStringLiteral("Bağlantı ayarları dosyası yok (%1): varsayılan ayarlar kullanılıyor (%2, %3)")
+                .arg(QDir::toNativeSeparators(ayarFile), DBConnInfo.Db_Type, DBConnInfo.tabloAdi_Main));
+        return;
+    }
+    frmData->btnBaglantiAyarYukle();
+    log(QStringLiteral("Bağlantı ayarları yüklendi: ") + DBConnInfo.Db_Type);
+}
+
+bool TfrmAnaForm::databaseCheck() {
+    auto& ep = shell::entryPoints();
+    const QString dataFile = AktifDizin.dir_veri + DBConnInfo.dbFileName;
+    const QString marker = AktifDizin.dir_Root + QStringLiteral("_update.file");
+    const bool dataMissing = !QFileInfo(dataFile).isFile();
+    const bool markerPresent = QFileInfo::exists(marker);
+    if (!dataMissing && !markerPresent)
+        return true;
+
+    if (ep.dbCreateShow) {
+        // The local data file decides, whatever the database kind.
+        ProgramInfo.guncellemeYapildiMi = true;
+        ep.dbCreateShow(DBConnInfo.tabloAdi_Main);
+        QFile::remove(marker);
+        if (DBConnInfo.Db_Type == QLatin1String("Access") && !QFileInfo(dataFile).isFile())
+            throw shell::StartupError(QStringLiteral("Ana veri dosyası oluşturulmadı:\r%1")
+                                          .arg(QDir::toNativeSeparators(dataFile)));
+        return true;
+    }
+
+    if (!dataMissing) {
+        // Keep the marker: the schema upgrade it asks for has not run.
+        logMissing(QStringLiteral("frmDbCreate.fnk_Show (veri kontrolü)"),
+                   QStringLiteral("_update.file bırakıldı, şema yükseltmesi yapılmadı"));
+        return true;
+    }
+
+    logMissing(QStringLiteral("frmDbCreate.fnk_Show (veritabanı oluşturma)"),
+               QStringLiteral("ana veri dosyası yok, bağlantı kurulmadı: ") + dataFile);
+    showState(QStringLiteral("Ana veri dosyası bulunamadı: ") + QDir::toNativeSeparators(dataFile));
+    showState(QStringLiteral("Veritabanına bağlanılmadı."));
+    platform::dialogs::showMessage(QStringLiteral("Ana veri dosyası bulunamadı:\r%1\rVeritabanı oluşturma bu "
+                                                  "sürümde henüz yok; program veritabanına bağlanmadan açık "
+                                                  "kalacak.")
+                                       .arg(QDir::toNativeSeparators(dataFile)),
+                                   DialogType::Warning);
+    return false;
+}
+
+void TfrmAnaForm::connectMainDatabase() {
+    platform::db::Connection* connection = frmData->Bagla_AdoMainConnect;
+    frmData->fnk_bagladbADO(connection, DBConnInfo.ty_dbName, DBConnInfo, true);
+    DBConnInfo.ConnString = connection->connectionString();
+    DBConnInfo.AdoConn = connection;
+    m_connected = true;
+    log(QStringLiteral("Veritabanına bağlanıldı: ") + DBConnInfo.Db_Type);
+    showState(QStringLiteral("Veritabanına bağlanıldı (%1).").arg(DBConnInfo.Db_Type));
+}
+
+void TfrmAnaForm::btnAppIniSave() {
+    shell::writeAppAyarIni();
+}
+
+// ---- start timer -------------------------------------------------------------------------------
+
+void TfrmAnaForm::tmrShowTimer() {
+    tmrShow->stop(); // before the modal login, so its message loop cannot fire us again
+    try {
+        runStartTimerSteps();
+    } catch (const shell::StartupError& e) {
+        startupFailed(e.message());
+    } catch (const platform::db::DbError& e) {
+        startupFailed(e.message());
+    } catch (const std::exception& e) {
+        startupFailed(QString::fromUtf8(e.what()));
+    }
+}
+
+void TfrmAnaForm::runStartTimerSteps() {
+    auto& ep = shell::entryPoints();
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    // Login loop.
+    if (!ep.loginFormAc || !ep.loginCbClose) {
+        logMissing(QStringLiteral("frmLogin.fnkLoginFormAc"),
+                   QStringLiteral("oturum açılmadı, başlangıç burada durdu"));
+        showState(QStringLiteral("Oturum açılmadı: giriş formu bu sürümde henüz yok."));
+        return;
+    }
+    if (!m_connected) {
+        log(QStringLiteral("Veritabanı bağlı değil: giriş formu açılmadı"));
+        showState(QStringLiteral("Oturum açılmadı: veritabanı bağlı değil."));
+        return;
+    }
+    for (;;) {
+        ep.loginFormAc(QStringLiteral("KullaniciPanel"));
+        if (UserInfo.isLogin || ep.loginCbClose())
+            break;
+    }
+    if (!UserInfo.isLogin) {
+        log(QStringLiteral("Giriş yapılmadı: program kapanıyor"));
+        fnk_ProgramEnd(0);
+        return;
+    }
+    fnk_DurumCubuguYenile();
+
+    btn_MMenuCreate();
+
+    if (ep.yukleParaBirim)
+        ep.yukleParaBirim();
+    else
+        logMissing(QStringLiteral("FrmAyarlar.btn_YukleER_ParaBirim"),
+                   QStringLiteral("para birimi listeleri boş"));
+
+    btnIlkKayitlar();
+
+    if (!fnk_AcilisSuresiDoldu()) {
+        // A new splash owned by the main window replaces the start-up instance.
+        auto* splash = new TfrmAcilisForm(this);
+        frmAcilisForm = splash;
+        splash->Timer1->start();
+        splash->tmrCreateForm->start();
+        platform::dialogs::execModal(splash);
+    }
+
+    if (ep.startIntegratorLogin)
+        ep.startIntegratorLogin();
+    else
+        logMissing(QStringLiteral("frmEDM_EFaturaFonk.tmrLoginEDM"),
+                   QStringLiteral("entegratör oturumu açılmayacak"));
+
+    if (ep.dashboardStart) {
+        lblBaslangicDurumu->hide();
+        ep.dashboardStart(pnlContent);
+    } else {
+        logMissing(QStringLiteral("frmContent (kontrol paneli)"), QStringLiteral("başlangıç sayfası boş"));
+        showState(QStringLiteral("Oturum açıldı: ") + UserInfo.userName);
+    }
+}
+
+void TfrmAnaForm::btn_MMenuCreate() {
+    auto& ep = shell::entryPoints();
+    if (ep.menuCreate)
+        ep.menuCreate(this);
+    else
+        logMissing(QStringLiteral("btn_MMenuCreate (ağaç menü)"), QStringLiteral("menü boş"));
+}
+
+void TfrmAnaForm::btnIlkKayitlar() {
+    auto& ep = shell::entryPoints();
+    if (ep.ilkKayitlar)
+        ep.ilkKayitlar();
+    else
+        logMissing(QStringLiteral("btnIlkKayitlar (ilk kayıtlar)"),
+                   QStringLiteral("dönemin ilk kayıtları eklenmedi"));
+}
+
+bool TfrmAnaForm::acilisSuresiDoldu(const QString& buildDate, const QDateTime& now, int r) {
+    QDate date;
+    if (!platform::locale::tryStrToDate(buildDate, date) || !date.isValid())
+        return true; // no readable build date: no splash
+    // Day arithmetic as the platform's date-time does it: n times 24 hours, clock-time unchanged.
+    const QDateTime deadline = QDateTime(date, QTime(0, 0)).addDays(kAcilisGunSayisi + r);
+    return !(now < deadline && now.date().year() <= deadline.date().year());
+}
+
+bool TfrmAnaForm::fnk_AcilisSuresiDoldu() {
+    return acilisSuresiDoldu(ProgramInfo.sonGuncellemeTarih, shell::clock::now(),
+                             shell::clock::random(kAcilisRastgeleAralik));
+}
+
+void TfrmAnaForm::fnk_DurumCubuguYenile() {
+    dbtxtSirketAdi->setText(fieldText(frmData ? frmData->AktifSirket : nullptr, "SirketAdi"));
+    dbtxtKullaniciAdi->setText(fieldText(frmData ? frmData->AKtifUser : nullptr, "KullaniciAdi"));
+}
+
+void TfrmAnaForm::tmrDataCtrlTimer() {
+    tmrDataCtrl->stop();
+    if (AktifDizin.dir_appdataSkin_edonusum.isEmpty())
+        return;
+    for (const char* name : {"efatura-temp.xslt", "efatura-default.xslt"}) {
+        const QString target = AktifDizin.dir_appdataSkin_edonusum + QLatin1String(name);
+        if (QFileInfo::exists(target))
+            continue; // a company's copy is made once and never overwritten
+        const QString source = AktifDizin.dir_Skin + QStringLiteral("e-fatura/") + QLatin1String(name);
+        if (QFileInfo(source).isFile())
+            QFile::copy(source, target);
+    }
+}
+
+// ---- tabs --------------------------------------------------------------------------------------
+
+TTabSheet* TfrmAnaForm::fnk_TabFindName(const QString& vTabSheetName) const {
+    for (int i = 0; i < pageCtrlMain->count(); ++i) {
+        QWidget* page = pageCtrlMain->widget(i);
+        if (page != nullptr && page->objectName() == vTabSheetName)
+            return qobject_cast<TTabSheet*>(page);
+    }
+    return nullptr;
+}
+
+TTabSheet* TfrmAnaForm::fnk_TabFind(const QWidget* myform) const {
+    if (myform == nullptr || myform->objectName().isEmpty())
+        return nullptr;
+    return fnk_TabFindName(kTabPrefix + myform->objectName());
+}
+
+void TfrmAnaForm::fnk_TabForm_Show(QWidget* myform, bool AutoShow) {
+    Q_UNUSED(AutoShow);
+    if (myform == nullptr)
+        return;
+    if (TTabSheet* sheet = fnk_TabFind(myform)) {
+        sheet->dock(myform);
+        pageCtrlMain->setCurrentWidget(sheet);
+        return;
+    }
+    auto* sheet = new TTabSheet(kTabPrefix + myform->objectName(), pageCtrlMain);
+    pageCtrlMain->addTab(sheet, myform->windowTitle());
+    // As a child of the sheet the form gets a show event each time its tab is selected, which
+    // runs the form's own show handler as the sheet's show event did.
+    sheet->dock(myform);
+    sheet->setToolTip(myform->toolTip());
+    pageCtrlMain->setCurrentWidget(sheet);
+}
+
+bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
+    QWidget* page = pageCtrlMain->widget(index);
+    if (page == nullptr || page == tabmain_start || !page->objectName().startsWith(kTabPrefix))
+        return false;
+    auto* form = qobject_cast<QWidget*>(shell::findAppForm(page->objectName().mid(kTabPrefix.size())));
+    if (form == nullptr)
+        return false; // no question: the tab stays
+    const int answer = fnk_AskDialog(form->windowTitle() + QStringLiteral("\rKapatmak istiyor musunuz?"),
+                                     DialogType::Confirmation, kEvetHayir);
+    if (answer != platform::dialogs::mrYes)
+        return false;
+    if (form->isVisible())
+        form->close();
+    if (form->parentWidget() == page) {
+        form->hide();
+        form->setParent(nullptr); // the form outlives its tab
+    }
+    pageCtrlMain->removeTab(index);
+    delete page;
+    return true;
+}
+
+void TfrmAnaForm::fnk_TabForm_Close(QWidget* myform) {
+    TTabSheet* sheet = fnk_TabFind(myform);
+    if (sheet == nullptr)
+        return;
+    const int index = pageCtrlMain->indexOf(sheet);
+    if (index >= 0)
+        emit pageCtrlMain->tabCloseRequested(index);
+}
+
+void TfrmAnaForm::fnk_TabReCreate(const QString& vFormName) {
+    QPointer<TTabSheet> sheet = fnk_TabFindName(kTabPrefix + vFormName);
+    QPointer<QObject> form = shell::findAppForm(vFormName);
+    if (form)
+        delete form.data(); // also leaves its sheet when it is docked there
+    if (sheet)
+        delete sheet.data();
+}
+
+void TfrmAnaForm::pageCtrlMainChange(int index) {
+    const bool modulePage = pageCtrlMain->widget(index) != tabmain_start;
+    pnlTabMenu->setVisible(modulePage);
+    btnMainMenu->setVisible(modulePage);
+    if (modulePage) {
+        FormResize();
+        pnlTabMenu->raise();
+    }
+}
+
+void TfrmAnaForm::rebuildTabList() {
+    QMenu* menu = btnTabListesi->menu();
+    menu->clear();
+    for (int i = 0; i < pageCtrlMain->count(); ++i) {
+        QAction* action = menu->addAction(pageCtrlMain->tabText(i).trimmed());
+        action->setCheckable(true);
+        action->setChecked(i == pageCtrlMain->currentIndex());
+        QPointer<QWidget> page = pageCtrlMain->widget(i);
+        connect(action, &QAction::triggered, this, [this, page] {
+            if (page)
+                pageCtrlMain->setCurrentWidget(page);
+        });
+    }
+}
+
+void TfrmAnaForm::tabmain_startShow() {
+    auto& ep = shell::entryPoints();
+    if (ep.dashboardStartTabShown)
+        ep.dashboardStartTabShown();
+}
+
+// ---- window behaviour --------------------------------------------------------------------------
+
+void TfrmAnaForm::btnFormResize() {
+    // Maximised, the window system gives a frameless window the work area (the task bar stays
+    // visible); setting the geometry here would drop the maximised state. Otherwise it keeps to
+    // the top edge.
+    const QScreen* s = screen();
+    const QRect work = s ? s->availableGeometry() : QRect();
+    if (work.isValid() && !isMaximized() && !isMinimized() && y() != work.top())
+        move(x(), work.top());
+    pnlToolbar1->adjustSize();
+    pnlToolbar1->move(width() - pnlToolbar1->width(), 0);
+    pnlToolbar1->raise();
+    pnlToolbar1->show();
+    btnWinState->setIcon(style()->standardIcon(isMaximized() ? QStyle::SP_TitleBarNormalButton
+                                                             : QStyle::SP_TitleBarMaxButton));
+}
+
+void TfrmAnaForm::FormResize() {
+    btnFormResize();
+    const int height = kMenuButtonSize + (pnlMainFormTitle->isVisible() ? pnlMainFormTitle->height() : 0);
+    pnlTabMenu->setGeometry(0, 0, kMenuButtonSize, height);
+    btnMainMenu->setGeometry(0, height - kMenuButtonSize, kMenuButtonSize, kMenuButtonSize);
+}
+
+void TfrmAnaForm::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+bool TfrmAnaForm::pageCtrlMainMouseDown() {
+    if (isMaximized())
+        return false;
+    if (QWindow* handle = windowHandle())
+        handle->startSystemMove();
+    return true;
+}
+
+void TfrmAnaForm::btnWinStateClick() {
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TfrmAnaForm::btnMinimizeClick() {
+    showMinimized();
+}
+
+void TfrmAnaForm::btnKapatFullClick() {
+    close();
+}
+
+void TfrmAnaForm::btnAyarlarClick() {
+    auto& ep = shell::entryPoints();
+    if (ep.settingsFormShow)
+        ep.settingsFormShow();
+    else
+        logMissing(QStringLiteral("FrmAyarlar (ayarlar formu)"), QStringLiteral("ayarlar açılamadı"));
+}
+
+void TfrmAnaForm::FormKeyDown(int key) {
+    if (key != Qt::Key_F11)
+        return;
+    auto& ep = shell::entryPoints();
+    if (ep.dashboardShowStatusPage)
+        ep.dashboardShowStatusPage();
+    else
+        logMissing(QStringLiteral("frmContent.tab_durumInfo"), QStringLiteral("durum sayfası gösterilemedi"));
+}
+
+bool TfrmAnaForm::FormCloseQuery() {
+    return fnk_AskDialog(QStringLiteral("Programı Kapatmak İstediğinize Emin misiniz?\r"),
+                         DialogType::Warning, kEvetHayir) == platform::dialogs::mrYes;
+}
+
+void TfrmAnaForm::closeEvent(QCloseEvent* event) {
+    if (m_programEndRequested || FormCloseQuery()) {
+        event->accept();
+        emit programClosed();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TfrmAnaForm::eventFilter(QObject* watched, QEvent* event) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this &&
+            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11) {
+            FormKeyDown(Qt::Key_F11);
+            return true;
+        }
+        break;
+    }
+    case QEvent::MouseButtonRelease:
+        if ((watched == lbldurumapp || watched == lblBuildName) &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+            lbldurumappClick();
+            return true;
+        }
+        break;
+    case QEvent::Show:
+        if (watched == tabmain_start)
+            tabmain_startShow();
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- updater -----------------------------------------------------------------------------------
+
+QString TfrmAnaForm::gorvalinPath() const {
+    return AktifDizin.dir_Root.isEmpty() ? m_programFolder + QStringLiteral("Gorvalin")
+                                         : AktifDizin.dir_Root + QStringLiteral("Gorvalin");
+}
+
+bool TfrmAnaForm::lbldurumappClick() {
+    const int answer =
+        fnk_AskDialog(QStringLiteral("Güncelleme programı açılacak.\rİşleme devam etmek istiyor "
+                                     "musunuz?\r"),
+                      DialogType::Confirmation, kEvetHayir);
+    if (answer != platform::dialogs::mrYes)
+        return false;
+
+    // By its absolute path in the program folder, never by a bare name resolved elsewhere.
+    const QString path = gorvalinPath();
+    const QFileInfo info(path);
+    if (!info.isFile()) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Güncelleme programı bulunamadı:\r%1").arg(QDir::toNativeSeparators(path)),
+            DialogType::Error);
+        return false;
+    }
+    if (!info.isExecutable()) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Güncelleme programı çalıştırılamıyor:\r%1").arg(QDir::toNativeSeparators(path)),
+            DialogType::Error);
+        return false;
+    }
+    if (fnk_IsProcessRunning(path))
+        fnk_KillProcess(path);
+    const int result = fnk_ShellOpen(path, QString(), QString());
+    if (result <= 32) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Güncelleme programı başlatılamadı:\r%1").arg(QDir::toNativeSeparators(path)),
+            DialogType::Error);
+        return false;
+    }
+    log(QStringLiteral("Güncelleme programı başlatıldı: ") + path);
+    return true;
+}

@@ -1,0 +1,170 @@
+#pragma once
+// The main window: start-up steps (creation, first showing, start timer), the tabbed module area
+// into which the module forms are docked, the borderless window behaviour, the status bar and the
+// start of the updater.
+
+#include <QDateTime>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+class QMenu;
+class QPlainTextEdit;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class QTreeWidget;
+class QFrame;
+class TPageTabBar;
+class TTabSheet;
+
+class TfrmAnaForm : public QWidget {
+    Q_OBJECT
+public:
+    // `programFolder` is the folder of the program's executable; empty means the running one.
+    // Construction runs FormCreate; a StartupError leaves it (the caller shows it and ends).
+    explicit TfrmAnaForm(const QString& programFolder = {}, QWidget* parent = nullptr);
+    ~TfrmAnaForm() override;
+
+    // ---- tab operations -----------------------------------------------------------------------
+    // Docks the form into its tab "pform_" + its name and brings the tab forward; AutoShow is
+    // accepted and ignored. The caller shows the form afterwards.
+    void fnk_TabForm_Show(QWidget* myform, bool AutoShow = true);
+    TTabSheet* fnk_TabFind(const QWidget* myform) const;
+    TTabSheet* fnk_TabFindName(const QString& vTabSheetName) const;
+    // Closes the form's tab through the close question; nothing happens without a tab.
+    void fnk_TabForm_Close(QWidget* myform);
+    // Frees the tab "pform_" + vFormName and the application-owned form of that name, when they exist.
+    void fnk_TabReCreate(const QString& vFormName);
+
+    // ---- hidden operation buttons -------------------------------------------------------------
+    void btnLoad_DevExp_Skin();
+    void btn_SkinLoad();
+    void btn_MMenuCreate();
+    void btnIlkKayitlar();
+    void btnFormResize();
+    void btnAppIniSave();
+
+    // ---- entry points run by the platform (public so that tests drive them) -------------------
+    void FormCreate();
+    void FormShow();
+    void tmrShowTimer();
+    void tmrDataCtrlTimer();
+    // The program-close question; true when the program may close (only on "Evet").
+    bool FormCloseQuery();
+    void FormKeyDown(int key);
+    void FormResize();
+    // The page control's close question for the tab at `index`; on "Evet" the tab is closed and
+    // freed (the form survives). Returns true when the tab was closed.
+    bool pageCtrlMainCanClose(int index);
+    void pageCtrlMainChange(int index);
+    // A left press on the tab area: true when a window move was started (only when not maximised).
+    bool pageCtrlMainMouseDown();
+    void tabmain_startShow();
+    void btnWinStateClick();
+    void btnMinimizeClick();
+    void btnKapatFullClick();
+    void btnAyarlarClick();
+    // Clicks of lbldurumapp / lblBuildName: the updater start. True when Gorvalin was started.
+    bool lbldurumappClick();
+
+    // The build-age test: false while the splash is still to be shown.
+    static bool fnk_AcilisSuresiDoldu();
+    // The same rule on given values (r = the draw, 0 to 129).
+    static bool acilisSuresiDoldu(const QString& buildDate, const QDateTime& now, int r);
+
+    // Refreshes the data-bound company and user names of the status bar.
+    void fnk_DurumCubuguYenile();
+
+    // ---- start-up state ----------------------------------------------------------------------
+    QString programFolder() const { return m_programFolder; }
+    QString gorvalinPath() const;
+    // Lines telling which start-up step ran, was skipped or is still missing.
+    const QStringList& startupLog() const { return m_startupLog; }
+    bool isConnected() const { return m_connected; }
+
+    // Ends the program at once (no question, nothing saved). By default QCoreApplication::exit;
+    // tests install their own handler.
+    void fnk_ProgramEnd(int exitCode);
+    void setProgramEndHandler(std::function<void(int)> handler) { m_programEndHandler = std::move(handler); }
+    bool programEndRequested() const { return m_programEndRequested; }
+    int programExitCode() const { return m_programExitCode; }
+
+    // ---- controls ----------------------------------------------------------------------------
+    QLabel* pnlMainFormTitle = nullptr;
+    QLabel* lblTitle = nullptr;
+    QTabWidget* pageCtrlMain = nullptr;
+    TTabSheet* tabmain_start = nullptr;
+    QFrame* pnlContent = nullptr;
+    QLabel* lblBaslangicDurumu = nullptr; // start-up state shown until the dashboard is docked
+    QFrame* SVMenu = nullptr;
+    QTreeWidget* TreeViewMenu = nullptr;
+    QFrame* pnlAltMenu = nullptr;
+    QLabel* lbl_altMenu = nullptr;
+    QLabel* lbl_altmenu_bilgi = nullptr;
+    QTreeWidget* TreeViewAltMenu = nullptr;
+    QPlainTextEdit* mmInfo = nullptr;
+    QToolButton* btnTabListesi = nullptr;
+
+    QFrame* pnlAltPanel = nullptr;
+    QLabel* lblProgramAdi_Alt = nullptr;
+    QLabel* lblSirketAdi_Baslik = nullptr;
+    QLabel* dbtxtSirketAdi = nullptr;
+    QLabel* lblKullanici_Baslik = nullptr;
+    QLabel* dbtxtKullaniciAdi = nullptr;
+    QLabel* lbldurumapp = nullptr;
+    QLabel* lblBuildName = nullptr;
+    QToolButton* btnAyarlar = nullptr;
+
+    QFrame* pnlToolbar1 = nullptr;
+    QToolButton* btnKapatFull = nullptr;
+    QToolButton* btnMinimize = nullptr;
+    QToolButton* btnWinState = nullptr;
+
+    QFrame* pnlTabMenu = nullptr;
+    QToolButton* btnMainMenu = nullptr;
+    QMenu* popMainMenu = nullptr;
+
+    QTimer* tmrShow = nullptr;
+    QTimer* tmrDataCtrl = nullptr;
+
+signals:
+    // The window closed after the close question: the program ends.
+    void programClosed();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildControls();
+    void buildStatusBar();
+    void buildToolStrip();
+    void connectSignals();
+    void log(const QString& line);
+    // Logs and shows on the start page that a later step is not in this build yet.
+    void logMissing(const QString& what, const QString& consequence);
+    void showState(const QString& line);
+    void loadConnectionSettings();
+    bool databaseCheck(); // false when the connect must be skipped
+    void connectMainDatabase();
+    void runStartTimerSteps();
+    void startupFailed(const QString& message);
+    void rebuildTabList();
+
+    QString m_programFolder;
+    QStringList m_startupLog;
+    QStringList m_stateLines;
+    bool m_formShowDone = false;
+    bool m_connected = false;
+    bool m_programEndRequested = false;
+    int m_programExitCode = 0;
+    std::function<void(int)> m_programEndHandler;
+    TPageTabBar* m_tabBar = nullptr;
+};
+
+inline TfrmAnaForm* frmAnaForm = nullptr;

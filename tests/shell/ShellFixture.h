@@ -1,0 +1,112 @@
+#pragma once
+// A fresh program folder, scripted dialogs and empty process state for every test of the main
+// window; the window is created with that program folder injected.
+
+#include "data/common/KurulumAyar.h"
+#include "data/frmData.h"
+#include "platform/db/Connection.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/locale/Locale.h"
+#include "platform/process/Process.h"
+#include "shell/AppForms.h"
+#include "shell/EntryPoints.h"
+#include "shell/ShellClock.h"
+#include "shell/frmAcilisForm.h"
+#include "shell/frmAnaForm.h"
+#include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace shelltest {
+
+inline void writeFile(const QString& fileName, const QByteArray& content) {
+    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    QFile f(fileName);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << fileName.toStdString();
+    f.write(content);
+}
+
+inline QString readFile(const QString& fileName) {
+    QFile f(fileName);
+    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// Waits for the condition while events run; false when it did not come within the time-out.
+inline bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 10000) {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        shell::resetEntryPoints();
+        shell::clock::reset();
+        platform::locale::resetFormatSettings();
+        platform::process::setInstallationFolderForTests(prog.path());
+    }
+
+    void TearDown() override {
+        form.reset();
+        frmAnaForm = nullptr;
+        delete frmData;
+        frmData = nullptr;
+        frmAcilisForm = nullptr;
+        shell::destroyAppForms();
+        shell::resetEntryPoints();
+        shell::clock::reset();
+        kurulum::setFolder({});
+        platform::process::setInstallationFolderForTests({});
+        platform::locale::resetFormatSettings();
+        resetGlobals();
+    }
+
+    // The main window (its creation runs FormCreate), then the data module, as the main does.
+    void createForms() {
+        form = std::make_unique<TfrmAnaForm>(prog.path());
+        frmAnaForm = form.get();
+        form->setProgramEndHandler([this](int code) { endCodes.append(code); });
+        frmData = new TfrmData();
+    }
+
+    // The main data file as a new, empty database (no password: the installation sets none).
+    void createDataFile() {
+        QDir().mkpath(prog.file("Veri"));
+        platform::db::Connection::createJetDatabase(
+            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+            prog.file("Veri/Pendra4_Data.fdb") +
+            QStringLiteral(
+                ";Persist Security Info=False;Jet OLEDB:Database Password=;Locale Identifier=1033"));
+    }
+
+    // Dialog texts other than the date-format notice of a non-Turkish system locale.
+    QStringList messagesAfterCreate() const {
+        QStringList result = dialogs.messages();
+        result.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("Tarih Formatınız")); });
+        return result;
+    }
+
+    testenv::ProgramFolder prog;
+    platform::dialogs::ScriptedDialogs dialogs;
+    std::unique_ptr<TfrmAnaForm> form;
+    QList<int> endCodes;
+};
+
+} // namespace shelltest

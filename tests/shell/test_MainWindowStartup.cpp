@@ -1,0 +1,285 @@
+// The start-up of the main window as a new user meets it: a fresh program folder, with and
+// without the main data file; a failing start; the start timer with the later steps plugged in.
+
+#include "tests/shell/ShellFixture.h"
+
+#include "platform/ini/IniFile.h"
+#include "shell/StartupRecords.h"
+#include "shell/TabSheet.h"
+
+#include <QLabel>
+#include <QTabWidget>
+#include <QTimer>
+
+namespace {
+
+using shelltest::ShellFixture;
+
+class MainWindowStartup : public ShellFixture {
+protected:
+    // Creates the forms and shows the window, which runs the first-show steps.
+    void start() {
+        createForms();
+        form->show();
+    }
+};
+
+TEST_F(MainWindowStartup, FreshFolderWithDataFileConnectsAndWritesItsFiles) {
+    createDataFile();
+    start();
+
+    EXPECT_TRUE(endCodes.isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->isConnected());
+    EXPECT_TRUE(messagesAfterCreate().isEmpty()) << messagesAfterCreate().join(" | ").toStdString();
+
+    // Title strip, start tab, status bar.
+    EXPECT_TRUE(form->pnlMainFormTitle->isVisible());
+    EXPECT_EQ(form->pnlMainFormTitle->text(), "Sorvanta Pendra4");
+    EXPECT_EQ(form->pageCtrlMain->tabText(0), " BAŞLANGIÇ ");
+    EXPECT_EQ(form->pageCtrlMain->currentWidget(), form->tabmain_start);
+    EXPECT_TRUE(form->pnlAltPanel->isVisible());
+    EXPECT_EQ(form->windowTitle(), "Sorvanta Pendra4 - ver 4.3.56 Access");
+    EXPECT_EQ(form->lblProgramAdi_Alt->text(), form->windowTitle());
+    EXPECT_TRUE(form->isMaximized());
+
+    // Connection record and prefixes.
+    EXPECT_EQ(DBConnInfo.Db_Type, "Access");
+    EXPECT_EQ(MainTablePrefix, "qb_");
+    EXPECT_EQ(SirketDonemTablePrefix, "qb_1_1_");
+    EXPECT_EQ(DBConnInfo.AdoConn, frmData->Bagla_AdoMainConnect);
+    EXPECT_EQ(DBConnInfo.ConnString, frmData->Bagla_AdoMainConnect->connectionString());
+    EXPECT_TRUE(frmData->Bagla_AdoMainConnect->isOpen());
+    EXPECT_FALSE(ProgramInfo.guncellemeYapildiMi);
+
+    // Folders and the identity file.
+    for (const QString& folder : shell::startFolders())
+        EXPECT_TRUE(QFileInfo(folder).isDir()) << folder.toStdString();
+    const platform::ini::IniFile ini(prog.file("app-ayar.ini"));
+    EXPECT_EQ(ini.readString("app-info", "surumid"), "4,3");
+    EXPECT_EQ(ini.readString("baglanti", "isclient"), "0");
+    EXPECT_EQ(ini.readString("baglanti", "dbtype"), "Access");
+    EXPECT_EQ(ini.readString("baglanti", "tbl"), "qb_");
+
+    // The start timer runs next.
+    EXPECT_TRUE(form->tmrShow->isActive());
+}
+
+TEST_F(MainWindowStartup, SecondStartRewritesTheSameIdentityFile) {
+    createDataFile();
+    shelltest::writeFile(prog.file("app-ayar.ini"), "[guncelleme]\nkanal=kararli\n");
+    start();
+    const QString first = shelltest::readFile(prog.file("app-ayar.ini"));
+    ASSERT_TRUE(first.contains("surumid=4,3")) << first.toStdString();
+
+    // The program ends, a new run starts in the same folder.
+    form.reset();
+    delete frmData;
+    frmData = nullptr;
+    resetGlobals();
+    platform::locale::resetFormatSettings();
+    start();
+    EXPECT_EQ(shelltest::readFile(prog.file("app-ayar.ini")), first);
+    EXPECT_TRUE(first.contains("kanal=kararli"));
+}
+
+TEST_F(MainWindowStartup, WithoutDataFileItSaysSoAndStaysUpUnconnected) {
+    start();
+
+    EXPECT_TRUE(endCodes.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->isConnected());
+    EXPECT_FALSE(frmData->Bagla_AdoMainConnect->isOpen());
+    // No connection was attempted, so nothing was created in its place.
+    EXPECT_FALSE(QFileInfo::exists(prog.file("Veri/Pendra4_Data.fdb")));
+
+    const QStringList messages = messagesAfterCreate();
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Ana veri dosyası bulunamadı:\r")) << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Pendra4_Data.fdb"));
+    EXPECT_TRUE(form->lblBaslangicDurumu->text().contains("Ana veri dosyası bulunamadı"));
+    EXPECT_TRUE(form->startupLog().join("\n").contains("frmDbCreate.fnk_Show"))
+        << form->startupLog().join("\n").toStdString();
+
+    // The rest of the first showing still ran.
+    const platform::ini::IniFile ini(prog.file("app-ayar.ini"));
+    EXPECT_EQ(ini.readString("app-info", "surumid"), "4,3");
+    EXPECT_TRUE(form->tmrShow->isActive());
+
+    // The start timer: the login is not there (nor a database), the window keeps showing the state.
+    form->tmrShowTimer();
+    EXPECT_FALSE(form->tmrShow->isActive());
+    EXPECT_TRUE(endCodes.isEmpty());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_TRUE(form->startupLog().last().contains("frmLogin")) << form->startupLog().last().toStdString();
+}
+
+TEST_F(MainWindowStartup, DatabaseCheckRunsForAMissingFileEvenForSqlServerAndDeletesTheMarker) {
+    // The settings say msSQL; the local file decides whether the check runs.
+    QStringList calls;
+    shell::entryPoints().createAyarDb = [&] {
+        calls << "createAyarDb";
+        // The settings file appears with an msSQL row.
+        platform::db::Connection c;
+        const QString cs = frmData->fnk_connStrAyarDb();
+        platform::db::Connection::createJetDatabase(cs);
+        c.setConnectionString(cs);
+        c.open();
+        c.execute(
+            "CREATE TABLE baglantiAyar (AyarID INTEGER PRIMARY KEY, ayarKodu TEXT, dbType TEXT, "
+            "tabloOnEki TEXT, accDBYolu TEXT, sqlserverName TEXT, sqldbName TEXT, sqluserName TEXT, "
+            "sqlsifre TEXT, sqlTrustedConnection INTEGER NOT NULL DEFAULT 0, sqlLoginInfo INTEGER NOT NULL "
+            "DEFAULT 0, sqlInternetSQLAcik INTEGER NOT NULL DEFAULT 0)");
+        c.execute("INSERT INTO baglantiAyar (dbType, tabloOnEki, sqlserverName, sqldbName) VALUES "
+                  "('msSQL', 'zz', '127.0.0.1', 'PendraDB')");
+        c.close();
+    };
+    shell::entryPoints().createSystemDb = [&] { calls << "createSystemDb"; };
+    QString prefixSeen;
+    shell::entryPoints().dbCreateShow = [&](const QString& prefix) {
+        calls << "dbCreateShow";
+        prefixSeen = prefix;
+        EXPECT_TRUE(ProgramInfo.guncellemeYapildiMi);
+    };
+    shelltest::writeFile(prog.file("_update.file"), "");
+    start();
+
+    EXPECT_EQ(calls, QStringList({"createAyarDb", "createSystemDb", "dbCreateShow"}));
+    EXPECT_EQ(prefixSeen, "zz_");
+    EXPECT_EQ(MainTablePrefix, "zz_");
+    EXPECT_EQ(SirketDonemTablePrefix, "zz_1_1_");
+    EXPECT_FALSE(QFileInfo::exists(prog.file("_update.file")));
+    // No SQL Server runs here: the connect fails, the start ends with the error shown.
+    EXPECT_EQ(endCodes, QList<int>({1}));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(MainWindowStartup, MarkerWithoutTheCheckStepIsKeptAndTheStartConnects) {
+    createDataFile();
+    shelltest::writeFile(prog.file("_update.file"), "");
+    start();
+    EXPECT_TRUE(form->isConnected());
+    EXPECT_TRUE(QFileInfo::exists(prog.file("_update.file")));
+    EXPECT_FALSE(ProgramInfo.guncellemeYapildiMi);
+}
+
+TEST_F(MainWindowStartup, FailingConnectIsShownAndEndsTheProgram) {
+    // Garbage where the main data file should be: opening it fails.
+    shelltest::writeFile(prog.file("Veri/Pendra4_Data.fdb"),
+                         QByteArray("bu bir veritabanı değil").repeated(200));
+    start();
+
+    ASSERT_EQ(endCodes, QList<int>({1}));
+    EXPECT_TRUE(form->programEndRequested());
+    EXPECT_FALSE(form->isVisible()) << "no dead main window";
+    EXPECT_FALSE(form->tmrShow->isActive());
+    const QStringList messages = messagesAfterCreate();
+    ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Program başlatılamadı.\r")) << messages[0].toStdString();
+    EXPECT_EQ(dialogs.records.last().type, platform::dialogs::DialogType::Error);
+}
+
+TEST_F(MainWindowStartup, CorruptSettingsFileIsAStartupFailure) {
+    createDataFile();
+    shelltest::writeFile(prog.file("Veri/zvk_ayar.fdb"), QByteArray("bozuk ayar dosyası").repeated(100));
+    start();
+    EXPECT_EQ(endCodes, QList<int>({1}));
+    EXPECT_FALSE(form->isConnected());
+    EXPECT_FALSE(form->isVisible());
+    const QStringList messages = messagesAfterCreate();
+    ASSERT_FALSE(messages.isEmpty());
+    EXPECT_TRUE(messages.last().startsWith("Program başlatılamadı.\r"));
+}
+
+TEST_F(MainWindowStartup, StartTimerRunsTheLaterStepsInOrderAfterTheLogin) {
+    createDataFile();
+    QStringList calls;
+    auto& ep = shell::entryPoints();
+    int logins = 0;
+    ep.loginFormAc = [&](const QString& panel) {
+        calls << "login:" + panel;
+        // The first showing is closed without "KAPAT": it comes again.
+        if (++logins == 2) {
+            UserInfo.isLogin = true;
+            UserInfo.userName = "admin";
+        }
+        return QString();
+    };
+    ep.loginCbClose = [] { return false; };
+    ep.setLoginProgInfo = [&](const QString& text) { calls << "progInfo:" + text; };
+    ep.menuCreate = [&](TfrmAnaForm* main) {
+        EXPECT_EQ(main, form.get());
+        calls << "menu";
+    };
+    ep.yukleParaBirim = [&] { calls << "paraBirim"; };
+    ep.ilkKayitlar = [&] { calls << "ilkKayitlar"; };
+    ep.startIntegratorLogin = [&] { calls << "integrator"; };
+    QWidget* dockedInto = nullptr;
+    ep.dashboardStart = [&](QWidget* panel) {
+        calls << "dashboard";
+        dockedInto = panel;
+    };
+    // Two days after the build: the splash is shown, modally, owned by the main window.
+    shell::clock::setNow([] { return QDateTime(QDate(2025, 11, 3), QTime(9, 0)); });
+    shell::clock::setRandom([](int) { return 0; });
+    QPointer<TfrmAcilisForm> splashSeen;
+    dialogs.onModal = [&](QDialog* d) {
+        calls << "modal:" + d->objectName();
+        splashSeen = qobject_cast<TfrmAcilisForm*>(d);
+        if (splashSeen) {
+            EXPECT_TRUE(splashSeen->Timer1->isActive());
+            EXPECT_TRUE(splashSeen->tmrCreateForm->isActive());
+        }
+        return int(QDialog::Accepted);
+    };
+
+    start();
+    ASSERT_TRUE(form->isConnected());
+    form->tmrShowTimer();
+
+    EXPECT_EQ(calls, QStringList({"progInfo:Pendra 4 - ver 4.3.56 Access", "login:KullaniciPanel",
+                                  "login:KullaniciPanel", "menu", "paraBirim", "ilkKayitlar",
+                                  "modal:frmAcilisForm", "integrator", "dashboard"}));
+    EXPECT_EQ(dockedInto, form->pnlContent);
+    ASSERT_TRUE(splashSeen);
+    EXPECT_EQ(frmAcilisForm, splashSeen.data());
+    EXPECT_EQ(splashSeen->parent(), form.get());
+    EXPECT_TRUE(endCodes.isEmpty());
+    EXPECT_FALSE(form->tmrShow->isActive());
+}
+
+TEST_F(MainWindowStartup, OldBuildShowsNoSplash) {
+    createDataFile();
+    auto& ep = shell::entryPoints();
+    ep.loginFormAc = [](const QString&) {
+        UserInfo.isLogin = true;
+        return QString();
+    };
+    ep.loginCbClose = [] { return false; };
+    shell::clock::setNow([] { return QDateTime(QDate(2025, 11, 1).addDays(676), QTime(9, 0)); });
+    int modals = 0;
+    dialogs.onModal = [&](QDialog*) { return ++modals, int(QDialog::Accepted); };
+    start();
+    form->tmrShowTimer();
+    EXPECT_EQ(modals, 0);
+    EXPECT_TRUE(endCodes.isEmpty());
+}
+
+TEST_F(MainWindowStartup, LoginClosedWithKapatEndsTheProgramAtOnce) {
+    createDataFile();
+    auto& ep = shell::entryPoints();
+    int logins = 0;
+    int menus = 0;
+    ep.loginFormAc = [&](const QString&) { return ++logins, QString(); };
+    ep.loginCbClose = [&] { return logins == 3; };
+    ep.menuCreate = [&](TfrmAnaForm*) { ++menus; };
+    start();
+    dialogs.records.clear();
+    form->tmrShowTimer();
+    EXPECT_EQ(logins, 3);
+    EXPECT_EQ(endCodes, QList<int>({0}));
+    EXPECT_EQ(menus, 0);
+    EXPECT_TRUE(dialogs.records.isEmpty()) << "no close question";
+}
+
+} // namespace
