@@ -49,16 +49,11 @@ protected:
         Connection::createJetDatabase(connStr);
         m_conn.setConnectionString(connStr);
         m_conn.open();
-        // The tables are made the way the schema check makes them: a stub column, then the key.
-        for (const char* sql : {
-                 "CREATE TABLE QB_1_1_CHKART (FRMID  integer) ",
-                 "ALTER TABLE QB_1_1_CHKART ADD CARIID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY ",
-                 "ALTER TABLE QB_1_1_CHKART ADD UNVAN VarChar(100), CHKODUTXT VarChar(50), ADRES1 "
-                 "VarChar(100), "
-                 "SEHIR1 VarChar(50), ILCE1 VarChar(50), VERGINO VarChar(20), VERGIDAIRESI VarChar(50), "
-                 "SIKKULLANILAN INT DEFAULT 0, SILINDI BIT DEFAULT 0",
-             })
-            m_conn.execute(QString::fromLatin1(sql));
+        m_conn.execute(QStringLiteral(
+            "CREATE TABLE QB_1_1_CHKART (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(100), CHKODUTXT "
+            "VARCHAR(50), "
+            "ADRES1 VARCHAR(100), SEHIR1 VARCHAR(50), ILCE1 VARCHAR(50), VERGINO VARCHAR(20), "
+            "VERGIDAIRESI VARCHAR(50), SIKKULLANILAN INT DEFAULT 0, SILINDI BIT NOT NULL DEFAULT 0)"));
 
         m_fonk = std::make_unique<TFonkDB>(&m_conn);
         m_dialogs.onModal = [this](QDialog* d) {

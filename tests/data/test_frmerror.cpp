@@ -18,6 +18,14 @@
 
 using platform::dialogs::ScriptedDialogs;
 
+#if defined(__SANITIZE_ADDRESS__)
+// The death test's child ends inside a live QApplication, so the font library's caches are never
+// released; that is not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+
 namespace {
 
 // Records what the input box was opened with, including the default text.
