@@ -12,8 +12,7 @@ namespace {
 
 const QString kJetPasswordKey = QStringLiteral("Jet OLEDB:Database Password");
 
-QString jetPath(const ConnectionString& cs)
-{
+QString jetPath(const ConnectionString& cs) {
     return localPathFromWindows(cs.value(QStringLiteral("Data Source")));
 }
 
@@ -23,13 +22,11 @@ Connection::Connection(QObject* parent) : QObject(parent) {}
 
 Connection::~Connection() = default;
 
-void Connection::setConnectionString(const QString& connectionString)
-{
+void Connection::setConnectionString(const QString& connectionString) {
     m_connectionString = connectionString;
 }
 
-void Connection::open()
-{
+void Connection::open() {
     close(); // every open reconnects, as the connect operation expects
     const ConnectionString cs = ConnectionString::parse(m_connectionString);
     switch (cs.requireEngineKind()) {
@@ -44,25 +41,21 @@ void Connection::open()
     }
 }
 
-void Connection::close()
-{
+void Connection::close() {
     m_engine.reset();
 }
 
-bool Connection::isOpen() const
-{
+bool Connection::isOpen() const {
     return m_engine != nullptr;
 }
 
-EngineKind Connection::engineKind() const
-{
+EngineKind Connection::engineKind() const {
     return m_engine ? m_engine->kind() : EngineKind::None;
 }
 
 namespace {
 
-Engine& requireOpen(const std::unique_ptr<Engine>& engine)
-{
+Engine& requireOpen(const std::unique_ptr<Engine>& engine) {
     if (!engine)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     return *engine;
@@ -70,8 +63,7 @@ Engine& requireOpen(const std::unique_ptr<Engine>& engine)
 
 } // namespace
 
-int Connection::execute(const QString& sql, const Params& params)
-{
+int Connection::execute(const QString& sql, const Params& params) {
     Engine& engine = requireOpen(m_engine);
     emit willExecute(sql);
     int affected = 0;
@@ -85,8 +77,7 @@ int Connection::execute(const QString& sql, const Params& params)
     return affected;
 }
 
-RecordSet Connection::executeQuery(const QString& sql, const Params& params)
-{
+RecordSet Connection::executeQuery(const QString& sql, const Params& params) {
     Engine& engine = requireOpen(m_engine);
     emit willExecute(sql);
     RecordSet rows;
@@ -100,51 +91,43 @@ RecordSet Connection::executeQuery(const QString& sql, const Params& params)
     return rows;
 }
 
-void Connection::beginTransaction()
-{
+void Connection::beginTransaction() {
     requireOpen(m_engine).beginTransaction();
 }
 
-void Connection::commit()
-{
+void Connection::commit() {
     requireOpen(m_engine).commit();
 }
 
-void Connection::rollback()
-{
+void Connection::rollback() {
     requireOpen(m_engine).rollback();
 }
 
-int Connection::transactionDepth() const
-{
+int Connection::transactionDepth() const {
     return m_engine ? m_engine->transactionDepth() : 0;
 }
 
-QStringList Connection::tableNames() const
-{
+QStringList Connection::tableNames() const {
     return requireOpen(m_engine).tableNames();
 }
 
-QStringList Connection::columnNames(const QString& table) const
-{
+QStringList Connection::columnNames(const QString& table) const {
     return requireOpen(m_engine).columnNames(table);
 }
 
-QString Connection::identityColumn(const QString& table) const
-{
+QString Connection::identityColumn(const QString& table) const {
     return requireOpen(m_engine).identityColumn(table);
 }
 
-QVariant Connection::lastInsertId() const
-{
+QVariant Connection::lastInsertId() const {
     return requireOpen(m_engine).lastInsertId();
 }
 
-void Connection::createJetDatabase(const QString& connectionString)
-{
+void Connection::createJetDatabase(const QString& connectionString) {
     const ConnectionString cs = ConnectionString::parse(connectionString);
     if (cs.requireEngineKind() != EngineKind::Jet)
-        throw DbError(QStringLiteral("Veritabanı dosyası yalnız Access (Jet) bağlantı bilgisiyle oluşturulabilir."));
+        throw DbError(
+            QStringLiteral("Veritabanı dosyası yalnız Access (Jet) bağlantı bilgisiyle oluşturulabilir."));
     JetEngine::createDatabase(jetPath(cs), cs.value(kJetPasswordKey));
 }
 

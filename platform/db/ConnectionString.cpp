@@ -9,15 +9,14 @@ namespace {
 const QString kJetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
 const QString kSqlServerProvider = QStringLiteral("SQLOLEDB.1");
 
-bool isBlank(QChar c)
-{
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') || c == QLatin1Char('\n');
+bool isBlank(QChar c) {
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
+           c == QLatin1Char('\n');
 }
 
 } // namespace
 
-ConnectionString ConnectionString::parse(const QString& text)
-{
+ConnectionString ConnectionString::parse(const QString& text) {
     // Segment texts are never quoted in errors: a password with an unquoted ";" would show up.
     ConnectionString result;
     const qsizetype n = text.size();
@@ -80,8 +79,7 @@ ConnectionString ConnectionString::parse(const QString& text)
     return result;
 }
 
-bool ConnectionString::contains(const QString& key) const
-{
+bool ConnectionString::contains(const QString& key) const {
     for (const auto& item : m_items) {
         if (item.first.compare(key, Qt::CaseInsensitive) == 0)
             return true;
@@ -89,8 +87,7 @@ bool ConnectionString::contains(const QString& key) const
     return false;
 }
 
-QString ConnectionString::value(const QString& key) const
-{
+QString ConnectionString::value(const QString& key) const {
     for (const auto& item : m_items) {
         if (item.first.compare(key, Qt::CaseInsensitive) == 0)
             return item.second;
@@ -98,8 +95,7 @@ QString ConnectionString::value(const QString& key) const
     return {};
 }
 
-EngineKind ConnectionString::engineKind() const
-{
+EngineKind ConnectionString::engineKind() const {
     const QString provider = value(QStringLiteral("Provider"));
     if (provider.compare(kJetProvider, Qt::CaseInsensitive) == 0)
         return EngineKind::Jet;
@@ -108,8 +104,7 @@ EngineKind ConnectionString::engineKind() const
     return EngineKind::None;
 }
 
-EngineKind ConnectionString::requireEngineKind() const
-{
+EngineKind ConnectionString::requireEngineKind() const {
     const EngineKind kind = engineKind();
     if (kind != EngineKind::None)
         return kind;
@@ -119,8 +114,7 @@ EngineKind ConnectionString::requireEngineKind() const
     throw DbError(QStringLiteral("Veritabanı sağlayıcısı desteklenmiyor: %1").arg(provider));
 }
 
-QString localPathFromWindows(const QString& path)
-{
+QString localPathFromWindows(const QString& path) {
     QString result;
     result.reserve(path.size());
     for (const QChar c : path) {

@@ -48,8 +48,7 @@ public:
 
 // "[name]" quoting understood by both engines (Jet SQL on SQLite and T-SQL). The names are the
 // program's own table and column names, never typed text.
-inline QString quoteName(const QString& name)
-{
+inline QString quoteName(const QString& name) {
     return QLatin1Char('[') + name + QLatin1Char(']');
 }
 

@@ -28,15 +28,13 @@ constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
 
 // The detail after "prefix: " of an SQLite message, e.g. "T.AD" of "NOT NULL constraint failed: T.AD".
-QString detailAfter(const QString& message, const QString& prefix)
-{
+QString detailAfter(const QString& message, const QString& prefix) {
     const qsizetype at = message.indexOf(prefix);
     return at < 0 ? message : message.mid(at + prefix.size()).trimmed();
 }
 
 // SQLite's message in the words a Jet user would read.
-QString readableError(int code, const QString& message)
-{
+QString readableError(int code, const QString& message) {
     switch (code & 0xff) {
     case SQLITE_CONSTRAINT:
         switch (code) {
@@ -58,7 +56,8 @@ QString readableError(int code, const QString& message)
         }
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return QStringLiteral("Veritabanı dosyası başka bir bağlantı tarafından kilitlenmiş; işlem yapılamadı.");
+        return QStringLiteral(
+            "Veritabanı dosyası başka bir bağlantı tarafından kilitlenmiş; işlem yapılamadı.");
     case SQLITE_READONLY:
         return QStringLiteral("Veritabanı dosyası salt okunur; değişiklik yapılamaz.");
     case SQLITE_CORRUPT:
@@ -109,14 +108,12 @@ QString readableError(int code, const QString& message)
     return QStringLiteral("Veritabanı hatası: %1").arg(message);
 }
 
-[[noreturn]] void failOn(sqlite3* db, int code)
-{
+[[noreturn]] void failOn(sqlite3* db, int code) {
     throw DbError(readableError(code, QString::fromUtf8(sqlite3_errmsg(db))));
 }
 
 // Control statements on a raw handle (file creation, meta table); no parameters, no rows.
-void execOn(sqlite3* db, const char* sql)
-{
+void execOn(sqlite3* db, const char* sql) {
     char* error = nullptr;
     const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &error);
     if (rc != SQLITE_OK) {
@@ -126,25 +123,23 @@ void execOn(sqlite3* db, const char* sql)
     }
 }
 
-QString hex(const QByteArray& bytes)
-{
+QString hex(const QByteArray& bytes) {
     return QString::fromLatin1(bytes.toHex());
 }
 
-QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations)
-{
+QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations) {
     const QByteArray pass = password.toUtf8();
     QByteArray out(kHashBytes, '\0');
     if (PKCS5_PBKDF2_HMAC(pass.constData(), static_cast<int>(pass.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
-                          iterations, EVP_sha256(), kHashBytes, reinterpret_cast<unsigned char*>(out.data())) != 1)
+                          reinterpret_cast<const unsigned char*>(salt.constData()),
+                          static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes,
+                          reinterpret_cast<unsigned char*>(out.data())) != 1)
         throw DbError(QStringLiteral("Veritabanı şifresi doğrulanamadı: şifreleme kitaplığı hatası."));
     return out;
 }
 
 // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"
-QString makeVerifier(const QString& password)
-{
+QString makeVerifier(const QString& password) {
     QByteArray salt(kSaltBytes, '\0');
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
         throw DbError(QStringLiteral("Veritabanı şifresi kaydedilemedi: rastgele sayı üretilemedi."));
@@ -153,8 +148,7 @@ QString makeVerifier(const QString& password)
         .arg(hex(salt), hex(pbkdf2(password, salt, kPbkdf2Iterations)));
 }
 
-bool isDeclared(const QString& upper, std::initializer_list<const char*> names)
-{
+bool isDeclared(const QString& upper, std::initializer_list<const char*> names) {
     for (const char* name : names) {
         if (upper == QLatin1String(name))
             return true;
@@ -165,8 +159,7 @@ bool isDeclared(const QString& upper, std::initializer_list<const char*> names)
 enum class ReadAs { Natural, DateTime, Bool };
 
 // The type a declared column type reads back as ("NVARCHAR(50)" -> QString, "DATETIME" -> QDateTime).
-QMetaType::Type typeFromDeclared(const char* declared, ReadAs* readAs)
-{
+QMetaType::Type typeFromDeclared(const char* declared, ReadAs* readAs) {
     *readAs = ReadAs::Natural;
     if (!declared)
         return QMetaType::UnknownType;
@@ -184,7 +177,8 @@ QMetaType::Type typeFromDeclared(const char* declared, ReadAs* readAs)
     }
     if (upper.contains(QLatin1String("BIGINT")))
         return QMetaType::LongLong;
-    if (upper.contains(QLatin1String("INT")) || isDeclared(upper, {"COUNTER", "AUTOINCREMENT", "LONG", "BYTE"}))
+    if (upper.contains(QLatin1String("INT")) ||
+        isDeclared(upper, {"COUNTER", "AUTOINCREMENT", "LONG", "BYTE"}))
         return QMetaType::Int;
     if (upper.contains(QLatin1String("CHAR")) || upper.contains(QLatin1String("CLOB")) ||
         upper.contains(QLatin1String("TEXT")) || isDeclared(upper, {"MEMO", "STRING"}))
@@ -199,15 +193,13 @@ QMetaType::Type typeFromDeclared(const char* declared, ReadAs* readAs)
     return QMetaType::UnknownType;
 }
 
-QVariant integerValue(sqlite3_int64 v)
-{
+QVariant integerValue(sqlite3_int64 v) {
     if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
         return QVariant(static_cast<int>(v));
     return QVariant(static_cast<qint64>(v));
 }
 
-QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs)
-{
+QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs) {
     const int type = sqlite3_column_type(stmt, column);
     if (type == SQLITE_NULL)
         return {};
@@ -215,8 +207,9 @@ QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs)
         if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
             return jet::fromDayNumber(sqlite3_column_double(stmt, column));
         if (type == SQLITE_TEXT) { // a text written around the rewriter; read it when it is a date
-            const QString text = QString::fromUtf8(
-                reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)), sqlite3_column_bytes(stmt, column));
+            const QString text =
+                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
+                                  sqlite3_column_bytes(stmt, column));
             QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
             if (!dt.isValid())
                 dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
@@ -245,8 +238,7 @@ QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs)
     }
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name)
-{
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);
@@ -295,9 +287,10 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = bytes.isEmpty() ? sqlite3_bind_zeroblob(stmt, index, 0)
-                                 : sqlite3_bind_blob64(stmt, index, bytes.constData(),
-                                                       static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
+            rc = bytes.isEmpty()
+                     ? sqlite3_bind_zeroblob(stmt, index, 0)
+                     : sqlite3_bind_blob64(stmt, index, bytes.constData(),
+                                           static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
         default: {
@@ -312,11 +305,11 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         }
     }
     if (rc != SQLITE_OK)
-        throw DbError(QStringLiteral("Parametre %1 bağlanamadı: %2").arg(name, QString::fromUtf8(sqlite3_errstr(rc))));
+        throw DbError(
+            QStringLiteral("Parametre %1 bağlanamadı: %2").arg(name, QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
-void bindParams(sqlite3_stmt* stmt, const Params& params)
-{
+void bindParams(sqlite3_stmt* stmt, const Params& params) {
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
         const char* raw = sqlite3_bind_parameter_name(stmt, i);
@@ -331,8 +324,7 @@ void bindParams(sqlite3_stmt* stmt, const Params& params)
     }
 }
 
-bool onlyBlanksLeft(const char* tail)
-{
+bool onlyBlanksLeft(const char* tail) {
     for (; *tail; ++tail) {
         if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
             return false;
@@ -342,26 +334,25 @@ bool onlyBlanksLeft(const char* tail)
 
 } // namespace
 
-void JetEngine::StmtDeleter::operator()(sqlite3_stmt* stmt) const
-{
+void JetEngine::StmtDeleter::operator()(sqlite3_stmt* stmt) const {
     sqlite3_finalize(stmt);
 }
 
-QString JetEngine::metaTableName()
-{
+QString JetEngine::metaTableName() {
     return kMetaTable;
 }
 
-JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path)
-{
+JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path) {
     const QFileInfo info(path);
     if (path.isEmpty() || !info.isFile())
         throw DbError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(path));
 
     // READWRITE without CREATE: Jet never makes a file on open.
-    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    const int rc =
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        const QString message = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
+        const QString message =
+            m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)").arg(path, message));
@@ -389,8 +380,7 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
     }
 }
 
-JetEngine::~JetEngine()
-{
+JetEngine::~JetEngine() {
     if (!m_db)
         return;
     if (!sqlite3_get_autocommit(m_db))
@@ -399,8 +389,7 @@ JetEngine::~JetEngine()
     sqlite3_close_v2(m_db);
 }
 
-QString JetEngine::readVerifier() const
-{
+QString JetEngine::readVerifier() const {
     const RecordSet meta =
         native(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = :NAME"),
                Params{{QStringLiteral("NAME"), kMetaTable}});
@@ -410,8 +399,7 @@ QString JetEngine::readVerifier() const
     return row.rows.isEmpty() ? QString() : row.rows[0].value(0).toString();
 }
 
-void JetEngine::checkPassword(const QString& verifier, const QString& password)
-{
+void JetEngine::checkPassword(const QString& verifier, const QString& password) {
     if (verifier.isEmpty())
         return; // no verifier: no password, and as in Jet any password given opens the file
     const QStringList parts = verifier.split(QLatin1Char('$'));
@@ -427,8 +415,7 @@ void JetEngine::checkPassword(const QString& verifier, const QString& password)
         throw DbError(QStringLiteral("Veritabanı şifresi geçersiz."));
 }
 
-void JetEngine::createDatabase(const QString& path, const QString& password)
-{
+void JetEngine::createDatabase(const QString& path, const QString& password) {
     if (path.isEmpty())
         throw DbError(QStringLiteral("Bağlantı bilgisinde veritabanı dosyası (Data Source) yok."));
     const QFileInfo info(path);
@@ -443,13 +430,15 @@ void JetEngine::createDatabase(const QString& path, const QString& password)
         if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             if (QFileInfo::exists(path))
                 throw DbError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(path));
-            throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, claim.errorString()));
+            throw DbError(
+                QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, claim.errorString()));
         }
     }
 
     sqlite3* db = nullptr;
     try {
-        const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+        const int rc =
+            sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK)
             throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)")
                               .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
@@ -459,12 +448,13 @@ void JetEngine::createDatabase(const QString& path, const QString& password)
         execOn(db, "INSERT INTO __jet_meta (name, value) VALUES ('format', 'jet-sqlite-1')");
         if (!password.isEmpty()) {
             sqlite3_stmt* raw = nullptr;
-            if (sqlite3_prepare_v2(db, "INSERT INTO __jet_meta (name, value) VALUES ('password', ?1)", -1, &raw,
-                                   nullptr) != SQLITE_OK)
+            if (sqlite3_prepare_v2(db, "INSERT INTO __jet_meta (name, value) VALUES ('password', ?1)", -1,
+                                   &raw, nullptr) != SQLITE_OK)
                 failOn(db, sqlite3_extended_errcode(db));
             const std::unique_ptr<sqlite3_stmt, StmtDeleter> stmt(raw);
             const QByteArray verifier = makeVerifier(password).toUtf8();
-            sqlite3_bind_text(raw, 1, verifier.constData(), static_cast<int>(verifier.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_text(raw, 1, verifier.constData(), static_cast<int>(verifier.size()),
+                              SQLITE_TRANSIENT);
             const int step = sqlite3_step(raw);
             if (step != SQLITE_DONE)
                 failOn(db, step);
@@ -480,13 +470,11 @@ void JetEngine::createDatabase(const QString& path, const QString& password)
     }
 }
 
-void JetEngine::fail(int code) const
-{
+void JetEngine::fail(int code) const {
     failOn(m_db, code);
 }
 
-JetEngine::StmtPtr JetEngine::takeStatement(const QString& text)
-{
+JetEngine::StmtPtr JetEngine::takeStatement(const QString& text) {
     const auto it = m_cache.find(text);
     if (it != m_cache.end()) {
         StmtPtr stmt = std::move(it->second.stmt);
@@ -519,8 +507,7 @@ JetEngine::StmtPtr JetEngine::takeStatement(const QString& text)
     return stmt;
 }
 
-void JetEngine::returnStatement(const QString& text, StmtPtr stmt)
-{
+void JetEngine::returnStatement(const QString& text, StmtPtr stmt) {
     sqlite3_reset(stmt.get());
     sqlite3_clear_bindings(stmt.get());
     if (m_cache.size() >= kCacheCapacity) {
@@ -534,8 +521,7 @@ void JetEngine::returnStatement(const QString& text, StmtPtr stmt)
     m_cache.insert_or_assign(text, Cached{std::move(stmt), ++m_useCounter});
 }
 
-void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected)
-{
+void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected) {
     StmtPtr stmt = takeStatement(text);
     sqlite3_stmt* s = stmt.get();
     struct Return { // the statement goes back to the cache however this ends
@@ -570,7 +556,8 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
         for (int c = 0; c < columns; ++c) {
             QVariant v = readValue(s, c, readAs[static_cast<size_t>(c)]);
             FieldDef& field = rows->fields[c];
-            if (field.type == QMetaType::UnknownType && v.isValid()) // an expression: typed by its first value
+            if (field.type == QMetaType::UnknownType &&
+                v.isValid()) // an expression: typed by its first value
                 field.type = static_cast<QMetaType::Type>(v.typeId());
             row.append(std::move(v));
         }
@@ -579,11 +566,11 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
     if (rc != SQLITE_DONE)
         fail(rc);
     if (affected) // DDL leaves sqlite3_changes() at the previous statement's count; ask whether rows changed
-        *affected = sqlite3_total_changes64(m_db) != totalBefore ? static_cast<int>(sqlite3_changes64(m_db)) : 0;
+        *affected =
+            sqlite3_total_changes64(m_db) != totalBefore ? static_cast<int>(sqlite3_changes64(m_db)) : 0;
 }
 
-void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, int* affected)
-{
+void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, int* affected) {
     if (!m_db)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     const QStringList statements = jet::rewrite(m_db, sql);
@@ -601,55 +588,49 @@ void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, i
             runOne(statements[i], params, last ? rows : nullptr, last ? affected : nullptr);
         }
     } catch (...) {
-        sqlite3_exec(m_db, "ROLLBACK TO pendra_statement; RELEASE pendra_statement", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "ROLLBACK TO pendra_statement; RELEASE pendra_statement", nullptr, nullptr,
+                     nullptr);
         throw;
     }
     runPlain("RELEASE pendra_statement");
 }
 
-RecordSet JetEngine::native(const QString& sql, const Params& params) const
-{
+RecordSet JetEngine::native(const QString& sql, const Params& params) const {
     // Catalogue reads are SQLite's own SQL: they bypass the Access-SQL rewriter.
     RecordSet rows;
     const_cast<JetEngine*>(this)->runOne(sql, params, &rows, nullptr);
     return rows;
 }
 
-void JetEngine::runPlain(const char* sql)
-{
+void JetEngine::runPlain(const char* sql) {
     execOn(m_db, sql);
 }
 
-int JetEngine::execute(const QString& sql, const Params& params)
-{
+int JetEngine::execute(const QString& sql, const Params& params) {
     int affected = 0;
     run(sql, params, nullptr, &affected);
     return affected;
 }
 
-RecordSet JetEngine::query(const QString& sql, const Params& params)
-{
+RecordSet JetEngine::query(const QString& sql, const Params& params) {
     RecordSet rows;
     run(sql, params, &rows, nullptr);
     return rows;
 }
 
-void JetEngine::syncTransactionDepth() const
-{
+void JetEngine::syncTransactionDepth() const {
     // A statement may have ended the transaction (a COMMIT in the text, or SQLite's own rollback
     // after a disk-full or busy error); the handle knows.
     if (m_db && sqlite3_get_autocommit(m_db))
         m_depth = 0;
 }
 
-int JetEngine::transactionDepth() const
-{
+int JetEngine::transactionDepth() const {
     syncTransactionDepth();
     return m_depth;
 }
 
-void JetEngine::beginTransaction()
-{
+void JetEngine::beginTransaction() {
     syncTransactionDepth();
     if (m_depth == 0)
         runPlain("BEGIN IMMEDIATE"); // take the write lock now: no deadlock between two writers later
@@ -658,8 +639,7 @@ void JetEngine::beginTransaction()
     ++m_depth;
 }
 
-void JetEngine::commit()
-{
+void JetEngine::commit() {
     syncTransactionDepth();
     if (m_depth == 0)
         throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
@@ -670,8 +650,7 @@ void JetEngine::commit()
     --m_depth;
 }
 
-void JetEngine::rollback()
-{
+void JetEngine::rollback() {
     syncTransactionDepth();
     if (m_depth == 0)
         throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
@@ -684,11 +663,11 @@ void JetEngine::rollback()
     --m_depth;
 }
 
-QStringList JetEngine::tableNames() const
-{
+QStringList JetEngine::tableNames() const {
     const RecordSet rs =
-        native(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
-                              "AND name <> :META ORDER BY name COLLATE NOCASE"),
+        native(QStringLiteral(
+                   "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
+                   "AND name <> :META ORDER BY name COLLATE NOCASE"),
                Params{{QStringLiteral("META"), kMetaTable}});
     QStringList names;
     for (const auto& row : rs.rows)
@@ -696,8 +675,7 @@ QStringList JetEngine::tableNames() const
     return names;
 }
 
-QStringList JetEngine::columnNames(const QString& table) const
-{
+QStringList JetEngine::columnNames(const QString& table) const {
     const RecordSet rs = native(QStringLiteral("SELECT name FROM pragma_table_info(:T) ORDER BY cid"),
                                 Params{{QStringLiteral("T"), table}});
     QStringList names;
@@ -706,19 +684,18 @@ QStringList JetEngine::columnNames(const QString& table) const
     return names;
 }
 
-QString JetEngine::identityColumn(const QString& table) const
-{
+QString JetEngine::identityColumn(const QString& table) const {
     const RecordSet rs = native(QStringLiteral("SELECT name, type FROM pragma_table_info(:T) WHERE pk > 0"),
                                 Params{{QStringLiteral("T"), table}});
     // Only an "INTEGER PRIMARY KEY" is SQLite's row id, the value last_insert_rowid() reports.
-    if (rs.rows.size() != 1 || rs.rows[0].value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
+    if (rs.rows.size() != 1 ||
+        rs.rows[0].value(1).toString().compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) != 0)
         return {};
     return rs.rows[0].value(0).toString();
 }
 
-QString JetEngine::insertStatement(const QString& table, const QStringList& columns, const QStringList& parameterNames,
-                                   const QString&) const
-{
+QString JetEngine::insertStatement(const QString& table, const QStringList& columns,
+                                   const QStringList& parameterNames, const QString&) const {
     if (columns.isEmpty())
         return QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(table);
     QStringList quoted;
@@ -728,8 +705,7 @@ QString JetEngine::insertStatement(const QString& table, const QStringList& colu
         .arg(table, quoted.join(QStringLiteral(", ")), parameterNames.join(QStringLiteral(", ")));
 }
 
-QVariant JetEngine::lastInsertId()
-{
+QVariant JetEngine::lastInsertId() {
     if (!m_db)
         return {};
     return integerValue(sqlite3_last_insert_rowid(m_db));

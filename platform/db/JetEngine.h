@@ -43,8 +43,8 @@ public:
     QStringList tableNames() const override;
     QStringList columnNames(const QString& table) const override;
     QString identityColumn(const QString& table) const override;
-    QString insertStatement(const QString& table, const QStringList& columns, const QStringList& parameterNames,
-                            const QString& keyField) const override;
+    QString insertStatement(const QString& table, const QStringList& columns,
+                            const QStringList& parameterNames, const QString& keyField) const override;
     bool insertReturnsKey() const override { return false; }
     QVariant lastInsertId() override;
 

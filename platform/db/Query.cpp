@@ -17,8 +17,7 @@ struct Token {
     QString text; // a Name without its brackets or quotes
 };
 
-QList<Token> tokenize(const QString& sql)
-{
+QList<Token> tokenize(const QString& sql) {
     QList<Token> tokens;
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -51,10 +50,11 @@ QList<Token> tokenize(const QString& sql)
             }
             tokens.append({c == QLatin1Char('\'') ? Token::Text : Token::Name, sql.mid(i + 1, j - i - 1)});
             i = j + 1;
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(':') || c == QLatin1Char('@') ||
-                   c == QLatin1Char('#')) {
+        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(':') ||
+                   c == QLatin1Char('@') || c == QLatin1Char('#')) {
             qsizetype j = i + 1;
-            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
+            while (j < n &&
+                   (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
                 ++j;
             tokens.append({Token::Word, sql.mid(i, j - i)});
             i = j;
@@ -66,13 +66,11 @@ QList<Token> tokenize(const QString& sql)
     return tokens;
 }
 
-bool isWord(const Token& t, const char* word)
-{
+bool isWord(const Token& t, const char* word) {
     return t.kind == Token::Word && t.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
-bool isAnyWord(const Token& t, std::initializer_list<const char*> words)
-{
+bool isAnyWord(const Token& t, std::initializer_list<const char*> words) {
     for (const char* w : words) {
         if (isWord(t, w))
             return true;
@@ -82,8 +80,7 @@ bool isAnyWord(const Token& t, std::initializer_list<const char*> words)
 
 // "SELECT ... FROM T [AS a] [WHERE ...] [ORDER BY ...]" gives T; joins, several tables, grouping,
 // DISTINCT and unions give nothing: such rows cannot be written back.
-QString singleTableOf(const QString& sql)
-{
+QString singleTableOf(const QString& sql) {
     const QList<Token> t = tokenize(sql);
     if (t.isEmpty() || !isWord(t[0], "SELECT"))
         return {};
@@ -94,7 +91,8 @@ QString singleTableOf(const QString& sql)
             ++depth;
         else if (t[i].kind == Token::Punct && t[i].text == QLatin1String(")"))
             --depth;
-        else if (depth == 0 && isAnyWord(t[i], {"DISTINCT", "UNION", "INTERSECT", "EXCEPT", "GROUP", "HAVING", "INTO"}))
+        else if (depth == 0 &&
+                 isAnyWord(t[i], {"DISTINCT", "UNION", "INTERSECT", "EXCEPT", "GROUP", "HAVING", "INTO"}))
             return {};
         else if (depth == 0 && isWord(t[i], "FROM") && from < 0)
             from = i;
@@ -113,9 +111,10 @@ QString singleTableOf(const QString& sql)
     }
     if (i < t.size() && isWord(t[i], "AS"))
         ++i;
-    if (i < t.size() && (t[i].kind == Token::Name ||
-                         (t[i].kind == Token::Word && !isAnyWord(t[i], {"WHERE", "ORDER", "LEFT", "RIGHT", "INNER",
-                                                                         "OUTER", "CROSS", "FULL", "JOIN"}))))
+    if (i < t.size() &&
+        (t[i].kind == Token::Name ||
+         (t[i].kind == Token::Word &&
+          !isAnyWord(t[i], {"WHERE", "ORDER", "LEFT", "RIGHT", "INNER", "OUTER", "CROSS", "FULL", "JOIN"}))))
         ++i; // alias
     if (i < t.size() && !isAnyWord(t[i], {"WHERE", "ORDER"}) &&
         !(t[i].kind == Token::Punct && t[i].text == QLatin1String(";")))
@@ -123,8 +122,7 @@ QString singleTableOf(const QString& sql)
     return table;
 }
 
-QString quotedTable(const QString& table)
-{
+QString quotedTable(const QString& table) {
     QStringList parts = table.split(QLatin1Char('.'));
     for (QString& p : parts)
         p = quoteName(p);
@@ -133,13 +131,11 @@ QString quotedTable(const QString& table)
 
 // --- values ------------------------------------------------------------------------------------
 
-bool isNullValue(const QVariant& v)
-{
+bool isNullValue(const QVariant& v) {
     return !v.isValid() || v.isNull();
 }
 
-bool sameValue(const QVariant& a, const QVariant& b)
-{
+bool sameValue(const QVariant& a, const QVariant& b) {
     if (isNullValue(a) || isNullValue(b))
         return isNullValue(a) == isNullValue(b);
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
@@ -147,8 +143,7 @@ bool sameValue(const QVariant& a, const QVariant& b)
     return a == b;
 }
 
-bool isNumeric(int type)
-{
+bool isNumeric(int type) {
     switch (type) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -167,8 +162,7 @@ bool isNumeric(int type)
 }
 
 // Case folding for locate: the four Turkish i letters fold together, then Unicode folding.
-QString foldForLocate(const QString& text)
-{
+QString foldForLocate(const QString& text) {
     QString s = text;
     for (QChar& c : s) {
         if (c == QChar(0x0130) || c == QChar(0x0131) || c == QLatin1Char('I'))
@@ -177,8 +171,7 @@ QString foldForLocate(const QString& text)
     return s.toCaseFolded();
 }
 
-bool locateMatch(const QVariant& cell, const QVariant& wanted, bool caseInsensitive, bool partialKey)
-{
+bool locateMatch(const QVariant& cell, const QVariant& wanted, bool caseInsensitive, bool partialKey) {
     if (isNullValue(wanted))
         return isNullValue(cell);
     if (isNullValue(cell))
@@ -194,8 +187,9 @@ bool locateMatch(const QVariant& cell, const QVariant& wanted, bool caseInsensit
     }
     if (isNumeric(cell.typeId())) {
         bool ok = false;
-        const double want = wanted.typeId() == QMetaType::QString ? QLocale::c().toDouble(wanted.toString().trimmed(), &ok)
-                                                                   : wanted.toDouble(&ok);
+        const double want = wanted.typeId() == QMetaType::QString
+                                ? QLocale::c().toDouble(wanted.toString().trimmed(), &ok)
+                                : wanted.toDouble(&ok);
         return ok && cell.toDouble() == want;
     }
     if (cell.typeId() == QMetaType::Bool)
@@ -213,33 +207,28 @@ Query::Query(QObject* parent) : QObject(parent) {}
 
 Query::~Query() = default;
 
-QString Query::who() const
-{
+QString Query::who() const {
     return objectName().isEmpty() ? QStringLiteral("Sorgu") : objectName();
 }
 
-void Query::setConnection(Connection* connection)
-{
+void Query::setConnection(Connection* connection) {
     if (connection != m_connection)
         close();
     m_connection = connection;
 }
 
-void Query::setSql(const QString& sql)
-{
+void Query::setSql(const QString& sql) {
     close();
     m_sql = sql;
 }
 
-void Query::setUpdateTable(const QString& table, const QString& keyField)
-{
+void Query::setUpdateTable(const QString& table, const QString& keyField) {
     m_updateTable = table;
     m_keyField = keyField;
     m_target = WriteTarget{};
 }
 
-void Query::open()
-{
+void Query::open() {
     close();
     if (!m_connection)
         throw DbError(QStringLiteral("%1: sorgunun veritabanı bağlantısı yok.").arg(who()));
@@ -253,8 +242,7 @@ void Query::open()
     emit afterScroll();
 }
 
-void Query::close()
-{
+void Query::close() {
     m_state = State::Inactive;
     m_data = RecordSet{};
     m_row = -1;
@@ -264,19 +252,16 @@ void Query::close()
     m_target = WriteTarget{};
 }
 
-void Query::requery()
-{
+void Query::requery() {
     open();
 }
 
-void Query::requireActive() const
-{
+void Query::requireActive() const {
     if (m_state == State::Inactive)
         throw DbError(QStringLiteral("%1: veri kümesi kapalı.").arg(who()));
 }
 
-int Query::requireField(const QString& field) const
-{
+int Query::requireField(const QString& field) const {
     const int index = m_data.fieldIndex(field);
     if (index < 0)
         throw DbError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(who(), field));
@@ -285,23 +270,19 @@ int Query::requireField(const QString& field) const
 
 // --- navigation --------------------------------------------------------------------------------
 
-int Query::recordCount() const
-{
+int Query::recordCount() const {
     return m_data.rows.size();
 }
 
-bool Query::eof() const
-{
+bool Query::eof() const {
     return m_state == State::Inactive || m_eof;
 }
 
-bool Query::bof() const
-{
+bool Query::bof() const {
     return m_state == State::Inactive || m_bof;
 }
 
-void Query::checkBrowseMode()
-{
+void Query::checkBrowseMode() {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     if (m_changed.contains(true))
@@ -310,8 +291,7 @@ void Query::checkBrowseMode()
         cancel();
 }
 
-void Query::scrolled(int row, bool bof, bool eof)
-{
+void Query::scrolled(int row, bool bof, bool eof) {
     const bool moved = row != m_row;
     m_row = row;
     m_bof = bof;
@@ -320,22 +300,19 @@ void Query::scrolled(int row, bool bof, bool eof)
         emit afterScroll();
 }
 
-void Query::first()
-{
+void Query::first() {
     requireActive();
     checkBrowseMode();
     scrolled(m_data.rows.isEmpty() ? -1 : 0, true, m_data.rows.isEmpty());
 }
 
-void Query::last()
-{
+void Query::last() {
     requireActive();
     checkBrowseMode();
     scrolled(m_data.rows.size() - 1, m_data.rows.isEmpty(), true);
 }
 
-void Query::next()
-{
+void Query::next() {
     requireActive();
     checkBrowseMode();
     if (m_row + 1 < m_data.rows.size())
@@ -344,8 +321,7 @@ void Query::next()
         m_eof = true;
 }
 
-void Query::prior()
-{
+void Query::prior() {
     requireActive();
     checkBrowseMode();
     if (m_row > 0)
@@ -354,8 +330,7 @@ void Query::prior()
         m_bof = true;
 }
 
-bool Query::locate(const QString& field, const QVariant& value, bool caseInsensitive, bool partialKey)
-{
+bool Query::locate(const QString& field, const QVariant& value, bool caseInsensitive, bool partialKey) {
     requireActive();
     checkBrowseMode();
     const int index = requireField(field);
@@ -370,21 +345,18 @@ bool Query::locate(const QString& field, const QVariant& value, bool caseInsensi
 
 // --- fields ------------------------------------------------------------------------------------
 
-QStringList Query::fieldNames() const
-{
+QStringList Query::fieldNames() const {
     QStringList names;
     for (const FieldDef& f : m_data.fields)
         names.append(f.name);
     return names;
 }
 
-bool Query::hasField(const QString& name) const
-{
+bool Query::hasField(const QString& name) const {
     return m_data.fieldIndex(name) >= 0;
 }
 
-QVariant Query::value(const QString& field) const
-{
+QVariant Query::value(const QString& field) const {
     requireActive();
     const int index = requireField(field);
     if (m_state == State::Edit || m_state == State::Insert)
@@ -394,8 +366,7 @@ QVariant Query::value(const QString& field) const
     return m_data.rows[m_row].value(index);
 }
 
-QVariant Query::convertForField(int index, const QVariant& value) const
-{
+QVariant Query::convertForField(int index, const QVariant& value) const {
     if (isNullValue(value))
         return {};
     const QMetaType::Type type = m_data.fields[index].type;
@@ -410,8 +381,8 @@ QVariant Query::convertForField(int index, const QVariant& value) const
         if (text.isEmpty())
             return {}; // an emptied edit box clears a number or date field
         if (type == QMetaType::QDateTime) {
-            for (const char* format : {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy", "yyyy-MM-dd HH:mm:ss",
-                                       "yyyy-MM-dd"}) {
+            for (const char* format : {"dd.MM.yyyy HH:mm:ss", "dd.MM.yyyy HH:mm", "dd.MM.yyyy",
+                                       "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd"}) {
                 const QDateTime dt = QDateTime::fromString(text, QString::fromLatin1(format));
                 if (dt.isValid())
                     return dt;
@@ -436,8 +407,7 @@ QVariant Query::convertForField(int index, const QVariant& value) const
     return converted;
 }
 
-void Query::setValue(const QString& field, const QVariant& value)
-{
+void Query::setValue(const QString& field, const QVariant& value) {
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbError(QStringLiteral("%1: veri kümesi düzenleme ya da ekleme durumunda değil.").arg(who()));
     const int index = requireField(field);
@@ -450,8 +420,7 @@ void Query::setValue(const QString& field, const QVariant& value)
 
 // --- write-back --------------------------------------------------------------------------------
 
-void Query::append()
-{
+void Query::append() {
     requireActive();
     checkBrowseMode();
     m_rowBeforeInsert = m_row;
@@ -460,8 +429,7 @@ void Query::append()
     m_state = State::Insert;
 }
 
-void Query::edit()
-{
+void Query::edit() {
     requireActive();
     if (m_state == State::Edit || m_state == State::Insert)
         return;
@@ -474,8 +442,7 @@ void Query::edit()
     m_state = State::Edit;
 }
 
-void Query::cancel()
-{
+void Query::cancel() {
     if (m_state == State::Insert)
         m_row = m_rowBeforeInsert;
     if (m_state == State::Edit || m_state == State::Insert)
@@ -484,15 +451,15 @@ void Query::cancel()
     m_changed.clear();
 }
 
-const Query::WriteTarget& Query::writeTarget()
-{
+const Query::WriteTarget& Query::writeTarget() {
     if (m_target.resolved)
         return m_target;
     WriteTarget target;
     target.table = m_updateTable.isEmpty() ? singleTableOf(m_sql) : m_updateTable;
     if (target.table.isEmpty())
-        throw DbError(QStringLiteral("%1: bu sorgunun kayıtları değiştirilemez: güncellenecek tablo belirlenemedi.")
-                          .arg(who()));
+        throw DbError(
+            QStringLiteral("%1: bu sorgunun kayıtları değiştirilemez: güncellenecek tablo belirlenemedi.")
+                .arg(who()));
     const QStringList columns = m_connection->columnNames(target.table);
     if (columns.isEmpty())
         throw DbError(QStringLiteral("%1: güncellenecek tablo bulunamadı: %2").arg(who(), target.table));
@@ -524,8 +491,7 @@ const Query::WriteTarget& Query::writeTarget()
     return m_target;
 }
 
-void Query::postInsert(const WriteTarget& target)
-{
+void Query::postInsert(const WriteTarget& target) {
     QStringList columns;
     QStringList names;
     Params params;
@@ -563,20 +529,20 @@ void Query::postInsert(const WriteTarget& target)
     QStringList quoted;
     for (const QString& c : target.columns)
         quoted.append(quoteName(c));
-    const RecordSet fresh = m_connection->executeQuery(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :KEY")
-                                                           .arg(quoted.join(QStringLiteral(", ")),
-                                                                quotedTable(target.table), quoteName(target.key)),
-                                                       Params{{QStringLiteral("KEY"), newKey}});
+    const RecordSet fresh = m_connection->executeQuery(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = :KEY")
+            .arg(quoted.join(QStringLiteral(", ")), quotedTable(target.table), quoteName(target.key)),
+        Params{{QStringLiteral("KEY"), newKey}});
     if (fresh.rows.size() != 1)
         return;
     for (int w = 0; w < target.writable.size(); ++w)
         m_buffer[target.writable[w]] = fresh.rows[0].value(w);
 }
 
-void Query::postEdit(const WriteTarget& target)
-{
+void Query::postEdit(const WriteTarget& target) {
     if (target.key.isEmpty() || target.keyIndex < 0)
-        throw DbError(QStringLiteral("%1: kayıt değiştirilemez: sorguda tablonun anahtar alanı yok.").arg(who()));
+        throw DbError(
+            QStringLiteral("%1: kayıt değiştirilemez: sorguda tablonun anahtar alanı yok.").arg(who()));
     QStringList sets;
     Params params;
     for (int w = 0; w < target.writable.size(); ++w) {
@@ -593,18 +559,18 @@ void Query::postEdit(const WriteTarget& target)
     if (isNullValue(key))
         throw DbError(QStringLiteral("%1: kayıt değiştirilemez: anahtar alanı boş.").arg(who()));
     params.set(QStringLiteral("KEY"), key);
-    const int affected = m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :KEY")
-                                                   .arg(quotedTable(target.table), sets.join(QStringLiteral(", ")),
-                                                        quoteName(target.key)),
-                                               params);
+    const int affected = m_connection->execute(
+        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :KEY")
+            .arg(quotedTable(target.table), sets.join(QStringLiteral(", ")), quoteName(target.key)),
+        params);
     if (affected == 0)
-        throw DbError(QStringLiteral("%1: güncellenecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
-                                     "ya da değiştirilmiş olabilir.")
-                          .arg(who()));
+        throw DbError(
+            QStringLiteral("%1: güncellenecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
+                           "ya da değiştirilmiş olabilir.")
+                .arg(who()));
 }
 
-void Query::post()
-{
+void Query::post() {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
     if (!m_connection || !m_connection->isOpen())
@@ -644,8 +610,7 @@ void Query::post()
     emit afterPost();
 }
 
-void Query::deleteRecord()
-{
+void Query::deleteRecord() {
     requireActive();
     if (m_state == State::Insert) {
         cancel();
@@ -662,13 +627,14 @@ void Query::deleteRecord()
     const QVariant key = m_data.rows[m_row].value(target.keyIndex);
     if (isNullValue(key))
         throw DbError(QStringLiteral("%1: kayıt silinemez: anahtar alanı boş.").arg(who()));
-    const int affected =
-        m_connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :KEY").arg(quotedTable(target.table), quoteName(target.key)),
-                              Params{{QStringLiteral("KEY"), key}});
+    const int affected = m_connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :KEY")
+                                                   .arg(quotedTable(target.table), quoteName(target.key)),
+                                               Params{{QStringLiteral("KEY"), key}});
     if (affected == 0)
-        throw DbError(QStringLiteral("%1: silinecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
-                                     "olabilir.")
-                          .arg(who()));
+        throw DbError(
+            QStringLiteral("%1: silinecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
+                           "olabilir.")
+                .arg(who()));
     m_data.rows.removeAt(m_row);
     const int row = m_data.rows.isEmpty() ? -1 : std::min(m_row, static_cast<int>(m_data.rows.size()) - 1);
     m_row = -2; // force the scroll notice: another row is current now

@@ -28,7 +28,7 @@ public:
     QString sql() const { return m_sql; }
     Params& parameters() { return m_params; }
 
-    void open();  // throws DbError
+    void open(); // throws DbError
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -51,7 +51,8 @@ public:
     // Moves to the first row whose field equals the value (case-insensitive; partial: prefix match).
     // Text compares fold the Turkish i/İ/ı/I together, so "ışık" finds "IŞIK" and "istanbul" "İSTANBUL";
     // a partial key applies to text fields only (an id 5 never matches 50).
-    bool locate(const QString& field, const QVariant& value, bool caseInsensitive = true, bool partialKey = false);
+    bool locate(const QString& field, const QVariant& value, bool caseInsensitive = true,
+                bool partialKey = false);
 
     // Write-back: the table and key column are taken from a single-table SELECT unless set here.
     // The deduced key is the table's integer identity column when the dataset has it. Navigation
@@ -61,7 +62,7 @@ public:
     QString keyField() const { return m_keyField; }
     void append();
     void edit();
-    void post();   // throws DbError; nothing is half-written
+    void post(); // throws DbError; nothing is half-written
     void cancel();
     void deleteRecord();
 
@@ -76,11 +77,11 @@ private:
     struct WriteTarget {
         bool resolved = false;
         QString table;
-        QString key;            // empty: rows can be inserted but not updated or deleted
+        QString key; // empty: rows can be inserted but not updated or deleted
         bool keyIsIdentity = false;
-        int keyIndex = -1;      // field index of the key; -1 when the dataset lacks it
-        QList<int> writable;    // field indexes that are columns of the table
-        QStringList columns;    // the table's spelling of those columns, same order
+        int keyIndex = -1;   // field index of the key; -1 when the dataset lacks it
+        QList<int> writable; // field indexes that are columns of the table
+        QStringList columns; // the table's spelling of those columns, same order
     };
 
     QString who() const;

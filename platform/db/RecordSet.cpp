@@ -2,8 +2,7 @@
 
 namespace platform::db {
 
-int RecordSet::fieldIndex(const QString& name) const
-{
+int RecordSet::fieldIndex(const QString& name) const {
     for (int i = 0; i < fields.size(); ++i) {
         if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
@@ -11,8 +10,7 @@ int RecordSet::fieldIndex(const QString& name) const
     return -1;
 }
 
-QVariant RecordSet::value(int row, const QString& field) const
-{
+QVariant RecordSet::value(int row, const QString& field) const {
     const int column = fieldIndex(field);
     if (column < 0 || row < 0 || row >= rows.size() || column >= rows[row].size())
         return {};

@@ -20,8 +20,7 @@ constexpr int kDefaultPort = 1433;
 constexpr int kLoginTimeoutSeconds = 10;
 const QString kMask = QStringLiteral("*****");
 
-QString firstOf(const ConnectionString& cs, std::initializer_list<const char*> keys)
-{
+QString firstOf(const ConnectionString& cs, std::initializer_list<const char*> keys) {
     for (const char* key : keys) {
         const QString k = QString::fromLatin1(key);
         if (cs.contains(k))
@@ -30,16 +29,14 @@ QString firstOf(const ConnectionString& cs, std::initializer_list<const char*> k
     return {};
 }
 
-bool isTrue(const QString& value)
-{
+bool isTrue(const QString& value) {
     return value.compare(QLatin1String("SSPI"), Qt::CaseInsensitive) == 0 ||
            value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 ||
            value.compare(QLatin1String("yes"), Qt::CaseInsensitive) == 0;
 }
 
 // ODBC values with separators or edge blanks go in braces, "}" doubled.
-QString odbcValue(const QString& value)
-{
+QString odbcValue(const QString& value) {
     const bool plain = !value.contains(QLatin1Char(';')) && !value.contains(QLatin1Char('{')) &&
                        !value.contains(QLatin1Char('}')) && value.trimmed() == value;
     if (plain)
@@ -50,8 +47,7 @@ QString odbcValue(const QString& value)
 }
 
 // The ":NAME" placeholders as Qt finds them when it turns them into ODBC's "?" (quotes skipped).
-QStringList placeholders(const QString& sql)
-{
+QStringList placeholders(const QString& sql) {
     const auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
     QStringList names;
     QChar quote;
@@ -67,7 +63,8 @@ QStringList placeholders(const QString& sql)
             quote = c;
             continue;
         }
-        if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < n && isWord(sql[i + 1])) {
+        if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < n &&
+            isWord(sql[i + 1])) {
             qsizetype end = i + 2;
             while (end < n && isWord(sql[end]))
                 ++end;
@@ -82,19 +79,20 @@ QStringList placeholders(const QString& sql)
 
 } // namespace
 
-QString toOdbcConnectionString(const QString& oledb)
-{
+QString toOdbcConnectionString(const QString& oledb) {
     const ConnectionString cs = ConnectionString::parse(oledb);
     if (isTrue(firstOf(cs, {"Integrated Security", "Trusted_Connection"})))
-        throw DbError(QStringLiteral("SQL Server'a Windows kimlik doğrulamasıyla (Integrated Security) bağlanılamaz: "
-                                     "bu sistemde desteklenmiyor. Bağlantı ayarlarında kullanıcı adı ve şifreyle "
-                                     "giriş seçilmeli."));
+        throw DbError(
+            QStringLiteral("SQL Server'a Windows kimlik doğrulamasıyla (Integrated Security) bağlanılamaz: "
+                           "bu sistemde desteklenmiyor. Bağlantı ayarlarında kullanıcı adı ve şifreyle "
+                           "giriş seçilmeli."));
 
     QString server = firstOf(cs, {"Data Source", "Server", "Address", "Addr"}).trimmed();
     if (server.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
         server = server.mid(4).trimmed();
     if (server.isEmpty())
-        throw DbError(QStringLiteral("SQL Server adı tanımsız: bağlantı bilgisinde sunucu (Data Source) yok."));
+        throw DbError(
+            QStringLiteral("SQL Server adı tanımsız: bağlantı bilgisinde sunucu (Data Source) yok."));
 
     QString host = server;
     QString instance;
@@ -120,7 +118,8 @@ QString toOdbcConnectionString(const QString& oledb)
     if (host == QLatin1String(".") || host.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0)
         host = QStringLiteral("localhost");
     if (host.isEmpty())
-        throw DbError(QStringLiteral("SQL Server adı tanımsız: bağlantı bilgisinde sunucu (Data Source) yok."));
+        throw DbError(
+            QStringLiteral("SQL Server adı tanımsız: bağlantı bilgisinde sunucu (Data Source) yok."));
 
     QString odbc = QStringLiteral("DRIVER={FreeTDS};");
     if (instance.isEmpty())
@@ -141,8 +140,7 @@ QString toOdbcConnectionString(const QString& oledb)
     return odbc;
 }
 
-QString maskOdbcPassword(const QString& odbc)
-{
+QString maskOdbcPassword(const QString& odbc) {
     static const QRegularExpression pwd(QStringLiteral("(PWD\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
                                         QRegularExpression::CaseInsensitiveOption);
     QString result = odbc;
@@ -150,8 +148,7 @@ QString maskOdbcPassword(const QString& odbc)
     return result;
 }
 
-SqlServerEngine::SqlServerEngine(const QString& oledb)
-{
+SqlServerEngine::SqlServerEngine(const QString& oledb) {
     static std::atomic<int> counter{0};
     const QString odbc = toOdbcConnectionString(oledb);
     m_password = firstOf(ConnectionString::parse(oledb), {"Password", "PWD"});
@@ -175,8 +172,7 @@ SqlServerEngine::SqlServerEngine(const QString& oledb)
     }
 }
 
-SqlServerEngine::~SqlServerEngine()
-{
+SqlServerEngine::~SqlServerEngine() {
     {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (db.isOpen()) {
@@ -188,16 +184,14 @@ SqlServerEngine::~SqlServerEngine()
     QSqlDatabase::removeDatabase(m_name);
 }
 
-QString SqlServerEngine::masked(const QString& text) const
-{
+QString SqlServerEngine::masked(const QString& text) const {
     QString result = maskOdbcPassword(text);
     if (m_password.size() >= 4) // a shorter one would mask ordinary words of the message
         result.replace(m_password, kMask);
     return result;
 }
 
-RecordSet SqlServerEngine::run(const QString& sql, const Params& params, int* affected) const
-{
+RecordSet SqlServerEngine::run(const QString& sql, const Params& params, int* affected) const {
     QSqlDatabase db = QSqlDatabase::database(m_name, false);
     if (!db.isOpen())
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
@@ -219,7 +213,8 @@ RecordSet SqlServerEngine::run(const QString& sql, const Params& params, int* af
     if (q.isSelect()) {
         const QSqlRecord record = q.record();
         for (int c = 0; c < record.count(); ++c)
-            rows.fields.append(FieldDef{record.fieldName(c), static_cast<QMetaType::Type>(record.field(c).metaType().id())});
+            rows.fields.append(
+                FieldDef{record.fieldName(c), static_cast<QMetaType::Type>(record.field(c).metaType().id())});
         while (q.next()) {
             QList<QVariant> row;
             row.reserve(record.count());
@@ -233,44 +228,41 @@ RecordSet SqlServerEngine::run(const QString& sql, const Params& params, int* af
     return rows;
 }
 
-int SqlServerEngine::execute(const QString& sql, const Params& params)
-{
+int SqlServerEngine::execute(const QString& sql, const Params& params) {
     int affected = 0;
     run(sql, params, &affected);
     return affected;
 }
 
-RecordSet SqlServerEngine::query(const QString& sql, const Params& params)
-{
+RecordSet SqlServerEngine::query(const QString& sql, const Params& params) {
     return run(sql, params, nullptr);
 }
 
-void SqlServerEngine::beginTransaction()
-{
+void SqlServerEngine::beginTransaction() {
     if (m_depth == 0) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (!db.transaction())
-            throw DbError(QStringLiteral("SQL Server işlemi başlatılamadı: %1").arg(masked(db.lastError().text())));
+            throw DbError(
+                QStringLiteral("SQL Server işlemi başlatılamadı: %1").arg(masked(db.lastError().text())));
     } else {
         run(QStringLiteral("SAVE TRANSACTION pendra_tx_%1").arg(m_depth), {}, nullptr);
     }
     ++m_depth;
 }
 
-void SqlServerEngine::commit()
-{
+void SqlServerEngine::commit() {
     if (m_depth == 0)
         throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
     if (m_depth == 1) {
         QSqlDatabase db = QSqlDatabase::database(m_name, false);
         if (!db.commit())
-            throw DbError(QStringLiteral("SQL Server işlemi tamamlanamadı: %1").arg(masked(db.lastError().text())));
+            throw DbError(
+                QStringLiteral("SQL Server işlemi tamamlanamadı: %1").arg(masked(db.lastError().text())));
     } // a savepoint needs no release in T-SQL
     --m_depth;
 }
 
-void SqlServerEngine::rollback()
-{
+void SqlServerEngine::rollback() {
     if (m_depth == 0)
         throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
     if (m_depth == 1) {
@@ -278,20 +270,19 @@ void SqlServerEngine::rollback()
         const bool ok = db.rollback();
         m_depth = 0;
         if (!ok)
-            throw DbError(QStringLiteral("SQL Server işlemi geri alınamadı: %1").arg(masked(db.lastError().text())));
+            throw DbError(
+                QStringLiteral("SQL Server işlemi geri alınamadı: %1").arg(masked(db.lastError().text())));
         return;
     }
     run(QStringLiteral("ROLLBACK TRANSACTION pendra_tx_%1").arg(m_depth - 1), {}, nullptr);
     --m_depth;
 }
 
-QStringList SqlServerEngine::tableNames() const
-{
+QStringList SqlServerEngine::tableNames() const {
     return QSqlDatabase::database(m_name, false).tables(QSql::Tables);
 }
 
-QStringList SqlServerEngine::columnNames(const QString& table) const
-{
+QStringList SqlServerEngine::columnNames(const QString& table) const {
     const QSqlRecord record = QSqlDatabase::database(m_name, false).record(table);
     QStringList names;
     for (int c = 0; c < record.count(); ++c)
@@ -299,17 +290,16 @@ QStringList SqlServerEngine::columnNames(const QString& table) const
     return names;
 }
 
-QString SqlServerEngine::identityColumn(const QString& table) const
-{
-    const RecordSet rs = run(QStringLiteral("SELECT name FROM sys.columns WHERE object_id = OBJECT_ID(:T) AND "
-                                            "is_identity = 1"),
-                             Params{{QStringLiteral("T"), table}}, nullptr);
+QString SqlServerEngine::identityColumn(const QString& table) const {
+    const RecordSet rs =
+        run(QStringLiteral("SELECT name FROM sys.columns WHERE object_id = OBJECT_ID(:T) AND "
+                           "is_identity = 1"),
+            Params{{QStringLiteral("T"), table}}, nullptr);
     return rs.rows.size() == 1 ? rs.rows[0].value(0).toString() : QString();
 }
 
 QString SqlServerEngine::insertStatement(const QString& table, const QStringList& columns,
-                                         const QStringList& parameterNames, const QString& keyField) const
-{
+                                         const QStringList& parameterNames, const QString& keyField) const {
     // OUTPUT hands back the new key in the same statement; SCOPE_IDENTITY() in a later batch would not.
     const QString output =
         keyField.isEmpty() ? QString() : QStringLiteral(" OUTPUT INSERTED.%1").arg(quoteName(keyField));
@@ -322,8 +312,7 @@ QString SqlServerEngine::insertStatement(const QString& table, const QStringList
         .arg(table, quoted.join(QStringLiteral(", ")), output, parameterNames.join(QStringLiteral(", ")));
 }
 
-QVariant SqlServerEngine::lastInsertId()
-{
+QVariant SqlServerEngine::lastInsertId() {
     const RecordSet rs = run(QStringLiteral("SELECT @@IDENTITY"), {}, nullptr);
     return rs.rows.isEmpty() ? QVariant() : rs.rows[0].value(0);
 }

@@ -19,15 +19,13 @@ namespace {
 
 // The form the program builds for its small files: "Data Source =" with a blank, a Windows "\"
 // before the file name and a trailing blank after the locale.
-QString jetConnStr(const QString& folder, const QString& file, const QString& password)
-{
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") + folder + QStringLiteral("\\") + file +
-           QStringLiteral(";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=") + password +
+QString jetConnStr(const QString& folder, const QString& file, const QString& password) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") + folder + QStringLiteral("\\") +
+           file + QStringLiteral(";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=") + password +
            QStringLiteral(";Locale Identifier=0x0000041f ");
 }
 
-QString messageOf(const std::function<void()>& action)
-{
+QString messageOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const DbError& e) {
@@ -38,8 +36,7 @@ QString messageOf(const std::function<void()>& action)
 
 class JetFile : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         folder = prog.path() + QStringLiteral("Veri/"); // ends with "/", so the "\" makes "//"
         QDir().mkpath(folder);
         connStr = jetConnStr(folder, QStringLiteral("test.fdb"), QString());
@@ -58,18 +55,17 @@ protected:
 
 // --- connection strings ------------------------------------------------------------------------
 
-TEST(ConnectionStringTest, ParsesKeysCaseInsensitiveTrimmedAndQuoted)
-{
+TEST(ConnectionStringTest, ParsesKeysCaseInsensitiveTrimmedAndQuoted) {
     struct Case {
         QString text;
         QString key;
         QString expected;
     };
     const Case cases[] = {
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source =/x/a.fdb;Locale Identifier=0x0000041f ", "data source",
-         "/x/a.fdb"},
-        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source =/x/a.fdb;Locale Identifier=0x0000041f ", "Locale Identifier",
-         "0x0000041f"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source =/x/a.fdb;Locale Identifier=0x0000041f ",
+         "data source", "/x/a.fdb"},
+        {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source =/x/a.fdb;Locale Identifier=0x0000041f ",
+         "Locale Identifier", "0x0000041f"},
         {"  PROVIDER = SQLOLEDB.1 ; Initial Catalog = PENDRA ;", "provider", "SQLOLEDB.1"},
         {"Jet OLEDB:Database Password=\"a;b\"\"c\";X=1", "JET OLEDB:DATABASE PASSWORD", "a;b\"c"},
         {"Password=' keep blanks ';X=1", "password", " keep blanks "},
@@ -85,19 +81,18 @@ TEST(ConnectionStringTest, ParsesKeysCaseInsensitiveTrimmedAndQuoted)
     }
 }
 
-TEST(ConnectionStringTest, MalformedTextIsRefusedWithoutEchoingIt)
-{
+TEST(ConnectionStringTest, MalformedTextIsRefusedWithoutEchoingIt) {
     // A password with an unquoted ";" leaves a part without "=": the error must not show it.
     const QString text = QStringLiteral("Provider=SQLOLEDB.1;Password=abc;defSecret;User ID=sa");
     const QString message = messageOf([&] { ConnectionString::parse(text); });
     EXPECT_TRUE(message.startsWith(QStringLiteral("Bağlantı bilgisi hatalı"))) << message.toStdString();
     EXPECT_FALSE(message.contains(QStringLiteral("defSecret")));
-    EXPECT_TRUE(messageOf([] { ConnectionString::parse(QStringLiteral("Password=\"open")); })
-                    .contains(QStringLiteral("tırnak")));
+    EXPECT_TRUE(messageOf([] {
+                    ConnectionString::parse(QStringLiteral("Password=\"open"));
+                }).contains(QStringLiteral("tırnak")));
 }
 
-TEST(ConnectionStringTest, ProviderPicksTheEngine)
-{
+TEST(ConnectionStringTest, ProviderPicksTheEngine) {
     struct Case {
         QString text;
         EngineKind kind;
@@ -105,7 +100,8 @@ TEST(ConnectionStringTest, ProviderPicksTheEngine)
     const Case cases[] = {
         {"Provider=Microsoft.Jet.OLEDB.4.0;Data Source=/x", EngineKind::Jet},
         {"provider=microsoft.jet.oledb.4.0", EngineKind::Jet},
-        {"Initial Catalog=A;Data Source=S;Provider=SQLOLEDB.1;Persist Security Info=False", EngineKind::SqlServer},
+        {"Initial Catalog=A;Data Source=S;Provider=SQLOLEDB.1;Persist Security Info=False",
+         EngineKind::SqlServer},
         {"", EngineKind::None},
         {"Data Source=/x", EngineKind::None},
         {"Provider=MSDASQL;Data Source=/x", EngineKind::None},
@@ -115,12 +111,12 @@ TEST(ConnectionStringTest, ProviderPicksTheEngine)
 
     EXPECT_EQ(messageOf([] { ConnectionString::parse({}).requireEngineKind(); }),
               QStringLiteral("Bağlantı bilgisi tanımsız: veritabanı türü desteklenmiyor."));
-    EXPECT_EQ(messageOf([] { ConnectionString::parse(QStringLiteral("Provider=MSDASQL")).requireEngineKind(); }),
-              QStringLiteral("Veritabanı sağlayıcısı desteklenmiyor: MSDASQL"));
+    EXPECT_EQ(
+        messageOf([] { ConnectionString::parse(QStringLiteral("Provider=MSDASQL")).requireEngineKind(); }),
+        QStringLiteral("Veritabanı sağlayıcısı desteklenmiyor: MSDASQL"));
 }
 
-TEST(ConnectionStringTest, WindowsPathsBecomeLocal)
-{
+TEST(ConnectionStringTest, WindowsPathsBecomeLocal) {
     struct Case {
         QString in;
         QString out;
@@ -136,10 +132,10 @@ TEST(ConnectionStringTest, WindowsPathsBecomeLocal)
         EXPECT_EQ(localPathFromWindows(c.in), c.out) << c.in.toStdString();
 }
 
-TEST(ConnectionTest, EmptyOrUnknownConnectionStringFailsToOpen)
-{
+TEST(ConnectionTest, EmptyOrUnknownConnectionStringFailsToOpen) {
     Connection conn;
-    EXPECT_EQ(messageOf([&] { conn.open(); }), QStringLiteral("Bağlantı bilgisi tanımsız: veritabanı türü desteklenmiyor."));
+    EXPECT_EQ(messageOf([&] { conn.open(); }),
+              QStringLiteral("Bağlantı bilgisi tanımsız: veritabanı türü desteklenmiyor."));
     EXPECT_FALSE(conn.isOpen());
     EXPECT_EQ(conn.engineKind(), EngineKind::None);
     EXPECT_EQ(messageOf([&] { conn.execute(QStringLiteral("SELECT 1")); }),
@@ -148,8 +144,7 @@ TEST(ConnectionTest, EmptyOrUnknownConnectionStringFailsToOpen)
 
 // --- files and passwords -----------------------------------------------------------------------
 
-TEST(JetFileTest, MissingFileIsAnErrorAndIsNotCreated)
-{
+TEST(JetFileTest, MissingFileIsAnErrorAndIsNotCreated) {
     testenv::ProgramFolder prog;
     Connection conn;
     conn.setConnectionString(jetConnStr(prog.path() + QStringLiteral("Veri"), QStringLiteral("yok.fdb"), {}));
@@ -159,8 +154,7 @@ TEST(JetFileTest, MissingFileIsAnErrorAndIsNotCreated)
     EXPECT_FALSE(conn.isOpen());
 }
 
-TEST(JetFileTest, CreateRefusesAnExistingFileAndLeavesItIntact)
-{
+TEST(JetFileTest, CreateRefusesAnExistingFileAndLeavesItIntact) {
     testenv::ProgramFolder prog;
     const QString cs = jetConnStr(prog.path(), QStringLiteral("a.fdb"), {});
     Connection::createJetDatabase(cs);
@@ -173,7 +167,8 @@ TEST(JetFileTest, CreateRefusesAnExistingFileAndLeavesItIntact)
         conn.execute(QStringLiteral("INSERT INTO KEEP (AD) VALUES ('x')"));
     }
     const QString message = messageOf([&] { Connection::createJetDatabase(cs); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Veritabanı dosyası zaten var: "))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Veritabanı dosyası zaten var: ")))
+        << message.toStdString();
 
     Connection conn;
     conn.setConnectionString(cs);
@@ -181,19 +176,19 @@ TEST(JetFileTest, CreateRefusesAnExistingFileAndLeavesItIntact)
     EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT AD FROM KEEP")).rows.size(), 1);
 }
 
-TEST(JetFileTest, CreateInAMissingFolderFailsAndLeavesNothing)
-{
+TEST(JetFileTest, CreateInAMissingFolderFailsAndLeavesNothing) {
     testenv::ProgramFolder prog;
     const QString cs = jetConnStr(prog.path() + QStringLiteral("yok"), QStringLiteral("a.fdb"), {});
-    EXPECT_TRUE(messageOf([&] { Connection::createJetDatabase(cs); })
-                    .startsWith(QStringLiteral("Veritabanı klasörü bulunamadı")));
+    EXPECT_TRUE(messageOf([&] {
+                    Connection::createJetDatabase(cs);
+                }).startsWith(QStringLiteral("Veritabanı klasörü bulunamadı")));
     EXPECT_FALSE(QFileInfo::exists(prog.path() + QStringLiteral("yok")));
-    EXPECT_TRUE(messageOf([] { Connection::createJetDatabase(QStringLiteral("Provider=SQLOLEDB.1;Data Source=s")); })
-                    .contains(QStringLiteral("Jet")));
+    EXPECT_TRUE(messageOf([] {
+                    Connection::createJetDatabase(QStringLiteral("Provider=SQLOLEDB.1;Data Source=s"));
+                }).contains(QStringLiteral("Jet")));
 }
 
-TEST(JetFileTest, WrongPasswordIsRefusedRightOneAccepted)
-{
+TEST(JetFileTest, WrongPasswordIsRefusedRightOneAccepted) {
     testenv::ProgramFolder prog;
     const QString secret = QStringLiteral("Gizli-Şifre-42");
     Connection::createJetDatabase(jetConnStr(prog.path(), QStringLiteral("p.fdb"), secret));
@@ -219,8 +214,7 @@ TEST(JetFileTest, WrongPasswordIsRefusedRightOneAccepted)
     EXPECT_TRUE(bytes.contains("pbkdf2-sha256$"));
 }
 
-TEST(JetFileTest, FileWithoutPasswordOpensWithAnyPasswordAsJetDoes)
-{
+TEST(JetFileTest, FileWithoutPasswordOpensWithAnyPasswordAsJetDoes) {
     testenv::ProgramFolder prog;
     Connection::createJetDatabase(jetConnStr(prog.path(), QStringLiteral("n.fdb"), {}));
     Connection conn;
@@ -229,8 +223,7 @@ TEST(JetFileTest, FileWithoutPasswordOpensWithAnyPasswordAsJetDoes)
     EXPECT_TRUE(conn.isOpen());
 }
 
-TEST(JetFileTest, AFileThatIsNoDatabaseIsRefusedClearly)
-{
+TEST(JetFileTest, AFileThatIsNoDatabaseIsRefusedClearly) {
     testenv::ProgramFolder prog;
     QFile file(prog.file(QStringLiteral("bozuk.fdb")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -239,21 +232,23 @@ TEST(JetFileTest, AFileThatIsNoDatabaseIsRefusedClearly)
     Connection conn;
     conn.setConnectionString(jetConnStr(prog.path(), QStringLiteral("bozuk.fdb"), {}));
     const QString message = messageOf([&] { conn.open(); });
-    EXPECT_TRUE(message.startsWith(QStringLiteral("Veritabanı dosyası açılamadı: "))) << message.toStdString();
+    EXPECT_TRUE(message.startsWith(QStringLiteral("Veritabanı dosyası açılamadı: ")))
+        << message.toStdString();
     EXPECT_TRUE(message.contains(QStringLiteral("bozuk ya da tanınmayan biçimde")));
     EXPECT_FALSE(conn.isOpen());
 }
 
 // --- parameters and typed rows -----------------------------------------------------------------
 
-TEST_F(JetFile, ParametersOfEveryTypeRoundTrip)
-{
-    conn.execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, N INT, BIG INTEGER, R FLOAT, S VARCHAR(50), "
-                                "D DATETIME, B BIT NOT NULL DEFAULT 0, BL LONGBINARY, E VARCHAR(10))"));
+TEST_F(JetFile, ParametersOfEveryTypeRoundTrip) {
+    conn.execute(
+        QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, N INT, BIG INTEGER, R FLOAT, S VARCHAR(50), "
+                       "D DATETIME, B BIT NOT NULL DEFAULT 0, BL LONGBINARY, E VARCHAR(10))"));
     const QDateTime when(QDate(2024, 3, 15), QTime(12, 0));
     const QString turkish = QStringLiteral("ĞÜŞİÖÇ ığüşiöç");
     const QByteArray blob("\x00\x01\xff", 3);
-    conn.execute(QStringLiteral("INSERT INTO T (N, BIG, R, S, D, B, BL, E) VALUES (:N, :BIG, :R, :S, :D, :B, :BL, :E)"),
+    conn.execute(QStringLiteral(
+                     "INSERT INTO T (N, BIG, R, S, D, B, BL, E) VALUES (:N, :BIG, :R, :S, :D, :B, :BL, :E)"),
                  {{"N", 42},
                   {"BIG", qint64(5000000000LL)},
                   {"R", 2.5},
@@ -280,8 +275,9 @@ TEST_F(JetFile, ParametersOfEveryTypeRoundTrip)
     EXPECT_EQ(row[6].toByteArray(), blob);
     EXPECT_FALSE(row[7].isValid());
 
-    const QMetaType::Type expected[] = {QMetaType::Int,       QMetaType::Int,  QMetaType::Double,     QMetaType::QString,
-                                        QMetaType::QDateTime, QMetaType::Bool, QMetaType::QByteArray, QMetaType::QString};
+    const QMetaType::Type expected[] = {QMetaType::Int,        QMetaType::Int,       QMetaType::Double,
+                                        QMetaType::QString,    QMetaType::QDateTime, QMetaType::Bool,
+                                        QMetaType::QByteArray, QMetaType::QString};
     ASSERT_EQ(rs.fields.size(), 8);
     for (int i = 0; i < 8; ++i)
         EXPECT_EQ(rs.fields[i].type, expected[i]) << rs.fields[i].name.toStdString();
@@ -292,8 +288,7 @@ TEST_F(JetFile, ParametersOfEveryTypeRoundTrip)
     EXPECT_EQ(raw.rows[0][1].toInt(), -1);
 }
 
-TEST_F(JetFile, DateAndYesNoValuesAsJetKeepsThem)
-{
+TEST_F(JetFile, DateAndYesNoValuesAsJetKeepsThem) {
     conn.execute(QStringLiteral("CREATE TABLE T (D DATETIME, B BIT NOT NULL DEFAULT 0)"));
     struct Case {
         QVariant in;
@@ -322,26 +317,26 @@ TEST_F(JetFile, DateAndYesNoValuesAsJetKeepsThem)
     EXPECT_EQ(rs.rows[0][1], QVariant(true));
 }
 
-TEST_F(JetFile, ParametersBindByNameWithoutRegardToCase)
-{
+TEST_F(JetFile, ParametersBindByNameWithoutRegardToCase) {
     conn.execute(QStringLiteral("CREATE TABLE T (A VARCHAR(10), B VARCHAR(10))"));
     conn.execute(QStringLiteral("INSERT INTO T (A, B) VALUES (:Ad, :ad)"), {{"AD", "x"}});
-    conn.execute(QStringLiteral("INSERT INTO T (A, B) VALUES (:A, :B)"), {{":b", "2"}, {":a", "1"}, {"unused", 0}});
+    conn.execute(QStringLiteral("INSERT INTO T (A, B) VALUES (:A, :B)"),
+                 {{":b", "2"}, {":a", "1"}, {"unused", 0}});
     const RecordSet rs = conn.executeQuery(QStringLiteral("SELECT A, B FROM T ORDER BY A"));
     EXPECT_EQ(rs.rows[0], (QList<QVariant>{"1", "2"}));
     EXPECT_EQ(rs.rows[1], (QList<QVariant>{"x", "x"}));
 
     EXPECT_EQ(messageOf([&] { conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (:YOK)")); }),
               QStringLiteral("Parametre değeri verilmedi: :YOK"));
-    EXPECT_TRUE(messageOf([&] { conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (?)"), {{"A", 1}}); })
-                    .contains(QStringLiteral("adsız parametre")));
+    EXPECT_TRUE(messageOf([&] {
+                    conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (?)"), {{"A", 1}});
+                }).contains(QStringLiteral("adsız parametre")));
     EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT A FROM T")).rows.size(), 2);
 }
 
 // --- events, errors, counts --------------------------------------------------------------------
 
-TEST_F(JetFile, EventsFireInOrderWithTheCallersText)
-{
+TEST_F(JetFile, EventsFireInOrderWithTheCallersText) {
     QStringList log;
     QObject::connect(&conn, &Connection::willExecute, [&](const QString& sql) { log << "will:" + sql; });
     QObject::connect(&conn, &Connection::executeComplete, [&](const QString& sql) { log << "done:" + sql; });
@@ -353,14 +348,14 @@ TEST_F(JetFile, EventsFireInOrderWithTheCallersText)
     EXPECT_EQ(log, (QStringList{"will:" + create, "done:" + create, "will:" + select, "done:" + select}));
 }
 
-TEST_F(JetFile, AFailingStatementThrowsReadableErrorAndStillCompletes)
-{
+TEST_F(JetFile, AFailingStatementThrowsReadableErrorAndStillCompletes) {
     QStringList log;
     QObject::connect(&conn, &Connection::willExecute, [&](const QString& sql) { log << "will:" + sql; });
     QObject::connect(&conn, &Connection::executeComplete, [&](const QString& sql) { log << "done:" + sql; });
 
     const QString bad = QStringLiteral("INSERT INTO YOKTABLO (A) VALUES (1)");
-    EXPECT_EQ(messageOf([&] { conn.execute(bad); }), QStringLiteral("Tablo ya da sorgu bulunamadı: YOKTABLO"));
+    EXPECT_EQ(messageOf([&] { conn.execute(bad); }),
+              QStringLiteral("Tablo ya da sorgu bulunamadı: YOKTABLO"));
     EXPECT_EQ(log, (QStringList{"will:" + bad, "done:" + bad}));
 
     conn.execute(QStringLiteral("CREATE TABLE T (AD VARCHAR(10) NOT NULL, KOD VARCHAR(5) UNIQUE)"));
@@ -377,14 +372,16 @@ TEST_F(JetFile, AFailingStatementThrowsReadableErrorAndStillCompletes)
     for (const Case& c : cases)
         EXPECT_EQ(messageOf([&] { conn.execute(c.sql); }), c.expected) << c.sql.toStdString();
 
-    EXPECT_TRUE(messageOf([&] { conn.execute(QStringLiteral("CREATE TABLE T (X INT)")); }).contains(QStringLiteral("zaten var")));
+    EXPECT_TRUE(messageOf([&] {
+                    conn.execute(QStringLiteral("CREATE TABLE T (X INT)"));
+                }).contains(QStringLiteral("zaten var")));
     conn.execute(QStringLiteral("INSERT INTO T (AD, KOD) VALUES ('x', 'a')"));
-    EXPECT_TRUE(messageOf([&] { conn.execute(QStringLiteral("INSERT INTO T (AD, KOD) VALUES ('y', 'a')")); })
-                    .contains(QStringLiteral("yinelenen")));
+    EXPECT_TRUE(messageOf([&] {
+                    conn.execute(QStringLiteral("INSERT INTO T (AD, KOD) VALUES ('y', 'a')"));
+                }).contains(QStringLiteral("yinelenen")));
 }
 
-TEST_F(JetFile, StackedStatementsAreRefusedAndNothingRuns)
-{
+TEST_F(JetFile, StackedStatementsAreRefusedAndNothingRuns) {
     conn.execute(QStringLiteral("CREATE TABLE T (A INT)"));
     conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
     EXPECT_EQ(messageOf([&] { conn.execute(QStringLiteral("DELETE FROM T; DROP TABLE T")); }),
@@ -394,19 +391,18 @@ TEST_F(JetFile, StackedStatementsAreRefusedAndNothingRuns)
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE T SET A = 2; -- done")), 1);
 }
 
-TEST_F(JetFile, ExecuteReportsRowsAffected)
-{
+TEST_F(JetFile, ExecuteReportsRowsAffected) {
     conn.execute(QStringLiteral("CREATE TABLE T (A INT)"));
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (:A)"), {{"A", i}}), 1);
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE T SET A = A + 10")), 3);
-    EXPECT_EQ(conn.execute(QStringLiteral("CREATE TABLE U (B INT)")), 0) << "DDL after an UPDATE changes no rows";
+    EXPECT_EQ(conn.execute(QStringLiteral("CREATE TABLE U (B INT)")), 0)
+        << "DDL after an UPDATE changes no rows";
     EXPECT_EQ(conn.execute(QStringLiteral("DELETE FROM T WHERE A > 10")), 2);
     EXPECT_EQ(conn.execute(QStringLiteral("SELECT A FROM T")), 0);
 }
 
-TEST_F(JetFile, CatalogueAndLastInsertId)
-{
+TEST_F(JetFile, CatalogueAndLastInsertId) {
     conn.execute(QStringLiteral("CREATE TABLE QB_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50))"));
     conn.execute(QStringLiteral("CREATE TABLE NOKEY (KOD VARCHAR(5) PRIMARY KEY, X INT)"));
     EXPECT_EQ(conn.tableNames(), (QStringList{"NOKEY", "QB_CARI"}));
@@ -422,8 +418,7 @@ TEST_F(JetFile, CatalogueAndLastInsertId)
 
 // --- transactions ------------------------------------------------------------------------------
 
-TEST_F(JetFile, TransactionsCommitRollBackAndNest)
-{
+TEST_F(JetFile, TransactionsCommitRollBackAndNest) {
     conn.execute(QStringLiteral("CREATE TABLE T (A INT)"));
     const auto values = [&] {
         QList<int> out;
@@ -450,12 +445,13 @@ TEST_F(JetFile, TransactionsCommitRollBackAndNest)
     EXPECT_EQ(conn.transactionDepth(), 0);
     EXPECT_EQ(values(), (QList<int>{2, 4}));
 
-    EXPECT_EQ(messageOf([&] { conn.commit(); }), QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
-    EXPECT_EQ(messageOf([&] { conn.rollback(); }), QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
+    EXPECT_EQ(messageOf([&] { conn.commit(); }),
+              QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
+    EXPECT_EQ(messageOf([&] { conn.rollback(); }),
+              QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
 }
 
-TEST_F(JetFile, ClosingDiscardsAnOpenTransaction)
-{
+TEST_F(JetFile, ClosingDiscardsAnOpenTransaction) {
     conn.execute(QStringLiteral("CREATE TABLE T (A INT)"));
     conn.beginTransaction();
     conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (1)"));
@@ -465,15 +461,16 @@ TEST_F(JetFile, ClosingDiscardsAnOpenTransaction)
     EXPECT_TRUE(conn.executeQuery(QStringLiteral("SELECT A FROM T")).rows.isEmpty());
 }
 
-TEST_F(JetFile, TwoConnectionsShareOneFile)
-{
+TEST_F(JetFile, TwoConnectionsShareOneFile) {
     conn.execute(QStringLiteral("CREATE TABLE system_log (LOGID INTEGER PRIMARY KEY, ACIKLAMA TEXT)"));
     Connection other;
     other.setConnectionString(connStr);
     other.open();
     for (int i = 0; i < 5; ++i) {
-        conn.execute(QStringLiteral("INSERT INTO system_log (ACIKLAMA) VALUES (:A)"), {{"A", QString::number(i)}});
-        other.execute(QStringLiteral("INSERT INTO system_log (ACIKLAMA) VALUES (:A)"), {{"A", QString::number(i)}});
+        conn.execute(QStringLiteral("INSERT INTO system_log (ACIKLAMA) VALUES (:A)"),
+                     {{"A", QString::number(i)}});
+        other.execute(QStringLiteral("INSERT INTO system_log (ACIKLAMA) VALUES (:A)"),
+                      {{"A", QString::number(i)}});
     }
     EXPECT_EQ(other.executeQuery(QStringLiteral("SELECT LOGID FROM system_log")).rows.size(), 10);
     EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT LOGID FROM system_log")).rows.size(), 10);

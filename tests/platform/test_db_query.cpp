@@ -14,8 +14,7 @@ using namespace platform::db;
 
 namespace {
 
-QString messageOf(const std::function<void()>& action)
-{
+QString messageOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const DbError& e) {
@@ -26,16 +25,16 @@ QString messageOf(const std::function<void()>& action)
 
 class QueryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + prog.path() +
                            QStringLiteral("q.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
         Connection::createJetDatabase(cs);
         conn.setConnectionString(cs);
         conn.open();
-        conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50) NOT NULL, "
-                                    "KOD VARCHAR(20), BAKIYE FLOAT DEFAULT 0, TARIH DATETIME, "
-                                    "AKTIF BIT NOT NULL DEFAULT 0)"));
+        conn.execute(QStringLiteral(
+            "CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50) NOT NULL, "
+            "KOD VARCHAR(20), BAKIYE FLOAT DEFAULT 0, TARIH DATETIME, "
+            "AKTIF BIT NOT NULL DEFAULT 0)"));
         const QList<QPair<int, QString>> rows = {
             {1, "IŞIK TİCARET"}, {2, "İstanbul Gıda"}, {10, "Çınar Yapı"}, {11, "Işıklar Ltd"}};
         for (const auto& r : rows)
@@ -47,12 +46,12 @@ protected:
     }
 
     // The table as it is on disk, through a second connection.
-    QList<QList<QVariant>> tableRows(const QString& columns = QStringLiteral("CARIID, UNVAN, KOD"))
-    {
+    QList<QList<QVariant>> tableRows(const QString& columns = QStringLiteral("CARIID, UNVAN, KOD")) {
         Connection other;
         other.setConnectionString(conn.connectionString());
         other.open();
-        return other.executeQuery(QStringLiteral("SELECT %1 FROM QB_1_1_CARI ORDER BY CARIID").arg(columns)).rows;
+        return other.executeQuery(QStringLiteral("SELECT %1 FROM QB_1_1_CARI ORDER BY CARIID").arg(columns))
+            .rows;
     }
 
     testenv::ProgramFolder prog;
@@ -62,8 +61,7 @@ protected:
 
 } // namespace
 
-TEST_F(QueryTest, OpenRunsThroughTheConnectionWithParameters)
-{
+TEST_F(QueryTest, OpenRunsThroughTheConnectionWithParameters) {
     QStringList seen;
     QObject::connect(&conn, &Connection::willExecute, [&](const QString& sql) { seen << sql; });
     q.setSql(QStringLiteral("SELECT CARIID, UNVAN FROM QB_1_1_CARI WHERE CARIID > :ID ORDER BY CARIID"));
@@ -79,15 +77,16 @@ TEST_F(QueryTest, OpenRunsThroughTheConnectionWithParameters)
 
     q.setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI"));
     EXPECT_FALSE(q.isOpen()) << "a new text closes the dataset";
-    EXPECT_EQ(messageOf([&] { q.value(QStringLiteral("UNVAN")); }), QStringLiteral("qryCari: veri kümesi kapalı."));
+    EXPECT_EQ(messageOf([&] { q.value(QStringLiteral("UNVAN")); }),
+              QStringLiteral("qryCari: veri kümesi kapalı."));
 
     Query orphan;
     orphan.setObjectName(QStringLiteral("qryYetim"));
-    EXPECT_EQ(messageOf([&] { orphan.open(); }), QStringLiteral("qryYetim: sorgunun veritabanı bağlantısı yok."));
+    EXPECT_EQ(messageOf([&] { orphan.open(); }),
+              QStringLiteral("qryYetim: sorgunun veritabanı bağlantısı yok."));
 }
 
-TEST_F(QueryTest, NavigationMovesAndReportsEnds)
-{
+TEST_F(QueryTest, NavigationMovesAndReportsEnds) {
     q.open();
     QSignalSpy scrolls(&q, &Query::afterScroll);
     EXPECT_TRUE(q.bof());
@@ -111,7 +110,8 @@ TEST_F(QueryTest, NavigationMovesAndReportsEnds)
     EXPECT_TRUE(q.eof());
     EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), 11);
 
-    EXPECT_EQ(messageOf([&] { q.value(QStringLiteral("YOK")); }), QStringLiteral("qryCari: 'YOK' alanı bulunamadı."));
+    EXPECT_EQ(messageOf([&] { q.value(QStringLiteral("YOK")); }),
+              QStringLiteral("qryCari: 'YOK' alanı bulunamadı."));
 
     q.setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI WHERE CARIID < 0"));
     q.open();
@@ -121,8 +121,7 @@ TEST_F(QueryTest, NavigationMovesAndReportsEnds)
     EXPECT_FALSE(q.value(QStringLiteral("UNVAN")).isValid());
 }
 
-TEST_F(QueryTest, LocateFoldsTurkishCaseAndKeepsPartialKeysToText)
-{
+TEST_F(QueryTest, LocateFoldsTurkishCaseAndKeepsPartialKeysToText) {
     q.open();
     struct Case {
         QString field;
@@ -146,7 +145,8 @@ TEST_F(QueryTest, LocateFoldsTurkishCaseAndKeepsPartialKeysToText)
         const bool found = q.locate(c.field, c.value, true, c.partial);
         EXPECT_EQ(found, c.expectedId != 0) << c.value.toString().toStdString();
         if (found)
-            EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), c.expectedId) << c.value.toString().toStdString();
+            EXPECT_EQ(q.value(QStringLiteral("CARIID")).toInt(), c.expectedId)
+                << c.value.toString().toStdString();
         else
             EXPECT_EQ(q.recNo(), 0) << "a failed locate does not move";
     }
@@ -155,8 +155,7 @@ TEST_F(QueryTest, LocateFoldsTurkishCaseAndKeepsPartialKeysToText)
         << "case-sensitive when asked";
 }
 
-TEST_F(QueryTest, AppendPostsAnInsertAndTakesTheNewKeyAndDefaults)
-{
+TEST_F(QueryTest, AppendPostsAnInsertAndTakesTheNewKeyAndDefaults) {
     q.open();
     QSignalSpy posted(&q, &Query::afterPost);
     EXPECT_EQ(messageOf([&] { q.setValue(QStringLiteral("UNVAN"), QStringLiteral("x")); }),
@@ -181,8 +180,7 @@ TEST_F(QueryTest, AppendPostsAnInsertAndTakesTheNewKeyAndDefaults)
     EXPECT_EQ(rows[4], (QList<QVariant>{12, "Yeni Şirket", -1, 45352.0}));
 }
 
-TEST_F(QueryTest, EditWritesOnlyTheChangedFields)
-{
+TEST_F(QueryTest, EditWritesOnlyTheChangedFields) {
     QStringList statements;
     QObject::connect(&conn, &Connection::willExecute, [&](const QString& sql) { statements << sql; });
     q.open();
@@ -204,8 +202,7 @@ TEST_F(QueryTest, EditWritesOnlyTheChangedFields)
     EXPECT_EQ(q.state(), Query::State::Browse);
 }
 
-TEST_F(QueryTest, AFailingPostLeavesTheTableUnchangedAndTheBufferInEdit)
-{
+TEST_F(QueryTest, AFailingPostLeavesTheTableUnchangedAndTheBufferInEdit) {
     const auto before = tableRows();
     q.open();
     q.locate(QStringLiteral("CARIID"), 10);
@@ -213,7 +210,8 @@ TEST_F(QueryTest, AFailingPostLeavesTheTableUnchangedAndTheBufferInEdit)
     q.setValue(QStringLiteral("KOD"), QStringLiteral("YENI"));
     q.setValue(QStringLiteral("UNVAN"), QVariant()); // NOT NULL
     const QString message = messageOf([&] { q.post(); });
-    EXPECT_EQ(message, QStringLiteral("'QB_1_1_CARI.UNVAN' alanı boş bırakılamaz: bu alana bir değer girin."));
+    EXPECT_EQ(message,
+              QStringLiteral("'QB_1_1_CARI.UNVAN' alanı boş bırakılamaz: bu alana bir değer girin."));
     EXPECT_EQ(q.state(), Query::State::Edit);
     EXPECT_EQ(q.value(QStringLiteral("KOD")).toString(), QStringLiteral("YENI"));
     EXPECT_EQ(tableRows(), before);
@@ -224,8 +222,7 @@ TEST_F(QueryTest, AFailingPostLeavesTheTableUnchangedAndTheBufferInEdit)
     EXPECT_EQ(tableRows()[2], (QList<QVariant>{10, "Çınar Yapı Ltd", "YENI"}));
 }
 
-TEST_F(QueryTest, AFailingInsertLeavesNoRowAndStaysInInsert)
-{
+TEST_F(QueryTest, AFailingInsertLeavesNoRowAndStaysInInsert) {
     q.open();
     q.append();
     q.setValue(QStringLiteral("KOD"), QStringLiteral("EKSIK")); // UNVAN missing
@@ -238,8 +235,7 @@ TEST_F(QueryTest, AFailingInsertLeavesNoRowAndStaysInInsert)
     EXPECT_EQ(q.recNo(), 0);
 }
 
-TEST_F(QueryTest, AFailingPostInsideTheCallersTransactionKeepsTheCallersWork)
-{
+TEST_F(QueryTest, AFailingPostInsideTheCallersTransactionKeepsTheCallersWork) {
     q.open();
     conn.beginTransaction();
     conn.execute(QStringLiteral("INSERT INTO QB_1_1_CARI (CARIID, UNVAN) VALUES (50, 'önce')"));
@@ -251,19 +247,18 @@ TEST_F(QueryTest, AFailingPostInsideTheCallersTransactionKeepsTheCallersWork)
     EXPECT_EQ(tableRows().last(), (QList<QVariant>{50, "önce", QVariant()}));
 }
 
-TEST_F(QueryTest, APostOnARowDeletedMeanwhileFails)
-{
+TEST_F(QueryTest, APostOnARowDeletedMeanwhileFails) {
     q.open();
     q.locate(QStringLiteral("CARIID"), 11);
     q.edit();
     q.setValue(QStringLiteral("KOD"), QStringLiteral("X"));
     conn.execute(QStringLiteral("DELETE FROM QB_1_1_CARI WHERE CARIID = 11"));
-    EXPECT_TRUE(messageOf([&] { q.post(); }).startsWith(QStringLiteral("qryCari: güncellenecek kayıt bulunamadı")));
+    EXPECT_TRUE(
+        messageOf([&] { q.post(); }).startsWith(QStringLiteral("qryCari: güncellenecek kayıt bulunamadı")));
     EXPECT_EQ(q.state(), Query::State::Edit);
 }
 
-TEST_F(QueryTest, DeleteRemovesTheRowAndMovesOn)
-{
+TEST_F(QueryTest, DeleteRemovesTheRowAndMovesOn) {
     q.open();
     q.locate(QStringLiteral("CARIID"), 10);
     QSignalSpy scrolls(&q, &Query::afterScroll);
@@ -278,8 +273,7 @@ TEST_F(QueryTest, DeleteRemovesTheRowAndMovesOn)
     EXPECT_EQ(rows[1][0].toInt(), 2);
 }
 
-TEST_F(QueryTest, NavigationPostsPendingChangesAndEditOnEmptyInserts)
-{
+TEST_F(QueryTest, NavigationPostsPendingChangesAndEditOnEmptyInserts) {
     q.open();
     q.edit();
     q.setValue(QStringLiteral("KOD"), QStringLiteral("OTO"));
@@ -297,8 +291,7 @@ TEST_F(QueryTest, NavigationPostsPendingChangesAndEditOnEmptyInserts)
     EXPECT_EQ(tableRows().size(), 5);
 }
 
-TEST_F(QueryTest, OnlySimpleSingleTableSelectsAreWritable)
-{
+TEST_F(QueryTest, OnlySimpleSingleTableSelectsAreWritable) {
     conn.execute(QStringLiteral("CREATE TABLE QB_1_1_GRUP (GRUPID INTEGER PRIMARY KEY, ADI VARCHAR(20))"));
     conn.execute(QStringLiteral("INSERT INTO QB_1_1_GRUP (GRUPID, ADI) VALUES (1, 'A')"));
     struct Case {
@@ -307,7 +300,8 @@ TEST_F(QueryTest, OnlySimpleSingleTableSelectsAreWritable)
     };
     const Case cases[] = {
         {"SELECT * FROM QB_1_1_CARI", true},
-        {"SELECT tblMAIN.[CARIID], tblMAIN.[UNVAN] FROM [QB_1_1_CARI] tblMAIN WHERE tblMAIN.CARIID = 1", true},
+        {"SELECT tblMAIN.[CARIID], tblMAIN.[UNVAN] FROM [QB_1_1_CARI] tblMAIN WHERE tblMAIN.CARIID = 1",
+         true},
         {"Select CARIID, UNVAN, UNVAN + 'x' AS EXPR from qb_1_1_cari AS c ORDER BY UNVAN", true},
         {"SELECT * FROM QB_1_1_CARI WHERE UNVAN NOT IN (SELECT ADI FROM QB_1_1_GRUP, QB_1_1_CARI)", true},
         {"SELECT c.CARIID, c.UNVAN FROM QB_1_1_CARI c, QB_1_1_GRUP g", false},
@@ -335,8 +329,7 @@ TEST_F(QueryTest, OnlySimpleSingleTableSelectsAreWritable)
     }
 }
 
-TEST_F(QueryTest, AnUpdateTableSetByHandMakesAJoinWritable)
-{
+TEST_F(QueryTest, AnUpdateTableSetByHandMakesAJoinWritable) {
     conn.execute(QStringLiteral("CREATE TABLE QB_1_1_GRUP (GRUPID INTEGER PRIMARY KEY, ADI VARCHAR(20))"));
     conn.execute(QStringLiteral("INSERT INTO QB_1_1_GRUP (GRUPID, ADI) VALUES (2, 'G')"));
     q.setSql(QStringLiteral("SELECT c.CARIID, c.UNVAN, g.ADI FROM QB_1_1_CARI c INNER JOIN QB_1_1_GRUP g ON "
@@ -353,14 +346,14 @@ TEST_F(QueryTest, AnUpdateTableSetByHandMakesAJoinWritable)
               QStringLiteral("G"));
 }
 
-TEST_F(QueryTest, AValueThatDoesNotFitTheFieldIsRefused)
-{
+TEST_F(QueryTest, AValueThatDoesNotFitTheFieldIsRefused) {
     q.open();
     q.edit();
     EXPECT_EQ(messageOf([&] { q.setValue(QStringLiteral("BAKIYE"), QStringLiteral("abc")); }),
               QStringLiteral("qryCari: 'BAKIYE' alanı için geçersiz değer: abc"));
-    EXPECT_TRUE(messageOf([&] { q.setValue(QStringLiteral("TARIH"), QStringLiteral("31.02.2024")); })
-                    .contains(QStringLiteral("geçersiz değer")));
+    EXPECT_TRUE(messageOf([&] {
+                    q.setValue(QStringLiteral("TARIH"), QStringLiteral("31.02.2024"));
+                }).contains(QStringLiteral("geçersiz değer")));
     q.setValue(QStringLiteral("TARIH"), QStringLiteral("29.02.2024"));
     q.setValue(QStringLiteral("BAKIYE"), QString()); // an emptied box clears the number
     q.post();

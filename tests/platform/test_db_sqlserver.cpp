@@ -18,8 +18,7 @@ using namespace platform::db;
 
 namespace {
 
-QString messageOf(const std::function<void()>& action)
-{
+QString messageOf(const std::function<void()>& action) {
     try {
         action();
     } catch (const DbError& e) {
@@ -29,8 +28,7 @@ QString messageOf(const std::function<void()>& action)
 }
 
 // A loopback port that nothing listens on: bound by us, then released.
-int closedLoopbackPort()
-{
+int closedLoopbackPort() {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
@@ -50,49 +48,54 @@ int closedLoopbackPort()
 
 } // namespace
 
-TEST(SqlServerMappingTest, OleDbStringsBecomeFreeTdsStrings)
-{
+TEST(SqlServerMappingTest, OleDbStringsBecomeFreeTdsStrings) {
     struct Case {
         QString oledb;
         QString odbc;
     };
     const Case cases[] = {
         // as the connect operation builds it: SQL login over TCP
-        {"Initial Catalog=PENDRA;Data Source=SRV01;Provider=SQLOLEDB.1;Persist Security Info=False;User ID=sa;"
+        {"Initial Catalog=PENDRA;Data Source=SRV01;Provider=SQLOLEDB.1;Persist Security Info=False;User "
+         "ID=sa;"
          "Password=p@ss;Network Library=DBMSSOCN",
          "DRIVER={FreeTDS};SERVER=SRV01;PORT=1433;DATABASE=PENDRA;UID=sa;PWD=p@ss;TDS_Version=7.4;"
          "ClientCharset=UTF-8;"},
-        {"Initial Catalog=PENDRA;Data Source=SRV01\\SQLEXPRESS;Provider=SQLOLEDB.1;Persist Security Info=False;"
+        {"Initial Catalog=PENDRA;Data Source=SRV01\\SQLEXPRESS;Provider=SQLOLEDB.1;Persist Security "
+         "Info=False;"
          "User ID=sa;Password=x",
-         "DRIVER={FreeTDS};SERVER=SRV01\\SQLEXPRESS;DATABASE=PENDRA;UID=sa;PWD=x;TDS_Version=7.4;ClientCharset=UTF-8;"},
+         "DRIVER={FreeTDS};SERVER=SRV01\\SQLEXPRESS;DATABASE=PENDRA;UID=sa;PWD=x;TDS_Version=7.4;"
+         "ClientCharset=UTF-8;"},
         {"Initial Catalog=master;Data Source=db.example, 1500;Provider=SQLOLEDB.1;User ID=sa;Password=x",
          "DRIVER={FreeTDS};SERVER=db.example;PORT=1500;DATABASE=master;UID=sa;PWD=x;TDS_Version=7.4;"
          "ClientCharset=UTF-8;"},
         {"Data Source=tcp:SRV\\INST,1600;Provider=SQLOLEDB.1;User ID=sa;Password=x",
          "DRIVER={FreeTDS};SERVER=SRV;PORT=1600;UID=sa;PWD=x;TDS_Version=7.4;ClientCharset=UTF-8;"},
         {"Data Source=(local);Initial Catalog=A;Provider=SQLOLEDB.1;User ID=u;Password=p",
-         "DRIVER={FreeTDS};SERVER=localhost;PORT=1433;DATABASE=A;UID=u;PWD=p;TDS_Version=7.4;ClientCharset=UTF-8;"},
+         "DRIVER={FreeTDS};SERVER=localhost;PORT=1433;DATABASE=A;UID=u;PWD=p;TDS_Version=7.4;ClientCharset="
+         "UTF-8;"},
         // a password with ODBC's separators travels in braces
         {"Data Source=S;Provider=SQLOLEDB.1;User ID=u;Password=\"a;b}c\"",
          "DRIVER={FreeTDS};SERVER=S;PORT=1433;UID=u;PWD={a;b}}c};TDS_Version=7.4;ClientCharset=UTF-8;"},
         {"Initial Catalog=Şirket Verisi;Data Source=S;Provider=SQLOLEDB.1;User ID=u;Password=",
-         "DRIVER={FreeTDS};SERVER=S;PORT=1433;DATABASE=Şirket Verisi;UID=u;TDS_Version=7.4;ClientCharset=UTF-8;"},
+         "DRIVER={FreeTDS};SERVER=S;PORT=1433;DATABASE=Şirket "
+         "Verisi;UID=u;TDS_Version=7.4;ClientCharset=UTF-8;"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(toOdbcConnectionString(c.oledb), c.odbc) << c.oledb.toStdString();
 }
 
-TEST(SqlServerMappingTest, WhatFreeTdsCannotDoIsRefusedClearly)
-{
+TEST(SqlServerMappingTest, WhatFreeTdsCannotDoIsRefusedClearly) {
     struct Case {
         QString oledb;
         QString start;
     };
     const Case cases[] = {
-        {"Initial Catalog=A;Data Source=S;Provider=SQLOLEDB.1;Persist Security Info=False;Integrated Security=SSPI;"
+        {"Initial Catalog=A;Data Source=S;Provider=SQLOLEDB.1;Persist Security Info=False;Integrated "
+         "Security=SSPI;"
          "Network Library=DBMSSOCN",
          "SQL Server'a Windows kimlik doğrulamasıyla"},
-        {"Initial Catalog=A;Data Source=;Provider=SQLOLEDB.1;User ID=u;Password=p", "SQL Server adı tanımsız"},
+        {"Initial Catalog=A;Data Source=;Provider=SQLOLEDB.1;User ID=u;Password=p",
+         "SQL Server adı tanımsız"},
         {"Initial Catalog=A;Provider=SQLOLEDB.1", "SQL Server adı tanımsız"},
         {"Data Source=S,99999;Provider=SQLOLEDB.1", "SQL Server bağlantı noktası geçersiz: 99999"},
         {"Data Source=S,abc;Provider=SQLOLEDB.1", "SQL Server bağlantı noktası geçersiz: abc"},
@@ -103,8 +106,7 @@ TEST(SqlServerMappingTest, WhatFreeTdsCannotDoIsRefusedClearly)
     }
 }
 
-TEST(SqlServerMappingTest, PasswordsAreMasked)
-{
+TEST(SqlServerMappingTest, PasswordsAreMasked) {
     struct Case {
         QString in;
         QString out;
@@ -120,8 +122,7 @@ TEST(SqlServerMappingTest, PasswordsAreMasked)
         EXPECT_EQ(maskOdbcPassword(c.in), c.out) << c.in.toStdString();
 }
 
-TEST(SqlServerConnectTest, IntegratedSecurityFailsAtOpen)
-{
+TEST(SqlServerConnectTest, IntegratedSecurityFailsAtOpen) {
     Connection conn;
     conn.setConnectionString(QStringLiteral("Initial Catalog=A;Data Source=127.0.0.1;Provider=SQLOLEDB.1;"
                                             "Persist Security Info=False;Integrated Security=SSPI"));
@@ -129,22 +130,23 @@ TEST(SqlServerConnectTest, IntegratedSecurityFailsAtOpen)
     EXPECT_FALSE(conn.isOpen());
 }
 
-TEST(SqlServerConnectTest, AClosedPortFailsCleanlyWithoutThePassword)
-{
+TEST(SqlServerConnectTest, AClosedPortFailsCleanlyWithoutThePassword) {
     ASSERT_TRUE(QSqlDatabase::isDriverAvailable(QStringLiteral("QODBC"))) << "libqt6sql6-odbc is needed";
     const int port = closedLoopbackPort();
     ASSERT_GT(port, 0);
     const QString password = QStringLiteral("Gizli-Parola-987");
     Connection conn;
-    conn.setConnectionString(QStringLiteral("Initial Catalog=PENDRA;Data Source=127.0.0.1,%1;Provider=SQLOLEDB.1;"
-                                            "Persist Security Info=False;User ID=sa;Password=%2;"
-                                            "Network Library=DBMSSOCN")
-                                 .arg(port)
-                                 .arg(password));
+    conn.setConnectionString(
+        QStringLiteral("Initial Catalog=PENDRA;Data Source=127.0.0.1,%1;Provider=SQLOLEDB.1;"
+                       "Persist Security Info=False;User ID=sa;Password=%2;"
+                       "Network Library=DBMSSOCN")
+            .arg(port)
+            .arg(password));
     const QStringList namesBefore = QSqlDatabase::connectionNames();
     for (int attempt = 0; attempt < 2; ++attempt) { // a retry after a failure works the same
         const QString message = messageOf([&] { conn.open(); });
-        EXPECT_TRUE(message.startsWith(QStringLiteral("SQL Server'a bağlanılamadı: "))) << message.toStdString();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("SQL Server'a bağlanılamadı: ")))
+            << message.toStdString();
         EXPECT_FALSE(message.contains(password));
         EXPECT_FALSE(conn.isOpen());
     }

@@ -1,0 +1,187 @@
+// The Jet engine against raw SQLite on the same statements: 100,000 parameterised inserts in one
+// transaction, then reading them all back. The gap is what Connection costs (rewrite, named binding,
+// typed QVariant rows, events).
+
+#include "platform/db/Connection.h"
+#include "platform/db/JetDate.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using platform::db::Connection;
+using platform::db::Params;
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* const kCreate = "CREATE TABLE HAREKET (HAREKETID INTEGER PRIMARY KEY, ACIKLAMA VARCHAR(100), "
+                            "TUTAR FLOAT, TARIH DATETIME, "
+                            "AKTIF BIT NOT NULL DEFAULT 0)";
+const char* const kInsert =
+    "INSERT INTO HAREKET (ACIKLAMA, TUTAR, TARIH, AKTIF) VALUES (:ACIKLAMA, :TUTAR, :TARIH, :AKTIF)";
+const char* const kSelect = "SELECT HAREKETID, ACIKLAMA, TUTAR, TARIH, AKTIF FROM HAREKET";
+
+const QDateTime kStart(QDate(2024, 1, 1), QTime(9, 0));
+
+QString rowText(int i) {
+    return QStringLiteral("Hareket açıklaması %1").arg(i);
+}
+
+QString connStr(const QString& path) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+           QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
+}
+
+void fillThroughConnection(Connection& conn) {
+    conn.beginTransaction();
+    Params params;
+    for (int i = 0; i < kRows; ++i) {
+        params.set(QStringLiteral("ACIKLAMA"), rowText(i));
+        params.set(QStringLiteral("TUTAR"), i * 1.25);
+        params.set(QStringLiteral("TARIH"), kStart.addSecs(i * 60));
+        params.set(QStringLiteral("AKTIF"), i % 2 == 0);
+        conn.execute(QString::fromLatin1(kInsert), params);
+    }
+    conn.commit();
+}
+
+void check(int rc, sqlite3* db) {
+    if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
+        fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+}
+
+void fillRaw(sqlite3* db) {
+    check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, kInsert, -1, &stmt, nullptr), db);
+    for (int i = 0; i < kRows; ++i) {
+        const QByteArray text = rowText(i).toUtf8();
+        sqlite3_bind_text(stmt, 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_double(stmt, 2, i * 1.25);
+        sqlite3_bind_double(stmt, 3, platform::db::jet::toDayNumber(kStart.addSecs(i * 60)));
+        sqlite3_bind_int(stmt, 4, i % 2 == 0 ? -1 : 0);
+        check(sqlite3_step(stmt), db);
+        sqlite3_reset(stmt);
+    }
+    sqlite3_finalize(stmt);
+    check(sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr), db);
+}
+
+sqlite3* openRaw(const QString& path) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                        nullptr) != SQLITE_OK)
+        std::abort();
+    return db;
+}
+
+void BM_InsertThroughConnection(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        const QString cs = connStr(dir.filePath(QStringLiteral("b.fdb")));
+        Connection::createJetDatabase(cs);
+        Connection conn;
+        conn.setConnectionString(cs);
+        conn.open();
+        conn.execute(QString::fromLatin1(kCreate));
+        state.ResumeTiming();
+        fillThroughConnection(conn);
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_InsertRawSqlite(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        sqlite3* db = openRaw(dir.filePath(QStringLiteral("b.db")));
+        check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr), db);
+        state.ResumeTiming();
+        fillRaw(db);
+        state.PauseTiming();
+        sqlite3_close(db);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// One filled file shared by the two select benchmarks.
+const QString& filledFile() {
+    static QTemporaryDir dir;
+    static const QString path = [] {
+        const QString p = dir.filePath(QStringLiteral("select.fdb"));
+        const QString cs = connStr(p);
+        Connection::createJetDatabase(cs);
+        Connection conn;
+        conn.setConnectionString(cs);
+        conn.open();
+        conn.execute(QString::fromLatin1(kCreate));
+        fillThroughConnection(conn);
+        return p;
+    }();
+    return path;
+}
+
+void BM_SelectAllThroughConnection(benchmark::State& state) {
+    Connection conn;
+    conn.setConnectionString(connStr(filledFile()));
+    conn.open();
+    for (auto _ : state) {
+        const auto rs = conn.executeQuery(QString::fromLatin1(kSelect));
+        if (rs.rows.size() != kRows)
+            std::abort();
+        benchmark::DoNotOptimize(rs.rows.back());
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+struct RawRow {
+    sqlite3_int64 id;
+    std::string text;
+    double amount;
+    double day;
+    bool active;
+};
+
+void BM_SelectAllRawSqlite(benchmark::State& state) {
+    sqlite3* db = openRaw(filledFile());
+    for (auto _ : state) {
+        sqlite3_stmt* stmt = nullptr;
+        check(sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr), db);
+        std::vector<RawRow> rows;
+        while (sqlite3_step(stmt) == SQLITE_ROW) {
+            rows.push_back({sqlite3_column_int64(stmt, 0),
+                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1))),
+                            sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
+                            sqlite3_column_int(stmt, 4) != 0});
+        }
+        sqlite3_finalize(stmt);
+        if (rows.size() != kRows)
+            std::abort();
+        benchmark::DoNotOptimize(rows.back());
+    }
+    sqlite3_close(db);
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+} // namespace
+
+BENCHMARK(BM_InsertThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_InsertRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectAllThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SelectAllRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+BENCHMARK_MAIN();
