@@ -8,14 +8,22 @@
 namespace kurulum {
 
 // Keys of the [kurulum] section.
-inline constexpr const char* AnaVeriSifresi = "AnaVeriSifresi";         // main Access file password
-inline constexpr const char* KucukDosyaSifresi = "KucukDosyaSifresi";   // settings, event-log, code-list files
-inline constexpr const char* YoneticiKodu = "YoneticiKodu";             // reveals SQL in the error dialog
-inline constexpr const char* IlkYoneticiSifresi = "IlkYoneticiSifresi"; // first administrator of a new database
-inline constexpr const char* WebSunucu = "WebSunucu";                   // host of the maker's pages and API
-inline constexpr const char* GuncellemeSunucu = "GuncellemeSunucu";     // host of the update service
+inline constexpr const char* AnaVeriSifresi = "AnaVeriSifresi";       // main Access file password
+inline constexpr const char* KucukDosyaSifresi = "KucukDosyaSifresi"; // settings, event-log, code-list files
+inline constexpr const char* YoneticiKodu = "YoneticiKodu";           // reveals SQL in the error dialog
+inline constexpr const char* IlkYoneticiSifresi =
+    "IlkYoneticiSifresi";                                           // first administrator of a new database
+inline constexpr const char* WebSunucu = "WebSunucu";               // host of the maker's pages and API
+inline constexpr const char* GuncellemeSunucu = "GuncellemeSunucu"; // host of the update service
 inline constexpr const char* GuncellemeKullanici = "GuncellemeKullanici";
 inline constexpr const char* GuncellemeSifre = "GuncellemeSifre";
+// A PEM file of extra trusted roots for the update service (absolute, or relative to the program
+// folder); added to the system roots. Empty: the system roots only.
+inline constexpr const char* GuncellemeCA = "GuncellemeCA";
+// The text scrambler's 16-bit start key and constants (0..65535); built-in values when missing.
+inline constexpr const char* KaristirmaAnahtari = "KaristirmaAnahtari";
+inline constexpr const char* KaristirmaSabit1 = "KaristirmaSabit1";
+inline constexpr const char* KaristirmaSabit2 = "KaristirmaSabit2";
 
 QString fileName(); // the folder set by setFolder, else the running program's folder
 // Points the settings at another program folder (tests, and the updater's installation folder).

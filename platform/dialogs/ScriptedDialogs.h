@@ -14,17 +14,17 @@ class ScriptedDialogs : public DialogProvider {
 public:
     struct Record {
         enum Kind { Ask, Message, Input, Modal } kind;
-        QString text;           // message, prompt or form object name
+        QString text; // message, prompt or form object name
         DialogType type = DialogType::Custom;
-        QStringList captions;   // button captions (Ask)
-        QString windowCaption;  // window caption (Ask, Input)
+        QStringList captions;  // button captions (Ask)
+        QString windowCaption; // window caption (Ask, Input)
     };
 
-    ScriptedDialogs();  // installs itself
+    ScriptedDialogs();           // installs itself
     ~ScriptedDialogs() override; // puts the real provider back
 
-    QQueue<int> answers;          // for ask()
-    QQueue<QString> inputs;       // for input(); an empty queue means cancelled
+    QQueue<int> answers;    // for ask()
+    QQueue<QString> inputs; // for input(); an empty queue means cancelled
     // Called for each modal form instead of showing it; returns the modal result.
     std::function<int(QDialog*)> onModal;
     QList<Record> records;

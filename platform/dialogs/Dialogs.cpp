@@ -1,0 +1,183 @@
+#include "platform/dialogs/Dialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QHash>
+#include <QInputDialog>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QtDebug>
+
+namespace platform::dialogs {
+namespace {
+
+const QString kDefaultCaption = QStringLiteral("Sorvanta");
+
+// A question box that reads Esc and the window's close button as "no answer" (2), whatever
+// buttons it has; the stock box would take them for its "No" button or refuse to close.
+class AskBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->matches(QKeySequence::Cancel)) {
+            QDialog::reject();
+            return;
+        }
+        QMessageBox::keyPressEvent(e);
+    }
+    void closeEvent(QCloseEvent* e) override { QDialog::closeEvent(e); }
+};
+
+QMessageBox::Icon iconOf(DialogType type) {
+    switch (type) {
+    case DialogType::Warning:
+        return QMessageBox::Warning;
+    case DialogType::Error:
+        return QMessageBox::Critical;
+    case DialogType::Information:
+        return QMessageBox::Information;
+    case DialogType::Confirmation:
+        return QMessageBox::Question;
+    case DialogType::Custom:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+// The messages carry "\r" for their line breaks.
+QString displayText(QString text) {
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+bool haveWidgets() {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    qWarning("platform::dialogs: no widget application, dialog not shown");
+    return false;
+}
+
+struct ButtonKind {
+    QMessageBox::StandardButton button;
+    int result;
+};
+
+// The caption names the button's role; its place on the box is the platform's.
+const QHash<QString, ButtonKind>& buttonKinds() {
+    static const QHash<QString, ButtonKind> kinds{
+        {QStringLiteral("Evet"), {QMessageBox::Yes, mrYes}},
+        {QStringLiteral("Hayır"), {QMessageBox::No, mrNo}},
+        {QStringLiteral("İptal"), {QMessageBox::Cancel, mrCancel}},
+        {QStringLiteral("Tamam"), {QMessageBox::Ok, mrOk}},
+    };
+    return kinds;
+}
+
+class WidgetDialogs : public DialogProvider {
+public:
+    int ask(const QString& message, DialogType type, const QStringList& captions,
+            const QString& windowCaption) override {
+        if (!haveWidgets())
+            return mrCancel;
+        AskBox box(iconOf(type), windowCaption.isEmpty() ? kDefaultCaption : windowCaption,
+                   displayText(message), QMessageBox::NoButton, QApplication::activeWindow());
+        // Modality first: setting it rebuilds the window flags.
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+
+        QHash<QAbstractButton*, int> results;
+        for (const QString& caption : captions) {
+            const QString key = caption.trimmed().remove(QLatin1Char('&'));
+            const auto kind = buttonKinds().constFind(key);
+            if (kind == buttonKinds().cend()) {
+                qWarning() << "platform::dialogs: unknown button caption" << caption;
+                continue;
+            }
+            if (box.button(kind->button))
+                continue; // the same caption twice
+            QPushButton* b = box.addButton(kind->button);
+            b->setText(caption);
+            results.insert(b, kind->result);
+            if (results.size() == 1)
+                box.setDefaultButton(b); // the first caption is the default, as on the platform
+        }
+        if (results.isEmpty()) {
+            QPushButton* b = box.addButton(QMessageBox::Ok);
+            b->setText(QStringLiteral("Tamam"));
+            results.insert(b, mrOk);
+        }
+        box.exec();
+        // Closed without a button (Esc, the window's close button): no answer, never "Evet".
+        return results.value(box.clickedButton(), mrCancel);
+    }
+
+    void message(const QString& text, DialogType type) override {
+        if (!haveWidgets())
+            return;
+        QMessageBox box(iconOf(type), kDefaultCaption, displayText(text), QMessageBox::NoButton,
+                        QApplication::activeWindow());
+        box.addButton(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
+        box.setWindowModality(Qt::ApplicationModal);
+        box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
+        box.exec();
+    }
+
+    bool input(const QString& caption, const QString& prompt, QString& value) override {
+        if (!haveWidgets())
+            return false;
+        QInputDialog dlg(QApplication::activeWindow());
+        dlg.setWindowTitle(caption.isEmpty() ? kDefaultCaption : caption);
+        dlg.setLabelText(displayText(prompt));
+        dlg.setTextValue(value);
+        dlg.setOkButtonText(QStringLiteral("Tamam"));
+        dlg.setCancelButtonText(QStringLiteral("İptal"));
+        dlg.setWindowModality(Qt::ApplicationModal);
+        if (dlg.exec() != QDialog::Accepted)
+            return false;
+        value = dlg.textValue();
+        return true;
+    }
+
+    int execModal(QDialog* form) override { return form ? form->exec() : mrNone; }
+};
+
+WidgetDialogs& widgetDialogs() {
+    static WidgetDialogs d;
+    return d;
+}
+
+DialogProvider* g_provider = nullptr;
+
+} // namespace
+
+DialogProvider& provider() {
+    return g_provider ? *g_provider : widgetDialogs();
+}
+
+void setProvider(DialogProvider* p) {
+    g_provider = p;
+}
+
+int ask(const QString& message, DialogType type, const QStringList& captions, const QString& windowCaption) {
+    return provider().ask(message, type, captions, windowCaption);
+}
+
+void showMessage(const QString& text, DialogType type) {
+    provider().message(text, type);
+}
+
+bool inputBox(const QString& caption, const QString& prompt, QString& value) {
+    return provider().input(caption, prompt, value);
+}
+
+int execModal(QDialog* form) {
+    return provider().execModal(form);
+}
+
+} // namespace platform::dialogs

@@ -1,0 +1,48 @@
+#include "platform/dialogs/ScriptedDialogs.h"
+
+#include <QDialog>
+
+namespace platform::dialogs {
+
+ScriptedDialogs::ScriptedDialogs() {
+    setProvider(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs() {
+    if (&provider() == this)
+        setProvider(nullptr);
+}
+
+int ScriptedDialogs::ask(const QString& message, DialogType type, const QStringList& captions,
+                         const QString& windowCaption) {
+    records.append({Record::Ask, message, type, captions, windowCaption});
+    return answers.isEmpty() ? mrCancel : answers.dequeue();
+}
+
+void ScriptedDialogs::message(const QString& text, DialogType type) {
+    records.append({Record::Message, text, type, {}, {}});
+}
+
+bool ScriptedDialogs::input(const QString& caption, const QString& prompt, QString& value) {
+    records.append({Record::Input, prompt, DialogType::Custom, {}, caption});
+    if (inputs.isEmpty())
+        return false;
+    value = inputs.dequeue();
+    return true;
+}
+
+int ScriptedDialogs::execModal(QDialog* form) {
+    records.append({Record::Modal, form ? form->objectName() : QString(), DialogType::Custom, {}, {}});
+    return onModal ? onModal(form) : mrCancel;
+}
+
+QStringList ScriptedDialogs::messages() const {
+    QStringList out;
+    for (const Record& r : records) {
+        if (r.kind == Record::Ask || r.kind == Record::Message)
+            out.append(r.text);
+    }
+    return out;
+}
+
+} // namespace platform::dialogs

@@ -1,0 +1,216 @@
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace dlg = platform::dialogs;
+
+namespace {
+
+// Runs `action` on the first modal window of type W once it shows; a window still open after
+// ten seconds is closed so that a broken test fails instead of hanging.
+template <typename W> class WhenShown {
+public:
+    explicit WhenShown(std::function<void(W*)> action) : m_action(std::move(action)) {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+                m_timer.stop();
+                m_seen = true;
+                m_action(w);
+            } else if (++m_ticks > 2000) {
+                m_timer.stop();
+                if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+                    d->reject();
+            }
+        });
+        m_timer.start();
+    }
+    bool seen() const { return m_seen; }
+
+private:
+    std::function<void(W*)> m_action;
+    QTimer m_timer;
+    int m_ticks = 0;
+    bool m_seen = false;
+};
+
+QAbstractButton* buttonWithText(QMessageBox* box, const QString& text) {
+    for (QAbstractButton* b : box->buttons()) {
+        if (b->text() == text)
+            return b;
+    }
+    return nullptr;
+}
+
+struct Seen {
+    QStringList buttons;
+    QString title;
+    QString text;
+    bool onTop = false;
+    bool modal = false;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+};
+
+// Asks through the real provider; `act` answers the box.
+int askReal(const QStringList& captions, Seen& seen, std::function<void(QMessageBox*)> act,
+            const QString& message = "Kapatmak istiyor musunuz?", const QString& caption = "Sorvanta",
+            dlg::DialogType type = dlg::DialogType::Confirmation) {
+    WhenShown<QMessageBox> when([&](QMessageBox* box) {
+        for (QAbstractButton* b : box->buttons())
+            seen.buttons.append(b->text());
+        seen.title = box->windowTitle();
+        seen.text = box->text();
+        seen.onTop = box->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+        seen.modal = box->isModal();
+        seen.icon = box->icon();
+        act(box);
+    });
+    const int result = dlg::ask(message, type, captions, caption);
+    EXPECT_TRUE(when.seen());
+    return result;
+}
+
+TEST(RealDialogs, ButtonsFollowTheCaptionsAndAnswerSixOrSeven) {
+    Seen seen;
+    EXPECT_EQ(askReal({"Evet", "Hayır"}, seen, [](QMessageBox* b) { buttonWithText(b, "Evet")->click(); }),
+              dlg::mrYes);
+    seen.buttons.sort();
+    EXPECT_EQ(seen.buttons, (QStringList{"Evet", "Hayır"}));
+    EXPECT_EQ(seen.title, "Sorvanta");
+    EXPECT_TRUE(seen.onTop);
+    EXPECT_TRUE(seen.modal);
+    EXPECT_EQ(seen.icon, QMessageBox::Question);
+
+    Seen no;
+    EXPECT_EQ(askReal({"Evet", "Hayır"}, no, [](QMessageBox* b) { buttonWithText(b, "Hayır")->click(); }),
+              dlg::mrNo);
+}
+
+TEST(RealDialogs, CaptionsGoToTheirRoleNotToAPosition) {
+    Seen seen;
+    // Given in the "wrong" order, the Yes button still reads "Evet" and answers 6.
+    const int result = askReal({"Hayır", "Evet"}, seen, [](QMessageBox* b) {
+        QAbstractButton* yes = b->button(QMessageBox::Yes);
+        ASSERT_NE(yes, nullptr);
+        EXPECT_EQ(yes->text(), "Evet");
+        EXPECT_EQ(b->button(QMessageBox::No)->text(), "Hayır");
+        yes->click();
+    });
+    EXPECT_EQ(result, dlg::mrYes);
+}
+
+TEST(RealDialogs, ClosingWithoutAnAnswerIsNeverYes) {
+    const std::function<void(QMessageBox*)> ways[] = {
+        [](QMessageBox* b) { QTest::keyClick(b, Qt::Key_Escape); },
+        [](QMessageBox* b) { b->close(); },
+        [](QMessageBox* b) { b->reject(); },
+    };
+    for (const auto& way : ways) {
+        Seen seen;
+        EXPECT_EQ(askReal({"Evet", "Hayır"}, seen, way), dlg::mrCancel);
+    }
+    Seen cancel;
+    EXPECT_EQ(askReal({"Evet", "Hayır", "İptal"}, cancel,
+                      [](QMessageBox* b) { buttonWithText(b, "İptal")->click(); }),
+              dlg::mrCancel);
+    EXPECT_EQ(cancel.buttons.size(), 3);
+}
+
+TEST(RealDialogs, CaptionTypeAndLineBreaks) {
+    Seen seen;
+    askReal(
+        {"Evet", "Hayır"}, seen, [](QMessageBox* b) { b->reject(); }, "Güncelleme programı açılacak.\rDevam?",
+        "Güncelle", dlg::DialogType::Warning);
+    EXPECT_EQ(seen.title, "Güncelle");
+    EXPECT_EQ(seen.text, "Güncelleme programı açılacak.\nDevam?");
+    EXPECT_EQ(seen.icon, QMessageBox::Warning);
+
+    Seen fallback;
+    EXPECT_EQ(askReal({"Tamam"}, fallback, [](QMessageBox* b) { b->buttons().front()->click(); }), dlg::mrOk);
+    EXPECT_EQ(fallback.buttons, QStringList{"Tamam"});
+}
+
+TEST(RealDialogs, MessageInputAndModalForms) {
+    QStringList buttons;
+    WhenShown<QMessageBox> ok([&](QMessageBox* b) {
+        for (QAbstractButton* btn : b->buttons())
+            buttons.append(btn->text());
+        b->buttons().front()->click();
+    });
+    dlg::showMessage("Kayıt tamam", dlg::DialogType::Information);
+    EXPECT_TRUE(ok.seen());
+    EXPECT_EQ(buttons, QStringList{"Tamam"});
+
+    QString value = "eski";
+    WhenShown<QInputDialog> typed([](QInputDialog* d) {
+        EXPECT_EQ(d->textValue(), "eski");
+        d->setTextValue("yeni");
+        d->accept();
+    });
+    EXPECT_TRUE(dlg::inputBox("Kod", "Yönetici kodu :", value));
+    EXPECT_EQ(value, "yeni");
+
+    WhenShown<QInputDialog> cancelled([](QInputDialog* d) {
+        d->setTextValue("yazılan");
+        d->reject();
+    });
+    EXPECT_FALSE(dlg::inputBox("Kod", "Yönetici kodu :", value));
+    EXPECT_EQ(value, "yeni");
+
+    QDialog form;
+    WhenShown<QDialog> accept([](QDialog* d) { d->accept(); });
+    EXPECT_EQ(dlg::execModal(&form), QDialog::Accepted);
+}
+
+TEST(ScriptedDialogsTest, RecordsAndAnswersFromItsQueues) {
+    {
+        dlg::ScriptedDialogs scripted;
+        EXPECT_EQ(&dlg::provider(), &scripted);
+        scripted.answers << dlg::mrYes << dlg::mrNo;
+        EXPECT_EQ(dlg::ask("Bir?", dlg::DialogType::Warning, {"Evet", "Hayır"}), dlg::mrYes);
+        EXPECT_EQ(dlg::ask("İki?", dlg::DialogType::Confirmation, {"Evet", "Hayır"}, "Başlık"), dlg::mrNo);
+        EXPECT_EQ(dlg::ask("Üç?", dlg::DialogType::Confirmation, {"Evet", "Hayır"}),
+                  dlg::mrCancel); // queue empty
+        dlg::showMessage("Bilgi");
+
+        QString v = "x";
+        scripted.inputs << "girilen";
+        EXPECT_TRUE(dlg::inputBox("Başlık", "Soru", v));
+        EXPECT_EQ(v, "girilen");
+        EXPECT_FALSE(dlg::inputBox("Başlık", "Soru", v));
+        EXPECT_EQ(v, "girilen");
+
+        QDialog form;
+        form.setObjectName("frmDeneme");
+        EXPECT_EQ(dlg::execModal(&form), dlg::mrCancel);
+        scripted.onModal = [](QDialog* d) {
+            return d->objectName() == "frmDeneme" ? dlg::mrOk : dlg::mrNone;
+        };
+        EXPECT_EQ(dlg::execModal(&form), dlg::mrOk);
+
+        EXPECT_EQ(scripted.messages(), (QStringList{"Bir?", "İki?", "Üç?", "Bilgi"}));
+        ASSERT_EQ(scripted.records.size(), 8);
+        EXPECT_EQ(scripted.records[0].type, dlg::DialogType::Warning);
+        EXPECT_EQ(scripted.records[0].captions, (QStringList{"Evet", "Hayır"}));
+        EXPECT_EQ(scripted.records[0].windowCaption, "Sorvanta");
+        EXPECT_EQ(scripted.records[1].windowCaption, "Başlık");
+        EXPECT_EQ(scripted.records[4].kind, dlg::ScriptedDialogs::Record::Input);
+        EXPECT_EQ(scripted.records[6].text, "frmDeneme");
+    }
+    // Gone again: the real provider is back.
+    EXPECT_EQ(dynamic_cast<dlg::ScriptedDialogs*>(&dlg::provider()), nullptr);
+}
+
+} // namespace
