@@ -745,9 +745,10 @@ void TfrmAnaForm::fnk_TabForm_Close(QWidget* myform) {
     TTabSheet* sheet = fnk_TabFind(myform);
     if (sheet == nullptr)
         return;
+    // The same path as the tab's own close button, question included.
     const int index = pageCtrlMain->indexOf(sheet);
     if (index >= 0)
-        emit pageCtrlMain->tabCloseRequested(index);
+        pageCtrlMainCanClose(index);
 }
 
 void TfrmAnaForm::fnk_TabReCreate(const QString& vFormName) {

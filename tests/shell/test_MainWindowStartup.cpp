@@ -4,6 +4,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "platform/ini/IniFile.h"
+#include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/TabSheet.h"
 
@@ -177,6 +178,16 @@ TEST_F(MainWindowStartup, FailingConnectIsShownAndEndsTheProgram) {
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_TRUE(messages[0].startsWith("Program başlatılamadı.\r")) << messages[0].toStdString();
     EXPECT_EQ(dialogs.records.last().type, platform::dialogs::DialogType::Error);
+}
+
+TEST_F(MainWindowStartup, AProgramFolderWithoutRoomForItsFoldersFailsTheCreation) {
+    shelltest::writeFile(prog.file("user-files"), "a file, not a folder");
+    try {
+        TfrmAnaForm blocked(prog.path());
+        FAIL() << "expected a StartupError";
+    } catch (const shell::StartupError& e) {
+        EXPECT_TRUE(e.message().contains("user-files")) << e.message().toStdString();
+    }
 }
 
 TEST_F(MainWindowStartup, CorruptSettingsFileIsAStartupFailure) {
