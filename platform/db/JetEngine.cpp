@@ -199,13 +199,25 @@ QVariant integerValue(sqlite3_int64 v) {
     return QVariant(static_cast<qint64>(v));
 }
 
-QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs) {
+// The last date read in a column: a local date-time costs a time-zone lookup to build, and the rows
+// of a list mostly repeat their dates.
+struct DateMemo {
+    bool set = false;
+    double day = 0;
+    QVariant value;
+};
+
+QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs, DateMemo& memo) {
     const int type = sqlite3_column_type(stmt, column);
     if (type == SQLITE_NULL)
         return {};
     if (readAs == ReadAs::DateTime) {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
-            return jet::fromDayNumber(sqlite3_column_double(stmt, column));
+        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+            const double day = sqlite3_column_double(stmt, column);
+            if (!memo.set || memo.day != day)
+                memo = DateMemo{true, day, QVariant(jet::fromDayNumber(day))};
+            return memo.value;
+        }
         if (type == SQLITE_TEXT) { // a text written around the rewriter; read it when it is a date
             const QString text =
                 QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
@@ -535,6 +547,7 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
 
     const int columns = sqlite3_column_count(s);
     std::vector<ReadAs> readAs(static_cast<size_t>(columns), ReadAs::Natural);
+    std::vector<DateMemo> memos(static_cast<size_t>(columns));
     if (rows) {
         *rows = RecordSet{};
         rows->fields.reserve(columns);
@@ -554,7 +567,7 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
         QList<QVariant> row;
         row.reserve(columns);
         for (int c = 0; c < columns; ++c) {
-            QVariant v = readValue(s, c, readAs[static_cast<size_t>(c)]);
+            QVariant v = readValue(s, c, readAs[static_cast<size_t>(c)], memos[static_cast<size_t>(c)]);
             FieldDef& field = rows->fields[c];
             if (field.type == QMetaType::UnknownType &&
                 v.isValid()) // an expression: typed by its first value
