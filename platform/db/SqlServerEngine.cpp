@@ -46,37 +46,6 @@ QString odbcValue(const QString& value) {
     return QLatin1Char('{') + inner + QLatin1Char('}');
 }
 
-// The ":NAME" placeholders as Qt finds them when it turns them into ODBC's "?" (quotes skipped).
-QStringList placeholders(const QString& sql) {
-    const auto isWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
-    QStringList names;
-    QChar quote;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            quote = c;
-            continue;
-        }
-        if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < n &&
-            isWord(sql[i + 1])) {
-            qsizetype end = i + 2;
-            while (end < n && isWord(sql[end]))
-                ++end;
-            const QString name = sql.mid(i, end - i);
-            if (!names.contains(name))
-                names.append(name);
-            i = end - 1;
-        }
-    }
-    return names;
-}
-
 } // namespace
 
 QString toOdbcConnectionString(const QString& oledb) {
@@ -140,6 +109,53 @@ QString toOdbcConnectionString(const QString& oledb) {
     return odbc;
 }
 
+QStringList namedPlaceholders(const QString& sql) {
+    // Qt's rule for names: ASCII letters, digits and "_" only.
+    const auto isWord = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
+    };
+    QStringList names;
+    QChar closing;
+    const qsizetype n = sql.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = sql[i];
+        if (!closing.isNull()) {
+            if (c == closing) {
+                if (closing == QLatin1Char(']') && i + 1 < n && sql[i + 1] == closing)
+                    ++i; // "]]" inside a bracketed name
+                else
+                    closing = QChar();
+            }
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            closing = c;
+            continue;
+        }
+        if (c == QLatin1Char('[')) {
+            closing = QLatin1Char(']');
+            continue;
+        }
+        if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < n &&
+            isWord(sql[i + 1])) {
+            qsizetype end = i + 2;
+            while (end < n && isWord(sql[end]))
+                ++end;
+            if (end < n && sql[end].isLetterOrNumber()) // the driver would cut the name here
+                throw DbError(
+                    QStringLiteral("SQL Server parametre adında yalnız İngilizce harf, rakam ve \"_\" "
+                                   "olabilir: %1")
+                        .arg(sql.mid(i, end - i + 1)));
+            const QString name = sql.mid(i, end - i);
+            if (!names.contains(name))
+                names.append(name);
+            i = end - 1;
+        }
+    }
+    return names;
+}
+
 QString maskOdbcPassword(const QString& odbc) {
     static const QRegularExpression pwd(QStringLiteral("(PWD\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
                                         QRegularExpression::CaseInsensitiveOption);
@@ -199,7 +215,7 @@ RecordSet SqlServerEngine::run(const QString& sql, const Params& params, int* af
     q.setForwardOnly(true);
     if (!q.prepare(sql))
         throw DbError(QStringLiteral("SQL Server hatası: %1").arg(masked(q.lastError().text())));
-    for (const QString& holder : placeholders(sql)) {
+    for (const QString& holder : namedPlaceholders(sql)) {
         const QString bare = holder.mid(1);
         if (!params.contains(bare))
             throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(holder));

@@ -16,6 +16,10 @@ namespace platform::db {
 // missing server name or a bad port.
 QString toOdbcConnectionString(const QString& oledb);
 
+// The ":NAME" placeholders of a statement as Qt's ODBC driver finds them when it turns them into
+// "?": outside quotes and [brackets], names of ASCII letters, digits and "_" ("::" is no placeholder).
+QStringList namedPlaceholders(const QString& sql);
+
 // The ODBC string with its password replaced by "*****", for anything that shows or logs it.
 QString maskOdbcPassword(const QString& odbc);
 

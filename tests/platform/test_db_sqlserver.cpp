@@ -122,6 +122,25 @@ TEST(SqlServerMappingTest, PasswordsAreMasked) {
         EXPECT_EQ(maskOdbcPassword(c.in), c.out) << c.in.toStdString();
 }
 
+TEST(SqlServerMappingTest, PlaceholdersAreFoundAsTheDriverFindsThem) {
+    struct Case {
+        QString sql;
+        QStringList names;
+    };
+    const Case cases[] = {
+        {"SELECT * FROM T WHERE A = :A AND B = :b_2", {":A", ":b_2"}},
+        {"UPDATE T SET A = :A WHERE B = :A OR C = :KEY", {":A", ":KEY"}},
+        {"SELECT ':X', \":Y\", [c:D], [e]]:F] FROM T WHERE E = :E", {":E"}},
+        {"SELECT CONVERT(VARCHAR, x)::text, '12:30' FROM T", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(namedPlaceholders(c.sql), c.names) << c.sql.toStdString();
+    // The driver would cut ":TARİH" to ":TAR" and send the rest as SQL.
+    EXPECT_TRUE(messageOf([] {
+                    namedPlaceholders(QStringLiteral("WHERE TARIH = :TARİH"));
+                }).endsWith(QStringLiteral(": :TARİ")));
+}
+
 TEST(SqlServerConnectTest, IntegratedSecurityFailsAtOpen) {
     Connection conn;
     conn.setConnectionString(QStringLiteral("Initial Catalog=A;Data Source=127.0.0.1;Provider=SQLOLEDB.1;"
