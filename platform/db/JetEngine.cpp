@@ -355,8 +355,9 @@ QString JetEngine::metaTableName() {
 }
 
 JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path) {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile())
+    if (path.isEmpty())
+        throw DbError(QStringLiteral("Bağlantı bilgisinde veritabanı dosyası (Data Source) yok."));
+    if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(path));
 
     // READWRITE without CREATE: Jet never makes a file on open.

@@ -152,6 +152,11 @@ TEST(JetFileTest, MissingFileIsAnErrorAndIsNotCreated) {
     EXPECT_EQ(messageOf([&] { conn.open(); }), QStringLiteral("Veritabanı dosyası bulunamadı: ") + path);
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_FALSE(conn.isOpen());
+
+    conn.setConnectionString(
+        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source= ;Persist Security Info=False"));
+    EXPECT_EQ(messageOf([&] { conn.open(); }),
+              QStringLiteral("Bağlantı bilgisinde veritabanı dosyası (Data Source) yok."));
 }
 
 TEST(JetFileTest, CreateRefusesAnExistingFileAndLeavesItIntact) {
