@@ -2,6 +2,7 @@
 #include "platform/locale/Locale.h"
 #include "tests/support/TestEnv.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -154,6 +155,25 @@ TEST_F(IniFileTest, SeesChangesMadeByOthers) {
     IniFile other(path);
     other.writeString("a", "j", "3");
     EXPECT_EQ(ini.readString("a", "j"), "3");
+}
+
+TEST_F(IniFileTest, SeesChangesToASettledFile) {
+    auto age = [&](int secondsAgo) {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-secondsAgo),
+                                  QFileDevice::FileModificationTime));
+    };
+    writeAll(path, "[a]\nk=1\n");
+    age(3600);
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("a", "k"), "1"); // now cached
+    writeAll(path, "[a]\nk=2\n");
+    age(1800); // same size, same file, another time
+    EXPECT_EQ(ini.readString("a", "k"), "2");
+    writeAll(path, "[a]\nk=33\n");
+    age(1800); // same time, another size
+    EXPECT_EQ(ini.readString("a", "k"), "33");
 }
 
 TEST_F(IniFileTest, RefusedWritesThrowNamingTheFileAndChangeNothing) {
