@@ -143,6 +143,11 @@ TfrmGorvalin::~TfrmGorvalin() {
 
 void TfrmGorvalin::buildWindow() {
     resize(560, 470);
+    // Borderless: the title strip and a thin frame in the main program's menu colour.
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("#frmGorvalin { border: 1px solid rgb(102, 115, 130); }"
+                                 "#pnlTitle { background: rgb(102, 115, 130); }"
+                                 "#lblTitle, #btnTitleClose { color: white; font-weight: bold; }"));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);

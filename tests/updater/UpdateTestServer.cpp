@@ -103,6 +103,19 @@ UpdateTestServer::UpdateTestServer(const QString& certName)
                                  });
     });
 
+    // For a person watching the window (the stand-alone service): 64 KiB per pace interval.
+    m_server.Get("/files/paced", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(m_mutex);
+        const QByteArray file = m_file;
+        const int paceMs = m_paceMs;
+        res.set_content_provider(size_t(file.size()), "application/octet-stream",
+                                 [file, paceMs](size_t offset, size_t length, httplib::DataSink& sink) {
+                                     std::this_thread::sleep_for(std::chrono::milliseconds(paceMs));
+                                     sink.write(file.constData() + offset, std::min<size_t>(length, 65536));
+                                     return true;
+                                 });
+    });
+
     m_server.Get("/files/slow", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(m_mutex);
         const QByteArray file = m_file;
@@ -175,6 +188,11 @@ void UpdateTestServer::setFile(const QByteArray& content, qint64 sendOnly) {
     std::lock_guard lock(m_mutex);
     m_file = content;
     m_sendOnly = sendOnly;
+}
+
+void UpdateTestServer::setPace(int msPer64KiB) {
+    std::lock_guard lock(m_mutex);
+    m_paceMs = msPer64KiB;
 }
 
 void UpdateTestServer::release() {

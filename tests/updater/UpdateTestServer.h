@@ -60,6 +60,8 @@ public:
     // The file of GET /files/updateSetup.exe; `sendOnly` >= 0 closes the connection after that
     // many bytes although the full length was announced.
     void setFile(const QByteArray& content, qint64 sendOnly = -1);
+    // GET /files/paced sends the file in 64 KiB pieces, one per `msPer64KiB` (for watching).
+    void setPace(int msPer64KiB);
     // GET /files/slow sends the first 64 KiB of the file and then waits until release().
     void release();
 
@@ -76,6 +78,7 @@ private:
     QByteArray m_infoBody;
     QByteArray m_file;
     qint64 m_sendOnly = -1;
+    int m_paceMs = 0;
 };
 
 } // namespace updatertest
