@@ -7,6 +7,11 @@
 // day number (JetDate.h); a Yes/No column keeps the type name "BIT", is NOT NULL DEFAULT 0 and holds
 // 0 or -1. The engine converts by declared type when it reads rows back. ":NAME" parameters pass
 // through unchanged (SQLite binds them by name).
+//
+// Text comparison: every text column is declared COLLATE JET_TR (Turkish, case-insensitive), so =,
+// <, GROUP BY, DISTINCT, MIN/MAX and indexes on it follow Jet; text literals carry the collation
+// too, and ORDER BY terms that are not plain columns get it spelt out. LIKE is replaced by the
+// Turkish, case-insensitive LIKE with the ANSI-92 wildcards of ADO (% _ [..] [!..]).
 
 #include <QString>
 #include <QStringList>
@@ -16,11 +21,15 @@ struct sqlite3;
 namespace platform::db::jet {
 
 // The SQLite statements that carry out one Access statement, in order. Nearly always one; an
-// ALTER TABLE that adds an identity primary key to a table becomes the table rebuild. Throws DbError
-// with Jet's texts where Jet refuses (a table or column that already exists).
+// ALTER TABLE that adds an identity primary key to a table becomes the table rebuild, and DDL that
+// touches Yes/No columns refreshes the table's Yes/No triggers. When the list holds more than one
+// statement the engine runs them inside one savepoint, so a failure leaves the table as it was.
+// Throws DbError with Jet's texts where Jet refuses (a table or column that already exists).
+// Rewrites of statements other than DDL are cached by text; db may be null for them.
 QStringList rewrite(sqlite3* db, const QString& accessSql);
 
-// Registers the Access functions, the Turkish collation and the Turkish LIKE on a new handle.
+// Registers the Access functions, the Turkish collation and the Turkish LIKE on a new handle. Call
+// it before the first statement: text columns are declared with the collation "JET_TR".
 void registerFunctions(sqlite3* db);
 
 } // namespace platform::db::jet

@@ -1,0 +1,29 @@
+#pragma once
+// The Access functions that the rewritten statements call, registered as SQLite functions, and
+// the date parsing that the rewriter shares with them. Dates are Jet day numbers (JetDate.h).
+
+#include <QString>
+
+struct sqlite3;
+
+namespace platform::db::jet {
+
+// Registers every function on a handle (names as the rewriter emits them).
+void registerAccessFunctions(sqlite3* db);
+
+// A #...# literal: yyyy-mm-dd, m/d/yyyy (Jet reads d/m/yyyy when the first part cannot be a month),
+// dd.mm.yyyy, each with an optional time, or a time alone. False when it is not a date.
+bool parseDateLiteral(const QString& inner, double& dayNumber);
+
+// CDate of a text: yyyy-mm-dd or the Turkish day-first order (dd.mm.yyyy, dd/mm/yyyy), with an
+// optional time, or a time alone.
+bool parseDateText(const QString& text, double& dayNumber);
+
+// Statement text for a day number that reads back as exactly the same double.
+QString dayNumberLiteral(double dayNumber);
+
+// Jet's text form of a number (CStr, &): up to 15 significant digits, decimal comma as the
+// process's Turkish number format has it.
+QString numberText(double value);
+
+} // namespace platform::db::jet
