@@ -311,6 +311,7 @@ void TfrmGorvalin::readIdentityFile() {
 
 void TfrmGorvalin::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    m_closing = false;
     if (m_startTimerArmed)
         return;
     m_startTimerArmed = true;
@@ -366,6 +367,8 @@ void TfrmGorvalin::btnDevamEtClick() {
         pageControl->setCurrentWidget(tabUpdate);
         return;
     }
+    if (m_closing)
+        return; // closed while the request ran: nothing more to say
     if (!m_refusal.isEmpty())
         platform::dialogs::showMessage(m_refusal, DialogType::Error);
     else
@@ -578,6 +581,7 @@ void TfrmGorvalin::stopDownload() {
 }
 
 void TfrmGorvalin::closeEvent(QCloseEvent* event) {
+    m_closing = true;
     if (m_infoReply)
         m_infoReply->abort();
     tmrKurulum->stop();

@@ -127,6 +127,7 @@ private:
     QString m_refusal; // a specific reason shown instead of the general failure message
     rDownloadStatus m_lastStatus = dws_idle;
     bool m_startTimerArmed = false;
+    bool m_closing = false;
     int m_requestTimeoutMs = 30000;
     QNetworkAccessManager* m_nam = nullptr;
     QNetworkReply* m_infoReply = nullptr; // the running release request

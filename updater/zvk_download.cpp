@@ -35,10 +35,9 @@ TfrmDownloadThr::TfrmDownloadThr(const QUrl& url, const QString& localFile, cons
 }
 
 TfrmDownloadThr::~TfrmDownloadThr() {
-    if (isRunning()) {
-        cancel();
-        wait();
-    }
+    // Also covers a thread that has emitted finished() but not yet left its run.
+    cancel();
+    wait();
 }
 
 void TfrmDownloadThr::cancel() {

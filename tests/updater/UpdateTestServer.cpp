@@ -74,7 +74,9 @@ UpdateTestServer::UpdateTestServer(const QString& certName)
     });
 
     m_server.Post(kInfoPath, [this](const httplib::Request& req, httplib::Response& res) {
-        std::lock_guard lock(m_mutex);
+        std::unique_lock lock(m_mutex);
+        if (m_holdInfo)
+            m_released.wait(lock, [this] { return m_isReleased; });
         // The body is read after the pre-routing handler has recorded the request.
         if (!m_requests.isEmpty())
             m_requests.last().body = QByteArray::fromStdString(req.body);
@@ -188,6 +190,11 @@ void UpdateTestServer::setFile(const QByteArray& content, qint64 sendOnly) {
     std::lock_guard lock(m_mutex);
     m_file = content;
     m_sendOnly = sendOnly;
+}
+
+void UpdateTestServer::holdInfoReply() {
+    std::lock_guard lock(m_mutex);
+    m_holdInfo = true;
 }
 
 void UpdateTestServer::setPace(int msPer64KiB) {

@@ -60,10 +60,12 @@ public:
     // The file of GET /files/updateSetup.exe; `sendOnly` >= 0 closes the connection after that
     // many bytes although the full length was announced.
     void setFile(const QByteArray& content, qint64 sendOnly = -1);
+    // The release-information reply waits until release().
+    void holdInfoReply();
     // GET /files/paced sends the file in 64 KiB pieces, one per `msPer64KiB` (for watching).
     void setPace(int msPer64KiB);
     // GET /files/slow sends the first 64 KiB of the file and then waits until release().
-    void release();
+    void release(); // lets every held reply go on
 
 private:
     httplib::SSLServer m_server;
@@ -79,6 +81,7 @@ private:
     QByteArray m_file;
     qint64 m_sendOnly = -1;
     int m_paceMs = 0;
+    bool m_holdInfo = false;
 };
 
 } // namespace updatertest

@@ -477,4 +477,21 @@ TEST_F(GorvalinTest, ClosingDuringTheDownloadStopsTheWorker) {
     EXPECT_FALSE(QFile::exists(w->setupFile() + QStringLiteral(".part")));
 }
 
+TEST_F(GorvalinTest, ClosingDuringTheReleaseRequestEndsItQuietly) {
+    server.holdInfoReply();
+    auto w = startWindow();
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, w.get(), [&] {
+        if (server.requestCount(QStringLiteral("/api/quilba-v3/app-info-v3.php")) > 0)
+            w->close();
+    });
+    closer.start(5);
+    w->btnDevamEtClick(); // returns once the close has ended the request
+    closer.stop();
+    server.release();
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_TRUE(dialogs.records.isEmpty()) << dialogs.messages().join('|').toStdString();
+    EXPECT_EQ(w->pageControl->currentWidget(), w->tabStart);
+}
+
 } // namespace
