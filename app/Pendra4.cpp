@@ -2,7 +2,11 @@
 // until the program ends; then the message loop runs. The main window is created first (its
 // creation fills the folder record the others use), the data module second.
 
+#include "data/Fonk.h"
+#include "data/FonkDB.h"
+#include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
+#include "data/frmError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
@@ -19,22 +23,31 @@
 
 namespace {
 
-// The entry functions of later steps are filled here, as each step's forms come to exist.
-void fillEntryPoints() {
-    shell::EntryPoints& ep = shell::entryPoints();
-    Q_UNUSED(ep);
+// Owned by the application: found by component name, freed at exit in reverse order.
+template <typename T> T* own(T* form, const char* componentName) {
+    if (form->objectName().isEmpty())
+        form->setObjectName(QString::fromLatin1(componentName));
+    shell::registerAppForm(form);
+    return form;
 }
 
+// The entry functions the main window calls, for the forms that exist in this build; an empty
+// slot makes its call site say which step is missing.
+void fillEntryPoints() {
+    shell::EntryPoints& ep = shell::entryPoints();
+    ep.createAyarDb = [] { frmCreateAyarDB->btnCreateACC(); };
+    ep.createSystemDb = [] { frmCreateAyarDB->btnCreateSystemACC(); };
+}
+
+// In their fixed order; the numbers are the places in the full order of the program.
 void createForms() {
-    // 1
-    frmAnaForm = new TfrmAnaForm(platform::process::installationFolder());
-    shell::registerAppForm(frmAnaForm);
-    // 2
-    frmData = new TfrmData();
-    shell::registerAppForm(frmData);
-    // 4
-    frmAcilisForm = new TfrmAcilisForm();
-    shell::registerAppForm(frmAcilisForm);
+    frmAnaForm = own(new TfrmAnaForm(platform::process::installationFolder()), "frmAnaForm"); // 1
+    frmData = own(new TfrmData(), "frmData");                                                 // 2
+    frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");                               // 4
+    FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB");                       // 6
+    frmError = own(new TfrmError(), "frmError");                                              // 7
+    Fonk = own(new TFonk(), "Fonk");                                                          // 9
+    frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                         // 12
 }
 
 QString errorText(const std::exception& e) {
@@ -50,10 +63,10 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pendra4"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     shell::applyAppStyle();
-    fillEntryPoints();
 
     try {
         createForms();
+        fillEntryPoints();
     } catch (const std::exception& e) {
         platform::dialogs::showMessage(QStringLiteral("Program başlatılamadı.\r") + errorText(e),
                                        platform::dialogs::DialogType::Error);
