@@ -3,6 +3,7 @@
 
 #include "tests/shell/ShellFixture.h"
 
+#include "data/frmCreateAyarDB.h"
 #include "platform/ini/IniFile.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
@@ -64,6 +65,21 @@ TEST_F(MainWindowStartup, FreshFolderWithDataFileConnectsAndWritesItsFiles) {
 
     // The start timer runs next.
     EXPECT_TRUE(form->tmrShow->isActive());
+}
+
+TEST_F(MainWindowStartup, SmallDatabasesAreCreatedByTheirStepOnAFreshFolder) {
+    createDataFile();
+    TfrmCreateAyarDB creator;
+    shell::entryPoints().createAyarDb = [&] { creator.btnCreateACC(); };
+    shell::entryPoints().createSystemDb = [&] { creator.btnCreateSystemACC(); };
+    start();
+    EXPECT_TRUE(endCodes.isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_TRUE(QFileInfo(prog.file("Veri/zvk_ayar.fdb")).isFile());
+    EXPECT_TRUE(QFileInfo(prog.file("app-data/zvk-system.fdata")).isFile());
+    EXPECT_TRUE(form->isConnected());
+    // An empty settings table leaves the defaults.
+    EXPECT_EQ(DBConnInfo.Db_Type, "Access");
+    EXPECT_EQ(MainTablePrefix, "qb_");
 }
 
 TEST_F(MainWindowStartup, SecondStartRewritesTheSameIdentityFile) {
