@@ -1,0 +1,563 @@
+// The database dialog: a new program folder gets the whole schema with the first company, period
+// and administrator; a marked start adds only what is missing; bad input creates nothing.
+
+#include "data/FonkDB.h"
+#include "data/common/KurulumAyar.h"
+#include "data/common/SifreHash.h"
+#include "data/frmData.h"
+#include "data/frmDbCreate.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/ini/IniFile.h"
+#include "resources/tools/SchemaSource.h"
+#include "tests/support/TestEnv.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+namespace {
+
+using platform::db::Connection;
+using platform::db::DbError;
+using Record = platform::dialogs::ScriptedDialogs::Record;
+
+const QString kAdminPassword = QStringLiteral("Yonetici-1");
+
+// The tables the seeds need, one company-period table, and the edge-case column types.
+const QString kSmallSchema = QStringLiteral(R"(
+T main SIRKETKARTI
+C SIRKETID ID
+C SIRKETADI NVARCHAR(225)
+C ADRES1 VARCHAR(225)
+C SEHIR1 VARCHAR(50)
+C ILCE1 VARCHAR(50)
+C VERGIDAIRESI VARCHAR(50)
+C VERGINO VARCHAR(50)
+C PARABIRIMID VARCHAR(10)
+C SILINDI BIT 0
+T main SIRKETDONEM
+C DONEMID ID
+C BAGLISIRKETID INT
+C DONEMKODU VARCHAR(50)
+C SILINDI BIT 0
+T main KULLANICI
+C KULLANICIID ID
+C ADISOYADI VARCHAR(100)
+C KULLANICIADI VARCHAR(150)
+C SIFRE VARCHAR(225)
+C ADMIN BIT 0
+C AKTIF BIT 1
+C SILINDI BIT 0
+T period CARIHAREKET
+C CARIHAREKETID ID
+C ACIKLAMA VarChar(500)
+C NOTLAR nvarchar(max)
+C PARABIRIMID VARCHAR(20) 'TRY'
+C BORC FLOAT 0
+)");
+
+// Declared column types as the file keeps them.
+QHash<QString, QString> declaredTypes(const QString& path, const QString& table) {
+    QHash<QString, QString> types;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        const QByteArray sql = "PRAGMA table_info(" + table.toUtf8() + ")";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &stmt, nullptr) == SQLITE_OK) {
+            while (sqlite3_step(stmt) == SQLITE_ROW)
+                types.insert(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1))).toUpper(),
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 2))).toUpper());
+            sqlite3_finalize(stmt);
+        }
+    }
+    sqlite3_close(db);
+    return types;
+}
+
+class DbCreate : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        AktifDizin.dir_Root = m_prog.path();
+        AktifDizin.dir_veri = m_prog.file(QStringLiteral("Veri/"));
+        AktifDizin.dir_appdata = m_prog.file(QStringLiteral("app-data/"));
+        AktifDizin.dir_iniFile = m_prog.file(QStringLiteral("user-files/ini/"));
+        AktifDizin.dir_iniFileMain = AktifDizin.dir_iniFile + QStringLiteral("quilba-ayar.ini");
+        for (const QString& dir : {AktifDizin.dir_veri, AktifDizin.dir_appdata, AktifDizin.dir_iniFile})
+            QDir().mkpath(dir);
+        kurulum::setFolder(m_prog.path());
+        setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
+
+        DBConnInfo.Db_Type = QStringLiteral("Access");
+        DBConnInfo.dbFileDir = AktifDizin.dir_veri;
+        DBConnInfo.dbFileName = QStringLiteral("Pendra4_Data.fdb");
+        DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
+
+        m_data = std::make_unique<TfrmData>();
+        frmData = m_data.get();
+        m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
+        FonkDB = m_fonk.get();
+        TfrmDbCreate::setClock([] { return QDateTime(QDate(2031, 5, 6), QTime(10, 0)); });
+    }
+    void TearDown() override {
+        TfrmDbCreate::setClock({});
+        FonkDB = nullptr;
+        m_fonk.reset();
+        frmData = nullptr;
+        m_data.reset();
+        kurulum::setFolder({});
+        resetGlobals();
+    }
+
+    void setKurulum(const char* key, const QString& value) {
+        platform::ini::IniFile(kurulum::fileName())
+            .writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
+    }
+    QString schemaPath() const { return AktifDizin.dir_Root + QStringLiteral("db-quilba-opt.fdata"); }
+    QString mainPath() const { return AktifDizin.dir_veri + DBConnInfo.dbFileName; }
+    void writeSchema(const schemasource::Source& source) {
+        QFile::remove(schemaPath());
+        schemasource::writeSchemaFile(schemaPath(), source);
+    }
+    void writeSchema(const QString& text) { writeSchema(schemasource::parse(text)); }
+    void setMarker() {
+        QFile(AktifDizin.dir_Root + QStringLiteral("_update.file")).open(QIODevice::WriteOnly);
+    }
+
+    std::unique_ptr<TfrmDbCreate> newForm() {
+        auto form = std::make_unique<TfrmDbCreate>();
+        form->edtTableOnEki->setText(DBConnInfo.tabloAdi_Main);
+        return form;
+    }
+
+    // The first start: the company page, filled by `fill`, then "ŞİRKET OLUŞTUR".
+    int createCompany(TfrmDbCreate& form, const std::function<void(TfrmDbCreate&)>& fill = {}) {
+        m_dialogs.onModal = [&](QDialog*) {
+            EXPECT_EQ(form.pcMain->currentWidget(), form.tabSirketOlustur);
+            if (fill)
+                fill(form);
+            form.btnSirketOlusturClick();
+            return form.result();
+        };
+        return form.fnk_Show();
+    }
+
+    // A marked start: the check page, then the timer's press of "VERİ KONTROLÜ".
+    int markedStart(TfrmDbCreate& form) {
+        setMarker();
+        m_dialogs.onModal = [&](QDialog*) {
+            EXPECT_EQ(form.pcMain->currentWidget(), form.tabVeriKontrol);
+            EXPECT_TRUE(form.tmrCreateAll->isActive());
+            EXPECT_EQ(form.tmrCreateAll->interval(), 1000);
+            form.tmrCreateAllTimer();
+            return form.result();
+        };
+        return form.fnk_Show();
+    }
+
+    std::unique_ptr<Connection> mainConnection() {
+        auto conn = std::make_unique<Connection>();
+        conn->setConnectionString(frmData->fnk_ConnString(QString(), DBConnInfo));
+        conn->open();
+        return conn;
+    }
+
+    // Every table's columns, for comparing a database before and after a check.
+    QMap<QString, QStringList> schemaOf(Connection& conn) {
+        QMap<QString, QStringList> out;
+        for (const QString& table : conn.tableNames())
+            out.insert(table, conn.columnNames(table));
+        return out;
+    }
+
+    QList<Record> recordsOf(Record::Kind kind) const {
+        QList<Record> out;
+        for (const auto& r : m_dialogs.records)
+            if (r.kind == kind)
+                out << r;
+        return out;
+    }
+
+    testenv::ProgramFolder m_prog;
+    platform::dialogs::ScriptedDialogs m_dialogs;
+    std::unique_ptr<TfrmData> m_data;
+    std::unique_ptr<TFonkDB> m_fonk;
+};
+
+QStringList upperAll(const QList<schemasource::Column>& columns) {
+    QStringList out{QStringLiteral("FRMID")};
+    for (const auto& c : columns)
+        out << TfrmDbCreate::asciiUpper(c.name);
+    return out;
+}
+
+TEST_F(DbCreate, AnEmptyFolderGetsTheWholeSchemaTheFirstCompanyPeriodAndAdministrator) {
+    const auto source =
+        schemasource::parseFile(testenv::sourceDir() + QStringLiteral("/resources/db-quilba-opt.txt"));
+    writeSchema(source);
+    auto form = newForm();
+    const int result = createCompany(*form, [](TfrmDbCreate& f) {
+        f.edtSirketAdi->setText(QStringLiteral("Deniz Ticaret Ltd"));
+        f.edtSehir->setText(QStringLiteral("İzmir"));
+        f.cb_efatura_modulkullan->setChecked(true);
+    });
+    EXPECT_EQ(result, QDialog::Accepted);
+    ASSERT_TRUE(QFile::exists(mainPath()));
+
+    auto conn = mainConnection();
+    const QStringList tables = conn->tableNames();
+    for (const auto& t : source.tables) {
+        const QString name = (t.main ? QStringLiteral("QB_") : QStringLiteral("QB_1_1_")) + t.name.toUpper();
+        ASSERT_TRUE(tables.contains(name)) << name.toStdString();
+        EXPECT_EQ(conn->columnNames(name), upperAll(t.columns)) << name.toStdString();
+    }
+    EXPECT_EQ(tables.size(), source.tables.size());
+
+    const auto sirket = conn->executeQuery(QStringLiteral("Select * From QB_SIRKETKARTI"));
+    ASSERT_EQ(sirket.rows.size(), 1);
+    EXPECT_EQ(sirket.value(0, QStringLiteral("SIRKETADI")).toString(), QStringLiteral("Deniz Ticaret Ltd"));
+    EXPECT_EQ(sirket.value(0, QStringLiteral("SEHIR1")).toString(), QStringLiteral("İzmir"));
+    EXPECT_EQ(sirket.value(0, QStringLiteral("VERGINO")).toString(), QStringLiteral("1111111111"));
+    EXPECT_EQ(sirket.value(0, QStringLiteral("PARABIRIMID")).toString(), QStringLiteral("TRY"));
+    EXPECT_FALSE(sirket.value(0, QStringLiteral("SILINDI")).toBool());
+
+    const auto donem = conn->executeQuery(QStringLiteral("Select * From QB_SIRKETDONEM Where SILINDI=False"));
+    ASSERT_EQ(donem.rows.size(), 1);
+    EXPECT_EQ(donem.value(0, QStringLiteral("DONEMKODU")).toString(), QStringLiteral("2031"));
+    EXPECT_EQ(donem.value(0, QStringLiteral("BAGLISIRKETID")).toInt(),
+              sirket.value(0, QStringLiteral("SIRKETID")).toInt());
+
+    const auto admin =
+        conn->executeQuery(QStringLiteral("Select * From QB_KULLANICI Where AKTIF=True and ADMIN=True"));
+    ASSERT_EQ(admin.rows.size(), 1);
+    EXPECT_EQ(admin.value(0, QStringLiteral("KULLANICIADI")).toString(), QStringLiteral("admin"));
+    EXPECT_EQ(admin.value(0, QStringLiteral("ADISOYADI")).toString(), QStringLiteral("Yönetici Hesap"));
+    const QString stored = admin.value(0, QStringLiteral("SIFRE")).toString();
+    EXPECT_TRUE(sifrehash::isPasswordHash(stored));
+    EXPECT_TRUE(sifrehash::verifyPassword(kAdminPassword, stored));
+
+    const QStringList lines = form->logLines();
+    EXPECT_EQ(lines.first(), QStringLiteral("Bağlantı Türü : Access"));
+    EXPECT_TRUE(lines.contains(QStringLiteral("QB_KULLANICI : Tablo Kontrol Edildi")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("QB_1_1_CARIHAREKET : Tablo Kontrol Edildi")));
+    const int at = static_cast<int>(lines.indexOf(QStringLiteral("Şirket Oluşturuldu ")));
+    ASSERT_GT(at, 0);
+    EXPECT_EQ(lines[at - 1], QStringLiteral("----- "));
+    EXPECT_EQ(lines[at + 1], QStringLiteral("------ "));
+    EXPECT_TRUE(lines.contains(QStringLiteral("2031Dönem Oluşturuldu ")));
+    EXPECT_FALSE(lines.join(QLatin1Char('\n')).contains(kAdminPassword));
+    EXPECT_TRUE(m_dialogs.messages().contains(QStringLiteral("İŞLEM TAMAMLANDI")));
+
+    platform::ini::IniFile ini(AktifDizin.dir_iniFileMain);
+    EXPECT_TRUE(
+        ini.readBool(QStringLiteral("GenelAyarlar"), QStringLiteral("cb_efatura_modulkullan"), false));
+    EXPECT_TRUE(ini.valueExists(QStringLiteral("GenelAyarlar"), QStringLiteral("cb_yabanciparabirimkullan")));
+    EXPECT_FALSE(
+        ini.readBool(QStringLiteral("GenelAyarlar"), QStringLiteral("cb_yabanciparabirimkullan"), true));
+
+    // The next start without the marker has nothing to do.
+    auto again = newForm();
+    EXPECT_FALSE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_EQ(again->fnk_Show(), platform::dialogs::mrNone);
+}
+
+TEST_F(DbCreate, ASecondMarkedStartAddsNothingAndReportsNoError) {
+    writeSchema(
+        schemasource::parseFile(testenv::sourceDir() + QStringLiteral("/resources/db-quilba-opt.txt")));
+    {
+        auto form = newForm();
+        ASSERT_EQ(createCompany(*form), QDialog::Accepted);
+    }
+    QMap<QString, QStringList> before;
+    {
+        auto conn = mainConnection();
+        before = schemaOf(*conn);
+    }
+    m_dialogs.records.clear();
+
+    auto form = newForm();
+    EXPECT_FALSE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_EQ(markedStart(*form), QDialog::Accepted);
+    EXPECT_TRUE(TfrmDbCreate::fnk_KontrolGerekli());
+
+    auto conn = mainConnection();
+    EXPECT_EQ(schemaOf(*conn), before);
+    for (const char* table : {"QB_SIRKETKARTI", "QB_SIRKETDONEM", "QB_KULLANICI"})
+        EXPECT_EQ(conn->executeQuery(QStringLiteral("Select * From ") + QLatin1String(table)).rows.size(), 1)
+            << table;
+    EXPECT_EQ(m_dialogs.messages(), QStringList{QStringLiteral("İŞLEM TAMAMLANDI")});
+    EXPECT_EQ(recordsOf(Record::Modal).size(), 1); // the dialog itself, no error dialog
+    EXPECT_TRUE(recordsOf(Record::Input).isEmpty());
+    EXPECT_FALSE(form->logLines().contains(QStringLiteral("Şirket Oluşturuldu ")));
+}
+
+TEST_F(DbCreate, ALineAddedToTheSchemaBecomesAColumnAtTheNextMarkedStartAndRowsStay) {
+    writeSchema(kSmallSchema);
+    {
+        auto form = newForm();
+        ASSERT_EQ(createCompany(*form), QDialog::Accepted);
+    }
+    {
+        auto conn = mainConnection();
+        conn->execute(
+            QStringLiteral("INSERT INTO QB_1_1_CARIHAREKET (ACIKLAMA, BORC) VALUES ('ilk kayıt', 12.5)"));
+    }
+    writeSchema(kSmallSchema +
+                QStringLiteral("C YENIALAN VARCHAR(30) 'YOK'\nC SAYAC INT\nT period YENITABLO\nC YID ID\n"
+                               "C ADI VARCHAR(50)\n"));
+    auto form = newForm();
+    EXPECT_EQ(markedStart(*form), QDialog::Accepted);
+
+    auto conn = mainConnection();
+    EXPECT_EQ(conn->columnNames(QStringLiteral("QB_1_1_CARIHAREKET")),
+              (QStringList{"FRMID", "CARIHAREKETID", "ACIKLAMA", "NOTLAR", "PARABIRIMID", "BORC", "YENIALAN",
+                           "SAYAC"}));
+    EXPECT_EQ(conn->columnNames(QStringLiteral("QB_1_1_YENITABLO")), (QStringList{"FRMID", "YID", "ADI"}));
+    const auto rows = conn->executeQuery(QStringLiteral("Select * From QB_1_1_CARIHAREKET"));
+    ASSERT_EQ(rows.rows.size(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("CARIHAREKETID")).toInt(), 1);
+    EXPECT_EQ(rows.value(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("ilk kayıt"));
+    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("BORC")).toDouble(), 12.5);
+    EXPECT_EQ(rows.value(0, QStringLiteral("PARABIRIMID")).toString(), QStringLiteral("TRY"));
+    EXPECT_EQ(rows.value(0, QStringLiteral("YENIALAN")).toString(), QStringLiteral("YOK"));
+}
+
+TEST_F(DbCreate, EveryLivePeriodOfEveryLiveCompanyGetsItsOwnUpperCasedTables) {
+    writeSchema(kSmallSchema);
+    {
+        auto form = newForm();
+        ASSERT_EQ(createCompany(*form), QDialog::Accepted);
+    }
+    {
+        auto conn = mainConnection();
+        conn->execute(QStringLiteral("INSERT INTO QB_SIRKETKARTI (SIRKETADI) VALUES ('İkinci')")); // 2
+        conn->execute(
+            QStringLiteral("INSERT INTO QB_SIRKETDONEM (BAGLISIRKETID, DONEMKODU) VALUES (2, '2031')")); // 2
+        conn->execute(
+            QStringLiteral("INSERT INTO QB_SIRKETKARTI (SIRKETADI, SILINDI) VALUES ('Silinen', True)")); // 3
+        conn->execute(
+            QStringLiteral("INSERT INTO QB_SIRKETDONEM (BAGLISIRKETID, DONEMKODU) VALUES (3, '2031')")); // 3
+        conn->execute(QStringLiteral(
+            "INSERT INTO QB_SIRKETDONEM (BAGLISIRKETID, DONEMKODU, SILINDI) VALUES (1, '2030', True)")); // 4
+    }
+    auto form = newForm();
+    ASSERT_EQ(markedStart(*form), QDialog::Accepted);
+
+    auto conn = mainConnection();
+    QStringList tables = conn->tableNames();
+    tables.sort();
+    EXPECT_EQ(tables, (QStringList{"QB_1_1_CARIHAREKET", "QB_2_2_CARIHAREKET", "QB_KULLANICI",
+                                   "QB_SIRKETDONEM", "QB_SIRKETKARTI"}));
+
+    // VarChar(500) ends as a text of 225, nvarchar(max) as a long text.
+    const auto types = declaredTypes(mainPath(), QStringLiteral("QB_2_2_CARIHAREKET"));
+    EXPECT_TRUE(types.value(QStringLiteral("ACIKLAMA")).contains(QStringLiteral("225")))
+        << types.value(QStringLiteral("ACIKLAMA")).toStdString();
+    EXPECT_TRUE(types.value(QStringLiteral("NOTLAR")).contains(QStringLiteral("NTEXT")))
+        << types.value(QStringLiteral("NOTLAR")).toStdString();
+}
+
+TEST(DbCreateStatements, ColumnTypeMapping) {
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    for (const Case& c :
+         {Case{"VarChar(500)", "NVARCHAR(225)"}, Case{"varchar(1000)", "NVARCHAR(225)"},
+          Case{"nvarchar(max)", "NText"}, Case{"NVarChar(1000)", "NText"}, Case{"NVARCHAR(500)", "NText"},
+          Case{"varchar(max)", "NText"}, Case{"varchar(50)", "NVARCHAR(50)"},
+          Case{"VARCHAR(225)", "NVARCHAR(225)"}, Case{"nvarchar(50)", "NVARCHAR(50)"}, Case{"int", "INT"},
+          Case{"id", "ID"}, Case{"DateTime", "DATETIME"}, Case{"bit", "BIT"}, Case{"ntext", "NTEXT"}})
+        EXPECT_EQ(TfrmDbCreate::fnk_FieldTuru(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+}
+
+TEST(DbCreateStatements, ColumnStatementsAndQuotedDefaultsPerEngine) {
+    struct Case {
+        const char* field;
+        const char* type;
+        const char* def;
+        const char* dbType;
+        const char* sql;
+    };
+    const Case cases[] = {
+        {"parabirimid", "VARCHAR(10)", "'TRY'", "Access",
+         "ALTER TABLE QB_X ADD PARABIRIMID NVARCHAR(10) DEFAULT TRY "},
+        {"parabirimid", "VARCHAR(10)", "'TRY'", "msSQL",
+         "ALTER TABLE QB_X ADD PARABIRIMID NVARCHAR(10) DEFAULT 'TRY' "},
+        {"adi", "VARCHAR(10)", "''", "Access", "ALTER TABLE QB_X ADD ADI NVARCHAR(10)  "},
+        {"adi", "VARCHAR(10)", "''", "msSQL", "ALTER TABLE QB_X ADD ADI NVARCHAR(10) DEFAULT '' "},
+        {"id", "ID", "", "Access", "ALTER TABLE QB_X ADD ID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "},
+        {"id", "id", "0", "msSQL", "ALTER TABLE QB_X ADD ID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "},
+        {"silindi", "BIT", "0", "Access", "ALTER TABLE QB_X ADD SILINDI BIT DEFAULT 0 "},
+        {"n", "INT", "   ", "Access", "ALTER TABLE QB_X ADD N INT  "},
+        {"aciklama", "VarChar(500)", "", "msSQL", "ALTER TABLE QB_X ADD ACIKLAMA NVARCHAR(225)  "},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TfrmDbCreate::fnk_AddColumnSQL(QStringLiteral("QB_X"), QLatin1String(c.field),
+                                                 QLatin1String(c.type), QLatin1String(c.def),
+                                                 QLatin1String(c.dbType)),
+                  QLatin1String(c.sql))
+            << c.field << " " << c.dbType;
+    EXPECT_EQ(TfrmDbCreate::fnk_CreateTableSQL(QStringLiteral("QB_1_1_CHKART")),
+              QStringLiteral("CREATE TABLE QB_1_1_CHKART (FRMID  integer) "));
+    EXPECT_EQ(TfrmDbCreate::asciiUpper(QStringLiteral("qb_şirket_i")), QStringLiteral("QB_şIRKET_I"));
+}
+
+TEST(DbCreateStatements, SqlServerCreateDatabaseText) {
+    EXPECT_EQ(TfrmDbCreate::fnk_CreateDatabaseSQL(QStringLiteral("QUILBA_DB")),
+              QStringLiteral(
+                  " CREATE DATABASE QUILBA_DB  ON (NAME = QUILBA_DB_dat, FILENAME = "
+                  "'C:\\SorvantaDB\\QUILBA_DB.mdf',   SIZE = 10,  MAXSIZE = 50,   FILEGROWTH = 5 )LOG ON"
+                  "( NAME = \"QUILBA_DB_log\",   FILENAME = 'C:\\SorvantaDB\\QUILBA_DB.ldf',   SIZE = 10MB,"
+                  "   MAXSIZE = 150MB,   FILEGROWTH = 50MB )  COLLATE Turkish_CI_AS "));
+    for (const char* good : {"QUILBA_DB", "Pendra4", "_x"})
+        EXPECT_TRUE(TfrmDbCreate::fnk_VeritabaniAdiGecerli(QLatin1String(good))) << good;
+    for (const char* bad : {"", "a b", "x;DROP", "db'", "4db", "a-b", "[db]"})
+        EXPECT_FALSE(TfrmDbCreate::fnk_VeritabaniAdiGecerli(QLatin1String(bad))) << bad;
+}
+
+TEST_F(DbCreate, ABadCurrencyCodeShowsTheMessageAndCreatesNothing) {
+    writeSchema(kSmallSchema);
+    for (const QString& code : {QString(), QStringLiteral("ABCDE")}) {
+        m_dialogs.records.clear();
+        auto form = newForm();
+        createCompany(*form, [&](TfrmDbCreate& f) { f.edt_ParaBirimID->setText(code); });
+        EXPECT_EQ(m_dialogs.messages(),
+                  QStringList{QStringLiteral(
+                      "Varsayılan Para Birim Hatalı. Para biriminin uluslar arası kodunu yazın")})
+            << code.toStdString();
+        EXPECT_FALSE(QFile::exists(mainPath()));
+        EXPECT_EQ(form->pcMain->currentWidget(), form->tabSirketOlustur);
+        EXPECT_FALSE(QFile::exists(AktifDizin.dir_iniFileMain));
+    }
+    for (const char* ok : {"T", "TRY", "ABCD"})
+        EXPECT_TRUE(TfrmDbCreate::fnk_ParaBirimGecerli(QLatin1String(ok))) << ok;
+
+    // The routine itself refuses it too (the check page path).
+    auto form = newForm();
+    form->edt_ParaBirimID->setText(QStringLiteral("ABCDE"));
+    m_dialogs.records.clear();
+    EXPECT_FALSE(form->fnk_VeriKontrol());
+    EXPECT_FALSE(QFile::exists(mainPath()));
+    EXPECT_EQ(m_dialogs.messages().size(), 1);
+}
+
+TEST_F(DbCreate, OnlyAnEmptyCompanyNameIsRefused) {
+    writeSchema(kSmallSchema);
+    {
+        auto form = newForm();
+        createCompany(*form, [](TfrmDbCreate& f) { f.edtSirketAdi->setText(QString()); });
+        EXPECT_EQ(m_dialogs.messages(), QStringList{QStringLiteral("Şirket Adı yetersiz!")});
+        EXPECT_FALSE(QFile::exists(mainPath()));
+    }
+    auto form = newForm();
+    ASSERT_EQ(createCompany(*form, [](TfrmDbCreate& f) { f.edtSirketAdi->setText(QStringLiteral("   ")); }),
+              QDialog::Accepted);
+    auto conn = mainConnection();
+    const auto sirket = conn->executeQuery(QStringLiteral("Select SIRKETADI From QB_SIRKETKARTI"));
+    ASSERT_EQ(sirket.rows.size(), 1);
+    EXPECT_EQ(sirket.value(0, QStringLiteral("SIRKETADI")).toString(), QStringLiteral("   "));
+}
+
+TEST_F(DbCreate, WithoutTheSettingTheAdministratorPasswordIsAskedOnceAndEmptyAnswersRefused) {
+    setKurulum(kurulum::IlkYoneticiSifresi, QString());
+    writeSchema(kSmallSchema);
+    m_dialogs.inputs << QString() << QStringLiteral("abc") << QStringLiteral("Gizli-99");
+    auto form = newForm();
+    ASSERT_EQ(createCompany(*form), QDialog::Accepted);
+
+    const auto inputs = recordsOf(Record::Input);
+    ASSERT_EQ(inputs.size(), 3);
+    EXPECT_TRUE(inputs[0].text.contains(QStringLiteral("yönetici (admin)")));
+    EXPECT_TRUE(m_dialogs.messages().contains(QStringLiteral("Yönetici şifresi boş bırakılamaz.")));
+    EXPECT_TRUE(m_dialogs.messages().contains(QStringLiteral("Şifre en az 4 karakter olmalı.")));
+    auto conn = mainConnection();
+    const auto admin =
+        conn->executeQuery(QStringLiteral("Select SIFRE From QB_KULLANICI Where KULLANICIADI='admin'"));
+    ASSERT_EQ(admin.rows.size(), 1);
+    EXPECT_TRUE(sifrehash::verifyPassword(QStringLiteral("Gizli-99"),
+                                          admin.value(0, QStringLiteral("SIFRE")).toString()));
+    EXPECT_TRUE(kurulum::value(kurulum::IlkYoneticiSifresi).isEmpty()); // not written anywhere
+}
+
+TEST_F(DbCreate, CancellingThePasswordCreatesNothing) {
+    setKurulum(kurulum::IlkYoneticiSifresi, QString());
+    writeSchema(kSmallSchema);
+    auto form = newForm();
+    createCompany(*form); // no input scripted: the box is cancelled
+    EXPECT_TRUE(m_dialogs.messages().contains(
+        QStringLiteral("Yönetici şifresi belirlenmeden yeni veritabanı oluşturulamaz.")));
+    EXPECT_FALSE(QFile::exists(mainPath()));
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_TRUE(form->btnVeriKontrol->isEnabled());
+}
+
+TEST_F(DbCreate, AMissingSchemaFileEndsTheStartWithAClearMessageAndLeavesNoFile) {
+    auto form = newForm();
+    try {
+        createCompany(*form);
+        ADD_FAILURE() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("Veritabanı şema dosyası bulunamadı")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(schemaPath()));
+    }
+    EXPECT_FALSE(QFile::exists(mainPath()));
+    EXPECT_EQ(form->result(), QDialog::Rejected);
+}
+
+TEST_F(DbCreate, AFailureAfterTheMainFileWasMadeTakesTheFileAway) {
+    // A schema file without its root row.
+    Connection::createJetDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                  schemaPath());
+    {
+        Connection conn;
+        conn.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                 schemaPath());
+        conn.open();
+        schemasource::createSchemaTable(conn);
+    }
+    auto form = newForm();
+    EXPECT_THROW(createCompany(*form), DbError);
+    EXPECT_FALSE(QFile::exists(mainPath()));
+}
+
+TEST_F(DbCreate, SqlServerModeAsksTheServerAndAFailureIsAClearError) {
+    DBConnInfo.Db_Type = QStringLiteral("msSQL");
+    DBConnInfo.ty_serverName = QStringLiteral("127.0.0.1,1"); // nothing listens there
+    DBConnInfo.ty_dbName = QStringLiteral("QUILBA");
+    DBConnInfo.ty_rbLoginInfo = true;
+    DBConnInfo.ty_userName = QStringLiteral("sa");
+    DBConnInfo.ty_passWord = QStringLiteral("SunucuSifresi-7");
+    // A local main file says nothing in this mode.
+    Connection::createJetDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                  mainPath());
+
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        try {
+            if (attempt == 0)
+                TfrmDbCreate::fnk_AnaVeriVarMi();
+            else
+                newForm()->fnk_Show();
+            ADD_FAILURE() << "no error";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("SQL Server'a bağlanılamadı")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QStringLiteral("\"QUILBA\"")));
+            EXPECT_FALSE(e.message().contains(QStringLiteral("SunucuSifresi-7")));
+        }
+    }
+    EXPECT_TRUE(recordsOf(Record::Modal).isEmpty());
+}
+
+} // namespace
