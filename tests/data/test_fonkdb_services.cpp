@@ -49,11 +49,16 @@ protected:
         Connection::createJetDatabase(connStr);
         m_conn.setConnectionString(connStr);
         m_conn.open();
+        // The table is made the way the schema check makes it: a stub column, the identity key, then
+        // one column per statement.
+        m_conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CHKART (FRMID  integer) "));
         m_conn.execute(QStringLiteral(
-            "CREATE TABLE QB_1_1_CHKART (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(100), CHKODUTXT "
-            "VARCHAR(50), "
-            "ADRES1 VARCHAR(100), SEHIR1 VARCHAR(50), ILCE1 VARCHAR(50), VERGINO VARCHAR(20), "
-            "VERGIDAIRESI VARCHAR(50), SIKKULLANILAN INT DEFAULT 0, SILINDI BIT NOT NULL DEFAULT 0)"));
+            "ALTER TABLE QB_1_1_CHKART ADD CARIID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "));
+        for (const char* column :
+             {"UNVAN VarChar(100)", "CHKODUTXT VarChar(50)", "ADRES1 VarChar(100)", "SEHIR1 VarChar(50)",
+              "ILCE1 VarChar(50)", "VERGINO VarChar(20)", "VERGIDAIRESI VarChar(50)",
+              "SIKKULLANILAN INT DEFAULT 0", "SILINDI BIT DEFAULT 0"})
+            m_conn.execute(QStringLiteral("ALTER TABLE QB_1_1_CHKART ADD ") + QString::fromLatin1(column));
 
         m_fonk = std::make_unique<TFonkDB>(&m_conn);
         m_dialogs.onModal = [this](QDialog* d) {
@@ -221,6 +226,36 @@ TEST_F(FonkDBServices, WithoutAMainConnectionTheServicesReportInsteadOfCrashing)
     EXPECT_EQ(unbound.fnk_sqlKimlik(), 0);
     ASSERT_EQ(m_shown.size(), 3);
     EXPECT_EQ(m_shown[0].lines.value(1), QStringLiteral("Ana veritabanı bağlantısı kurulmamış."));
+}
+
+TEST_F(FonkDBServices, TheNeutralDialectRunsOnTheJetEngine) {
+    addCari(QStringLiteral("Açık"), QStringLiteral("C1"));
+    addCari(QStringLiteral("Silinmiş"), QStringLiteral("C2"), true);
+    const QString sql =
+        QStringLiteral("SELECT CHKODUTXT, #CASE_WHEN SILINDI=#True #THEN \"E\" #ELSE \"H\" #END AS DURUM, "
+                       "#CStr(SIKKULLANILAN) AS SK, #FLOAT AS BAKIYE, ISNULL(VERGINO,\"yok\") AS VN, "
+                       "CASE WHEN SIKKULLANILAN=0 THEN 5 ELSE 0 END AS P, "
+                       "DateDiff(\"d\",") +
+        TFonkDB::fnk_SQLDateToStr(false, QDateTime(QDate(2024, 3, 1), QTime())) +
+        QStringLiteral(",GETDATE()) AS GUN FROM qb_1_1_CHKART ORDER BY CHKODUTXT");
+    const auto rs = m_fonk->fnk_ExecSQLf(sql);
+    ASSERT_TRUE(rs.has_value()) << (m_shown.isEmpty() ? "" : m_shown[0].lines.join(" | ").toStdString());
+    ASSERT_EQ(rs->rows.size(), 2);
+    EXPECT_EQ(rs->value(0, QStringLiteral("DURUM")).toString(), QStringLiteral("H"));
+    EXPECT_EQ(rs->value(1, QStringLiteral("DURUM")).toString(), QStringLiteral("E"));
+    EXPECT_EQ(rs->value(0, QStringLiteral("SK")).toString(), QStringLiteral("0"));
+    EXPECT_DOUBLE_EQ(rs->value(0, QStringLiteral("BAKIYE")).toDouble(), 0.0);
+    EXPECT_EQ(rs->value(0, QStringLiteral("VN")).toString(), QStringLiteral("yok"));
+    EXPECT_DOUBLE_EQ(rs->value(0, QStringLiteral("P")).toDouble(), 5.0);
+    EXPECT_GT(rs->value(0, QStringLiteral("GUN")).toInt(), 300);
+
+    const auto sum = m_fonk->fnk_ExecSQLf(QStringLiteral("SELECT ") +
+                                          TFonkDB::fnk_Sum_SQL(QStringLiteral("SIKKULLANILAN")) +
+                                          QStringLiteral(" AS T FROM qb_1_1_CHKART WHERE CARIID=-1"));
+    ASSERT_TRUE(sum.has_value());
+    ASSERT_EQ(sum->rows.size(), 1);
+    EXPECT_DOUBLE_EQ(sum->value(0, QStringLiteral("T")).toDouble(), 0.0);
+    EXPECT_FALSE(sum->value(0, QStringLiteral("T")).isNull());
 }
 
 // ---------------------------------------------------------------- fnk_sqlKimlik
