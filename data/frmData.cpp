@@ -1,7 +1,9 @@
 #include "data/frmData.h"
 
 #include "data/common/KurulumAyar.h"
+#include "data/FonkDB.h"
 #include "data/common/zvk_guvenlik.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -520,6 +522,31 @@ void TfrmData::recordHistory(const QString& phase, const QString& sql) {
         m_history.remove(0, m_history.size() - kSqlHistoryCap + 1);
     m_history.append({QDateTime::currentDateTime(), phase, sql});
     emit sqlHistoryChanged();
+}
+
+bool TfrmData::btnac_MailBilgi() {
+    if (FonkDB == nullptr) {
+        platform::dialogs::showMessage(QStringLiteral("Sorgu servisi (FonkDB) oluşturulmamış."),
+                                       platform::dialogs::DialogType::Error);
+        return false;
+    }
+    adoMailAyar->close();
+    adoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + MainTablePrefix + QStringLiteral("MAILAYAR "));
+    if (!FonkDB->fnk_tblOPEN(adoMailAyar))
+        return false; // the query service has shown the error
+    if (!adoMailAyar->isEmpty())
+        return true;
+    try {
+        adoMailAyar->append();
+        adoMailAyar->setValue(QStringLiteral("UNVAN"), QStringLiteral("Firma Adı"));
+        adoMailAyar->post();
+    } catch (const platform::db::DbError& e) {
+        adoMailAyar->cancel();
+        platform::dialogs::showMessage(QStringLiteral("Mail ayarları kaydedilemedi.\r") + e.message(),
+                                       platform::dialogs::DialogType::Error);
+        return false;
+    }
+    return true;
 }
 
 void TfrmData::BTNEkle() {

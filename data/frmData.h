@@ -51,6 +51,9 @@ public:
     void btnBaglantiAyarYukle(); // throws DbError when the settings file cannot be read
     void btnConnect();
     void BTNEkle(); // empties the SQL history
+    // Opens the outgoing-mail settings row of MAILAYAR, adding the first row when there is none.
+    // False when the row could not be read or added (the error has been shown).
+    bool btnac_MailBilgi();
 
     // SOAP traces: the message as written to the trace files, credentials masked.
     static QString maskSoapSecrets(const QString& xml);

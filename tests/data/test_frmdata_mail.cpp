@@ -1,0 +1,92 @@
+// The outgoing-mail settings row: opened through the query service, the first row added once.
+
+#include "data/FonkDB.h"
+#include "data/frmData.h"
+#include "data/common/KurulumAyar.h"
+#include "platform/db/Connection.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/support/TestEnv.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using platform::db::Connection;
+
+namespace {
+
+class FrmDataMail : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        AktifDizin.dir_Root = m_prog.path();
+        AktifDizin.dir_veri = m_prog.file("Veri/");
+        AktifDizin.dir_appdata = m_prog.file("app-data/");
+        QDir().mkpath(AktifDizin.dir_veri);
+        ProgramInfo.programID = QStringLiteral("Pendra4");
+        DBConnInfo.Db_Type = QStringLiteral("Access");
+        MainTablePrefix = QStringLiteral("qb_");
+        kurulum::setFolder(m_prog.path());
+
+        m_data = std::make_unique<TfrmData>();
+        const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                                AktifDizin.dir_veri + QStringLiteral("Pendra4_Data.fdb");
+        Connection::createJetDatabase(connStr);
+        m_data->Bagla_AdoMainConnect->setConnectionString(connStr);
+        m_data->Bagla_AdoMainConnect->open();
+        m_fonk = std::make_unique<TFonkDB>(m_data->Bagla_AdoMainConnect);
+        FonkDB = m_fonk.get();
+    }
+    void TearDown() override {
+        FonkDB = nullptr;
+        m_fonk.reset();
+        m_data.reset();
+        kurulum::setFolder({});
+        resetGlobals();
+    }
+
+    void createMailTable() {
+        Connection* c = m_data->Bagla_AdoMainConnect;
+        c->execute(QStringLiteral("CREATE TABLE QB_MAILAYAR (FRMID integer)"));
+        c->execute(QStringLiteral("ALTER TABLE QB_MAILAYAR ADD MAILAYARID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "));
+        c->execute(QStringLiteral("ALTER TABLE QB_MAILAYAR ADD UNVAN NVARCHAR(225)  "));
+        c->execute(QStringLiteral("ALTER TABLE QB_MAILAYAR ADD SMTPHOST NVARCHAR(100)  "));
+    }
+    int rowCount() {
+        return m_data->Bagla_AdoMainConnect->executeQuery(QStringLiteral("SELECT * FROM QB_MAILAYAR")).rows.size();
+    }
+
+    platform::dialogs::ScriptedDialogs m_dialogs;
+    testenv::ProgramFolder m_prog;
+    std::unique_ptr<TfrmData> m_data;
+    std::unique_ptr<TFonkDB> m_fonk;
+};
+
+TEST_F(FrmDataMail, FirstOpenAddsOneRowAndASecondOpenAddsNothing) {
+    createMailTable();
+    ASSERT_TRUE(m_data->btnac_MailBilgi());
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(m_data->adoMailAyar->value("UNVAN").toString(), QStringLiteral("Firma Adı"));
+
+    // A row that the user has edited stays as it is.
+    m_data->Bagla_AdoMainConnect->execute(QStringLiteral("UPDATE QB_MAILAYAR SET UNVAN = 'Deneme Ltd'"));
+    ASSERT_TRUE(m_data->btnac_MailBilgi());
+    EXPECT_EQ(rowCount(), 1);
+    EXPECT_EQ(m_data->adoMailAyar->value("UNVAN").toString(), QStringLiteral("Deneme Ltd"));
+    EXPECT_TRUE(m_dialogs.records.isEmpty());
+}
+
+TEST_F(FrmDataMail, MissingTableShowsTheQueryErrorAndAddsNothing) {
+    int modalShown = 0;
+    m_dialogs.onModal = [&](QDialog*) {
+        ++modalShown;
+        return platform::dialogs::mrOk;
+    };
+    EXPECT_FALSE(m_data->btnac_MailBilgi());
+    EXPECT_EQ(modalShown, 1); // the database-error dialog
+    EXPECT_FALSE(m_data->Bagla_AdoMainConnect->tableNames().contains(QStringLiteral("QB_MAILAYAR"),
+                                                                     Qt::CaseInsensitive));
+}
+
+} // namespace
