@@ -272,6 +272,11 @@ void TfrmDbCreate::tmrCreateAllTimer() {
 }
 
 void TfrmDbCreate::btnVeriKontrolClick() {
+    // The check processes events after each column: a timer or a second press must not start it
+    // again while it runs.
+    tmrCreateAll->stop();
+    if (m_busy)
+        return;
     // Called from the event loop: nothing may leave it as an exception. A failure that ends the
     // start closes the dialog and fnk_Show throws it.
     try {
