@@ -30,8 +30,7 @@ namespace {
 
 // ---- per statement ----
 
-const QString& statement(int index)
-{
+const QString& statement(int index) {
     static const QString statements[] = {
         // a card lookup
         QStringLiteral("Select TOP 1 * from QB_1_1_CHKART where SILINDI=#False and CARIID=:CARIID"),
@@ -39,14 +38,18 @@ const QString& statement(int index)
         QStringLiteral(
             "SELECT TOP 500 tblMAIN.[CARIID],tblMAIN.[UNVAN],tblMAIN.[ADRES1],tblCHARBAKIYE.PARABIRIMID as "
             "JNCBky_PARABIRIMID, (Select GRUPADI From QB_1_1_Gruplar tblGruplar WHERE "
-            "tblGruplar.GRUP_ID=tblMAIN.GRUP_ID1 and tblGruplar.GRUP_TURKODU=\"CariGrup_1\" ) as HSB_GRUPADI, "
+            "tblGruplar.GRUP_ID=tblMAIN.GRUP_ID1 and tblGruplar.GRUP_TURKODU=\"CariGrup_1\" ) as "
+            "HSB_GRUPADI, "
             "#CASE_WHEN sum(tblCHARBAKIYE.Borc) IS NOT NULL #THEN sum(tblCHARBAKIYE.Borc) #ELSE 0.0 #END AS "
             "HSB_Borc FROM QB_1_1_ChKart AS tblMAIN LEFT  JOIN QB_1_1_CARIHAREKET AS tblCHARBAKIYE ON "
             "(tblCHARBAKIYE.CARIID=tblMAIN.CARIID and tblCHARBAKIYE.SILINDI=#False and "
-            "tblCHARBAKIYE.HareketTurKodu NOT IN (3,7) and tblCHARBAKIYE.HareketTurKodu<100 and (TARIH Between "
+            "tblCHARBAKIYE.HareketTurKodu NOT IN (3,7) and tblCHARBAKIYE.HareketTurKodu<100 and (TARIH "
+            "Between "
             "#2024-01-01# And #2024-12-31#)) WHERE tblMAIN.CARIHESAPTURID=0 and tblMAIN.SILINDI<>True AND "
-            "( (tblMAIN.UNVAN) LIKE :ARA ) GROUP BY tblCHARBAKIYE.PARABIRIMID, tblMAIN.[CARIID],tblMAIN.[UNVAN],"
-            "tblMAIN.[ADRES1] HAVING sum(tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak)>=0.1 Order BY tblMAIN.Unvan ASC"),
+            "( (tblMAIN.UNVAN) LIKE :ARA ) GROUP BY tblCHARBAKIYE.PARABIRIMID, "
+            "tblMAIN.[CARIID],tblMAIN.[UNVAN],"
+            "tblMAIN.[ADRES1] HAVING sum(tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak)>=0.1 Order BY "
+            "tblMAIN.Unvan ASC"),
         // a soft delete with a date-time literal
         QStringLiteral("UPDATE QB_1_1_CARIHAREKET SET SILINDI=True, SILINDI_TARIHSAAT=CDate('2024-03-31 "
                        "10:15:00') , SILINDI_USERID=1 WHERE CARIHAREKETID=:ID"),
@@ -58,17 +61,16 @@ const QString& statement(int index)
     return statements[index];
 }
 
-void BM_TranslateAndRewriteFresh(benchmark::State& state)
-{
+void BM_TranslateAndRewriteFresh(benchmark::State& state) {
     const QString& sql = statement(static_cast<int>(state.range(0)));
     for (auto _ : state) {
-        const jet::Rewritten r = jet::rewriteStatement(nullptr, TFonkDB::fnk_SQL_Suz(sql, QStringLiteral("Access")));
+        const jet::Rewritten r =
+            jet::rewriteStatement(nullptr, TFonkDB::fnk_SQL_Suz(sql, QStringLiteral("Access")));
         benchmark::DoNotOptimize(r.statements);
     }
 }
 
-void BM_TranslateAndRewriteCached(benchmark::State& state)
-{
+void BM_TranslateAndRewriteCached(benchmark::State& state) {
     const QString& sql = statement(static_cast<int>(state.range(0)));
     for (auto _ : state) {
         const QStringList r = jet::rewrite(nullptr, TFonkDB::fnk_SQL_Suz(sql, QStringLiteral("Access")));
@@ -83,33 +85,37 @@ BENCHMARK(BM_TranslateAndRewriteCached)->DenseRange(0, 3);
 
 constexpr int kRows = 100000;
 
-QString connStr(const QString& path)
-{
+QString connStr(const QString& path) {
     return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path + QStringLiteral(";");
 }
 
 // Written in the program's dialect; the translator makes the Access text the engine receives.
-const QString& balanceDialect()
-{
-    static const QString sql = QStringLiteral(
-        "SELECT CARIID, PARABIRIMID, "
-        "SUM(#CASE_WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 #THEN BORC-ALACAK #ELSE 0 #END) AS BAKIYE, "
-        "SUM(#CASE_WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 #THEN BORC #ELSE 0 #END) AS TOP_BORC, "
-        "SUM(#CASE_WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 #THEN ALACAK #ELSE 0 #END) AS TOP_ALACAK "
-        "FROM QB_1_1_CARIHAREKET WHERE SILINDI=#False GROUP BY CARIID, PARABIRIMID");
+const QString& balanceDialect() {
+    static const QString sql =
+        QStringLiteral("SELECT CARIID, PARABIRIMID, "
+                       "SUM(#CASE_WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 #THEN "
+                       "BORC-ALACAK #ELSE 0 #END) AS BAKIYE, "
+                       "SUM(#CASE_WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 #THEN BORC #ELSE "
+                       "0 #END) AS TOP_BORC, "
+                       "SUM(#CASE_WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 #THEN ALACAK "
+                       "#ELSE 0 #END) AS TOP_ALACAK "
+                       "FROM QB_1_1_CARIHAREKET WHERE SILINDI=#False GROUP BY CARIID, PARABIRIMID");
     return sql;
 }
 
 const char* const kBalanceRaw =
     "SELECT CARIID, PARABIRIMID, "
-    "SUM(CASE WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 THEN BORC-ALACAK ELSE 0 END) AS BAKIYE, "
+    "SUM(CASE WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 THEN BORC-ALACAK ELSE 0 END) AS "
+    "BAKIYE, "
     "SUM(CASE WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 THEN BORC ELSE 0 END) AS TOP_BORC, "
-    "SUM(CASE WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 THEN ALACAK ELSE 0 END) AS TOP_ALACAK "
+    "SUM(CASE WHEN HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100 THEN ALACAK ELSE 0 END) AS "
+    "TOP_ALACAK "
     "FROM QB_1_1_CARIHAREKET WHERE SILINDI=0 GROUP BY CARIID, PARABIRIMID";
 
 const char* const kPlainCreate =
     "CREATE TABLE QB_1_1_CARIHAREKET (FRMID INTEGER, CARIHAREKETID INTEGER PRIMARY KEY AUTOINCREMENT, "
-    "CARIID INTEGER DEFAULT 0, HAREKETTURKODU INTEGER DEFAULT 0, ODEMEKODU INTEGER DEFAULT 0, BORC FLOAT DEFAULT 0, "
+    "CARIID INTEGER DEFAULT 0, HAREKETTURKODU INTEGER DEFAULT 0, ODEMEKODU INTEGER DEFAULT 0, BORC FLOAT "
+    "DEFAULT 0, "
     "ALACAK FLOAT DEFAULT 0, PARABIRIMID NVARCHAR(20) DEFAULT 'TRY', TARIH DATETIME, ACIKLAMA NVARCHAR(225), "
     "SILINDI BIT NOT NULL DEFAULT 0)";
 
@@ -119,16 +125,14 @@ struct Files {
     QString plainFile; // the same rows in a table written for plain SQLite
 };
 
-void check(int rc, sqlite3* db)
-{
+void check(int rc, sqlite3* db) {
     if (rc != SQLITE_OK && rc != SQLITE_DONE && rc != SQLITE_ROW) {
         std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
         std::abort();
     }
 }
 
-const Files& files()
-{
+const Files& files() {
     static Files f;
     static bool ready = false;
     if (ready)
@@ -141,11 +145,16 @@ const Files& files()
     conn.setConnectionString(cs);
     conn.open();
     conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CARIHAREKET (FRMID  integer) "));
-    const char* const columns[] = {
-        "CARIHAREKETID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY ", "CARIID INT DEFAULT 0 ",
-        "HAREKETTURKODU INT DEFAULT 0 ", "ODEMEKODU INT DEFAULT 0 ", "BORC FLOAT DEFAULT 0 ",
-        "ALACAK FLOAT DEFAULT 0 ", "PARABIRIMID NVARCHAR(20) DEFAULT TRY ", "TARIH DATETIME  ",
-        "ACIKLAMA NVARCHAR(225)  ", "SILINDI BIT DEFAULT 0 "};
+    const char* const columns[] = {"CARIHAREKETID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY ",
+                                   "CARIID INT DEFAULT 0 ",
+                                   "HAREKETTURKODU INT DEFAULT 0 ",
+                                   "ODEMEKODU INT DEFAULT 0 ",
+                                   "BORC FLOAT DEFAULT 0 ",
+                                   "ALACAK FLOAT DEFAULT 0 ",
+                                   "PARABIRIMID NVARCHAR(20) DEFAULT TRY ",
+                                   "TARIH DATETIME  ",
+                                   "ACIKLAMA NVARCHAR(225)  ",
+                                   "SILINDI BIT DEFAULT 0 "};
     for (const char* c : columns)
         conn.execute(QStringLiteral("ALTER TABLE QB_1_1_CARIHAREKET ADD ") + QString::fromLatin1(c));
 
@@ -154,10 +163,11 @@ const Files& files()
     check(sqlite3_exec(plain, kPlainCreate, nullptr, nullptr, nullptr), plain);
     check(sqlite3_exec(plain, "BEGIN", nullptr, nullptr, nullptr), plain);
     sqlite3_stmt* ins = nullptr;
-    check(sqlite3_prepare_v2(plain,
-                             "INSERT INTO QB_1_1_CARIHAREKET (CARIID, HAREKETTURKODU, BORC, ALACAK, PARABIRIMID, "
-                             "TARIH, ACIKLAMA, SILINDI) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
-                             -1, &ins, nullptr),
+    check(sqlite3_prepare_v2(
+              plain,
+              "INSERT INTO QB_1_1_CARIHAREKET (CARIID, HAREKETTURKODU, BORC, ALACAK, PARABIRIMID, "
+              "TARIH, ACIKLAMA, SILINDI) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+              -1, &ins, nullptr),
           plain);
 
     static const int types[] = {0, 0, 0, 0, 1, 3, 3, 5, 7, 100, 300};
@@ -213,8 +223,7 @@ struct RawRow {
     double balance, debit, credit;
 };
 
-std::size_t runRaw(sqlite3* db)
-{
+std::size_t runRaw(sqlite3* db) {
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, kBalanceRaw, -1, &stmt, nullptr), db);
     std::vector<RawRow> rows;
@@ -230,15 +239,13 @@ std::size_t runRaw(sqlite3* db)
     return rows.size();
 }
 
-std::size_t runEngine(Connection& conn)
-{
+std::size_t runEngine(Connection& conn) {
     const auto rs = conn.executeQuery(TFonkDB::fnk_SQL_Suz(balanceDialect(), QStringLiteral("Access")));
     benchmark::DoNotOptimize(rs.rows.data());
     return static_cast<std::size_t>(rs.rows.size());
 }
 
-sqlite3* openRaw(const QString& path, bool withJet)
-{
+sqlite3* openRaw(const QString& path, bool withJet) {
     sqlite3* db = nullptr;
     check(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), db);
     if (withJet)
@@ -246,8 +253,7 @@ sqlite3* openRaw(const QString& path, bool withJet)
     return db;
 }
 
-void BM_BalanceThroughConnection(benchmark::State& state)
-{
+void BM_BalanceThroughConnection(benchmark::State& state) {
     Connection conn;
     conn.setConnectionString(connStr(files().jetFile));
     conn.open();
@@ -255,16 +261,14 @@ void BM_BalanceThroughConnection(benchmark::State& state)
         benchmark::DoNotOptimize(runEngine(conn));
 }
 
-void BM_BalanceRawSameFile(benchmark::State& state)
-{
+void BM_BalanceRawSameFile(benchmark::State& state) {
     sqlite3* db = openRaw(files().jetFile, true);
     for (auto _ : state)
         benchmark::DoNotOptimize(runRaw(db));
     sqlite3_close(db);
 }
 
-void BM_BalanceRawPlainTable(benchmark::State& state)
-{
+void BM_BalanceRawPlainTable(benchmark::State& state) {
     sqlite3* db = openRaw(files().plainFile, false);
     for (auto _ : state)
         benchmark::DoNotOptimize(runRaw(db));
@@ -272,8 +276,7 @@ void BM_BalanceRawPlainTable(benchmark::State& state)
 }
 
 // Engine and raw alternately in one loop, so that both see the same machine state.
-void balanceRatio(benchmark::State& state, bool plain)
-{
+void balanceRatio(benchmark::State& state, bool plain) {
     Connection conn;
     conn.setConnectionString(connStr(files().jetFile));
     conn.open();
@@ -296,13 +299,11 @@ void balanceRatio(benchmark::State& state, bool plain)
     sqlite3_close(db);
 }
 
-void BM_BalanceRatioSameFile(benchmark::State& state)
-{
+void BM_BalanceRatioSameFile(benchmark::State& state) {
     balanceRatio(state, false);
 }
 
-void BM_BalanceRatioPlainTable(benchmark::State& state)
-{
+void BM_BalanceRatioPlainTable(benchmark::State& state) {
     balanceRatio(state, true);
 }
 

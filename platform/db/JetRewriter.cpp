@@ -570,20 +570,21 @@ public:
         }
         m_ddl = t[0].isWord("CREATE") || t[0].isWord("ALTER") || t[0].isWord("DROP");
         normalize();
-        const Token& first = t[0];
-        if (first.isWord("CREATE") && t.size() > 1 && t[1].isWord("TABLE"))
+        if (t[0].isWord("CREATE") && t.size() > 1 && t[1].isWord("TABLE"))
             return createTable();
-        if (first.isWord("ALTER") && t.size() > 1 && t[1].isWord("TABLE"))
+        if (t[0].isWord("ALTER") && t.size() > 1 && t[1].isWord("TABLE"))
             return alterTable();
-        if (first.isWord("CREATE") || first.isWord("DROP"))
+        if (m_ddl)
             return otherDdl();
 
+        const bool isUpdate = t[0].isWord("UPDATE");
+        const bool isDelete = t[0].isWord("DELETE");
         tops();
         divisions();
         concatenations();
-        if (first.isWord("UPDATE"))
+        if (isUpdate)
             update();
-        else if (first.isWord("DELETE"))
+        else if (isDelete)
             deleteStatement();
         orderings();
         literalCollations();
@@ -615,6 +616,10 @@ private:
             {QStringLiteral("FIRST"), QStringLiteral("jet_first")},
             {QStringLiteral("LAST"), QStringLiteral("jet_last")},
             {QStringLiteral("LEN"), QStringLiteral("length")},
+            {QStringLiteral("CHR"), QStringLiteral("char")},
+            {QStringLiteral("CHRW"), QStringLiteral("char")},
+            {QStringLiteral("ASC"), QStringLiteral("unicode")},
+            {QStringLiteral("ASCW"), QStringLiteral("unicode")},
         };
         for (qsizetype i = 0; i < t.size(); ++i) {
             Token& tok = t[i];
@@ -648,7 +653,11 @@ private:
                     t.removeAt(i--);
                     break;
                 }
-                const QString upper = tok.text.toUpper();
+                QString upper = tok.text.toUpper();
+                if (followedByParen(i) && upper.size() > 1 && upper.endsWith(u'$')) {
+                    upper.chop(1); // Left$, Mid$, Format$: the text forms of the same functions
+                    tok.text.chop(1);
+                }
                 if (!followedByParen(i)) {
                     if (upper == QLatin1String("TRUE"))
                         tok = number(QStringLiteral("-1"), tok.spaceBefore);

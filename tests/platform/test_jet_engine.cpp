@@ -521,6 +521,7 @@ TEST_F(JetEngine, TextAndConversionFunctions) {
         {"Space(2) & 'x'", "  x"},
         {"String(3, '*')", "***"},
         {"StrReverse('abc')", "cba"},
+        {"Left$('ankara', 2) & Chr(65) & UCase$('ş')", "anAŞ"},
     };
     for (const Case& c : cases) {
         const QVariant got = db.value(QStringLiteral("SELECT ") + QString::fromUtf8(c.expr));
