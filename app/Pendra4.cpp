@@ -6,7 +6,9 @@
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
+#include "data/frmDbCreate.h"
 #include "data/frmError.h"
+#include "data/frmSystemLOG.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
@@ -17,6 +19,7 @@
 #include "shell/frmAnaForm.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <exception>
@@ -37,17 +40,23 @@ void fillEntryPoints() {
     shell::EntryPoints& ep = shell::entryPoints();
     ep.createAyarDb = [] { frmCreateAyarDB->btnCreateACC(); };
     ep.createSystemDb = [] { frmCreateAyarDB->btnCreateSystemACC(); };
+    ep.dbCreateShow = [](const QString& tableOnEki) {
+        frmDbCreate->edtTableOnEki->setText(tableOnEki);
+        frmDbCreate->fnk_Show();
+    };
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.
 void createForms() {
     frmAnaForm = own(new TfrmAnaForm(platform::process::installationFolder()), "frmAnaForm"); // 1
     frmData = own(new TfrmData(), "frmData");                                                 // 2
+    frmDbCreate = own(new TfrmDbCreate(), "frmDbCreate");                                     // 3
     frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");                               // 4
     FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB");                       // 6
     frmError = own(new TfrmError(), "frmError");                                              // 7
     Fonk = own(new TFonk(), "Fonk");                                                          // 9
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                         // 12
+    frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
 }
 
 QString errorText(const std::exception& e) {
