@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 namespace platform::db::jet {
@@ -87,9 +88,9 @@ Stamp split(double v) {
     const double whole = v >= 0 ? std::floor(v) : std::ceil(v);
     qint64 ms = std::llround(std::fabs(v - whole) * static_cast<double>(kMsPerDay));
     auto day = static_cast<qint64>(whole);
-    if (ms >= kMsPerDay) {
+    if (ms >= kMsPerDay) { // rounding reached the next midnight; the time runs forwards also before day zero
         ms = 0;
-        day += v >= 0 ? 1 : -1;
+        day += 1;
     }
     return {day, ms};
 }
@@ -328,28 +329,39 @@ Got argNumber(sqlite3_context* ctx, sqlite3_value* v, double& out) {
 
 enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second, Invalid };
 
+// Read from the bytes without allocating: DatePart and DateDiff run once per row.
 Interval parseInterval(sqlite3_value* v) {
-    const QString s = argText(v).trimmed().toLower();
-    if (s == QLatin1String("yyyy") || s == QLatin1String("year"))
-        return Interval::Year;
-    if (s == QLatin1String("q") || s == QLatin1String("quarter"))
-        return Interval::Quarter;
-    if (s == QLatin1String("m") || s == QLatin1String("month"))
-        return Interval::Month;
-    if (s == QLatin1String("y"))
-        return Interval::DayOfYear;
-    if (s == QLatin1String("d") || s == QLatin1String("day"))
-        return Interval::Day;
-    if (s == QLatin1String("w"))
-        return Interval::Weekday;
-    if (s == QLatin1String("ww") || s == QLatin1String("week"))
-        return Interval::Week;
-    if (s == QLatin1String("h") || s == QLatin1String("hour"))
-        return Interval::Hour;
-    if (s == QLatin1String("n") || s == QLatin1String("minute"))
-        return Interval::Minute;
-    if (s == QLatin1String("s") || s == QLatin1String("second"))
-        return Interval::Second;
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    if (!p)
+        return Interval::Invalid;
+    int n = sqlite3_value_bytes(v);
+    while (n > 0 && p[0] == ' ') {
+        ++p;
+        --n;
+    }
+    while (n > 0 && p[n - 1] == ' ')
+        --n;
+    char s[10];
+    if (n <= 0 || n >= static_cast<int>(sizeof s))
+        return Interval::Invalid;
+    for (int i = 0; i < n; ++i)
+        s[i] = (p[i] >= 'A' && p[i] <= 'Z') ? static_cast<char>(p[i] + 32) : p[i];
+    s[n] = '\0';
+    static const struct {
+        const char* name;
+        Interval interval;
+    } names[] = {
+        {"yyyy", Interval::Year},       {"year", Interval::Year}, {"q", Interval::Quarter},
+        {"quarter", Interval::Quarter}, {"m", Interval::Month},   {"month", Interval::Month},
+        {"y", Interval::DayOfYear},     {"d", Interval::Day},     {"day", Interval::Day},
+        {"w", Interval::Weekday},       {"ww", Interval::Week},   {"week", Interval::Week},
+        {"h", Interval::Hour},          {"hour", Interval::Hour}, {"n", Interval::Minute},
+        {"minute", Interval::Minute},   {"s", Interval::Second},  {"second", Interval::Second},
+    };
+    for (const auto& e : names) {
+        if (std::strcmp(e.name, s) == 0)
+            return e.interval;
+    }
     return Interval::Invalid;
 }
 

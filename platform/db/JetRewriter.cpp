@@ -1315,12 +1315,13 @@ private:
 
         QStringList defs, bits;
         QList<ColumnDef> identities;
+        QList<QPair<qsizetype, qsizetype>> constraints;
         QSet<QString> seen;
         for (const auto& part : splitTop(t, 4, close)) {
             const Token& head = t[part.first];
             if (head.isWord("CONSTRAINT") || head.isWord("PRIMARY") || head.isWord("UNIQUE") ||
                 head.isWord("FOREIGN") || head.isWord("CHECK")) {
-                defs << tableConstraint(part.first, part.second);
+                constraints << part;
                 continue;
             }
             const ColumnDef def = mapColumn(t, part.first, part.second, m_sql);
@@ -1335,6 +1336,17 @@ private:
         }
         if (identities.size() > 1)
             unsupported(QStringLiteral("birden çok sayaç alanı"), m_sql);
+        for (const auto& part : constraints) {
+            // the identity already is the key: "CONSTRAINT PK PRIMARY KEY (ID)" would be a second one
+            qsizetype k = part.first;
+            if (t[k].isWord("CONSTRAINT"))
+                k += 2;
+            if (!identities.isEmpty() && part.second - k == 5 && t[k].isWord("PRIMARY") &&
+                t[k + 2].isSymbol("(") && isName(t[k + 3]) &&
+                sameName(bareName(t[k + 3]), identities[0].name))
+                continue;
+            defs << tableConstraint(part.first, part.second);
+        }
 
         QStringList out{
             QStringLiteral("CREATE TABLE %1 (%2)").arg(t[2].text, defs.join(QStringLiteral(", ")))};

@@ -203,6 +203,10 @@ TEST_F(JetEngine, YesNoColumnsAreNeverNullAndHoldMinusOne) {
     EXPECT_EQ(rows[3][2].toInt(), -1);
     EXPECT_EQ(db.value("SELECT type FROM pragma_table_info('P') WHERE name = 'AKTIF'").toString(),
               QStringLiteral("BIT"));
+    // dropping a Yes/No column keeps the other one watched
+    db.run("ALTER TABLE P DROP COLUMN AKTIF");
+    db.run("INSERT INTO P (ADI, VARSAYILAN) VALUES ('son', 7)");
+    EXPECT_EQ(db.value("SELECT VARSAYILAN FROM P WHERE ADI = 'son'").toInt(), -1);
 }
 
 TEST_F(JetEngine, IdentityAddedToATableWithRowsNumbersThem) {
@@ -281,6 +285,17 @@ TEST_F(JetEngine, SchemaStatementsAndJetRefusals) {
            "kodu VarChar(20), SikKullanilan bit default 0)");
     db.run("INSERT INTO efatura_istisnakodlist (kodu) VALUES ('301')");
     EXPECT_EQ(db.value("SELECT istisnakodid FROM efatura_istisnakodlist").toInt(), 1);
+
+    // Jet's own spellings: COUNTER with a seed, a key constraint on it, compressed text, Jet's index forms
+    db.run("CREATE TABLE [Kod Listesi] (ID AUTOINCREMENT(100, 1), KOD TEXT(10) WITH COMPRESSION NOT NULL, "
+           "CONSTRAINT PK_KOD PRIMARY KEY (ID))");
+    db.run("CREATE UNIQUE INDEX IX_KOD ON [Kod Listesi] (KOD) WITH DISALLOW NULL");
+    db.run("INSERT INTO [Kod Listesi] (KOD) VALUES ('a')");
+    EXPECT_EQ(db.value("SELECT ID FROM [Kod Listesi]").toInt(), 100);
+    EXPECT_THROW(db.run("INSERT INTO [Kod Listesi] (KOD) VALUES ('A')"), DbError); // unique ignores case
+    db.run("DROP INDEX IX_KOD ON [Kod Listesi]");
+    db.run("INSERT INTO [Kod Listesi] (KOD) VALUES ('A')");
+    EXPECT_EQ(db.value("SELECT MAX(ID) FROM [Kod Listesi]").toInt(), 101);
 }
 
 TEST_F(JetEngine, DivisionIsRealEvenBetweenIntegers) {
