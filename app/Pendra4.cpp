@@ -40,6 +40,7 @@ void fillEntryPoints() {
     shell::EntryPoints& ep = shell::entryPoints();
     ep.createAyarDb = [] { frmCreateAyarDB->btnCreateACC(); };
     ep.createSystemDb = [] { frmCreateAyarDB->btnCreateSystemACC(); };
+    ep.dbCheckNeeded = [] { return TfrmDbCreate::fnk_KontrolGerekli(); };
     ep.dbCreateShow = [](const QString& tableOnEki) {
         frmDbCreate->edtTableOnEki->setText(tableOnEki);
         frmDbCreate->fnk_Show();

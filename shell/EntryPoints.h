@@ -19,6 +19,9 @@ struct EntryPoints {
     // frmCreateAyarDB.btnCreateACC / btnCreateSystemACC: create or upgrade the small databases.
     std::function<void()> createAyarDb;
     std::function<void()> createSystemDb;
+    // frmDbCreate.fnk_KontrolGerekli: whether the database needs creating or checking (asks the
+    // server in msSQL mode). Empty: the local data file and the marker decide.
+    std::function<bool()> dbCheckNeeded;
     // frmDbCreate: put the table prefix into edtTableOnEki, then fnk_Show (modal creation/check).
     std::function<void(const QString& tableOnEki)> dbCreateShow;
     // frmAyarSkin palette panels: background and font colour of the named panel; false when unknown.

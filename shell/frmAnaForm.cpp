@@ -510,11 +510,12 @@ bool TfrmAnaForm::databaseCheck() {
     const QString marker = AktifDizin.dir_Root + QStringLiteral("_update.file");
     const bool dataMissing = !QFileInfo(dataFile).isFile();
     const bool markerPresent = QFileInfo::exists(marker);
-    if (!dataMissing && !markerPresent)
+    // A server database is asked for by the check itself; a local file says nothing about it.
+    const bool checkNeeded = ep.dbCheckNeeded ? ep.dbCheckNeeded() : (dataMissing || markerPresent);
+    if (!checkNeeded)
         return true;
 
     if (ep.dbCreateShow) {
-        // The local data file decides, whatever the database kind.
         ProgramInfo.guncellemeYapildiMi = true;
         ep.dbCreateShow(DBConnInfo.tabloAdi_Main);
         QFile::remove(marker);

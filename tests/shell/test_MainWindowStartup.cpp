@@ -171,6 +171,25 @@ TEST_F(MainWindowStartup, DatabaseCheckRunsForAMissingFileEvenForSqlServerAndDel
     EXPECT_FALSE(form->isVisible());
 }
 
+// In msSQL mode the check asks the server whether the database exists; the local file and the
+// marker then do not decide, so the creation dialog does not open on every start.
+TEST_F(MainWindowStartup, TheCheckStepsAnswerDecidesWhetherTheCreationDialogOpens) {
+    for (const bool needed : {false, true}) {
+        SCOPED_TRACE(needed);
+        TearDown();
+        SetUp();
+        int shown = 0;
+        shell::entryPoints().dbCheckNeeded = [&] { return needed; };
+        shell::entryPoints().dbCreateShow = [&](const QString&) { ++shown; };
+        if (!QFileInfo::exists(prog.file("Veri/Pendra4_Data.fdb")))
+            createDataFile();
+        start();
+        EXPECT_EQ(shown, needed ? 1 : 0);
+        EXPECT_EQ(ProgramInfo.guncellemeYapildiMi, needed);
+        EXPECT_TRUE(form->isConnected());
+    }
+}
+
 TEST_F(MainWindowStartup, MarkerWithoutTheCheckStepIsKeptAndTheStartConnects) {
     createDataFile();
     shelltest::writeFile(prog.file("_update.file"), "");
