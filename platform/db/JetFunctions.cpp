@@ -302,7 +302,19 @@ Got argDate(sqlite3_context* ctx, sqlite3_value* v, double& out) {
     }
 }
 
-// A numeric argument; texts read in the Turkish number format ("12,5") or the plain one ("12.5").
+// A number in a text: the Turkish format ("1.234,5") or the plain one ("12.5").
+bool textToNumber(const QString& text, double& out) {
+    QString t = text.trimmed();
+    if (t.contains(u',')) {
+        t.remove(u'.');
+        t.replace(u',', u'.');
+    }
+    bool ok = false;
+    out = t.toDouble(&ok);
+    return ok;
+}
+
+// A numeric argument; texts read as textToNumber does.
 Got argNumber(sqlite3_context* ctx, sqlite3_value* v, double& out) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
@@ -311,19 +323,11 @@ Got argNumber(sqlite3_context* ctx, sqlite3_value* v, double& out) {
     case SQLITE_FLOAT:
         out = sqlite3_value_double(v);
         return Got::Value;
-    default: {
-        QString t = argText(v).trimmed();
-        if (t.contains(u',')) {
-            t.remove(u'.');
-            t.replace(u',', u'.');
-        }
-        bool ok = false;
-        out = t.toDouble(&ok);
-        if (ok)
+    default:
+        if (textToNumber(argText(v), out))
             return Got::Value;
         sqlite3_result_error(ctx, kTypeMismatch, -1);
         return Got::Error;
-    }
     }
 }
 
@@ -774,14 +778,9 @@ void fnSqr(sqlite3_context* ctx, int, sqlite3_value** argv) {
 void fnIsNumeric(sqlite3_context* ctx, int, sqlite3_value** argv) {
     const int t = sqlite3_value_type(argv[0]);
     bool ok = t == SQLITE_INTEGER || t == SQLITE_FLOAT;
-    if (t == SQLITE_TEXT) {
-        QString s = argText(argv[0]).trimmed();
-        if (s.contains(u',')) {
-            s.remove(u'.');
-            s.replace(u',', u'.');
-        }
-        s.toDouble(&ok);
-    }
+    double ignored = 0;
+    if (t == SQLITE_TEXT)
+        ok = textToNumber(argText(argv[0]), ignored);
     sqlite3_result_int(ctx, ok ? -1 : 0);
 }
 
@@ -814,6 +813,56 @@ void fnConcat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     }
     if (any)
         sqlite3_result_text(ctx, out.constData(), static_cast<int>(out.size()), SQLITE_TRANSIENT);
+}
+
+// a + b + ... where texts take part: texts are joined, numbers (and numeric texts) added, and a
+// NULL anywhere gives NULL, as Jet's + does.
+void fnPlus(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+    bool isText = false, isInteger = true;
+    QString text;
+    double number = 0;
+    qint64 integer = 0;
+    for (int i = 0; i < argc; ++i) {
+        const int type = sqlite3_value_type(argv[i]);
+        if (type == SQLITE_NULL)
+            return;
+        if (i == 0) {
+            isText = type == SQLITE_TEXT;
+            if (isText) {
+                text = argText(argv[0]);
+            } else {
+                number = sqlite3_value_double(argv[0]);
+                integer = sqlite3_value_int64(argv[0]);
+                isInteger = type == SQLITE_INTEGER;
+            }
+            continue;
+        }
+        if (isText && type == SQLITE_TEXT) {
+            text += argText(argv[i]);
+            continue;
+        }
+        double right = 0;
+        if (isText) { // the text so far meets a number: it must read as one
+            if (!textToNumber(text, number)) {
+                sqlite3_result_error(ctx, kTypeMismatch, -1);
+                return;
+            }
+            isText = false;
+            isInteger = false;
+        }
+        if (argNumber(ctx, argv[i], right) != Got::Value)
+            return;
+        isInteger = isInteger && type == SQLITE_INTEGER;
+        if (isInteger)
+            integer += sqlite3_value_int64(argv[i]);
+        number += right;
+    }
+    if (isText)
+        resultText(ctx, text);
+    else if (isInteger)
+        sqlite3_result_int64(ctx, integer);
+    else
+        sqlite3_result_double(ctx, number);
 }
 
 // ---- text functions ----
@@ -1296,6 +1345,7 @@ const Def kFunctions[] = {
     {"isnumeric", 1, 1, fnIsNumeric, true},
     {"nz", 1, 2, fnNz, true},
     {"jet_concat", -1, -1, fnConcat, true},
+    {"jet_plus", -1, -1, fnPlus, true},
     {"ucase", 1, 1, fnUCase, true},
     {"lcase", 1, 1, fnLCase, true},
     {"jet_left", 2, 2, fnLeft, true},

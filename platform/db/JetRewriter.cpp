@@ -582,6 +582,7 @@ public:
         tops();
         divisions();
         concatenations();
+        textPluses();
         if (isUpdate)
             update();
         else if (isDelete)
@@ -752,19 +753,27 @@ private:
         return false;
     }
 
-    // Operators that bind tighter than Jet's & (and the dot of a qualified name).
-    static bool isTightOperator(const Token& tok) {
-        return tok.kind == Token::Symbol &&
-               (tok.text == QLatin1String(".") || tok.text == QLatin1String("+") ||
-                tok.text == QLatin1String("-") || tok.text == QLatin1String("*") ||
-                tok.text == QLatin1String("/") || tok.text == QLatin1String("%") ||
-                tok.text == QLatin1String("||"));
+    // Operators that bind tighter than Jet's & (and the dot of a qualified name); with additive,
+    // those that bind tighter than + and -.
+    static bool isTightOperator(const Token& tok, bool additive) {
+        if (tok.kind != Token::Symbol)
+            return false;
+        if (tok.text == QLatin1String("+") || tok.text == QLatin1String("-"))
+            return !additive;
+        return tok.text == QLatin1String(".") || tok.text == QLatin1String("*") ||
+               tok.text == QLatin1String("/") || tok.text == QLatin1String("%") ||
+               tok.text == QLatin1String("||");
+    }
+
+    bool isBinarySign(qsizetype k) const {
+        return isSign(t[k]) && k > 0 &&
+               (isAtom(t[k - 1]) || t[k - 1].isSymbol(")") || t[k - 1].isWord("END"));
     }
 
     static bool isSign(const Token& tok) { return tok.isSymbol("-") || tok.isSymbol("+"); }
 
     // Start of the operand that ends at i (inclusive): atoms and groups joined by tight operators.
-    qsizetype operandStart(qsizetype i) const {
+    qsizetype operandStart(qsizetype i, bool additive = false) const {
         qsizetype start = i + 1;
         bool wantAtom = true;
         for (qsizetype k = i; k >= 0;) {
@@ -794,14 +803,13 @@ private:
                 }
                 wantAtom = false;
             } else {
-                if (!isTightOperator(tok))
-                    break;
                 // a sign with an operator or a boundary before it is unary: part of this operand
-                if (isSign(tok) &&
-                    (k == 0 || !(isAtom(t[k - 1]) || t[k - 1].isSymbol(")") || t[k - 1].isWord("END")))) {
+                if (isSign(tok) && !isBinarySign(k)) {
                     start = k--;
                     continue;
                 }
+                if (!isTightOperator(tok, additive))
+                    break;
                 wantAtom = true;
                 --k;
             }
@@ -810,7 +818,7 @@ private:
     }
 
     // One past the operand that starts at i.
-    qsizetype operandEnd(qsizetype i) const {
+    qsizetype operandEnd(qsizetype i, bool additive = false) const {
         qsizetype k = i;
         qsizetype end = i;
         bool wantAtom = true;
@@ -835,13 +843,54 @@ private:
                 end = std::min(k, t.size());
                 wantAtom = false;
             } else {
-                if (!isTightOperator(tok))
+                if (!isTightOperator(tok, additive))
                     break;
                 wantAtom = true;
                 ++k;
             }
         }
         return end;
+    }
+
+    // 'a' + b + c: in Jet, + joins texts (and a NULL makes NULL). Done where a text literal takes
+    // part, since only then is the text side known from the statement.
+    void textPluses() {
+        for (qsizetype i = 0; i < t.size(); ++i) {
+            if (!isBinarySign(i))
+                continue;
+            const qsizetype start = operandStart(i - 1, true);
+            QList<QPair<qsizetype, qsizetype>> operands{{start, i}};
+            bool onlyPlus = true;
+            qsizetype k = i;
+            while (k < t.size() && isBinarySign(k)) {
+                onlyPlus = onlyPlus && t[k].isSymbol("+");
+                const qsizetype end = operandEnd(k + 1, true);
+                if (end <= k + 1)
+                    break;
+                operands.append({k + 1, end});
+                k = end;
+            }
+            bool literal = false;
+            for (const auto& op : operands)
+                literal = literal || (op.second - op.first == 1 && t[op.first].kind == Token::String);
+            if (!onlyPlus || !literal || operands.size() < 2) {
+                i = k - 1;
+                continue;
+            }
+            TokenList call{word(QStringLiteral("jet_plus"), t[start].spaceBefore), sym("(", false)};
+            for (qsizetype n = 0; n < operands.size(); ++n) {
+                if (n > 0)
+                    call.append(sym(",", false));
+                TokenList op = t.mid(operands[n].first, operands[n].second - operands[n].first);
+                op[0].spaceBefore = n > 0;
+                call.append(op);
+            }
+            call.append(sym(")", false));
+            t.remove(start, k - start);
+            for (qsizetype n = 0; n < call.size(); ++n)
+                t.insert(start + n, call[n]);
+            i = start + call.size() - 1;
+        }
     }
 
     // a & b & c -> jet_concat(a, b, c): Jet's & treats NULL as "" (SQLite's & is a bitwise AND).

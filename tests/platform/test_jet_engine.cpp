@@ -319,6 +319,11 @@ TEST_F(JetEngine, AmpersandConcatenatesAndIsNoBitwiseAnd) {
     EXPECT_TRUE(db.value("SELECT SOYAD & NULL FROM A").isNull());
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM A WHERE AD & 'x' = 'alix'").toInt(), 1);
     EXPECT_EQ(db.value("SELECT 1.5 & ''").toString(), QStringLiteral("1,5"));
+    // + joins texts too, but a NULL on either side makes NULL
+    EXPECT_EQ(db.value("SELECT AD + ' Bey' FROM A").toString(), QStringLiteral("Ali Bey"));
+    EXPECT_TRUE(db.value("SELECT AD + ' ' + SOYAD FROM A").isNull());
+    EXPECT_EQ(db.value("SELECT X + '4' FROM A").toInt(), 10);
+    EXPECT_THROW(db.run("SELECT X + 'a' FROM A"), DbError);
 }
 
 TEST_F(JetEngine, TrueAndFalseAreMinusOneAndZeroInWhereAndSet) {

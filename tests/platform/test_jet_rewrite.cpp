@@ -121,6 +121,17 @@ TEST(JetRewrite, AmpersandConcatenatesWithJetPrecedence) {
     expectRewrites(cases);
 }
 
+TEST(JetRewrite, PlusWithATextLiteralJoinsTexts) {
+    const Case cases[] = {
+        {"SELECT UNVAN + ' ' + ADRES1 FROM t", "SELECT jet_plus(UNVAN, ' ' COLLATE JET_TR, ADRES1) FROM t"},
+        {"SELECT a * 2 + '1' FROM t", "SELECT jet_plus(a * 2, '1' COLLATE JET_TR) FROM t"},
+        {"SELECT a + b, a - 'x' + c, -a + 1 FROM t",
+         "SELECT a + b, a - 'x' COLLATE JET_TR + c, -a + 1 FROM t"},
+        {"SELECT 'k' + a & b FROM t", "SELECT jet_concat(jet_plus('k' COLLATE JET_TR, a), b) FROM t"},
+    };
+    expectRewrites(cases);
+}
+
 TEST(JetRewrite, DivisionIsReal) {
     const Case cases[] = {
         {"SELECT KDVORAN/100 FROM t", "SELECT KDVORAN * 1.0/100 FROM t"},
