@@ -1547,17 +1547,31 @@ private:
         QStringList out;
         out << QStringLiteral("DROP TABLE IF EXISTS [%1]").arg(temp);
         out << QStringLiteral("CREATE TABLE [%1] (%2)").arg(temp, columnDefs.join(QStringLiteral(", ")));
+        // An auto-number never gives a number twice in Jet, also after the last rows were deleted:
+        // the copy starts from the seed and takes over the old counter.
+        const bool oldCounter = joinTokens(old).contains(QLatin1String("AUTOINCREMENT"), Qt::CaseInsensitive);
+        qint64 seed = 0;
+        bool newCounter = oldCounter;
+        for (const ColumnDef& d : defs) {
+            if (d.identity) {
+                newCounter = true;
+                seed = std::max<qint64>(d.seed - 1, 0);
+            }
+        }
+        const QString tempName = stringToken(temp).text;
+        if (newCounter)
+            out << QStringLiteral("INSERT INTO sqlite_sequence (name, seq) VALUES (%1, %2)")
+                       .arg(tempName)
+                       .arg(seed);
         out << QStringLiteral("INSERT INTO [%1] (%2) SELECT %2 FROM [%3] ORDER BY rowid")
                    .arg(temp, cols.join(QStringLiteral(", ")), table);
+        if (oldCounter)
+            out << QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, coalesce((SELECT seq FROM "
+                                  "sqlite_sequence WHERE name = %1), 0)) WHERE name = %2")
+                       .arg(stringToken(table).text, tempName);
         out << QStringLiteral("DROP TABLE [%1]").arg(table);
         out << QStringLiteral("ALTER TABLE [%1] RENAME TO [%2]").arg(temp, table);
         out << indexSql(m_db, table);
-        for (const ColumnDef& d : defs) {
-            if (d.identity && d.seed > 1)
-                out << QStringLiteral("UPDATE sqlite_sequence SET seq = max(seq, %1) WHERE name = %2")
-                           .arg(d.seed - 1)
-                           .arg(stringToken(table).text);
-        }
         return out;
     }
 

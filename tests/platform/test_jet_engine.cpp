@@ -229,6 +229,11 @@ TEST_F(JetEngine, IdentityAddedToATableWithRowsNumbersThem) {
     EXPECT_EQ(db.value("SELECT sqlLoginInfo FROM baglantiAyar WHERE AyarID = 4").toInt(), -1); // trigger kept
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_kod'").toInt(), 1);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'jet_rebuild%'").toInt(), 0);
+    // a later rebuild (a default SQLite cannot add in place) keeps the counter past deleted rows
+    db.run("DELETE FROM baglantiAyar WHERE AyarID = 4");
+    db.run("ALTER TABLE baglantiAyar ADD KAYIT DATETIME DEFAULT Now()");
+    db.run("INSERT INTO baglantiAyar (ayarKodu) VALUES ('e')");
+    EXPECT_EQ(db.value("SELECT AyarID FROM baglantiAyar WHERE ayarKodu = 'e'").toInt(), 5);
     // a second identity is refused like Jet refuses a second primary key
     EXPECT_THROW(db.run("ALTER TABLE baglantiAyar ADD ID2 COUNTER"), DbError);
 }
@@ -294,6 +299,10 @@ TEST_F(JetEngine, SchemaStatementsAndJetRefusals) {
     EXPECT_EQ(db.value("SELECT ID FROM [Kod Listesi]").toInt(), 100);
     EXPECT_THROW(db.run("INSERT INTO [Kod Listesi] (KOD) VALUES ('A')"), DbError); // unique ignores case
     db.run("DROP INDEX IX_KOD ON [Kod Listesi]");
+    db.run("CREATE TABLE SIRALI (FRMID integer)");
+    db.run("INSERT INTO SIRALI (FRMID) VALUES (7)");
+    db.run("ALTER TABLE SIRALI ADD SIRAID COUNTER(10, 1)");
+    EXPECT_EQ(db.value("SELECT SIRAID FROM SIRALI WHERE FRMID = 7").toInt(), 10);
     db.run("INSERT INTO [Kod Listesi] (KOD) VALUES ('A')");
     EXPECT_EQ(db.value("SELECT MAX(ID) FROM [Kod Listesi]").toInt(), 101);
 }
