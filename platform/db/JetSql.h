@@ -12,6 +12,16 @@
 // <, GROUP BY, DISTINCT, MIN/MAX and indexes on it follow Jet; text literals carry the collation
 // too, and ORDER BY terms that are not plain columns get it spelt out. LIKE is replaced by the
 // Turkish, case-insensitive LIKE with the ANSI-92 wildcards of ADO (% _ [..] [!..]).
+//
+// Yes/No: declared "BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0" (a NULL written becomes the
+// default) and watched by one trigger pair per table that turns any other non-zero into -1.
+//
+// Where SQLite differs from Jet the rewrite makes it Jet's: TOP n -> LIMIT n (ties are not added),
+// #dates# and CDate('...') -> day numbers, True/False -> -1/0, "text" -> 'text', & -> jet_concat
+// (NULL counts as ""), + with a text literal -> jet_plus, a / b -> a * 1.0 / b, @@IDENTITY ->
+// last_insert_rowid(), Access functions -> registered ones, UPDATE a INNER JOIN b ... SET ->
+// UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE. Not carried over (DbError): TOP n PERCENT,
+// UPDATE with an outer join, ALTER COLUMN, ADD CONSTRAINT.
 
 #include <QString>
 #include <QStringList>
