@@ -416,8 +416,17 @@ ColumnDef mapColumn(const TokenList& t, qsizetype from, qsizetype to, const QStr
                 i += 2;
             } else if (v.isSymbol("(")) {
                 const qsizetype close = closeParen(t, i);
-                defaultSql = joinTokens(t.mid(i, close - i + 1));
-                defaultIsExpression = true;
+                // "((0))" as SQL Server writes defaults is still a constant SQLite can add in place
+                qsizetype a = i, b = close;
+                while (a < b && t[a].isSymbol("(") && closeParen(t, a) == b) {
+                    ++a;
+                    --b;
+                }
+                const bool literal = (b - a == 1 && (t[a].kind == Token::Number ||
+                                                     t[a].kind == Token::String || t[a].isWord("NULL"))) ||
+                                     (b - a == 2 && t[a].isSymbol("-") && t[a + 1].kind == Token::Number);
+                defaultSql = joinTokens(literal ? t.mid(a, b - a) : t.mid(i, close - i + 1));
+                defaultIsExpression = !literal;
                 i = close + 1;
             } else if (v.kind == Token::Word && i + 1 < to && t[i + 1].isSymbol("(")) {
                 const qsizetype close = closeParen(t, i + 1);

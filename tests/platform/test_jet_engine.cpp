@@ -281,6 +281,8 @@ TEST_F(JetEngine, SchemaStatementsAndJetRefusals) {
     const jettest::Rows r = db.run("SELECT PB, BAS FROM system_log WHERE ISLEMKODU = 'y'");
     EXPECT_EQ(r[0][0].toString(), QStringLiteral("TRY"));
     EXPECT_DOUBLE_EQ(r[0][1].toDouble(), day(2024, 1, 1));
+    db.run("ALTER TABLE system_log ADD ADET2 INT DEFAULT ((0)), ORAN2 FLOAT DEFAULT (-1.5)");
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM system_log WHERE ADET2 = 0 AND ORAN2 = -1.5").toInt(), 2);
     // a default SQLite cannot add in place (a function call) goes through the rebuild
     db.run("ALTER TABLE system_log ADD KAYIT DATETIME DEFAULT Now()");
     db.run("INSERT INTO system_log (ISLEMKODU) VALUES ('z')");
