@@ -30,9 +30,9 @@ inline QDateTime fromDayNumber(double value)
     const double fraction = std::fabs(value - whole);
     qint64 ms = static_cast<qint64>(std::llround(fraction * 86400000.0));
     QDate date = kDayZero.addDays(static_cast<qint64>(whole));
-    if (ms >= 86400000) { // rounding reached the next midnight
+    if (ms >= 86400000) { // rounding reached the next midnight, the day after, on either side of day zero
         ms = 0;
-        date = date.addDays(value >= 0 ? 1 : -1);
+        date = date.addDays(1);
     }
     return QDateTime(date, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
 }
