@@ -1,6 +1,7 @@
 #include "data/frmDbCreate.h"
 
 #include "data/FonkDB.h"
+#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
 #include "data/frmData.h"
@@ -36,15 +37,6 @@ using platform::db::Query;
 using platform::dialogs::DialogType;
 
 namespace {
-
-std::function<QDateTime()>& clockHook() {
-    static std::function<QDateTime()> hook;
-    return hook;
-}
-
-QDateTime now() {
-    return clockHook() ? clockHook()() : QDateTime::currentDateTime();
-}
 
 bool isSqlServer() {
     return DBConnInfo.Db_Type == QLatin1String("msSQL");
@@ -185,10 +177,6 @@ TfrmDbCreate::TfrmDbCreate(QWidget* parent) : QDialog(parent) {
 }
 
 TfrmDbCreate::~TfrmDbCreate() = default;
-
-void TfrmDbCreate::setClock(std::function<QDateTime()> now) {
-    clockHook() = std::move(now);
-}
 
 // ---- entry points ---------------------------------------------------------------------------------
 
@@ -574,7 +562,7 @@ void TfrmDbCreate::seedPeriod() {
              QStringLiteral("Where SILINDI=False and BAGLISIRKETID=") + QString::number(sirketId));
     if (!openSeed(q) || !q.isEmpty())
         return;
-    const QString year = QString::number(now().date().year());
+    const QString year = QString::number(appclock::now().date().year());
     q.append();
     q.setValue(QStringLiteral("BAGLISIRKETID"), sirketId);
     q.setValue(QStringLiteral("DONEMKODU"), year);

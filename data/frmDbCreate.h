@@ -92,9 +92,6 @@ public:
     // the user cancelled. Kept only until the check ends.
     QString fnk_IlkYoneticiSifresi();
 
-    // The one clock of the dialog (the period's year); an empty function puts the system clock back.
-    static void setClock(std::function<QDateTime()> now);
-
     // The log memo's lines.
     QStringList logLines() const;
 

@@ -1,5 +1,6 @@
 #include "data/frmSystemLOG.h"
 
+#include "data/common/AppClock.h"
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -21,15 +22,6 @@ using platform::db::Params;
 using platform::db::Query;
 
 namespace {
-
-std::function<QDateTime()>& clockHook() {
-    static std::function<QDateTime()> hook;
-    return hook;
-}
-
-QDateTime now() {
-    return clockHook() ? clockHook()() : QDateTime::currentDateTime();
-}
 
 // The id of the session's active row, 0 before login (query closed or empty).
 int activeId(const Query* query, const QString& field) {
@@ -120,10 +112,6 @@ const QStringList& TfrmSystemLOG::gridColumns() {
     return columns;
 }
 
-void TfrmSystemLOG::setClock(std::function<QDateTime()> now) {
-    clockHook() = std::move(now);
-}
-
 QString TfrmSystemLOG::fnk_SeviyeKodu(int seviyeId, const QString& callerText) {
     switch (seviyeId) {
     case 0:
@@ -175,7 +163,7 @@ tfSystemLog TfrmSystemLOG::fnk_LogKullaniciGirisi(const QString& userName, const
 bool TfrmSystemLOG::fnk_addEvent(const tfSystemLog& vSystemLOG) {
     tfSystemLog log = vSystemLOG;
     log.lg_seviyekodu = fnk_SeviyeKodu(log.lg_seviyeid, log.lg_seviyekodu);
-    const QDateTime stamp = now();
+    const QDateTime stamp = appclock::now();
 
     // The file is always an Access file, whatever the main database kind: Access dialect, no
     // translation, every text a parameter.

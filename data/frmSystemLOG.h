@@ -35,9 +35,6 @@ public:
     static tfSystemLog fnk_LogKullaniciGirisi(const QString& userName, const QString& sirketAdi,
                                               const QString& donemKodu);
 
-    // The one clock of the log ("now"); an empty function puts the system clock back.
-    static void setClock(std::function<QDateTime()> now);
-
     // Viewer: reads the rows newest first into the grid; false (with the error shown) on failure.
     bool btnAraClick();
     void showCurrentRow();

@@ -14,7 +14,7 @@
 #include "shell/AppStyle.h"
 #include "shell/EntryPoints.h"
 #include "shell/PageControl.h"
-#include "shell/ShellClock.h"
+#include "data/common/AppClock.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/TabSheet.h"
@@ -415,8 +415,12 @@ void TfrmAnaForm::showEvent(QShowEvent* event) {
     if (m_formShowDone || m_programEndRequested)
         return;
     m_formShowDone = true;
+    runStartupSteps([this] { FormShow(); });
+}
+
+void TfrmAnaForm::runStartupSteps(const std::function<void()>& steps) {
     try {
-        FormShow();
+        steps();
     } catch (const shell::StartupError& e) {
         startupFailed(e.message());
     } catch (const platform::db::DbError& e) {
@@ -562,15 +566,7 @@ void TfrmAnaForm::btnAppIniSave() {
 
 void TfrmAnaForm::tmrShowTimer() {
     tmrShow->stop(); // before the modal login, so its message loop cannot fire us again
-    try {
-        runStartTimerSteps();
-    } catch (const shell::StartupError& e) {
-        startupFailed(e.message());
-    } catch (const platform::db::DbError& e) {
-        startupFailed(e.message());
-    } catch (const std::exception& e) {
-        startupFailed(QString::fromUtf8(e.what()));
-    }
+    runStartupSteps([this] { runStartTimerSteps(); });
 }
 
 void TfrmAnaForm::runStartTimerSteps() {
@@ -662,8 +658,8 @@ bool TfrmAnaForm::acilisSuresiDoldu(const QString& buildDate, const QDateTime& n
 }
 
 bool TfrmAnaForm::fnk_AcilisSuresiDoldu() {
-    return acilisSuresiDoldu(ProgramInfo.sonGuncellemeTarih, shell::clock::now(),
-                             shell::clock::random(kAcilisRastgeleAralik));
+    return acilisSuresiDoldu(ProgramInfo.sonGuncellemeTarih, appclock::now(),
+                             appclock::random(kAcilisRastgeleAralik));
 }
 
 void TfrmAnaForm::fnk_DurumCubuguYenile() {

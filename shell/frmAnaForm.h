@@ -153,6 +153,8 @@ private:
     bool databaseCheck(); // false when the connect must be skipped
     void connectMainDatabase();
     void runStartTimerSteps();
+    // Runs start-up steps; any failure is shown and ends the program (never a dead main window).
+    void runStartupSteps(const std::function<void()>& steps);
     void startupFailed(const QString& message);
     void rebuildTabList();
 

@@ -1,6 +1,6 @@
 #include "updater/ProgUpdateU.h"
 
-#include "data/common/KurulumAyar.h"
+#include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ini/IniFile.h"
@@ -96,11 +96,8 @@ TfrmGorvalin::TfrmGorvalin(const QString& programFolder, QWidget* parent)
     ProgramInfo.guncellemeYapildiMi = false;
     ProgramInfo.paraBirimInfo = {QStringLiteral("TRY"), QStringLiteral("TL"), QStringLiteral("KRŞ")};
     ProgramInfo.PencereStilId = 1;
-    const QString web = kurulum::value(kurulum::WebSunucu).trimmed();
-    if (!web.isEmpty()) {
-        ProgramInfo.urlInfoRoot = QStringLiteral("https://") + web + QStringLiteral("/online/quilba/");
-        ProgramInfo.urlAPIRoot = QStringLiteral("https://") + web + QStringLiteral("/api/");
-    }
+    ProgramInfo.urlInfoRoot = dizin::makerWebRoot(QStringLiteral("/online/quilba/"));
+    ProgramInfo.urlAPIRoot = dizin::makerWebRoot(QStringLiteral("/api/"));
     // The library folder is no DLL or TLS-library folder here: Qt uses the system's OpenSSL.
 
     // 2. the identity the main program wrote
@@ -257,30 +254,9 @@ void TfrmGorvalin::buildWindow() {
 }
 
 void TfrmGorvalin::buildFolders() {
-    tfAktifDizin& d = AktifDizin;
-    d = {};
-    d.dir_Root = m_programFolder;
-    d.dir_veri = m_programFolder + QStringLiteral("Veri/");
-    d.dir_appdata = m_programFolder + QStringLiteral("app-data/");
-    d.dir_langfileDir = d.dir_appdata + QStringLiteral("language/");
-    d.dir_langfileName = d.dir_langfileDir + QStringLiteral("lang-default.lng");
-    d.dir_startPage = d.dir_appdata + QStringLiteral("home-page/");
-    d.dir_Library = d.dir_appdata + QStringLiteral("library/");
-    d.dir_Skin = d.dir_appdata + QStringLiteral("Skin/");
-    d.dir_Yazdir = m_programFolder + QStringLiteral("yazdir/");
     // The fixed backup folder on C: of the platform lives under the user's home here.
-    d.dir_dbYedek = QDir::homePath() + QStringLiteral("/SorvantaDB/QuilbaV3/");
-    d.dir_userData = m_programFolder + QStringLiteral("user-files/");
-    d.dir_userDataSirket = d.dir_userData;
-    d.dir_iniFile = d.dir_userData + QStringLiteral("ini/");
-    d.dir_iniFileMain = d.dir_iniFile + QStringLiteral("quilba-ayar.ini");
-    d.dir_efaturaData = d.dir_veri + QStringLiteral("e-fatura-Data/");
-    d.dir_Download = d.dir_userData + QStringLiteral("download/");
-    d.dir_Temp = d.dir_userData + QStringLiteral("temp/");
-    for (const QString& folder :
-         {d.dir_veri, d.dir_appdata, d.dir_langfileDir, d.dir_startPage,
-          d.dir_startPage + QStringLiteral("data/"), d.dir_Yazdir, d.dir_dbYedek, d.dir_userData,
-          d.dir_iniFile, d.dir_efaturaData, d.dir_Download, d.dir_Temp}) {
+    AktifDizin = dizin::startFolderRecord(m_programFolder, QDir::homePath() + QStringLiteral("/SorvantaDB/QuilbaV3/"));
+    for (const QString& folder : dizin::startFolders(AktifDizin)) {
         if (!QDir().mkpath(folder))
             qWarning("Gorvalin: cannot create folder %s", qPrintable(folder));
     }

@@ -11,6 +11,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
+#include "data/common/AppClock.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -107,10 +108,10 @@ protected:
         frmData = m_data.get();
         m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
         FonkDB = m_fonk.get();
-        TfrmDbCreate::setClock([] { return QDateTime(QDate(2031, 5, 6), QTime(10, 0)); });
+        appclock::setNow([] { return QDateTime(QDate(2031, 5, 6), QTime(10, 0)); });
     }
     void TearDown() override {
-        TfrmDbCreate::setClock({});
+        appclock::reset();
         FonkDB = nullptr;
         m_fonk.reset();
         frmData = nullptr;

@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "data/common/AppClock.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -38,10 +39,10 @@ protected:
         m_data = std::make_unique<TfrmData>();
         frmData = m_data.get();
         TfrmCreateAyarDB().btnCreateSystemACC();
-        TfrmSystemLOG::setClock([] { return kNow; });
+        appclock::setNow([] { return kNow; });
     }
     void TearDown() override {
-        TfrmSystemLOG::setClock({});
+        appclock::reset();
         frmData = nullptr;
         m_data.reset();
         kurulum::setFolder({});
@@ -204,7 +205,7 @@ TEST_F(SystemLog, ViewerListsTheRowsNewestFirst) {
         {QDateTime(QDate(2031, 5, 6), QTime(17, 30)), QStringLiteral("bugün akşam")},
     };
     for (const auto& [at, text] : entries) {
-        TfrmSystemLOG::setClock([at = at] { return at; });
+        appclock::setNow([at = at] { return at; });
         tfSystemLog log;
         log.lg_seviyeid = 2;
         log.lg_aciklama = text;

@@ -10,7 +10,7 @@
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
-#include "shell/ShellClock.h"
+#include "data/common/AppClock.h"
 #include "shell/frmAcilisForm.h"
 #include "shell/frmAnaForm.h"
 #include "tests/support/TestEnv.h"
@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         resetGlobals();
         shell::resetEntryPoints();
-        shell::clock::reset();
+        appclock::reset();
         platform::locale::resetFormatSettings();
         platform::process::setInstallationFolderForTests(prog.path());
     }
@@ -71,7 +71,7 @@ protected:
         frmAcilisForm = nullptr;
         shell::destroyAppForms();
         shell::resetEntryPoints();
-        shell::clock::reset();
+        appclock::reset();
         kurulum::setFolder({});
         platform::process::setInstallationFolderForTests({});
         platform::locale::resetFormatSettings();

@@ -5,7 +5,7 @@
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppAyarIni.h"
-#include "shell/ShellClock.h"
+#include "data/common/AppClock.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/frmAcilisForm.h"
@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         kurulum::setFolder({});
         platform::locale::resetFormatSettings();
-        shell::clock::reset();
+        appclock::reset();
         resetGlobals();
     }
     testenv::ProgramFolder prog;
@@ -277,8 +277,8 @@ TEST_F(StartupRecords, BuildAgeTestDrawsFromTheSeamEachTime) {
     shell::fillProgramInfo();
     int requestedRange = 0;
     int draw = 0;
-    shell::clock::setNow([] { return QDateTime(QDate(2025, 11, 1).addDays(600), QTime(10, 0)); });
-    shell::clock::setRandom([&](int range) {
+    appclock::setNow([] { return QDateTime(QDate(2025, 11, 1).addDays(600), QTime(10, 0)); });
+    appclock::setRandom([&](int range) {
         requestedRange = range;
         return draw;
     });

@@ -1,8 +1,8 @@
-#include "shell/ShellClock.h"
+#include "data/common/AppClock.h"
 
 #include <QRandomGenerator>
 
-namespace shell::clock {
+namespace appclock {
 namespace {
 std::function<QDateTime()> g_now;
 std::function<int(int)> g_random;
@@ -33,4 +33,4 @@ void reset() {
     g_random = nullptr;
 }
 
-} // namespace shell::clock
+} // namespace appclock

@@ -1,12 +1,12 @@
 #pragma once
-// The shell's one seam for "now" and for random draws, so date and draw dependent rules (the
-// build-age splash) are tested on a fixed day with a fixed draw.
+// The program's one seam for "now" and for random draws, so date and draw dependent rules (the
+// build-age splash, the first period's year, event-log stamps) are tested on a fixed day and draw.
 
 #include <QDateTime>
 
 #include <functional>
 
-namespace shell::clock {
+namespace appclock {
 
 QDateTime now();
 // A whole number from 0 to range - 1 (Random(range)).
@@ -17,4 +17,4 @@ void setNow(std::function<QDateTime()> now);
 void setRandom(std::function<int(int)> random);
 void reset();
 
-} // namespace shell::clock
+} // namespace appclock

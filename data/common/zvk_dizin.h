@@ -1,0 +1,26 @@
+#pragma once
+// The folder set both programs build from their program folder at start, and the maker's web
+// roots. One definition, so the updater finds the main program's files where it put them.
+
+#include "types/zvk_types.h"
+
+#include <QString>
+#include <QStringList>
+
+namespace dizin {
+
+// The folder with "/" separators and a trailing "/".
+QString normalizedFolder(const QString& folder);
+
+// The start-time fields of the folder record; the per-session fields stay empty and
+// dir_userDataSirket equals dir_userData. `backupFolder` stands for the fixed Windows folder.
+tfAktifDizin startFolderRecord(const QString& programFolder, const QString& backupFolder);
+
+// The folders created at every start, in creation order.
+QStringList startFolders(const tfAktifDizin& d);
+
+// A root address of the maker's site: "https://" + the installation setting WebSunucu + path;
+// empty when the setting is (nothing is guessed).
+QString makerWebRoot(const QString& path);
+
+} // namespace dizin
