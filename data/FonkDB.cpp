@@ -1,6 +1,7 @@
 #include "data/FonkDB.h"
 
 #include "data/frmError.h"
+#include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -113,6 +114,10 @@ TFonkDB::TFonkDB(Connection* mainConnection, QObject* parent)
     adoSQLUpdate = new Query(this);
     adoSQLUpdate->setObjectName(QStringLiteral("adoSQLUpdate"));
     adoSQLUpdate->setConnection(m_connection);
+
+    ExecCMD = new platform::db::Command(this);
+    ExecCMD->setObjectName(QStringLiteral("ExecCMD"));
+    ExecCMD->setConnection(m_connection);
 }
 
 TFonkDB::~TFonkDB() = default;
@@ -179,7 +184,10 @@ std::optional<RecordSet> TFonkDB::fnk_ExecSQLf(const QString& sqlQuery) {
 std::optional<RecordSet> TFonkDB::fnk_ExecSQLf(const QString& sqlQuery, const Params& params) {
     const QString translated = fnk_SQL_Suz(sqlQuery);
     try {
-        return requireConnection()->executeQuery(translated, params);
+        requireConnection();
+        ExecCMD->setCommandText(translated);
+        ExecCMD->parameters() = params;
+        return ExecCMD->executeQuery();
     } catch (const std::exception& e) {
         showError({QStringLiteral("HATA fnk_ExecSQLf: "), exceptionText(e), kSeparatorLine},
                   QStringLiteral("sqlQuery : ") + translated);

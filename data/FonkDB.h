@@ -22,6 +22,7 @@ class QWidget;
 class TfrmError;
 
 namespace platform::db {
+class Command;
 class Connection;
 class Query;
 } // namespace platform::db
@@ -88,6 +89,7 @@ public:
 
     platform::db::Query* adoOBJ = nullptr;
     platform::db::Query* adoSQLUpdate = nullptr;
+    platform::db::Command* ExecCMD = nullptr; // runs fnk_ExecSQLf's text as it stands
 
 private:
     TfrmError* errorDialog();
