@@ -1,12 +1,12 @@
 #include "data/frmData.h"
 
-#include "data/common/KurulumAyar.h"
 #include "data/FonkDB.h"
+#include "data/common/KurulumAyar.h"
 #include "data/common/zvk_guvenlik.h"
-#include "platform/dialogs/Dialogs.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -531,7 +531,8 @@ bool TfrmData::btnac_MailBilgi() {
         return false;
     }
     adoMailAyar->close();
-    adoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + MainTablePrefix + QStringLiteral("MAILAYAR "));
+    adoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + MainTablePrefix +
+                        QStringLiteral("MAILAYAR "));
     if (!FonkDB->fnk_tblOPEN(adoMailAyar))
         return false; // the query service has shown the error
     if (!adoMailAyar->isEmpty())

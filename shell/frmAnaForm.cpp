@@ -1,5 +1,6 @@
 #include "shell/frmAnaForm.h"
 
+#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
@@ -14,7 +15,6 @@
 #include "shell/AppStyle.h"
 #include "shell/EntryPoints.h"
 #include "shell/PageControl.h"
-#include "data/common/AppClock.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/TabSheet.h"

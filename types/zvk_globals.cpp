@@ -1,7 +1,6 @@
 #include "types/zvk_globals.h"
 
-void resetGlobals()
-{
+void resetGlobals() {
     SirketDonemTablePrefix.clear();
     MainTablePrefix.clear();
     AktifDizin = {};

@@ -255,7 +255,8 @@ void TfrmGorvalin::buildWindow() {
 
 void TfrmGorvalin::buildFolders() {
     // The fixed backup folder on C: of the platform lives under the user's home here.
-    AktifDizin = dizin::startFolderRecord(m_programFolder, QDir::homePath() + QStringLiteral("/SorvantaDB/QuilbaV3/"));
+    AktifDizin =
+        dizin::startFolderRecord(m_programFolder, QDir::homePath() + QStringLiteral("/SorvantaDB/QuilbaV3/"));
     for (const QString& folder : dizin::startFolders(AktifDizin)) {
         if (!QDir().mkpath(folder))
             qWarning("Gorvalin: cannot create folder %s", qPrintable(folder));

@@ -9,21 +9,18 @@ QString g_folder;
 const QString kSection = QStringLiteral("kurulum");
 } // namespace
 
-QString fileName()
-{
+QString fileName() {
     QString folder = g_folder.isEmpty() ? platform::process::installationFolder() : g_folder;
     if (!folder.endsWith(QLatin1Char('/')))
         folder += QLatin1Char('/');
     return folder + QStringLiteral("kurulum-ayar.ini");
 }
 
-void setFolder(const QString& folder)
-{
+void setFolder(const QString& folder) {
     g_folder = folder;
 }
 
-QString value(const char* key, const QString& defaultValue)
-{
+QString value(const char* key, const QString& defaultValue) {
     const platform::ini::IniFile ini(fileName());
     return ini.readString(kSection, QString::fromLatin1(key), defaultValue);
 }

@@ -11,21 +11,18 @@ namespace platform::db::jet {
 
 inline const QDate kDayZero(1899, 12, 30);
 
-inline double toDayNumber(const QDateTime& dt)
-{
+inline double toDayNumber(const QDateTime& dt) {
     const qint64 days = kDayZero.daysTo(dt.date());
     const double fraction = dt.time().msecsSinceStartOfDay() / 86400000.0;
     // Before day zero Jet keeps the time as a positive fraction on a negative day.
     return days >= 0 ? days + fraction : days - fraction;
 }
 
-inline double toDayNumber(const QDate& d)
-{
+inline double toDayNumber(const QDate& d) {
     return static_cast<double>(kDayZero.daysTo(d));
 }
 
-inline QDateTime fromDayNumber(double value)
-{
+inline QDateTime fromDayNumber(double value) {
     const double whole = value >= 0 ? std::floor(value) : std::ceil(value);
     const double fraction = std::fabs(value - whole);
     qint64 ms = static_cast<qint64>(std::llround(fraction * 86400000.0));

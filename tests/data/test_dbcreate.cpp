@@ -2,6 +2,7 @@
 // and administrator; a marked start adds only what is missing; bad input creates nothing.
 
 #include "data/FonkDB.h"
+#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
 #include "data/frmData.h"
@@ -11,7 +12,6 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
-#include "data/common/AppClock.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>

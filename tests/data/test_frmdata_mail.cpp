@@ -1,8 +1,8 @@
 // The outgoing-mail settings row: opened through the query service, the first row added once.
 
 #include "data/FonkDB.h"
-#include "data/frmData.h"
 #include "data/common/KurulumAyar.h"
+#include "data/frmData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -49,12 +49,14 @@ protected:
     void createMailTable() {
         Connection* c = m_data->Bagla_AdoMainConnect;
         c->execute(QStringLiteral("CREATE TABLE QB_MAILAYAR (FRMID integer)"));
-        c->execute(QStringLiteral("ALTER TABLE QB_MAILAYAR ADD MAILAYARID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "));
+        c->execute(QStringLiteral(
+            "ALTER TABLE QB_MAILAYAR ADD MAILAYARID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "));
         c->execute(QStringLiteral("ALTER TABLE QB_MAILAYAR ADD UNVAN NVARCHAR(225)  "));
         c->execute(QStringLiteral("ALTER TABLE QB_MAILAYAR ADD SMTPHOST NVARCHAR(100)  "));
     }
     int rowCount() {
-        return m_data->Bagla_AdoMainConnect->executeQuery(QStringLiteral("SELECT * FROM QB_MAILAYAR")).rows.size();
+        return m_data->Bagla_AdoMainConnect->executeQuery(QStringLiteral("SELECT * FROM QB_MAILAYAR"))
+            .rows.size();
     }
 
     platform::dialogs::ScriptedDialogs m_dialogs;

@@ -1,6 +1,7 @@
 // The event log: level texts, the session ids, the three kinds of entry, texts stored exactly,
 // a failing insert reported without throwing, and the viewer's newest-first list.
 
+#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
@@ -8,7 +9,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "data/common/AppClock.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>

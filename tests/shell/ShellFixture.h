@@ -2,6 +2,7 @@
 // A fresh program folder, scripted dialogs and empty process state for every test of the main
 // window; the window is created with that program folder injected.
 
+#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
@@ -10,7 +11,6 @@
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
-#include "data/common/AppClock.h"
 #include "shell/frmAcilisForm.h"
 #include "shell/frmAnaForm.h"
 #include "tests/support/TestEnv.h"

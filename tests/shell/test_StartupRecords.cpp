@@ -1,11 +1,11 @@
 // The records the start-up fills (program identity, folder set), the identity file the updater
 // reads, the build-age rule of the splash and the splash window itself.
 
+#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppAyarIni.h"
-#include "data/common/AppClock.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/frmAcilisForm.h"

@@ -4,21 +4,18 @@
 
 namespace testenv {
 
-QString sharedDir()
-{
+QString sharedDir() {
     const QByteArray env = qgetenv("PENDRA_SHARED_DIR");
     return env.isEmpty() ? QStringLiteral("../shared") : QString::fromLocal8Bit(env);
 }
 
-QString sourceDir()
-{
+QString sourceDir() {
     return QString::fromLocal8Bit(qgetenv("PENDRA_SOURCE_DIR"));
 }
 
 ProgramFolder::ProgramFolder() : m_dir(QDir::tempPath() + QStringLiteral("/pendra-prog-XXXXXX")) {}
 
-QString ProgramFolder::path() const
-{
+QString ProgramFolder::path() const {
     return m_dir.path() + QLatin1Char('/');
 }
 
