@@ -33,6 +33,30 @@ const QString kSystemFile = QStringLiteral("zvk-system.fdata");
 
 // ---- connection strings -------------------------------------------------------------------------
 
+// The value at the end of `text` from `from` on: a quoted value to its closing quote (doubled
+// quotes inside), otherwise to the next ";". Returns the index just past it.
+qsizetype valueEnd(const QString& text, qsizetype from) {
+    qsizetype i = from;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    if (i < text.size() && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
+        const QChar quote = text[i++];
+        while (i < text.size()) {
+            if (text[i] == quote) {
+                if (i + 1 < text.size() && text[i + 1] == quote) {
+                    i += 2;
+                    continue;
+                }
+                return i + 1;
+            }
+            ++i;
+        }
+        return i;
+    }
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+    return semicolon < 0 ? text.size() : semicolon;
+}
+
 bool isPasswordKey(const QString& key) {
     const QString k = key.trimmed();
     return k.endsWith(QLatin1String("password"), Qt::CaseInsensitive) ||
@@ -338,9 +362,9 @@ QString TfrmData::mainFilePassword() const {
 // ---- connection strings -------------------------------------------------------------------------
 
 QString TfrmData::smallFilesConnString(const QString& path) const {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") + path +
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") + connStringValue(path) +
            QStringLiteral(";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=") +
-           fnk_ScrambleDecode(m_smallPasswordScrambled, scrambleKey().key) +
+           connStringValue(fnk_ScrambleDecode(m_smallPasswordScrambled, scrambleKey().key)) +
            QStringLiteral(";Locale Identifier=0x0000041f ");
 }
 
@@ -358,20 +382,20 @@ QString TfrmData::fnk_connStrVariableDb(const QString& fileName) const {
 
 QString TfrmData::fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vConnInfo) const {
     if (vConnInfo.Db_Type == QLatin1String("Access")) {
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + AktifDizin.dir_veri +
-               QStringLiteral("\\") + vConnInfo.dbFileName + QStringLiteral(";") +
-               QStringLiteral("Persist Security Info=False;Jet OLEDB:Database Password=") +
-               fnk_ScrambleDecode(vConnInfo.dbFilePassword, scrambleKey().key) +
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+               connStringValue(AktifDizin.dir_veri + QStringLiteral("\\") + vConnInfo.dbFileName) +
+               QStringLiteral(";") + QStringLiteral("Persist Security Info=False;Jet OLEDB:Database Password=") +
+               connStringValue(fnk_ScrambleDecode(vConnInfo.dbFilePassword, scrambleKey().key)) +
                QStringLiteral(";Locale Identifier=1033");
     }
     if (vConnInfo.Db_Type == QLatin1String("msSQL")) {
         const QString database = vDBName.isEmpty() ? vConnInfo.ty_dbName : vDBName;
-        QString s = QStringLiteral("Initial Catalog=") + database + QStringLiteral(";Data Source=") +
-                    vConnInfo.ty_serverName +
+        QString s = QStringLiteral("Initial Catalog=") + connStringValue(database) +
+                    QStringLiteral(";Data Source=") + connStringValue(vConnInfo.ty_serverName) +
                     QStringLiteral(";Provider=SQLOLEDB.1;Persist Security Info=False");
         if (vConnInfo.ty_rbLoginInfo)
-            s += QStringLiteral(";User ID=") + vConnInfo.ty_userName + QStringLiteral(";Password=") +
-                 vConnInfo.ty_passWord;
+            s += QStringLiteral(";User ID=") + connStringValue(vConnInfo.ty_userName) +
+                 QStringLiteral(";Password=") + connStringValue(vConnInfo.ty_passWord);
         else
             s += QStringLiteral(";Integrated Security=SSPI");
         if (vConnInfo.ty_CBInternetSQLAcik)
@@ -382,20 +406,49 @@ QString TfrmData::fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vCo
 }
 
 QString TfrmData::maskConnectionString(const QString& connectionString) {
-    const QStringList parts = connectionString.split(QLatin1Char(';'));
-    QStringList out;
+    QString out;
+    qsizetype i = 0;
     bool inPassword = false;
-    for (const QString& part : parts) {
-        const qsizetype eq = part.indexOf(QLatin1Char('='));
-        if (eq < 0) {
-            // A piece without "=" right after a password is the rest of a password holding ";".
-            out << (inPassword && !part.isEmpty() ? kMask : part);
+    while (i < connectionString.size()) {
+        const qsizetype semicolon = connectionString.indexOf(QLatin1Char(';'), i);
+        const qsizetype eq = connectionString.indexOf(QLatin1Char('='), i);
+        if (eq < 0 || (semicolon >= 0 && semicolon < eq)) {
+            // A piece without "=" right after an unquoted password is the rest of a password with ";".
+            const qsizetype end = semicolon < 0 ? connectionString.size() : semicolon;
+            const QString piece = connectionString.mid(i, end - i);
+            out += inPassword && !piece.isEmpty() ? kMask : piece;
+            if (semicolon >= 0)
+                out += QLatin1Char(';');
+            i = end + 1;
             continue;
         }
-        inPassword = isPasswordKey(part.left(eq));
-        out << (inPassword ? part.left(eq + 1) + kMask : part);
+        const QString key = connectionString.mid(i, eq - i);
+        const qsizetype end = valueEnd(connectionString, eq + 1);
+        inPassword = isPasswordKey(key);
+        out += key + QLatin1Char('=') + (inPassword ? kMask : connectionString.mid(eq + 1, end - eq - 1));
+        // After a quoted value, whatever stands before the next ";" belongs to it.
+        const qsizetype next = connectionString.indexOf(QLatin1Char(';'), end);
+        if (next < 0)
+            break;
+        if (!inPassword)
+            out += connectionString.mid(end, next - end);
+        out += QLatin1Char(';');
+        i = next + 1;
     }
-    return out.join(QLatin1Char(';'));
+    return out;
+}
+
+QString TfrmData::connStringValue(const QString& value) {
+    // Quoted as ADO reads it only when the plain form would change the string: ordinary values keep
+    // the exact form, a ";" or quote in a password can no longer add or move keys.
+    const bool needsQuotes = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) ||
+                             value.contains(QLatin1Char('\'')) ||
+                             (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!needsQuotes)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
 }
 
 // ---- connect ----------------------------------------------------------------------------------------

@@ -62,6 +62,9 @@ public:
     void soapAfterExecute(const QString& replyXml);
 
     // The connection string with every password value replaced by "*****", for logs and messages.
+    // A connection-string value as it must be written: ordinary values unchanged, a value with ";",
+    // a quote or outer blanks in double quotes (inner ones doubled), as ADO reads it.
+    static QString connStringValue(const QString& value);
     static QString maskConnectionString(const QString& connectionString);
 
     // The stored forms of the SQL Server password in `baglantiAyar.sqlsifre`: protect gives the

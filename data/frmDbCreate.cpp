@@ -415,9 +415,10 @@ bool TfrmDbCreate::fnk_VeriKontrol() {
         if (!QFile::exists(path)) {
             try {
                 Connection::createJetDatabase(
-                    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") + path +
+                    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") + TfrmData::connStringValue(path) +
                     QStringLiteral(";Jet OLEDB:Engine Type=5;") +
-                    QStringLiteral("Jet OLEDB:Database Password=") + requireData().mainFilePassword() +
+                    QStringLiteral("Jet OLEDB:Database Password=") +
+                        TfrmData::connStringValue(requireData().mainFilePassword()) +
                     QStringLiteral(";") + QStringLiteral("Locale Identifier=0x0000041f "));
                 createdFile = path;
             } catch (const DbError&) {

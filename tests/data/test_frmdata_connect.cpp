@@ -61,7 +61,7 @@ protected:
     void createMainFile(const QString& password) {
         Connection::createJetDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") +
                                       mainFile() + ";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=" +
-                                      password + ";Locale Identifier=0x0000041f ");
+                                      TfrmData::connStringValue(password) + ";Locale Identifier=0x0000041f ");
     }
 
     testenv::ProgramFolder m_prog;
@@ -99,6 +99,28 @@ TEST_F(FrmDataConnect, ConnectOpensTheMainFile) {
     m_data->fnk_bagladbADO(m_data->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
     EXPECT_TRUE(m_data->Bagla_AdoMainConnect->isOpen());
     EXPECT_EQ(m_data->mmInfo().size(), 2);
+}
+
+TEST_F(FrmDataConnect, APasswordWithSeparatorsCannotPointTheConnectionElsewhere) {
+    // Another database the password text names; the connection must still open the main file.
+    const QString other = m_prog.file("Veri/baska.fdb");
+    const QString tricky = QStringLiteral("ab;Data Source=") + other + QStringLiteral(";x=\"y");
+    Connection::createJetDatabase(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + other);
+    platform::ini::IniFile(kurulum::fileName())
+        .writeString(QStringLiteral("kurulum"), QString::fromLatin1(kurulum::AnaVeriSifresi), tricky);
+    m_data->btnBaglantiAyarYukle();
+    createMainFile(tricky);
+    {
+        Connection c;
+        c.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + mainFile() +
+                              QStringLiteral(";Jet OLEDB:Database Password=") + TfrmData::connStringValue(tricky));
+        c.open();
+        c.execute(QStringLiteral("CREATE TABLE ANA_TABLO (ID INTEGER)"));
+    }
+
+    m_data->btnConnect();
+    EXPECT_TRUE(m_data->Bagla_AdoMainConnect->tableNames().contains(QStringLiteral("ANA_TABLO")));
+    EXPECT_FALSE(TfrmData::maskConnectionString(DBConnInfo.ConnString).contains(QStringLiteral("ab;")));
 }
 
 TEST_F(FrmDataConnect, MissingMainFileReachesTheCaller) {

@@ -69,7 +69,7 @@ TEST_F(FrmDataConnStr, AccessStringTurnsTheHeldPasswordBackIntoPlainText) {
 
     EXPECT_EQ(data.fnk_ConnString(QString(), info),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + AktifDizin.dir_veri +
-                  "\\Pendra4_Data.fdb;Persist Security Info=False;Jet OLEDB:Database Password=Ana;Gizli"
+                  "\\Pendra4_Data.fdb;Persist Security Info=False;Jet OLEDB:Database Password=\"Ana;Gizli\""
                   ";Locale Identifier=1033");
 }
 
@@ -137,6 +137,9 @@ TEST(FrmDataMask, ConnectionStringPasswordsAreMasked) {
         {"Jet OLEDB:Database Password=ab;cd;Locale Identifier=1033",
          "Jet OLEDB:Database Password=*****;*****;Locale Identifier=1033"},
         {"DRIVER=FreeTDS;PWD=gizli3;UID=sa", "DRIVER=FreeTDS;PWD=*****;UID=sa"},
+        // A quoted password, ";" and "=" inside it included.
+        {"Jet OLEDB:Database Password=\"gizli;Data Source=/x\"\"y\";Locale Identifier=1033",
+         "Jet OLEDB:Database Password=*****;Locale Identifier=1033"},
         {"Provider=SQLOLEDB.1;Integrated Security=SSPI", "Provider=SQLOLEDB.1;Integrated Security=SSPI"},
         // An engine message that quotes a string keeps its words.
         {"Dosya açılamadı: Data Source=/x.fdb;password = gizli4",
@@ -166,3 +169,22 @@ TEST(FrmDataSqlPassword, ProtectedAndPlainFormsAreTold) {
 }
 
 } // namespace
+
+TEST(FrmDataConnValue, OnlyValuesThatWouldChangeTheStringAreQuoted) {
+    struct Case {
+        QString in;
+        QString out;
+    };
+    const Case cases[] = {
+        {"", ""},
+        {"gizli", "gizli"},
+        {"/p/Veri/\\Pendra4_Data.fdb", "/p/Veri/\\Pendra4_Data.fdb"},
+        {"ab;Data Source=/tmp/baska.fdb", "\"ab;Data Source=/tmp/baska.fdb\""},
+        {"a\"b", "\"a\"\"b\""},
+        {"it's", "\"it's\""},
+        {" kenar ", "\" kenar \""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TfrmData::connStringValue(c.in), c.out) << c.in.toStdString();
+}
+
