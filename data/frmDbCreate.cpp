@@ -427,9 +427,12 @@ bool TfrmDbCreate::fnk_VeriKontrol() {
         }
     }
 
+    m_newMainFile = !createdFile.isEmpty();
     try {
         fnk_SemaVeKayitlar();
+        m_newMainFile = false;
     } catch (...) {
+        m_newMainFile = false;
         // A main file made by this check and left half-built would pass for a database at the
         // next start: take it away so that the next start creates it again.
         if (!createdFile.isEmpty()) {
@@ -493,6 +496,7 @@ void TfrmDbCreate::fnk_TabloKontrol(int rootId, bool kokDizin, const QString& pr
     const auto tables = AdoConnSchema->executeQuery(
         QStringLiteral("Select * From info_quilba_db_v3 ") + QStringLiteral("Where ana_createid=") +
         QString::number(rootId) + QStringLiteral(" ") + QStringLiteral("and Silindi=False ") +
+        // The blank before ORDER BY is ours: the statement would not parse without it.
         (kokDizin ? QStringLiteral("AND KokDizin=True ") : QStringLiteral("AND KokDizin=False ")) +
         QStringLiteral("ORDER BY SN ASC ,createid ASC "));
     for (int t = 0; t < tables.rows.size(); ++t) {
@@ -518,11 +522,21 @@ void TfrmDbCreate::fnk_TabloKontrol(int rootId, bool kokDizin, const QString& pr
 
 bool TfrmDbCreate::openSeed(Query& query) {
     query.setConnection(AdoConnWork);
-    if (FonkDB)
-        return FonkDB->fnk_tblOPEN(&query);
-    query.setSql(TFonkDB::fnk_SQL_Suz(query.sql()));
-    query.open();
-    return true;
+    bool opened = true;
+    if (FonkDB) {
+        opened = FonkDB->fnk_tblOPEN(&query);
+    } else {
+        query.setSql(TFonkDB::fnk_SQL_Suz(query.sql()));
+        query.open();
+    }
+    // A new main file without its company, period or administrator must not pass for a finished
+    // database: the check fails and the file is taken away. An existing one keeps the rule that the
+    // query service reports the failure and the check goes on.
+    if (!opened && m_newMainFile)
+        throw DbError(QStringLiteral("Yeni veritabanının ilk kayıtları okunamadı (%1); veritabanı "
+                                     "oluşturulmadı.")
+                          .arg(query.objectName()));
+    return opened;
 }
 
 void TfrmDbCreate::seedCompany() {

@@ -138,6 +138,7 @@ private:
     void setBusy(bool busy);
 
     bool m_busy = false;
+    bool m_newMainFile = false; // the running check created the main Access file
     std::optional<QString> m_pendingError; // a failure that ends the start, thrown by fnk_Show
     std::optional<QString> m_adminPassword;
 };

@@ -143,7 +143,11 @@ protected:
 
     // The first start: the company page, filled by `fill`, then "ŞİRKET OLUŞTUR".
     int createCompany(TfrmDbCreate& form, const std::function<void(TfrmDbCreate&)>& fill = {}) {
-        m_dialogs.onModal = [&](QDialog*) {
+        m_dialogs.onModal = [&](QDialog* d) {
+            if (d != &form) { // the database-error dialog of a failing seed query
+                ++m_otherModals;
+                return int(platform::dialogs::mrOk);
+            }
             EXPECT_EQ(form.pcMain->currentWidget(), form.tabSirketOlustur);
             if (fill)
                 fill(form);
@@ -191,6 +195,7 @@ protected:
 
     testenv::ProgramFolder m_prog;
     platform::dialogs::ScriptedDialogs m_dialogs;
+    int m_otherModals = 0;
     std::unique_ptr<TfrmData> m_data;
     std::unique_ptr<TFonkDB> m_fonk;
 };
@@ -531,6 +536,18 @@ TEST_F(DbCreate, AFailureAfterTheMainFileWasMadeTakesTheFileAway) {
     auto form = newForm();
     EXPECT_THROW(createCompany(*form), DbError);
     EXPECT_FALSE(QFile::exists(mainPath()));
+}
+
+TEST_F(DbCreate, ANewFileWhoseFirstRecordsCannotBeReadIsNotKept) {
+    // A schema without the company table: the company seed's query fails.
+    QString schema = kSmallSchema;
+    schema.replace(QStringLiteral("T main SIRKETKARTI"), QStringLiteral("T main SIRKETKARTI_ESKI"));
+    writeSchema(schema);
+    auto form = newForm();
+    EXPECT_THROW(createCompany(*form), DbError);
+    EXPECT_EQ(m_otherModals, 1) << "the query service shows the failing query";
+    EXPECT_FALSE(QFile::exists(mainPath())) << "a half-built main file would pass for a database";
+    EXPECT_FALSE(m_dialogs.messages().contains(QStringLiteral("İŞLEM TAMAMLANDI")));
 }
 
 TEST_F(DbCreate, SqlServerModeAsksTheServerAndAFailureIsAClearError) {

@@ -261,11 +261,6 @@ TEST_F(FonkDBServices, TheNeutralDialectRunsOnTheJetEngine) {
 // ---------------------------------------------------------------- fnk_sqlKimlik
 
 TEST_F(FonkDBServices, SqlKimlikGivesTheIdOfTheLastInsert) {
-    try {
-        m_conn.executeQuery(QStringLiteral("SELECT @@IDENTITY as KIMLIK"));
-    } catch (const DbError& e) {
-        GTEST_SKIP() << "the Jet engine does not answer SELECT @@IDENTITY yet: " << e.message().toStdString();
-    }
     addCari(QStringLiteral("A"), QStringLiteral("C1"));
     addCari(QStringLiteral("B"), QStringLiteral("C2"));
     const RecordSet rs =
