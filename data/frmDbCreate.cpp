@@ -321,9 +321,10 @@ QString TfrmDbCreate::fnk_IlkYoneticiSifresi() {
         m_adminPassword = configured;
         return configured;
     }
+    // Asked twice, typed as dots: a typing mistake would leave the only administrator locked out.
     for (;;) {
         QString value;
-        if (!platform::dialogs::inputBox(
+        if (!platform::dialogs::passwordBox(
                 QStringLiteral("Yönetici Şifresi"),
                 QStringLiteral("Yeni veritabanının yönetici (admin) hesabı için bir şifre "
                                "belirleyin (en az 4 karakter):"),
@@ -336,6 +337,15 @@ QString TfrmDbCreate::fnk_IlkYoneticiSifresi() {
         }
         if (value.size() < 4) {
             platform::dialogs::showMessage(QStringLiteral("Şifre en az 4 karakter olmalı."),
+                                           DialogType::Warning);
+            continue;
+        }
+        QString again;
+        if (!platform::dialogs::passwordBox(QStringLiteral("Yönetici Şifresi"),
+                                            QStringLiteral("Şifreyi tekrar yazın:"), again))
+            return {};
+        if (again != value) {
+            platform::dialogs::showMessage(QStringLiteral("Yazılan şifreler aynı değil. Lütfen yeniden deneyin."),
                                            DialogType::Warning);
             continue;
         }

@@ -78,7 +78,7 @@ int TfrmError::showError(const QStringList& lines, const QString& sqlNote) {
 
 void TfrmError::pnlAltDblClick() {
     QString entered = QStringLiteral("Admin");
-    if (!platform::dialogs::inputBox(QStringLiteral("Admin"), QStringLiteral("Admin"), entered))
+    if (!platform::dialogs::passwordBox(QStringLiteral("Admin"), QStringLiteral("Admin"), entered))
         return;
     // Without a configured code nothing reveals the SQL text.
     const QString code = kurulum::value(kurulum::YoneticiKodu);

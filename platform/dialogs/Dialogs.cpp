@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QHash>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
@@ -128,12 +129,13 @@ public:
         box.exec();
     }
 
-    bool input(const QString& caption, const QString& prompt, QString& value) override {
+    bool input(const QString& caption, const QString& prompt, QString& value, bool masked) override {
         if (!haveWidgets())
             return false;
         QInputDialog dlg(QApplication::activeWindow());
         dlg.setWindowTitle(caption.isEmpty() ? kDefaultCaption : caption);
         dlg.setLabelText(displayText(prompt));
+        dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
         dlg.setTextValue(value);
         dlg.setOkButtonText(QStringLiteral("Tamam"));
         dlg.setCancelButtonText(QStringLiteral("İptal"));
@@ -173,7 +175,11 @@ void showMessage(const QString& text, DialogType type) {
 }
 
 bool inputBox(const QString& caption, const QString& prompt, QString& value) {
-    return provider().input(caption, prompt, value);
+    return provider().input(caption, prompt, value, false);
+}
+
+bool passwordBox(const QString& caption, const QString& prompt, QString& value) {
+    return provider().input(caption, prompt, value, true);
 }
 
 int execModal(QDialog* form) {

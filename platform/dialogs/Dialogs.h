@@ -27,8 +27,9 @@ public:
                     const QString& windowCaption) = 0;
     // A plain message with an OK button.
     virtual void message(const QString& text, DialogType type) = 0;
-    // An input box; false when cancelled. `value` carries the default in and the text out.
-    virtual bool input(const QString& caption, const QString& prompt, QString& value) = 0;
+    // An input box; false when cancelled. `value` carries the default in and the text out; a masked
+    // box shows what is typed as dots (passwords).
+    virtual bool input(const QString& caption, const QString& prompt, QString& value, bool masked) = 0;
     // Shows a form modally and returns its result.
     virtual int execModal(QDialog* form) = 0;
 };
@@ -42,6 +43,7 @@ int ask(const QString& message, DialogType type, const QStringList& captions,
         const QString& windowCaption = QStringLiteral("Sorvanta"));
 void showMessage(const QString& text, DialogType type = DialogType::Information);
 bool inputBox(const QString& caption, const QString& prompt, QString& value);
+bool passwordBox(const QString& caption, const QString& prompt, QString& value);
 int execModal(QDialog* form);
 
 } // namespace platform::dialogs

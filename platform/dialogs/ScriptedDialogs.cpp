@@ -23,8 +23,8 @@ void ScriptedDialogs::message(const QString& text, DialogType type) {
     records.append({Record::Message, text, type, {}, {}});
 }
 
-bool ScriptedDialogs::input(const QString& caption, const QString& prompt, QString& value) {
-    records.append({Record::Input, prompt, DialogType::Custom, {}, caption});
+bool ScriptedDialogs::input(const QString& caption, const QString& prompt, QString& value, bool masked) {
+    records.append({Record::Input, prompt, DialogType::Custom, {}, caption, masked});
     if (inputs.isEmpty())
         return false;
     value = inputs.dequeue();

@@ -18,6 +18,7 @@ public:
         DialogType type = DialogType::Custom;
         QStringList captions;  // button captions (Ask)
         QString windowCaption; // window caption (Ask, Input)
+        bool masked = false;   // a password box (Input)
     };
 
     ScriptedDialogs();           // installs itself
@@ -32,7 +33,7 @@ public:
     int ask(const QString& message, DialogType type, const QStringList& captions,
             const QString& windowCaption) override;
     void message(const QString& text, DialogType type) override;
-    bool input(const QString& caption, const QString& prompt, QString& value) override;
+    bool input(const QString& caption, const QString& prompt, QString& value, bool masked) override;
     int execModal(QDialog* form) override;
 
     QStringList messages() const; // texts of every Ask and Message, in order

@@ -475,18 +475,25 @@ TEST_F(DbCreate, OnlyAnEmptyCompanyNameIsRefused) {
     EXPECT_EQ(sirket.value(0, QStringLiteral("SIRKETADI")).toString(), QStringLiteral("   "));
 }
 
-TEST_F(DbCreate, WithoutTheSettingTheAdministratorPasswordIsAskedOnceAndEmptyAnswersRefused) {
+TEST_F(DbCreate, WithoutTheSettingTheAdministratorPasswordIsAskedTwiceMaskedAndBadAnswersRefused) {
     setKurulum(kurulum::IlkYoneticiSifresi, QString());
     writeSchema(kSmallSchema);
-    m_dialogs.inputs << QString() << QStringLiteral("abc") << QStringLiteral("Gizli-99");
+    // Empty, too short, a repeat that differs, then the same password twice.
+    m_dialogs.inputs << QString() << QStringLiteral("abc") << QStringLiteral("Gizli-99")
+                     << QStringLiteral("Gizli-98") << QStringLiteral("Gizli-99") << QStringLiteral("Gizli-99");
     auto form = newForm();
     ASSERT_EQ(createCompany(*form), QDialog::Accepted);
 
     const auto inputs = recordsOf(Record::Input);
-    ASSERT_EQ(inputs.size(), 3);
+    ASSERT_EQ(inputs.size(), 6);
     EXPECT_TRUE(inputs[0].text.contains(QStringLiteral("yönetici (admin)")));
+    EXPECT_EQ(inputs[3].text, QStringLiteral("Şifreyi tekrar yazın:"));
+    for (const auto& r : inputs)
+        EXPECT_TRUE(r.masked) << r.text.toStdString();
     EXPECT_TRUE(m_dialogs.messages().contains(QStringLiteral("Yönetici şifresi boş bırakılamaz.")));
     EXPECT_TRUE(m_dialogs.messages().contains(QStringLiteral("Şifre en az 4 karakter olmalı.")));
+    EXPECT_TRUE(
+        m_dialogs.messages().contains(QStringLiteral("Yazılan şifreler aynı değil. Lütfen yeniden deneyin.")));
     auto conn = mainConnection();
     const auto admin =
         conn->executeQuery(QStringLiteral("Select SIFRE From QB_KULLANICI Where KULLANICIADI='admin'"));

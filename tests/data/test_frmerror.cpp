@@ -38,17 +38,19 @@ public:
         return platform::dialogs::mrCancel;
     }
     void message(const QString&, platform::dialogs::DialogType) override {}
-    bool input(const QString& caption, const QString& prompt, QString& value) override {
+    bool input(const QString& caption, const QString& prompt, QString& value, bool masked) override {
         ++calls;
         seenCaption = caption;
         seenPrompt = prompt;
         seenDefault = value;
+        seenMasked = masked;
         return false;
     }
     int execModal(QDialog*) override { return platform::dialogs::mrCancel; }
 
     int calls = 0;
     QString seenCaption, seenPrompt, seenDefault;
+    bool seenMasked = false;
 };
 
 class FrmErrorTest : public ::testing::Test {
@@ -117,6 +119,7 @@ TEST_F(FrmErrorTest, InputBoxAsksForAdminWithAdminAsDefault) {
     EXPECT_EQ(recorder.seenCaption, QStringLiteral("Admin"));
     EXPECT_EQ(recorder.seenPrompt, QStringLiteral("Admin"));
     EXPECT_EQ(recorder.seenDefault, QStringLiteral("Admin"));
+    EXPECT_TRUE(recorder.seenMasked) << "the code is a secret: typed as dots";
     EXPECT_TRUE(form.mmHataOzelNot->isHidden());
 }
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -168,6 +169,23 @@ TEST(RealDialogs, MessageInputAndModalForms) {
     });
     EXPECT_FALSE(dlg::inputBox("Kod", "Yönetici kodu :", value));
     EXPECT_EQ(value, "yeni");
+
+    // A password box shows dots; a plain one shows the text.
+    QLineEdit::EchoMode plainMode = QLineEdit::Password, passwordMode = QLineEdit::Normal;
+    WhenShown<QInputDialog> plain([&](QInputDialog* d) {
+        plainMode = d->textEchoMode();
+        d->reject();
+    });
+    dlg::inputBox("Kod", "Kod :", value);
+    WhenShown<QInputDialog> secret([&](QInputDialog* d) {
+        passwordMode = d->textEchoMode();
+        d->setTextValue("gizli");
+        d->accept();
+    });
+    EXPECT_TRUE(dlg::passwordBox("Şifre", "Şifre :", value));
+    EXPECT_EQ(plainMode, QLineEdit::Normal);
+    EXPECT_EQ(passwordMode, QLineEdit::Password);
+    EXPECT_EQ(value, "gizli");
 
     QDialog form;
     WhenShown<QDialog> accept([](QDialog* d) { d->accept(); });
