@@ -384,7 +384,8 @@ QString TfrmData::fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vCo
     if (vConnInfo.Db_Type == QLatin1String("Access")) {
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
                connStringValue(AktifDizin.dir_veri + QStringLiteral("\\") + vConnInfo.dbFileName) +
-               QStringLiteral(";") + QStringLiteral("Persist Security Info=False;Jet OLEDB:Database Password=") +
+               QStringLiteral(";") +
+               QStringLiteral("Persist Security Info=False;Jet OLEDB:Database Password=") +
                connStringValue(fnk_ScrambleDecode(vConnInfo.dbFilePassword, scrambleKey().key)) +
                QStringLiteral(";Locale Identifier=1033");
     }

@@ -345,8 +345,8 @@ QString TfrmDbCreate::fnk_IlkYoneticiSifresi() {
                                             QStringLiteral("Şifreyi tekrar yazın:"), again))
             return {};
         if (again != value) {
-            platform::dialogs::showMessage(QStringLiteral("Yazılan şifreler aynı değil. Lütfen yeniden deneyin."),
-                                           DialogType::Warning);
+            platform::dialogs::showMessage(
+                QStringLiteral("Yazılan şifreler aynı değil. Lütfen yeniden deneyin."), DialogType::Warning);
             continue;
         }
         m_adminPassword = value;
@@ -425,11 +425,11 @@ bool TfrmDbCreate::fnk_VeriKontrol() {
         if (!QFile::exists(path)) {
             try {
                 Connection::createJetDatabase(
-                    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") + TfrmData::connStringValue(path) +
-                    QStringLiteral(";Jet OLEDB:Engine Type=5;") +
+                    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") +
+                    TfrmData::connStringValue(path) + QStringLiteral(";Jet OLEDB:Engine Type=5;") +
                     QStringLiteral("Jet OLEDB:Database Password=") +
-                        TfrmData::connStringValue(requireData().mainFilePassword()) +
-                    QStringLiteral(";") + QStringLiteral("Locale Identifier=0x0000041f "));
+                    TfrmData::connStringValue(requireData().mainFilePassword()) + QStringLiteral(";") +
+                    QStringLiteral("Locale Identifier=0x0000041f "));
                 createdFile = path;
             } catch (const DbError&) {
                 // The connect of the table routine reports a file that could not be made.

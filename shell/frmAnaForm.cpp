@@ -717,15 +717,18 @@ void TfrmAnaForm::fnk_TabForm_Show(QWidget* myform, bool AutoShow) {
 }
 
 bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
-    QWidget* page = pageCtrlMain->widget(index);
+    QPointer<QWidget> page = pageCtrlMain->widget(index);
     if (page == nullptr || page == tabmain_start || !page->objectName().startsWith(kTabPrefix))
         return false;
-    auto* form = qobject_cast<QWidget*>(shell::findAppForm(page->objectName().mid(kTabPrefix.size())));
+    QPointer<QWidget> form =
+        qobject_cast<QWidget*>(shell::findAppForm(page->objectName().mid(kTabPrefix.size())));
     if (form == nullptr)
         return false; // no question: the tab stays
     const int answer = fnk_AskDialog(form->windowTitle() + QStringLiteral("\rKapatmak istiyor musunuz?"),
                                      DialogType::Confirmation, kEvetHayir);
-    if (answer != platform::dialogs::mrYes)
+    // The question's own message loop may have moved, closed or freed the tab or its form.
+    index = pageCtrlMain->indexOf(page);
+    if (answer != platform::dialogs::mrYes || page == nullptr || form == nullptr || index < 0)
         return false;
     if (form->isVisible())
         form->close();
@@ -734,7 +737,7 @@ bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
         form->setParent(nullptr); // the form outlives its tab
     }
     pageCtrlMain->removeTab(index);
-    delete page;
+    delete page.data();
     return true;
 }
 

@@ -536,6 +536,8 @@ void TfrmGorvalin::tmrKurulumTimer() {
         (cbOtomatikKurulum->isChecked() ? QStringLiteral("/S /D=") : QStringLiteral("/D=")) + folder;
     const int started = fnk_ShellOpen(m_setupFile, parameters, QFileInfo(m_setupFile).absolutePath());
     if (started <= 32) {
+        // Reported, and the updater stays open: ending silently would leave the user with neither
+        // the old program running nor the new one installed.
         platform::dialogs::showMessage(
             QStringLiteral("Kurulum programı başlatılamadı.\rDosya : %1\rHata kodu : %2")
                 .arg(m_setupFile)

@@ -34,13 +34,19 @@ TUpdateServer TUpdateServer::make(const QString& hostAndPort, const QString& use
     }
     s.m_host = url.host();
     s.m_port = url.port(443);
-    if (!user.isEmpty())
-        s.m_authorization = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
+    s.m_authorization = "Basic " + (user + QLatin1Char(':') + password).toUtf8().toBase64();
     if (!caFile.isEmpty()) {
         s.m_extraRoots = QSslCertificate::fromPath(caFile, QSsl::Pem);
         if (s.m_extraRoots.isEmpty())
             s.m_error = QStringLiteral("Güvenilen sertifika dosyası okunamadı: %1").arg(caFile);
     }
+    // The service answers nothing without its login; say so rather than blame the connection.
+    if (s.m_error.isEmpty() && (user.isEmpty() || password.isEmpty()))
+        s.m_error =
+            QStringLiteral("Güncelleme servisinin kullanıcı adı veya şifresi kurulum ayarlarında tanımlı "
+                           "değil (%1, %2).")
+                .arg(QString::fromLatin1(kurulum::GuncellemeKullanici),
+                     QString::fromLatin1(kurulum::GuncellemeSifre));
     return s;
 }
 

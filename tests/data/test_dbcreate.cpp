@@ -480,7 +480,8 @@ TEST_F(DbCreate, WithoutTheSettingTheAdministratorPasswordIsAskedTwiceMaskedAndB
     writeSchema(kSmallSchema);
     // Empty, too short, a repeat that differs, then the same password twice.
     m_dialogs.inputs << QString() << QStringLiteral("abc") << QStringLiteral("Gizli-99")
-                     << QStringLiteral("Gizli-98") << QStringLiteral("Gizli-99") << QStringLiteral("Gizli-99");
+                     << QStringLiteral("Gizli-98") << QStringLiteral("Gizli-99")
+                     << QStringLiteral("Gizli-99");
     auto form = newForm();
     ASSERT_EQ(createCompany(*form), QDialog::Accepted);
 
@@ -492,8 +493,8 @@ TEST_F(DbCreate, WithoutTheSettingTheAdministratorPasswordIsAskedTwiceMaskedAndB
         EXPECT_TRUE(r.masked) << r.text.toStdString();
     EXPECT_TRUE(m_dialogs.messages().contains(QStringLiteral("Yönetici şifresi boş bırakılamaz.")));
     EXPECT_TRUE(m_dialogs.messages().contains(QStringLiteral("Şifre en az 4 karakter olmalı.")));
-    EXPECT_TRUE(
-        m_dialogs.messages().contains(QStringLiteral("Yazılan şifreler aynı değil. Lütfen yeniden deneyin.")));
+    EXPECT_TRUE(m_dialogs.messages().contains(
+        QStringLiteral("Yazılan şifreler aynı değil. Lütfen yeniden deneyin.")));
     auto conn = mainConnection();
     const auto admin =
         conn->executeQuery(QStringLiteral("Select SIFRE From QB_KULLANICI Where KULLANICIADI='admin'"));

@@ -113,7 +113,8 @@ TEST_F(FrmDataConnect, APasswordWithSeparatorsCannotPointTheConnectionElsewhere)
     {
         Connection c;
         c.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + mainFile() +
-                              QStringLiteral(";Jet OLEDB:Database Password=") + TfrmData::connStringValue(tricky));
+                              QStringLiteral(";Jet OLEDB:Database Password=") +
+                              TfrmData::connStringValue(tricky));
         c.open();
         c.execute(QStringLiteral("CREATE TABLE ANA_TABLO (ID INTEGER)"));
     }

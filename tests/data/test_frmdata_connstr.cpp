@@ -187,4 +187,3 @@ TEST(FrmDataConnValue, OnlyValuesThatWouldChangeTheStringAreQuoted) {
     for (const Case& c : cases)
         EXPECT_EQ(TfrmData::connStringValue(c.in), c.out) << c.in.toStdString();
 }
-

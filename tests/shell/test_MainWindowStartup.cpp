@@ -131,8 +131,8 @@ TEST_F(MainWindowStartup, WithoutDataFileItSaysSoAndStaysUpUnconnected) {
     EXPECT_TRUE(form->startupLog().last().contains("frmLogin")) << form->startupLog().last().toStdString();
 }
 
-TEST_F(MainWindowStartup, DatabaseCheckRunsForAMissingFileEvenForSqlServerAndDeletesTheMarker) {
-    // The settings say msSQL; the local file decides whether the check runs.
+TEST_F(MainWindowStartup, WithoutTheCheckStepsAnswerTheLocalFileDecidesAndTheMarkerIsDeleted) {
+    // No answer from the check step: the local file decides, even with msSQL settings.
     QStringList calls;
     shell::entryPoints().createAyarDb = [&] {
         calls << "createAyarDb";

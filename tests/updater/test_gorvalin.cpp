@@ -359,13 +359,23 @@ TEST_F(GorvalinTest, RedirectToAnotherHostIsNotFollowed) {
 }
 
 TEST_F(GorvalinTest, MissingServiceSettingIsSaidSo) {
-    platform::ini::IniFile(kurulum::fileName())
-        .writeString(QStringLiteral("kurulum"), QString::fromLatin1(kurulum::GuncellemeSunucu), QString());
-    auto w = startWindow();
-    w->btnDevamEtClick();
-    ASSERT_EQ(dialogs.records.size(), 1);
-    EXPECT_TRUE(dialogs.records[0].text.contains(QStringLiteral("GuncellemeSunucu")));
-    EXPECT_TRUE(w->btnDevamEt->isEnabled());
+    // The host, or the login: each missing one is named, and nothing is sent.
+    for (const char* key :
+         {kurulum::GuncellemeSunucu, kurulum::GuncellemeKullanici, kurulum::GuncellemeSifre}) {
+        SCOPED_TRACE(key);
+        TearDown();
+        SetUp();
+        dialogs.records.clear();
+        platform::ini::IniFile(kurulum::fileName())
+            .writeString(QStringLiteral("kurulum"), QString::fromLatin1(key), QString());
+        auto w = startWindow();
+        w->btnDevamEtClick();
+        ASSERT_EQ(dialogs.records.size(), 1);
+        EXPECT_TRUE(dialogs.records[0].text.contains(QString::fromLatin1(key)))
+            << dialogs.records[0].text.toStdString();
+        EXPECT_TRUE(w->btnDevamEt->isEnabled());
+        EXPECT_TRUE(server.requests().isEmpty());
+    }
 }
 
 TEST_F(GorvalinTest, MissingIdentityFileEndsTheUpdater) {

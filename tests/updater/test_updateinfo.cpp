@@ -178,7 +178,8 @@ TEST(UpdateServer, LoginGoesOnlyToHttpsOnTheConfiguredHostAndPort) {
     for (const Case& c : cases)
         EXPECT_EQ(s.isAllowed(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
 
-    const TUpdateServer plain = TUpdateServer::make(QStringLiteral("updates.example"), {}, {});
+    const TUpdateServer plain =
+        TUpdateServer::make(QStringLiteral("updates.example"), QStringLiteral("u"), QStringLiteral("p"));
     EXPECT_TRUE(plain.isAllowed(QUrl(QStringLiteral("https://updates.example/x"))));
     EXPECT_TRUE(plain.isAllowed(QUrl(QStringLiteral("https://updates.example:443/x"))));
     EXPECT_EQ(plain.infoUrl().toString(),
