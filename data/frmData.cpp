@@ -16,6 +16,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 
@@ -542,6 +543,14 @@ void TfrmData::btnBaglantiAyarYukle() {
         const QString userName = text("sqluserName");
         const QString password = unprotectSqlPassword(text("sqlsifre"));
         const QString prefix = text("tabloOnEki");
+        // The prefix is pasted into every statement's table names: only letters, digits and "_".
+        const bool prefixOk = std::all_of(prefix.cbegin(), prefix.cend(), [](QChar c) {
+            return c.isLetterOrNumber() || c == QLatin1Char('_');
+        });
+        if (!prefixOk)
+            throw DbError(QStringLiteral("Tablo ön eki geçersiz: \"%1\". Ön ek yalnız harf, rakam ve \"_\" "
+                                         "içerebilir.")
+                              .arg(prefix));
         const bool trusted = flag("sqlTrustedConnection");
         const bool loginInfo = flag("sqlLoginInfo");
         const bool internet = flag("sqlInternetSQLAcik");

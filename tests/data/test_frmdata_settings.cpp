@@ -128,6 +128,19 @@ TEST_F(FrmDataSettings, PrefixOfTheFirstRow) {
     EXPECT_EQ(DBConnInfo.Db_Type, QStringLiteral("Access"));
 }
 
+TEST_F(FrmDataSettings, APrefixThatWouldChangeTheStatementsIsRefused) {
+    SettingsRow row;
+    row.tabloOnEki = QStringLiteral("qb SIRKETKARTI; DROP TABLE x --");
+    createSettingsFile({row});
+    try {
+        m_data->btnBaglantiAyarYukle();
+        FAIL() << "accepted";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("Tablo ön eki geçersiz"))) << e.what();
+    }
+    EXPECT_EQ(DBConnInfo.tabloAdi_Main, QStringLiteral("qb_")); // the defaults stay
+}
+
 TEST_F(FrmDataSettings, SqlServerRowGivesItsConnectionString) {
     SettingsRow row;
     row.dbType = QStringLiteral("msSQL");
