@@ -1,0 +1,81 @@
+// The data module's diagnostics window: the history grid over real statements, the selected
+// statement, TEMİZLE, and the item model under Qt's model checker.
+
+#include "data/SqlHistoryModel.h"
+#include "data/common/KurulumAyar.h"
+#include "data/frmData.h"
+#include "data/frmDataWindow.h"
+#include "platform/db/Connection.h"
+#include "tests/support/TestEnv.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+using platform::db::Connection;
+
+namespace {
+
+class FrmDataWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        resetGlobals();
+        AktifDizin.dir_Root = m_prog.path();
+        AktifDizin.dir_veri = m_prog.file("Veri/");
+        AktifDizin.dir_appdata = m_prog.file("app-data/");
+        QDir().mkpath(AktifDizin.dir_veri);
+        kurulum::setFolder(m_prog.path());
+        m_data = std::make_unique<TfrmData>();
+        const QString cs =
+            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_prog.file("Veri/a.fdb");
+        Connection::createJetDatabase(cs);
+        m_data->Bagla_AdoMainConnect->setConnectionString(cs);
+        m_data->Bagla_AdoMainConnect->open();
+    }
+    void TearDown() override {
+        m_data.reset();
+        kurulum::setFolder({});
+        resetGlobals();
+    }
+
+    testenv::ProgramFolder m_prog;
+    std::unique_ptr<TfrmData> m_data;
+};
+
+TEST_F(FrmDataWindow, ModelFollowsTheHistoryUnderTheModelChecker) {
+    SqlHistoryModel model(m_data.get());
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    EXPECT_EQ(model.rowCount(), 0);
+
+    m_data->Bagla_AdoMainConnect->execute(QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+    m_data->Bagla_AdoMainConnect->execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+    ASSERT_EQ(model.rowCount(), 4);
+    EXPECT_EQ(model.columnCount(), 3);
+    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("sqlQuery"));
+    EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("WillExecute"));
+    EXPECT_EQ(model.index(3, 1).data().toString(), QStringLiteral("ExecuteComplete"));
+    EXPECT_EQ(model.index(3, 2).data().toString(), QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
+
+    m_data->BTNEkle();
+    EXPECT_EQ(model.rowCount(), 0);
+}
+
+TEST_F(FrmDataWindow, SelectedStatementShowsInTheMemoAndTemizleEmptiesTheGrid) {
+    m_data->Bagla_AdoMainConnect->execute(QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+    TfrmDataWindow window(m_data.get());
+    EXPECT_EQ(window.BTNEkle->text(), QStringLiteral("TEMİZLE"));
+    EXPECT_EQ(window.lblDbType->text(), QString()); // no settings row was read
+    window.cxGridSQLHistory->setCurrentIndex(window.cxGridSQLHistory->model()->index(1, 0));
+    EXPECT_EQ(window.mmSQL->toPlainText(), QStringLiteral("CREATE TABLE T (ID INTEGER)"));
+
+    window.BTNEkle->click();
+    EXPECT_EQ(window.cxGridSQLHistory->model()->rowCount(), 0);
+    EXPECT_TRUE(window.mmSQL->toPlainText().isEmpty());
+}
+
+} // namespace
