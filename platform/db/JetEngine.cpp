@@ -534,7 +534,8 @@ void JetEngine::returnStatement(const QString& text, StmtPtr stmt) {
     m_cache.insert_or_assign(text, Cached{std::move(stmt), ++m_useCounter});
 }
 
-void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected) {
+void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
+                       const QList<bool>* dateColumns) {
     StmtPtr stmt = takeStatement(text);
     sqlite3_stmt* s = stmt.get();
     struct Return { // the statement goes back to the cache however this ends
@@ -555,7 +556,13 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
         for (int c = 0; c < columns; ++c) {
             FieldDef field;
             field.name = QString::fromUtf8(sqlite3_column_name(s, c));
-            field.type = typeFromDeclared(sqlite3_column_decltype(s, c), &readAs[static_cast<size_t>(c)]);
+            const char* declared = sqlite3_column_decltype(s, c);
+            field.type = typeFromDeclared(declared, &readAs[static_cast<size_t>(c)]);
+            // a computed value has no declared type; the rewriter knows where Jet gives a date
+            if (!declared && dateColumns && dateColumns->value(c)) {
+                field.type = QMetaType::QDateTime;
+                readAs[static_cast<size_t>(c)] = ReadAs::DateTime;
+            }
             rows->fields.append(field);
         }
     }
@@ -587,11 +594,12 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
 void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, int* affected) {
     if (!m_db)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
-    const QStringList statements = jet::rewrite(m_db, sql);
+    const jet::Plan plan = jet::plan(m_db, sql);
+    const QStringList& statements = plan.statements;
     if (statements.isEmpty())
         throw DbError(QStringLiteral("SQL ifadesi boş."));
     if (statements.size() == 1) {
-        runOne(statements.front(), params, rows, affected);
+        runOne(statements.front(), params, rows, affected, &plan.dateColumns);
         return;
     }
     // Several statements carry one Access statement (a table rebuild): all of them or none.
@@ -599,7 +607,8 @@ void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, i
     try {
         for (qsizetype i = 0; i < statements.size(); ++i) {
             const bool last = i + 1 == statements.size();
-            runOne(statements[i], params, last ? rows : nullptr, last ? affected : nullptr);
+            runOne(statements[i], params, last ? rows : nullptr, last ? affected : nullptr,
+                   last ? &plan.dateColumns : nullptr);
         }
     } catch (...) {
         sqlite3_exec(m_db, "ROLLBACK TO pendra_statement; RELEASE pendra_statement", nullptr, nullptr,

@@ -9,6 +9,7 @@
 #include "platform/db/Engine.h"
 
 #include <QHash>
+#include <QList>
 #include <QString>
 
 #include <memory>
@@ -63,7 +64,9 @@ private:
 
     // Runs every statement the rewriter makes of `sql`; rows (when wanted) are the last one's.
     void run(const QString& sql, const Params& params, RecordSet* rows, int* affected);
-    void runOne(const QString& text, const Params& params, RecordSet* rows, int* affected);
+    // dateColumns: result columns that read as dates where SQLite has no declared type for them.
+    void runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
+                const QList<bool>* dateColumns = nullptr);
     void runPlain(const char* sql); // internal control statements, no parameters
     StmtPtr takeStatement(const QString& text);
     void returnStatement(const QString& text, StmtPtr stmt);

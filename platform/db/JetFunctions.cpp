@@ -1268,6 +1268,15 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     resultText(ctx, text);
 }
 
+// A date in a text context (the rewriter wraps what it types as a date); a text or NULL passes.
+void fnDateText(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
+        resultText(ctx, dateText(sqlite3_value_double(argv[0])));
+    else
+        sqlite3_result_value(ctx, argv[0]);
+}
+
 // ---- aggregates ----
 
 struct Held {
@@ -1356,6 +1365,7 @@ const Def kFunctions[] = {
     {"jet_string", 2, 2, fnString, true},
     {"strreverse", 1, 1, fnStrReverse, true},
     {"jet_format", 1, 2, fnFormat, true},
+    {"jet_datetext", 1, 1, fnDateText, true},
 };
 
 } // namespace
@@ -1383,6 +1393,14 @@ QString numberText(double value) {
     s.replace(u'e', u'E');
     s.replace(u'.', u',');
     return s;
+}
+
+QString dateText(double dayNumber) {
+    const Stamp s = split(dayNumber);
+    if (s.day == 0)
+        return formatDate(dayNumber, QStringLiteral("hh:nn:ss"));
+    return formatDate(dayNumber,
+                      s.ms == 0 ? QStringLiteral("dd/mm/yyyy") : QStringLiteral("dd/mm/yyyy hh:nn:ss"));
 }
 
 void registerAccessFunctions(sqlite3* db) {

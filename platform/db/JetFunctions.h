@@ -26,4 +26,8 @@ QString dayNumberLiteral(double dayNumber);
 // process's Turkish number format has it.
 QString numberText(double value);
 
+// Jet's text form of a date (CStr, &) with the Turkish settings: "dd.MM.yyyy" for a whole day,
+// "dd.MM.yyyy hh:nn:ss" with a time; on day zero (30.12.1899) the time alone, as Jet shows it.
+QString dateText(double dayNumber);
+
 } // namespace platform::db::jet

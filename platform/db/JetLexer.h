@@ -23,6 +23,7 @@ struct Token {
     Kind kind = Symbol;
     QString text;
     bool spaceBefore = false;
+    bool dayNumber = false; // a #date# or CDate literal already turned into its day number
 
     bool isWord(const char* upper) const; // keyword test, ignoring ASCII case
     bool isSymbol(const char* s) const { return kind == Symbol && text == QLatin1String(s); }

@@ -10,6 +10,8 @@
 
 #include <sqlite3.h>
 
+#include <optional>
+
 namespace platform::db::jet {
 
 namespace {
@@ -592,13 +594,15 @@ public:
         divisions();
         concatenations();
         textPluses();
+        dateTexts();
+        QList<bool> dates = resultDates();
         if (isUpdate)
             update();
         else if (isDelete)
             deleteStatement();
         orderings();
         literalCollations();
-        return {{joinTokens(t)}, true};
+        return {{joinTokens(t)}, true, std::move(dates), m_probes};
     }
 
 private:
@@ -606,6 +610,7 @@ private:
     const QString& m_sql;
     TokenList t;
     bool m_ddl = false;
+    QList<SchemaProbe> m_probes;
 
     bool followedByParen(qsizetype i) const { return i + 1 < t.size() && t[i + 1].isSymbol("("); }
     bool afterDot(qsizetype i) const { return i > 0 && t[i - 1].isSymbol("."); }
@@ -644,6 +649,7 @@ private:
                     throw DbError(
                         QStringLiteral("Sorgu ifadesinde tarih sözdizimi hatası: %1").arg(tok.text));
                 tok = number(dayNumberLiteral(day), tok.spaceBefore);
+                tok.dayNumber = true;
                 break;
             }
             case Token::SystemVar:
@@ -709,13 +715,15 @@ private:
         double day = 0;
         if (arg.kind == Token::Number) {
             t[i + 2].spaceBefore = t[i].spaceBefore;
+            t[i + 2].dayNumber = true;
             t.remove(i + 3);
             t.remove(i, 2);
             return;
         }
         if ((arg.kind == Token::String || arg.kind == Token::DoubleString) &&
             parseDateText(stringValue(arg), day)) {
-            const Token folded = number(dayNumberLiteral(day), t[i].spaceBefore);
+            Token folded = number(dayNumberLiteral(day), t[i].spaceBefore);
+            folded.dayNumber = true;
             t.remove(i + 1, 3);
             t[i] = folded;
         }
@@ -1353,6 +1361,492 @@ private:
         }
     }
 
+    // ---- date typing ----
+    // Jet types a computed value by its expression: MAX(TARIH), Now(), DateAdd(...) and TARIH + 1
+    // are dates. SQLite keeps only the day number, so the type is worked out here from the
+    // statement and the schema: the engine reads such result columns as dates, and the text
+    // contexts (CStr, &, the text functions) get the date's text as Jet writes it.
+
+    enum class Ty { Other, Date, Null };
+
+    // A source of a FROM clause: a table, or a derived table (the index of its SELECT).
+    struct Source {
+        QString table;
+        QString alias;
+        qsizetype select = -1;
+        bool matches(const QString& q) const {
+            return sameName(q, alias) || (!table.isEmpty() && sameName(q, table));
+        }
+    };
+
+    // Bounds the mutual recursion of the typing (a derived table naming itself through the outer
+    // query, malformed text).
+    struct DepthGuard {
+        int& depth;
+        explicit DepthGuard(int& d) : depth(++d) {}
+        ~DepthGuard() { --depth; }
+        bool tooDeep() const { return depth > 24; }
+    };
+    int m_typingDepth = 0;
+
+    int probe(const QString& table, const QString& column) {
+        for (const SchemaProbe& p : m_probes) {
+            if (sameName(p.table, table) && sameName(p.column, column))
+                return p.answer;
+        }
+        const int answer = probeSchema(m_db, table, column);
+        m_probes.append({table, column, answer});
+        return answer;
+    }
+
+    static bool endsSelectList(const Token& tok) {
+        return tok.isWord("FROM") || tok.isWord("WHERE") || tok.isWord("GROUP") || tok.isWord("HAVING") ||
+               tok.isWord("ORDER") || tok.isWord("LIMIT") || isCompoundWord(tok);
+    }
+
+    static bool endsFromClause(const Token& tok) {
+        return tok.isWord("WHERE") || tok.isWord("GROUP") || tok.isWord("HAVING") || tok.isWord("ORDER") ||
+               tok.isWord("LIMIT") || tok.isWord("WINDOW") || isCompoundWord(tok);
+    }
+
+    // The result items of one SELECT (its own branch of a UNION), with their AS or bare aliases.
+    QList<SelectItem> outputItems(qsizetype select) const {
+        qsizetype begin = select + 1;
+        if (begin < t.size() && (t[begin].isWord("DISTINCT") || t[begin].isWord("ALL")))
+            ++begin;
+        const qsizetype end = scopeEnd(t, select);
+        qsizetype stop = findTop(t, begin, end, [&](qsizetype k) { return endsSelectList(t[k]); });
+        if (stop < 0)
+            stop = end;
+        QList<SelectItem> items;
+        for (const auto& part : splitTop(t, begin, stop)) {
+            SelectItem item{part.first, part.second, QString()};
+            const qsizetype last = part.second - 1;
+            if (part.second - part.first >= 3 && t[last - 1].isWord("AS")) {
+                item.alias = bareName(t[last]);
+                item.to = last - 1;
+            } else if (part.second - part.first >= 2 && isName(t[last]) && !isKeyword(t[last])) {
+                const Token& before = t[last - 1];
+                const bool ends = before.isSymbol(")") || before.isWord("END") ||
+                                  before.kind == Token::String || before.kind == Token::Number ||
+                                  before.kind == Token::Parameter || (isName(before) && !isKeyword(before));
+                if (ends) {
+                    item.alias = bareName(t[last]);
+                    item.to = last;
+                }
+            }
+            items.append(item);
+        }
+        return items;
+    }
+
+    bool isStar(const SelectItem& item) const {
+        const qsizetype n = item.to - item.from;
+        return (n == 1 && t[item.from].isSymbol("*")) ||
+               (n == 3 && t[item.from + 1].isSymbol(".") && t[item.from + 2].isSymbol("*"));
+    }
+
+    QString itemName(const SelectItem& item) const {
+        if (!item.alias.isEmpty())
+            return item.alias;
+        return isColumnRef(item.from, item.to) ? bareName(t[item.to - 1]) : QString();
+    }
+
+    // The SELECT whose clauses hold position p, or -1 outside every SELECT. With leave set, the
+    // search first goes out of the parenthesis (or UNION branch) that p stands in.
+    qsizetype selectAround(qsizetype p, bool leave) const {
+        for (qsizetype k = p - 1; k >= 0; --k) {
+            const Token& tok = t[k];
+            if (tok.isSymbol(")")) {
+                k = openParen(t, k);
+                if (k < 0)
+                    return -1;
+            } else if (tok.isSymbol("(")) {
+                leave = false;
+            } else if (isCompoundWord(tok)) {
+                leave = true;
+            } else if (!leave && tok.isWord("SELECT")) {
+                return k;
+            }
+        }
+        return -1;
+    }
+
+    // The sources of a SELECT's FROM clause; for -1 the tables of an UPDATE or DELETE.
+    QList<Source> sourcesOf(qsizetype select) const {
+        qsizetype from = -1, to = -1;
+        if (select >= 0) {
+            const qsizetype end = scopeEnd(t, select);
+            from = findTop(t, select + 1, end, [&](qsizetype k) { return endsSelectList(t[k]); });
+            if (from < 0 || !t[from].isWord("FROM"))
+                return {};
+            to = findTop(t, from + 1, end, [&](qsizetype k) { return endsFromClause(t[k]); });
+            if (to < 0)
+                to = end;
+            ++from;
+        } else if (t[0].isWord("UPDATE")) {
+            from = 1;
+            to = findTopWord(t, 1, t.size(), "SET");
+        } else if (t[0].isWord("DELETE")) {
+            from = findTopWord(t, 1, t.size(), "FROM");
+            if (from < 0)
+                return {};
+            ++from;
+            to = findTopWord(t, from, t.size(), "WHERE");
+        }
+        if (from < 0)
+            return {};
+        if (to < 0)
+            to = t.size();
+
+        QList<Source> out;
+        auto readAlias = [&](qsizetype k, Source& s) {
+            if (k + 1 < to && t[k].isWord("AS")) {
+                s.alias = bareName(t[k + 1]);
+                return k + 2;
+            }
+            if (k < to && isName(t[k]) && !isKeyword(t[k])) {
+                s.alias = bareName(t[k]);
+                return k + 1;
+            }
+            return k;
+        };
+        bool wantSource = true;
+        for (qsizetype k = from; k < to;) {
+            const Token& tok = t[k];
+            if (wantSource) {
+                if (tok.isSymbol("(") && k + 1 < to && t[k + 1].isWord("SELECT")) {
+                    Source s;
+                    s.select = k + 1;
+                    k = readAlias(closeParen(t, k) + 1, s);
+                    out.append(s);
+                    wantSource = false;
+                } else if (isName(tok) && !isKeyword(tok)) {
+                    Source s;
+                    s.table = bareName(tok);
+                    ++k;
+                    while (k + 1 < to && t[k].isSymbol(".") && isName(t[k + 1])) {
+                        s.table = bareName(t[k + 1]);
+                        k += 2;
+                    }
+                    k = readAlias(k, s);
+                    out.append(s);
+                    wantSource = false;
+                } else {
+                    ++k;
+                }
+                continue;
+            }
+            if (tok.isWord("ON")) { // skip the condition: up to the next join or the closing group
+                int depth = 0;
+                for (++k; k < to; ++k) {
+                    if (t[k].isSymbol("(")) {
+                        ++depth;
+                    } else if (t[k].isSymbol(")")) {
+                        if (depth-- == 0)
+                            break;
+                    } else if (depth == 0 &&
+                               (t[k].isWord("INNER") || t[k].isWord("LEFT") || t[k].isWord("RIGHT") ||
+                                t[k].isWord("FULL") || t[k].isWord("CROSS") || t[k].isWord("JOIN") ||
+                                t[k].isSymbol(","))) {
+                        break;
+                    }
+                }
+                continue;
+            }
+            if (tok.isWord("JOIN") || tok.isSymbol(","))
+                wantSource = true;
+            ++k;
+        }
+        return out;
+    }
+
+    // A column of a derived table by name; nullopt when it has none of that name.
+    std::optional<Ty> derivedColumn(qsizetype select, const QString& name) {
+        bool star = false;
+        for (const SelectItem& item : outputItems(select)) {
+            if (isStar(item))
+                star = true;
+            else if (sameName(itemName(item), name))
+                return typeOf(item.from, item.to, select);
+        }
+        if (star)
+            return columnIn(select, QString(), name);
+        return std::nullopt;
+    }
+
+    // The column looked up in the sources of one SELECT; nullopt when none of them has it.
+    std::optional<Ty> columnIn(qsizetype select, const QString& qualifier, const QString& column) {
+        const DepthGuard guard(m_typingDepth);
+        if (guard.tooDeep())
+            return Ty::Other;
+        bool named = false;
+        for (const Source& src : sourcesOf(select)) {
+            if (!qualifier.isEmpty() && !src.matches(qualifier))
+                continue;
+            named = true;
+            if (src.select >= 0) {
+                if (const std::optional<Ty> ty = derivedColumn(src.select, column))
+                    return ty;
+                continue;
+            }
+            const int answer = probe(src.table, column);
+            if (answer == kDateColumn)
+                return Ty::Date;
+            if (answer == kPlainColumn)
+                return Ty::Other;
+        }
+        if (named && !qualifier.isEmpty())
+            return Ty::Other; // the table named has no such column: not one of an outer query
+        return std::nullopt;
+    }
+
+    // name, [name], t.name: the innermost query that has the column decides, as in a correlated
+    // sub-query.
+    Ty columnType(qsizetype from, qsizetype to, qsizetype select) {
+        const QString column = bareName(t[to - 1]);
+        const QString qualifier = to - from >= 3 ? bareName(t[to - 3]) : QString();
+        for (qsizetype s = select;;) {
+            if (const std::optional<Ty> ty = columnIn(s, qualifier, column))
+                return *ty;
+            if (s < 0)
+                return Ty::Other;
+            s = selectAround(s, true);
+        }
+    }
+
+    bool isEmptyText(qsizetype from, qsizetype to) const {
+        return to - from == 1 && t[from].kind == Token::String && stringValue(t[from]).isEmpty();
+    }
+
+    // A date when one of the values is a date and the others are dates or NULL (with orEmpty, also
+    // the "" that Nz(x) gives).
+    Ty eitherType(const QList<QPair<qsizetype, qsizetype>>& values, qsizetype select, bool orEmpty) {
+        bool date = false;
+        for (const auto& v : values) {
+            if (orEmpty && isEmptyText(v.first, v.second))
+                continue;
+            const Ty ty = typeOf(v.first, v.second, select);
+            if (ty == Ty::Other)
+                return Ty::Other;
+            date = date || ty == Ty::Date;
+        }
+        return date ? Ty::Date : Ty::Other;
+    }
+
+    Ty callType(qsizetype from, qsizetype to, qsizetype select) {
+        static const QSet<QString> dateFunctions = {
+            QStringLiteral("jet_now"),   QStringLiteral("jet_date"),   QStringLiteral("jet_time"),
+            QStringLiteral("cdate"),     QStringLiteral("cvdate"),     QStringLiteral("dateadd"),
+            QStringLiteral("datevalue"), QStringLiteral("dateserial"), QStringLiteral("timeserial"),
+            QStringLiteral("timevalue"),
+        };
+        const QString fn = t[from].text.toLower();
+        if (dateFunctions.contains(fn))
+            return Ty::Date;
+        auto args = splitTop(t, from + 2, to - 1);
+        if (fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("jet_first") ||
+            fn == QLatin1String("jet_last")) {
+            if (args.isEmpty())
+                return Ty::Other;
+            if (args[0].first < args[0].second && t[args[0].first].isWord("DISTINCT"))
+                ++args[0].first;
+            for (const auto& a : args) {
+                if (typeOf(a.first, a.second, select) != Ty::Date)
+                    return Ty::Other;
+            }
+            return Ty::Date;
+        }
+        if (fn == QLatin1String("iif"))
+            return args.size() == 3 ? eitherType(args.mid(1), select, false) : Ty::Other;
+        if (fn == QLatin1String("coalesce") || fn == QLatin1String("ifnull"))
+            return eitherType(args, select, true);
+        return Ty::Other;
+    }
+
+    // CASE ... THEN a ... ELSE b END: the THEN and ELSE values; no ELSE is a NULL one.
+    Ty caseType(qsizetype from, qsizetype to, qsizetype select) {
+        QList<QPair<qsizetype, qsizetype>> values;
+        qsizetype valueStart = -1;
+        int depth = 0;
+        for (qsizetype k = from + 1; k < to; ++k) {
+            const Token& tok = t[k];
+            if (tok.isSymbol("(") || tok.isWord("CASE")) {
+                ++depth;
+                continue;
+            }
+            if ((tok.isSymbol(")") || tok.isWord("END")) && depth > 0) {
+                --depth;
+                continue;
+            }
+            if (depth > 0)
+                continue;
+            if (tok.isWord("WHEN") || tok.isWord("ELSE") || tok.isWord("END")) {
+                if (valueStart >= 0)
+                    values.append({valueStart, k});
+                valueStart = tok.isWord("ELSE") ? k + 1 : -1;
+            } else if (tok.isWord("THEN")) {
+                valueStart = k + 1;
+            }
+        }
+        const Ty ty = eitherType(values, select, false);
+        return ty; // a missing ELSE adds a NULL, which leaves a date a date
+    }
+
+    // a + b - c: a date when exactly one added term is a date and no date is taken away (a date
+    // minus a date is a number of days).
+    Ty sumType(qsizetype from, qsizetype to, qsizetype select) {
+        qsizetype end = operandEnd(from, true);
+        if (end <= from || end >= to)
+            return Ty::Other;
+        int added = 0, taken = 0;
+        auto count = [&](qsizetype a, qsizetype b, bool minus) {
+            if (typeOf(a, b, select) == Ty::Date)
+                ++(minus ? taken : added);
+        };
+        count(from, end, false);
+        while (end < to) {
+            if (!isBinarySign(end))
+                return Ty::Other;
+            const bool minus = t[end].isSymbol("-");
+            const qsizetype next = operandEnd(end + 1, true);
+            if (next <= end + 1)
+                return Ty::Other;
+            count(end + 1, next, minus);
+            end = next;
+        }
+        return added == 1 && taken == 0 ? Ty::Date : Ty::Other;
+    }
+
+    // The type of the expression [from, to) in the scope of the given SELECT (-1: none).
+    Ty typeOf(qsizetype from, qsizetype to, qsizetype select) {
+        const DepthGuard guard(m_typingDepth);
+        if (to <= from || guard.tooDeep())
+            return Ty::Other;
+        while (t[from].isSymbol("(") && closeParen(t, from) == to - 1) {
+            if (t[from + 1].isWord("SELECT")) { // a scalar sub-query: its one value
+                const QList<SelectItem> items = outputItems(from + 1);
+                if (items.isEmpty() || isStar(items[0]))
+                    return Ty::Other;
+                return typeOf(items[0].from, items[0].to, from + 1);
+            }
+            ++from;
+            --to;
+            if (to <= from)
+                return Ty::Other;
+        }
+        if (to - from == 1 && t[from].dayNumber)
+            return Ty::Date;
+        if (to - from == 1 && t[from].isWord("NULL"))
+            return Ty::Null;
+        if (isColumnRef(from, to))
+            return columnType(from, to, select);
+        if (t[from].kind == Token::Word && to - from >= 3 && t[from + 1].isSymbol("(") &&
+            closeParen(t, from + 1) == to - 1)
+            return callType(from, to, select);
+        if (t[from].isWord("CASE") && caseEnd(t, from) == to - 1)
+            return caseType(from, to, select);
+        return sumType(from, to, select);
+    }
+
+    // Where Jet turns a date into text (CStr, &, Len, Left, ...) it writes it as the Turkish
+    // settings show dates; SQLite would write the day number. Such arguments get jet_datetext.
+    void dateTexts() {
+        enum Which { All, First, InStr, Format };
+        static const QHash<QString, Which> textFunctions = {
+            {QStringLiteral("cstr"), All},          {QStringLiteral("jet_concat"), All},
+            {QStringLiteral("ucase"), All},         {QStringLiteral("lcase"), All},
+            {QStringLiteral("trim"), All},          {QStringLiteral("ltrim"), All},
+            {QStringLiteral("rtrim"), All},         {QStringLiteral("length"), All},
+            {QStringLiteral("strreverse"), All},    {QStringLiteral("replace"), All},
+            {QStringLiteral("jet_left"), First},    {QStringLiteral("jet_right"), First},
+            {QStringLiteral("jet_mid"), First},     {QStringLiteral("jet_instr"), InStr},
+            {QStringLiteral("jet_format"), Format},
+        };
+        for (qsizetype i = t.size() - 2; i >= 0; --i) {
+            if (t[i].kind != Token::Word || !t[i + 1].isSymbol("(") || afterDot(i))
+                continue;
+            const auto found = textFunctions.constFind(t[i].text.toLower());
+            if (found == textFunctions.constEnd())
+                continue;
+            const qsizetype close = closeParen(t, i + 1);
+            if (close >= t.size())
+                continue;
+            const auto args = splitTop(t, i + 2, close);
+            if (found.value() == Format && args.size() != 1)
+                continue; // Format(x, "...") formats the day number itself
+            const qsizetype select = selectAround(i, false);
+            for (qsizetype n = args.size() - 1; n >= 0; --n) {
+                if (found.value() == First && n > 0)
+                    continue;
+                if (found.value() == InStr && args.size() >= 3 && n == 0)
+                    continue; // InStr(start, text, text)
+                const auto [a, b] = args[n];
+                if (typeOf(a, b, select) != Ty::Date)
+                    continue;
+                t.insert(b, sym(")", false));
+                const bool space = t[a].spaceBefore;
+                t[a].spaceBefore = false;
+                t.insert(a, sym("(", false));
+                t.insert(a, word(QStringLiteral("jet_datetext"), space));
+            }
+        }
+    }
+
+    // Segments of a result row: typed columns, or the columns of a table that a `*` brings, whose
+    // count is read only when a date column follows them.
+    struct Segment {
+        QList<bool> dates;
+        QString table;
+    };
+
+    QList<Segment> outputSegments(qsizetype select) {
+        const DepthGuard guard(m_typingDepth);
+        QList<Segment> out;
+        if (guard.tooDeep())
+            return out;
+        for (const SelectItem& item : outputItems(select)) {
+            if (!isStar(item)) {
+                out.append({{typeOf(item.from, item.to, select) == Ty::Date}, QString()});
+                continue;
+            }
+            const QString qualifier = item.to - item.from == 3 ? bareName(t[item.from]) : QString();
+            for (const Source& src : sourcesOf(select)) {
+                if (!qualifier.isEmpty() && !src.matches(qualifier))
+                    continue;
+                if (src.select >= 0)
+                    out.append(outputSegments(src.select));
+                else
+                    out.append({{}, src.table});
+            }
+        }
+        return out;
+    }
+
+    // The date flags of the statement's result columns (a UNION takes its first branch's types).
+    QList<bool> resultDates() {
+        if (!t[0].isWord("SELECT"))
+            return {};
+        const QList<Segment> segments = outputSegments(0);
+        qsizetype last = -1;
+        for (qsizetype n = 0; n < segments.size(); ++n) {
+            if (segments[n].dates.contains(true))
+                last = n;
+        }
+        QList<bool> out;
+        for (qsizetype n = 0; n <= last; ++n) {
+            if (segments[n].table.isEmpty()) {
+                out.append(segments[n].dates);
+                continue;
+            }
+            const int count = probe(segments[n].table, QString());
+            if (count <= 0)
+                break; // the columns after an unknown table's `*` cannot be placed
+            out.append(QList<bool>(count, false));
+        }
+        return out;
+    }
+
     // ---- DDL ----
 
     void needDb() const {
@@ -1598,6 +2092,30 @@ private:
 };
 
 } // namespace
+
+int probeSchema(sqlite3* db, const QString& table, const QString& column) {
+    if (!db)
+        return kNoSchema;
+    if (column.isEmpty()) {
+        Stmt s(db, "SELECT count(*) FROM pragma_table_info(?1)");
+        s.bind(1, table);
+        const int count = s.next() ? s.integer(0) : 0;
+        return count > 0 ? count : kAbsent;
+    }
+    // The handle's parsed schema answers without a statement: this runs on every kept rewrite.
+    const char* declared = nullptr;
+    if (sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
+                                      &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
+        return kAbsent;
+    QString type = QString::fromUtf8(declared ? declared : "").trimmed().toUpper();
+    const qsizetype paren = type.indexOf(QLatin1Char('('));
+    if (paren >= 0)
+        type = type.left(paren).trimmed();
+    static const QSet<QString> dateTypes = {QStringLiteral("DATETIME"), QStringLiteral("DATE"),
+                                            QStringLiteral("TIME"), QStringLiteral("SMALLDATETIME"),
+                                            QStringLiteral("TIMESTAMP")};
+    return dateTypes.contains(type) ? kDateColumn : kPlainColumn;
+}
 
 Rewritten rewriteStatement(sqlite3* db, const QString& accessSql) {
     Rewriter r(db, accessSql);

@@ -16,6 +16,10 @@
 // Yes/No: declared "BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0" (a NULL written becomes the
 // default) and watched by one trigger pair per table that turns any other non-zero into -1.
 //
+// Dates: a result item that Jet types as a date is flagged in Plan::dateColumns; where Jet turns
+// a date into text (CStr, &, Len, Left, ...) the rewrite wraps it in jet_datetext, which writes
+// "dd.MM.yyyy" for a whole day and "dd.MM.yyyy hh:nn:ss" otherwise.
+//
 // Where SQLite differs from Jet the rewrite makes it Jet's: TOP n -> LIMIT n (ties are not added),
 // #dates# and CDate('...') -> day numbers, True/False -> -1/0, "text" -> 'text', & -> jet_concat
 // (NULL counts as ""), + with a text literal -> jet_plus, a / b -> a * 1.0 / b, @@IDENTITY ->
@@ -23,6 +27,7 @@
 // UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE. Not carried over (DbError): TOP n PERCENT,
 // UPDATE with an outer join, ALTER COLUMN, ADD CONSTRAINT.
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,6 +42,19 @@ namespace platform::db::jet {
 // Throws DbError with Jet's texts where Jet refuses (a table or column that already exists).
 // Rewrites of statements other than DDL are cached by text; db may be null for them.
 QStringList rewrite(sqlite3* db, const QString& accessSql);
+
+// The rewrite with what the engine needs to read the rows back as Jet types them.
+struct Plan {
+    QStringList statements;
+    // Per result column of the last statement: true where Jet gives a date, also when SQLite has
+    // no declared type for the column (MAX(TARIH), Now(), DateAdd(...), TARIH + 1, IIF(.., TARIH,
+    // NULL)). Shorter than the column count, or empty, where nothing more is known.
+    QList<bool> dateColumns;
+};
+
+// As rewrite(); the date typing reads the schema through db (null: only what the text shows).
+// Kept by text with the schema answers it used, so a changed or other schema is seen.
+Plan plan(sqlite3* db, const QString& accessSql);
 
 // Registers the Access functions, the Turkish collation and the Turkish LIKE on a new handle. Call
 // it before the first statement: text columns are declared with the collation "JET_TR".

@@ -288,7 +288,7 @@ TEST_F(JetFile, ParametersOfEveryTypeRoundTrip) {
         EXPECT_EQ(rs.fields[i].type, expected[i]) << rs.fields[i].name.toStdString();
 
     // Stored as Jet stores them: the day number and -1.
-    const RecordSet raw = conn.executeQuery(QStringLiteral("SELECT D + 0 AS DN, B + 0 AS BN FROM T"));
+    const RecordSet raw = conn.executeQuery(QStringLiteral("SELECT CDbl(D) AS DN, B + 0 AS BN FROM T"));
     EXPECT_DOUBLE_EQ(raw.rows[0][0].toDouble(), 45366.5);
     EXPECT_EQ(raw.rows[0][1].toInt(), -1);
 }
@@ -309,7 +309,7 @@ TEST_F(JetFile, DateAndYesNoValuesAsJetKeepsThem) {
     for (const Case& c : cases) {
         conn.execute(QStringLiteral("DELETE FROM T"));
         conn.execute(QStringLiteral("INSERT INTO T (D) VALUES (:D)"), {{"D", c.in}});
-        const RecordSet rs = conn.executeQuery(QStringLiteral("SELECT D, D + 0 AS N, B FROM T"));
+        const RecordSet rs = conn.executeQuery(QStringLiteral("SELECT D, CDbl(D) AS N, B FROM T"));
         EXPECT_DOUBLE_EQ(rs.rows[0][1].toDouble(), c.stored) << c.in.toString().toStdString();
         EXPECT_EQ(rs.rows[0][0].toDateTime(), c.back);
         EXPECT_EQ(rs.rows[0][2], QVariant(false)) << "the default 0 reads as No";

@@ -175,7 +175,7 @@ TEST_F(QueryTest, AppendPostsAnInsertAndTakesTheNewKeyAndDefaults) {
     EXPECT_EQ(q.value(QStringLiteral("TARIH")).toDateTime(), QDateTime(QDate(2024, 3, 1), QTime(0, 0)));
     EXPECT_EQ(q.value(QStringLiteral("AKTIF")), QVariant(true));
 
-    const auto rows = tableRows(QStringLiteral("CARIID, UNVAN, AKTIF + 0, TARIH + 0"));
+    const auto rows = tableRows(QStringLiteral("CARIID, UNVAN, AKTIF + 0, CDbl(TARIH)"));
     ASSERT_EQ(rows.size(), 5);
     EXPECT_EQ(rows[4], (QList<QVariant>{12, "Yeni Şirket", -1, 45352.0}));
 }
@@ -357,7 +357,7 @@ TEST_F(QueryTest, AValueThatDoesNotFitTheFieldIsRefused) {
     q.setValue(QStringLiteral("TARIH"), QStringLiteral("29.02.2024"));
     q.setValue(QStringLiteral("BAKIYE"), QString()); // an emptied box clears the number
     q.post();
-    const auto row = tableRows(QStringLiteral("TARIH + 0, BAKIYE"));
+    const auto row = tableRows(QStringLiteral("CDbl(TARIH), BAKIYE"));
     EXPECT_DOUBLE_EQ(row[0][0].toDouble(), 45351.0);
     EXPECT_FALSE(row[0][1].isValid());
 }

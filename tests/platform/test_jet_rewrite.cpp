@@ -215,3 +215,35 @@ TEST(JetRewrite, CachedResultEqualsFreshOne) {
 TEST(JetRewrite, DdlNeedsTheDatabase) {
     EXPECT_THROW(jet::rewrite(nullptr, QStringLiteral("CREATE TABLE t (FRMID integer)")), DbError);
 }
+
+// Without a handle only what the text shows is typed: literals and the date functions.
+TEST(JetRewrite, DatesInTextContextsGetTheirText) {
+    const Case cases[] = {
+        {"SELECT CStr(Now()) FROM t", "SELECT CStr(jet_datetext(jet_now())) FROM t"},
+        {"SELECT a & #2024-01-02# FROM t", "SELECT jet_concat(a, jet_datetext(45293)) FROM t"},
+        {"SELECT a & DateAdd('d', 1, b) + 1 FROM t",
+         "SELECT jet_concat(a, jet_datetext(DateAdd('d' COLLATE JET_TR, 1, b) + 1)) FROM t"},
+        {"SELECT Left(Date(), 2), Len(x) FROM t",
+         "SELECT jet_left(jet_datetext(jet_date()), 2), length(x) FROM t"},
+        {"SELECT CStr(Now() - Now()), a & b FROM t",
+         "SELECT CStr(jet_now() - jet_now()), jet_concat(a, b) FROM t"},
+        {"SELECT Format(Now(), 'yyyy') FROM t", "SELECT jet_format(jet_now(), 'yyyy' COLLATE JET_TR) FROM t"},
+    };
+    expectRewrites(cases);
+}
+
+// The flags stop at the last date column; an unknown column (no handle here) is no date.
+TEST(JetRewrite, ResultColumnsTypedAsDates) {
+    const struct {
+        const char* access;
+        QList<bool> dates;
+    } cases[] = {
+        {"SELECT a, Now(), b + 1, DateSerial(2024, 1, 1) - 1 FROM t", {false, true, false, true}},
+        {"SELECT Max(#2024-01-01#) AS m, IIF(a, NULL, Date()), Nz(b, Now()) FROM t", {true, true}},
+        {"SELECT TOP 2 Now() FROM t UNION SELECT a FROM u", {true}},
+        {"SELECT a, b FROM t", {}},
+        {"UPDATE t SET a = Now()", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(jet::plan(nullptr, QString::fromUtf8(c.access)).dateColumns, c.dates) << c.access;
+}
