@@ -1805,13 +1805,21 @@ private:
         QList<Segment> out;
         if (guard.tooDeep())
             return out;
+        const QList<Source> sources = sourcesOf(select);
+        bool derived = false;
+        for (const Source& src : sources)
+            derived = derived || src.select >= 0;
         for (const SelectItem& item : outputItems(select)) {
+            if (!derived && isColumnRef(item.from, item.to)) {
+                out.append({{false}, QString()}); // a table's column: its declared type tells
+                continue;
+            }
             if (!isStar(item)) {
                 out.append({{typeOf(item.from, item.to, select) == Ty::Date}, QString()});
                 continue;
             }
             const QString qualifier = item.to - item.from == 3 ? bareName(t[item.from]) : QString();
-            for (const Source& src : sourcesOf(select)) {
+            for (const Source& src : sources) {
                 if (!qualifier.isEmpty() && !src.matches(qualifier))
                     continue;
                 if (src.select >= 0)

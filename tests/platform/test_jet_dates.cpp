@@ -214,6 +214,12 @@ TEST_F(JetDates, UnionTakesTheFirstBranchsType) {
     EXPECT_EQ(rs.rows[2].value(0).toDateTime(), at(2024, 3, 5, 10, 30));
     for (const auto& row : rs.rows)
         EXPECT_EQ(row.value(0).typeId(), QMetaType::QDateTime);
+
+    // a plain column first: its declared type carries the later branches
+    const RecordSet plain = query("SELECT TARIH FROM T WHERE ID = 1 UNION ALL SELECT Now() FROM U");
+    ASSERT_EQ(plain.rows.size(), 2);
+    for (const auto& row : plain.rows)
+        EXPECT_EQ(row.value(0).typeId(), QMetaType::QDateTime);
 }
 
 TEST_F(JetDates, LeftJoinWithoutAMatchGivesANullDate) {
