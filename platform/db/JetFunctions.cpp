@@ -285,8 +285,9 @@ bool isNull(sqlite3_value* v) {
 
 enum class Got { Value, Null, Error };
 
-// A date argument: a day number, or a text CDate understands.
-Got argDate(sqlite3_context* ctx, sqlite3_value* v, double& out) {
+// A number argument as such; a text through `parseText`; anything else is Jet's type mismatch.
+Got argDouble(sqlite3_context* ctx, sqlite3_value* v, double& out,
+              bool (*parseText)(const QString&, double&)) {
     switch (sqlite3_value_type(v)) {
     case SQLITE_NULL:
         return Got::Null;
@@ -295,11 +296,16 @@ Got argDate(sqlite3_context* ctx, sqlite3_value* v, double& out) {
         out = sqlite3_value_double(v);
         return Got::Value;
     default:
-        if (parseDateText(argText(v), out))
+        if (parseText(argText(v), out))
             return Got::Value;
         sqlite3_result_error(ctx, kTypeMismatch, -1);
         return Got::Error;
     }
+}
+
+// A date argument: a day number, or a text CDate understands.
+Got argDate(sqlite3_context* ctx, sqlite3_value* v, double& out) {
+    return argDouble(ctx, v, out, parseDateText);
 }
 
 // A number in a text: the Turkish format ("1.234,5") or the plain one ("12.5").
@@ -316,19 +322,7 @@ bool textToNumber(const QString& text, double& out) {
 
 // A numeric argument; texts read as textToNumber does.
 Got argNumber(sqlite3_context* ctx, sqlite3_value* v, double& out) {
-    switch (sqlite3_value_type(v)) {
-    case SQLITE_NULL:
-        return Got::Null;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        out = sqlite3_value_double(v);
-        return Got::Value;
-    default:
-        if (textToNumber(argText(v), out))
-            return Got::Value;
-        sqlite3_result_error(ctx, kTypeMismatch, -1);
-        return Got::Error;
-    }
+    return argDouble(ctx, v, out, textToNumber);
 }
 
 enum class Interval { Year, Quarter, Month, DayOfYear, Day, Weekday, Week, Hour, Minute, Second, Invalid };

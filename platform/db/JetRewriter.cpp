@@ -76,50 +76,45 @@ bool isKeyword(const Token& t) {
     return t.kind == Token::Word && keywords().contains(t.text.toUpper());
 }
 
-// Index of the ")" matching the "(" at i; size() when unbalanced.
-qsizetype closeParen(const TokenList& t, qsizetype i) {
+// Walks from i in `step` direction (+1 or -1) counting pairs: `opens` deepens, `closes` ends a
+// level; the index where the level of i closes, or `unbalanced`.
+template <typename Opens, typename Closes>
+qsizetype matchingEnd(const TokenList& t, qsizetype i, int step, Opens opens, Closes closes,
+                      qsizetype unbalanced) {
     int depth = 0;
-    for (qsizetype k = i; k < t.size(); ++k) {
-        if (t[k].isSymbol("("))
+    for (qsizetype k = i; k >= 0 && k < t.size(); k += step) {
+        if (opens(t[k]))
             ++depth;
-        else if (t[k].isSymbol(")") && --depth == 0)
+        else if (closes(t[k]) && --depth == 0)
             return k;
     }
-    return t.size();
+    return unbalanced;
+}
+
+// Index of the ")" matching the "(" at i; size() when unbalanced.
+qsizetype closeParen(const TokenList& t, qsizetype i) {
+    return matchingEnd(
+        t, i, 1, [](const Token& x) { return x.isSymbol("("); },
+        [](const Token& x) { return x.isSymbol(")"); }, t.size());
 }
 
 // Index of the "(" matching the ")" at i; -1 when unbalanced.
 qsizetype openParen(const TokenList& t, qsizetype i) {
-    int depth = 0;
-    for (qsizetype k = i; k >= 0; --k) {
-        if (t[k].isSymbol(")"))
-            ++depth;
-        else if (t[k].isSymbol("(") && --depth == 0)
-            return k;
-    }
-    return -1;
+    return matchingEnd(
+        t, i, -1, [](const Token& x) { return x.isSymbol(")"); },
+        [](const Token& x) { return x.isSymbol("("); }, -1);
 }
 
 qsizetype caseEnd(const TokenList& t, qsizetype i) {
-    int depth = 0;
-    for (qsizetype k = i; k < t.size(); ++k) {
-        if (t[k].isWord("CASE"))
-            ++depth;
-        else if (t[k].isWord("END") && --depth == 0)
-            return k;
-    }
-    return t.size();
+    return matchingEnd(
+        t, i, 1, [](const Token& x) { return x.isWord("CASE"); },
+        [](const Token& x) { return x.isWord("END"); }, t.size());
 }
 
 qsizetype caseStart(const TokenList& t, qsizetype i) {
-    int depth = 0;
-    for (qsizetype k = i; k >= 0; --k) {
-        if (t[k].isWord("END"))
-            ++depth;
-        else if (t[k].isWord("CASE") && --depth == 0)
-            return k;
-    }
-    return -1;
+    return matchingEnd(
+        t, i, -1, [](const Token& x) { return x.isWord("END"); },
+        [](const Token& x) { return x.isWord("CASE"); }, -1);
 }
 
 // First index in [from, to) at parenthesis depth 0 where pred holds; -1 when none.
