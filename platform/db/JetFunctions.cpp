@@ -1075,13 +1075,12 @@ QString formatDate(double value, const QString& fmt) {
     return out;
 }
 
-// A numeric section of a custom format: the run from the first to the last digit placeholder is
-// replaced by the number; text around it stays.
-QString formatNumberSection(double value, const QString& section) {
-    qsizetype first = -1, last = -1;
+// Calls visit(index, char) for each format code of a Format string, skipping "quoted" text and
+// the character after a backslash; stops and returns false when visit does.
+template <typename Visit> bool forEachFormatCode(const QString& fmt, Visit visit) {
     bool inQuote = false;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
+    for (qsizetype i = 0; i < fmt.size(); ++i) {
+        const QChar c = fmt[i];
         if (c == u'"') {
             inQuote = !inQuote;
             continue;
@@ -1092,12 +1091,24 @@ QString formatNumberSection(double value, const QString& section) {
             ++i;
             continue;
         }
+        if (!visit(i, c))
+            return false;
+    }
+    return true;
+}
+
+// A numeric section of a custom format: the run from the first to the last digit placeholder is
+// replaced by the number; text around it stays.
+QString formatNumberSection(double value, const QString& section) {
+    qsizetype first = -1, last = -1;
+    forEachFormatCode(section, [&](qsizetype i, QChar c) {
         if (c == u'0' || c == u'#') {
             if (first < 0)
                 first = i;
             last = i;
         }
-    }
+        return true;
+    });
     auto literal = [](const QString& s) {
         QString out;
         for (qsizetype i = 0; i < s.size(); ++i) {
@@ -1179,26 +1190,15 @@ QString formatNumber(double value, const QString& fmt) {
 }
 
 bool isDateFormat(const QString& fmt) {
-    bool inQuote = false;
     bool date = false;
-    for (qsizetype i = 0; i < fmt.size(); ++i) {
-        const QChar c = fmt[i];
-        if (c == u'"') {
-            inQuote = !inQuote;
-            continue;
-        }
-        if (inQuote)
-            continue;
-        if (c == u'\\') {
-            ++i;
-            continue;
-        }
+    const bool numeric = !forEachFormatCode(fmt, [&](qsizetype, QChar c) {
         if (c == u'0' || c == u'#')
             return false;
         if (QStringLiteral("dmyhnsqw").contains(c.toLower()))
             date = true;
-    }
-    return date;
+        return true;
+    });
+    return date && !numeric;
 }
 
 void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
