@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SabitTanimlarSource.h"
+#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCryptographicHash>
@@ -30,13 +31,7 @@ QByteArray fileDigest(const QString& path) {
 class CreateAyarDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_veri = m_prog.file(QStringLiteral("Veri/"));
-        AktifDizin.dir_appdata = m_prog.file(QStringLiteral("app-data/"));
-        QDir().mkpath(AktifDizin.dir_veri);
-        QDir().mkpath(AktifDizin.dir_appdata);
-        kurulum::setFolder(m_prog.path());
+        datatest::useProgramFolder(m_prog);
         platform::ini::IniFile(kurulum::fileName())
             .writeString(QStringLiteral("kurulum"), QString::fromLatin1(kurulum::KucukDosyaSifresi),
                          QStringLiteral("kucuk-Sifre1"));

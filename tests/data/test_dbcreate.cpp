@@ -12,6 +12,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
+#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -88,15 +89,8 @@ QHash<QString, QString> declaredTypes(const QString& path, const QString& table)
 class DbCreate : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_veri = m_prog.file(QStringLiteral("Veri/"));
-        AktifDizin.dir_appdata = m_prog.file(QStringLiteral("app-data/"));
-        AktifDizin.dir_iniFile = m_prog.file(QStringLiteral("user-files/ini/"));
-        AktifDizin.dir_iniFileMain = AktifDizin.dir_iniFile + QStringLiteral("quilba-ayar.ini");
-        for (const QString& dir : {AktifDizin.dir_veri, AktifDizin.dir_appdata, AktifDizin.dir_iniFile})
-            QDir().mkpath(dir);
-        kurulum::setFolder(m_prog.path());
+        datatest::useProgramFolder(m_prog);
+        QDir().mkpath(AktifDizin.dir_iniFile);
         setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
 
         DBConnInfo.Db_Type = QStringLiteral("Access");

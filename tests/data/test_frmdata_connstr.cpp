@@ -5,6 +5,7 @@
 #include "data/common/zvk_guvenlik.h"
 #include "data/frmData.h"
 #include "platform/ini/IniFile.h"
+#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -13,13 +14,7 @@ namespace {
 
 class FrmDataConnStr : public ::testing::Test {
 protected:
-    void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_veri = m_prog.file("Veri/");
-        AktifDizin.dir_appdata = m_prog.file("app-data/");
-        kurulum::setFolder(m_prog.path());
-    }
+    void SetUp() override { datatest::useProgramFolder(m_prog); }
     void TearDown() override {
         kurulum::setFolder({});
         resetGlobals();

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -19,15 +20,10 @@ namespace {
 class FrmDataMail : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_veri = m_prog.file("Veri/");
-        AktifDizin.dir_appdata = m_prog.file("app-data/");
-        QDir().mkpath(AktifDizin.dir_veri);
+        datatest::useProgramFolder(m_prog);
         ProgramInfo.programID = QStringLiteral("Pendra4");
         DBConnInfo.Db_Type = QStringLiteral("Access");
         MainTablePrefix = QStringLiteral("qb_");
-        kurulum::setFolder(m_prog.path());
 
         m_data = std::make_unique<TfrmData>();
         const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
+#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -38,13 +39,8 @@ struct SettingsRow {
 class FrmDataSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_veri = m_prog.file("Veri/");
-        AktifDizin.dir_appdata = m_prog.file("app-data/");
-        QDir().mkpath(AktifDizin.dir_veri);
+        datatest::useProgramFolder(m_prog);
         ProgramInfo.programID = QStringLiteral("Pendra4");
-        kurulum::setFolder(m_prog.path());
         platform::ini::IniFile ini(kurulum::fileName());
         ini.writeString(QStringLiteral("kurulum"), QString::fromLatin1(kurulum::KucukDosyaSifresi),
                         kSmallPassword);

@@ -6,6 +6,7 @@
 #include "data/frmData.h"
 #include "data/frmDataWindow.h"
 #include "platform/db/Connection.h"
+#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractItemModelTester>
@@ -24,12 +25,7 @@ namespace {
 class FrmDataWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_veri = m_prog.file("Veri/");
-        AktifDizin.dir_appdata = m_prog.file("app-data/");
-        QDir().mkpath(AktifDizin.dir_veri);
-        kurulum::setFolder(m_prog.path());
+        datatest::useProgramFolder(m_prog);
         m_data = std::make_unique<TfrmData>();
         const QString cs =
             QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_prog.file("Veri/a.fdb");

@@ -9,6 +9,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -29,13 +30,7 @@ const QDateTime kNow(QDate(2031, 5, 6), QTime(14, 35, 12));
 class SystemLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_veri = m_prog.file(QStringLiteral("Veri/"));
-        AktifDizin.dir_appdata = m_prog.file(QStringLiteral("app-data/"));
-        QDir().mkpath(AktifDizin.dir_veri);
-        QDir().mkpath(AktifDizin.dir_appdata);
-        kurulum::setFolder(m_prog.path());
+        datatest::useProgramFolder(m_prog);
         m_data = std::make_unique<TfrmData>();
         frmData = m_data.get();
         TfrmCreateAyarDB().btnCreateSystemACC();
