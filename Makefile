@@ -1,5 +1,6 @@
 # Wraps CMake. `make run` stages and starts Pendra4, `make test` builds and runs every test,
-# `make fuzz` runs each fuzz harness for FUZZ_SECONDS (clang and libFuzzer).
+# `make fuzz` runs each fuzz harness for FUZZ_SECONDS (clang and libFuzzer; a Debug build, so that
+# Qt's own index checks stay on).
 JOBS     ?= $(shell nproc)
 RELEASE  := build/release
 DEBUG    := build/debug
@@ -36,8 +37,8 @@ bench: deps
 
 fuzz: deps
 	bash scripts/install-deps.sh --fuzz
-	cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
-		-DPENDRA_TESTS=OFF -DPENDRA_FUZZ=ON
+	cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+		-DCMAKE_CXX_COMPILER=clang++ -DPENDRA_TESTS=OFF -DPENDRA_FUZZ=ON
 	cmake --build $(FUZZDIR) -j $(JOBS) --target pendra_fuzz
 	bash fuzz/run.sh $(FUZZDIR)/fuzz $(FUZZ_SECONDS)
 

@@ -33,6 +33,15 @@ inline void require(bool holds, const char* what) {
     std::abort();
 }
 
+// The same with the two texts that should have been equal, shown for the one who mends it.
+inline void requireSame(const QString& expected, const QString& got, const char* what) {
+    if (expected == got)
+        return;
+    std::fprintf(stderr, "fuzz: expected: %s\nfuzz: got:      %s\n", expected.toUtf8().constData(),
+                 got.toUtf8().constData());
+    require(false, what);
+}
+
 // Takes typed pieces from the front of the input; past the end every read gives zero / empty.
 class Reader {
 public:

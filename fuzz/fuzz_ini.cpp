@@ -5,6 +5,7 @@
 #include "fuzz/FuzzSupport.h"
 #include "platform/ini/IniFile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -13,7 +14,10 @@
 using platform::ini::IniFile;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static QTemporaryDir dir;
+    // Every write replaces the file through a synced rename; on a memory file system that is cheap.
+    static QTemporaryDir dir(QDir(QStringLiteral("/dev/shm")).exists()
+                                 ? QStringLiteral("/dev/shm/pendra-fuzz-XXXXXX")
+                                 : QDir::tempPath() + QStringLiteral("/pendra-fuzz-XXXXXX"));
     fuzz::Reader in(data, size);
     const QString section = QString::fromUtf8(in.chunk(12));
     const QString key = QString::fromUtf8(in.chunk(12));

@@ -2,6 +2,8 @@
 // Jet's day range, huge lengths and counts, NaN's neighbours, extreme integers, empty and odd texts,
 // blobs. Each call must give a value or an SQL error, never a crash, a hang or an exhausted memory.
 // The functions are the ones the registration adds to a plain handle, so a new one is fuzzed too.
+// Input: a count of nested calls, then per call "name(", an argument count where the function takes
+// any, and per argument a kind byte and its value.
 
 #include "fuzz/FuzzSupport.h"
 #include "platform/db/JetSql.h"
@@ -44,6 +46,25 @@ struct Handle {
             if (!builtIn.count(f))
                 functions.push_back(f);
         fuzz::require(!functions.empty(), "the registration adds functions");
+    }
+
+    // A call starts with the function's name and "(", so a saved input keeps naming the same
+    // function when others are added; a name that is none of ours picks one by its first byte.
+    const Function& pick(fuzz::Reader& in) const {
+        std::string name;
+        for (int i = 0; i < 24 && !in.atEnd(); ++i) {
+            const char c = static_cast<char>(in.byte());
+            if (c == '(')
+                break;
+            name += c;
+        }
+        std::vector<const Function*> named; // one per argument count it is registered with
+        for (const Function& f : functions)
+            if (sqlite3_stricmp(f.first.c_str(), name.c_str()) == 0)
+                named.push_back(&f);
+        if (!named.empty())
+            return *named[named.size() == 1 ? 0 : in.byte() % named.size()];
+        return functions[(name.empty() ? 0 : static_cast<unsigned char>(name[0])) % functions.size()];
     }
 };
 
@@ -189,7 +210,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int parameters = 0;
     const int calls = 1 + in.byte() % 3;
     for (int call = 0; call < calls; ++call) {
-        const Function& f = handle.functions[in.byte() % handle.functions.size()];
+        const Function& f = handle.pick(in);
         const int count = f.second >= 0 ? f.second : 1 + in.byte() % 4;
         std::string text = f.first + "(";
         for (int a = 0; a < count; ++a) {

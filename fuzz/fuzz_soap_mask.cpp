@@ -6,6 +6,6 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QString once = TfrmData::maskSoapSecrets(fuzz::text(data, size));
-    fuzz::require(TfrmData::maskSoapSecrets(once) == once, "masking a masked message changes it");
+    fuzz::requireSame(once, TfrmData::maskSoapSecrets(once), "masking a masked message changes it");
     return 0;
 }

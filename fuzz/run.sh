@@ -23,7 +23,8 @@ for program in "$work"/fuzz_*; do
     jet_lexer | jet_rewrite | jet_rewrite_schema | jet_engine) options+=(-dict="$root/sql.dict") ;;
   esac
   echo "== fuzz_$name ($seconds s)"
-  if ! "$program" "${options[@]}" "$corpus" "$root/corpus/$name" > "$work/$name.log" 2>&1; then
+  # A harness stuck past its time (a hang the time-out handler itself cannot end) is killed.
+  if ! timeout --signal=KILL $((seconds + 120)) "$program" "${options[@]}" "$corpus" "$root/corpus/$name" > "$work/$name.log" 2>&1; then
     failed+=("$name")
     grep -E "^==[0-9]+==ERROR|^SUMMARY|property broken|Test unit written" "$work/$name.log" | head -5
   fi
