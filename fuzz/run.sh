@@ -24,7 +24,9 @@ for program in "$work"/fuzz_*; do
   esac
   echo "== fuzz_$name ($seconds s)"
   # A harness stuck past its time (a hang the time-out handler itself cannot end) is killed.
-  if ! timeout --signal=KILL $((seconds + 120)) "$program" "${options[@]}" "$corpus" "$root/corpus/$name" > "$work/$name.log" 2>&1; then
+  # Run from the build folder: the one job writes its own log (fuzz-0.log) where it runs.
+  if ! (cd "$work" && timeout --signal=KILL $((seconds + 120)) "$program" "${options[@]}" "$corpus" \
+          "$root/corpus/$name" > "$work/$name.log" 2>&1); then
     failed+=("$name")
     grep -E "^==[0-9]+==ERROR|^SUMMARY|property broken|Test unit written" "$work/$name.log" | head -5
   fi
