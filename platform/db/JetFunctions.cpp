@@ -110,6 +110,8 @@ namespace {
 
 using namespace fn;
 
+constexpr int kMaxValueBytes = 100 * 1000 * 1000;
+
 // ---- conversions ----
 
 void fnCStr(sqlite3_context* ctx, int, sqlite3_value** argv) {
@@ -617,6 +619,9 @@ QString numberText(double value) {
 }
 
 void registerAccessFunctions(sqlite3* db) {
+    // The texts and pictures of the program's files stay far below this; a runaway Space() or
+    // String() meets it before memory runs out.
+    sqlite3_limit(db, SQLITE_LIMIT_LENGTH, kMaxValueBytes);
     for (const Def& d : kFunctions) {
         int flags = SQLITE_UTF8 | SQLITE_INNOCUOUS;
         if (d.deterministic)
