@@ -255,8 +255,23 @@ void fnSecond(sqlite3_context* ctx, int, sqlite3_value** argv) {
     withDate(ctx, argv[0], [&](const Stamp& s) { sqlite3_result_int64(ctx, (s.ms / 1000) % 60); });
 }
 
+namespace {
+
+// The optional first day of the week (0 to 7) and first week of the year (0 to 3).
+bool weekOption(sqlite3_context* ctx, sqlite3_value** argv, int argc, int index, int last, int& out) {
+    out = optionalInt(argv, argc, index, 1);
+    if (out >= 0 && out <= last)
+        return true;
+    sqlite3_result_error(ctx, kInvalidCall, -1);
+    return false;
+}
+
+} // namespace
+
 void fnWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const int firstDay = optionalInt(argv, argc, 1, 1);
+    int firstDay = 1;
+    if (!weekOption(ctx, argv, argc, 1, 7, firstDay))
+        return;
     withDate(ctx, argv[0], [&](const Stamp& s) { sqlite3_result_int(ctx, weekday(s.day, firstDay)); });
 }
 
@@ -268,8 +283,9 @@ void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         sqlite3_result_error(ctx, kInvalidCall, -1);
         return;
     }
-    const int firstDay = optionalInt(argv, argc, 2, 1);
-    const int firstWeek = optionalInt(argv, argc, 3, 1);
+    int firstDay = 1, firstWeek = 1;
+    if (!weekOption(ctx, argv, argc, 2, 7, firstDay) || !weekOption(ctx, argv, argc, 3, 3, firstWeek))
+        return;
     withDate(ctx, argv[1], [&](const Stamp& s) {
         const Civil c = civil(s.day);
         qint64 r = 0;
@@ -375,7 +391,9 @@ void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     double d1 = 0, d2 = 0;
     if (argDate(ctx, argv[1], d1) != Got::Value || argDate(ctx, argv[2], d2) != Got::Value)
         return;
-    const int firstDay = optionalInt(argv, argc, 3, 1);
+    int firstDay = 1;
+    if (!weekOption(ctx, argv, argc, 3, 7, firstDay))
+        return;
     const Stamp a = split(d1), b = split(d2);
     const Civil ca = civil(a.day), cb = civil(b.day);
     qint64 r = 0;

@@ -100,6 +100,12 @@ TEST_F(JetFunctions, DayNumbersOutsideJetsRangeOverflow) {
         const QString message = failure(QString::fromUtf8(expr));
         EXPECT_TRUE(message.contains(QStringLiteral("Taşma"))) << expr << ": " << message.toStdString();
     }
+    for (const char* expr :
+         {"Weekday(#2024-03-05#, 1e300)", "DatePart('ww', #2024-03-05#, 1, -2147483648)"}) {
+        const QString message = failure(QString::fromUtf8(expr));
+        EXPECT_TRUE(message.contains(QStringLiteral("Geçersiz yordam")))
+            << expr << ": " << message.toStdString();
+    }
     // The edges themselves are dates.
     EXPECT_EQ(value(QStringLiteral("Year(2958465.99)")).toInt(), 9999);
     EXPECT_EQ(value(QStringLiteral("Year(-657434)")).toInt(), 100);
