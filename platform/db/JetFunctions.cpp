@@ -80,7 +80,7 @@ bool textToNumber(const QString& text, double& out) {
     }
     bool ok = false;
     out = t.toDouble(&ok);
-    return ok;
+    return ok && std::isfinite(out); // "nan" and "inf" are no numbers to Jet
 }
 
 Got argNumber(sqlite3_context* ctx, sqlite3_value* v, double& out) {
@@ -124,7 +124,7 @@ void roundedInteger(sqlite3_context* ctx, sqlite3_value* v, double lo, double hi
     if (argNumber(ctx, v, d) != Got::Value)
         return;
     const double r = std::nearbyint(d); // Jet rounds halves to even
-    if (r < lo || r > hi) {
+    if (!(r >= lo && r <= hi)) {
         sqlite3_result_error(ctx, kOverflow, -1);
         return;
     }

@@ -115,6 +115,15 @@ TEST_F(JetFunctions, DayNumbersOutsideJetsRangeOverflow) {
               (2958465LL + 657434LL) * 86400LL);
 }
 
+TEST_F(JetFunctions, NotANumberInATextIsATypeMismatch) {
+    for (const char* expr : {"CInt('nan')", "CLng('inf')", "CDbl('-inf')"}) {
+        const QString message = failure(QString::fromUtf8(expr));
+        EXPECT_TRUE(message.contains(QStringLiteral("Tür uyuşmazlığı")))
+            << expr << ": " << message.toStdString();
+    }
+    EXPECT_EQ(value(QStringLiteral("IsNumeric('nan')")).toInt(), 0);
+}
+
 TEST_F(JetFunctions, FormatWritesNumbersByTheOneFormatter) {
     const struct {
         const char* expr;
