@@ -266,6 +266,8 @@ void fnFormat(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT)
         number = sqlite3_value_double(argv[0]);
 
+    if (numeric && !std::isfinite(number))
+        return sqlite3_result_error(ctx, kOverflow, -1); // SQLite's infinity; Jet holds none
     if (numeric) {
         if (named == QLatin1String("short date"))
             return resultDateText(ctx, number, QStringLiteral("dd/mm/yyyy"));

@@ -77,7 +77,7 @@ TEST_F(JetFunctions, ProducedTextsAreBoundedBeforeTheyAreBuilt) {
         EXPECT_EQ(value(QString::fromUtf8(c.expr)).toString(), QString::fromUtf8(c.expected)) << c.expr;
 }
 
-TEST_F(JetFunctions, DayNumbersOutsideJetsRangeOverflow) {
+TEST_F(JetFunctions, ValuesOutsideJetsRangeOverflow) {
     const char* overflowing[] = {
         "Year(1e300)",
         "Month(-1e300)",
@@ -95,6 +95,7 @@ TEST_F(JetFunctions, DayNumbersOutsideJetsRangeOverflow) {
         "Format(1e300, 'yyyy')",
         "Format(1e300, 'Short Date')",
         "CStr(CDate(1e300))",
+        "Format(1e309, '0.00')", // SQLite reads it as infinity
     };
     for (const char* expr : overflowing) {
         const QString message = failure(QString::fromUtf8(expr));
