@@ -53,8 +53,8 @@ TEST_F(JetFunctions, ProducedTextsAreBoundedBeforeTheyAreBuilt) {
         const char* expr;
         const char* error;
     } refused[] = {
-        {"Space(1e15)", "Taşma"},                          // beyond Jet's Long
-        {"String(1e18, 'a')", "Taşma"},                    //
+        {"Space(1e15)", "Taşma"}, // beyond Jet's Long
+        {"String(1e18, 'a')", "Taşma"},
         {"Space(1e9)", "Dize alanı yetersiz"},             // a Long, but beyond the file's length limit
         {"String(600000000, 'ş')", "Dize alanı yetersiz"}, // two bytes each
         {"Left('abc', 1e300)", "Taşma"},
