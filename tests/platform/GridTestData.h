@@ -36,14 +36,16 @@ public:
         platform::db::Connection::createJetDatabase(m_cs);
         conn.setConnectionString(m_cs);
         conn.open();
-        conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50), "
-                                    "KOD VARCHAR(20), BAKIYE FLOAT DEFAULT 0, TARIH DATETIME, "
-                                    "AKTIF BIT NOT NULL DEFAULT 0, TUR INT)"));
+        conn.execute(
+            QStringLiteral("CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50), "
+                           "KOD VARCHAR(20), BAKIYE FLOAT DEFAULT 0, TARIH DATETIME, "
+                           "AKTIF BIT NOT NULL DEFAULT 0, TUR INT)"));
         for (const Account& a : kAccounts)
             insert(a);
         query.setObjectName(QStringLiteral("qryCari"));
         query.setConnection(&conn);
-        query.setSql(QStringLiteral("SELECT CARIID, UNVAN, KOD, BAKIYE, TARIH, AKTIF, TUR FROM QB_1_1_CARI ORDER BY CARIID"));
+        query.setSql(QStringLiteral(
+            "SELECT CARIID, UNVAN, KOD, BAKIYE, TARIH, AKTIF, TUR FROM QB_1_1_CARI ORDER BY CARIID"));
     }
 
     void insert(const Account& a) {

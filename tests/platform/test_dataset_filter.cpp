@@ -75,8 +75,8 @@ TEST_F(DatasetFilterTest, SortTextsOrderTheFilteredRows) {
 }
 
 TEST_F(DatasetFilterTest, BadTextsAreClearErrorsNotSilentResults) {
-    for (const char* bad : {"[UNVAN] = ", "[UNVAN] = 'open", "[UNVAN] LIKE 5", "([BAKIYE] > 1", "[BAKIYE] ? 1",
-                            "[BAKIYE] > 1 AND", "[TARIH] = #2024-13-45#"}) {
+    for (const char* bad : {"[UNVAN] = ", "[UNVAN] = 'open", "[UNVAN] LIKE 5", "([BAKIYE] > 1",
+                            "[BAKIYE] ? 1", "[BAKIYE] > 1 AND", "[TARIH] = #2024-13-45#"}) {
         EXPECT_THROW(DatasetFilter::parse(QString::fromUtf8(bad)), DbError) << bad;
     }
     t.query.setFilter(QStringLiteral("[YOK] = 1"));

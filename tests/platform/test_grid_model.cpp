@@ -27,7 +27,8 @@ protected:
         platform::locale::formatSettings().shortDateFormat = QStringLiteral("dd.MM.yyyy");
         platform::locale::formatSettings().dateSeparator = QLatin1Char('.');
         model.setQuery(&t.query);
-        tester = std::make_unique<QAbstractItemModelTester>(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        tester = std::make_unique<QAbstractItemModelTester>(
+            &model, QAbstractItemModelTester::FailureReportingMode::Fatal);
         t.query.open();
         model.setColumns(columns());
     }
@@ -75,14 +76,10 @@ TEST_F(GridModel, CellsShowFormattedNumbersDatesChecksAndLookupTexts) {
         QString text;
     };
     const Case cases[] = {
-        {0, 1, QStringLiteral("IŞIK TİCARET")},
-        {0, 2, QStringLiteral("150,50")},
-        {2, 2, QStringLiteral("1.000,00")},
-        {1, 2, QStringLiteral("-20,00")},
-        {0, 3, QStringLiteral("01.03.2024")},
-        {0, 4, QString()},                      // a check column draws a box, no text
-        {0, 5, QStringLiteral("Müşteri")},
-        {3, 5, QString()},                      // key 3 is not in the list
+        {0, 1, QStringLiteral("IŞIK TİCARET")}, {0, 2, QStringLiteral("150,50")},
+        {2, 2, QStringLiteral("1.000,00")},     {1, 2, QStringLiteral("-20,00")},
+        {0, 3, QStringLiteral("01.03.2024")},   {0, 4, QString()}, // a check column draws a box, no text
+        {0, 5, QStringLiteral("Müşteri")},      {3, 5, QString()}, // key 3 is not in the list
         {2, 1, QStringLiteral("Çınar Yapı")},
     };
     for (const Case& c : cases)
@@ -129,14 +126,13 @@ TEST_F(GridModel, GridFilterAndFindTextNarrowTheRowsAndTheFooters) {
         QList<int> expected;
     };
     const Find finds[] = {
-        {"ış", {1, 5}},        // Turkish folding: IŞIK and ışıklar
-        {"ışık", {1, 5}},      // narrowing
-        {"ışık ltd", {5}},     // every word must be found
-        {"IŞIKLAR", {5}},
-        {"1.000", {3, 6}},     // the shown text of a number
-        {"müşteri", {1, 3, 6}}, // the shown text of a lookup
-        {"", {1, 3, 4, 5, 6}}, // cleared: the filter still holds
-        {"gıda", {}},          // filtered out by the grid filter
+        {"ış", {1, 5}},                            // Turkish folding: IŞIK and ışıklar
+        {"ışık", {1, 5}},                          // narrowing
+        {"ışık ltd", {5}},                         // every word must be found
+        {"IŞIKLAR", {5}},       {"1.000", {3, 6}}, // the shown text of a number
+        {"müşteri", {1, 3, 6}},                    // the shown text of a lookup
+        {"", {1, 3, 4, 5, 6}},                     // cleared: the filter still holds
+        {"gıda", {}},                              // filtered out by the grid filter
     };
     for (const Find& f : finds) {
         model.setFindText(QString::fromUtf8(f.text));
@@ -194,7 +190,8 @@ TEST_F(GridModel, EditsArePostedToTheTableAndRefusedWhereNotAllowed) {
     EXPECT_EQ(model.data(name).toString(), QStringLiteral("İstanbul Gıda A.Ş."));
     EXPECT_EQ(model.summaryText(2), QStringLiteral("2.325,25"));
 
-    const auto stored = t.conn.executeQuery(QStringLiteral("SELECT UNVAN, AKTIF, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 2"));
+    const auto stored =
+        t.conn.executeQuery(QStringLiteral("SELECT UNVAN, AKTIF, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 2"));
     EXPECT_EQ(stored.value(0, QStringLiteral("UNVAN")).toString(), QStringLiteral("İstanbul Gıda A.Ş."));
     EXPECT_TRUE(stored.value(0, QStringLiteral("AKTIF")).toBool());
     EXPECT_EQ(stored.value(0, QStringLiteral("BAKIYE")).toDouble(), 99.5);
