@@ -583,6 +583,13 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     }
     const int sr = sourceRow(index.row());
+    // An editor closed without a change writes nothing (a focus change must never post a row).
+    const QVariant current = cellValue(sr, index.column());
+    if (col.kind == ColumnKind::Check ? isTicked(current) == stored.toBool()
+                                      : (!isNull(current) && !isNull(stored) &&
+                                         current.typeId() == stored.typeId() && current == stored) ||
+                                            (isNull(current) && isNull(stored)))
+        return true;
     m_inSetData = true;
     m_changedInSetData = false;
     bool ok = false;

@@ -26,11 +26,11 @@ namespace platform::grid {
 class GridFooter;
 
 struct GridOptions {
-    // data
-    bool appending = true;
-    bool inserting = true;
-    bool editing = true;
-    bool deleting = true;
+    // data: a grid types into its dataset only when the screen's set-up allows it
+    bool appending = false;
+    bool inserting = false;
+    bool editing = false;
+    bool deleting = false;
     // behaviour
     bool findPanelOnDemand = true; // shown by Ctrl+F, not always
     bool findPanelAtBottom = true;

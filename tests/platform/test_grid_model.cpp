@@ -189,6 +189,12 @@ TEST_F(GridModel, EditsArePostedToTheTableAndRefusedWhereNotAllowed) {
     EXPECT_TRUE(model.setData(model.index(1, 2), 99.5));
     EXPECT_EQ(model.data(name).toString(), QStringLiteral("İstanbul Gıda A.Ş."));
     EXPECT_EQ(model.summaryText(2), QStringLiteral("2.325,25"));
+    // An editor closed without a change writes nothing.
+    QSignalSpy statements(&t.conn, &platform::db::Connection::willExecute);
+    EXPECT_TRUE(model.setData(name, model.data(name, Qt::EditRole)));
+    EXPECT_TRUE(model.setData(model.index(1, 4), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.setData(model.index(2, 1), QStringLiteral("Çınar Yapı")));
+    EXPECT_EQ(statements.count(), 0);
 
     const auto stored =
         t.conn.executeQuery(QStringLiteral("SELECT UNVAN, AKTIF, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 2"));
