@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -147,6 +148,21 @@ TEST_F(GridModel, GridFilterAndFindTextNarrowTheRowsAndTheFooters) {
 
     EXPECT_THROW(model.setFilterText(QStringLiteral("[BAKIYE] >")), DbError);
     EXPECT_EQ(model.filterText(), QStringLiteral("[BAKIYE] >= 0")); // the previous filter stays
+}
+
+TEST_F(GridModel, TheFindTextsAreFoldedBetweenEventsAndAFindBeforeThatSeesEveryRow) {
+    model.prepareFind();
+    EXPECT_FALSE(model.findIndexReady()); // nothing done yet: the panel opens at once
+    model.setFindText(QStringLiteral("ltd"));
+    EXPECT_TRUE(model.findIndexReady());
+    EXPECT_EQ(shownIds(), (QList<int>{4, 5}));
+    model.setFindText(QString());
+    t.query.requery(); // new rows, new texts
+    EXPECT_FALSE(model.findIndexReady());
+    model.prepareFind();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model.findIndexReady(); }, 5000));
+    model.setFindText(QStringLiteral("gıda"));
+    EXPECT_EQ(shownIds(), (QList<int>{2}));
 }
 
 TEST_F(GridModel, FootersAreComputedOncePerChangeNotPerRead) {
