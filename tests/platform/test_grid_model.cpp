@@ -245,3 +245,23 @@ TEST_F(GridModel, WithoutColumnsEveryFieldIsShownAndAMissingFieldIsEmpty) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(GridModelLifetime, ADatasetDestroyedFirstLeavesAnEmptyModel) {
+    gridtest::AccountTable t;
+    auto query = std::make_unique<platform::db::Query>();
+    query->setConnection(&t.conn);
+    query->setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI"));
+    query->open();
+    DatasetModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setQuery(query.get());
+    EXPECT_EQ(model.rowCount(), 6);
+    query.reset();
+    EXPECT_EQ(model.query(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
+}
+
+} // namespace
