@@ -15,7 +15,7 @@
 namespace mailsifre {
 namespace {
 
-constexpr const char* kKeySetting = "PostaSifreAnahtari";
+constexpr const char* kKeySetting = kurulum::PostaSifreAnahtari;
 constexpr int kNonceBytes = 12;
 constexpr int kTagBytes = 16;
 constexpr int kKeyBytes = 32;
