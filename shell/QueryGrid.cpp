@@ -1,204 +1,110 @@
 #include "shell/QueryGrid.h"
 
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridView.h"
 
-#include <QAbstractTableModel>
-#include <QHeaderView>
-#include <QPointer>
+#include <QKeyEvent>
 #include <QTableView>
 
-using platform::db::DbError;
-using platform::db::Query;
+#include <memory>
+
+using platform::grid::GridColumn;
+using platform::grid::GridView;
 
 namespace {
 
-// The rows of a small dataset, copied when it opens or posts; the dataset keeps the cursor and
-// writes. These editors list tens of rows, so a copy per change costs nothing.
-class QueryTableModel : public QAbstractTableModel {
+constexpr const char* kNewItemProperty = "pendraNewItemRow";
+
+// Holds the new-item callback of a grid and turns its keys into it.
+class NewItemRow : public QObject {
 public:
-    QueryTableModel(Query* dataset, QList<shell::TGridColumn> columns, QObject* parent)
-        : QAbstractTableModel(parent), m_dataset(dataset), m_fixedColumns(std::move(columns)) {
-        connect(dataset, &Query::afterOpen, this, &QueryTableModel::reload);
-        connect(dataset, &Query::afterPost, this, &QueryTableModel::reload);
-        reload();
+    NewItemRow(GridView* grid, std::function<void()> onNewRow)
+        : QObject(grid), m_grid(grid), m_onNewRow(std::move(onNewRow)) {
+        grid->table()->installEventFilter(this);
     }
 
-    void setMode(tfIslemTuru mode) { m_mode = mode; }
-    void setNewItemRow(std::function<void()> onNewRow) {
-        beginResetModel();
-        m_onNewRow = std::move(onNewRow);
-        endResetModel();
-    }
-
-    int rowCount(const QModelIndex& parent = {}) const override {
-        if (parent.isValid())
-            return 0;
-        return int(m_rows.size()) + (hasNewItemRow() ? 1 : 0);
-    }
-    int columnCount(const QModelIndex& parent = {}) const override {
-        return parent.isValid() ? 0 : int(m_columns.size());
-    }
-
-    QVariant data(const QModelIndex& index, int role) const override {
-        if (!index.isValid() || index.row() >= m_rows.size())
-            return {};
-        const QVariant& v = m_rows[index.row()][index.column()];
-        if (v.typeId() == QMetaType::Bool) {
-            if (role == Qt::CheckStateRole)
-                return v.toBool() ? Qt::Checked : Qt::Unchecked;
-            return {};
-        }
-        if (role == Qt::DisplayRole || role == Qt::EditRole)
-            return v;
-        return {};
-    }
-
-    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-        if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section < m_columns.size())
-            return m_columns[section].caption;
-        return QAbstractTableModel::headerData(section, orientation, role);
-    }
-
-    Qt::ItemFlags flags(const QModelIndex& index) const override {
-        Qt::ItemFlags f = QAbstractTableModel::flags(index);
-        if (!index.isValid() || !editable() || m_columns[index.column()].readOnly)
-            return f;
-        if (index.row() >= m_rows.size())
-            return f | Qt::ItemIsEditable; // the new-item row
-        if (m_rows[index.row()][index.column()].typeId() == QMetaType::Bool)
-            return f | Qt::ItemIsUserCheckable;
-        return f | Qt::ItemIsEditable;
-    }
-
-    bool setData(const QModelIndex& index, const QVariant& value, int role) override {
-        if (!index.isValid() || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+    bool run() {
+        const auto& o = m_grid->options();
+        if (!m_onNewRow || !o.editing || !o.inserting || !m_grid->query() || !m_grid->query()->isOpen())
             return false;
-        QVariant typed = value;
-        if (role == Qt::CheckStateRole)
-            typed = value.toInt() == Qt::Checked;
-        else if (role != Qt::EditRole)
-            return false;
-        int row = index.row();
-        if (row >= m_rows.size()) {
-            if (!m_onNewRow)
-                return false;
-            m_onNewRow(); // appends, posts and reloads
-            row = int(m_rows.size()) - 1;
-            if (row < 0)
-                return false;
-        }
-        return writeValue(row, m_columns[index.column()].fieldName, typed);
+        m_onNewRow();
+        const int last = m_grid->model()->rowCount() - 1;
+        if (last >= 0)
+            m_grid->table()->setCurrentIndex(m_grid->model()->index(last, 0));
+        return true;
     }
 
-    void moveDataset(int row) const {
-        if (!m_dataset || !m_dataset->isOpen() || row < 0 || row >= m_rows.size())
-            return;
-        if (m_dataset->recNo() == row)
-            return;
-        m_dataset->first();
-        for (int i = 0; i < row && !m_dataset->eof(); ++i)
-            m_dataset->next();
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_grid->table() && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            const int rows = m_grid->model()->rowCount();
+            const bool onLast = rows == 0 || m_grid->table()->currentIndex().row() == rows - 1;
+            if ((key->key() == Qt::Key_Insert || (key->key() == Qt::Key_Down && onLast)) && run())
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
     }
 
 private:
-    bool editable() const { return m_mode != itSaltOkunur && m_mode != itReadOnly; }
-    bool hasNewItemRow() const {
-        return m_onNewRow && editable() && m_mode != itSadeceDuzelt && m_dataset && m_dataset->isOpen();
-    }
-
-    bool writeValue(int row, const QString& field, const QVariant& value) {
-        try {
-            moveDataset(row);
-            if (m_dataset->state() == Query::State::Browse)
-                m_dataset->edit();
-            m_dataset->setValue(field, value);
-            m_dataset->post();
-            return true;
-        } catch (const DbError& e) {
-            m_dataset->cancel();
-            platform::dialogs::showMessage(QStringLiteral("Kayıt yazılamadı.\r") + e.message(),
-                                           platform::dialogs::DialogType::Error);
-            reload();
-            return false;
-        }
-    }
-
-    void reload() {
-        beginResetModel();
-        m_rows.clear();
-        m_columns = m_fixedColumns;
-        if (m_dataset && m_dataset->isOpen()) {
-            if (m_columns.isEmpty())
-                for (const QString& name : m_dataset->fieldNames())
-                    m_columns.append({name, name, 0, false});
-            const int keep = m_dataset->recNo();
-            try {
-                for (m_dataset->first(); !m_dataset->eof(); m_dataset->next()) {
-                    QList<QVariant> values;
-                    for (const shell::TGridColumn& c : m_columns)
-                        values.append(m_dataset->hasField(c.fieldName) ? m_dataset->value(c.fieldName)
-                                                                       : QVariant());
-                    m_rows.append(values);
-                }
-                m_dataset->first();
-                for (int i = 0; i < keep && !m_dataset->eof(); ++i)
-                    m_dataset->next();
-            } catch (const DbError&) {
-                // A dataset that cannot be walked shows the rows read so far.
-            }
-        }
-        endResetModel();
-    }
-
-    QPointer<Query> m_dataset;
-    QList<shell::TGridColumn> m_fixedColumns;
-    QList<shell::TGridColumn> m_columns;
-    QList<QList<QVariant>> m_rows;
-    tfIslemTuru m_mode = itDefault;
+    GridView* m_grid;
     std::function<void()> m_onNewRow;
 };
 
-QueryTableModel* modelOf(QTableView* grid) {
-    return grid ? dynamic_cast<QueryTableModel*>(grid->model()) : nullptr;
+NewItemRow* newItemRowOf(GridView* grid) {
+    return grid ? grid->findChild<NewItemRow*>(QString::fromLatin1(kNewItemProperty),
+                                               Qt::FindDirectChildrenOnly)
+                : nullptr;
 }
 
 } // namespace
 
 namespace shell {
 
-QTableView* createQueryGrid(const QString& name, Query* dataset, const QList<TGridColumn>& columns,
-                            QWidget* parent) {
-    auto* grid = new QTableView(parent);
+GridColumn gridColumn(const QString& caption, const QString& fieldName, int width, bool readOnly,
+                      bool check) {
+    GridColumn c;
+    c.caption = caption;
+    c.fieldName = fieldName;
+    c.width = width;
+    c.readOnly = readOnly;
+    c.kind = check ? platform::grid::ColumnKind::Check : platform::grid::ColumnKind::Text;
+    return c;
+}
+
+GridView* createQueryGrid(const QString& name, platform::db::Query* dataset, const QList<GridColumn>& columns,
+                          QWidget* parent) {
+    auto* grid = new GridView(parent);
     grid->setObjectName(name);
-    auto* model = new QueryTableModel(dataset, columns, grid);
-    grid->setModel(model);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->horizontalHeader()->setStretchLastSection(true);
-    for (int i = 0; i < columns.size(); ++i)
-        if (columns[i].width > 0)
-            grid->setColumnWidth(i, columns[i].width);
-    QObject::connect(grid->selectionModel(), &QItemSelectionModel::currentRowChanged, grid,
-                     [model](const QModelIndex& current) { model->moveDataset(current.row()); });
+    grid->setColumns(columns);
+    grid->setQuery(dataset);
+    grid->options().showFooter = false;
+    grid->applyOptions();
     return grid;
 }
 
-void setGridEditMode(QTableView* grid, tfIslemTuru mode) {
-    if (QueryTableModel* model = modelOf(grid))
-        model->setMode(mode);
+void setGridEditMode(GridView* grid, tfIslemTuru mode) {
+    if (grid == nullptr)
+        return;
+    auto& o = grid->options();
+    const bool readOnly = mode == itSaltOkunur || mode == itReadOnly;
+    o.editing = !readOnly;
+    o.inserting = o.appending = !readOnly && mode != itSadeceDuzelt;
+    o.deleting = mode == itDefault;
+    grid->applyOptions();
 }
 
-void setNewItemRow(QTableView* grid, std::function<void()> onNewRow) {
-    if (QueryTableModel* model = modelOf(grid))
-        model->setNewItemRow(std::move(onNewRow));
+void setNewItemRow(GridView* grid, std::function<void()> onNewRow) {
+    if (grid == nullptr)
+        return;
+    delete newItemRowOf(grid);
+    auto* row = new NewItemRow(grid, std::move(onNewRow));
+    row->setObjectName(QString::fromLatin1(kNewItemProperty));
 }
 
-void syncDatasetToGrid(QTableView* grid) {
-    if (QueryTableModel* model = modelOf(grid))
-        model->moveDataset(grid->currentIndex().row());
+bool runNewItemRow(GridView* grid) {
+    NewItemRow* row = newItemRowOf(grid);
+    return row != nullptr && row->run();
 }
 
 } // namespace shell

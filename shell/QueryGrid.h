@@ -1,8 +1,9 @@
 #pragma once
 // The grids of the shell's small editors (counters, currencies, units, tax codes, groups, mail
-// rows): a table view over a dataset with named columns. Edits go to the dataset row by row and are
-// posted at once, as the editors' grids post a row.
+// rows): the grid stand-in over a dataset with named columns, set up for an edit mode. A cell edit
+// goes to the dataset and is posted at once, as these editors' grids post a row.
 
+#include "platform/grid/GridColumn.h"
 #include "types/zvk_types.h"
 
 #include <QList>
@@ -10,33 +11,31 @@
 
 #include <functional>
 
-class QTableView;
 class QWidget;
 
 namespace platform::db {
 class Query;
 }
+namespace platform::grid {
+class GridView;
+}
 
 namespace shell {
 
-struct TGridColumn {
-    QString caption;
-    QString fieldName;
-    int width = 0;
-    bool readOnly = false;
-};
+// A text (or, with `check`, a Yes/No) column.
+platform::grid::GridColumn gridColumn(const QString& caption, const QString& fieldName, int width,
+                                      bool readOnly = false, bool check = false);
 
-// A grid named `name` over the dataset; with no columns, one column per field of the dataset as
-// it opens. Follows the dataset: every open, post and delete refreshes it.
-QTableView* createQueryGrid(const QString& name, platform::db::Query* dataset,
-                            const QList<TGridColumn>& columns, QWidget* parent);
-// The edit mode of the grid: itSaltOkunur / itReadOnly read-only, itDuzeltEkle edit and insert
-// (no delete), itSadeceDuzelt edit only, itDefault everything.
-void setGridEditMode(QTableView* grid, tfIslemTuru mode);
-// The grid's new-item row: a last empty row whose first edit runs `onNewRow` (which appends and
-// posts a row) and then takes the typed value.
-void setNewItemRow(QTableView* grid, std::function<void()> onNewRow);
-// The dataset row shown at the grid's current index (the dataset follows the grid's cursor).
-void syncDatasetToGrid(QTableView* grid);
+// A grid named `name` over the dataset; with no columns, one column per field of the dataset.
+platform::grid::GridView* createQueryGrid(const QString& name, platform::db::Query* dataset,
+                                          const QList<platform::grid::GridColumn>& columns, QWidget* parent);
+// The edit mode: itSaltOkunur / itReadOnly read-only, itDuzeltEkle edit and insert (no delete),
+// itSadeceDuzelt edit only, itDefault everything.
+void setGridEditMode(platform::grid::GridView* grid, tfIslemTuru mode);
+// The grid's new-item row: Insert, or Down on the last row, runs `onNewRow` (which appends and
+// posts a row) when the mode allows inserting; the grid then moves to the new row.
+void setNewItemRow(platform::grid::GridView* grid, std::function<void()> onNewRow);
+// Runs the new-item row of the grid as its keys do; false when the mode or the grid has none.
+bool runNewItemRow(platform::grid::GridView* grid);
 
 } // namespace shell

@@ -7,6 +7,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
 #include "shell/LookupEditors.h"
@@ -28,7 +29,6 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -291,9 +291,9 @@ QWidget* TFrmAyarlar::buildMailPage() {
     btnMailKaydet = makeButton("btnMailKaydet", QStringLiteral("Mail Ayarlarını Kaydet"), tabMail);
     form->addRow(btnMailKaydet);
     row->addLayout(form, 1);
-    grdMail = shell::createQueryGrid(QStringLiteral("grdMail"), AdoMailAyar,
-                                     {{QStringLiteral("MAİL ADRESİ"), QStringLiteral("STRMAIL"), 200, true}},
-                                     tabMail);
+    grdMail = shell::createQueryGrid(
+        QStringLiteral("grdMail"), AdoMailAyar,
+        {shell::gridColumn(QStringLiteral("MAİL ADRESİ"), QStringLiteral("STRMAIL"), 200, true)}, tabMail);
     shell::setGridEditMode(grdMail, itReadOnly);
     row->addWidget(grdMail, 1);
     return tabMail;
@@ -362,8 +362,8 @@ QWidget* TFrmAyarlar::buildStokPage() {
     layout->addWidget(btnStokBirimSifirla, 0, Qt::AlignLeft);
     grdStokBirim = shell::createQueryGrid(
         QStringLiteral("grdStokBirim"), adoStokBirimList,
-        {{QStringLiteral("Birim Kodu"), QStringLiteral("STOKBIRIMKODU"), 90, false},
-         {QStringLiteral("Stok Birim Adı"), QStringLiteral("STOKBIRIMADI"), 200, false}},
+        {shell::gridColumn(QStringLiteral("Birim Kodu"), QStringLiteral("STOKBIRIMKODU"), 90, false),
+         shell::gridColumn(QStringLiteral("Stok Birim Adı"), QStringLiteral("STOKBIRIMADI"), 200, false)},
         tabStok);
     layout->addWidget(grdStokBirim, 1);
     edtStok_BirimList = named(new QComboBox(tabStok), "edtStok_BirimList");
@@ -397,10 +397,10 @@ QWidget* TFrmAyarlar::buildEFaturaPage() {
     ayar->addStretch(1);
     pcEFatura->addTab(tabEFaturaAyar, QStringLiteral("E-Fatura Ayarları"));
 
-    const auto codePage = [this](const char* pageName, const char* listName, QTableView*& grid,
-                                 Query* dataset, QList<shell::TGridColumn> columns, QPushButton*& yenile,
-                                 const char* yenileName, QPushButton*& kaydet, const char* kaydetName,
-                                 const QString& note) {
+    const auto codePage = [this](const char* pageName, const char* listName, platform::grid::GridView*& grid,
+                                 Query* dataset, QList<platform::grid::GridColumn> columns,
+                                 QPushButton*& yenile, const char* yenileName, QPushButton*& kaydet,
+                                 const char* kaydetName, const QString& note) {
         QWidget* page = makePage(pageName, pcEFatura);
         auto* box = new QVBoxLayout(page);
         auto* bar = new QHBoxLayout;
@@ -421,21 +421,25 @@ QWidget* TFrmAyarlar::buildEFaturaPage() {
     const QString notBasi = QStringLiteral("Fatura düzenlerken görmek istediğiniz ");
     const QString notSonu = QStringLiteral(
         " [Sık Kullanılan ] olarak işaretleyin. Görmek istemediklerinizin işaretini kaldırın.");
-    tabTevkifat = codePage("tabTevkifat", "grdTevkifat", grdTevkifat, AdoTevkifatKodList,
-                           {{QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90, false},
-                            {QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true},
-                            {QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true},
-                            {QStringLiteral("Pay"), QStringLiteral("payOran"), 50, true},
-                            {QStringLiteral("Payda"), QStringLiteral("paydaOran"), 50, true}},
-                           btnTevkifatYenile, "btnTevkifatYenile", btnTevkifatKaydet, "btnTevkifatKaydet",
-                           notBasi + QStringLiteral("tevkifat kodlarını") + notSonu);
+    tabTevkifat =
+        codePage("tabTevkifat", "grdTevkifat", grdTevkifat, AdoTevkifatKodList,
+                 {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90,
+                                    false, true),
+                  shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
+                  shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true),
+                  shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("payOran"), 50, true),
+                  shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("paydaOran"), 50, true)},
+                 btnTevkifatYenile, "btnTevkifatYenile", btnTevkifatKaydet, "btnTevkifatKaydet",
+                 notBasi + QStringLiteral("tevkifat kodlarını") + notSonu);
     pcEFatura->addTab(tabTevkifat, QStringLiteral("Tevkifat Kod Listesi"));
-    tabIstisna = codePage("tabIstisna", "grdIstisna", grdIstisna, AdoIstisnaKodList,
-                          {{QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90, false},
-                           {QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true},
-                           {QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true}},
-                          btnIstisnaYenile, "btnIstisnaYenile", btnIstisnaKaydet, "btnIstisnaKaydet",
-                          notBasi + QStringLiteral("vergi istisna kodlarını") + notSonu);
+    tabIstisna =
+        codePage("tabIstisna", "grdIstisna", grdIstisna, AdoIstisnaKodList,
+                 {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90,
+                                    false, true),
+                  shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
+                  shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true)},
+                 btnIstisnaYenile, "btnIstisnaYenile", btnIstisnaKaydet, "btnIstisnaKaydet",
+                 notBasi + QStringLiteral("vergi istisna kodlarını") + notSonu);
     pcEFatura->addTab(tabIstisna, QStringLiteral("Vergi İstisna Kodları"));
     return tabEFatura;
 }
@@ -454,14 +458,14 @@ QWidget* TFrmAyarlar::buildParaBirimPage() {
     layout->addWidget(btnParaBirimYenile, 0, Qt::AlignLeft);
     grdParaBirim = shell::createQueryGrid(
         QStringLiteral("grdParaBirim"), adoParaBirimDuzenle,
-        {{QStringLiteral("pbid"), QStringLiteral("PBID"), 50, true},
-         {QStringLiteral("Kodu"), QStringLiteral("ParaBirimID"), 60, false},
-         {QStringLiteral("Adi"), QStringLiteral("Adi"), 150, false},
-         {QStringLiteral("Simge"), QStringLiteral("Simge"), 50, false},
-         {QStringLiteral("Hane Adı"), QStringLiteral("HaneAdi"), 80, false},
-         {QStringLiteral("Ondalık Hane Adı"), QStringLiteral("OndalikHaneAdi"), 100, false},
-         {QStringLiteral("aktif"), QStringLiteral("aktif"), 50, false},
-         {QStringLiteral("varsayilan"), QStringLiteral("varsayilan"), 70, true}},
+        {shell::gridColumn(QStringLiteral("pbid"), QStringLiteral("PBID"), 50, true),
+         shell::gridColumn(QStringLiteral("Kodu"), QStringLiteral("ParaBirimID"), 60, false),
+         shell::gridColumn(QStringLiteral("Adi"), QStringLiteral("Adi"), 150, false),
+         shell::gridColumn(QStringLiteral("Simge"), QStringLiteral("Simge"), 50, false),
+         shell::gridColumn(QStringLiteral("Hane Adı"), QStringLiteral("HaneAdi"), 80, false),
+         shell::gridColumn(QStringLiteral("Ondalık Hane Adı"), QStringLiteral("OndalikHaneAdi"), 100, false),
+         shell::gridColumn(QStringLiteral("aktif"), QStringLiteral("aktif"), 50, false, true),
+         shell::gridColumn(QStringLiteral("varsayilan"), QStringLiteral("varsayilan"), 70, true, true)},
         tabParaBirimleri);
     shell::setGridEditMode(grdParaBirim, itDuzeltEkle);
     shell::setNewItemRow(grdParaBirim, [this] {
@@ -797,11 +801,10 @@ void TFrmAyarlar::btnKodlarYenileClick() {
     openKodlar();
 }
 
-bool TFrmAyarlar::postCurrent(Query* query, QTableView* grid) {
+bool TFrmAyarlar::postCurrent(Query* query) {
     if (!query->isOpen() || query->isEmpty())
         return false;
     try {
-        shell::syncDatasetToGrid(grid);
         if (query->state() == Query::State::Browse)
             query->edit();
         query->post();
@@ -814,7 +817,7 @@ bool TFrmAyarlar::postCurrent(Query* query, QTableView* grid) {
 }
 
 void TFrmAyarlar::btnKodlarKaydetClick() {
-    if (postCurrent(adoKodlar, grdKodlar))
+    if (postCurrent(adoKodlar))
         platform::dialogs::showMessage(QStringLiteral("Otomatik Kod tanımları kaydedildi"),
                                        DialogType::Information);
 }
@@ -934,12 +937,12 @@ void TFrmAyarlar::btnIstisnaYenileClick() {
 }
 
 void TFrmAyarlar::btnTevkifatKaydetClick() {
-    if (postCurrent(AdoTevkifatKodList, grdTevkifat))
+    if (postCurrent(AdoTevkifatKodList))
         platform::dialogs::showMessage(QStringLiteral("KAydedildi..."), DialogType::Information);
 }
 
 void TFrmAyarlar::btnIstisnaKaydetClick() {
-    if (postCurrent(AdoIstisnaKodList, grdIstisna))
+    if (postCurrent(AdoIstisnaKodList))
         platform::dialogs::showMessage(QStringLiteral("KAydedildi..."), DialogType::Information);
 }
 

@@ -20,7 +20,6 @@ class QPushButton;
 class QSpinBox;
 class QStackedWidget;
 class QTabWidget;
-class QTableView;
 class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
@@ -31,6 +30,9 @@ namespace platform::db {
 class Connection;
 class Query;
 } // namespace platform::db
+namespace platform::grid {
+class GridView;
+}
 
 class TFrmAyarlar : public QDialog {
     Q_OBJECT
@@ -130,7 +132,7 @@ public:
     QWidget* tabIstisna = nullptr;
 
     QPushButton* btnLisanDuzenle = nullptr;
-    QTableView* grdKodlar = nullptr;
+    platform::grid::GridView* grdKodlar = nullptr;
     QPushButton* btnKodlarYenile = nullptr;
     QPushButton* btnKodlarKaydet = nullptr;
     QLineEdit* dbedtUNVAN = nullptr;
@@ -138,21 +140,21 @@ public:
     QLineEdit* dbedtSTRSIFRE = nullptr;
     QLineEdit* dbedtSMTPHOST = nullptr;
     QSpinBox* dbedtSMTPPORT = nullptr;
-    QTableView* grdMail = nullptr;
+    platform::grid::GridView* grdMail = nullptr;
     QPushButton* btnMailKaydet = nullptr;
     QPushButton* btnAktarOstrika = nullptr;
     QPushButton* btnAktarPendra3 = nullptr;
     QPushButton* btnF = nullptr;
-    QTableView* grdStokBirim = nullptr;
+    platform::grid::GridView* grdStokBirim = nullptr;
     QPushButton* btnStokBirimSifirla = nullptr;
     QTimer* tmrStokBirim = nullptr;
-    QTableView* grdTevkifat = nullptr;
+    platform::grid::GridView* grdTevkifat = nullptr;
     QPushButton* btnTevkifatYenile = nullptr;
     QPushButton* btnTevkifatKaydet = nullptr;
-    QTableView* grdIstisna = nullptr;
+    platform::grid::GridView* grdIstisna = nullptr;
     QPushButton* btnIstisnaYenile = nullptr;
     QPushButton* btnIstisnaKaydet = nullptr;
-    QTableView* grdParaBirim = nullptr;
+    platform::grid::GridView* grdParaBirim = nullptr;
     QPushButton* btnParaBirimYenile = nullptr;
     QLabel* lblParaBirimUyari = nullptr;
     QPushButton* btnUygula = nullptr;
@@ -190,7 +192,7 @@ private:
     void openMailAyar();
     void fillMailEdits();
     bool openSabitListe(platform::db::Query* query, const QString& table);
-    bool postCurrent(platform::db::Query* query, QTableView* grid);
+    bool postCurrent(platform::db::Query* query);
 
     platform::db::Connection* sabitConnection();
 

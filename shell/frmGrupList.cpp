@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridView.h"
 #include "shell/LookupEditors.h"
 #include "shell/QueryGrid.h"
 #include "types/zvk_globals.h"
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QLabel>
 #include <QStyle>
-#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,8 +99,8 @@ TfrmGrupList::TfrmGrupList(QWidget* parent) : QDialog(parent) {
 
     grdGrupList = shell::createQueryGrid(
         QStringLiteral("grdGrupList"), adoGrupList,
-        {{QStringLiteral("Gruba Bir İsim Girin"), QStringLiteral("GrupAdi"), 300, false},
-         {QStringLiteral("GRUP TÜRÜ"), QStringLiteral("grup_TurKodu"), 150, true}},
+        {shell::gridColumn(QStringLiteral("Gruba Bir İsim Girin"), QStringLiteral("GrupAdi"), 300, false),
+         shell::gridColumn(QStringLiteral("GRUP TÜRÜ"), QStringLiteral("grup_TurKodu"), 150, true)},
         this);
     shell::setNewItemRow(grdGrupList, [this] { fnk_YeniSatir(); });
     layout->addWidget(grdGrupList, 1);

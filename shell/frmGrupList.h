@@ -10,11 +10,13 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTableView;
 class QToolButton;
 
 namespace platform::db {
 class Query;
+}
+namespace platform::grid {
+class GridView;
 }
 
 class TfrmGrupList : public QDialog {
@@ -50,7 +52,7 @@ public:
     QToolButton* btnKayitSil = nullptr;
     QToolButton* btnKapat = nullptr;
     QToolButton* imgKapat = nullptr;
-    QTableView* grdGrupList = nullptr;
+    platform::grid::GridView* grdGrupList = nullptr;
     platform::db::Query* adoGrupList = nullptr;
 
 private:

@@ -76,8 +76,8 @@ protected:
                     TfrmDbCreate::asciiUpper((t.main ? MainTablePrefix : SirketDonemTablePrefix) + t.name);
                 conn()->execute(TfrmDbCreate::fnk_CreateTableSQL(table));
                 for (const schemasource::Column& c : t.columns)
-                    conn()->execute(
-                        TfrmDbCreate::fnk_AddColumnSQL(table, c.name, c.type, c.defaultValue, DBConnInfo.Db_Type));
+                    conn()->execute(TfrmDbCreate::fnk_AddColumnSQL(table, c.name, c.type, c.defaultValue,
+                                                                   DBConnInfo.Db_Type));
             }
             ASSERT_TRUE(found) << name.toStdString();
         }
@@ -88,7 +88,8 @@ protected:
     }
 
     void setKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName()).writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
+        platform::ini::IniFile(kurulum::fileName())
+            .writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
     }
 
     testenv::ProgramFolder prog;

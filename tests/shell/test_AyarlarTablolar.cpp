@@ -9,6 +9,7 @@
 #include "shell/frmAyarlar.h"
 #include "tests/shell/AyarTestEnv.h"
 
+#include "platform/grid/GridView.h"
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSpinBox>
@@ -44,10 +45,14 @@ protected:
     }
 
     void addCurrency(const QString& id, bool aktif, bool varsayilan, bool silindi) {
-        conn()->execute(QStringLiteral("INSERT INTO QB_1_1_DVZ_PARABIRIMLIST (PARABIRIMID, ADI, AKTIF, VARSAYILAN, "
-                                       "SILINDI) VALUES (:ID, :ADI, :AKTIF, :VARSAYILAN, :SILINDI)"),
-                        Params{{"ID", id}, {"ADI", id + QStringLiteral(" adı")}, {"AKTIF", aktif},
-                               {"VARSAYILAN", varsayilan}, {"SILINDI", silindi}});
+        conn()->execute(
+            QStringLiteral("INSERT INTO QB_1_1_DVZ_PARABIRIMLIST (PARABIRIMID, ADI, AKTIF, VARSAYILAN, "
+                           "SILINDI) VALUES (:ID, :ADI, :AKTIF, :VARSAYILAN, :SILINDI)"),
+            Params{{"ID", id},
+                   {"ADI", id + QStringLiteral(" adı")},
+                   {"AKTIF", aktif},
+                   {"VARSAYILAN", varsayilan},
+                   {"SILINDI", silindi}});
     }
 
     TFrmAyarlar form;
@@ -55,9 +60,10 @@ protected:
 
 TEST_F(AyarlarTablolar, AnEmptyUnitListIsSeededOnceWithTheSixteenUnitsInOrder) {
     const QList<std::pair<QString, QString>> expected{
-        {"C62", "ADET"}, {"MTR", "METRE"}, {"LTR", "LİTRE"}, {"GRM", "GRAM"}, {"KGM", "KG"},     {"MTK", "M2"},
-        {"B32", "KG/M2"}, {"DAY", "Gün"},  {"MON", "AY"},    {"PA", "PAKET"}, {"ANN", "YIL"},    {"HUR", "SAAT"},
-        {"D61", "DAKİKA"}, {"SET", "SET"}, {"TNE", "ton"},   {"DR", "Bidon"},
+        {"C62", "ADET"},   {"MTR", "METRE"}, {"LTR", "LİTRE"}, {"GRM", "GRAM"},
+        {"KGM", "KG"},     {"MTK", "M2"},    {"B32", "KG/M2"}, {"DAY", "Gün"},
+        {"MON", "AY"},     {"PA", "PAKET"},  {"ANN", "YIL"},   {"HUR", "SAAT"},
+        {"D61", "DAKİKA"}, {"SET", "SET"},   {"TNE", "ton"},   {"DR", "Bidon"},
     };
     QComboBox combo;
     form.fnk_StokListYukle(&combo);
@@ -78,7 +84,8 @@ TEST_F(AyarlarTablolar, AnEmptyUnitListIsSeededOnceWithTheSixteenUnitsInOrder) {
 }
 
 TEST_F(AyarlarTablolar, AListWithUnitsOfItsOwnIsNotSeeded) {
-    conn()->execute(QStringLiteral("INSERT INTO QB_1_1_STOKBIRIMLIST (STOKBIRIMKODU, STOKBIRIMADI) VALUES ('KOLI', 'Koli')"));
+    conn()->execute(QStringLiteral(
+        "INSERT INTO QB_1_1_STOKBIRIMLIST (STOKBIRIMKODU, STOKBIRIMADI) VALUES ('KOLI', 'Koli')"));
     QComboBox combo;
     form.fnk_StokListYukle(&combo);
     EXPECT_EQ(storedUnits(), (QList<std::pair<QString, QString>>{{"KOLI", "Koli"}}));
@@ -87,7 +94,8 @@ TEST_F(AyarlarTablolar, AListWithUnitsOfItsOwnIsNotSeeded) {
 }
 
 TEST_F(AyarlarTablolar, ResetDeletesEveryUnitAndSeedsTheSixteenAgain) {
-    conn()->execute(QStringLiteral("INSERT INTO QB_1_1_STOKBIRIMLIST (STOKBIRIMKODU, STOKBIRIMADI) VALUES ('KOLI', 'Koli')"));
+    conn()->execute(QStringLiteral(
+        "INSERT INTO QB_1_1_STOKBIRIMLIST (STOKBIRIMKODU, STOKBIRIMADI) VALUES ('KOLI', 'Koli')"));
     form.btnStokBirimSifirlaClick();
     EXPECT_TRUE(storedUnits().isEmpty());
     EXPECT_TRUE(form.tmrStokBirim->isActive());
@@ -132,7 +140,8 @@ TEST_F(AyarlarTablolar, TheMailPasswordIsStoredProtectedAndShownPlainAgain) {
 }
 
 TEST_F(AyarlarTablolar, APasswordStoredInTheClearIsReadAsItStandsAndProtectedOnTheNextSave) {
-    conn()->execute(QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRSIFRE) VALUES ('Eski', 'eski-sifre')"));
+    conn()->execute(
+        QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRSIFRE) VALUES ('Eski', 'eski-sifre')"));
     form.FormShow();
     EXPECT_EQ(form.dbedtSTRSIFRE->text(), QStringLiteral("eski-sifre"));
     form.btnMailKaydetClick();
@@ -143,7 +152,8 @@ TEST_F(AyarlarTablolar, APasswordStoredInTheClearIsReadAsItStandsAndProtectedOnT
 TEST_F(AyarlarTablolar, APasswordThisInstallationCannotOpenIsKeptUntilANewOneIsTyped) {
     setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("baska-kurulum"));
     const QString foreign = mailsifre::protect(QStringLiteral("onun-sifresi"));
-    conn()->execute(QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRSIFRE) VALUES ('X', :S)"), Params{{"S", foreign}});
+    conn()->execute(QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRSIFRE) VALUES ('X', :S)"),
+                    Params{{"S", foreign}});
     setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("bu-kurulum"));
 
     form.FormShow();
@@ -180,8 +190,8 @@ TEST_F(AyarlarTablolar, TheCurrencyEditorsListOnlyLiveCurrenciesThePageListsEver
     EXPECT_EQ(lookup.count(), 2);
 
     form.fnk_SayfaGoster(form.tabParaBirimleri);
-    EXPECT_EQ(form.grdParaBirim->model()->rowCount(), 4 + 1); // every row and the new-item row
-    EXPECT_EQ(form.adoParaBirimList->recordCount(), 2);       // the editors' list keeps its filter
+    EXPECT_EQ(form.grdParaBirim->model()->rowCount(), 4);
+    EXPECT_EQ(form.adoParaBirimList->recordCount(), 2); // the editors' list keeps its filter
     EXPECT_EQ(lookup.count(), 2);
     EXPECT_TRUE(dialogs.records.isEmpty());
 }
@@ -204,14 +214,17 @@ TEST_F(AyarlarTablolar, ACurrencyEditedOnThePageIsWrittenBack) {
 }
 
 TEST_F(AyarlarTablolar, CountersEditedInTheGridAreSavedWithTheirMessage) {
-    conn()->execute(QStringLiteral("INSERT INTO QB_1_1_KODLAR (KODADI, METIN, SAYI, ARTISSAYI, KODHANESIUZUNLUK, "
-                                   "YIL) VALUES ('FATURA', 'FTR', 7, 1, 6, '2031')"));
+    conn()->execute(
+        QStringLiteral("INSERT INTO QB_1_1_KODLAR (KODADI, METIN, SAYI, ARTISSAYI, KODHANESIUZUNLUK, "
+                       "YIL) VALUES ('FATURA', 'FTR', 7, 1, 6, '2031')"));
     form.FormShow();
     QAbstractItemModel* model = form.grdKodlar->model();
     ASSERT_EQ(model->rowCount(), 1);
     int metin = -1;
     for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal).toString().compare(QLatin1String("METIN"), Qt::CaseInsensitive) == 0)
+        if (model->headerData(c, Qt::Horizontal)
+                .toString()
+                .compare(QLatin1String("METIN"), Qt::CaseInsensitive) == 0)
             metin = c;
     ASSERT_GE(metin, 0);
     EXPECT_TRUE(model->setData(model->index(0, metin), QStringLiteral("FAT")));
@@ -228,8 +241,9 @@ TEST_F(AyarlarTablolar, CountersEditedInTheGridAreSavedWithTheirMessage) {
 TEST_F(AyarlarTablolar, TheDataRepairGivesEmptyCurrenciesTheCompanyDefault) {
     createTables({"CARIHAREKET", "KASABANKATANIM"});
     for (const QVariant& v : {QVariant(), QVariant(QString()), QVariant(QStringLiteral("USD"))})
-        conn()->execute(QStringLiteral("INSERT INTO QB_1_1_CARIHAREKET (ACIKLAMA, PARABIRIMID) VALUES ('x', :P)"),
-                        Params{{"P", v}});
+        conn()->execute(
+            QStringLiteral("INSERT INTO QB_1_1_CARIHAREKET (ACIKLAMA, PARABIRIMID) VALUES ('x', :P)"),
+            Params{{"P", v}});
     form.btnFClick();
     const auto rs = rows(QStringLiteral("SELECT PARABIRIMID FROM QB_1_1_CARIHAREKET ORDER BY CARIHAREKETID"));
     QStringList ids;
@@ -246,9 +260,10 @@ TEST_F(AyarlarTablolar, FavouriteTaxCodesAreMarkedInTheCodeListFile) {
         platform::db::Connection sabit;
         sabit.setConnectionString(frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb")));
         sabit.open();
-        sabittanimlar::insertRows(sabit, sabittanimlar::parse(QStringLiteral("istisna|301|1|Mal ihracatı\n"
-                                                                              "istisna|302|0|Hizmet ihracatı\n"
-                                                                              "tevkifat|601|0|4|10|Yapım işleri\n")));
+        sabittanimlar::insertRows(sabit,
+                                  sabittanimlar::parse(QStringLiteral("istisna|301|1|Mal ihracatı\n"
+                                                                      "istisna|302|0|Hizmet ihracatı\n"
+                                                                      "tevkifat|601|0|4|10|Yapım işleri\n")));
     }
     form.fnk_SayfaGoster(form.tabEFatura);
     EXPECT_EQ(form.AdoIstisnaKodList->recordCount(), 2);
@@ -259,15 +274,15 @@ TEST_F(AyarlarTablolar, FavouriteTaxCodesAreMarkedInTheCodeListFile) {
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sık Kullanılan"));
     EXPECT_EQ(model->data(fav, Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(model->setData(fav, Qt::Checked, Qt::CheckStateRole));
-    form.grdIstisna->setCurrentIndex(fav);
+    form.grdIstisna->table()->setCurrentIndex(fav);
     form.btnIstisnaKaydetClick();
     EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("KAydedildi...")}));
 
     platform::db::Connection check;
     check.setConnectionString(frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb")));
     check.open();
-    const auto marked =
-        check.executeQuery(QStringLiteral("SELECT kodu FROM efatura_istisnakodlist WHERE SikKullanilan = True ORDER BY kodu"));
+    const auto marked = check.executeQuery(
+        QStringLiteral("SELECT kodu FROM efatura_istisnakodlist WHERE SikKullanilan = True ORDER BY kodu"));
     ASSERT_EQ(marked.rows.size(), 2);
     EXPECT_EQ(marked.value(1, "kodu").toString(), QStringLiteral("302"));
     // Codes and texts are not editable; only the mark is.
@@ -275,7 +290,8 @@ TEST_F(AyarlarTablolar, FavouriteTaxCodesAreMarkedInTheCodeListFile) {
 }
 
 TEST_F(AyarlarTablolar, ShowingTheFormOpensTheCountersTheMailRowAndTheUnits) {
-    conn()->execute(QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, SMTPHOST) VALUES ('Firma', 'smtp.example.com')"));
+    conn()->execute(
+        QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, SMTPHOST) VALUES ('Firma', 'smtp.example.com')"));
     form.pcAyarlar->setCurrentWidget(form.tabStok);
     form.FormShow();
     EXPECT_EQ(form.pcAyarlar->currentWidget(), form.tabGenel);

@@ -123,7 +123,8 @@ TEST_F(FrmAyarlarFile, UygulaWritesExactlyThePersistedKeysInTheirSectionsAndOrde
     EXPECT_EQ(ini.sections(), (QStringList{"GenelAyarlar", "carihesap"}));
     QStringList genel, cari;
     for (const Setting& s : kPersisted) {
-        (QLatin1String(s.section) == QLatin1String("GenelAyarlar") ? genel : cari) << QString::fromLatin1(s.key);
+        (QLatin1String(s.section) == QLatin1String("GenelAyarlar") ? genel : cari)
+            << QString::fromLatin1(s.key);
         EXPECT_EQ(ini.readString(QString::fromLatin1(s.section), QString::fromLatin1(s.key)),
                   QString::fromUtf8(s.changedText))
             << s.key;
@@ -132,8 +133,9 @@ TEST_F(FrmAyarlarFile, UygulaWritesExactlyThePersistedKeysInTheirSectionsAndOrde
     EXPECT_EQ(ini.keys(QStringLiteral("GenelAyarlar")), genel);
     EXPECT_EQ(ini.keys(QStringLiteral("carihesap")), cari);
 
-    EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("Ayarlar Kaydedildi.\rBazı ayarların etkin olması için "
-                                                              "programı yeniden başlatmanız gerekebilir.")}));
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{QStringLiteral("Ayarlar Kaydedildi.\rBazı ayarların etkin olması için "
+                                          "programı yeniden başlatmanız gerekebilir.")}));
     EXPECT_EQ(form.result(), QDialog::Accepted);
 }
 
@@ -156,10 +158,14 @@ TEST_F(FrmAyarlarFile, ANewFormReadingTheFileShowsTheStoredValuesAndTheDesignDef
 TEST_F(FrmAyarlarFile, ValuesWrittenByHandAreReadAndBadOnesKeepTheControl) {
     IniFile ini(iniFile());
     ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("cbprogramlanguage"), QStringLiteral("7"));
-    ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("edtgnl_anasayfarefreshtime"), QStringLiteral("abc"));
-    ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("EdtSayiFormatTutar"), QStringLiteral("0.00"));
-    ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("cb_efatura_modul_iptal"), QStringLiteral("-1"));
-    ini.writeString(QStringLiteral("carihesap"), QStringLiteral("cariayar_edt_aramaSonucSayisi"), QStringLiteral("$20"));
+    ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("edtgnl_anasayfarefreshtime"),
+                    QStringLiteral("abc"));
+    ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("EdtSayiFormatTutar"),
+                    QStringLiteral("0.00"));
+    ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("cb_efatura_modul_iptal"),
+                    QStringLiteral("-1"));
+    ini.writeString(QStringLiteral("carihesap"), QStringLiteral("cariayar_edt_aramaSonucSayisi"),
+                    QStringLiteral("$20"));
     // Written by company creation, read by nothing: the form neither reads nor drops them.
     ini.writeBool(QStringLiteral("GenelAyarlar"), QStringLiteral("cb_efatura_modulkullan"), true);
 
@@ -172,7 +178,8 @@ TEST_F(FrmAyarlarFile, ValuesWrittenByHandAreReadAndBadOnesKeepTheControl) {
     EXPECT_EQ(form.cariayar_edt_aramaSonucSayisi->value(), 32);
 
     form.btnUygulaClick();
-    EXPECT_EQ(IniFile(iniFile()).readString(QStringLiteral("GenelAyarlar"), QStringLiteral("cb_efatura_modulkullan")),
+    EXPECT_EQ(IniFile(iniFile()).readString(QStringLiteral("GenelAyarlar"),
+                                            QStringLiteral("cb_efatura_modulkullan")),
               QStringLiteral("1"));
 }
 
@@ -226,7 +233,9 @@ TEST_F(FrmAyarlarFile, TheLanguageFileChangesOnlyWhileTheFormIsShowing) {
     }
     EXPECT_EQ(form.cbProgramLanguage->itemText(2), QStringLiteral("Azerbaycan Türkçesi"));
     // The choice is stored only by "Uygula".
-    EXPECT_EQ(IniFile(iniFile()).readInteger(QStringLiteral("GenelAyarlar"), QStringLiteral("cbProgramLanguage")), 1);
+    EXPECT_EQ(
+        IniFile(iniFile()).readInteger(QStringLiteral("GenelAyarlar"), QStringLiteral("cbProgramLanguage")),
+        1);
 }
 
 TEST_F(FrmAyarlarFile, TheFixedEditorsHoldTheirTwoItems) {
