@@ -1,5 +1,6 @@
 #include "shell/QueryGrid.h"
 
+#include "data/Fonk.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
 
@@ -86,12 +87,13 @@ GridView* createQueryGrid(const QString& name, platform::db::Query* dataset, con
 void setGridEditMode(GridView* grid, tfIslemTuru mode) {
     if (grid == nullptr)
         return;
-    auto& o = grid->options();
-    const bool readOnly = mode == itSaltOkunur || mode == itReadOnly;
-    o.editing = !readOnly;
-    o.inserting = o.appending = !readOnly && mode != itSadeceDuzelt;
-    o.deleting = mode == itDefault;
-    grid->applyOptions();
+    if (Fonk == nullptr) {
+        // Created after the settings form at start-up; the modes are set again when it is shown.
+        qWarning("shell: the grid helpers (Fonk) do not exist yet, %s keeps its set-up",
+                 qPrintable(grid->objectName()));
+        return;
+    }
+    Fonk->CxDuzenleme(grid, mode);
 }
 
 void setNewItemRow(GridView* grid, std::function<void()> onNewRow) {

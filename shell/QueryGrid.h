@@ -29,8 +29,7 @@ platform::grid::GridColumn gridColumn(const QString& caption, const QString& fie
 // A grid named `name` over the dataset; with no columns, one column per field of the dataset.
 platform::grid::GridView* createQueryGrid(const QString& name, platform::db::Query* dataset,
                                           const QList<platform::grid::GridColumn>& columns, QWidget* parent);
-// The edit mode: itSaltOkunur / itReadOnly read-only, itDuzeltEkle edit and insert (no delete),
-// itSadeceDuzelt edit only, itDefault everything.
+// The standard set-up of the grid for an edit mode (the data module's helper).
 void setGridEditMode(platform::grid::GridView* grid, tfIslemTuru mode);
 // The grid's new-item row: Insert, or Down on the last row, runs `onNewRow` (which appends and
 // posts a row) when the mode allows inserting; the grid then moves to the new row.

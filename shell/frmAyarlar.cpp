@@ -294,7 +294,6 @@ QWidget* TFrmAyarlar::buildMailPage() {
     grdMail = shell::createQueryGrid(
         QStringLiteral("grdMail"), AdoMailAyar,
         {shell::gridColumn(QStringLiteral("MAİL ADRESİ"), QStringLiteral("STRMAIL"), 200, true)}, tabMail);
-    shell::setGridEditMode(grdMail, itReadOnly);
     row->addWidget(grdMail, 1);
     return tabMail;
 }
@@ -414,7 +413,6 @@ QWidget* TFrmAyarlar::buildEFaturaPage() {
         label->setWordWrap(true);
         box->addWidget(label);
         grid = shell::createQueryGrid(QString::fromLatin1(listName), dataset, columns, page);
-        shell::setGridEditMode(grid, itSadeceDuzelt);
         box->addWidget(grid, 1);
         return page;
     };
@@ -467,7 +465,6 @@ QWidget* TFrmAyarlar::buildParaBirimPage() {
          shell::gridColumn(QStringLiteral("aktif"), QStringLiteral("aktif"), 50, false, true),
          shell::gridColumn(QStringLiteral("varsayilan"), QStringLiteral("varsayilan"), 70, true, true)},
         tabParaBirimleri);
-    shell::setGridEditMode(grdParaBirim, itDuzeltEkle);
     shell::setNewItemRow(grdParaBirim, [this] {
         try {
             adoParaBirimDuzenle->append();
@@ -700,7 +697,17 @@ void TFrmAyarlar::showEvent(QShowEvent* event) {
     FormShow();
 }
 
+void TFrmAyarlar::applyGridModes() {
+    shell::setGridEditMode(grdKodlar, itDuzeltEkle);
+    shell::setGridEditMode(grdMail, itSaltOkunur);
+    shell::setGridEditMode(grdStokBirim, itDefault);
+    shell::setGridEditMode(grdTevkifat, itSadeceDuzelt);
+    shell::setGridEditMode(grdIstisna, itSadeceDuzelt);
+    shell::setGridEditMode(grdParaBirim, itDuzeltEkle);
+}
+
 void TFrmAyarlar::FormShow() {
+    applyGridModes();
     fnk_SayfaGoster(tabGenel);
     translateCaptions();
     try {
@@ -751,6 +758,7 @@ void TFrmAyarlar::fnk_SayfaGoster(QWidget* page) {
     pcAyarlar->setCurrentWidget(page);
     if (page == tabParaBirimleri) {
         btnParaBirimYenileClick();
+        shell::setGridEditMode(grdParaBirim, itDuzeltEkle); // insert and edit, no delete
     } else if (page == tabEFatura) {
         pcEFatura->setCurrentWidget(tabEFaturaAyar);
         btnTevkifatYenileClick();

@@ -187,6 +187,7 @@ private:
     void buildNavigation();
     void connectSignals();
 
+    void applyGridModes();
     void translateCaptions();
     void openKodlar();
     void openMailAyar();

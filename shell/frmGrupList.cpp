@@ -158,6 +158,7 @@ int TfrmGrupList::fnk_ShowForm(const QString& GrupTurKodu) {
     setWindowTitle(fnk_GrupCaption(GrupTurKodu));
     lblBaslik->setText(fnk_GrupTitle(GrupTurKodu));
     loadList();
+    shell::setGridEditMode(grdGrupList, itDuzeltEkle);
     if (!isVisible())
         platform::dialogs::execModal(this);
     return 0;

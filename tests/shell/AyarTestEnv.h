@@ -3,6 +3,7 @@
 // tables (taken from the schema source and created through the database check's own statement
 // builders), the data module and the query service on it, and scripted dialogs.
 
+#include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_dizin.h"
@@ -48,9 +49,13 @@ protected:
         conn()->open();
         fonk = std::make_unique<TFonkDB>(conn());
         FonkDB = fonk.get();
+        helpers = std::make_unique<TFonk>();
+        Fonk = helpers.get();
     }
 
     void TearDown() override {
+        Fonk = nullptr;
+        helpers.reset();
         FonkDB = nullptr;
         fonk.reset();
         frmData = nullptr;
@@ -96,6 +101,7 @@ protected:
     platform::dialogs::ScriptedDialogs dialogs;
     std::unique_ptr<TfrmData> data;
     std::unique_ptr<TFonkDB> fonk;
+    std::unique_ptr<TFonk> helpers;
 };
 
 } // namespace ayartest

@@ -6,6 +6,7 @@
 #include "resources/tools/SabitTanimlarSource.h"
 #include "shell/LookupEditors.h"
 #include "shell/MailSifre.h"
+#include "shell/QueryGrid.h"
 #include "shell/frmAyarlar.h"
 #include "tests/shell/AyarTestEnv.h"
 
@@ -300,6 +301,38 @@ TEST_F(AyarlarTablolar, ShowingTheFormOpensTheCountersTheMailRowAndTheUnits) {
     EXPECT_EQ(form.edtStok_BirimList->count(), 16);
     EXPECT_EQ(form.grdStokBirim->model()->rowCount(), 16);
     EXPECT_TRUE(dialogs.records.isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AyarlarTablolar, ThePagesGridsTakeTheirEditModes) {
+    addCurrency(QStringLiteral("TRY"), true, true, false);
+    form.FormShow();
+    form.fnk_SayfaGoster(form.tabParaBirimleri);
+    struct Case {
+        platform::grid::GridView* grid;
+        bool editing;
+        bool inserting;
+    };
+    for (const Case& c : {Case{form.grdParaBirim, true, true}, Case{form.grdKodlar, true, true},
+                          Case{form.grdTevkifat, true, false}, Case{form.grdMail, false, false},
+                          Case{form.grdStokBirim, false, false}}) {
+        EXPECT_EQ(c.grid->options().editing, c.editing) << c.grid->objectName().toStdString();
+        EXPECT_EQ(c.grid->options().inserting, c.inserting) << c.grid->objectName().toStdString();
+        EXPECT_FALSE(c.grid->options().deleting) << c.grid->objectName().toStdString();
+    }
+    // The currencies' new-item row adds a row that is then typed in.
+    ASSERT_TRUE(shell::runNewItemRow(form.grdParaBirim));
+    EXPECT_EQ(rows(QStringLiteral("SELECT PBID FROM QB_1_1_DVZ_PARABIRIMLIST")).rows.size(), 2);
+    auto* model = form.grdParaBirim->model();
+    EXPECT_TRUE(model->setData(model->index(1, 1), QStringLiteral("USD")));
+    EXPECT_EQ(rows(QStringLiteral("SELECT PARABIRIMID FROM QB_1_1_DVZ_PARABIRIMLIST ORDER BY PBID"))
+                  .value(1, "PARABIRIMID")
+                  .toString(),
+              QStringLiteral("USD"));
+    EXPECT_FALSE(shell::runNewItemRow(form.grdMail));
 }
 
 } // namespace
