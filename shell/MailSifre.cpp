@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
 
 #include <openssl/evp.h>
 #include <openssl/rand.h>
@@ -50,9 +52,14 @@ QByteArray installationKey() {
     QString setting = kurulum::value(kKeySetting);
     if (setting.isEmpty()) {
         setting = QString::fromLatin1(randomBytes(kKeyBytes).toBase64());
+        const QString file = kurulum::fileName();
+        const bool created = !QFileInfo::exists(file);
         try {
-            platform::ini::IniFile(kurulum::fileName())
-                .writeString(QStringLiteral("kurulum"), QString::fromLatin1(kKeySetting), setting);
+            platform::ini::IniFile(file).writeString(QStringLiteral("kurulum"),
+                                                     QString::fromLatin1(kKeySetting), setting);
+            // A file made here holds a secret: only its owner may read it.
+            if (created)
+                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
         } catch (const std::exception& e) {
             fail(QStringLiteral("Mail şifresi korunamadı: kurulum ayarları yazılamadı.\r") +
                  QString::fromUtf8(e.what()));

@@ -22,6 +22,7 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
@@ -704,6 +705,14 @@ void TFrmAyarlar::applyGridModes() {
     shell::setGridEditMode(grdTevkifat, itSadeceDuzelt);
     shell::setGridEditMode(grdIstisna, itSadeceDuzelt);
     shell::setGridEditMode(grdParaBirim, itDuzeltEkle);
+}
+
+void TFrmAyarlar::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        btnIptalClick();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TFrmAyarlar::FormShow() {

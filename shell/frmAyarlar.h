@@ -171,6 +171,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Escape is the cancel button ("İptal"); closing by the frame only closes.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildControls();

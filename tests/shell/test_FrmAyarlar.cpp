@@ -9,7 +9,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -197,6 +199,29 @@ TEST_F(FrmAyarlarFile, IptalReturnsThePersistedValuesButKeepsTheNeverStoredOnes)
     EXPECT_EQ(form.cbKasaBanka_TarihFarkGun->currentText(), QStringLiteral("45"));
     EXPECT_EQ(form.result(), QDialog::Rejected);
     EXPECT_TRUE(dialogs.records.isEmpty());
+}
+
+TEST_F(FrmAyarlarFile, EscapeIsIptalButClosingByTheFrameKeepsTheEditsUnstored) {
+    createTables({QStringLiteral("KODLAR"), QStringLiteral("MAILAYAR"), QStringLiteral("STOKBIRIMLIST")});
+    TFrmAyarlar form;
+    form.btnAyarYukle();
+    form.btnAyarkaydet(); // the defaults are stored
+    const auto stored = [this] {
+        return IniFile(iniFile()).readString(QStringLiteral("GenelAyarlar"),
+                                             QStringLiteral("EdtSayiFormatMiktar"));
+    };
+    form.show();
+    form.EdtSayiFormatMiktar->setText(QStringLiteral("0.0"));
+    form.close();
+    EXPECT_EQ(form.EdtSayiFormatMiktar->text(), QStringLiteral("0.0"));
+    EXPECT_EQ(stored(), QStringLiteral("###,###,##0.###"));
+
+    form.show();
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&form, &escape);
+    EXPECT_EQ(form.EdtSayiFormatMiktar->text(), QStringLiteral("###,###,##0.###"));
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(stored(), QStringLiteral("###,###,##0.###"));
 }
 
 TEST_F(FrmAyarlarFile, AFileThatCannotBeWrittenIsReportedAndTheFormStaysOpen) {

@@ -7,6 +7,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QByteArray>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,9 @@ TEST_F(MailSifre, TheKeyIsMadeOnceWhenTheInstallationHasNone) {
     EXPECT_TRUE(kurulum::value(kurulum::PostaSifreAnahtari).isEmpty());
 
     const QString stored = mailsifre::protect(QStringLiteral("sifre"));
+    const auto permissions = QFile::permissions(kurulum::fileName());
+    EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QString key = kurulum::value(kurulum::PostaSifreAnahtari);
     EXPECT_GE(key.size(), 40);
     EXPECT_FALSE(key.contains(QStringLiteral("sifre")));
