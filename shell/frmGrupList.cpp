@@ -131,10 +131,10 @@ QVariant TfrmGrupList::fnkCB_GrupSec(QComboBox* iComboBox, const QString& grupTu
         QStringLiteral("Select GRUP_ID, GRUPADI from ") + SirketDonemTablePrefix +
             QStringLiteral("Gruplar where SILINDI = #False and Grup_TurKodu = :GRUPTURKODU"),
         platform::db::Params{{QStringLiteral("GRUPTURKODU"), grupTurKodu}});
+    if (!rows)
+        return {}; // the error has been shown; the combo keeps what it had
     iComboBox->clear();
     fnk_ImageComboAdd(iComboBox, QStringLiteral("Tümü"), 0);
-    if (!rows)
-        return {};
     for (int r = 0; r < rows->rows.size(); ++r)
         fnk_ImageComboAdd(iComboBox, rows->value(r, QStringLiteral("GRUPADI")).toString(),
                           rows->value(r, QStringLiteral("GRUP_ID")).toInt());

@@ -91,6 +91,9 @@ ttUploadReturn TfrmUploadResim::fnk_resimYukle(const QString& xResimAdi, QImage&
     if (xResimAdi.contains(QLatin1Char('/')) || xResimAdi.contains(QLatin1Char('\\')) ||
         xResimAdi.contains(QLatin1String("..")))
         fail(QStringLiteral("Geçersiz resim adı: %1").arg(xResimAdi));
+    // Before a company is open there is no picture folder: never write beside the program.
+    if (AktifDizin.dir_userDataSirket_Resim.isEmpty())
+        fail(QStringLiteral("Resim klasörü tanımlı değil; önce bir şirkete giriş yapın."));
     const QString base = AktifDizin.dir_userDataSirket_Resim + xResimAdi;
     fnk_JpegKaydet(picture, fnk_ResimBoyut160(picture.size()), base + QStringLiteral(".jpg"));
     fnk_JpegKaydet(picture, QSize(kKucukKenar, kKucukKenar), base + QStringLiteral("_64x.jpg"));

@@ -247,6 +247,15 @@ TEST_F(GrupList, DeletingWithNoRowsSaysSo) {
     EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("Silinecek Kayda Rastlanmadı.")}));
 }
 
+TEST_F(GrupList, AFailingGroupQueryLeavesTheComboAsItWas) {
+    conn()->execute(QStringLiteral("DROP TABLE QB_1_1_GRUPLAR"));
+    dialogs.onModal = [](QDialog*) { return 0; };
+    QComboBox combo;
+    combo.addItem(QStringLiteral("önceki"), 5);
+    grup.fnkCB_GrupSec(&combo, QStringLiteral("CariGrup_1"));
+    EXPECT_EQ(itemsOf(combo), (QList<std::pair<QString, QVariant>>{{"önceki", 5}}));
+}
+
 // ---- pictures ----------------------------------------------------------------------------------
 
 class UploadResim : public ayartest::AyarFixture {
@@ -315,6 +324,11 @@ TEST_F(UploadResim, AnUnreadableChoiceOrANameLeavingTheFolderStopsWithAnError) {
     dialogs.files.enqueue(picture({10, 10}));
     EXPECT_THROW(resim.fnk_resimYukle(QStringLiteral("../cari_1"), shown), std::runtime_error);
     EXPECT_FALSE(QFile::exists(prog.file(QStringLiteral("kullanici/sirket_1_1/cari_1.jpg"))));
+    // No company open yet: no picture folder, nothing written anywhere.
+    AktifDizin.dir_userDataSirket_Resim.clear();
+    dialogs.files.enqueue(picture({10, 10}));
+    EXPECT_THROW(resim.fnk_resimYukle(QStringLiteral("cari_1"), shown), std::runtime_error);
+    EXPECT_FALSE(QFile::exists(QStringLiteral("cari_1.jpg")));
 }
 
 TEST_F(UploadResim, AMissingPictureShowsTheDefaultOfItsKind) {
