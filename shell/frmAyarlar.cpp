@@ -110,12 +110,6 @@ const FieldList& stokBirimFields() {
     return fields;
 }
 
-// The persisted controls, in the order they are loaded and stored.
-struct Persisted {
-    const QString* section;
-    QWidget* control;
-};
-
 void loadControl(const platform::ini::IniFile& ini, const QString& section, QWidget* control) {
     const QString key = control->objectName();
     if (auto* combo = qobject_cast<QComboBox*>(control)) {
@@ -537,43 +531,33 @@ void TFrmAyarlar::connectSignals() {
 
 // ---- settings file -----------------------------------------------------------------------------
 
+QList<std::pair<QString, QWidget*>> TFrmAyarlar::persistedControls() const {
+    return {
+        {kGenel, cbProgramLanguage},
+        {kGenel, EdtSayiFormatMiktar},
+        {kGenel, EdtSayiFormatTutar},
+        {kGenel, EdtYuzdeFormat},
+        {kGenel, edtTarihFormat},
+        {kGenel, edtSaatFormat},
+        {kGenel, edtgnl_anasayfarefreshtime},
+        {kGenel, cb_efatura_modul_iptal},
+        {kCari, cariayar_AyniUnvanGirilebilir},
+        {kCari, cariayar_AyniChKoduGirilebilir},
+        {kCari, cariayar_edt_aramaSonucSayisi},
+    };
+}
+
 void TFrmAyarlar::btnAyarYukle() {
     const platform::ini::IniFile ini(AktifDizin.dir_iniFileMain);
     btn_YukleER_All();
-    const QList<Persisted> controls{
-        {&kGenel, cbProgramLanguage},
-        {&kGenel, EdtSayiFormatMiktar},
-        {&kGenel, EdtSayiFormatTutar},
-        {&kGenel, EdtYuzdeFormat},
-        {&kGenel, edtTarihFormat},
-        {&kGenel, edtSaatFormat},
-        {&kGenel, edtgnl_anasayfarefreshtime},
-        {&kGenel, cb_efatura_modul_iptal},
-        {&kCari, cariayar_AyniUnvanGirilebilir},
-        {&kCari, cariayar_AyniChKoduGirilebilir},
-        {&kCari, cariayar_edt_aramaSonucSayisi},
-    };
-    for (const Persisted& p : controls)
-        loadControl(ini, *p.section, p.control);
+    for (const auto& [section, control] : persistedControls())
+        loadControl(ini, section, control);
 }
 
 void TFrmAyarlar::btnAyarkaydet() {
     platform::ini::IniFile ini(AktifDizin.dir_iniFileMain);
-    const QList<Persisted> controls{
-        {&kGenel, cbProgramLanguage},
-        {&kGenel, EdtSayiFormatMiktar},
-        {&kGenel, EdtSayiFormatTutar},
-        {&kGenel, EdtYuzdeFormat},
-        {&kGenel, edtTarihFormat},
-        {&kGenel, edtSaatFormat},
-        {&kGenel, edtgnl_anasayfarefreshtime},
-        {&kGenel, cb_efatura_modul_iptal},
-        {&kCari, cariayar_AyniUnvanGirilebilir},
-        {&kCari, cariayar_AyniChKoduGirilebilir},
-        {&kCari, cariayar_edt_aramaSonucSayisi},
-    };
-    for (const Persisted& p : controls)
-        storeControl(ini, *p.section, p.control);
+    for (const auto& [section, control] : persistedControls())
+        storeControl(ini, section, control);
 }
 
 void TFrmAyarlar::btn_YukleER_All() {

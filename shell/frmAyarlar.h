@@ -189,6 +189,8 @@ private:
     void buildNavigation();
     void connectSignals();
 
+    // The persisted controls with their sections, in the order they are loaded and stored.
+    QList<std::pair<QString, QWidget*>> persistedControls() const;
     void applyGridModes();
     void translateCaptions();
     void openKodlar();
