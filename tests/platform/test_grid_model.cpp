@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,21 @@ TEST_F(GridModel, GridFilterAndFindTextNarrowTheRowsAndTheFooters) {
     EXPECT_EQ(model.filterText(), QStringLiteral("[BAKIYE] >= 0")); // the previous filter stays
 }
 
+TEST_F(GridModel, TheFindTextsAreFoldedBetweenEventsAndAFindBeforeThatSeesEveryRow) {
+    model.prepareFind();
+    EXPECT_FALSE(model.findIndexReady()); // nothing done yet: the panel opens at once
+    model.setFindText(QStringLiteral("ltd"));
+    EXPECT_TRUE(model.findIndexReady());
+    EXPECT_EQ(shownIds(), (QList<int>{4, 5}));
+    model.setFindText(QString());
+    t.query.requery(); // new rows, new texts
+    EXPECT_FALSE(model.findIndexReady());
+    model.prepareFind();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model.findIndexReady(); }, 5000));
+    model.setFindText(QStringLiteral("gıda"));
+    EXPECT_EQ(shownIds(), (QList<int>{2}));
+}
+
 TEST_F(GridModel, FootersAreComputedOncePerChangeNotPerRead) {
     QSignalSpy spy(&model, &DatasetModel::summariesChanged);
     for (int i = 0; i < 10; ++i) {
@@ -189,6 +205,12 @@ TEST_F(GridModel, EditsArePostedToTheTableAndRefusedWhereNotAllowed) {
     EXPECT_TRUE(model.setData(model.index(1, 2), 99.5));
     EXPECT_EQ(model.data(name).toString(), QStringLiteral("İstanbul Gıda A.Ş."));
     EXPECT_EQ(model.summaryText(2), QStringLiteral("2.325,25"));
+    // An editor closed without a change writes nothing.
+    QSignalSpy statements(&t.conn, &platform::db::Connection::willExecute);
+    EXPECT_TRUE(model.setData(name, model.data(name, Qt::EditRole)));
+    EXPECT_TRUE(model.setData(model.index(1, 4), Qt::Checked, Qt::CheckStateRole));
+    EXPECT_TRUE(model.setData(model.index(2, 1), QStringLiteral("Çınar Yapı")));
+    EXPECT_EQ(statements.count(), 0);
 
     const auto stored =
         t.conn.executeQuery(QStringLiteral("SELECT UNVAN, AKTIF, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 2"));
