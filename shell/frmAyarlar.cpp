@@ -756,6 +756,8 @@ void TFrmAyarlar::fnk_SayfaGoster(QWidget* page) {
         pcEFatura->setCurrentWidget(tabEFaturaAyar);
         btnTevkifatYenileClick();
         btnIstisnaYenileClick();
+        shell::setGridEditMode(grdTevkifat, itSadeceDuzelt); // only the favourite mark is typed
+        shell::setGridEditMode(grdIstisna, itSadeceDuzelt);
     }
 }
 
