@@ -1,5 +1,6 @@
 #pragma once
-// Access SQL to SQLite on the token stream of JetLexer. rewrite() in JetSql.h caches the result;
+// Access SQL to SQLite on the token stream of JetLexer, in passes over one Statement
+// (JetRewriterStatement.h). rewrite() in JetSql.h caches the result;
 // this is the uncached work.
 
 #include <QList>
