@@ -42,18 +42,46 @@ int probeSchema(sqlite3* db, const QString& table, const QString& column) {
     if (sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
                                       &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
         return kAbsent;
-    QString type = QString::fromUtf8(declared ? declared : "").trimmed().toUpper();
+    return columnKind(QString::fromUtf8(declared ? declared : ""));
+}
+
+int columnKind(const QString& declaredType) {
+    QString type = declaredType.trimmed().toUpper();
     const qsizetype paren = type.indexOf(QLatin1Char('('));
     if (paren >= 0)
         type = type.left(paren).trimmed();
-    static const QSet<QString> dateTypes = {QStringLiteral("DATETIME"), QStringLiteral("DATE"),
-                                            QStringLiteral("TIME"), QStringLiteral("SMALLDATETIME"),
-                                            QStringLiteral("TIMESTAMP")};
-    return dateTypes.contains(type) ? kDateColumn : kPlainColumn;
+    static const QHash<QString, int> kinds = {
+        {QStringLiteral("DATETIME"), kDateColumn},  {QStringLiteral("DATE"), kDateColumn},
+        {QStringLiteral("TIME"), kDateColumn},      {QStringLiteral("SMALLDATETIME"), kDateColumn},
+        {QStringLiteral("TIMESTAMP"), kDateColumn}, {QStringLiteral("BIT"), kYesNoColumn},
+        {QStringLiteral("YESNO"), kYesNoColumn},    {QStringLiteral("BOOLEAN"), kYesNoColumn},
+        {QStringLiteral("LOGICAL"), kYesNoColumn},  {QStringLiteral("MEMO"), kTextColumn},
+        {QStringLiteral("STRING"), kTextColumn},    {QStringLiteral("COUNTER"), kIntegerColumn},
+        {QStringLiteral("LONG"), kIntegerColumn},   {QStringLiteral("BYTE"), kIntegerColumn},
+    };
+    const auto found = kinds.constFind(type);
+    if (found != kinds.constEnd())
+        return found.value();
+    // SQLite's affinity rules, in its order (INT before CHAR, so "POINT" is no text)
+    if (type.contains(QLatin1String("INT")))
+        return kIntegerColumn;
+    if (type.contains(QLatin1String("CHAR")) || type.contains(QLatin1String("CLOB")) ||
+        type.contains(QLatin1String("TEXT")))
+        return kTextColumn;
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("MONEY")) ||
+        type == QLatin1String("NUMERIC") || type == QLatin1String("DECIMAL") ||
+        type == QLatin1String("CURRENCY") || type == QLatin1String("SINGLE") ||
+        type == QLatin1String("NUMBER"))
+        return kRealColumn;
+    return kPlainColumn;
 }
 
 Rewritten rewriteStatement(sqlite3* db, const QString& accessSql) {
-    Statement statement{db, accessSql, tokenize(accessSql)};
+    Statement statement;
+    statement.db = db;
+    statement.sql = accessSql;
+    statement.tokens = tokenize(accessSql);
     TokenList& tokens = statement.tokens;
     while (!tokens.isEmpty() && tokens.last().isSymbol(";"))
         tokens.removeLast();
@@ -68,15 +96,17 @@ Rewritten rewriteStatement(sqlite3* db, const QString& accessSql) {
     }
     statement.ddl = tokens[0].isWord("CREATE") || tokens[0].isWord("ALTER") || tokens[0].isWord("DROP");
     normalizeTokens(statement);
+    if (tokens.isEmpty()) // DISTINCTROW alone
+        syntax(QStringLiteral("ifade eksik"), accessSql);
     if (statement.ddl)
         return rewriteDdl(statement);
 
     const bool isUpdate = tokens[0].isWord("UPDATE");
     const bool isDelete = tokens[0].isWord("DELETE");
     rewriteTops(statement);
-    rewriteDivisions(statement);
+    typeComparisons(statement);
     rewriteConcatenations(statement);
-    rewriteTextPluses(statement);
+    rewriteArithmetic(statement);
     wrapDateTexts(statement);
     QList<bool> dates = resultDates(statement);
     if (isUpdate)
@@ -85,7 +115,7 @@ Rewritten rewriteStatement(sqlite3* db, const QString& accessSql) {
         rewriteDelete(statement);
     collateOrderings(statement);
     collateLiterals(statement);
-    return {{joinTokens(tokens)}, true, std::move(dates), statement.probes};
+    return {{joinTokens(tokens)}, true, std::move(dates), statement.probes, statement.parameterTargets};
 }
 
 } // namespace platform::db::jet

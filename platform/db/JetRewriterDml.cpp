@@ -143,58 +143,6 @@ public:
         }
     }
 
-    // Jet divides as reals: 18/100 is 0.18, never 0.
-    void divisions() {
-        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
-            if (m_tokens[i].isSymbol("/")) {
-                m_tokens.insert(i, numberToken(QStringLiteral("1.0")));
-                m_tokens.insert(i, symbolToken("*"));
-                i += 2;
-            }
-        }
-    }
-
-    // part, since only then is the text side known from the statement.
-    void textPluses() {
-        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
-            if (!isBinarySign(m_tokens, i))
-                continue;
-            const qsizetype start = operandStart(m_tokens, i - 1, true);
-            QList<QPair<qsizetype, qsizetype>> operands{{start, i}};
-            bool onlyPlus = true;
-            qsizetype k = i;
-            while (k < m_tokens.size() && isBinarySign(m_tokens, k)) {
-                onlyPlus = onlyPlus && m_tokens[k].isSymbol("+");
-                const qsizetype end = operandEnd(m_tokens, k + 1, true);
-                if (end <= k + 1)
-                    break;
-                operands.append({k + 1, end});
-                k = end;
-            }
-            bool literal = false;
-            for (const auto& op : operands)
-                literal = literal || (op.second - op.first == 1 && m_tokens[op.first].kind == Token::String);
-            if (!onlyPlus || !literal || operands.size() < 2) {
-                i = k - 1;
-                continue;
-            }
-            TokenList call{wordToken(QStringLiteral("jet_plus"), m_tokens[start].spaceBefore),
-                           symbolToken("(", false)};
-            for (qsizetype n = 0; n < operands.size(); ++n) {
-                if (n > 0)
-                    call.append(symbolToken(",", false));
-                TokenList op = m_tokens.mid(operands[n].first, operands[n].second - operands[n].first);
-                op[0].spaceBefore = n > 0;
-                call.append(op);
-            }
-            call.append(symbolToken(")", false));
-            m_tokens.remove(start, k - start);
-            for (qsizetype n = 0; n < call.size(); ++n)
-                m_tokens.insert(start + n, call[n]);
-            i = start + call.size() - 1;
-        }
-    }
-
     // a & b & c -> jet_concat(a, b, c): Jet's & treats NULL as "" (SQLite's & is a bitwise AND).
     void concatenations() {
         for (;;) {
@@ -349,7 +297,7 @@ public:
                 else
                     break;
             }
-            if (i == start)
+            if (i == start || m_tokens[i - 1].isSymbol("."))
                 syntax(QStringLiteral("tablo adı bekleniyor"), m_statement.sql);
             if (i < to && m_tokens[i].isWord("AS") && i + 1 < to) {
                 ref.alias = bareName(m_tokens[i + 1]);
@@ -616,16 +564,8 @@ void rewriteTops(Statement& statement) {
     DmlRewrite(statement).tops();
 }
 
-void rewriteDivisions(Statement& statement) {
-    DmlRewrite(statement).divisions();
-}
-
 void rewriteConcatenations(Statement& statement) {
     DmlRewrite(statement).concatenations();
-}
-
-void rewriteTextPluses(Statement& statement) {
-    DmlRewrite(statement).textPluses();
 }
 
 void rewriteUpdate(Statement& statement) {

@@ -6,6 +6,7 @@
 #include "platform/db/JetLexer.h"
 #include "platform/db/JetRewriter.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -19,6 +20,7 @@ struct Statement {
     TokenList tokens;
     bool ddl = false;
     QList<SchemaProbe> probes; // every schema answer the rewrite rests on
+    QHash<QString, ParameterTarget> parameterTargets;
 
     // probeSchema(), asked once per table and column.
     int probe(const QString& table, const QString& column);
@@ -31,9 +33,7 @@ Rewritten rewriteDdl(Statement& statement);
 // Statements other than DDL (JetRewriterDml.cpp), in the order they run.
 void normalizeTokens(Statement& statement); // literals, True/False, function names (DDL too)
 void rewriteTops(Statement& statement);
-void rewriteDivisions(Statement& statement);
 void rewriteConcatenations(Statement& statement);
-void rewriteTextPluses(Statement& statement);
 void rewriteUpdate(Statement& statement);
 void rewriteDelete(Statement& statement);
 void collateOrderings(Statement& statement);
@@ -42,6 +42,11 @@ void collateLiterals(Statement& statement);
 // Date typing (JetRewriterTyping.cpp): the text of dates where Jet writes one, and which result
 // columns are dates.
 void wrapDateTexts(Statement& statement);
+// Jet's + - * / MOD on texts, NULLs and zero divisors (JetRewriterTyping.cpp).
+void rewriteArithmetic(Statement& statement);
+// Text literals compared with a date column become dates; parameters compared with or written
+// into a typed column get its type (Statement::parameterTargets).
+void typeComparisons(Statement& statement);
 QList<bool> resultDates(Statement& statement);
 
 } // namespace platform::db::jet

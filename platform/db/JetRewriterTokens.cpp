@@ -193,14 +193,17 @@ bool isAtom(const Token& tok) {
     return false;
 }
 
-bool isTightOperator(const Token& tok, bool additive) {
+bool isTightOperator(const Token& tok, Binding binding) {
     if (tok.kind != Token::Symbol)
         return false;
+    if (tok.text == QLatin1String("."))
+        return true;
+    if (binding == Binding::Primary)
+        return false;
     if (tok.text == QLatin1String("+") || tok.text == QLatin1String("-"))
-        return !additive;
-    return tok.text == QLatin1String(".") || tok.text == QLatin1String("*") ||
-           tok.text == QLatin1String("/") || tok.text == QLatin1String("%") ||
-           tok.text == QLatin1String("||");
+        return binding == Binding::Concatenation;
+    return tok.text == QLatin1String("*") || tok.text == QLatin1String("/") ||
+           tok.text == QLatin1String("%") || tok.text == QLatin1String("||");
 }
 
 bool isBinarySign(const TokenList& tokens, qsizetype k) {
@@ -213,7 +216,7 @@ bool isSign(const Token& tok) {
 }
 
 // Start of the operand that ends at i (inclusive): atoms and groups joined by tight operators.
-qsizetype operandStart(const TokenList& tokens, qsizetype i, bool additive) {
+qsizetype operandStart(const TokenList& tokens, qsizetype i, Binding binding) {
     qsizetype start = i + 1;
     bool wantAtom = true;
     for (qsizetype k = i; k >= 0;) {
@@ -248,7 +251,7 @@ qsizetype operandStart(const TokenList& tokens, qsizetype i, bool additive) {
                 start = k--;
                 continue;
             }
-            if (!isTightOperator(tok, additive))
+            if (!isTightOperator(tok, binding))
                 break;
             wantAtom = true;
             --k;
@@ -258,7 +261,7 @@ qsizetype operandStart(const TokenList& tokens, qsizetype i, bool additive) {
 }
 
 // One past the operand that starts at i.
-qsizetype operandEnd(const TokenList& tokens, qsizetype i, bool additive) {
+qsizetype operandEnd(const TokenList& tokens, qsizetype i, Binding binding) {
     qsizetype k = i;
     qsizetype end = i;
     bool wantAtom = true;
@@ -283,7 +286,7 @@ qsizetype operandEnd(const TokenList& tokens, qsizetype i, bool additive) {
             end = std::min(k, tokens.size());
             wantAtom = false;
         } else {
-            if (!isTightOperator(tok, additive))
+            if (!isTightOperator(tok, binding))
                 break;
             wantAtom = true;
             ++k;

@@ -72,14 +72,15 @@ bool isAtom(const Token& token);
 bool isSign(const Token& token); // + or -
 // + or - at k with an operand before it (not a sign of what follows).
 bool isBinarySign(const TokenList& tokens, qsizetype k);
-// Operators that bind tighter than Jet's & (and the dot of a qualified name); with additive,
-// those that bind tighter than + and -.
-bool isTightOperator(const Token& token, bool additive);
+// How far an operand reaches: the operators that bind tighter than Jet's &, than + and -, or
+// none but the dot of a qualified name.
+enum class Binding { Concatenation, Addition, Primary };
+bool isTightOperator(const Token& token, Binding binding);
 
 // Start of the operand that ends at i (inclusive), and one past the operand that starts at i:
 // atoms and groups joined by tight operators. An empty operand gives i + 1 and i.
-qsizetype operandStart(const TokenList& tokens, qsizetype i, bool additive = false);
-qsizetype operandEnd(const TokenList& tokens, qsizetype i, bool additive = false);
+qsizetype operandStart(const TokenList& tokens, qsizetype i, Binding binding = Binding::Concatenation);
+qsizetype operandEnd(const TokenList& tokens, qsizetype i, Binding binding = Binding::Concatenation);
 
 // name, [name], a.b, [a].[b] in [from, to).
 bool isColumnRef(const TokenList& tokens, qsizetype from, qsizetype to);

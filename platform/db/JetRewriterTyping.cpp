@@ -1,10 +1,13 @@
 #include "platform/db/JetRewriterStatement.h"
 
+#include "platform/db/DbError.h"
+#include "platform/db/JetFunctions.h"
 #include "platform/db/JetRewriterTokens.h"
 
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <optional>
 
 namespace platform::db::jet {
@@ -19,7 +22,12 @@ class TypeAnalysis {
 public:
     explicit TypeAnalysis(Statement& statement) : m_statement(statement), m_tokens(statement.tokens) {}
 
-    enum class ValueType { Other, Date, Null };
+    // Other: not known from the statement (a parameter, a column of an unknown table).
+    enum class ValueType { Other, Null, Date, Text, Number };
+
+    static bool isNumeric(ValueType type) {
+        return type == ValueType::Number || type == ValueType::Date || type == ValueType::Null;
+    }
 
     // A source of a FROM clause: a table, or a derived table (the index of its SELECT).
     struct Source {
@@ -234,18 +242,27 @@ public:
                     return ty;
                 continue;
             }
-            const int answer = m_statement.probe(src.table, column);
-            if (answer == kDateColumn)
+            switch (m_statement.probe(src.table, column)) {
+            case kDateColumn:
                 return ValueType::Date;
-            if (answer == kPlainColumn)
+            case kTextColumn:
+                return ValueType::Text;
+            case kIntegerColumn:
+            case kRealColumn:
+            case kYesNoColumn:
+                return ValueType::Number;
+            case kPlainColumn:
                 return ValueType::Other;
+            default:
+                break; // not in this table
+            }
         }
         if (named && !qualifier.isEmpty())
             return ValueType::Other; // the table named has no such column: not one of an outer query
         return std::nullopt;
     }
 
-    // name, [name], m_tokens.name: the innermost query that has the column decides, as in a correlated
+    // name, [name], t.name: the innermost query that has the column decides, as in a correlated
     // sub-query.
     ValueType columnType(qsizetype from, qsizetype to, qsizetype select) {
         const QString column = bareName(m_tokens[to - 1]);
@@ -264,19 +281,27 @@ public:
                stringValue(m_tokens[from]).isEmpty();
     }
 
-    // A date when one of the values is a date and the others are dates or NULL (with orEmpty, also
-    // the "" that Nz(x) gives).
-    ValueType eitherType(const QList<QPair<qsizetype, qsizetype>>& values, qsizetype select, bool orEmpty) {
-        bool date = false;
+    // The one type of the values, NULLs aside (with orEmpty, a date also with the "" that Nz(x)
+    // gives); Other when they differ.
+    ValueType eitherType(const QList<TokenRange>& values, qsizetype select, bool orEmpty) {
+        ValueType common = ValueType::Null;
+        bool emptyText = false;
         for (const auto& v : values) {
-            if (orEmpty && isEmptyText(v.first, v.second))
+            if (orEmpty && isEmptyText(v.first, v.second)) {
+                emptyText = true;
                 continue;
+            }
             const ValueType ty = typeOf(v.first, v.second, select);
-            if (ty == ValueType::Other)
+            if (ty == ValueType::Null)
+                continue;
+            if (common != ValueType::Null && common != ty)
                 return ValueType::Other;
-            date = date || ty == ValueType::Date;
+            common = ty;
         }
-        return date ? ValueType::Date : ValueType::Other;
+        if (emptyText && common != ValueType::Date)
+            return common == ValueType::Text || common == ValueType::Null ? ValueType::Text
+                                                                          : ValueType::Other;
+        return common;
     }
 
     ValueType callType(qsizetype from, qsizetype to, qsizetype select) {
@@ -286,9 +311,34 @@ public:
             QStringLiteral("datevalue"), QStringLiteral("dateserial"), QStringLiteral("timeserial"),
             QStringLiteral("timevalue"),
         };
+        static const QSet<QString> textFunctions = {
+            QStringLiteral("ucase"),        QStringLiteral("lcase"),   QStringLiteral("trim"),
+            QStringLiteral("ltrim"),        QStringLiteral("rtrim"),   QStringLiteral("jet_left"),
+            QStringLiteral("jet_right"),    QStringLiteral("jet_mid"), QStringLiteral("cstr"),
+            QStringLiteral("jet_concat"),   QStringLiteral("space"),   QStringLiteral("jet_string"),
+            QStringLiteral("strreverse"),   QStringLiteral("replace"), QStringLiteral("jet_format"),
+            QStringLiteral("jet_datetext"), QStringLiteral("char"),    QStringLiteral("str"),
+        };
+        static const QSet<QString> numberFunctions = {
+            QStringLiteral("count"),     QStringLiteral("sum"),        QStringLiteral("avg"),
+            QStringLiteral("abs"),       QStringLiteral("length"),     QStringLiteral("jet_instr"),
+            QStringLiteral("cint"),      QStringLiteral("clng"),       QStringLiteral("cdbl"),
+            QStringLiteral("csng"),      QStringLiteral("ccur"),       QStringLiteral("cbyte"),
+            QStringLiteral("val"),       QStringLiteral("int"),        QStringLiteral("fix"),
+            QStringLiteral("jet_round"), QStringLiteral("sgn"),        QStringLiteral("sqr"),
+            QStringLiteral("year"),      QStringLiteral("month"),      QStringLiteral("day"),
+            QStringLiteral("hour"),      QStringLiteral("minute"),     QStringLiteral("second"),
+            QStringLiteral("weekday"),   QStringLiteral("datepart"),   QStringLiteral("datediff"),
+            QStringLiteral("unicode"),   QStringLiteral("jet_number"), QStringLiteral("jet_divisor"),
+            QStringLiteral("isnumeric"), QStringLiteral("isdate"),     QStringLiteral("last_insert_rowid"),
+        };
         const QString fn = m_tokens[from].text.toLower();
         if (dateFunctions.contains(fn))
             return ValueType::Date;
+        if (textFunctions.contains(fn))
+            return ValueType::Text;
+        if (numberFunctions.contains(fn))
+            return ValueType::Number;
         auto args = splitTop(m_tokens, from + 2, to - 1);
         if (fn == QLatin1String("min") || fn == QLatin1String("max") || fn == QLatin1String("jet_first") ||
             fn == QLatin1String("jet_last")) {
@@ -296,11 +346,7 @@ public:
                 return ValueType::Other;
             if (args[0].first < args[0].second && m_tokens[args[0].first].isWord("DISTINCT"))
                 ++args[0].first;
-            for (const auto& a : args) {
-                if (typeOf(a.first, a.second, select) != ValueType::Date)
-                    return ValueType::Other;
-            }
-            return ValueType::Date;
+            return eitherType(args, select, false);
         }
         if (fn == QLatin1String("iif"))
             return args.size() == 3 ? eitherType(args.mid(1), select, false) : ValueType::Other;
@@ -311,7 +357,7 @@ public:
 
     // CASE ... THEN a ... ELSE b END: the THEN and ELSE values; no ELSE is a NULL one.
     ValueType caseType(qsizetype from, qsizetype to, qsizetype select) {
-        QList<QPair<qsizetype, qsizetype>> values;
+        QList<TokenRange> values;
         qsizetype valueStart = -1;
         int depth = 0;
         for (qsizetype k = from + 1; k < to; ++k) {
@@ -338,15 +384,48 @@ public:
         return ty; // a missing ELSE adds a NULL, which leaves a date a date
     }
 
-    // a + b - c: a date when exactly one added term is a date and no date is taken away (a date
-    // minus a date is a number of days).
-    ValueType sumType(qsizetype from, qsizetype to, qsizetype select) {
-        qsizetype end = operandEnd(m_tokens, from, true);
-        if (end <= from || end >= to)
+    static bool isProductOperator(const Token& token) {
+        return token.isSymbol("*") || token.isSymbol("/") || token.isSymbol("%");
+    }
+
+    // a * b, -a: a number when the operands are numbers.
+    ValueType productType(qsizetype from, qsizetype to, qsizetype select) {
+        if (isSign(m_tokens[from]))
+            return typeOf(from + 1, to, select) == ValueType::Number ? ValueType::Number : ValueType::Other;
+        QList<TokenRange> factors;
+        qsizetype start = from;
+        for (qsizetype k = from; k < to; ++k) {
+            if (m_tokens[k].isSymbol("(")) {
+                k = closeParen(m_tokens, k);
+            } else if (isProductOperator(m_tokens[k])) {
+                factors.append({start, k});
+                start = k + 1;
+            }
+        }
+        if (factors.isEmpty())
             return ValueType::Other;
+        factors.append({start, to});
+        for (const TokenRange& factor : factors) {
+            if (!isNumeric(typeOf(factor.first, factor.second, select)))
+                return ValueType::Other;
+        }
+        return ValueType::Number;
+    }
+
+    // a + b - c: a date when exactly one added term is a date and no date is taken away (a date
+    // minus a date is a number of days); a number when every term is one.
+    ValueType sumType(qsizetype from, qsizetype to, qsizetype select) {
+        qsizetype end = operandEnd(m_tokens, from, Binding::Addition);
+        if (end <= from)
+            return ValueType::Other;
+        if (end >= to)
+            return productType(from, to, select);
         int added = 0, taken = 0;
+        bool numeric = true;
         auto count = [&](qsizetype a, qsizetype b, bool minus) {
-            if (typeOf(a, b, select) == ValueType::Date)
+            const ValueType type = typeOf(a, b, select);
+            numeric = numeric && isNumeric(type);
+            if (type == ValueType::Date)
                 ++(minus ? taken : added);
         };
         count(from, end, false);
@@ -354,13 +433,15 @@ public:
             if (!isBinarySign(m_tokens, end))
                 return ValueType::Other;
             const bool minus = m_tokens[end].isSymbol("-");
-            const qsizetype next = operandEnd(m_tokens, end + 1, true);
+            const qsizetype next = operandEnd(m_tokens, end + 1, Binding::Addition);
             if (next <= end + 1)
                 return ValueType::Other;
             count(end + 1, next, minus);
             end = next;
         }
-        return added == 1 && taken == 0 ? ValueType::Date : ValueType::Other;
+        if (added == 1 && taken == 0)
+            return ValueType::Date;
+        return numeric ? ValueType::Number : ValueType::Other;
     }
 
     // The type of the expression [from, to) in the scope of the given SELECT (-1: none).
@@ -384,6 +465,10 @@ public:
             return ValueType::Date;
         if (to - from == 1 && m_tokens[from].isWord("NULL"))
             return ValueType::Null;
+        if (to - from == 1 && m_tokens[from].kind == Token::Number)
+            return ValueType::Number;
+        if (to - from == 1 && m_tokens[from].kind == Token::String)
+            return ValueType::Text;
         if (isColumnRef(m_tokens, from, to))
             return columnType(from, to, select);
         if (m_tokens[from].kind == Token::Word && to - from >= 3 && m_tokens[from + 1].isSymbol("(") &&
@@ -500,6 +585,279 @@ public:
         return out;
     }
 
+    // ---- arithmetic ----
+    // Jet's + joins two texts (SQLite adds them as numbers, AD + AD giving 0) and a NULL makes
+    // NULL; a chain of + and - whose terms are not all known numbers goes through jet_plus, which
+    // decides by the values. Numbers known from the statement and the schema keep SQLite's own +.
+    void plusChains() {
+        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+            if (!isBinarySign(m_tokens, i))
+                continue;
+            const qsizetype start = operandStart(m_tokens, i - 1, Binding::Addition);
+            if (start >= i)
+                continue; // a typo ("SELECT END + 1"): SQLite names it
+            QList<TokenRange> terms{{start, i}};
+            QList<bool> minus{false};
+            qsizetype k = i;
+            while (k < m_tokens.size() && isBinarySign(m_tokens, k)) {
+                const qsizetype end = operandEnd(m_tokens, k + 1, Binding::Addition);
+                if (end <= k + 1)
+                    break; // "SELECT 1 +": SQLite reports the statement incomplete
+                minus.append(m_tokens[k].isSymbol("-"));
+                terms.append({k + 1, end});
+                k = end;
+            }
+            if (!minus.mid(1).contains(false))
+                continue; // only minus: arithmeticOperands() looks at its terms
+            const qsizetype select = selectAround(i, false);
+            bool numeric = true;
+            for (const TokenRange& term : terms)
+                numeric = numeric && isNumeric(typeOf(term.first, term.second, select));
+            if (numeric)
+                continue;
+            auto termTokens = [&](qsizetype n) {
+                TokenList term = m_tokens.mid(terms[n].first, terms[n].second - terms[n].first);
+                term[0].spaceBefore = n > 0;
+                return term;
+            };
+            TokenList sum = termTokens(0);
+            bool sumIsPlus = false;
+            for (qsizetype n = 1; n < terms.size();) {
+                TokenList next;
+                if (!minus[n]) { // a run of + is one jet_plus, left to right
+                    next = {wordToken(QStringLiteral("jet_plus"), false), symbolToken("(", false)};
+                    appendAll(next, sum);
+                    for (; n < terms.size() && !minus[n]; ++n) {
+                        next.append(symbolToken(",", false));
+                        appendAll(next, termTokens(n));
+                    }
+                    next.append(symbolToken(")", false));
+                    sumIsPlus = true;
+                } else {
+                    if (sumIsPlus) { // joined texts taken away from: a number or Jet's mismatch
+                        next = {wordToken(QStringLiteral("jet_number"), false), symbolToken("(", false)};
+                        appendAll(next, sum);
+                        next.append(symbolToken(")", false));
+                    } else {
+                        next = sum;
+                    }
+                    next.append(symbolToken("-"));
+                    appendAll(next, termTokens(n));
+                    ++n;
+                    sumIsPlus = false;
+                }
+                sum = next;
+            }
+            sum[0].spaceBefore = m_tokens[start].spaceBefore;
+            m_tokens.remove(start, k - start);
+            for (qsizetype n = 0; n < sum.size(); ++n)
+                m_tokens.insert(start + n, sum[n]);
+            i = start + 1; // the terms' own groups are looked at next
+        }
+    }
+
+    // The operator at k is a binary - * / or MOD (not a sign, nor the * of COUNT(*) or t.*).
+    bool isArithmeticOperator(qsizetype k) const {
+        const Token& tok = m_tokens[k];
+        if (tok.isSymbol("-"))
+            return isBinarySign(m_tokens, k);
+        if (!isProductOperator(tok) || k == 0)
+            return false;
+        const Token& before = m_tokens[k - 1];
+        return isAtom(before) || before.isSymbol(")") || before.isWord("END");
+    }
+
+    bool isNonZeroNumber(qsizetype from, qsizetype to) const {
+        if (to - from == 2 && isSign(m_tokens[from]))
+            ++from;
+        return to - from == 1 && m_tokens[from].kind == Token::Number && !m_tokens[from].dayNumber &&
+               m_tokens[from].text.toDouble() != 0;
+    }
+
+    // SQLite reads a text that is no number as 0 (12 - 'foo' is 12); Jet raises a type mismatch:
+    // a text or parameter next to - * / MOD goes through jet_number. Jet also refuses to divide by
+    // zero where SQLite gives NULL: a divisor other than a non-zero number goes through
+    // jet_divisor. Jet divides as reals: 18/100 is 0.18, never 0.
+    void arithmeticOperands() {
+        struct Insert {
+            qsizetype at;
+            int order; // among inserts at one place, the lower comes first
+            TokenList tokens;
+        };
+        QList<Insert> inserts;
+        auto wrap = [&](TokenRange range, const char* function) {
+            const bool space = m_tokens[range.first].spaceBefore;
+            inserts.append(
+                {range.first, 2, {wordToken(QString::fromLatin1(function), space), symbolToken("(", false)}});
+            inserts.append({range.second, 0, {symbolToken(")", false)}});
+        };
+        for (qsizetype i = 0; i < m_tokens.size(); ++i) {
+            if (!isArithmeticOperator(i))
+                continue;
+            const TokenRange left{operandStart(m_tokens, i - 1, Binding::Primary), i};
+            const TokenRange right{i + 1, operandEnd(m_tokens, i + 1, Binding::Primary)};
+            if (left.first >= left.second || right.second <= right.first)
+                continue; // a typo ("SELEC * FROM t"): SQLite names it
+            const qsizetype select = selectAround(i, false);
+            auto needsNumber = [&](TokenRange range) {
+                if (range.second - range.first == 1 && m_tokens[range.first].kind == Token::Parameter)
+                    return true;
+                return typeOf(range.first, range.second, select) == ValueType::Text;
+            };
+            if (needsNumber(left))
+                wrap(left, "jet_number");
+            const bool divides = m_tokens[i].isSymbol("/") || m_tokens[i].isSymbol("%");
+            if (divides && !isNonZeroNumber(right.first, right.second))
+                wrap(right, "jet_divisor");
+            else if (needsNumber(right))
+                wrap(right, "jet_number");
+            if (m_tokens[i].isSymbol("/"))
+                inserts.append({i, 1, {symbolToken("*"), numberToken(QStringLiteral("1.0"))}});
+        }
+        std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& a, const Insert& b) {
+            return a.at != b.at ? a.at > b.at : a.order > b.order;
+        });
+        for (const Insert& insert : inserts) {
+            for (qsizetype n = insert.tokens.size() - 1; n >= 0; --n)
+                m_tokens.insert(insert.at, insert.tokens[n]);
+            if (insert.order == 2) // the wrapped operand follows the "("
+                m_tokens[insert.at + insert.tokens.size()].spaceBefore = false;
+        }
+    }
+
+    void arithmetic() {
+        plusChains();
+        arithmeticOperands();
+    }
+
+    // ---- comparisons ----
+
+    static bool isComparison(const Token& token) {
+        static const char* const operators[] = {"=", "<>", "<", ">", "<=", ">=", "!="};
+        for (const char* op : operators) {
+            if (token.isSymbol(op))
+                return true;
+        }
+        return false;
+    }
+
+    // The kind of column [from, to) names (kPlainColumn when it is none or not known).
+    int columnKindOf(qsizetype from, qsizetype to, qsizetype select) {
+        if (!isColumnRef(m_tokens, from, to))
+            return kPlainColumn;
+        const QString column = bareName(m_tokens[to - 1]);
+        const QString qualifier = to - from >= 3 ? bareName(m_tokens[to - 3]) : QString();
+        for (qsizetype scope = select;;) {
+            for (const Source& src : sourcesOf(scope)) {
+                if (src.select >= 0 || (!qualifier.isEmpty() && !src.matches(qualifier)))
+                    continue;
+                const int answer = m_statement.probe(src.table, column);
+                if (answer >= kPlainColumn)
+                    return answer;
+            }
+            if (scope < 0)
+                return kPlainColumn;
+            scope = selectAround(scope, true);
+        }
+    }
+
+    // value at `at` meets a column of the given kind: a text literal becomes the date it names
+    // (Jet converts it, or refuses it as a type mismatch), a parameter learns the column's type.
+    void meetColumn(qsizetype at, int kind, const QString& column) {
+        Token& value = m_tokens[at];
+        if (value.kind == Token::Parameter && kind != kTextColumn && kind != kPlainColumn) {
+            const QString name = value.text.mid(1).toUpper();
+            if (!name.isEmpty() && !m_statement.parameterTargets.contains(name))
+                m_statement.parameterTargets.insert(name, ParameterTarget{kind, column});
+            return;
+        }
+        if (value.kind != Token::String || kind != kDateColumn)
+            return;
+        double day = 0;
+        if (!parseDateText(stringValue(value), day))
+            throw DbError(QStringLiteral("Ölçüt ifadesinde veri türü uyuşmazlığı: '%1' alanı bir tarih, %2 "
+                                         "tarih olarak okunamıyor.")
+                              .arg(column, value.text));
+        Token folded = numberToken(dayNumberLiteral(day), value.spaceBefore);
+        folded.dayNumber = true;
+        value = folded;
+    }
+
+    void comparisons() {
+        for (qsizetype i = 1; i + 1 < m_tokens.size(); ++i) {
+            const bool compares = isComparison(m_tokens[i]);
+            const bool between = m_tokens[i].isWord("BETWEEN");
+            const bool in = m_tokens[i].isWord("IN") && m_tokens[i + 1].isSymbol("(") &&
+                            !(i + 2 < m_tokens.size() && m_tokens[i + 2].isWord("SELECT"));
+            if (!compares && !between && !in)
+                continue;
+            const qsizetype leftEnd = (between || in) && m_tokens[i - 1].isWord("NOT") ? i - 1 : i;
+            if (leftEnd < 1)
+                continue;
+            const qsizetype leftStart = operandStart(m_tokens, leftEnd - 1);
+            const qsizetype select = selectAround(i, false);
+            const int kind = columnKindOf(leftStart, leftEnd, select);
+            const QString column = leftStart < leftEnd ? bareName(m_tokens[leftEnd - 1]) : QString();
+            if (compares) {
+                const qsizetype rightEnd = operandEnd(m_tokens, i + 1);
+                if (rightEnd == i + 2 && kind != kPlainColumn)
+                    meetColumn(i + 1, kind, column);
+                const int rightKind = columnKindOf(i + 1, rightEnd, select);
+                if (rightKind != kPlainColumn && leftEnd - leftStart == 1)
+                    meetColumn(leftStart, rightKind, bareName(m_tokens[rightEnd - 1]));
+                continue;
+            }
+            if (kind == kPlainColumn)
+                continue;
+            if (between) { // col BETWEEN a AND b
+                const qsizetype andAt = findTopWord(m_tokens, i + 1, m_tokens.size(), "AND");
+                if (andAt == i + 2)
+                    meetColumn(i + 1, kind, column);
+                if (andAt > 0 && andAt + 1 < m_tokens.size() && operandEnd(m_tokens, andAt + 1) == andAt + 2)
+                    meetColumn(andAt + 1, kind, column);
+                continue;
+            }
+            const qsizetype close = closeParen(m_tokens, i + 1);
+            for (const TokenRange& item : splitTop(m_tokens, i + 2, close)) {
+                if (item.second - item.first == 1)
+                    meetColumn(item.first, kind, column);
+            }
+        }
+        insertTargets();
+    }
+
+    // INSERT INTO t (a, b) VALUES (:A, :B): each value meets its column.
+    void insertTargets() {
+        if (m_tokens.size() < 4 || !m_tokens[0].isWord("INSERT") || !m_tokens[1].isWord("INTO"))
+            return;
+        qsizetype k = 2;
+        QString table;
+        while (k < m_tokens.size() && isName(m_tokens[k])) {
+            table = bareName(m_tokens[k++]);
+            if (k < m_tokens.size() && m_tokens[k].isSymbol("."))
+                ++k;
+            else
+                break;
+        }
+        if (table.isEmpty() || k >= m_tokens.size() || !m_tokens[k].isSymbol("("))
+            return;
+        const qsizetype columnsEnd = closeParen(m_tokens, k);
+        if (columnsEnd + 2 >= m_tokens.size() || !m_tokens[columnsEnd + 1].isWord("VALUES") ||
+            !m_tokens[columnsEnd + 2].isSymbol("("))
+            return;
+        const QList<TokenRange> columns = splitTop(m_tokens, k + 1, columnsEnd);
+        const QList<TokenRange> values =
+            splitTop(m_tokens, columnsEnd + 3, closeParen(m_tokens, columnsEnd + 2));
+        for (qsizetype n = 0; n < columns.size() && n < values.size(); ++n) {
+            if (columns[n].second - columns[n].first != 1 || values[n].second - values[n].first != 1)
+                continue;
+            const QString column = bareName(m_tokens[columns[n].first]);
+            const int kind = m_statement.probe(table, column);
+            if (kind >= kPlainColumn)
+                meetColumn(values[n].first, kind, column);
+        }
+    }
+
 private:
     Statement& m_statement;
     TokenList& m_tokens;
@@ -510,6 +868,14 @@ private:
 
 void wrapDateTexts(Statement& statement) {
     TypeAnalysis(statement).dateTexts();
+}
+
+void rewriteArithmetic(Statement& statement) {
+    TypeAnalysis(statement).arithmetic();
+}
+
+void typeComparisons(Statement& statement) {
+    TypeAnalysis(statement).comparisons();
 }
 
 QList<bool> resultDates(Statement& statement) {

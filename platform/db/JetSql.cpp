@@ -3,6 +3,7 @@
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetRewriter.h"
+#include "platform/db/JetSqlOperators.h"
 
 #include <QHash>
 #include <QMutex>
@@ -95,6 +96,7 @@ QStringList rewrite(sqlite3* db, const QString& accessSql) {
 void registerFunctions(sqlite3* db) {
     registerTurkishText(db);
     registerAccessFunctions(db);
+    registerOperators(db);
 }
 
 } // namespace platform::db::jet
