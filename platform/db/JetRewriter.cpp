@@ -104,6 +104,7 @@ Rewritten rewriteStatement(sqlite3* db, const QString& accessSql) {
     const bool isUpdate = tokens[0].isWord("UPDATE");
     const bool isDelete = tokens[0].isWord("DELETE");
     rewriteTops(statement);
+    rewriteConditionValues(statement);
     typeComparisons(statement);
     rewriteConcatenations(statement);
     rewriteArithmetic(statement);

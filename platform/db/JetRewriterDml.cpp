@@ -143,6 +143,56 @@ public:
         }
     }
 
+    static bool decides(const Token& token) {
+        static const char* const symbols[] = {"=", "<>", "<", ">", "<=", ">=", "!="};
+        for (const char* op : symbols) {
+            if (token.isSymbol(op))
+                return true;
+        }
+        return token.isWord("LIKE") || token.isWord("IS") || token.isWord("BETWEEN") || token.isWord("AND") ||
+               token.isWord("OR") || token.isWord("NOT");
+    }
+
+    static bool takesValue(const Token& token) {
+        static const char* const symbols[] = {
+            ",", "=", "<>", "<", ">", "<=", ">=", "!=", "+", "-", "*", "/", "%", "&"};
+        for (const char* op : symbols) {
+            if (token.isSymbol(op))
+                return true;
+        }
+        return token.isWord("SELECT") || token.isWord("DISTINCT") || token.isWord("BY") ||
+               token.isWord("THEN") || token.isWord("ELSE");
+    }
+
+    // Jet's True is -1 where SQLite's is 1: a condition used as a value ("SELECT (A = B)",
+    // "(A = B) = True", "x + (y > 0)") gets a minus. One that only decides (WHERE (A = 1) AND ...)
+    // stays as it is, so an index still serves it.
+    void conditionValues() {
+        for (qsizetype i = m_tokens.size() - 1; i >= 0; --i) {
+            if (!m_tokens[i].isSymbol("("))
+                continue;
+            const Token* before = i > 0 ? &m_tokens[i - 1] : nullptr;
+            if (before && (before->isWord("IN") || before->isWord("EXISTS") || before->isWord("VALUES") ||
+                           (isName(*before) && !isKeyword(*before))))
+                continue; // a list, a sub-query test or a call: its arguments are looked at one by one
+            const qsizetype close = closeParen(m_tokens, i);
+            if (close >= m_tokens.size() || (i + 1 < close && m_tokens[i + 1].isWord("SELECT")))
+                continue;
+            if (findTop(m_tokens, i + 1, close, [&](qsizetype k) { return decides(m_tokens[k]); }) < 0)
+                continue;
+            const bool call = before && before->isSymbol("(") && i > 1 && isName(m_tokens[i - 2]) &&
+                              !isKeyword(m_tokens[i - 2]);
+            const bool valueBefore = before && (takesValue(*before) || call);
+            const bool valueAfter = close + 1 < m_tokens.size() && takesValue(m_tokens[close + 1]) &&
+                                    !m_tokens[close + 1].isSymbol(",");
+            if (!valueBefore && !valueAfter)
+                continue;
+            Token minus = symbolToken("-", m_tokens[i].spaceBefore);
+            m_tokens[i].spaceBefore = false;
+            m_tokens.insert(i, minus);
+        }
+    }
+
     // a & b & c -> jet_concat(a, b, c): Jet's & treats NULL as "" (SQLite's & is a bitwise AND).
     void concatenations() {
         for (;;) {
@@ -562,6 +612,10 @@ void normalizeTokens(Statement& statement) {
 
 void rewriteTops(Statement& statement) {
     DmlRewrite(statement).tops();
+}
+
+void rewriteConditionValues(Statement& statement) {
+    DmlRewrite(statement).conditionValues();
 }
 
 void rewriteConcatenations(Statement& statement) {

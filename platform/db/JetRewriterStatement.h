@@ -33,6 +33,7 @@ Rewritten rewriteDdl(Statement& statement);
 // Statements other than DDL (JetRewriterDml.cpp), in the order they run.
 void normalizeTokens(Statement& statement); // literals, True/False, function names (DDL too)
 void rewriteTops(Statement& statement);
+void rewriteConditionValues(Statement& statement); // (A = B) as a value is -1
 void rewriteConcatenations(Statement& statement);
 void rewriteUpdate(Statement& statement);
 void rewriteDelete(Statement& statement);

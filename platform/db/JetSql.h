@@ -27,6 +27,10 @@
 // UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE. Not carried over (DbError): TOP n PERCENT,
 // UPDATE with an outer join, ALTER COLUMN, ADD CONSTRAINT.
 
+#include "platform/db/JetRewriter.h"
+#include "platform/db/Params.h"
+
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -50,11 +54,20 @@ struct Plan {
     // no declared type for the column (MAX(TARIH), Now(), DateAdd(...), TARIH + 1, IIF(.., TARIH,
     // NULL)). Shorter than the column count, or empty, where nothing more is known.
     QList<bool> dateColumns;
+    // The typed column each parameter goes into or is compared with (see Rewritten).
+    QHash<QString, ParameterTarget> parameterTargets;
 };
 
 // As rewrite(); the date typing reads the schema through db (null: only what the text shows).
 // Kept by text with the schema answers it used, so a changed or other schema is seen.
 Plan plan(sqlite3* db, const QString& accessSql);
+
+// The parameters as the engine binds them: a text going into a DATETIME, FLOAT/money, INTEGER or
+// Yes/No column (Plan::parameterTargets) is read by the column's type with the Turkish rules
+// ("01.12.2026", "01.12.2026 14:30", ISO dates, "12,5", "1.234,56", True/False); an empty text is
+// NULL. Other values pass as they are. Throws DbError naming the column for a text that is no
+// value of its type: a typed column never stores text.
+Params typedParameters(const Plan& plan, const Params& params);
 
 // Registers the Access functions, the Turkish collation and the Turkish LIKE on a new handle. Call
 // it before the first statement: text columns are declared with the collation "JET_TR".
