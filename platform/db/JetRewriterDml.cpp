@@ -561,6 +561,63 @@ public:
         }
     }
 
+    // GROUP BY terms that are not plain columns (Left(AD, 1)) group by the Turkish collation.
+    void groupings() {
+        for (qsizetype i = 0; i + 1 < m_tokens.size(); ++i) {
+            if (!(m_tokens[i].isWord("GROUP") && m_tokens[i + 1].isWord("BY")))
+                continue;
+            const qsizetype end = scopeEnd(m_tokens, i);
+            qsizetype clauseEnd = findTop(m_tokens, i + 2, end, [&](qsizetype k) {
+                const Token& tok = m_tokens[k];
+                return tok.isWord("HAVING") || tok.isWord("ORDER") || tok.isWord("LIMIT") ||
+                       isCompoundWord(tok);
+            });
+            if (clauseEnd < 0)
+                clauseEnd = end;
+            const auto terms = splitTop(m_tokens, i + 2, clauseEnd);
+            for (qsizetype n = terms.size() - 1; n >= 0; --n) {
+                const auto [a, e] = terms[n];
+                if (isColumnRef(m_tokens, a, e) || findTopWord(m_tokens, a, e, "COLLATE") >= 0)
+                    continue;
+                m_tokens.insert(e, wordToken(QString::fromLatin1(kTurkishCollation)));
+                m_tokens.insert(e, wordToken(QStringLiteral("COLLATE")));
+            }
+            i = clauseEnd;
+        }
+    }
+
+    // SELECT DISTINCT UCase(AD): the items that are not plain columns tell rows apart by the
+    // Turkish collation too; the result column keeps the name SQLite gives the expression.
+    void distinctItems() {
+        for (qsizetype i = m_tokens.size() - 2; i >= 0; --i) {
+            if (!m_tokens[i].isWord("SELECT") || !m_tokens[i + 1].isWord("DISTINCT"))
+                continue;
+            const QList<SelectItem> items = selectItems(m_tokens, i);
+            for (qsizetype n = items.size() - 1; n >= 0; --n) {
+                qsizetype e = items[n].to;
+                const qsizetype a = items[n].from;
+                bool aliased = !items[n].alias.isEmpty();
+                if (!aliased && e - a >= 2 && isName(m_tokens[e - 1]) && !isKeyword(m_tokens[e - 1]) &&
+                    (m_tokens[e - 2].isSymbol(")") || isName(m_tokens[e - 2]))) {
+                    --e; // "expr ALIAS"
+                    aliased = true;
+                }
+                if (isColumnRef(m_tokens, a, e) || (e - a == 1 && m_tokens[a].kind != Token::Word) ||
+                    m_tokens[a].isSymbol("*") || findTopWord(m_tokens, a, e, "COLLATE") >= 0)
+                    continue;
+                TokenList collate{wordToken(QStringLiteral("COLLATE")),
+                                  wordToken(QString::fromLatin1(kTurkishCollation))};
+                const QString name = joinTokens(m_tokens.mid(a, e - a));
+                if (!aliased && !name.contains(u']')) {
+                    collate.append(wordToken(QStringLiteral("AS")));
+                    collate.append(bracketedName(name));
+                }
+                for (qsizetype k = collate.size() - 1; k >= 0; --k)
+                    m_tokens.insert(e, collate[k]);
+            }
+        }
+    }
+
     bool needsCollation(qsizetype a, qsizetype e, const QList<SelectItem>& items) const {
         if (e - a == 1 && m_tokens[a].kind == Token::Number) {
             const int pos = m_tokens[a].text.toInt();
@@ -585,9 +642,34 @@ public:
 
     // Text literals compare by the Turkish collation wherever they meet a value, also where the
     // other side is an expression without a collation of its own.
+    static bool isComparison(const Token& token) {
+        static const char* const symbols[] = {"=", "<>", "<", ">", "<=", ">=", "!="};
+        for (const char* op : symbols) {
+            if (token.isSymbol(op))
+                return true;
+        }
+        return false;
+    }
+
+    // A parameter compared with something other than a column (":A = :B", "Left(AD, 1) = :H")
+    // has no collation of its own; next to a column the column's applies, and an index on it
+    // still serves the comparison.
+    bool parameterNeedsCollation(qsizetype i) const {
+        if (i > 0 && isComparison(m_tokens[i - 1])) {
+            const qsizetype start = operandStart(m_tokens, i - 2);
+            return !isColumnRef(m_tokens, start, i - 1);
+        }
+        if (i + 1 < m_tokens.size() && isComparison(m_tokens[i + 1])) {
+            const qsizetype end = operandEnd(m_tokens, i + 2);
+            return !isColumnRef(m_tokens, i + 2, end);
+        }
+        return false;
+    }
+
     void literalCollations() {
         for (qsizetype i = 0; i < m_tokens.size(); ++i) {
-            if (m_tokens[i].kind != Token::String)
+            if (m_tokens[i].kind != Token::String &&
+                !(m_tokens[i].kind == Token::Parameter && parameterNeedsCollation(i)))
                 continue;
             if (i > 0 && (m_tokens[i - 1].isWord("AS") || m_tokens[i - 1].isWord("COLLATE")))
                 continue;
@@ -631,7 +713,10 @@ void rewriteDelete(Statement& statement) {
 }
 
 void collateOrderings(Statement& statement) {
-    DmlRewrite(statement).orderings();
+    DmlRewrite rewrite(statement);
+    rewrite.distinctItems();
+    rewrite.groupings();
+    rewrite.orderings();
 }
 
 void collateLiterals(Statement& statement) {

@@ -90,10 +90,11 @@ TEST_F(JetMeaning, PlusJoinsTwoTextsAndAddsNumbers) {
     for (const Case& c : cases) {
         const QVariant v = scalar(QString::fromUtf8(c.sql));
         EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.sql;
-        if (c.expected.typeId() == QMetaType::QString)
+        if (c.expected.typeId() == QMetaType::QString) {
             EXPECT_EQ(v.toString(), c.expected.toString()) << c.sql;
-        else if (!c.expected.isNull())
+        } else if (!c.expected.isNull()) {
             EXPECT_DOUBLE_EQ(v.toDouble(), c.expected.toDouble()) << c.sql;
+        }
     }
     EXPECT_EQ(
         scalar(QStringLiteral("SELECT :A + :B"), {{"A", QStringLiteral("x")}, {"B", QStringLiteral("y")}})
@@ -218,4 +219,36 @@ TEST_F(JetMeaning, TextParametersThatAreNoValueOfTheColumnAreRefusedNamingIt) {
             << c.sql << ": " << message.toStdString();
     }
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T")).toInt(), 0);
+}
+
+TEST_F(JetMeaning, ExpressionsCompareGroupAndSortTheTurkishWay) {
+    for (const char* ad : {"istanbul", "İzmir", "ırmak", "Ilgaz", "ılık", "iğne"})
+        conn.execute(QStringLiteral("INSERT INTO T (AD) VALUES (:A)"), {{"A", QString::fromUtf8(ad)}});
+    EXPECT_EQ(column(QStringLiteral("SELECT UCase(Left(AD, 1)) AS H, COUNT(*) FROM T GROUP BY Left(AD, 1) "
+                                    "ORDER BY Left(AD, 1)")),
+              (QStringList{QStringLiteral("I"), QString::fromUtf8("İ")}));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT Left(AD, 1) FROM T)")).toInt(), 2);
+    const RecordSet distinct = conn.executeQuery(QStringLiteral("SELECT DISTINCT Left(AD, 1) FROM T"));
+    EXPECT_EQ(distinct.fields.value(0).name, QStringLiteral("jet_left(AD, 1)")) << "the name SQLite gives";
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE :A = :B"),
+                     {{"A", QString::fromUtf8("ışık")}, {"B", QString::fromUtf8("IŞIK")}})
+                  .toInt(),
+              6);
+    EXPECT_EQ(
+        scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE IIF(AD = 'ılık', 'Evet', 'Hayır') = 'EVET'"))
+            .toInt(),
+        1);
+    EXPECT_EQ(column(QStringLiteral("SELECT AD FROM T WHERE Left(AD, 1) = :H ORDER BY AD"),
+                     {{"H", QStringLiteral("I")}}),
+              (QStringList{QStringLiteral("Ilgaz"), QString::fromUtf8("ılık"), QString::fromUtf8("ırmak")}));
+}
+
+TEST_F(JetMeaning, AccentedLettersSortNextToTheirBaseLetter) {
+    for (const char* ad : {"Halat", "Hâlâ", "Hala", "Hal", "Kar", "Kâr", "Karar"})
+        conn.execute(QStringLiteral("INSERT INTO T (AD) VALUES (:A)"), {{"A", QString::fromUtf8(ad)}});
+    EXPECT_EQ(column(QStringLiteral("SELECT AD FROM T ORDER BY AD")),
+              (QStringList{"Hal", "Hala", QString::fromUtf8("Hâlâ"), "Halat", "Kar", QString::fromUtf8("Kâr"),
+                           "Karar"}));
+    // accents still tell two words apart
+    EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE AD = 'kar'")).toInt(), 1);
 }
