@@ -391,6 +391,7 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
         closeHandle();
         throw;
     }
+    jet::refreshTextIndexes(m_db); // only once the password is right
 }
 
 JetEngine::~JetEngine() {

@@ -12,6 +12,8 @@
 
 #include "platform/locale/TurkishNumber.h"
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <list>
 
@@ -162,6 +164,28 @@ Params typedParameters(const Plan& plan, const Params& params) {
             out.set(name, typedValue(value.toString(), target.value()));
     }
     return out;
+}
+
+void refreshTextIndexes(sqlite3* db) {
+    // Raised whenever the weights of JetCollation change the order of any two texts.
+    static const char* const kCollationVersion = "2"; // 2: accents weigh less than letters
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM __jet_meta WHERE name = 'collation'", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return; // no meta table: not a file of ours
+    }
+    QByteArray version;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        version = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (version == kCollationVersion || sqlite3_db_readonly(db, "main") == 1)
+        return;
+    const QByteArray sql = QByteArray("SAVEPOINT jet_collation; REINDEX ") + kTurkishCollation +
+                           "; INSERT OR REPLACE INTO __jet_meta (name, value) VALUES ('collation', '" +
+                           kCollationVersion + "'); RELEASE jet_collation";
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) // busy: the next open
+        sqlite3_exec(db, "ROLLBACK TO jet_collation; RELEASE jet_collation", nullptr, nullptr, nullptr);
 }
 
 void registerFunctions(sqlite3* db) {

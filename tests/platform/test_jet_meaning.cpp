@@ -4,9 +4,15 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/JetSql.h"
 #include "platform/db/RecordSet.h"
 
 #include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstring>
 
 #include <gtest/gtest.h>
 
@@ -251,4 +257,42 @@ TEST_F(JetMeaning, AccentedLettersSortNextToTheirBaseLetter) {
                            "Karar"}));
     // accents still tell two words apart
     EXPECT_EQ(scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE AD = 'kar'")).toInt(), 1);
+}
+
+TEST_F(JetMeaning, TextIndexesBuiltUnderAnEarlierOrderAreRebuiltOnOpen) {
+    conn.execute(QStringLiteral("CREATE TABLE K (AD NVARCHAR(20))"));
+    conn.execute(QStringLiteral("CREATE INDEX IX_K ON K (AD)"));
+    for (const char* ad : {"Kâr", "Karar", "kar", "Çam", "dağ", "Ilık", "ırk"})
+        conn.execute(QStringLiteral("INSERT INTO K (AD) VALUES (:A)"), {{"A", QString::fromUtf8(ad)}});
+    conn.close();
+    const QByteArray path = dir.filePath(QStringLiteral("meaning.fdb")).toUtf8();
+    auto integrity = [&](bool byteOrder) {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(path.constData(), &db), SQLITE_OK);
+        if (byteOrder) { // an order of its own, as an earlier build of the collation had
+            sqlite3_create_collation(
+                db, "JET_TR", SQLITE_UTF8, nullptr, [](void*, int la, const void* a, int lb, const void* b) {
+                    const int c = std::memcmp(a, b, static_cast<size_t>(std::min(la, lb)));
+                    return c != 0 ? c : la - lb;
+                });
+            sqlite3_exec(db, "REINDEX JET_TR; DELETE FROM __jet_meta WHERE name = 'collation'", nullptr,
+                         nullptr, nullptr);
+        } else {
+            platform::db::jet::registerFunctions(db);
+        }
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &stmt, nullptr);
+        QString result;
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            result += QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return result;
+    };
+    integrity(true);
+    EXPECT_NE(integrity(false), QStringLiteral("ok")) << "the index is out of the collation's order";
+    conn.open();
+    EXPECT_EQ(integrity(false), QStringLiteral("ok"));
+    EXPECT_EQ(column(QStringLiteral("SELECT AD FROM K WHERE AD = 'KÂR'")),
+              QStringList{QString::fromUtf8("Kâr")});
 }
