@@ -124,6 +124,16 @@ public:
     }
 
     // The sources of a SELECT's FROM clause; for -1 the tables of an UPDATE or DELETE.
+    // sourcesOf(), kept per SELECT while the tokens stay where they are (forgetSources()).
+    QList<Source> sourcesAt(qsizetype select) { // a copy: a nested look-up may add to the hash
+        auto found = m_sources.constFind(select);
+        if (found == m_sources.constEnd())
+            found = m_sources.insert(select, sourcesOf(select));
+        return found.value();
+    }
+
+    void forgetSources() { m_sources.clear(); }
+
     QList<Source> sourcesOf(qsizetype select) const {
         qsizetype from = -1, to = -1;
         if (select >= 0) {
@@ -233,7 +243,7 @@ public:
         if (guard.tooDeep())
             return ValueType::Other;
         bool named = false;
-        for (const Source& src : sourcesOf(select)) {
+        for (const Source& src : sourcesAt(select)) {
             if (!qualifier.isEmpty() && !src.matches(qualifier))
                 continue;
             named = true;
@@ -514,6 +524,7 @@ public:
                 const auto [a, b] = args[n];
                 if (typeOf(a, b, select) != ValueType::Date)
                     continue;
+                forgetSources();
                 m_tokens.insert(b, symbolToken(")", false));
                 const bool space = m_tokens[a].spaceBefore;
                 m_tokens[a].spaceBefore = false;
@@ -649,6 +660,7 @@ public:
                 sum = next;
             }
             sum[0].spaceBefore = m_tokens[start].spaceBefore;
+            forgetSources();
             m_tokens.remove(start, k - start);
             for (qsizetype n = 0; n < sum.size(); ++n)
                 m_tokens.insert(start + n, sum[n]);
@@ -659,6 +671,8 @@ public:
     // The operator at k is a binary - * / or MOD (not a sign, nor the * of COUNT(*) or t.*).
     bool isArithmeticOperator(qsizetype k) const {
         const Token& tok = m_tokens[k];
+        if (tok.kind != Token::Symbol || tok.text.size() != 1)
+            return false;
         if (tok.isSymbol("-"))
             return isBinarySign(m_tokens, k);
         if (!isProductOperator(tok) || k == 0)
@@ -714,6 +728,7 @@ public:
             if (m_tokens[i].isSymbol("/"))
                 inserts.append({i, 1, {symbolToken("*"), numberToken(QStringLiteral("1.0"))}});
         }
+        forgetSources();
         std::stable_sort(inserts.begin(), inserts.end(), [](const Insert& a, const Insert& b) {
             return a.at != b.at ? a.at > b.at : a.order > b.order;
         });
@@ -748,7 +763,7 @@ public:
         const QString column = bareName(m_tokens[to - 1]);
         const QString qualifier = to - from >= 3 ? bareName(m_tokens[to - 3]) : QString();
         for (qsizetype scope = select;;) {
-            for (const Source& src : sourcesOf(scope)) {
+            for (const Source& src : sourcesAt(scope)) {
                 if (src.select >= 0 || (!qualifier.isEmpty() && !src.matches(qualifier)))
                     continue;
                 const int answer = m_statement.probe(src.table, column);
@@ -784,7 +799,11 @@ public:
     }
 
     void comparisons() {
+        if (!m_statement.db)
+            return; // no schema: no column kinds to learn
         for (qsizetype i = 1; i + 1 < m_tokens.size(); ++i) {
+            if (m_tokens[i].kind != Token::Symbol && m_tokens[i].kind != Token::Word)
+                continue;
             const bool compares = isComparison(m_tokens[i]);
             const bool between = m_tokens[i].isWord("BETWEEN");
             const bool in = m_tokens[i].isWord("IN") && m_tokens[i + 1].isSymbol("(") &&
@@ -795,18 +814,30 @@ public:
             if (leftEnd < 1)
                 continue;
             const qsizetype leftStart = operandStart(m_tokens, leftEnd - 1);
+            auto isValue = [&](qsizetype at) {
+                return m_tokens[at].kind == Token::String || m_tokens[at].kind == Token::Parameter;
+            };
+            if (compares) {
+                const qsizetype rightEnd = operandEnd(m_tokens, i + 1);
+                const bool valueRight = rightEnd == i + 2 && isValue(i + 1);
+                const bool valueLeft = leftEnd - leftStart == 1 && isValue(leftStart);
+                if (valueRight == valueLeft)
+                    continue; // two values or none: no column to learn from
+                const qsizetype select = selectAround(i, false);
+                if (valueRight) {
+                    const int kind = columnKindOf(leftStart, leftEnd, select);
+                    if (kind != kPlainColumn)
+                        meetColumn(i + 1, kind, bareName(m_tokens[leftEnd - 1]));
+                } else {
+                    const int kind = columnKindOf(i + 1, rightEnd, select);
+                    if (kind != kPlainColumn)
+                        meetColumn(leftStart, kind, bareName(m_tokens[rightEnd - 1]));
+                }
+                continue;
+            }
             const qsizetype select = selectAround(i, false);
             const int kind = columnKindOf(leftStart, leftEnd, select);
             const QString column = leftStart < leftEnd ? bareName(m_tokens[leftEnd - 1]) : QString();
-            if (compares) {
-                const qsizetype rightEnd = operandEnd(m_tokens, i + 1);
-                if (rightEnd == i + 2 && kind != kPlainColumn)
-                    meetColumn(i + 1, kind, column);
-                const int rightKind = columnKindOf(i + 1, rightEnd, select);
-                if (rightKind != kPlainColumn && leftEnd - leftStart == 1)
-                    meetColumn(leftStart, rightKind, bareName(m_tokens[rightEnd - 1]));
-                continue;
-            }
             if (kind == kPlainColumn)
                 continue;
             if (between) { // col BETWEEN a AND b
@@ -862,6 +893,7 @@ private:
     Statement& m_statement;
     TokenList& m_tokens;
     int m_depth = 0;
+    QHash<qsizetype, QList<Source>> m_sources;
 };
 
 } // namespace
