@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/JetCollation.h"
+#include "platform/db/JetDate.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetRewriterTokens.h"
 
@@ -115,7 +116,7 @@ public:
             return;
         const Token& arg = m_tokens[i + 2];
         double day = 0;
-        if (arg.kind == Token::Number) {
+        if (arg.kind == Token::Number && inJetRange(arg.text.toDouble())) { // else CDate reports the overflow
             m_tokens[i + 2].spaceBefore = m_tokens[i].spaceBefore;
             m_tokens[i + 2].dayNumber = true;
             m_tokens.remove(i + 3);

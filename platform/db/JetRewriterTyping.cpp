@@ -501,7 +501,7 @@ public:
             {QStringLiteral("strreverse"), All},    {QStringLiteral("replace"), All},
             {QStringLiteral("jet_left"), First},    {QStringLiteral("jet_right"), First},
             {QStringLiteral("jet_mid"), First},     {QStringLiteral("jet_instr"), InStr},
-            {QStringLiteral("jet_format"), Format},
+            {QStringLiteral("jet_format"), Format}, {QStringLiteral("isdate"), All},
         };
         for (qsizetype i = m_tokens.size() - 2; i >= 0; --i) {
             if (m_tokens[i].kind != Token::Word || !m_tokens[i + 1].isSymbol("(") || afterDot(m_tokens, i))
