@@ -35,7 +35,7 @@
 // Not carried over (DbError): TOP n PERCENT, UPDATE with an outer join, ALTER COLUMN, ADD
 // CONSTRAINT. Still SQLite's meaning: a bare comparison as a SELECT item without parentheses
 // ("SELECT A = B") gives 1 for True; MOD truncates its operands where Jet rounds them; a text
-// in arithmetic is read only in the Turkish form ("12.5" is refused, not 125).
+// in arithmetic is read as the Access functions read one ("1.234,5", or "12.5" as 12.5).
 
 #include "platform/db/JetRewriter.h"
 #include "platform/db/Params.h"

@@ -1,6 +1,6 @@
 #include "platform/db/JetSqlOperators.h"
 
-#include "platform/locale/TurkishNumber.h"
+#include "platform/db/JetFunctionSupport.h"
 
 #include <QString>
 
@@ -29,8 +29,8 @@ bool operandNumber(sqlite3_context* ctx, sqlite3_value* value, bool divisor) {
         return true;
     case SQLITE_TEXT: {
         const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-        if (!platform::locale::parseTurkishNumber(QString::fromUtf8(text, sqlite3_value_bytes(value)),
-                                                  number)) {
+        // read as jet_plus and the conversion functions read a text, so + and - agree
+        if (!fn::textToNumber(QString::fromUtf8(text, sqlite3_value_bytes(value)), number)) {
             sqlite3_result_error(ctx, kTypeMismatch, -1);
             return false;
         }

@@ -1,8 +1,8 @@
 #pragma once
 // The program's one reading of a number typed the Turkish way: "." groups thousands, "," is the
 // decimal separator ("12,5", "1.234,56", "-1.500"). Whatever the process's format settings say,
-// statement parameters and texts met in arithmetic are read this way, so a text means the same
-// number on every machine.
+// a text given for a number (a statement parameter going into a number column) is read this way,
+// so it means the same number on every machine.
 
 #include <QStringView>
 
