@@ -165,6 +165,41 @@ public:
                token.isWord("THEN") || token.isWord("ELSE");
     }
 
+    // [from, to) is a condition at its own level (not inside (...) or CASE ... END); with
+    // symbolsOnly, a comparison by a symbol.
+    bool decidesAtTop(qsizetype from, qsizetype to, bool symbolsOnly) const {
+        for (qsizetype k = from; k < to; ++k) {
+            const Token& tok = m_tokens[k];
+            if (tok.isSymbol("("))
+                k = closeParen(m_tokens, k);
+            else if (tok.isWord("CASE"))
+                k = caseEnd(m_tokens, k);
+            else if (decides(tok) && (!symbolsOnly || tok.kind == Token::Symbol))
+                return true;
+        }
+        return false;
+    }
+
+    // "SELECT A = B": a result item that is a comparison is a value too.
+    void conditionItems() {
+        for (qsizetype i = m_tokens.size() - 1; i >= 0; --i) {
+            if (!m_tokens[i].isWord("SELECT"))
+                continue;
+            const QList<SelectItem> items = selectItems(m_tokens, i);
+            for (qsizetype n = items.size() - 1; n >= 0; --n) {
+                const auto [a, e] = std::pair{items[n].from, items[n].to};
+                const bool compares = decidesAtTop(a, e, true);
+                if (!compares)
+                    continue;
+                m_tokens.insert(e, symbolToken(")", false));
+                const bool space = m_tokens[a].spaceBefore;
+                m_tokens[a].spaceBefore = false;
+                m_tokens.insert(a, symbolToken("(", false));
+                m_tokens.insert(a, symbolToken("-", space));
+            }
+        }
+    }
+
     // Jet's True is -1 where SQLite's is 1: a condition used as a value ("SELECT (A = B)",
     // "(A = B) = True", "x + (y > 0)") gets a minus. One that only decides (WHERE (A = 1) AND ...)
     // stays as it is, so an index still serves it.
@@ -179,7 +214,7 @@ public:
             const qsizetype close = closeParen(m_tokens, i);
             if (close >= m_tokens.size() || (i + 1 < close && m_tokens[i + 1].isWord("SELECT")))
                 continue;
-            if (findTop(m_tokens, i + 1, close, [&](qsizetype k) { return decides(m_tokens[k]); }) < 0)
+            if (!decidesAtTop(i + 1, close, false))
                 continue;
             const bool call = before && before->isSymbol("(") && i > 1 && isName(m_tokens[i - 2]) &&
                               !isKeyword(m_tokens[i - 2]);
@@ -698,7 +733,9 @@ void rewriteTops(Statement& statement) {
 }
 
 void rewriteConditionValues(Statement& statement) {
-    DmlRewrite(statement).conditionValues();
+    DmlRewrite rewrite(statement);
+    rewrite.conditionValues();
+    rewrite.conditionItems();
 }
 
 void rewriteConcatenations(Statement& statement) {

@@ -33,8 +33,8 @@
 // -(condition) (True is -1), @@IDENTITY -> last_insert_rowid(), Access functions -> registered
 // ones, UPDATE a INNER JOIN b ... SET -> UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE.
 // Not carried over (DbError): TOP n PERCENT, UPDATE with an outer join, ALTER COLUMN, ADD
-// CONSTRAINT. Still SQLite's meaning: a bare comparison as a SELECT item without parentheses
-// ("SELECT A = B") gives 1 for True; MOD truncates its operands where Jet rounds them; a text
+// CONSTRAINT. Still SQLite's meaning: a condition joined with AND/OR/NOT as a bare SELECT item
+// ("SELECT A AND B") gives 1 for True; MOD truncates its operands where Jet rounds them; a text
 // in arithmetic is read as the Access functions read one ("1.234,5", or "12.5" as 12.5).
 
 #include "platform/db/JetRewriter.h"

@@ -145,6 +145,8 @@ TEST_F(JetMeaning, ArithmeticRefusesTextsThatAreNoNumbersAndDivisionByZero) {
 TEST_F(JetMeaning, AComparisonAsAValueIsMinusOne) {
     conn.execute(QStringLiteral("INSERT INTO T (AD, KOD, ADET) VALUES ('a', 'A', 1)"));
     EXPECT_EQ(scalar(QStringLiteral("SELECT (1=1)")).toInt(), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT AD = KOD AS SAME FROM T")).toInt(), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT (CASE WHEN ADET = 1 THEN 2 END) + 1 FROM T")).toInt(), 3);
     EXPECT_EQ(scalar(QStringLiteral("SELECT (1=2) + 0")).toInt(), 0);
     EXPECT_EQ(column(QStringLiteral("SELECT AD FROM T WHERE (AD = KOD) = True")), QStringList{"a"});
     EXPECT_EQ(scalar(QStringLiteral("SELECT IIF((ADET > 0), 'var', 'yok') FROM T")).toString(),
