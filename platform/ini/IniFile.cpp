@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/files/FileMode.h"
 #include "platform/locale/Locale.h"
 
 #include <QDateTime>
@@ -236,6 +237,11 @@ std::shared_ptr<const Document> load(const QString& fileName) {
 }
 
 void save(const QString& fileName, const Document& doc) {
+    // The replacement keeps the mode of the file it replaces (QSaveFile copies it). A new file is
+    // first made empty with the mode of its folder, so that no byte is ever in a wider file; an
+    // empty file reads as no keys.
+    if (!QFileInfo::exists(fileName))
+        platform::files::createNewFile(fileName);
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly))
         fail(tr("\"%1\" dosyası yazılamadı: %2").arg(fileName, file.errorString()));

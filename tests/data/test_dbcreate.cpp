@@ -197,7 +197,7 @@ protected:
 QStringList upperAll(const QList<schemasource::Column>& columns) {
     QStringList out{QStringLiteral("FRMID")};
     for (const auto& c : columns)
-        out << TfrmDbCreate::asciiUpper(c.name);
+        out << verikurulum::asciiUpper(c.name);
     return out;
 }
 
@@ -267,7 +267,7 @@ TEST_F(DbCreate, AnEmptyFolderGetsTheWholeSchemaTheFirstCompanyPeriodAndAdminist
 
     // The next start without the marker has nothing to do.
     auto again = newForm();
-    EXPECT_FALSE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_FALSE(TfrmDbCreate::kontrolGerekli());
     EXPECT_EQ(again->fnk_Show(), platform::dialogs::mrNone);
 }
 
@@ -286,9 +286,9 @@ TEST_F(DbCreate, ASecondMarkedStartAddsNothingAndReportsNoError) {
     m_dialogs.records.clear();
 
     auto form = newForm();
-    EXPECT_FALSE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_FALSE(TfrmDbCreate::kontrolGerekli());
     EXPECT_EQ(markedStart(*form), QDialog::Accepted);
-    EXPECT_TRUE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_TRUE(TfrmDbCreate::kontrolGerekli());
 
     auto conn = mainConnection();
     EXPECT_EQ(schemaOf(*conn), before);
@@ -378,7 +378,7 @@ TEST(DbCreateStatements, ColumnTypeMapping) {
           Case{"varchar(max)", "NText"}, Case{"varchar(50)", "NVARCHAR(50)"},
           Case{"VARCHAR(225)", "NVARCHAR(225)"}, Case{"nvarchar(50)", "NVARCHAR(50)"}, Case{"int", "INT"},
           Case{"id", "ID"}, Case{"DateTime", "DATETIME"}, Case{"bit", "BIT"}, Case{"ntext", "NTEXT"}})
-        EXPECT_EQ(TfrmDbCreate::fnk_FieldTuru(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+        EXPECT_EQ(verikurulum::fieldTuru(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
 }
 
 TEST(DbCreateStatements, ColumnStatementsAndQuotedDefaultsPerEngine) {
@@ -403,27 +403,27 @@ TEST(DbCreateStatements, ColumnStatementsAndQuotedDefaultsPerEngine) {
         {"aciklama", "VarChar(500)", "", "msSQL", "ALTER TABLE QB_X ADD ACIKLAMA NVARCHAR(225)  "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmDbCreate::fnk_AddColumnSQL(QStringLiteral("QB_X"), QLatin1String(c.field),
+        EXPECT_EQ(verikurulum::addColumnSql(QStringLiteral("QB_X"), QLatin1String(c.field),
                                                  QLatin1String(c.type), QLatin1String(c.def),
                                                  QLatin1String(c.dbType)),
                   QLatin1String(c.sql))
             << c.field << " " << c.dbType;
-    EXPECT_EQ(TfrmDbCreate::fnk_CreateTableSQL(QStringLiteral("QB_1_1_CHKART")),
+    EXPECT_EQ(verikurulum::createTableSql(QStringLiteral("QB_1_1_CHKART")),
               QStringLiteral("CREATE TABLE QB_1_1_CHKART (FRMID  integer) "));
-    EXPECT_EQ(TfrmDbCreate::asciiUpper(QStringLiteral("qb_şirket_i")), QStringLiteral("QB_şIRKET_I"));
+    EXPECT_EQ(verikurulum::asciiUpper(QStringLiteral("qb_şirket_i")), QStringLiteral("QB_şIRKET_I"));
 }
 
 TEST(DbCreateStatements, SqlServerCreateDatabaseText) {
-    EXPECT_EQ(TfrmDbCreate::fnk_CreateDatabaseSQL(QStringLiteral("QUILBA_DB")),
+    EXPECT_EQ(verikurulum::createDatabaseSql(QStringLiteral("QUILBA_DB")),
               QStringLiteral(
                   " CREATE DATABASE QUILBA_DB  ON (NAME = QUILBA_DB_dat, FILENAME = "
                   "'C:\\SorvantaDB\\QUILBA_DB.mdf',   SIZE = 10,  MAXSIZE = 50,   FILEGROWTH = 5 )LOG ON"
                   "( NAME = \"QUILBA_DB_log\",   FILENAME = 'C:\\SorvantaDB\\QUILBA_DB.ldf',   SIZE = 10MB,"
                   "   MAXSIZE = 150MB,   FILEGROWTH = 50MB )  COLLATE Turkish_CI_AS "));
     for (const char* good : {"QUILBA_DB", "Pendra4", "_x"})
-        EXPECT_TRUE(TfrmDbCreate::fnk_VeritabaniAdiGecerli(QLatin1String(good))) << good;
+        EXPECT_TRUE(verikurulum::veritabaniAdiGecerli(QLatin1String(good))) << good;
     for (const char* bad : {"", "a b", "x;DROP", "db'", "4db", "a-b", "[db]"})
-        EXPECT_FALSE(TfrmDbCreate::fnk_VeritabaniAdiGecerli(QLatin1String(bad))) << bad;
+        EXPECT_FALSE(verikurulum::veritabaniAdiGecerli(QLatin1String(bad))) << bad;
 }
 
 TEST_F(DbCreate, ABadCurrencyCodeShowsTheMessageAndCreatesNothing) {
@@ -441,13 +441,13 @@ TEST_F(DbCreate, ABadCurrencyCodeShowsTheMessageAndCreatesNothing) {
         EXPECT_FALSE(QFile::exists(AktifDizin.dir_iniFileMain));
     }
     for (const char* ok : {"T", "TRY", "ABCD"})
-        EXPECT_TRUE(TfrmDbCreate::fnk_ParaBirimGecerli(QLatin1String(ok))) << ok;
+        EXPECT_TRUE(verikurulum::paraBirimGecerli(QLatin1String(ok))) << ok;
 
     // The routine itself refuses it too (the check page path).
     auto form = newForm();
     form->edt_ParaBirimID->setText(QStringLiteral("ABCDE"));
     m_dialogs.records.clear();
-    EXPECT_FALSE(form->fnk_VeriKontrol());
+    EXPECT_FALSE(form->veriKontrol());
     EXPECT_FALSE(QFile::exists(mainPath()));
     EXPECT_EQ(m_dialogs.messages().size(), 1);
 }
@@ -566,7 +566,7 @@ TEST_F(DbCreate, SqlServerModeAsksTheServerAndAFailureIsAClearError) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (attempt == 0)
-                TfrmDbCreate::fnk_AnaVeriVarMi();
+                TfrmDbCreate::anaVeriVarMi();
             else
                 newForm()->fnk_Show();
             ADD_FAILURE() << "no error";
