@@ -499,20 +499,27 @@ bool VeriKurulum::semaVeKayitlar(const SirketBilgileri& sirket, const QString& p
 }
 
 void VeriKurulum::tabloKontrol(int rootId, bool kokDizin, const QString& prefix) {
+    // In a new database nothing exists yet, so a failing statement is a real fault (a full disk): the
+    // creation stops rather than give the program a table without its key.
+    const auto run = [this](const QString& sql) {
+        if (m_yeni)
+            m_work.execute(sql);
+        else
+            executeIgnoringFailure(m_work, sql);
+    };
     const auto tables = m_schema.executeQuery(tablesSql(rootId, kokDizin));
     for (int t = 0; t < tables.rows.size(); ++t) {
         const QString name = asciiUpper(prefix + tables.value(t, QStringLiteral("baslik")).toString());
-        executeIgnoringFailure(m_work, createTableSql(name));
+        run(createTableSql(name));
         log(name + QStringLiteral(" : Tablo Kontrol Edildi"));
 
         const auto columns =
             m_schema.executeQuery(columnsSql(tables.value(t, QStringLiteral("createid")).toInt()));
         for (int c = 0; c < columns.rows.size(); ++c) {
-            executeIgnoringFailure(m_work,
-                                   addColumnSql(name, columns.value(c, QStringLiteral("FieldAdi")).toString(),
-                                                columns.value(c, QStringLiteral("FieldTuru")).toString(),
-                                                columns.value(c, QStringLiteral("DefaultDeger")).toString(),
-                                                DBConnInfo.Db_Type));
+            run(addColumnSql(name, columns.value(c, QStringLiteral("FieldAdi")).toString(),
+                             columns.value(c, QStringLiteral("FieldTuru")).toString(),
+                             columns.value(c, QStringLiteral("DefaultDeger")).toString(),
+                             DBConnInfo.Db_Type));
             if (onColumn)
                 onColumn();
         }

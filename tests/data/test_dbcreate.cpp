@@ -5,6 +5,7 @@
 #include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
+#include "data/common/zvk_dizin.h"
 #include "data/frmData.h"
 #include "data/frmDbCreate.h"
 #include "platform/db/Connection.h"
@@ -12,7 +13,6 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
-#include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -25,6 +25,10 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
 
 namespace {
 
@@ -86,17 +90,25 @@ QHash<QString, QString> declaredTypes(const QString& path, const QString& table)
     return types;
 }
 
+// The globals of a program started on `folder` (the kill test's child shares it).
+void useFolder(const QString& folder) {
+    resetGlobals();
+    AktifDizin = dizin::startFolderRecord(folder, folder + QStringLiteral("yedek/"));
+    QDir().mkpath(AktifDizin.dir_veri);
+    QDir().mkpath(AktifDizin.dir_appdata);
+    QDir().mkpath(AktifDizin.dir_iniFile);
+    kurulum::setFolder(folder);
+    DBConnInfo.Db_Type = QStringLiteral("Access");
+    DBConnInfo.dbFileDir = AktifDizin.dir_veri;
+    DBConnInfo.dbFileName = QStringLiteral("Pendra4_Data.fdb");
+    DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
+}
+
 class DbCreate : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
-        QDir().mkpath(AktifDizin.dir_iniFile);
+        useFolder(m_prog.path());
         setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
-
-        DBConnInfo.Db_Type = QStringLiteral("Access");
-        DBConnInfo.dbFileDir = AktifDizin.dir_veri;
-        DBConnInfo.dbFileName = QStringLiteral("Pendra4_Data.fdb");
-        DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
 
         m_data = std::make_unique<TfrmData>();
         frmData = m_data.get();
@@ -185,6 +197,42 @@ protected:
             if (r.kind == kind)
                 out << r;
         return out;
+    }
+
+    // A later start of the program: the dialog when the check is needed, on the page it picks.
+    void nextStart() {
+        if (!TfrmDbCreate::kontrolGerekli())
+            return;
+        auto form = newForm();
+        m_dialogs.onModal = [&](QDialog* d) {
+            if (d != form.get())
+                return int(platform::dialogs::mrOk);
+            if (form->pcMain->currentWidget() == form->tabSirketOlustur)
+                form->btnSirketOlusturClick();
+            else
+                form->tmrCreateAllTimer();
+            return form->result();
+        };
+        form->fnk_Show();
+    }
+
+    int rowsOf(Connection& conn, const char* table) {
+        return static_cast<int>(
+            conn.executeQuery(QStringLiteral("Select * From ") + QLatin1String(table)).rows.size());
+    }
+
+    // What every start must leave: the whole schema (`tables` of them, with the period's), one
+    // company, one period, one administrator, and no pending file beside the main file.
+    void expectComplete(int tables = 4) {
+        ASSERT_TRUE(QFile::exists(mainPath()));
+        EXPECT_FALSE(TfrmDbCreate::kontrolGerekli());
+        auto conn = mainConnection();
+        EXPECT_EQ(conn->tableNames().size(), tables);
+        EXPECT_EQ(rowsOf(*conn, "QB_SIRKETKARTI"), 1);
+        EXPECT_EQ(rowsOf(*conn, "QB_SIRKETDONEM"), 1);
+        EXPECT_EQ(rowsOf(*conn, "QB_KULLANICI"), 1);
+        EXPECT_EQ(QDir(AktifDizin.dir_veri).entryList({QStringLiteral("*.yeni*")}, QDir::Files),
+                  QStringList());
     }
 
     testenv::ProgramFolder m_prog;
@@ -367,6 +415,127 @@ TEST_F(DbCreate, EveryLivePeriodOfEveryLiveCompanyGetsItsOwnUpperCasedTables) {
         << types.value(QStringLiteral("NOTLAR")).toStdString();
 }
 
+TEST_F(DbCreate, AFirstStartStoppedAtAnyStatementIsCompletedOrRebuiltByTheNext) {
+    writeSchema(kSmallSchema);
+    const qint64 before = Connection::statementsRun();
+    {
+        auto form = newForm();
+        ASSERT_EQ(createCompany(*form), QDialog::Accepted);
+    }
+    const qint64 steps = Connection::statementsRun() - before;
+    ASSERT_GT(steps, 30);
+
+    for (int failAt = 1; failAt <= steps; ++failAt) {
+        SCOPED_TRACE(failAt);
+        QFile::remove(mainPath());
+        Connection::failNthStatement(failAt);
+        try {
+            auto form = newForm();
+            createCompany(*form);
+        } catch (const DbError&) {
+        }
+        Connection::failNthStatement(0);
+        nextStart();
+        expectComplete();
+        if (HasFailure())
+            break;
+    }
+}
+
+TEST_F(DbCreate, AFileThatLacksATableAColumnOrAFirstRecordIsCompletedAtTheNextStart) {
+    writeSchema(kSmallSchema);
+    struct Case {
+        const char* damage;
+        int tables; // a new period gets its own tables beside the old ones
+    };
+    const Case cases[] = {
+        {"DELETE FROM QB_KULLANICI", 4},
+        {"DELETE FROM QB_SIRKETDONEM", 5},
+        {"DELETE FROM QB_SIRKETKARTI", 5},
+        {"DROP TABLE QB_1_1_CARIHAREKET", 4},
+        {"ALTER TABLE QB_KULLANICI DROP COLUMN SIFRE", 4},
+    };
+    for (const auto& [damage, tables] : cases) {
+        SCOPED_TRACE(damage);
+        QFile::remove(mainPath());
+        {
+            auto form = newForm();
+            ASSERT_EQ(createCompany(*form), QDialog::Accepted);
+        }
+        {
+            auto conn = mainConnection();
+            conn->execute(QLatin1String(damage));
+            if (QByteArray(damage).contains("SIRKETKARTI"))
+                conn->execute(QStringLiteral("DELETE FROM QB_SIRKETDONEM"));
+        }
+        EXPECT_TRUE(TfrmDbCreate::kontrolGerekli());
+        nextStart();
+        expectComplete(tables);
+    }
+}
+
+TEST_F(DbCreate, TwoProgramsSeedingOneFileAtOnceAddOneOfEachFirstRecord) {
+    writeSchema(kSmallSchema);
+    {
+        auto form = newForm();
+        ASSERT_EQ(createCompany(*form), QDialog::Accepted);
+        auto conn = mainConnection();
+        for (const char* table : {"QB_KULLANICI", "QB_SIRKETDONEM", "QB_SIRKETKARTI"})
+            conn->execute(QStringLiteral("DELETE FROM ") + QLatin1String(table));
+    }
+
+    // This program's check runs on a thread of its own; the other program is this thread. When the
+    // check has found no administrator and asks for the password, the other program seeds all
+    // three rows in its write transaction and commits while the check goes on.
+    std::promise<void> asked;
+    std::promise<void> otherSeeded;
+    QString checkError;
+    bool checkDone = false;
+    std::thread check([&] {
+        Connection work;
+        Connection schema;
+        verikurulum::VeriKurulum kurulum(work, schema);
+        kurulum.yoneticiSifresi = [&] {
+            asked.set_value();
+            otherSeeded.get_future().wait_for(std::chrono::seconds(30));
+            return kAdminPassword;
+        };
+        try {
+            checkDone =
+                kurulum.veriKontrol({QStringLiteral("Bu Program"), {}, {}, {}, {}, {}, QStringLiteral("TRY")},
+                                    QStringLiteral("qb_"));
+        } catch (const DbError& e) {
+            checkError = e.message();
+        }
+    });
+    const bool wasAsked = asked.get_future().wait_for(std::chrono::seconds(30)) == std::future_status::ready;
+    EXPECT_TRUE(wasAsked);
+    {
+        auto other = mainConnection();
+        other->beginTransaction();
+        other->execute(QStringLiteral("INSERT INTO QB_SIRKETKARTI (SIRKETADI) VALUES ('Diğer Program')"));
+        const int sirketId = other->lastInsertId().toInt();
+        other->execute(
+            QStringLiteral("INSERT INTO QB_SIRKETDONEM (BAGLISIRKETID, DONEMKODU) VALUES (:ID, '2031')"),
+            platform::db::Params{{QStringLiteral("ID"), sirketId}});
+        other->execute(
+            QStringLiteral("INSERT INTO QB_KULLANICI (KULLANICIADI, ADMIN) VALUES ('admin', True)"));
+        otherSeeded.set_value();
+        other->commit();
+    }
+    check.join();
+    EXPECT_TRUE(checkDone) << checkError.toStdString();
+
+    auto conn = mainConnection();
+    EXPECT_EQ(rowsOf(*conn, "QB_SIRKETKARTI"), 1);
+    EXPECT_EQ(rowsOf(*conn, "QB_SIRKETDONEM"), 1);
+    EXPECT_EQ(rowsOf(*conn, "QB_KULLANICI"), 1);
+    EXPECT_EQ(conn->executeQuery(QStringLiteral("Select SIRKETADI From QB_SIRKETKARTI"))
+                  .value(0, QStringLiteral("SIRKETADI"))
+                  .toString(),
+              QStringLiteral("Diğer Program"));
+}
+
 TEST(DbCreateStatements, ColumnTypeMapping) {
     struct Case {
         const char* in;
@@ -404,8 +573,8 @@ TEST(DbCreateStatements, ColumnStatementsAndQuotedDefaultsPerEngine) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(verikurulum::addColumnSql(QStringLiteral("QB_X"), QLatin1String(c.field),
-                                                 QLatin1String(c.type), QLatin1String(c.def),
-                                                 QLatin1String(c.dbType)),
+                                            QLatin1String(c.type), QLatin1String(c.def),
+                                            QLatin1String(c.dbType)),
                   QLatin1String(c.sql))
             << c.field << " " << c.dbType;
     EXPECT_EQ(verikurulum::createTableSql(QStringLiteral("QB_1_1_CHKART")),
