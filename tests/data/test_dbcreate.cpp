@@ -16,9 +16,11 @@
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
@@ -27,6 +29,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <cstdio>
 #include <future>
 #include <thread>
 
@@ -534,6 +537,74 @@ TEST_F(DbCreate, TwoProgramsSeedingOneFileAtOnceAddOneOfEachFirstRecord) {
                   .value(0, QStringLiteral("SIRKETADI"))
                   .toString(),
               QStringLiteral("Diğer Program"));
+}
+
+TEST_F(DbCreate, AProgramKilledDuringItsFirstStartLeavesAFolderTheNextStartCompletes) {
+    writeSchema(kSmallSchema);
+    const char* points[] = {
+        "kolon:5",                                   // among the main tables
+        "Şirket Oluşturuldu ",                       // inside the seeds' transaction
+        "QB_1_1_CARIHAREKET : Tablo Kontrol Edildi", // among the period's tables
+    };
+    for (const char* point : points) {
+        SCOPED_TRACE(point);
+        QFile::remove(mainPath());
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PENDRA_KILL_FOLDER"), m_prog.path());
+        env.insert(QStringLiteral("PENDRA_KILL_AT"), QString::fromUtf8(point));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=DbCreateKillChild.*")});
+        ASSERT_TRUE(child.waitForStarted(30000));
+        QByteArray out;
+        while (!out.contains("DURDU\n") && child.waitForReadyRead(60000))
+            out += child.readAllStandardOutput();
+        ASSERT_TRUE(out.contains("DURDU\n")) << out.toStdString();
+        child.kill(); // SIGKILL: nothing of the child's clean-up runs
+        ASSERT_TRUE(child.waitForFinished(30000));
+
+        EXPECT_FALSE(QFile::exists(mainPath())) << "a half-built file must not have the main file's name";
+        nextStart();
+        expectComplete();
+    }
+}
+
+// The kill test's child: a first start on the parent's folder that stops at the named point, says
+// so on its output and waits there until it is killed.
+TEST(DbCreateKillChild, FirstStartStopsAndWaits) {
+    const QString folder = qEnvironmentVariable("PENDRA_KILL_FOLDER");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "runs only as the child of the kill test";
+    const QString stopAt = qEnvironmentVariable("PENDRA_KILL_AT");
+    useFolder(folder);
+    platform::dialogs::ScriptedDialogs dialogs;
+    TfrmData data;
+    frmData = &data;
+    TFonkDB fonk(data.Bagla_AdoMainConnect);
+    FonkDB = &fonk;
+
+    const auto stop = [] {
+        std::fputs("DURDU\n", stdout);
+        std::fflush(stdout);
+        std::getchar(); // blocks until the parent kills this process
+    };
+    int columns = 0;
+    Connection work;
+    Connection schema;
+    verikurulum::VeriKurulum kurulum(work, schema);
+    kurulum.onLog = [&](const QString& line) {
+        if (line == stopAt)
+            stop();
+    };
+    kurulum.onColumn = [&] {
+        if (stopAt == QStringLiteral("kolon:") + QString::number(++columns))
+            stop();
+    };
+    kurulum.yoneticiSifresi = [] { return kAdminPassword; };
+    kurulum.veriKontrol({QStringLiteral("Öldürülen"), {}, {}, {}, {}, {}, QStringLiteral("TRY")},
+                        QStringLiteral("qb_"));
+    ADD_FAILURE() << "the check ran to its end without stopping at " << stopAt.toStdString();
 }
 
 TEST(DbCreateStatements, ColumnTypeMapping) {
