@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <csignal>
@@ -117,6 +118,18 @@ bool makePath(const QString& path) {
     if (::mkdir(native(clean).constData(), mode) != 0)
         return errno == EEXIST && QFileInfo(clean).isDir();
     return ::chmod(native(clean).constData(), mode) == 0;
+}
+
+bool writeAtomically(const QString& path, const QByteArray& data, QString* error) {
+    // QSaveFile copies the mode of the file it replaces; so a new file is first made empty with the
+    // right mode (an empty file that a kill leaves reads as no content).
+    if (!QFileInfo::exists(path))
+        createNewFile(path);
+    QSaveFile file(path);
+    const bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
+    if (!ok && error)
+        *error = file.errorString();
+    return ok;
 }
 
 QString pendingName(const QString& finalPath) {

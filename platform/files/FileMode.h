@@ -24,6 +24,10 @@ bool applyNewFileMode(const QString& path);
 // Creates the folder and its missing parents, each with the mode of the folder it is created in.
 bool makePath(const QString& path);
 
+// Replaces the content of `path` in one step (a kill leaves the old content or the new): a file that
+// exists keeps its mode, a new one gets the mode of its folder before any byte is in it.
+bool writeAtomically(const QString& path, const QByteArray& data, QString* error = nullptr);
+
 // A file built under a temporary name and published complete: the temporary name is the final name
 // plus this process's id, so a kill leaves the final name absent and two builders never share a file.
 QString pendingName(const QString& finalPath);

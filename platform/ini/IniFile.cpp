@@ -9,7 +9,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -237,17 +236,9 @@ std::shared_ptr<const Document> load(const QString& fileName) {
 }
 
 void save(const QString& fileName, const Document& doc) {
-    // The replacement keeps the mode of the file it replaces (QSaveFile copies it). A new file is
-    // first made empty with the mode of its folder, so that no byte is ever in a wider file; an
-    // empty file reads as no keys.
-    if (!QFileInfo::exists(fileName))
-        platform::files::createNewFile(fileName);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(tr("\"%1\" dosyası yazılamadı: %2").arg(fileName, file.errorString()));
-    const QByteArray data = serialize(doc);
-    if (file.write(data) != data.size() || !file.commit())
-        fail(tr("\"%1\" dosyası yazılamadı: %2").arg(fileName, file.errorString()));
+    QString why;
+    if (!platform::files::writeAtomically(fileName, serialize(doc), &why))
+        fail(tr("\"%1\" dosyası yazılamadı: %2").arg(fileName, why));
 }
 
 // A change of the file under the cache lock: read fresh, edit, replace, remember.

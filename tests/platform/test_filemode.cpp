@@ -81,6 +81,9 @@ TEST_F(FileModeTest, EveryCreatorGivesTheModeOfTheFolderWhateverTheUmask) {
         ASSERT_TRUE(platform::files::createNewFile(dir + QStringLiteral("bos.dat")));
         EXPECT_EQ(modeOf(dir + QStringLiteral("bos.dat")), c.expectedFile);
 
+        ASSERT_TRUE(platform::files::writeAtomically(dir + QStringLiteral("iz.xml"), "<a/>"));
+        EXPECT_EQ(modeOf(dir + QStringLiteral("iz.xml")), c.expectedFile);
+
         platform::ini::IniFile(dir + QStringLiteral("ayar.ini"))
             .writeString(QStringLiteral("A"), QStringLiteral("b"), QStringLiteral("c"));
         EXPECT_EQ(modeOf(dir + QStringLiteral("ayar.ini")), c.expectedFile);
