@@ -149,6 +149,7 @@ void missingSchema(Connection& work, Connection& schema, int rootId, bool kokDiz
 class JetAnaVeritabani : public AnaVeritabani {
 public:
     bool varMi() const override { return QFileInfo::exists(path()); }
+    bool ozelKurulur() const override { return true; }
 
     void baglan(Connection& work) const override { openDatabase(work, DBConnInfo.ty_dbName, DBConnInfo); }
 
@@ -454,6 +455,7 @@ bool VeriKurulum::veriKontrol(const SirketBilgileri& sirket, const QString& pref
     connectSchema(m_schema);
     m_engine = engine.get();
     m_yeni = !exists;
+    m_ozel = m_yeni && engine->ozelKurulur();
     try {
         if (m_yeni)
             engine->olustur(m_work);
@@ -468,11 +470,11 @@ bool VeriKurulum::veriKontrol(const SirketBilgileri& sirket, const QString& pref
     } catch (...) {
         if (m_yeni)
             engine->vazgec(m_work);
-        m_yeni = false;
+        m_yeni = m_ozel = false;
         m_engine = nullptr;
         throw;
     }
-    m_yeni = false;
+    m_yeni = m_ozel = false;
     m_engine = nullptr;
     return true;
 }
@@ -499,10 +501,10 @@ bool VeriKurulum::semaVeKayitlar(const SirketBilgileri& sirket, const QString& p
 }
 
 void VeriKurulum::tabloKontrol(int rootId, bool kokDizin, const QString& prefix) {
-    // In a new database nothing exists yet, so a failing statement is a real fault (a full disk): the
+    // In a new file nothing exists yet, so a failing statement is a real fault (a full disk): the
     // creation stops rather than give the program a table without its key.
     const auto run = [this](const QString& sql) {
-        if (m_yeni)
+        if (m_ozel)
             m_work.execute(sql);
         else
             executeIgnoringFailure(m_work, sql);

@@ -53,6 +53,9 @@ public:
     virtual void vazgec(platform::db::Connection& work) = 0;
     // Called first in the seeds' write transaction.
     virtual void seedKilidi(platform::db::Connection& work) const;
+    // Whether a new database is nobody else's until it is published (Access). Then no table or
+    // column can exist yet, and a statement that fails is a real fault that stops the creation.
+    virtual bool ozelKurulur() const { return false; }
 };
 
 std::unique_ptr<AnaVeritabani> anaVeritabani();
@@ -130,6 +133,7 @@ private:
     platform::db::Connection& m_schema;
     AnaVeritabani* m_engine = nullptr;
     bool m_yeni = false; // the running check builds a new main database
+    bool m_ozel = false; // ... that nobody else sees yet
 };
 
 } // namespace verikurulum
