@@ -214,7 +214,7 @@ void TfrmDbCreate::btnVeriKontrolClick() {
     // start closes the dialog and fnk_Show throws it.
     try {
         veriKontrol();
-    } catch (const DbError& e) {
+    } catch (const platform::Error& e) {
         m_pendingError = e.message();
     } catch (const std::exception& e) {
         m_pendingError = QString::fromStdString(e.what());
