@@ -91,6 +91,11 @@ TEST_F(CreateAyarDb, MissingFilesAreCreatedWithTheirTableInOrderAndThePassword) 
     m_form.btnCreateSystemACC();
     ASSERT_TRUE(QFile::exists(ayarFile()));
     ASSERT_TRUE(QFile::exists(systemFile()));
+    // The settings file holds the server password: nobody but the program's user reads either.
+    for (const QString& file : {ayarFile(), systemFile()})
+        EXPECT_EQ(QFile::permissions(file),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+            << file.toStdString();
     EXPECT_EQ(upper(columnsOf(frmData->fnk_connStrAyarDb(), QStringLiteral("baglantiAyar"))),
               upper(kAyarColumns));
     EXPECT_EQ(upper(columnsOf(frmData->fnk_connStrSystemDb(), QStringLiteral("system_log"))),
