@@ -559,6 +559,8 @@ void VeriKurulum::seeds(const SirketBilgileri& sirket, const QString& prefix) {
     QString password;
     if (administratorMissing(prefix) && yoneticiSifresi)
         password = yoneticiSifresi();
+    // The hash takes a noticeable while by design: made before the write lock is taken.
+    const QString hash = password.isEmpty() ? QString() : sifrehash::hashPassword(password);
 
     // One writer at a time; each seed looks again inside the transaction for the row it would add,
     // so a second program that waited here finds the first one's rows and adds none.
@@ -570,10 +572,10 @@ void VeriKurulum::seeds(const SirketBilgileri& sirket, const QString& prefix) {
         engine.seedKilidi(m_work);
         seedCompany(sirket, prefix);
         seedPeriod(prefix);
-        if (password.isEmpty())
+        if (hash.isEmpty())
             administratorSkipped = administratorMissing(prefix);
         else
-            seedAdministrator(prefix, password);
+            seedAdministrator(prefix, hash);
         m_work.commit();
     } catch (...) {
         if (m_work.isOpen() && m_work.transactionDepth() > 0)
@@ -633,7 +635,7 @@ void VeriKurulum::seedPeriod(const QString& prefix) {
     log(QStringLiteral("------ "));
 }
 
-void VeriKurulum::seedAdministrator(const QString& prefix, const QString& password) {
+void VeriKurulum::seedAdministrator(const QString& prefix, const QString& passwordHash) {
     Query q;
     q.setObjectName(QStringLiteral("adoKullanici"));
     q.setSql(administratorSql(prefix));
@@ -643,7 +645,7 @@ void VeriKurulum::seedAdministrator(const QString& prefix, const QString& passwo
     q.setValue(QStringLiteral("ADISOYADI"), QStringLiteral("Yönetici Hesap"));
     q.setValue(QStringLiteral("KULLANICIADI"), QStringLiteral("admin"));
     q.setValue(QStringLiteral("ADMIN"), true);
-    q.setValue(QStringLiteral("SIFRE"), sifrehash::hashPassword(password));
+    q.setValue(QStringLiteral("SIFRE"), passwordHash);
     q.post();
 }
 

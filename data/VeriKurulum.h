@@ -126,7 +126,7 @@ private:
     void seeds(const SirketBilgileri& sirket, const QString& prefix);
     void seedCompany(const SirketBilgileri& sirket, const QString& prefix);
     void seedPeriod(const QString& prefix);
-    void seedAdministrator(const QString& prefix, const QString& password);
+    void seedAdministrator(const QString& prefix, const QString& passwordHash);
     bool administratorMissing(const QString& prefix);
 
     platform::db::Connection& m_work;
