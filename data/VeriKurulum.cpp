@@ -1,9 +1,9 @@
 #include "data/VeriKurulum.h"
 
 #include "data/FonkDB.h"
-#include "data/common/AppClock.h"
 #include "data/common/SifreHash.h"
 #include "data/frmData.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
@@ -625,7 +625,7 @@ void VeriKurulum::seedPeriod(const QString& prefix) {
     q.setSql(periodSql(prefix, sirketId));
     if (!openSeed(q) || !q.isEmpty())
         return;
-    const QString year = QString::number(appclock::now().date().year());
+    const QString year = QString::number(platform::clock::now().date().year());
     q.append();
     q.setValue(QStringLiteral("BAGLISIRKETID"), sirketId);
     q.setValue(QStringLiteral("DONEMKODU"), year);
