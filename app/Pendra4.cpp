@@ -45,7 +45,7 @@ void fillEntryPoints() {
     shell::EntryPoints& ep = shell::entryPoints();
     ep.createAyarDb = [] { frmCreateAyarDB->btnCreateACC(); };
     ep.createSystemDb = [] { frmCreateAyarDB->btnCreateSystemACC(); };
-    ep.dbCheckNeeded = [] { return TfrmDbCreate::fnk_KontrolGerekli(); };
+    ep.dbCheckNeeded = [] { return TfrmDbCreate::kontrolGerekli(); };
     ep.dbCreateShow = [](const QString& tableOnEki) {
         frmDbCreate->edtTableOnEki->setText(tableOnEki);
         frmDbCreate->fnk_Show();
@@ -72,8 +72,8 @@ void createForms() {
 }
 
 QString errorText(const std::exception& e) {
-    if (const auto* startup = dynamic_cast<const shell::StartupError*>(&e))
-        return startup->message();
+    if (const auto* error = dynamic_cast<const platform::Error*>(&e))
+        return error->message();
     return QString::fromUtf8(e.what());
 }
 

@@ -65,7 +65,7 @@ public:
     void check() {
         TfrmDbCreate form;
         form.edtTableOnEki->setText(DBConnInfo.tabloAdi_Main);
-        if (!form.fnk_VeriKontrol())
+        if (!form.veriKontrol())
             throw std::runtime_error("check stopped");
     }
     void removeMainFile() { QFile::remove(AktifDizin.dir_veri + DBConnInfo.dbFileName); }

@@ -81,16 +81,29 @@ QString TfrmCreateAyarDB::updateMarkerPath() {
 }
 
 void TfrmCreateAyarDB::createOrUpgrade(const QString& filePath, const QString& connectionString,
-                                       const QStringList& statements) {
-    const bool exists = QFile::exists(filePath);
-    if (exists && !QFile::exists(updateMarkerPath()))
-        return;
-    if (!exists)
+                                       const QStringList& statements, const QString& table) {
+    // A new file appears complete with its password (the engine publishes it so).
+    if (!QFile::exists(filePath))
         Connection::createJetDatabase(connectionString);
     Connection conn;
     conn.setConnectionString(connectionString);
     conn.open();
-    createayardb::runIgnoringFailures(conn, statements);
+    // The table decides, not the file: a start stopped after the file was made left it without,
+    // and one whose ALTER failed left only its first column (the ALTER adds all or nothing).
+    const bool complete =
+        conn.tableNames().contains(table, Qt::CaseInsensitive) && conn.columnNames(table).size() > 1;
+    if (complete && !QFile::exists(updateMarkerPath()))
+        return;
+    // One transaction: a kill leaves the table with all its columns or no table at all.
+    conn.beginTransaction();
+    try {
+        createayardb::runIgnoringFailures(conn, statements);
+        conn.commit();
+    } catch (...) {
+        if (conn.transactionDepth() > 0)
+            conn.rollback();
+        throw;
+    }
     conn.close();
 }
 
@@ -106,12 +119,13 @@ TfrmData& requireData() {
 
 void TfrmCreateAyarDB::btnCreateACC() {
     createOrUpgrade(AktifDizin.dir_veri + QStringLiteral("zvk_ayar.fdb"), requireData().fnk_connStrAyarDb(),
-                    createayardb::ayarDbStatements());
+                    createayardb::ayarDbStatements(), QStringLiteral("baglantiAyar"));
 }
 
 void TfrmCreateAyarDB::btnCreateSystemACC() {
     createOrUpgrade(AktifDizin.dir_appdata + QStringLiteral("zvk-system.fdata"),
-                    requireData().fnk_connStrSystemDb(), createayardb::systemDbStatements());
+                    requireData().fnk_connStrSystemDb(), createayardb::systemDbStatements(),
+                    QStringLiteral("system_log"));
 }
 
 void TfrmCreateAyarDB::btnCreateSabitTanimlarACC() {

@@ -32,10 +32,11 @@ class TfrmCreateAyarDB : public QWidget {
 public:
     explicit TfrmCreateAyarDB(QWidget* parent = nullptr);
 
-    // Hidden buttons the main window presses at start-up. When the file exists and the update
-    // marker does not, nothing happens; a missing file is created (without the marker too); then
-    // the table statements run with failures ignored. Throw DbError when the file cannot be created
-    // or opened. Both need frmData (the connection strings with the small-files password).
+    // Hidden buttons the main window presses at start-up. When the file has its table (with more
+    // than its first column) and the update marker does not exist, nothing happens; a missing file is
+    // created; a file without its table (or with the marker) gets the table statements, with failures
+    // ignored, in one transaction. Throw DbError when the file cannot be created or opened. Both need frmData
+    // (the connection strings with the small-files password).
     void btnCreateACC();
     void btnCreateSystemACC();
 
@@ -47,9 +48,10 @@ public:
     // The marker file dir_Root + "_update.file" whose presence makes a start upgrade the files.
     static QString updateMarkerPath();
 
-    // The creation rule shared by the small files. Throws DbError.
+    // The creation rule shared by the small files; `table` is the one the statements make. Throws
+    // DbError.
     static void createOrUpgrade(const QString& filePath, const QString& connectionString,
-                                const QStringList& statements);
+                                const QStringList& statements, const QString& table);
 };
 
 inline TfrmCreateAyarDB* frmCreateAyarDB = nullptr;

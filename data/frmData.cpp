@@ -8,12 +8,12 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
@@ -633,12 +633,11 @@ void TfrmData::writeTrace(const QString& fileName, const QString& message) const
     const QString path = AktifDizin.dir_Temp + fileName;
     const QByteArray data = maskSoapSecrets(message).toUtf8();
 
-    QDir().mkpath(AktifDizin.dir_Temp);
-    QSaveFile file(path);
-    const bool ok = file.open(QIODevice::WriteOnly) && file.write(data) == data.size() && file.commit();
-    if (!ok) {
+    platform::files::makePath(AktifDizin.dir_Temp);
+    QString why;
+    if (!platform::files::writeAtomically(path, data, &why)) {
         throw std::runtime_error(QStringLiteral("SOAP izleme dosyası yazılamadı: %1 (%2)")
-                                     .arg(QDir::toNativeSeparators(path), file.errorString())
+                                     .arg(QDir::toNativeSeparators(path), why)
                                      .toStdString());
     }
 }

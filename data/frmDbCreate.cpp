@@ -1,28 +1,20 @@
 #include "data/frmDbCreate.h"
 
-#include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
-#include "data/common/SifreHash.h"
-#include "data/frmData.h"
-#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QFile>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -32,36 +24,7 @@
 
 using platform::db::Connection;
 using platform::db::DbError;
-using platform::db::Params;
-using platform::db::Query;
 using platform::dialogs::DialogType;
-
-namespace {
-
-bool isSqlServer() {
-    return DBConnInfo.Db_Type == QLatin1String("msSQL");
-}
-
-QString mainFilePath() {
-    return AktifDizin.dir_veri + DBConnInfo.dbFileName;
-}
-
-TfrmData& requireData() {
-    if (!frmData)
-        throw DbError(QStringLiteral("Veri modülü oluşturulmadan veritabanı hazırlanamaz."));
-    return *frmData;
-}
-
-// Runs a schema statement; a failure means the table or column is there already (or cannot be
-// made), and adding what is missing is the whole upgrade, so it is ignored.
-void executeIgnoringFailure(Connection* conn, const QString& sql) {
-    try {
-        conn->execute(sql);
-    } catch (const DbError&) {
-    }
-}
-
-} // namespace
 
 // ---- construction ---------------------------------------------------------------------------------
 
@@ -180,42 +143,24 @@ TfrmDbCreate::~TfrmDbCreate() = default;
 
 // ---- entry points ---------------------------------------------------------------------------------
 
-bool TfrmDbCreate::fnk_AnaVeriVarMi() {
-    if (!isSqlServer())
-        return QFile::exists(mainFilePath());
-
-    // A local Access file says nothing about a server database: ask the server.
-    const QString db = DBConnInfo.ty_dbName;
-    try {
-        Connection master;
-        master.setConnectionString(requireData().fnk_ConnString(QStringLiteral("master"), DBConnInfo));
-        master.open();
-        const auto rows = master.executeQuery(
-            QStringLiteral("SELECT COUNT(*) AS SAYI FROM sys.databases WHERE name = :DBADI"),
-            Params{{QStringLiteral("DBADI"), db}});
-        master.close();
-        return !rows.isEmpty() && rows.value(0, QStringLiteral("SAYI")).toInt() > 0;
-    } catch (const DbError& e) {
-        throw DbError(QStringLiteral("SQL Server'a bağlanılamadı; \"%1\" veritabanının var olup olmadığı "
-                                     "denetlenemedi.\r")
-                          .arg(db) +
-                      e.message());
-    }
+bool TfrmDbCreate::anaVeriVarMi() {
+    return verikurulum::anaVeritabani()->varMi();
 }
 
-bool TfrmDbCreate::fnk_GuncellemeIsaretiVarMi() {
-    return QFile::exists(AktifDizin.dir_Root + QStringLiteral("_update.file"));
+bool TfrmDbCreate::guncellemeIsaretiVarMi() {
+    return verikurulum::guncellemeIsaretiVarMi();
 }
 
-bool TfrmDbCreate::fnk_KontrolGerekli() {
-    return !fnk_AnaVeriVarMi() || fnk_GuncellemeIsaretiVarMi();
+bool TfrmDbCreate::kontrolGerekli() {
+    return verikurulum::kontrolGerekli();
 }
 
 int TfrmDbCreate::fnk_Show() {
     m_pendingError.reset();
-    if (!fnk_AnaVeriVarMi()) {
+    // A database that a stopped creation left without its company gets the company page too.
+    if (!anaVeriVarMi() || !verikurulum::sirketVarMi()) {
         pcMain->setCurrentWidget(tabSirketOlustur);
-    } else if (fnk_GuncellemeIsaretiVarMi()) {
+    } else if (kontrolGerekli()) {
         pcMain->setCurrentWidget(tabVeriKontrol);
         tmrCreateAll->start();
     } else {
@@ -243,7 +188,7 @@ void TfrmDbCreate::btnSirketOlusturClick() {
         return;
     }
     // Checked here too, so that a bad code keeps the page open and nothing is created.
-    if (!fnk_ParaBirimGecerli(edt_ParaBirimID->text())) {
+    if (!verikurulum::paraBirimGecerli(edt_ParaBirimID->text())) {
         platform::dialogs::showMessage(
             QStringLiteral("Varsayılan Para Birim Hatalı. Para biriminin uluslar arası kodunu yazın"),
             DialogType::Warning);
@@ -268,8 +213,8 @@ void TfrmDbCreate::btnVeriKontrolClick() {
     // Called from the event loop: nothing may leave it as an exception. A failure that ends the
     // start closes the dialog and fnk_Show throws it.
     try {
-        fnk_VeriKontrol();
-    } catch (const DbError& e) {
+        veriKontrol();
+    } catch (const platform::Error& e) {
         m_pendingError = e.message();
     } catch (const std::exception& e) {
         m_pendingError = QString::fromStdString(e.what());
@@ -313,7 +258,7 @@ void TfrmDbCreate::writeGenelAyarlar() {
 
 // ---- the check ------------------------------------------------------------------------------------
 
-QString TfrmDbCreate::fnk_IlkYoneticiSifresi() {
+QString TfrmDbCreate::ilkYoneticiSifresi() {
     if (m_adminPassword)
         return *m_adminPassword;
     const QString configured = kurulum::value(kurulum::IlkYoneticiSifresi);
@@ -354,32 +299,21 @@ QString TfrmDbCreate::fnk_IlkYoneticiSifresi() {
     }
 }
 
-void TfrmDbCreate::connectWork(const QString& dbName) {
-    requireData().fnk_bagladbADO(AdoConnWork, dbName, DBConnInfo, true);
+verikurulum::SirketBilgileri TfrmDbCreate::sirketBilgileri() const {
+    return {edtSirketAdi->text(),    edtAdres->text(),   edtSehir->text(),       edtIlce->text(),
+            edtVergiDairesi->text(), edtVergiNo->text(), edt_ParaBirimID->text()};
 }
 
-void TfrmDbCreate::connectSchema() {
-    QString connStr = connStrSchemaDb;
-    if (connStr.isEmpty())
-        connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + AktifDizin.dir_Root +
-                  QStringLiteral("db-quilba-opt.fdata;Persist Security Info=False");
-    const QString path = platform::db::localPathFromWindows(
-        platform::db::ConnectionString::parse(connStr).value(QStringLiteral("Data Source")));
-    if (!QFile::exists(path))
-        throw DbError(
-            QStringLiteral("Veritabanı şema dosyası bulunamadı:\r%1\rVeritabanı oluşturulamaz; programı "
-                           "yeniden kurun.")
-                .arg(path));
-    try {
-        AdoConnSchema->close();
-        AdoConnSchema->setConnectionString(connStr);
-        AdoConnSchema->open();
-    } catch (const DbError& e) {
-        throw DbError(QStringLiteral("Veritabanı şema dosyası açılamadı:\r%1\r").arg(path) + e.message());
-    }
+verikurulum::VeriKurulum TfrmDbCreate::kurulum() {
+    verikurulum::VeriKurulum k(*AdoConnWork, *AdoConnSchema);
+    k.onLog = [this](const QString& line) { log(line); };
+    // Lets the log memo repaint during a long check.
+    k.onColumn = [] { QCoreApplication::processEvents(); };
+    k.yoneticiSifresi = [this] { return ilkYoneticiSifresi(); };
+    return k;
 }
 
-bool TfrmDbCreate::fnk_VeriKontrol() {
+bool TfrmDbCreate::veriKontrol() {
     setBusy(true);
     struct Done {
         TfrmDbCreate* form;
@@ -389,301 +323,23 @@ bool TfrmDbCreate::fnk_VeriKontrol() {
         }
     } guard{this};
 
-    log(QStringLiteral("Bağlantı Türü : ") + DBConnInfo.Db_Type);
-    QString createdFile;
-
-    // Bad input stops the check before anything is created.
-    if (!fnk_ParaBirimGecerli(edt_ParaBirimID->text())) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Varsayılan Para Birim Hatalı. Para biriminin uluslar arası kodunu yazın"),
-            DialogType::Warning);
+    if (!kurulum().veriKontrol(sirketBilgileri(), edtTableOnEki->text()))
         return false;
-    }
-    if (!fnk_AnaVeriVarMi() && fnk_IlkYoneticiSifresi().isEmpty()) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Yönetici şifresi belirlenmeden yeni veritabanı oluşturulamaz."),
-            DialogType::Warning);
-        return false;
-    }
-
-    if (isSqlServer()) {
-        connectWork(QStringLiteral("master"));
-        connectSchema();
-        const QString db = DBConnInfo.ty_dbName;
-        // The name is pasted into the statement (a database name cannot be a parameter).
-        if (!fnk_VeritabaniAdiGecerli(db))
-            throw DbError(QStringLiteral("Veritabanı adı geçersiz: \"%1\". Ad yalnız harf, rakam ve \"_\" "
-                                         "içerebilir.")
-                              .arg(db));
-        // An existing database refuses the statement; that is the normal case of an upgrade.
-        executeIgnoringFailure(AdoConnWork, fnk_CreateDatabaseSQL(db));
-    } else {
-        // The schema file first: without it a new, empty main file would be left behind and the
-        // next start would take it for a finished database.
-        connectSchema();
-        const QString path = mainFilePath();
-        if (!QFile::exists(path)) {
-            try {
-                Connection::createJetDatabase(
-                    QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source =") +
-                    TfrmData::connStringValue(path) + QStringLiteral(";Jet OLEDB:Engine Type=5;") +
-                    QStringLiteral("Jet OLEDB:Database Password=") +
-                    TfrmData::connStringValue(requireData().mainFilePassword()) + QStringLiteral(";") +
-                    QStringLiteral("Locale Identifier=0x0000041f "));
-                createdFile = path;
-            } catch (const DbError&) {
-                // The connect of the table routine reports a file that could not be made.
-            }
-        }
-    }
-
-    m_newMainFile = !createdFile.isEmpty();
-    try {
-        fnk_SemaVeKayitlar();
-        m_newMainFile = false;
-    } catch (...) {
-        m_newMainFile = false;
-        // A main file made by this check and left half-built would pass for a database at the
-        // next start: take it away so that the next start creates it again.
-        if (!createdFile.isEmpty()) {
-            AdoConnWork->close();
-            QFile::remove(createdFile);
-        }
-        throw;
-    }
-
+    // Shown once the new database is in place: a kill while the box is open loses nothing.
+    platform::dialogs::showMessage(QStringLiteral("İŞLEM TAMAMLANDI"), DialogType::Information);
     setBusy(false);
     QDialog::done(QDialog::Accepted);
     return true;
 }
 
-bool TfrmDbCreate::fnk_SemaVeKayitlar() {
-    if (!fnk_ParaBirimGecerli(edt_ParaBirimID->text())) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Varsayılan Para Birim Hatalı. Para biriminin uluslar arası kodunu yazın"),
-            DialogType::Warning);
+bool TfrmDbCreate::semaVeKayitlar() {
+    if (!kurulum().semaVeKayitlar(sirketBilgileri(), edtTableOnEki->text()))
         return false;
-    }
-    const QString prefix = edtTableOnEki->text();
-
-    const auto root =
-        AdoConnSchema->executeQuery(QStringLiteral("Select * from info_quilba_db_v3 Where ana_createid=0 "));
-    if (root.isEmpty())
-        throw DbError(QStringLiteral("Veritabanı şema dosyası bozuk: kök kaydı yok."));
-    const int rootId = root.value(0, QStringLiteral("createid")).toInt();
-
-    fnk_TabloKontrol(rootId, true, prefix);
-
-    seedCompany();
-    seedPeriod();
-    seedAdministrator();
-
-    // Every live period of every live company gets its tables. Read the lists first: the table
-    // routine reconnects the work connection.
-    QList<QPair<int, int>> periods;
-    const auto companies = AdoConnWork->executeQuery(TFonkDB::fnk_SQL_Suz(
-        QStringLiteral("Select * From ") + prefix + QStringLiteral("SIRKETKARTI Where SILINDI=False  ")));
-    for (int c = 0; c < companies.rows.size(); ++c) {
-        const int sirketId = companies.value(c, QStringLiteral("SIRKETID")).toInt();
-        const auto donemler = AdoConnWork->executeQuery(TFonkDB::fnk_SQL_Suz(
-            QStringLiteral("Select * From ") + prefix + QStringLiteral("SIRKETDONEM ") +
-            QStringLiteral("Where SILINDI=False and BAGLISIRKETID=") + QString::number(sirketId)));
-        for (int d = 0; d < donemler.rows.size(); ++d)
-            periods.append({sirketId, donemler.value(d, QStringLiteral("DONEMID")).toInt()});
-    }
-    for (const auto& [sirketId, donemId] : periods)
-        fnk_TabloKontrol(rootId, false,
-                         prefix + QString::number(sirketId) + QLatin1Char('_') + QString::number(donemId) +
-                             QLatin1Char('_'));
-
     platform::dialogs::showMessage(QStringLiteral("İŞLEM TAMAMLANDI"), DialogType::Information);
     return true;
 }
 
-void TfrmDbCreate::fnk_TabloKontrol(int rootId, bool kokDizin, const QString& prefix) {
-    connectWork(DBConnInfo.ty_dbName);
-
-    const auto tables = AdoConnSchema->executeQuery(
-        QStringLiteral("Select * From info_quilba_db_v3 ") + QStringLiteral("Where ana_createid=") +
-        QString::number(rootId) + QStringLiteral(" ") + QStringLiteral("and Silindi=False ") +
-        // The blank before ORDER BY is ours: the statement would not parse without it.
-        (kokDizin ? QStringLiteral("AND KokDizin=True ") : QStringLiteral("AND KokDizin=False ")) +
-        QStringLiteral("ORDER BY SN ASC ,createid ASC "));
-    for (int t = 0; t < tables.rows.size(); ++t) {
-        const QString name = asciiUpper(prefix + tables.value(t, QStringLiteral("baslik")).toString());
-        executeIgnoringFailure(AdoConnWork, fnk_CreateTableSQL(name));
-        log(name + QStringLiteral(" : Tablo Kontrol Edildi"));
-
-        const auto columns = AdoConnSchema->executeQuery(
-            QStringLiteral("Select * from info_quilba_db_v3 ") + QStringLiteral("Where ana_createid=") +
-            QString::number(tables.value(t, QStringLiteral("createid")).toInt()) + QStringLiteral(" ") +
-            QStringLiteral("and Silindi=False ") + QStringLiteral("ORDER BY SN ASC ,createid ASC"));
-        for (int c = 0; c < columns.rows.size(); ++c) {
-            executeIgnoringFailure(
-                AdoConnWork, fnk_AddColumnSQL(name, columns.value(c, QStringLiteral("FieldAdi")).toString(),
-                                              columns.value(c, QStringLiteral("FieldTuru")).toString(),
-                                              columns.value(c, QStringLiteral("DefaultDeger")).toString(),
-                                              DBConnInfo.Db_Type));
-            // Lets the log memo repaint during a long check.
-            QCoreApplication::processEvents();
-        }
-    }
-}
-
-bool TfrmDbCreate::openSeed(Query& query) {
-    query.setConnection(AdoConnWork);
-    bool opened = true;
-    if (FonkDB) {
-        opened = FonkDB->fnk_tblOPEN(&query);
-    } else {
-        query.setSql(TFonkDB::fnk_SQL_Suz(query.sql()));
-        query.open();
-    }
-    // A new main file without its company, period or administrator must not pass for a finished
-    // database: the check fails and the file is taken away. An existing one keeps the rule that the
-    // query service reports the failure and the check goes on.
-    if (!opened && m_newMainFile)
-        throw DbError(QStringLiteral("Yeni veritabanının ilk kayıtları okunamadı (%1); veritabanı "
-                                     "oluşturulmadı.")
-                          .arg(query.objectName()));
-    return opened;
-}
-
-void TfrmDbCreate::seedCompany() {
-    Query q;
-    q.setObjectName(QStringLiteral("adoSirket"));
-    q.setSql(QStringLiteral("Select * From ") + edtTableOnEki->text() +
-             QStringLiteral("SIRKETKARTI Where SILINDI=False  "));
-    if (!openSeed(q) || !q.isEmpty())
-        return;
-    q.append();
-    q.setValue(QStringLiteral("SIRKETADI"), edtSirketAdi->text());
-    q.setValue(QStringLiteral("ADRES1"), edtAdres->text());
-    q.setValue(QStringLiteral("SEHIR1"), edtSehir->text());
-    q.setValue(QStringLiteral("ILCE1"), edtIlce->text());
-    q.setValue(QStringLiteral("VERGIDAIRESI"), edtVergiDairesi->text());
-    q.setValue(QStringLiteral("VERGINO"), edtVergiNo->text());
-    q.setValue(QStringLiteral("PARABIRIMID"), edt_ParaBirimID->text());
-    q.post();
-    log(QStringLiteral("----- "));
-    log(QStringLiteral("Şirket Oluşturuldu "));
-    log(QStringLiteral("------ "));
-}
-
-void TfrmDbCreate::seedPeriod() {
-    const QString prefix = edtTableOnEki->text();
-    Query sirket;
-    sirket.setObjectName(QStringLiteral("adoSirket"));
-    sirket.setSql(QStringLiteral("Select * From ") + prefix +
-                  QStringLiteral("SIRKETKARTI Where SILINDI=False  "));
-    if (!openSeed(sirket) || sirket.isEmpty())
-        return;
-    sirket.first();
-    const int sirketId = sirket.value(QStringLiteral("SIRKETID")).toInt();
-
-    Query q;
-    q.setObjectName(QStringLiteral("adoDonem"));
-    q.setSql(QStringLiteral("Select * From ") + prefix + QStringLiteral("SIRKETDONEM ") +
-             QStringLiteral("Where SILINDI=False and BAGLISIRKETID=") + QString::number(sirketId));
-    if (!openSeed(q) || !q.isEmpty())
-        return;
-    const QString year = QString::number(platform::clock::now().date().year());
-    q.append();
-    q.setValue(QStringLiteral("BAGLISIRKETID"), sirketId);
-    q.setValue(QStringLiteral("DONEMKODU"), year);
-    q.post();
-    log(QStringLiteral("----- "));
-    log(year + QStringLiteral("Dönem Oluşturuldu "));
-    log(QStringLiteral("------ "));
-}
-
-void TfrmDbCreate::seedAdministrator() {
-    Query q;
-    q.setObjectName(QStringLiteral("adoKullanici"));
-    q.setSql(QStringLiteral("Select Top 1 * From ") + edtTableOnEki->text() + QStringLiteral("KULLANICI ") +
-             QStringLiteral("Where SILINDI=False and ADMIN=True "));
-    if (!openSeed(q) || !q.isEmpty())
-        return;
-    const QString password = fnk_IlkYoneticiSifresi();
-    if (password.isEmpty()) {
-        log(QStringLiteral("Yönetici hesabı oluşturulmadı: şifre belirlenmedi."));
-        platform::dialogs::showMessage(
-            QStringLiteral("Yönetici hesabı oluşturulmadı: şifre belirlenmedi. Bir "
-                           "sonraki veri kontrolünde yeniden sorulacak."),
-            DialogType::Warning);
-        return;
-    }
-    q.append();
-    q.setValue(QStringLiteral("ADISOYADI"), QStringLiteral("Yönetici Hesap"));
-    q.setValue(QStringLiteral("KULLANICIADI"), QStringLiteral("admin"));
-    q.setValue(QStringLiteral("ADMIN"), true);
-    q.setValue(QStringLiteral("SIFRE"), sifrehash::hashPassword(password));
-    q.post();
-}
-
-// ---- statement builders ---------------------------------------------------------------------------
-
-QString TfrmDbCreate::asciiUpper(const QString& text) {
-    QString out = text;
-    for (QChar& ch : out) {
-        if (ch >= QLatin1Char('a') && ch <= QLatin1Char('z'))
-            ch = QChar(ch.unicode() - 'a' + 'A');
-    }
-    return out;
-}
-
-QString TfrmDbCreate::fnk_FieldTuru(const QString& fieldTuru) {
-    QString t = asciiUpper(fieldTuru);
-    const auto is = [&t](const char* other) {
-        return t.compare(QLatin1String(other), Qt::CaseInsensitive) == 0;
-    };
-    if (is("NVarChar(Max)") || is("NVarChar(1000)") || is("NVarChar(500)") || is("VarChar(Max)"))
-        t = QStringLiteral("NText");
-    else if (is("VarChar(1000)") || is("VarChar(500)"))
-        t = QStringLiteral("VarChar(225)");
-    if (t.left(7).compare(QLatin1String("VARCHAR"), Qt::CaseInsensitive) == 0)
-        t.replace(QStringLiteral("VarCHar"), QStringLiteral("NVARCHAR"), Qt::CaseInsensitive);
-    return t;
-}
-
-QString TfrmDbCreate::fnk_CreateTableSQL(const QString& tableName) {
-    return QStringLiteral("CREATE TABLE ") + tableName + QStringLiteral(" (FRMID  integer) ");
-}
-
-QString TfrmDbCreate::fnk_AddColumnSQL(const QString& tableName, const QString& fieldAdi,
-                                       const QString& fieldTuru, const QString& defaultDeger,
-                                       const QString& dbType) {
-    const QString column = asciiUpper(fieldAdi);
-    const QString type = fnk_FieldTuru(fieldTuru);
-    QString def = defaultDeger;
-    if (dbType == QLatin1String("Access"))
-        def.remove(QLatin1Char('\''));
-    const QString head = QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" ADD ") + column;
-    if (type == QLatin1String("ID"))
-        return head + QStringLiteral(" int IDENTITY (1, 1) NOT NULL  PRIMARY KEY ");
-    if (!def.trimmed().isEmpty())
-        return head + QLatin1Char(' ') + type + QStringLiteral(" DEFAULT ") + def + QLatin1Char(' ');
-    return head + QLatin1Char(' ') + type + QStringLiteral("  ");
-}
-
-QString TfrmDbCreate::fnk_CreateDatabaseSQL(const QString& db) {
-    return QStringLiteral(" CREATE DATABASE ") + db + QStringLiteral(" ") + QStringLiteral(" ON (NAME = ") +
-           db + QStringLiteral("_dat,") + QStringLiteral(" FILENAME = ") +
-           QStringLiteral("'C:\\SorvantaDB\\") + db + QStringLiteral(".mdf'") + QStringLiteral(",") +
-           QStringLiteral("   SIZE = 10,") + QStringLiteral("  MAXSIZE = 50,") +
-           QStringLiteral("   FILEGROWTH = 5 )") + QStringLiteral("LOG ON") + QStringLiteral("( NAME = ") +
-           QStringLiteral("\"") + db + QStringLiteral("_log\"") + QStringLiteral(",") +
-           QStringLiteral("   FILENAME = ") + QStringLiteral("'C:\\SorvantaDB\\") + db +
-           QStringLiteral(".ldf'") + QStringLiteral(",") + QStringLiteral("   SIZE = 10MB,") +
-           QStringLiteral("   MAXSIZE = 150MB,") + QStringLiteral("   FILEGROWTH = 50MB )") +
-           QStringLiteral("  COLLATE Turkish_CI_AS ");
-}
-
-bool TfrmDbCreate::fnk_VeritabaniAdiGecerli(const QString& db) {
-    static const QRegularExpression re(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,99}$"));
-    return re.match(db).hasMatch();
-}
-
-bool TfrmDbCreate::fnk_ParaBirimGecerli(const QString& paraBirimId) {
-    return paraBirimId.size() >= 1 && paraBirimId.size() <= 4;
+void TfrmDbCreate::tabloKontrol(int rootId, bool kokDizin, const QString& prefix) {
+    verikurulum::anaVeritabani()->baglan(*AdoConnWork);
+    kurulum().tabloKontrol(rootId, kokDizin, prefix);
 }

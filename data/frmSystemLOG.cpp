@@ -30,10 +30,11 @@ int activeId(const Query* query, const QString& field) {
     return query->value(field).toInt();
 }
 
-// The caller's save has already happened: say so, so the user does not enter it again.
+// Only the entry is missing: the caller's work (a save already made, a login already done) stands,
+// so the user must not repeat it. Worded to hold for every caller.
 void reportWriteFailure(const QString& reason) {
-    platform::dialogs::showMessage(QStringLiteral("Olay günlüğüne yazılamadı. Yaptığınız işlem kaydedildi; "
-                                                  "yalnızca olay kaydı eksik kaldı.\r") +
+    platform::dialogs::showMessage(QStringLiteral("Olay günlüğüne yazılamadı. Yaptığınız işlem bundan "
+                                                  "etkilenmedi; yalnızca olay kaydı eksik kaldı.\r") +
                                        reason,
                                    platform::dialogs::DialogType::Error);
 }
@@ -112,7 +113,7 @@ const QStringList& TfrmSystemLOG::gridColumns() {
     return columns;
 }
 
-QString TfrmSystemLOG::fnk_SeviyeKodu(int seviyeId, const QString& callerText) {
+QString TfrmSystemLOG::seviyeKodu(int seviyeId, const QString& callerText) {
     switch (seviyeId) {
     case 0:
     case 1:
@@ -128,7 +129,7 @@ QString TfrmSystemLOG::fnk_SeviyeKodu(int seviyeId, const QString& callerText) {
     }
 }
 
-tfSystemLog TfrmSystemLOG::fnk_LogCariHareketKaydedildi(int cariHareketId) {
+tfSystemLog TfrmSystemLOG::logCariHareketKaydedildi(int cariHareketId) {
     tfSystemLog log;
     log.lg_seviyeid = 3;
     log.lg_modulkodu = QStringLiteral("CARI");
@@ -138,7 +139,7 @@ tfSystemLog TfrmSystemLOG::fnk_LogCariHareketKaydedildi(int cariHareketId) {
     return log;
 }
 
-tfSystemLog TfrmSystemLOG::fnk_LogCariHareketSilindi(int cariHareketId) {
+tfSystemLog TfrmSystemLOG::logCariHareketSilindi(int cariHareketId) {
     tfSystemLog log;
     log.lg_seviyeid = 5;
     log.lg_modulkodu = QStringLiteral("CARI");
@@ -148,8 +149,8 @@ tfSystemLog TfrmSystemLOG::fnk_LogCariHareketSilindi(int cariHareketId) {
     return log;
 }
 
-tfSystemLog TfrmSystemLOG::fnk_LogKullaniciGirisi(const QString& userName, const QString& sirketAdi,
-                                                  const QString& donemKodu) {
+tfSystemLog TfrmSystemLOG::logKullaniciGirisi(const QString& userName, const QString& sirketAdi,
+                                              const QString& donemKodu) {
     tfSystemLog log;
     log.lg_seviyeid = 5;
     log.lg_modulkodu = QStringLiteral("LOGIN");
@@ -162,7 +163,7 @@ tfSystemLog TfrmSystemLOG::fnk_LogKullaniciGirisi(const QString& userName, const
 
 bool TfrmSystemLOG::fnk_addEvent(const tfSystemLog& vSystemLOG) {
     tfSystemLog log = vSystemLOG;
-    log.lg_seviyekodu = fnk_SeviyeKodu(log.lg_seviyeid, log.lg_seviyekodu);
+    log.lg_seviyekodu = seviyeKodu(log.lg_seviyeid, log.lg_seviyekodu);
     const QDateTime stamp = platform::clock::now();
 
     // The file is always an Access file, whatever the main database kind: Access dialect, no

@@ -27,13 +27,13 @@ public:
 
     // Level text of a level: "DÜŞÜK" for 0 and 1, "NORMAL" for 2 and 3, "KRİTİK" for 4 and 5,
     // otherwise the caller's own text.
-    static QString fnk_SeviyeKodu(int seviyeId, const QString& callerText);
+    static QString seviyeKodu(int seviyeId, const QString& callerText);
 
     // The three kinds of entry the system writes.
-    static tfSystemLog fnk_LogCariHareketKaydedildi(int cariHareketId);
-    static tfSystemLog fnk_LogCariHareketSilindi(int cariHareketId);
-    static tfSystemLog fnk_LogKullaniciGirisi(const QString& userName, const QString& sirketAdi,
-                                              const QString& donemKodu);
+    static tfSystemLog logCariHareketKaydedildi(int cariHareketId);
+    static tfSystemLog logCariHareketSilindi(int cariHareketId);
+    static tfSystemLog logKullaniciGirisi(const QString& userName, const QString& sirketAdi,
+                                          const QString& donemKodu);
 
     // Viewer: reads the rows newest first into the grid; false (with the error shown) on failure.
     bool btnAraClick();

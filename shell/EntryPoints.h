@@ -19,7 +19,7 @@ struct EntryPoints {
     // frmCreateAyarDB.btnCreateACC / btnCreateSystemACC: create or upgrade the small databases.
     std::function<void()> createAyarDb;
     std::function<void()> createSystemDb;
-    // frmDbCreate.fnk_KontrolGerekli: whether the database needs creating or checking (asks the
+    // frmDbCreate.kontrolGerekli: whether the database needs creating or checking (asks the
     // server in msSQL mode). Empty: the local data file and the marker decide.
     std::function<bool()> dbCheckNeeded;
     // frmDbCreate: put the table prefix into edtTableOnEki, then fnk_Show (modal creation/check).

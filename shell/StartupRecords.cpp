@@ -1,6 +1,7 @@
 #include "shell/StartupRecords.h"
 
 #include "data/common/zvk_dizin.h"
+#include "platform/files/FileMode.h"
 #include "shell/StartupError.h"
 #include "types/zvk_globals.h"
 
@@ -52,7 +53,7 @@ void createStartFolders() {
     for (const QString& folder : startFolders()) {
         if (folder.isEmpty() || QFileInfo(folder).isDir())
             continue;
-        if (QDir().mkpath(folder))
+        if (platform::files::makePath(folder))
             continue;
         if (folder == AktifDizin.dir_dbYedek) {
             qCWarning(lcStartup) << "Backup folder could not be created:" << folder;

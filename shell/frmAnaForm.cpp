@@ -421,9 +421,7 @@ void TfrmAnaForm::showEvent(QShowEvent* event) {
 void TfrmAnaForm::runStartupSteps(const std::function<void()>& steps) {
     try {
         steps();
-    } catch (const shell::StartupError& e) {
-        startupFailed(e.message());
-    } catch (const platform::db::DbError& e) {
+    } catch (const platform::Error& e) {
         startupFailed(e.message());
     } catch (const std::exception& e) {
         startupFailed(QString::fromUtf8(e.what()));

@@ -6,6 +6,8 @@
 #include "platform/db/JetEngine.h"
 #include "platform/db/SqlServerEngine.h"
 
+#include <atomic>
+
 namespace platform::db {
 
 namespace {
@@ -14,6 +16,15 @@ const QString kJetPasswordKey = QStringLiteral("Jet OLEDB:Database Password");
 
 QString jetPath(const ConnectionString& cs) {
     return localPathFromWindows(cs.value(QStringLiteral("Data Source")));
+}
+
+std::atomic<int> g_failCountdown{0};
+std::atomic<qint64> g_statementsRun{0};
+
+void enterStatement() {
+    ++g_statementsRun;
+    if (g_failCountdown.load() > 0 && --g_failCountdown == 0)
+        throw DbError(QStringLiteral("Veritabanına yazılamadı: aygıt hatası (sınama)."));
 }
 
 } // namespace
@@ -65,6 +76,7 @@ Engine& requireOpen(const std::unique_ptr<Engine>& engine) {
 
 int Connection::execute(const QString& sql, const Params& params) {
     Engine& engine = requireOpen(m_engine);
+    enterStatement();
     emit willExecute(sql);
     int affected = 0;
     try {
@@ -79,6 +91,7 @@ int Connection::execute(const QString& sql, const Params& params) {
 
 RecordSet Connection::executeQuery(const QString& sql, const Params& params) {
     Engine& engine = requireOpen(m_engine);
+    enterStatement();
     emit willExecute(sql);
     RecordSet rows;
     try {
@@ -121,6 +134,14 @@ QString Connection::identityColumn(const QString& table) const {
 
 QVariant Connection::lastInsertId() const {
     return requireOpen(m_engine).lastInsertId();
+}
+
+void Connection::failNthStatement(int n) {
+    g_failCountdown = n;
+}
+
+qint64 Connection::statementsRun() {
+    return g_statementsRun;
 }
 
 void Connection::createJetDatabase(const QString& connectionString) {

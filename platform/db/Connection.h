@@ -58,6 +58,12 @@ public:
 
     Engine* engine() const { return m_engine.get(); }
 
+    // Fault seam for tests, as a failing device: the nth statement from now on any connection
+    // (1 = the next) throws DbError before it runs; 0 switches it off. statementsRun() counts
+    // every statement started, so a test can walk a routine step by step.
+    static void failNthStatement(int n);
+    static qint64 statementsRun();
+
 signals:
     void willExecute(const QString& sql);
     void executeComplete(const QString& sql);

@@ -4,6 +4,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetDate.h"
 #include "platform/db/JetSql.h"
+#include "platform/files/FileMode.h"
 
 #include <QDir>
 #include <QFile>
@@ -433,21 +434,20 @@ void JetEngine::createDatabase(const QString& path, const QString& password) {
     if (!info.absoluteDir().exists())
         throw DbError(QStringLiteral("Veritabanı klasörü bulunamadı: %1").arg(info.absolutePath()));
 
-    // Claim the name first so that two creators cannot both succeed.
-    {
-        QFile claim(path);
-        if (!claim.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-            if (QFileInfo::exists(path))
-                throw DbError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(path));
-            throw DbError(
-                QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, claim.errorString()));
-        }
-    }
+    // Built under a pending name and published complete: a kill leaves no file without its
+    // password verifier (which any password would open), and of two creators only one succeeds.
+    files::removeStalePending(path);
+    const QString pending = files::pendingName(path);
+    QFile::remove(pending);
+    QFile::remove(pending + QStringLiteral("-journal"));
+    QString why;
+    if (!files::createNewFile(pending, &why))
+        throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, why));
 
     sqlite3* db = nullptr;
     try {
         const int rc =
-            sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+            sqlite3_open_v2(QFile::encodeName(pending).constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
         if (rc != SQLITE_OK)
             throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)")
                               .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc))));
@@ -471,10 +471,17 @@ void JetEngine::createDatabase(const QString& path, const QString& password) {
         execOn(db, "COMMIT");
         if (sqlite3_close(db) != SQLITE_OK)
             failOn(db, sqlite3_extended_errcode(db));
+        db = nullptr;
+        bool exists = false;
+        if (!files::publishNew(pending, path, &exists, &why)) {
+            if (exists)
+                throw DbError(QStringLiteral("Veritabanı dosyası zaten var: %1").arg(path));
+            throw DbError(QStringLiteral("Veritabanı dosyası oluşturulamadı: %1 (%2)").arg(path, why));
+        }
     } catch (...) {
         sqlite3_close_v2(db);
-        QFile::remove(path);
-        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(pending);
+        QFile::remove(pending + QStringLiteral("-journal"));
         throw;
     }
 }

@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/files/FileMode.h"
 #include "platform/locale/Locale.h"
 
 #include <QDateTime>
@@ -8,7 +9,6 @@
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <limits>
@@ -236,12 +236,9 @@ std::shared_ptr<const Document> load(const QString& fileName) {
 }
 
 void save(const QString& fileName, const Document& doc) {
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        fail(tr("\"%1\" dosyası yazılamadı: %2").arg(fileName, file.errorString()));
-    const QByteArray data = serialize(doc);
-    if (file.write(data) != data.size() || !file.commit())
-        fail(tr("\"%1\" dosyası yazılamadı: %2").arg(fileName, file.errorString()));
+    QString why;
+    if (!platform::files::writeAtomically(fileName, serialize(doc), &why))
+        fail(tr("\"%1\" dosyası yazılamadı: %2").arg(fileName, why));
 }
 
 // A change of the file under the cache lock: read fresh, edit, replace, remember.

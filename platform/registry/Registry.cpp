@@ -1,5 +1,6 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
@@ -28,7 +29,7 @@ platform::ini::IniFile store() {
 
 platform::ini::IniFile writableStore() {
     const QString file = storeFileName();
-    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+    if (!platform::files::makePath(QFileInfo(file).absolutePath()))
         throw std::runtime_error(
             QString::fromUtf8("Kayıt deposunun klasörü oluşturulamadı: %1").arg(file).toStdString());
     return platform::ini::IniFile(file);

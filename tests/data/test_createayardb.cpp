@@ -1,5 +1,6 @@
-// The small files: the settings and event-log files are created when missing, upgraded only with
-// the update marker and otherwise left alone; the constant code-list file's routine and content.
+// The small files: the settings and event-log files are created when missing or without their
+// table, upgraded with the update marker and otherwise left alone; a start stopped at any statement
+// leaves files the next start completes; the constant code-list file's routine and content.
 
 #include "data/common/KurulumAyar.h"
 #include "data/frmCreateAyarDB.h"
@@ -90,6 +91,11 @@ TEST_F(CreateAyarDb, MissingFilesAreCreatedWithTheirTableInOrderAndThePassword) 
     m_form.btnCreateSystemACC();
     ASSERT_TRUE(QFile::exists(ayarFile()));
     ASSERT_TRUE(QFile::exists(systemFile()));
+    // The settings file holds the server password: nobody but the program's user reads either.
+    for (const QString& file : {ayarFile(), systemFile()})
+        EXPECT_EQ(QFile::permissions(file),
+                  QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+            << file.toStdString();
     EXPECT_EQ(upper(columnsOf(frmData->fnk_connStrAyarDb(), QStringLiteral("baglantiAyar"))),
               upper(kAyarColumns));
     EXPECT_EQ(upper(columnsOf(frmData->fnk_connStrSystemDb(), QStringLiteral("system_log"))),
@@ -112,26 +118,83 @@ TEST_F(CreateAyarDb, MissingFilesAreCreatedWithTheirTableInOrderAndThePassword) 
     EXPECT_FALSE(rows.value(0, QStringLiteral("sqlLoginInfo")).toBool());
 }
 
-TEST_F(CreateAyarDb, ExistingFilesWithoutTheMarkerAreNotTouched) {
-    // A settings file someone else made, without the program's table.
-    Connection::createJetDatabase(frmData->fnk_connStrAyarDb());
-    {
-        Connection conn;
-        conn.setConnectionString(frmData->fnk_connStrAyarDb());
-        conn.open();
-        conn.execute(QStringLiteral("CREATE TABLE digerTablo (A integer)"));
-    }
+TEST_F(CreateAyarDb, AFileWithItsTableIsNotTouchedWithoutTheMarker) {
     m_form.btnCreateACC();
-    m_form.btnCreateSystemACC(); // the event-log file is missing: made without the marker too
-    const QByteArray before = fileDigest(ayarFile());
+    m_form.btnCreateSystemACC();
+    const QByteArray ayar = fileDigest(ayarFile());
+    const QByteArray system = fileDigest(systemFile());
+    m_form.btnCreateACC();
+    m_form.btnCreateSystemACC();
+    EXPECT_EQ(fileDigest(ayarFile()), ayar);
+    EXPECT_EQ(fileDigest(systemFile()), system);
+}
 
-    m_form.btnCreateACC();
-    EXPECT_EQ(fileDigest(ayarFile()), before);
-    Connection conn;
-    conn.setConnectionString(frmData->fnk_connStrAyarDb());
-    conn.open();
-    EXPECT_FALSE(conn.tableNames().contains(QStringLiteral("baglantiAyar"), Qt::CaseInsensitive));
-    EXPECT_TRUE(QFile::exists(systemFile()));
+TEST_F(CreateAyarDb, TheTableDecidesNotTheFile) {
+    // Files that a stopped start left: without the table, or with only its first column.
+    struct Case {
+        const char* name;
+        const char* existing; // made before the start, after the file
+    };
+    const Case cases[] = {
+        {"no table, another one beside", "CREATE TABLE digerTablo (A integer)"},
+        {"only the first column", "CREATE TABLE %1 (FrmID integer)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ayarFile());
+        QFile::remove(systemFile());
+        for (const auto& [connStr, table] :
+             {std::pair{frmData->fnk_connStrAyarDb(), QStringLiteral("baglantiAyar")},
+              std::pair{frmData->fnk_connStrSystemDb(), QStringLiteral("system_log")}}) {
+            Connection::createJetDatabase(connStr);
+            Connection conn;
+            conn.setConnectionString(connStr);
+            conn.open();
+            conn.execute(QString::fromLatin1(c.existing).arg(table));
+        }
+        m_form.btnCreateACC();
+        m_form.btnCreateSystemACC();
+        EXPECT_EQ(upper(columnsOf(frmData->fnk_connStrAyarDb(), QStringLiteral("baglantiAyar"))),
+                  upper(kAyarColumns));
+        EXPECT_EQ(upper(columnsOf(frmData->fnk_connStrSystemDb(), QStringLiteral("system_log"))),
+                  upper(kLogColumns));
+    }
+}
+
+TEST_F(CreateAyarDb, AStartStoppedAtAnyStatementLeavesFilesTheNextStartCompletes) {
+    struct Case {
+        const char* name;
+        void (TfrmCreateAyarDB::*button)();
+        QString file;
+        QString connStr;
+        QString table;
+        QStringList columns;
+    };
+    const Case cases[] = {
+        {"settings", &TfrmCreateAyarDB::btnCreateACC, ayarFile(), frmData->fnk_connStrAyarDb(),
+         QStringLiteral("baglantiAyar"), kAyarColumns},
+        {"event log", &TfrmCreateAyarDB::btnCreateSystemACC, systemFile(), frmData->fnk_connStrSystemDb(),
+         QStringLiteral("system_log"), kLogColumns},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 before = Connection::statementsRun();
+        (m_form.*c.button)();
+        const qint64 steps = Connection::statementsRun() - before;
+        ASSERT_GE(steps, 2);
+        for (int failAt = 1; failAt <= steps; ++failAt) {
+            SCOPED_TRACE(failAt);
+            QFile::remove(c.file);
+            Connection::failNthStatement(failAt);
+            try {
+                (m_form.*c.button)();
+            } catch (const platform::db::DbError&) {
+            }
+            Connection::failNthStatement(0);
+            (m_form.*c.button)(); // the next start, without the marker
+            EXPECT_EQ(upper(columnsOf(c.connStr, c.table)), upper(c.columns));
+        }
+    }
 }
 
 TEST_F(CreateAyarDb, WithTheMarkerAMissingTableIsAddedAndRowsStay) {

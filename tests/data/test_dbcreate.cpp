@@ -1,71 +1,13 @@
 // The database dialog: a new program folder gets the whole schema with the first company, period
 // and administrator; a marked start adds only what is missing; bad input creates nothing.
 
-#include "data/FonkDB.h"
-#include "data/common/KurulumAyar.h"
-#include "data/common/SifreHash.h"
-#include "data/frmData.h"
-#include "data/frmDbCreate.h"
-#include "platform/clock/Clock.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/dialogs/ScriptedDialogs.h"
-#include "platform/ini/IniFile.h"
-#include "resources/tools/SchemaSource.h"
-#include "tests/data/DataTestEnv.h"
-#include "tests/support/TestEnv.h"
+#include "tests/data/DbCreateFixture.h"
 
-#include <QCheckBox>
-#include <QDir>
-#include <QFile>
-#include <QLineEdit>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QTimer>
-
-#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 namespace {
 
-using platform::db::Connection;
-using platform::db::DbError;
-using Record = platform::dialogs::ScriptedDialogs::Record;
-
-const QString kAdminPassword = QStringLiteral("Yonetici-1");
-
-// The tables the seeds need, one company-period table, and the edge-case column types.
-const QString kSmallSchema = QStringLiteral(R"(
-T main SIRKETKARTI
-C SIRKETID ID
-C SIRKETADI NVARCHAR(225)
-C ADRES1 VARCHAR(225)
-C SEHIR1 VARCHAR(50)
-C ILCE1 VARCHAR(50)
-C VERGIDAIRESI VARCHAR(50)
-C VERGINO VARCHAR(50)
-C PARABIRIMID VARCHAR(10)
-C SILINDI BIT 0
-T main SIRKETDONEM
-C DONEMID ID
-C BAGLISIRKETID INT
-C DONEMKODU VARCHAR(50)
-C SILINDI BIT 0
-T main KULLANICI
-C KULLANICIID ID
-C ADISOYADI VARCHAR(100)
-C KULLANICIADI VARCHAR(150)
-C SIFRE VARCHAR(225)
-C ADMIN BIT 0
-C AKTIF BIT 1
-C SILINDI BIT 0
-T period CARIHAREKET
-C CARIHAREKETID ID
-C ACIKLAMA VarChar(500)
-C NOTLAR nvarchar(max)
-C PARABIRIMID VARCHAR(20) 'TRY'
-C BORC FLOAT 0
-)");
+using namespace dbcreatetest;
 
 // Declared column types as the file keeps them.
 QHash<QString, QString> declaredTypes(const QString& path, const QString& table) {
@@ -86,118 +28,10 @@ QHash<QString, QString> declaredTypes(const QString& path, const QString& table)
     return types;
 }
 
-class DbCreate : public ::testing::Test {
-protected:
-    void SetUp() override {
-        datatest::useProgramFolder(m_prog);
-        QDir().mkpath(AktifDizin.dir_iniFile);
-        setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
-
-        DBConnInfo.Db_Type = QStringLiteral("Access");
-        DBConnInfo.dbFileDir = AktifDizin.dir_veri;
-        DBConnInfo.dbFileName = QStringLiteral("Pendra4_Data.fdb");
-        DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
-
-        m_data = std::make_unique<TfrmData>();
-        frmData = m_data.get();
-        m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
-        FonkDB = m_fonk.get();
-        platform::clock::setNow([] { return QDateTime(QDate(2031, 5, 6), QTime(10, 0)); });
-    }
-    void TearDown() override {
-        platform::clock::reset();
-        FonkDB = nullptr;
-        m_fonk.reset();
-        frmData = nullptr;
-        m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
-    }
-
-    void setKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
-    }
-    QString schemaPath() const { return AktifDizin.dir_Root + QStringLiteral("db-quilba-opt.fdata"); }
-    QString mainPath() const { return AktifDizin.dir_veri + DBConnInfo.dbFileName; }
-    void writeSchema(const schemasource::Source& source) {
-        QFile::remove(schemaPath());
-        schemasource::writeSchemaFile(schemaPath(), source);
-    }
-    void writeSchema(const QString& text) { writeSchema(schemasource::parse(text)); }
-    void setMarker() {
-        QFile(AktifDizin.dir_Root + QStringLiteral("_update.file")).open(QIODevice::WriteOnly);
-    }
-
-    std::unique_ptr<TfrmDbCreate> newForm() {
-        auto form = std::make_unique<TfrmDbCreate>();
-        form->edtTableOnEki->setText(DBConnInfo.tabloAdi_Main);
-        return form;
-    }
-
-    // The first start: the company page, filled by `fill`, then "ŞİRKET OLUŞTUR".
-    int createCompany(TfrmDbCreate& form, const std::function<void(TfrmDbCreate&)>& fill = {}) {
-        m_dialogs.onModal = [&](QDialog* d) {
-            if (d != &form) { // the database-error dialog of a failing seed query
-                ++m_otherModals;
-                return int(platform::dialogs::mrOk);
-            }
-            EXPECT_EQ(form.pcMain->currentWidget(), form.tabSirketOlustur);
-            if (fill)
-                fill(form);
-            form.btnSirketOlusturClick();
-            return form.result();
-        };
-        return form.fnk_Show();
-    }
-
-    // A marked start: the check page, then the timer's press of "VERİ KONTROLÜ".
-    int markedStart(TfrmDbCreate& form) {
-        setMarker();
-        m_dialogs.onModal = [&](QDialog*) {
-            EXPECT_EQ(form.pcMain->currentWidget(), form.tabVeriKontrol);
-            EXPECT_TRUE(form.tmrCreateAll->isActive());
-            EXPECT_EQ(form.tmrCreateAll->interval(), 1000);
-            form.tmrCreateAllTimer();
-            return form.result();
-        };
-        return form.fnk_Show();
-    }
-
-    std::unique_ptr<Connection> mainConnection() {
-        auto conn = std::make_unique<Connection>();
-        conn->setConnectionString(frmData->fnk_ConnString(QString(), DBConnInfo));
-        conn->open();
-        return conn;
-    }
-
-    // Every table's columns, for comparing a database before and after a check.
-    QMap<QString, QStringList> schemaOf(Connection& conn) {
-        QMap<QString, QStringList> out;
-        for (const QString& table : conn.tableNames())
-            out.insert(table, conn.columnNames(table));
-        return out;
-    }
-
-    QList<Record> recordsOf(Record::Kind kind) const {
-        QList<Record> out;
-        for (const auto& r : m_dialogs.records)
-            if (r.kind == kind)
-                out << r;
-        return out;
-    }
-
-    testenv::ProgramFolder m_prog;
-    platform::dialogs::ScriptedDialogs m_dialogs;
-    int m_otherModals = 0;
-    std::unique_ptr<TfrmData> m_data;
-    std::unique_ptr<TFonkDB> m_fonk;
-};
-
 QStringList upperAll(const QList<schemasource::Column>& columns) {
     QStringList out{QStringLiteral("FRMID")};
     for (const auto& c : columns)
-        out << TfrmDbCreate::asciiUpper(c.name);
+        out << verikurulum::asciiUpper(c.name);
     return out;
 }
 
@@ -267,7 +101,7 @@ TEST_F(DbCreate, AnEmptyFolderGetsTheWholeSchemaTheFirstCompanyPeriodAndAdminist
 
     // The next start without the marker has nothing to do.
     auto again = newForm();
-    EXPECT_FALSE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_FALSE(TfrmDbCreate::kontrolGerekli());
     EXPECT_EQ(again->fnk_Show(), platform::dialogs::mrNone);
 }
 
@@ -286,9 +120,9 @@ TEST_F(DbCreate, ASecondMarkedStartAddsNothingAndReportsNoError) {
     m_dialogs.records.clear();
 
     auto form = newForm();
-    EXPECT_FALSE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_FALSE(TfrmDbCreate::kontrolGerekli());
     EXPECT_EQ(markedStart(*form), QDialog::Accepted);
-    EXPECT_TRUE(TfrmDbCreate::fnk_KontrolGerekli());
+    EXPECT_TRUE(TfrmDbCreate::kontrolGerekli());
 
     auto conn = mainConnection();
     EXPECT_EQ(schemaOf(*conn), before);
@@ -378,7 +212,7 @@ TEST(DbCreateStatements, ColumnTypeMapping) {
           Case{"varchar(max)", "NText"}, Case{"varchar(50)", "NVARCHAR(50)"},
           Case{"VARCHAR(225)", "NVARCHAR(225)"}, Case{"nvarchar(50)", "NVARCHAR(50)"}, Case{"int", "INT"},
           Case{"id", "ID"}, Case{"DateTime", "DATETIME"}, Case{"bit", "BIT"}, Case{"ntext", "NTEXT"}})
-        EXPECT_EQ(TfrmDbCreate::fnk_FieldTuru(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
+        EXPECT_EQ(verikurulum::fieldTuru(QLatin1String(c.in)), QLatin1String(c.out)) << c.in;
 }
 
 TEST(DbCreateStatements, ColumnStatementsAndQuotedDefaultsPerEngine) {
@@ -403,27 +237,27 @@ TEST(DbCreateStatements, ColumnStatementsAndQuotedDefaultsPerEngine) {
         {"aciklama", "VarChar(500)", "", "msSQL", "ALTER TABLE QB_X ADD ACIKLAMA NVARCHAR(225)  "},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(TfrmDbCreate::fnk_AddColumnSQL(QStringLiteral("QB_X"), QLatin1String(c.field),
-                                                 QLatin1String(c.type), QLatin1String(c.def),
-                                                 QLatin1String(c.dbType)),
+        EXPECT_EQ(verikurulum::addColumnSql(QStringLiteral("QB_X"), QLatin1String(c.field),
+                                            QLatin1String(c.type), QLatin1String(c.def),
+                                            QLatin1String(c.dbType)),
                   QLatin1String(c.sql))
             << c.field << " " << c.dbType;
-    EXPECT_EQ(TfrmDbCreate::fnk_CreateTableSQL(QStringLiteral("QB_1_1_CHKART")),
+    EXPECT_EQ(verikurulum::createTableSql(QStringLiteral("QB_1_1_CHKART")),
               QStringLiteral("CREATE TABLE QB_1_1_CHKART (FRMID  integer) "));
-    EXPECT_EQ(TfrmDbCreate::asciiUpper(QStringLiteral("qb_şirket_i")), QStringLiteral("QB_şIRKET_I"));
+    EXPECT_EQ(verikurulum::asciiUpper(QStringLiteral("qb_şirket_i")), QStringLiteral("QB_şIRKET_I"));
 }
 
 TEST(DbCreateStatements, SqlServerCreateDatabaseText) {
-    EXPECT_EQ(TfrmDbCreate::fnk_CreateDatabaseSQL(QStringLiteral("QUILBA_DB")),
+    EXPECT_EQ(verikurulum::createDatabaseSql(QStringLiteral("QUILBA_DB")),
               QStringLiteral(
                   " CREATE DATABASE QUILBA_DB  ON (NAME = QUILBA_DB_dat, FILENAME = "
                   "'C:\\SorvantaDB\\QUILBA_DB.mdf',   SIZE = 10,  MAXSIZE = 50,   FILEGROWTH = 5 )LOG ON"
                   "( NAME = \"QUILBA_DB_log\",   FILENAME = 'C:\\SorvantaDB\\QUILBA_DB.ldf',   SIZE = 10MB,"
                   "   MAXSIZE = 150MB,   FILEGROWTH = 50MB )  COLLATE Turkish_CI_AS "));
     for (const char* good : {"QUILBA_DB", "Pendra4", "_x"})
-        EXPECT_TRUE(TfrmDbCreate::fnk_VeritabaniAdiGecerli(QLatin1String(good))) << good;
+        EXPECT_TRUE(verikurulum::veritabaniAdiGecerli(QLatin1String(good))) << good;
     for (const char* bad : {"", "a b", "x;DROP", "db'", "4db", "a-b", "[db]"})
-        EXPECT_FALSE(TfrmDbCreate::fnk_VeritabaniAdiGecerli(QLatin1String(bad))) << bad;
+        EXPECT_FALSE(verikurulum::veritabaniAdiGecerli(QLatin1String(bad))) << bad;
 }
 
 TEST_F(DbCreate, ABadCurrencyCodeShowsTheMessageAndCreatesNothing) {
@@ -441,13 +275,13 @@ TEST_F(DbCreate, ABadCurrencyCodeShowsTheMessageAndCreatesNothing) {
         EXPECT_FALSE(QFile::exists(AktifDizin.dir_iniFileMain));
     }
     for (const char* ok : {"T", "TRY", "ABCD"})
-        EXPECT_TRUE(TfrmDbCreate::fnk_ParaBirimGecerli(QLatin1String(ok))) << ok;
+        EXPECT_TRUE(verikurulum::paraBirimGecerli(QLatin1String(ok))) << ok;
 
     // The routine itself refuses it too (the check page path).
     auto form = newForm();
     form->edt_ParaBirimID->setText(QStringLiteral("ABCDE"));
     m_dialogs.records.clear();
-    EXPECT_FALSE(form->fnk_VeriKontrol());
+    EXPECT_FALSE(form->veriKontrol());
     EXPECT_FALSE(QFile::exists(mainPath()));
     EXPECT_EQ(m_dialogs.messages().size(), 1);
 }
@@ -566,7 +400,7 @@ TEST_F(DbCreate, SqlServerModeAsksTheServerAndAFailureIsAClearError) {
     for (int attempt = 0; attempt < 2; ++attempt) {
         try {
             if (attempt == 0)
-                TfrmDbCreate::fnk_AnaVeriVarMi();
+                TfrmDbCreate::anaVeriVarMi();
             else
                 newForm()->fnk_Show();
             ADD_FAILURE() << "no error";

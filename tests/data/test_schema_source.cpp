@@ -2,7 +2,7 @@
 // cross-reference of every table and column the program uses, well-formed, and written into the
 // two-level tree that the database check reads.
 
-#include "data/frmDbCreate.h"
+#include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
 #include "resources/tools/SchemaSource.h"
 #include "tests/support/TestEnv.h"
@@ -76,7 +76,7 @@ TEST_F(SchemaSourceTest, KeepsTheTypesAndDefaultsTheProgramRelyOn) {
         const QString where = r.table + QLatin1Char('.') + r.column;
         // A type without "?" is one the program's statements state; a guessed one may differ.
         if (!r.type.endsWith(QLatin1Char('?'))) {
-            EXPECT_EQ(TfrmDbCreate::fnk_FieldTuru(col->type), TfrmDbCreate::fnk_FieldTuru(r.type))
+            EXPECT_EQ(verikurulum::fieldTuru(col->type), verikurulum::fieldTuru(r.type))
                 << where.toStdString();
         }
         if (!r.defaultValue.isEmpty()) {
@@ -104,7 +104,7 @@ TEST_F(SchemaSourceTest, TypesSurviveTheCheckUnshortened) {
     // The check maps VARCHAR(500)/(1000) down to 225 characters: the source must not rely on that.
     for (const auto& t : m_source.tables) {
         for (const auto& c : t.columns) {
-            const QString mapped = TfrmDbCreate::fnk_FieldTuru(c.type);
+            const QString mapped = verikurulum::fieldTuru(c.type);
             EXPECT_TRUE(schemasource::isKnownType(mapped))
                 << c.name.toStdString() << " " << mapped.toStdString();
             const QString upper = c.type.toUpper();

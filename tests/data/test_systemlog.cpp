@@ -88,25 +88,25 @@ TEST(SystemLogLevels, LevelTextsAndTheCallersOwnBeyondFive) {
     };
     for (const Case& c : {Case{0, "DÜŞÜK"}, Case{1, "DÜŞÜK"}, Case{2, "NORMAL"}, Case{3, "NORMAL"},
                           Case{4, "KRİTİK"}, Case{5, "KRİTİK"}, Case{7, "ÖZEL"}, Case{-1, "ÖZEL"}})
-        EXPECT_EQ(TfrmSystemLOG::fnk_SeviyeKodu(c.level, QStringLiteral("ÖZEL")), c.expected) << c.level;
+        EXPECT_EQ(TfrmSystemLOG::seviyeKodu(c.level, QStringLiteral("ÖZEL")), c.expected) << c.level;
 }
 
 TEST(SystemLogEntries, TheThreeKindsCarryTheirTexts) {
-    const tfSystemLog saved = TfrmSystemLOG::fnk_LogCariHareketKaydedildi(42);
+    const tfSystemLog saved = TfrmSystemLOG::logCariHareketKaydedildi(42);
     EXPECT_EQ(saved.lg_seviyeid, 3);
     EXPECT_EQ(saved.lg_modulkodu, QStringLiteral("CARI"));
     EXPECT_EQ(saved.lg_tabloadi, QStringLiteral("CARIHAREKET"));
     EXPECT_EQ(saved.lg_recid, 42);
     EXPECT_EQ(saved.lg_aciklama, QStringLiteral("42 Nolu Cari Hareket Kaydedildi "));
 
-    const tfSystemLog deleted = TfrmSystemLOG::fnk_LogCariHareketSilindi(42);
+    const tfSystemLog deleted = TfrmSystemLOG::logCariHareketSilindi(42);
     EXPECT_EQ(deleted.lg_seviyeid, 5);
     EXPECT_EQ(deleted.lg_modulkodu, QStringLiteral("CARI"));
     EXPECT_EQ(deleted.lg_tabloadi, QStringLiteral("CARIHAREKET"));
     EXPECT_EQ(deleted.lg_recid, 42);
     EXPECT_EQ(deleted.lg_aciklama, QStringLiteral("42 Nolu Cari Hareket SİLİNDİ"));
 
-    const tfSystemLog login = TfrmSystemLOG::fnk_LogKullaniciGirisi(
+    const tfSystemLog login = TfrmSystemLOG::logKullaniciGirisi(
         QStringLiteral("ayse"), QStringLiteral("Deniz Ltd"), QStringLiteral("2031"));
     EXPECT_EQ(login.lg_seviyeid, 5);
     EXPECT_EQ(login.lg_modulkodu, QStringLiteral("LOGIN"));
@@ -118,7 +118,7 @@ TEST(SystemLogEntries, TheThreeKindsCarryTheirTexts) {
 
 TEST_F(SystemLog, AnEntryCarriesTheSessionIdsTheLevelTextAndTheTime) {
     openSession(7, 3, 9);
-    tfSystemLog log = TfrmSystemLOG::fnk_LogCariHareketKaydedildi(120);
+    tfSystemLog log = TfrmSystemLOG::logCariHareketKaydedildi(120);
     log.lg_userid = 999; // the writer stores the logged-in user instead
     log.lg_modulid = 55; // not stored
     log.lg_seviyekodu = QStringLiteral("yok sayılır");
@@ -164,7 +164,7 @@ TEST_F(SystemLog, DescriptionsAreStoredExactlyAsGiven) {
         QStringLiteral("#CASE_WHEN 1=1 #THEN \"x\" #ELSE 'y' #END ISNULL(a) GETDATE()"),
     };
     for (const QString& text : texts) {
-        tfSystemLog log = TfrmSystemLOG::fnk_LogCariHareketSilindi(1);
+        tfSystemLog log = TfrmSystemLOG::logCariHareketSilindi(1);
         log.lg_aciklama = text;
         log.lg_modulkodu = text.left(50);
         ASSERT_TRUE(m_form.fnk_addEvent(log));
@@ -180,16 +180,18 @@ TEST_F(SystemLog, DescriptionsAreStoredExactlyAsGiven) {
 TEST_F(SystemLog, AFailingInsertIsReportedAndNeverThrows) {
     QFile::remove(AktifDizin.dir_appdata + QStringLiteral("zvk-system.fdata"));
     bool ok = true;
-    EXPECT_NO_THROW(ok = m_form.fnk_addEvent(TfrmSystemLOG::fnk_LogCariHareketKaydedildi(5)));
+    EXPECT_NO_THROW(ok = m_form.fnk_addEvent(TfrmSystemLOG::logCariHareketKaydedildi(5)));
     EXPECT_FALSE(ok);
     ASSERT_EQ(m_dialogs.records.size(), 1);
     EXPECT_EQ(m_dialogs.records[0].type, platform::dialogs::DialogType::Error);
     EXPECT_TRUE(m_dialogs.records[0].text.startsWith(QStringLiteral("Olay günlüğüne yazılamadı.")));
-    EXPECT_TRUE(m_dialogs.records[0].text.contains(QStringLiteral("kaydedildi")));
+    // True for every caller, the login entry written before any save included.
+    EXPECT_TRUE(m_dialogs.records[0].text.contains(QStringLiteral("işlem bundan etkilenmedi")));
+    EXPECT_FALSE(m_dialogs.records[0].text.contains(QStringLiteral("kaydedildi")));
 
     // Without the data module there is no file to write to: the same report.
     frmData = nullptr;
-    EXPECT_FALSE(m_form.fnk_addEvent(TfrmSystemLOG::fnk_LogCariHareketKaydedildi(5)));
+    EXPECT_FALSE(m_form.fnk_addEvent(TfrmSystemLOG::logCariHareketKaydedildi(5)));
     EXPECT_EQ(m_dialogs.records.size(), 2);
 }
 

@@ -78,11 +78,11 @@ protected:
                     continue;
                 found = true;
                 const QString table =
-                    TfrmDbCreate::asciiUpper((t.main ? MainTablePrefix : SirketDonemTablePrefix) + t.name);
-                conn()->execute(TfrmDbCreate::fnk_CreateTableSQL(table));
+                    verikurulum::asciiUpper((t.main ? MainTablePrefix : SirketDonemTablePrefix) + t.name);
+                conn()->execute(verikurulum::createTableSql(table));
                 for (const schemasource::Column& c : t.columns)
-                    conn()->execute(TfrmDbCreate::fnk_AddColumnSQL(table, c.name, c.type, c.defaultValue,
-                                                                   DBConnInfo.Db_Type));
+                    conn()->execute(
+                        verikurulum::addColumnSql(table, c.name, c.type, c.defaultValue, DBConnInfo.Db_Type));
             }
             ASSERT_TRUE(found) << name.toStdString();
         }

@@ -1,0 +1,20 @@
+#pragma once
+// The one error type at the bottom of the program: it carries the Turkish text a user sees, so a
+// caller that only reports a failure catches this once, whatever layer threw it.
+
+#include <QString>
+
+#include <stdexcept>
+
+namespace platform {
+
+class Error : public std::runtime_error {
+public:
+    explicit Error(const QString& message) : std::runtime_error(message.toStdString()), m_message(message) {}
+    QString message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+} // namespace platform
