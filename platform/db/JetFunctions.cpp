@@ -337,8 +337,9 @@ void fnPlus(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
         if (argNumber(ctx, argv[i], right) != Got::Value)
             return;
         isInteger = isInteger && type == SQLITE_INTEGER;
-        if (isInteger)
-            integer += sqlite3_value_int64(argv[i]);
+        // past the 64-bit range the sum goes on as a real, as SQLite's own + does
+        if (isInteger && __builtin_add_overflow(integer, sqlite3_value_int64(argv[i]), &integer))
+            isInteger = false;
         number += right;
     }
     if (isText)
