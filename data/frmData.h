@@ -55,9 +55,7 @@ public:
     // False when the row could not be read or added (the error has been shown).
     bool btnac_MailBilgi();
 
-    // SOAP traces: the message as written to the trace files, credentials masked.
-    static QString maskSoapSecrets(const QString& xml);
-    // Both throw std::runtime_error when the trace file cannot be written.
+    // SOAP traces, written with soaptrace::maskSoapSecrets. Both throw std::runtime_error when the trace file cannot be written.
     void soapBeforeExecute(const QString& requestXml);
     void soapAfterExecute(const QString& replyXml);
 

@@ -328,16 +328,14 @@ void TfrmAnaForm::FormCreate() {
     pageCtrlMain->setCurrentWidget(tabmain_start);
     lower();
 
-    // 2. The notice before the formats are forced.
-    if (platform::locale::systemFormatSettings().dateSeparator != QLatin1Char('.'))
+    // 2. and 3. Turkish number and date formats in the process and the program's own regional
+    //    settings; the notice only when those settings were really changed (once, not every start).
+    if (fnk_SetTurkishLocale())
         platform::dialogs::showMessage(
             QStringLiteral("Tarih Formatınız TR Standardında Yeniden Ayarlandı.\r"
                            "Hata mesajı alırsanız programınızı yeniden başlatmanız "
                            "gerekebilir"),
             DialogType::Information);
-
-    // 3. Turkish number and date formats in the process and the user's regional settings.
-    fnk_SetTurkishLocale();
 
     // 4. Browser emulation mode; its failure does not matter.
     try {
