@@ -30,10 +30,11 @@ int activeId(const Query* query, const QString& field) {
     return query->value(field).toInt();
 }
 
-// The caller's save has already happened: say so, so the user does not enter it again.
+// Entries are written after a save and before one (the login): the text holds for both, and
+// tells the user the work itself does not need repeating.
 void reportWriteFailure(const QString& reason) {
-    platform::dialogs::showMessage(QStringLiteral("Olay günlüğüne yazılamadı. Yaptığınız işlem kaydedildi; "
-                                                  "yalnızca olay kaydı eksik kaldı.\r") +
+    platform::dialogs::showMessage(QStringLiteral("Olay günlüğüne yazılamadı. Yalnızca bu olayın kaydı eksik "
+                                                  "kaldı; yaptığınız işlem bundan etkilenmedi.\r") +
                                        reason,
                                    platform::dialogs::DialogType::Error);
 }

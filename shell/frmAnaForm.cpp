@@ -1,5 +1,6 @@
 #include "shell/frmAnaForm.h"
 
+#include "data/common/AppAyarIni.h"
 #include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_fonk.h"
@@ -356,6 +357,10 @@ void TfrmAnaForm::FormCreate() {
     // 6. Folder record and the folders of every start.
     shell::fillFolderRecord(m_programFolder);
     shell::createStartFolders();
+    // The installation folder the updater offers, as the Windows installer records it.
+    if (!appayar::recordProgramFolder(ProgramInfo.programID, m_programFolder))
+        log(QStringLiteral("Program klasörü kayıt defterine yazılamadı; güncelleme programı varsayılan "
+                           "klasörü önerecek"));
 
     // 7. No private library folder: the program loads the system's libraries (OpenSSL included),
     //    so nothing dropped into app-data can be loaded in their place.

@@ -76,6 +76,10 @@ TEST_F(MainWindowStartup, FreshFolderWithDataFileConnectsAndWritesItsFiles) {
     EXPECT_EQ(ini.readString("baglanti", "isclient"), "0");
     EXPECT_EQ(ini.readString("baglanti", "dbtype"), "Access");
     EXPECT_EQ(ini.readString("baglanti", "tbl"), "qb_");
+    // The folder the updater offers: this program folder, recorded as the installer would.
+    platform::registry::Registry reg;
+    ASSERT_TRUE(reg.openKey("\\SOFTWARE\\Sorvanta\\Pendra4", false));
+    EXPECT_EQ(reg.readString(QString()), QDir::cleanPath(prog.path()));
 
     // The start timer runs next.
     EXPECT_TRUE(form->tmrShow->isActive());
