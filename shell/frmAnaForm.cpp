@@ -314,6 +314,17 @@ void TfrmAnaForm::fnk_ProgramEnd(int exitCode) {
         QCoreApplication::exit(exitCode);
 }
 
+void TfrmAnaForm::closeBySignal(int signalNumber) {
+    if (m_programEndRequested)
+        return;
+    log(QStringLiteral("Kapatma sinyali alındı (%1): program kapanıyor").arg(signalNumber));
+    m_programEndRequested = true; // the close event then asks nothing
+    m_programExitCode = 0;
+    tmrShow->stop();
+    tmrDataCtrl->stop();
+    close();
+}
+
 void TfrmAnaForm::startupFailed(const QString& message) {
     log(QStringLiteral("Başlangıç hatası: ") + message);
     tmrShow->stop();
@@ -465,8 +476,12 @@ void TfrmAnaForm::FormShow() {
     btnFormResize();
     btn_SkinLoad();
 
-    // 5. and 6. Database check, then the one main connection.
-    if (databaseCheck())
+    // 5. and 6. Database check, then the one main connection. A close during the check's own
+    //    dialog (a termination signal) ends the first showing here.
+    const bool checked = databaseCheck();
+    if (m_programEndRequested)
+        return;
+    if (checked)
         connectMainDatabase();
 
     // 7. Captions.
@@ -525,6 +540,8 @@ bool TfrmAnaForm::databaseCheck() {
     if (ep.dbCreateShow) {
         ProgramInfo.guncellemeYapildiMi = true;
         ep.dbCreateShow(DBConnInfo.tabloAdi_Main);
+        if (m_programEndRequested)
+            return false; // closed while the dialog was up: nothing more to check
         QFile::remove(marker);
         if (DBConnInfo.Db_Type == QLatin1String("Access") && !QFileInfo(dataFile).isFile())
             throw shell::StartupError(QStringLiteral("Ana veri dosyası oluşturulmadı:\r%1")

@@ -88,6 +88,9 @@ public:
     // Ends the program at once (no question, nothing saved). By default QCoreApplication::exit;
     // tests install their own handler.
     void fnk_ProgramEnd(int exitCode);
+    // SIGTERM / SIGINT: the window closes as by its close button, without the close question; the
+    // start-up steps still to come are skipped. Exit code 0. A second signal changes nothing.
+    void closeBySignal(int signalNumber);
     void setProgramEndHandler(std::function<void(int)> handler) { m_programEndHandler = std::move(handler); }
     bool programEndRequested() const { return m_programEndRequested; }
     int programExitCode() const { return m_programExitCode; }
