@@ -2,6 +2,7 @@
 
 #include "data/FonkDB.h"
 #include "data/SoapSecretMask.h"
+#include "data/common/DbKind.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_guvenlik.h"
 #include "platform/db/Connection.h"
@@ -132,16 +133,20 @@ QString TfrmData::fnk_connStrVariableDb(const QString& fileName) const {
     return smallFilesConnString(AktifDizin.dir_appdata + fileName);
 }
 
+QString TfrmData::mainDataFilePath(const tfDBConnInfo& vConnInfo) {
+    return AktifDizin.dir_veri + vConnInfo.dbFileName; // dir_veri ends with "/"
+}
+
 QString TfrmData::fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vConnInfo) const {
-    if (vConnInfo.Db_Type == QLatin1String("Access")) {
+    const dbkind::Kind kind = dbkind::fromText(vConnInfo.Db_Type);
+    if (kind == dbkind::Kind::Access) {
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-               connStringValue(AktifDizin.dir_veri + QStringLiteral("\\") + vConnInfo.dbFileName) +
-               QStringLiteral(";") +
+               connStringValue(mainDataFilePath(vConnInfo)) + QStringLiteral(";") +
                QStringLiteral("Persist Security Info=False;Jet OLEDB:Database Password=") +
                connStringValue(fnk_ScrambleDecode(vConnInfo.dbFilePassword, scrambleKey().key)) +
                QStringLiteral(";Locale Identifier=1033");
     }
-    if (vConnInfo.Db_Type == QLatin1String("msSQL")) {
+    if (kind == dbkind::Kind::MsSql) {
         const QString database = vDBName.isEmpty() ? vConnInfo.ty_dbName : vDBName;
         QString s = QStringLiteral("Initial Catalog=") + connStringValue(database) +
                     QStringLiteral(";Data Source=") + connStringValue(vConnInfo.ty_serverName) +
@@ -214,8 +219,12 @@ void TfrmData::fnk_bagladbADO(Connection* vADOConn, const QString& vDBNAme, cons
 
     const QString connString = fnk_ConnString(vDBNAme, vConnInfo);
     const QString dbType = vConnInfo.Db_Type; // vConnInfo may be DBConnInfo itself
-    DBConnInfo.ConnString = connString;
-    DBConnInfo.AdoConn = vADOConn;
+    // The record describes the main connection only: a work connection (the creation's "master")
+    // leaves it alone. Stored before the open, as the callers read it after a failure too.
+    if (vADOConn == Bagla_AdoMainConnect) {
+        DBConnInfo.ConnString = connString;
+        DBConnInfo.AdoConn = vADOConn;
+    }
 
     vADOConn->close();
     vADOConn->setConnectionString(connString);
@@ -258,7 +267,7 @@ void TfrmData::btnBaglantiAyarYukle() {
     readInstallationPasswords(); // an administrator may have mended the settings before a reconnect
 
     DBConnInfo.ConnString.clear();
-    DBConnInfo.Db_Type = QStringLiteral("Access");
+    DBConnInfo.Db_Type = dbkind::text(dbkind::Kind::Access);
     DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
     DBConnInfo.tabloAdi_SirketDonem = QStringLiteral("qb_1_1_");
     DBConnInfo.isClient = false;
@@ -305,13 +314,9 @@ void TfrmData::btnBaglantiAyarYukle() {
         const bool trusted = flag("sqlTrustedConnection");
         const bool loginInfo = flag("sqlLoginInfo");
         const bool internet = flag("sqlInternetSQLAcik");
-        QString dbType = text("dbType").trimmed();
         // Every dialect decision compares the exact spelling; a hand-written "access" must not
         // silently pick neither engine.
-        if (dbType.compare(QLatin1String("Access"), Qt::CaseInsensitive) == 0)
-            dbType = QStringLiteral("Access");
-        else if (dbType.compare(QLatin1String("msSQL"), Qt::CaseInsensitive) == 0)
-            dbType = QStringLiteral("msSQL");
+        const QString dbType = dbkind::normalizedText(text("dbType"));
 
         DBConnInfo.ty_serverName = serverName;
         DBConnInfo.ty_dbName = dbName;

@@ -2,10 +2,10 @@
 
 #include "data/common/AppAyarIni.h"
 #include "data/common/AppClock.h"
+#include "data/common/DbKind.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -528,7 +528,7 @@ void TfrmAnaForm::loadConnectionSettings() {
 
 bool TfrmAnaForm::databaseCheck() {
     auto& ep = shell::entryPoints();
-    const QString dataFile = AktifDizin.dir_veri + DBConnInfo.dbFileName;
+    const QString dataFile = TfrmData::mainDataFilePath();
     const QString marker = AktifDizin.dir_Root + QStringLiteral("_update.file");
     const bool dataMissing = !QFileInfo(dataFile).isFile();
     const bool markerPresent = QFileInfo::exists(marker);
@@ -543,7 +543,7 @@ bool TfrmAnaForm::databaseCheck() {
         if (m_programEndRequested)
             return false; // closed while the dialog was up: nothing more to check
         QFile::remove(marker);
-        if (DBConnInfo.Db_Type == QLatin1String("Access") && !QFileInfo(dataFile).isFile())
+        if (dbkind::isAccess(DBConnInfo) && !QFileInfo(dataFile).isFile())
             throw shell::StartupError(QStringLiteral("Ana veri dosyası oluşturulmadı:\r%1")
                                           .arg(QDir::toNativeSeparators(dataFile)));
         return true;
@@ -569,10 +569,7 @@ bool TfrmAnaForm::databaseCheck() {
 }
 
 void TfrmAnaForm::connectMainDatabase() {
-    platform::db::Connection* connection = frmData->Bagla_AdoMainConnect;
-    frmData->fnk_bagladbADO(connection, DBConnInfo.ty_dbName, DBConnInfo, true);
-    DBConnInfo.ConnString = connection->connectionString();
-    DBConnInfo.AdoConn = connection;
+    frmData->btnConnect(); // records the main connection in DBConnInfo
     m_connected = true;
     log(QStringLiteral("Veritabanına bağlanıldı: ") + DBConnInfo.Db_Type);
     showState(QStringLiteral("Veritabanına bağlanıldı (%1).").arg(DBConnInfo.Db_Type));
