@@ -260,7 +260,7 @@ QString TfrmData::unprotectSqlPassword(const QString& stored) {
     // Only a text the scrambler can have written counts as protected; anything else was typed in
     // by hand and is taken as it stands.
     QString plain;
-    return fnk_ScrambleTryDecode(stored.mid(marker.size()), scrambleKey().key, plain) ? plain : stored;
+    return scrambleTryDecode(stored.mid(marker.size()), scrambleKey().key, plain) ? plain : stored;
 }
 
 void TfrmData::btnBaglantiAyarYukle() {

@@ -294,7 +294,7 @@ void TfrmAnaForm::showState(const QString& line) {
     lblBaslangicDurumu->setText(m_stateLines.join(QLatin1Char('\n')));
 }
 
-void TfrmAnaForm::fnk_ProgramEnd(int exitCode) {
+void TfrmAnaForm::endProgram(int exitCode) {
     m_programEndRequested = true;
     m_programExitCode = exitCode;
     tmrShow->stop();
@@ -321,7 +321,7 @@ void TfrmAnaForm::startupFailed(const QString& message) {
     tmrShow->stop();
     platform::dialogs::showMessage(QStringLiteral("Program başlatılamadı.\r") + message, DialogType::Error);
     hide();
-    fnk_ProgramEnd(1);
+    endProgram(1);
 }
 
 // ---- creation ----------------------------------------------------------------------------------
@@ -505,10 +505,10 @@ void TfrmAnaForm::runStartTimerSteps() {
     }
     if (!UserInfo.isLogin) {
         log(QStringLiteral("Giriş yapılmadı: program kapanıyor"));
-        fnk_ProgramEnd(0);
+        endProgram(0);
         return;
     }
-    fnk_DurumCubuguYenile();
+    durumCubuguYenile();
 
     btn_MMenuCreate();
 
@@ -556,7 +556,7 @@ bool TfrmAnaForm::fnk_AcilisSuresiDoldu() {
                              appclock::random(kAcilisRastgeleAralik));
 }
 
-void TfrmAnaForm::fnk_DurumCubuguYenile() {
+void TfrmAnaForm::durumCubuguYenile() {
     dbtxtSirketAdi->setText(fieldText(frmData ? frmData->AktifSirket : nullptr, "SirketAdi"));
     dbtxtKullaniciAdi->setText(fieldText(frmData ? frmData->AKtifUser : nullptr, "KullaniciAdi"));
 }

@@ -78,7 +78,7 @@ public:
     static bool acilisSuresiDoldu(const QString& buildDate, const QDateTime& now, int r);
 
     // Refreshes the data-bound company and user names of the status bar.
-    void fnk_DurumCubuguYenile();
+    void durumCubuguYenile();
 
     // ---- start-up state ----------------------------------------------------------------------
     QString programFolder() const { return m_programFolder; }
@@ -89,7 +89,7 @@ public:
 
     // Ends the program at once (no question, nothing saved). By default QCoreApplication::exit;
     // tests install their own handler.
-    void fnk_ProgramEnd(int exitCode);
+    void endProgram(int exitCode);
     // SIGTERM / SIGINT: the window closes as by its close button, without the close question; the
     // start-up steps still to come are skipped. Exit code 0. A second signal changes nothing.
     void closeBySignal(int signalNumber);

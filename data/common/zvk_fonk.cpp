@@ -155,7 +155,7 @@ QVariant fnk_IniValue(const QString& fileName, const QString& section, const QSt
             if (!ini.valueExists(section, key))
                 return value;
             QString text;
-            if (!fnk_ScrambleTryDecode(ini.readString(section, key), scramblerKey, text))
+            if (!scrambleTryDecode(ini.readString(section, key), scramblerKey, text))
                 return value;
             return valueOfKind(text, kind, value);
         }
