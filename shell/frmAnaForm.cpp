@@ -1,8 +1,8 @@
 #include "shell/frmAnaForm.h"
 
-#include "data/common/AppClock.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -552,8 +552,8 @@ bool TfrmAnaForm::acilisSuresiDoldu(const QString& buildDate, const QDateTime& n
 }
 
 bool TfrmAnaForm::fnk_AcilisSuresiDoldu() {
-    return acilisSuresiDoldu(ProgramInfo.sonGuncellemeTarih, appclock::now(),
-                             appclock::random(kAcilisRastgeleAralik));
+    return acilisSuresiDoldu(ProgramInfo.sonGuncellemeTarih, platform::clock::now(),
+                             platform::clock::random(kAcilisRastgeleAralik));
 }
 
 void TfrmAnaForm::durumCubuguYenile() {
