@@ -107,6 +107,14 @@ TEST_F(DownloadTest, CompleteFileReplacesLeftoversAndIsExecutable) {
                       (updatertest::kUser + QLatin1Char(':') + updatertest::kPassword).toUtf8().toBase64()));
 }
 
+TEST_F(DownloadTest, TransferWithoutALengthThatEndsNormallyIsComplete) {
+    const Run run = download(server.url(QStringLiteral("/files/unsized")));
+    ASSERT_EQ(run.result, TfrmDownloadThr::Result::Complete) << run.error.toStdString();
+    EXPECT_EQ(readFile(target), content);
+    EXPECT_EQ(run.lastMax, 0); // no size to show
+    EXPECT_EQ(run.lastCount, kFileSize);
+}
+
 TEST_F(DownloadTest, TruncatedTransferLeavesNoInstaller) {
     server.setFile(content, kFileSize / 2);
     QDir().mkpath(QFileInfo(target).absolutePath());
