@@ -119,7 +119,8 @@ QSslConfiguration TUpdateServer::sslConfiguration() const {
 
 void TUpdateServer::prepare(QNetworkRequest& request) const {
     request.setSslConfiguration(sslConfiguration());
-    // Each redirect is checked against isServiceAddress() by the caller before it is followed.
+    // Each redirect is checked by the caller before it is followed (a request with the login stays
+    // on the service).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
