@@ -1,7 +1,7 @@
 // SOAP trace files: credentials masked, namespaces kept, broken messages never leak.
 
-#include "data/common/KurulumAyar.h"
 #include "data/SoapSecretMask.h"
+#include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
 #include "tests/support/TestEnv.h"
 
