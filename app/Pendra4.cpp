@@ -15,6 +15,7 @@
 #include "shell/AppStyle.h"
 #include "shell/EntryPoints.h"
 #include "shell/StartupError.h"
+#include "shell/TerminationSignals.h"
 #include "shell/frmAcilisForm.h"
 #include "shell/frmAnaForm.h"
 #include "shell/frmAyarSkin.h"
@@ -84,6 +85,18 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pendra4"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     shell::applyAppStyle();
+    // First, so a stop request during the start-up is not lost; served by every event loop. Before
+    // the main window exists (its notice) the request waits. exit() also ends the loop of a dialog
+    // that is up (the notice, the database creation), which quit() would leave running.
+    shell::TerminationSignals terminationSignals;
+    int pendingSignal = 0;
+    QObject::connect(&terminationSignals, &shell::TerminationSignals::received, &app, [&](int signalNumber) {
+        if (frmAnaForm != nullptr)
+            frmAnaForm->closeBySignal(signalNumber);
+        else
+            pendingSignal = signalNumber;
+        QCoreApplication::exit(0);
+    });
 
     try {
         createForms();
@@ -97,6 +110,8 @@ int main(int argc, char** argv) {
 
     QObject::connect(frmAnaForm, &TfrmAnaForm::programClosed, &app, &QCoreApplication::quit,
                      Qt::QueuedConnection);
+    if (pendingSignal != 0)
+        frmAnaForm->closeBySignal(pendingSignal);
     frmAnaForm->show();
     // A failure while the window was first shown has been reported; it ends the program here,
     // before the message loop (an exit request before exec() would be lost).

@@ -7,7 +7,7 @@ function(pendra_add_test name)
   target_link_libraries(${name} PRIVATE pendra_testsupport ${ARG_LIBS})
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PENDRA_SHARED_DIR=${PENDRA_SHARED_DIR};PENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PENDRA_BINARY_DIR=${CMAKE_BINARY_DIR}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PENDRA_BINARY_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 300)
 endfunction()
 

@@ -1,5 +1,6 @@
 #include "data/FonkDB.h"
 
+#include "data/common/DbKind.h"
 #include "data/frmError.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Command.h"
@@ -127,13 +128,14 @@ TFonkDB::TFonkDB(Connection* mainConnection, QObject* parent)
 TFonkDB::~TFonkDB() = default;
 
 QString TFonkDB::fnk_SQL_Suz(const QString& Metin) {
-    return fnk_SQL_Suz(Metin, DBConnInfo.Db_Type);
+    return fnk_SQL_Suz(Metin, dbkind::text(dbkind::ofConnection(DBConnInfo)));
 }
 
 QString TFonkDB::fnk_SQL_Suz(const QString& Metin, const QString& dbType) {
-    if (dbType == QLatin1String("msSQL"))
+    const dbkind::Kind kind = dbkind::fromText(dbType);
+    if (kind == dbkind::Kind::MsSql)
         return applySteps(Metin, msSqlSteps());
-    if (dbType == QLatin1String("Access"))
+    if (kind == dbkind::Kind::Access)
         return applySteps(Metin, accessSteps());
     return Metin;
 }
@@ -221,10 +223,11 @@ int TFonkDB::fnk_sqlKimlik() {
 }
 
 QString TFonkDB::fnk_Sum_SQL(const QString& SumField) {
-    if (DBConnInfo.Db_Type == QLatin1String("msSQL"))
+    const dbkind::Kind kind = dbkind::ofConnection(DBConnInfo);
+    if (kind == dbkind::Kind::MsSql)
         return QStringLiteral(" CASE WHEN sum(") + SumField + QStringLiteral(") IS NOT NULL THEN sum(") +
                SumField + QStringLiteral(") ELSE 0 END ");
-    if (DBConnInfo.Db_Type == QLatin1String("Access"))
+    if (kind == dbkind::Kind::Access)
         return QStringLiteral(" IIF( sum(") + SumField + QStringLiteral(") IS NOT NULL , sum(") + SumField +
                QStringLiteral(") , 0.0 ) ");
     return SumField;
@@ -233,9 +236,10 @@ QString TFonkDB::fnk_Sum_SQL(const QString& SumField) {
 QString TFonkDB::fnk_SQLDateToStr(bool vTimeDahil, const QDateTime& vDateTime) {
     const QString dateTimeText = vDateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString dateText = vDateTime.toString(QStringLiteral("yyyy-MM-dd"));
-    if (DBConnInfo.Db_Type == QLatin1String("msSQL"))
+    const dbkind::Kind kind = dbkind::ofConnection(DBConnInfo);
+    if (kind == dbkind::Kind::MsSql)
         return QLatin1Char('\'') + (vTimeDahil ? dateTimeText : dateText) + QLatin1Char('\'');
-    if (DBConnInfo.Db_Type == QLatin1String("Access")) {
+    if (kind == dbkind::Kind::Access) {
         if (vTimeDahil)
             return QStringLiteral("CDate('") + dateTimeText + QStringLiteral("')");
         return QLatin1Char('#') + dateText + QLatin1Char('#');

@@ -1,6 +1,8 @@
 #include "data/frmData.h"
 
 #include "data/FonkDB.h"
+#include "data/SoapSecretMask.h"
+#include "data/common/DbKind.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_guvenlik.h"
 #include "platform/clock/Clock.h"
@@ -10,15 +12,11 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 #include <algorithm>
-#include <optional>
 #include <stdexcept>
 
 using platform::db::Connection;
@@ -63,252 +61,6 @@ bool isPasswordKey(const QString& key) {
     const QString k = key.trimmed();
     return k.endsWith(QLatin1String("password"), Qt::CaseInsensitive) ||
            k.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0;
-}
-
-// ---- SOAP secrets -------------------------------------------------------------------------------
-
-QStringView localPart(QStringView qualifiedName) {
-    const qsizetype colon = qualifiedName.lastIndexOf(u':');
-    return colon < 0 ? qualifiedName : qualifiedName.mid(colon + 1);
-}
-
-bool isSecretName(QStringView qualifiedName) {
-    const QStringView local = localPart(qualifiedName);
-    return local.compare(u"PASSWORD", Qt::CaseInsensitive) == 0 ||
-           local.compare(u"SECRET_KEY", Qt::CaseInsensitive) == 0 ||
-           local.compare(u"SESSION_ID", Qt::CaseInsensitive) == 0;
-}
-
-QString maskByScan(const QString& text);
-
-// Copies the document token by token with the names exactly as written (prefixes and namespace
-// declarations included), so the trace reads like the message. Empty when it is not well-formed.
-std::optional<QString> maskWellFormed(const QString& xml) {
-    QXmlStreamReader reader(xml);
-    // Written as UTF-8 bytes so that a declaration names the encoding the trace file has.
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QXmlStreamWriter writer(&buffer);
-    writer.setAutoFormatting(false);
-
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartDocument:
-            if (!reader.documentVersion().isEmpty()) {
-                if (reader.isStandaloneDocument())
-                    writer.writeStartDocument(reader.documentVersion().toString(), true);
-                else
-                    writer.writeStartDocument(reader.documentVersion().toString());
-            }
-            break;
-        case QXmlStreamReader::EndDocument:
-            break; // every element is closed by now; writeEndDocument would add a line break
-        case QXmlStreamReader::StartElement: {
-            writer.writeStartElement(reader.qualifiedName().toString());
-            for (const auto& ns : reader.namespaceDeclarations()) {
-                const QString name = ns.prefix().isEmpty()
-                                         ? QStringLiteral("xmlns")
-                                         : QStringLiteral("xmlns:") + ns.prefix().toString();
-                writer.writeAttribute(name, ns.namespaceUri().toString());
-            }
-            for (const auto& attr : reader.attributes()) {
-                if (attr.isDefault())
-                    continue; // supplied by a DTD, not part of the message
-                const bool secret = isSecretName(attr.qualifiedName()) && !attr.value().isEmpty();
-                writer.writeAttribute(attr.qualifiedName().toString(),
-                                      secret ? kMask : attr.value().toString());
-            }
-            if (isSecretName(reader.qualifiedName())) {
-                // Drop the whole content, child elements included.
-                int depth = 1;
-                bool hadContent = false;
-                while (depth > 0 && !reader.atEnd()) {
-                    const auto token = reader.readNext();
-                    if (token == QXmlStreamReader::StartElement)
-                        ++depth;
-                    else if (token == QXmlStreamReader::EndElement)
-                        --depth;
-                    if (depth > 0 && token != QXmlStreamReader::Invalid)
-                        hadContent = true;
-                }
-                if (reader.hasError())
-                    return std::nullopt;
-                if (hadContent)
-                    writer.writeCharacters(kMask);
-                writer.writeEndElement();
-            }
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            writer.writeEndElement();
-            break;
-        case QXmlStreamReader::Characters:
-            if (reader.isCDATA())
-                writer.writeCDATA(reader.text().toString());
-            else
-                writer.writeCharacters(reader.text().toString());
-            break;
-        case QXmlStreamReader::Comment:
-            // A commented-out element is still text a reader of the trace sees.
-            writer.writeComment(maskByScan(reader.text().toString()));
-            break;
-        case QXmlStreamReader::DTD:
-            writer.writeDTD(maskByScan(reader.text().toString()));
-            break;
-        case QXmlStreamReader::EntityReference:
-            writer.writeEntityReference(reader.name().toString());
-            break;
-        case QXmlStreamReader::ProcessingInstruction:
-            writer.writeProcessingInstruction(reader.processingInstructionTarget().toString(),
-                                              reader.processingInstructionData().toString());
-            break;
-        case QXmlStreamReader::NoToken:
-        case QXmlStreamReader::Invalid:
-            break;
-        }
-    }
-    if (reader.hasError())
-        return std::nullopt;
-    return QString::fromUtf8(out);
-}
-
-// A tag as the fallback scan sees it: '<', an optional '/', a name, attributes up to the '>'.
-struct ScannedTag {
-    qsizetype begin = 0; // the '<'
-    qsizetype end = 0;   // one past the '>' (or the text's end when it is missing)
-    QStringView name;
-    bool closing = false;
-    bool selfClosing = false;
-};
-
-bool isNameChar(QChar c) {
-    return !c.isSpace() && c != u'<' && c != u'>' && c != u'/' && c != u'=' && c != u'"' && c != u'\'';
-}
-
-// Reads the tag starting at s[lt] == '<'; nullopt when no name follows (plain text "a < b").
-std::optional<ScannedTag> scanTag(QStringView s, qsizetype lt) {
-    ScannedTag tag;
-    tag.begin = lt;
-    qsizetype i = lt + 1;
-    if (i < s.size() && s[i] == u'/') {
-        tag.closing = true;
-        ++i;
-    }
-    const qsizetype nameStart = i;
-    while (i < s.size() && isNameChar(s[i]))
-        ++i;
-    if (i == nameStart)
-        return std::nullopt;
-    tag.name = s.mid(nameStart, i - nameStart);
-    // Quotes are not honoured: in a broken message an unbalanced quote would hide the tags that
-    // follow it. A '>' inside a value only splits a tag into a tag and some text.
-    const qsizetype gt = s.indexOf(u'>', i);
-    if (gt < 0) {
-        tag.end = s.size();
-        return tag;
-    }
-    tag.selfClosing = s[gt - 1] == u'/';
-    tag.end = gt + 1;
-    return tag;
-}
-
-// The tag's text with the values of secret-named attributes masked.
-QString maskTagAttributes(QStringView tag) {
-    QString out;
-    qsizetype i = 0;
-    while (i < tag.size()) {
-        if (!isNameChar(tag[i])) {
-            out += tag[i++];
-            continue;
-        }
-        const qsizetype nameStart = i;
-        while (i < tag.size() && isNameChar(tag[i]))
-            ++i;
-        const QStringView name = tag.mid(nameStart, i - nameStart);
-        out += name;
-        qsizetype j = i;
-        while (j < tag.size() && tag[j].isSpace())
-            ++j;
-        if (nameStart == 1 || j >= tag.size() || tag[j] != u'=' || !isSecretName(name))
-            continue; // the element name, or an attribute that is not secret
-        ++j;
-        while (j < tag.size() && tag[j].isSpace())
-            ++j;
-        out += tag.mid(i, j - i);
-        qsizetype valueEnd = j;
-        if (j < tag.size() && (tag[j] == u'"' || tag[j] == u'\'')) {
-            const QChar quote = tag[j];
-            valueEnd = tag.indexOf(quote, j + 1);
-            out += quote;
-            out += kMask;
-            if (valueEnd < 0) {
-                // Unterminated: mask the rest of the tag.
-                if (tag.endsWith(u'>'))
-                    out += u'>';
-                return out;
-            }
-            out += quote;
-            ++valueEnd;
-        } else {
-            while (valueEnd < tag.size() && !tag[valueEnd].isSpace() && tag[valueEnd] != u'>' &&
-                   tag[valueEnd] != u'/')
-                ++valueEnd;
-            out += kMask;
-        }
-        i = valueEnd;
-    }
-    return out;
-}
-
-// For text that is not well-formed XML: every tag is scanned on its own, the content of each secret
-// element is masked up to its matching end tag, or to the end of the text when none follows.
-QString maskByScan(const QString& text) {
-    const QStringView s(text);
-    QString out;
-    qsizetype i = 0;
-    while (i < s.size()) {
-        const qsizetype lt = s.indexOf(u'<', i);
-        if (lt < 0) {
-            out += s.mid(i);
-            break;
-        }
-        out += s.mid(i, lt - i);
-        const auto tag = scanTag(s, lt);
-        if (!tag) {
-            out += u'<';
-            i = lt + 1;
-            continue;
-        }
-        out += maskTagAttributes(s.mid(tag->begin, tag->end - tag->begin));
-        i = tag->end;
-        if (tag->closing || tag->selfClosing || !isSecretName(tag->name))
-            continue;
-
-        const QStringView local = localPart(tag->name);
-        int depth = 1;
-        qsizetype closeAt = -1;
-        qsizetype p = i;
-        while (depth > 0) {
-            const qsizetype next = s.indexOf(u'<', p);
-            if (next < 0)
-                break;
-            const auto inner = scanTag(s, next);
-            p = next + 1;
-            if (!inner || localPart(inner->name).compare(local, Qt::CaseInsensitive) != 0)
-                continue;
-            p = inner->end;
-            if (inner->closing && --depth == 0)
-                closeAt = next;
-            else if (!inner->closing && !inner->selfClosing)
-                ++depth;
-        }
-        const qsizetype contentEnd = closeAt < 0 ? s.size() : closeAt;
-        if (contentEnd > i)
-            out += kMask;
-        i = contentEnd;
-    }
-    return out;
 }
 
 } // namespace
@@ -382,16 +134,20 @@ QString TfrmData::fnk_connStrVariableDb(const QString& fileName) const {
     return smallFilesConnString(AktifDizin.dir_appdata + fileName);
 }
 
+QString TfrmData::mainDataFilePath(const tfDBConnInfo& vConnInfo) {
+    return AktifDizin.dir_veri + vConnInfo.dbFileName; // dir_veri ends with "/"
+}
+
 QString TfrmData::fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vConnInfo) const {
-    if (vConnInfo.Db_Type == QLatin1String("Access")) {
+    const dbkind::Kind kind = dbkind::fromText(vConnInfo.Db_Type);
+    if (kind == dbkind::Kind::Access) {
         return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-               connStringValue(AktifDizin.dir_veri + QStringLiteral("\\") + vConnInfo.dbFileName) +
-               QStringLiteral(";") +
+               connStringValue(mainDataFilePath(vConnInfo)) + QStringLiteral(";") +
                QStringLiteral("Persist Security Info=False;Jet OLEDB:Database Password=") +
                connStringValue(fnk_ScrambleDecode(vConnInfo.dbFilePassword, scrambleKey().key)) +
                QStringLiteral(";Locale Identifier=1033");
     }
-    if (vConnInfo.Db_Type == QLatin1String("msSQL")) {
+    if (kind == dbkind::Kind::MsSql) {
         const QString database = vDBName.isEmpty() ? vConnInfo.ty_dbName : vDBName;
         QString s = QStringLiteral("Initial Catalog=") + connStringValue(database) +
                     QStringLiteral(";Data Source=") + connStringValue(vConnInfo.ty_serverName) +
@@ -464,8 +220,12 @@ void TfrmData::fnk_bagladbADO(Connection* vADOConn, const QString& vDBNAme, cons
 
     const QString connString = fnk_ConnString(vDBNAme, vConnInfo);
     const QString dbType = vConnInfo.Db_Type; // vConnInfo may be DBConnInfo itself
-    DBConnInfo.ConnString = connString;
-    DBConnInfo.AdoConn = vADOConn;
+    // The record describes the main connection only: a work connection (the creation's "master")
+    // leaves it alone. Stored before the open, as the callers read it after a failure too.
+    if (vADOConn == Bagla_AdoMainConnect) {
+        DBConnInfo.ConnString = connString;
+        DBConnInfo.AdoConn = vADOConn;
+    }
 
     vADOConn->close();
     vADOConn->setConnectionString(connString);
@@ -501,14 +261,14 @@ QString TfrmData::unprotectSqlPassword(const QString& stored) {
     // Only a text the scrambler can have written counts as protected; anything else was typed in
     // by hand and is taken as it stands.
     QString plain;
-    return fnk_ScrambleTryDecode(stored.mid(marker.size()), scrambleKey().key, plain) ? plain : stored;
+    return scrambleTryDecode(stored.mid(marker.size()), scrambleKey().key, plain) ? plain : stored;
 }
 
 void TfrmData::btnBaglantiAyarYukle() {
     readInstallationPasswords(); // an administrator may have mended the settings before a reconnect
 
     DBConnInfo.ConnString.clear();
-    DBConnInfo.Db_Type = QStringLiteral("Access");
+    DBConnInfo.Db_Type = dbkind::text(dbkind::Kind::Access);
     DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
     DBConnInfo.tabloAdi_SirketDonem = QStringLiteral("qb_1_1_");
     DBConnInfo.isClient = false;
@@ -555,13 +315,9 @@ void TfrmData::btnBaglantiAyarYukle() {
         const bool trusted = flag("sqlTrustedConnection");
         const bool loginInfo = flag("sqlLoginInfo");
         const bool internet = flag("sqlInternetSQLAcik");
-        QString dbType = text("dbType").trimmed();
         // Every dialect decision compares the exact spelling; a hand-written "access" must not
         // silently pick neither engine.
-        if (dbType.compare(QLatin1String("Access"), Qt::CaseInsensitive) == 0)
-            dbType = QStringLiteral("Access");
-        else if (dbType.compare(QLatin1String("msSQL"), Qt::CaseInsensitive) == 0)
-            dbType = QStringLiteral("msSQL");
+        const QString dbType = dbkind::normalizedText(text("dbType"));
 
         DBConnInfo.ty_serverName = serverName;
         DBConnInfo.ty_dbName = dbName;
@@ -621,17 +377,11 @@ void TfrmData::BTNEkle() {
 
 // ---- SOAP traces ------------------------------------------------------------------------------------
 
-QString TfrmData::maskSoapSecrets(const QString& xml) {
-    if (auto masked = maskWellFormed(xml))
-        return *masked;
-    return maskByScan(xml);
-}
-
 void TfrmData::writeTrace(const QString& fileName, const QString& message) const {
     if (AktifDizin.dir_Temp.isEmpty())
         throw std::runtime_error("SOAP izleme dosyası yazılamadı: geçici klasör tanımlı değil.");
     const QString path = AktifDizin.dir_Temp + fileName;
-    const QByteArray data = maskSoapSecrets(message).toUtf8();
+    const QByteArray data = soaptrace::maskSoapSecrets(message).toUtf8();
 
     platform::files::makePath(AktifDizin.dir_Temp);
     QString why;

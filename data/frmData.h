@@ -40,10 +40,14 @@ public:
     QString fnk_connStrAyarDb() const;
     QString fnk_connStrSystemDb() const;
     QString fnk_connStrVariableDb(const QString& fileName) const;
+    // The main Access file of the record: dir_veri + dbFileName. The one place that builds it.
+    static QString mainDataFilePath(const tfDBConnInfo& vConnInfo = DBConnInfo);
     // `vConnInfo.dbFilePassword` holds the scrambled main-file password; the string gets it in plain text.
     QString fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vConnInfo) const;
 
     // Connects the given connection to the main database (or "master"); throws DbError on failure.
+    // For Bagla_AdoMainConnect it records the string and the connection in DBConnInfo (before the
+    // open): the one writer of the main connection's record.
     void fnk_bagladbADO(platform::db::Connection* vADOConn, const QString& vDBNAme,
                         const tfDBConnInfo& vConnInfo, bool reConnect);
 
@@ -55,9 +59,8 @@ public:
     // False when the row could not be read or added (the error has been shown).
     bool btnac_MailBilgi();
 
-    // SOAP traces: the message as written to the trace files, credentials masked.
-    static QString maskSoapSecrets(const QString& xml);
-    // Both throw std::runtime_error when the trace file cannot be written.
+    // SOAP traces, written with soaptrace::maskSoapSecrets. Both throw std::runtime_error when the trace file
+    // cannot be written.
     void soapBeforeExecute(const QString& requestXml);
     void soapAfterExecute(const QString& replyXml);
 

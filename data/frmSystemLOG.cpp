@@ -30,11 +30,11 @@ int activeId(const Query* query, const QString& field) {
     return query->value(field).toInt();
 }
 
-// Only the entry is missing: the caller's work (a save already made, a login already done) stands,
-// so the user must not repeat it. Worded to hold for every caller.
+// Entries are written after a save and before one (the login): the text holds for both, and
+// tells the user the work itself does not need repeating.
 void reportWriteFailure(const QString& reason) {
-    platform::dialogs::showMessage(QStringLiteral("Olay günlüğüne yazılamadı. Yaptığınız işlem bundan "
-                                                  "etkilenmedi; yalnızca olay kaydı eksik kaldı.\r") +
+    platform::dialogs::showMessage(QStringLiteral("Olay günlüğüne yazılamadı. Yalnızca bu olayın kaydı eksik "
+                                                  "kaldı; yaptığınız işlem bundan etkilenmedi.\r") +
                                        reason,
                                    platform::dialogs::DialogType::Error);
 }

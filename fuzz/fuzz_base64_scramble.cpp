@@ -16,15 +16,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Base64 of the input as a text, and of the input as bytes.
     QByteArray decoded;
-    if (fnk_Base64TryDecode(text, decoded)) {
+    if (base64TryDecode(text, decoded)) {
         QByteArray again;
-        fuzz::require(fnk_Base64TryDecode(QString::fromLatin1(fnk_Base64EncodeBytes(decoded)), again) &&
+        fuzz::require(base64TryDecode(QString::fromLatin1(fnk_Base64EncodeBytes(decoded)), again) &&
                           again == decoded,
                       "re-encoded Base64 decodes to other bytes");
     }
     fnk_Base64DecodeUTF8(text);
     QByteArray back;
-    fuzz::require(fnk_Base64TryDecode(QString::fromLatin1(fnk_Base64EncodeBytes(input)), back) &&
+    fuzz::require(base64TryDecode(QString::fromLatin1(fnk_Base64EncodeBytes(input)), back) &&
                       back == input,
                   "Base64 of bytes decodes to other bytes");
     const QString utf8Text = QString::fromUtf8(input);
@@ -33,17 +33,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The scrambler both ways.
     QByteArray unscrambled;
-    if (fnk_ScrambleDecodeBytes(input, key, unscrambled)) {
+    if (scrambleDecodeBytes(input, key, unscrambled)) {
         QByteArray again;
-        fuzz::require(fnk_ScrambleDecodeBytes(fnk_ScrambleEncodeBytes(unscrambled, key), key, again) &&
+        fuzz::require(scrambleDecodeBytes(scrambleEncodeBytes(unscrambled, key), key, again) &&
                           again == unscrambled,
                       "re-scrambled bytes unscramble to other bytes");
     }
     QByteArray plain;
-    fuzz::require(fnk_ScrambleDecodeBytes(fnk_ScrambleEncodeBytes(input, key), key, plain) && plain == input,
+    fuzz::require(scrambleDecodeBytes(scrambleEncodeBytes(input, key), key, plain) && plain == input,
                   "scrambled bytes unscramble to other bytes");
     QString out;
-    if (fnk_ScrambleTryDecode(utf8Text, key.key, out))
+    if (scrambleTryDecode(utf8Text, key.key, out))
         fnk_ScrambleEncode(out, key.key);
     return 0;
 }

@@ -1,10 +1,8 @@
 #include "shell/frmAnaForm.h"
 
-#include "data/common/KurulumAyar.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "platform/clock/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -17,6 +15,7 @@
 #include "shell/PageControl.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
+#include "shell/StartupSteps.h"
 #include "shell/TabSheet.h"
 #include "shell/frmAcilisForm.h"
 #include "types/zvk_globals.h"
@@ -30,7 +29,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
-#include <QLoggingCategory>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -47,7 +45,6 @@
 using platform::dialogs::DialogType;
 
 namespace {
-Q_LOGGING_CATEGORY(lcMain, "pendra.shell.main")
 
 const QString kTabPrefix = QStringLiteral("pform_");
 const QStringList kEvetHayir = {QStringLiteral("Evet"), QStringLiteral("Hayır")};
@@ -289,12 +286,7 @@ void TfrmAnaForm::connectSignals() {
 // ---- logging and state -------------------------------------------------------------------------
 
 void TfrmAnaForm::log(const QString& line) {
-    m_startupLog << line;
-    qCInfo(lcMain).noquote() << line;
-}
-
-void TfrmAnaForm::logMissing(const QString& what, const QString& consequence) {
-    log(QStringLiteral("EKSİK ADIM: %1 bu derlemede yok; %2").arg(what, consequence));
+    m_log.line(line);
 }
 
 void TfrmAnaForm::showState(const QString& line) {
@@ -302,7 +294,7 @@ void TfrmAnaForm::showState(const QString& line) {
     lblBaslangicDurumu->setText(m_stateLines.join(QLatin1Char('\n')));
 }
 
-void TfrmAnaForm::fnk_ProgramEnd(int exitCode) {
+void TfrmAnaForm::endProgram(int exitCode) {
     m_programEndRequested = true;
     m_programExitCode = exitCode;
     tmrShow->stop();
@@ -313,12 +305,23 @@ void TfrmAnaForm::fnk_ProgramEnd(int exitCode) {
         QCoreApplication::exit(exitCode);
 }
 
+void TfrmAnaForm::closeBySignal(int signalNumber) {
+    if (m_programEndRequested)
+        return;
+    log(QStringLiteral("Kapatma sinyali alındı (%1): program kapanıyor").arg(signalNumber));
+    m_programEndRequested = true; // the close event then asks nothing
+    m_programExitCode = 0;
+    tmrShow->stop();
+    tmrDataCtrl->stop();
+    close();
+}
+
 void TfrmAnaForm::startupFailed(const QString& message) {
     log(QStringLiteral("Başlangıç hatası: ") + message);
     tmrShow->stop();
     platform::dialogs::showMessage(QStringLiteral("Program başlatılamadı.\r") + message, DialogType::Error);
     hide();
-    fnk_ProgramEnd(1);
+    endProgram(1);
 }
 
 // ---- creation ----------------------------------------------------------------------------------
@@ -328,41 +331,19 @@ void TfrmAnaForm::FormCreate() {
     pageCtrlMain->setCurrentWidget(tabmain_start);
     lower();
 
-    // 2. The notice before the formats are forced.
-    if (platform::locale::systemFormatSettings().dateSeparator != QLatin1Char('.'))
+    // 2. to 7. The program's own preparation (formats, identity, folders); the notice only when
+    //    the regional settings were really changed (once, not every start).
+    if (shell::prepareProgram(m_programFolder, m_log))
         platform::dialogs::showMessage(
             QStringLiteral("Tarih Formatınız TR Standardında Yeniden Ayarlandı.\r"
                            "Hata mesajı alırsanız programınızı yeniden başlatmanız "
                            "gerekebilir"),
             DialogType::Information);
-
-    // 3. Turkish number and date formats in the process and the user's regional settings.
-    fnk_SetTurkishLocale();
-
-    // 4. Browser emulation mode; its failure does not matter.
-    try {
-        fnk_SetBrowserEmulation(platform::process::ownExecutablePath());
-    } catch (...) {
-        log(QStringLiteral("Tarayıcı uyumluluk ayarı yazılamadı (yok sayıldı)"));
-    }
-
-    // 5. Program identity. The installation settings belong to this program folder.
-    kurulum::setFolder(m_programFolder);
-    shell::fillProgramInfo();
     pnlMainFormTitle->setText(ProgramInfo.ProgramAdi);
     lblTitle->setText(ProgramInfo.ProgramAdi);
     setWindowTitle(ProgramInfo.ProgramAdi);
     lblBuildName->setText(ProgramInfo.surumText + QStringLiteral(" Build ") +
                           QString(ProgramInfo.sonGuncellemeTarih).remove(QLatin1Char('.')));
-
-    // 6. Folder record and the folders of every start.
-    shell::fillFolderRecord(m_programFolder);
-    shell::createStartFolders();
-
-    // 7. No private library folder: the program loads the system's libraries (OpenSSL included),
-    //    so nothing dropped into app-data can be loaded in their place.
-    log(QStringLiteral("Kitaplık klasörü kullanılmıyor: sistem kitaplıkları yüklenir (") +
-        AktifDizin.dir_Library + QStringLiteral(" aranmaz)"));
 
     // 8. The look.
     btnLoad_DevExp_Skin();
@@ -384,7 +365,7 @@ void TfrmAnaForm::btnLoad_DevExp_Skin() {
 void TfrmAnaForm::btn_SkinLoad() {
     auto& ep = shell::entryPoints();
     if (!ep.paletteColour) {
-        logMissing(QStringLiteral("frmAyarSkin (renk paneli)"), QStringLiteral("menü renkleri uygulanmadı"));
+        m_log.missing({"frmAyarSkin (renk paneli)", "menü renkleri uygulanmadı"});
         return;
     }
     const auto apply = [&](const QString& panel, std::initializer_list<QWidget*> widgets) {
@@ -432,26 +413,17 @@ void TfrmAnaForm::FormShow() {
     auto& ep = shell::entryPoints();
 
     // 1. Settings file into the settings form, so later steps can read settings.
-    if (ep.ayarYukle)
-        ep.ayarYukle();
-    else
-        logMissing(QStringLiteral("FrmAyarlar.btnAyarYukle"),
-                   QStringLiteral("ayarlar varsayılan değerlerinde"));
+    m_log.call(ep.ayarYukle, {"FrmAyarlar.btnAyarYukle", "ayarlar varsayılan değerlerinde"});
 
     // 2. The small databases (settings, event log).
-    if (ep.createAyarDb)
-        ep.createAyarDb();
-    else
-        logMissing(QStringLiteral("frmCreateAyarDB.btnCreateACC"),
-                   QStringLiteral("ayar veritabanı oluşturulmadı"));
-    if (ep.createSystemDb)
-        ep.createSystemDb();
-    else
-        logMissing(QStringLiteral("frmCreateAyarDB.btnCreateSystemACC"),
-                   QStringLiteral("olay günlüğü veritabanı oluşturulmadı"));
+    m_log.call(ep.createAyarDb, {"frmCreateAyarDB.btnCreateACC", "ayar veritabanı oluşturulmadı"});
+    m_log.call(ep.createSystemDb,
+               {"frmCreateAyarDB.btnCreateSystemACC", "olay günlüğü veritabanı oluşturulmadı"});
 
     // 3. Connection settings and the two prefixes.
-    loadConnectionSettings();
+    if (frmData == nullptr)
+        throw shell::StartupError(QStringLiteral("Veri modülü (frmData) oluşturulmamış."));
+    shell::loadConnectionSettings(*frmData, !ep.createAyarDb, m_log);
     MainTablePrefix = DBConnInfo.tabloAdi_Main;
     SirketDonemTablePrefix = DBConnInfo.tabloAdi_SirketDonem;
 
@@ -460,9 +432,27 @@ void TfrmAnaForm::FormShow() {
     btnFormResize();
     btn_SkinLoad();
 
-    // 5. and 6. Database check, then the one main connection.
-    if (databaseCheck())
-        connectMainDatabase();
+    // 5. and 6. Database check, then the one main connection. A close during the check's own
+    //    dialog (a termination signal) ends the first showing here.
+    const shell::DatabaseCheck check = shell::checkDatabase(
+        ep, [this] { return m_programEndRequested; }, m_log);
+    if (check.result == shell::DatabaseCheck::Interrupted)
+        return;
+    if (check.result == shell::DatabaseCheck::NoFile) {
+        const QString file = QDir::toNativeSeparators(check.dataFile);
+        showState(QStringLiteral("Ana veri dosyası bulunamadı: ") + file);
+        showState(QStringLiteral("Veritabanına bağlanılmadı."));
+        platform::dialogs::showMessage(
+            QStringLiteral("Ana veri dosyası bulunamadı:\r%1\rVeritabanı oluşturma bu "
+                           "sürümde henüz yok; program veritabanına bağlanmadan açık "
+                           "kalacak.")
+                .arg(file),
+            DialogType::Warning);
+    } else {
+        shell::connectMainDatabase(*frmData, m_log);
+        m_connected = true;
+        showState(QStringLiteral("Veritabanına bağlanıldı (%1).").arg(DBConnInfo.Db_Type));
+    }
 
     // 7. Captions.
     setWindowTitle(ProgramInfo.ProgramAdi + QStringLiteral(" - ver ") + ProgramInfo.surumText +
@@ -470,90 +460,14 @@ void TfrmAnaForm::FormShow() {
     lblProgramAdi_Alt->setText(windowTitle());
     const QString progInfo =
         QStringLiteral("Pendra 4 - ver ") + ProgramInfo.surumText + QLatin1Char(' ') + DBConnInfo.Db_Type;
-    if (ep.setLoginProgInfo)
-        ep.setLoginProgInfo(progInfo);
-    else
-        logMissing(QStringLiteral("frmLogin.lblProgInfo"),
-                   QStringLiteral("giriş formu sürüm bilgisi yazılmadı"));
+    m_log.call(ep.setLoginProgInfo, {"frmLogin.lblProgInfo", "giriş formu sürüm bilgisi yazılmadı"},
+               progInfo);
 
     // 8. The start timer.
     tmrShow->start();
 
     // 9. The identity file the updater reads.
     btnAppIniSave();
-}
-
-void TfrmAnaForm::loadConnectionSettings() {
-    if (frmData == nullptr)
-        throw shell::StartupError(QStringLiteral("Veri modülü (frmData) oluşturulmamış."));
-
-    const QString ayarFile = AktifDizin.dir_veri + QStringLiteral("zvk_ayar.fdb");
-    const bool ayarCreatorMissing = !shell::entryPoints().createAyarDb;
-    if (ayarCreatorMissing && !QFileInfo(ayarFile).isFile()) {
-        // Until the small databases are created at start-up, a missing settings file is the same
-        // as an empty settings table: the defaults stay. Anything else (unreadable, corrupt) fails.
-        try {
-            frmData->btnBaglantiAyarYukle();
-        } catch (const platform::db::DbError&) {
-            if (QFileInfo(ayarFile).exists())
-                throw;
-        }
-        log(QStringLiteral("Bağlantı ayarları dosyası yok (%1): varsayılan ayarlar kullanılıyor (%2, %3)")
-                .arg(QDir::toNativeSeparators(ayarFile), DBConnInfo.Db_Type, DBConnInfo.tabloAdi_Main));
-        return;
-    }
-    frmData->btnBaglantiAyarYukle();
-    log(QStringLiteral("Bağlantı ayarları yüklendi: ") + DBConnInfo.Db_Type);
-}
-
-bool TfrmAnaForm::databaseCheck() {
-    auto& ep = shell::entryPoints();
-    const QString dataFile = AktifDizin.dir_veri + DBConnInfo.dbFileName;
-    const QString marker = AktifDizin.dir_Root + QStringLiteral("_update.file");
-    const bool dataMissing = !QFileInfo(dataFile).isFile();
-    const bool markerPresent = QFileInfo::exists(marker);
-    // A server database is asked for by the check itself; a local file says nothing about it.
-    const bool checkNeeded = ep.dbCheckNeeded ? ep.dbCheckNeeded() : (dataMissing || markerPresent);
-    if (!checkNeeded)
-        return true;
-
-    if (ep.dbCreateShow) {
-        ProgramInfo.guncellemeYapildiMi = true;
-        ep.dbCreateShow(DBConnInfo.tabloAdi_Main);
-        QFile::remove(marker);
-        if (DBConnInfo.Db_Type == QLatin1String("Access") && !QFileInfo(dataFile).isFile())
-            throw shell::StartupError(QStringLiteral("Ana veri dosyası oluşturulmadı:\r%1")
-                                          .arg(QDir::toNativeSeparators(dataFile)));
-        return true;
-    }
-
-    if (!dataMissing) {
-        // Keep the marker: the schema upgrade it asks for has not run.
-        logMissing(QStringLiteral("frmDbCreate.fnk_Show (veri kontrolü)"),
-                   QStringLiteral("_update.file bırakıldı, şema yükseltmesi yapılmadı"));
-        return true;
-    }
-
-    logMissing(QStringLiteral("frmDbCreate.fnk_Show (veritabanı oluşturma)"),
-               QStringLiteral("ana veri dosyası yok, bağlantı kurulmadı: ") + dataFile);
-    showState(QStringLiteral("Ana veri dosyası bulunamadı: ") + QDir::toNativeSeparators(dataFile));
-    showState(QStringLiteral("Veritabanına bağlanılmadı."));
-    platform::dialogs::showMessage(QStringLiteral("Ana veri dosyası bulunamadı:\r%1\rVeritabanı oluşturma bu "
-                                                  "sürümde henüz yok; program veritabanına bağlanmadan açık "
-                                                  "kalacak.")
-                                       .arg(QDir::toNativeSeparators(dataFile)),
-                                   DialogType::Warning);
-    return false;
-}
-
-void TfrmAnaForm::connectMainDatabase() {
-    platform::db::Connection* connection = frmData->Bagla_AdoMainConnect;
-    frmData->fnk_bagladbADO(connection, DBConnInfo.ty_dbName, DBConnInfo, true);
-    DBConnInfo.ConnString = connection->connectionString();
-    DBConnInfo.AdoConn = connection;
-    m_connected = true;
-    log(QStringLiteral("Veritabanına bağlanıldı: ") + DBConnInfo.Db_Type);
-    showState(QStringLiteral("Veritabanına bağlanıldı (%1).").arg(DBConnInfo.Db_Type));
 }
 
 void TfrmAnaForm::btnAppIniSave() {
@@ -573,8 +487,7 @@ void TfrmAnaForm::runStartTimerSteps() {
 
     // Login loop.
     if (!ep.loginFormAc || !ep.loginCbClose) {
-        logMissing(QStringLiteral("frmLogin.fnkLoginFormAc"),
-                   QStringLiteral("oturum açılmadı, başlangıç burada durdu"));
+        m_log.missing({"frmLogin.fnkLoginFormAc", "oturum açılmadı, başlangıç burada durdu"});
         showState(QStringLiteral("Oturum açılmadı: giriş formu bu sürümde henüz yok."));
         return;
     }
@@ -590,18 +503,14 @@ void TfrmAnaForm::runStartTimerSteps() {
     }
     if (!UserInfo.isLogin) {
         log(QStringLiteral("Giriş yapılmadı: program kapanıyor"));
-        fnk_ProgramEnd(0);
+        endProgram(0);
         return;
     }
-    fnk_DurumCubuguYenile();
+    durumCubuguYenile();
 
     btn_MMenuCreate();
 
-    if (ep.yukleParaBirim)
-        ep.yukleParaBirim();
-    else
-        logMissing(QStringLiteral("FrmAyarlar.btn_YukleER_ParaBirim"),
-                   QStringLiteral("para birimi listeleri boş"));
+    m_log.call(ep.yukleParaBirim, {"FrmAyarlar.btn_YukleER_ParaBirim", "para birimi listeleri boş"});
 
     btnIlkKayitlar();
 
@@ -614,36 +523,21 @@ void TfrmAnaForm::runStartTimerSteps() {
         platform::dialogs::execModal(splash);
     }
 
-    if (ep.startIntegratorLogin)
-        ep.startIntegratorLogin();
-    else
-        logMissing(QStringLiteral("frmEDM_EFaturaFonk.tmrLoginEDM"),
-                   QStringLiteral("entegratör oturumu açılmayacak"));
+    m_log.call(ep.startIntegratorLogin, {"frmEDM_EFaturaFonk.tmrLoginEDM", "entegratör oturumu açılmayacak"});
 
-    if (ep.dashboardStart) {
+    if (ep.dashboardStart)
         lblBaslangicDurumu->hide();
-        ep.dashboardStart(pnlContent);
-    } else {
-        logMissing(QStringLiteral("frmContent (kontrol paneli)"), QStringLiteral("başlangıç sayfası boş"));
+    if (!m_log.call(ep.dashboardStart, {"frmContent (kontrol paneli)", "başlangıç sayfası boş"}, pnlContent))
         showState(QStringLiteral("Oturum açıldı: ") + UserInfo.userName);
-    }
 }
 
 void TfrmAnaForm::btn_MMenuCreate() {
-    auto& ep = shell::entryPoints();
-    if (ep.menuCreate)
-        ep.menuCreate(this);
-    else
-        logMissing(QStringLiteral("btn_MMenuCreate (ağaç menü)"), QStringLiteral("menü boş"));
+    m_log.call(shell::entryPoints().menuCreate, {"btn_MMenuCreate (ağaç menü)", "menü boş"}, this);
 }
 
 void TfrmAnaForm::btnIlkKayitlar() {
-    auto& ep = shell::entryPoints();
-    if (ep.ilkKayitlar)
-        ep.ilkKayitlar();
-    else
-        logMissing(QStringLiteral("btnIlkKayitlar (ilk kayıtlar)"),
-                   QStringLiteral("dönemin ilk kayıtları eklenmedi"));
+    m_log.call(shell::entryPoints().ilkKayitlar,
+               {"btnIlkKayitlar (ilk kayıtlar)", "dönemin ilk kayıtları eklenmedi"});
 }
 
 bool TfrmAnaForm::acilisSuresiDoldu(const QString& buildDate, const QDateTime& now, int r) {
@@ -660,7 +554,7 @@ bool TfrmAnaForm::fnk_AcilisSuresiDoldu() {
                              platform::clock::random(kAcilisRastgeleAralik));
 }
 
-void TfrmAnaForm::fnk_DurumCubuguYenile() {
+void TfrmAnaForm::durumCubuguYenile() {
     dbtxtSirketAdi->setText(fieldText(frmData ? frmData->AktifSirket : nullptr, "SirketAdi"));
     dbtxtKullaniciAdi->setText(fieldText(frmData ? frmData->AKtifUser : nullptr, "KullaniciAdi"));
 }
@@ -843,21 +737,14 @@ void TfrmAnaForm::btnKapatFullClick() {
 }
 
 void TfrmAnaForm::btnAyarlarClick() {
-    auto& ep = shell::entryPoints();
-    if (ep.settingsFormShow)
-        ep.settingsFormShow();
-    else
-        logMissing(QStringLiteral("FrmAyarlar (ayarlar formu)"), QStringLiteral("ayarlar açılamadı"));
+    m_log.call(shell::entryPoints().settingsFormShow, {"FrmAyarlar (ayarlar formu)", "ayarlar açılamadı"});
 }
 
 void TfrmAnaForm::FormKeyDown(int key) {
     if (key != Qt::Key_F11)
         return;
-    auto& ep = shell::entryPoints();
-    if (ep.dashboardShowStatusPage)
-        ep.dashboardShowStatusPage();
-    else
-        logMissing(QStringLiteral("frmContent.tab_durumInfo"), QStringLiteral("durum sayfası gösterilemedi"));
+    m_log.call(shell::entryPoints().dashboardShowStatusPage,
+               {"frmContent.tab_durumInfo", "durum sayfası gösterilemedi"});
 }
 
 bool TfrmAnaForm::FormCloseQuery() {

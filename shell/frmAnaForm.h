@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "shell/StartupSteps.h"
+
 #include <functional>
 
 class QLabel;
@@ -76,18 +78,21 @@ public:
     static bool acilisSuresiDoldu(const QString& buildDate, const QDateTime& now, int r);
 
     // Refreshes the data-bound company and user names of the status bar.
-    void fnk_DurumCubuguYenile();
+    void durumCubuguYenile();
 
     // ---- start-up state ----------------------------------------------------------------------
     QString programFolder() const { return m_programFolder; }
     QString gorvalinPath() const;
     // Lines telling which start-up step ran, was skipped or is still missing.
-    const QStringList& startupLog() const { return m_startupLog; }
+    const QStringList& startupLog() const { return m_log.lines(); }
     bool isConnected() const { return m_connected; }
 
     // Ends the program at once (no question, nothing saved). By default QCoreApplication::exit;
     // tests install their own handler.
-    void fnk_ProgramEnd(int exitCode);
+    void endProgram(int exitCode);
+    // SIGTERM / SIGINT: the window closes as by its close button, without the close question; the
+    // start-up steps still to come are skipped. Exit code 0. A second signal changes nothing.
+    void closeBySignal(int signalNumber);
     void setProgramEndHandler(std::function<void(int)> handler) { m_programEndHandler = std::move(handler); }
     bool programEndRequested() const { return m_programEndRequested; }
     int programExitCode() const { return m_programExitCode; }
@@ -146,12 +151,7 @@ private:
     void buildToolStrip();
     void connectSignals();
     void log(const QString& line);
-    // Logs and shows on the start page that a later step is not in this build yet.
-    void logMissing(const QString& what, const QString& consequence);
     void showState(const QString& line);
-    void loadConnectionSettings();
-    bool databaseCheck(); // false when the connect must be skipped
-    void connectMainDatabase();
     void runStartTimerSteps();
     // Runs start-up steps; any failure is shown and ends the program (never a dead main window).
     void runStartupSteps(const std::function<void()>& steps);
@@ -159,7 +159,7 @@ private:
     void rebuildTabList();
 
     QString m_programFolder;
-    QStringList m_startupLog;
+    shell::StartupLog m_log;
     QStringList m_stateLines;
     bool m_formShowDone = false;
     bool m_connected = false;

@@ -1,9 +1,9 @@
 #include "updater/ProgUpdateU.h"
 
+#include "data/common/AppAyarIni.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/ini/IniFile.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
@@ -45,7 +45,6 @@ namespace {
 
 using platform::dialogs::DialogType;
 
-const QString kIdentityFile = QStringLiteral("app-ayar.ini");
 const QString kSetupFileName = QStringLiteral("updateSetup.exe"); // the installer keeps its name
 const QString kUpdaterExe = QStringLiteral("Gorvalin");
 const QString kHelperExe = QStringLiteral("Tessilor");
@@ -264,26 +263,14 @@ void TfrmGorvalin::buildFolders() {
 }
 
 QString TfrmGorvalin::identityFile() const {
-    return m_programFolder + kIdentityFile;
+    return m_programFolder + QString::fromLatin1(appayar::kFileName);
 }
 
 void TfrmGorvalin::readIdentityFile() {
-    const platform::ini::IniFile ini(identityFile());
-    const QString app = QStringLiteral("app-info");
-    const QString conn = QStringLiteral("baglanti");
-    ProgramInfo.programID = ini.readString(app, QStringLiteral("programid"), ProgramInfo.programID);
-    ProgramInfo.ProgramAdi = ini.readString(app, QStringLiteral("programadi"), ProgramInfo.ProgramAdi);
+    QString surumidText;
+    appayar::read(identityFile(), ProgramInfo, DBConnInfo, surumidText);
     double surumid = 0.0;
-    ProgramInfo.surumid =
-        readVersionNumber(ini.readString(app, QStringLiteral("surumid")), m_versionSeparator, surumid)
-            ? surumid
-            : 0.0;
-    ProgramInfo.surumText = ini.readString(app, QStringLiteral("surumText"), ProgramInfo.surumText);
-    ProgramInfo.sonGuncellemeTarih =
-        ini.readString(app, QStringLiteral("songuncellemet"), ProgramInfo.sonGuncellemeTarih);
-    DBConnInfo.Db_Type = ini.readString(conn, QStringLiteral("dbtype"), DBConnInfo.Db_Type);
-    DBConnInfo.isClient = ini.readBool(conn, QStringLiteral("isclient"), DBConnInfo.isClient);
-    DBConnInfo.tabloAdi_Main = ini.readString(conn, QStringLiteral("tbl"), DBConnInfo.tabloAdi_Main);
+    ProgramInfo.surumid = readVersionNumber(surumidText, m_versionSeparator, surumid) ? surumid : 0.0;
 }
 
 void TfrmGorvalin::showEvent(QShowEvent* event) {
@@ -308,7 +295,7 @@ void TfrmGorvalin::tmrBaslatTimer() {
         return;
     }
     platform::registry::Registry reg;
-    const QString key = QStringLiteral("\\SOFTWARE\\Sorvanta\\") + rrSetupInfo.appRegName;
+    const QString key = appayar::productKey(rrSetupInfo.appRegName);
     if (reg.openKey(key, true)) {
         rrSetupInfo.appRegExeDir = reg.readString(QString());
         if (!reg.valueExists(QString())) {
@@ -322,7 +309,7 @@ void TfrmGorvalin::tmrBaslatTimer() {
         qWarning("Gorvalin: cannot open the registry key %s", qPrintable(key));
         rrSetupInfo.appRegExeDir.clear();
     }
-    rrSetupInfo.appLocalExeDir = QDir::toNativeSeparators(QDir::cleanPath(m_programFolder));
+    rrSetupInfo.appLocalExeDir = appayar::recordedFolderText(m_programFolder);
     edtSetupDir->setText(rrSetupInfo.appRegExeDir);
     if (edtSetupDir->text().size() < 3)
         edtSetupDir->setText(productFor(rrSetupInfo.programID).defaultDir);
@@ -382,19 +369,17 @@ bool TfrmGorvalin::fnk_UpdInfo() {
     m_infoReply = reply;
     bool timedOut = false;
     QUrl refusedRedirect;
-    QStringList sslErrors;
+    QList<QSslError> sslErrors;
     connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
-        if (server.isAllowed(to)) {
+        if (server.isServiceAddress(to)) {
             emit reply->redirectAllowed();
         } else {
             refusedRedirect = to;
             reply->abort();
         }
     });
-    connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
-        for (const QSslError& e : errors)
-            sslErrors << e.errorString();
-    });
+    connect(reply, &QNetworkReply::sslErrors, reply,
+            [&](const QList<QSslError>& errors) { sslErrors += errors; });
     QEventLoop loop;
     QTimer timeout;
     timeout.setSingleShot(true);
@@ -412,22 +397,32 @@ bool TfrmGorvalin::fnk_UpdInfo() {
     const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
     const QNetworkReply::NetworkError error = reply->error();
     const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString httpReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const QString errorText = reply->errorString();
     reply->deleteLater();
 
+    // Causes the user can act on are named; only a plain connection failure gets the general text.
+    const QString failed = QStringLiteral("Güncelleme bilgisi alınamadı.\r");
     if (!refusedRedirect.isEmpty()) {
-        qWarning("Gorvalin: release request redirected to a refused address %s",
-                 qPrintable(refusedRedirect.toDisplayString()));
+        m_refusal = failed + QStringLiteral("Güncelleme servisi izin verilmeyen bir adrese yönlendirdi: %1")
+                                 .arg(refusedRedirect.toDisplayString());
         return false;
     }
     if (!sslErrors.isEmpty()) {
-        qWarning("Gorvalin: certificate of the update service refused: %s",
-                 qPrintable(sslErrors.join(QStringLiteral("; "))));
+        m_refusal =
+            failed + QStringLiteral("Güncelleme sunucusunun (%1) sertifikası doğrulanamadı: %2.\rAranızda "
+                                    "bağlantıyı inceleyen bir ara sunucu (proxy) varsa güncelleme "
+                                    "sunucusuna onun dışından bağlanın.")
+                         .arg(server.host(), TUpdateServer::certificateProblem(sslErrors));
         return false;
     }
-    if (timedOut || error != QNetworkReply::NoError || httpStatus != 200) {
-        qWarning("Gorvalin: release request failed (HTTP %d): %s", httpStatus,
-                 timedOut ? "timed out" : qPrintable(errorText));
+    if (!timedOut && httpStatus != 0 && httpStatus != 200) {
+        m_refusal = failed + QStringLiteral("Güncelleme servisi isteği yanıtlamadı (%1).")
+                                 .arg(TUpdateServer::httpStatusText(httpStatus, httpReason));
+        return false;
+    }
+    if (timedOut || error != QNetworkReply::NoError) {
+        qWarning("Gorvalin: release request failed: %s", timedOut ? "timed out" : qPrintable(errorText));
         return false;
     }
     TUpdateReply info;
@@ -437,13 +432,10 @@ bool TfrmGorvalin::fnk_UpdInfo() {
         return false;
     }
     const QUrl url(info.updateUrl1);
-    if (!server.isAllowed(url)) {
-        m_refusal =
-            QStringLiteral("Güncelleme adresi güvenli değil, indirme yapılmayacak.\rYalnızca https://%1 "
-                           "adresinden indirme yapılabilir.\rAdres : %2")
-                .arg(server.port() == 443 ? server.host()
-                                          : server.host() + QLatin1Char(':') + QString::number(server.port()),
-                     info.updateUrl1);
+    if (!server.isDownloadAddress(url)) {
+        m_refusal = QStringLiteral("Güncelleme adresi güvenli değil, indirme yapılmayacak.\rYalnızca https "
+                                   "adreslerinden indirme yapılabilir.\rAdres : %1")
+                        .arg(info.updateUrl1);
         return false;
     }
     m_downloadUrl = info.updateUrl1;
@@ -458,11 +450,7 @@ bool TfrmGorvalin::fnk_UpdInfo() {
 void TfrmGorvalin::btnGuncelleClick() {
     if (m_worker)
         return;
-    // The product is ended by its lower-case id; an unknown id ends nothing (an empty name would
-    // end the updater itself).
-    const QString productExe = productExeForLowerId(ProgramInfo.programID);
-    if (!productExe.isEmpty())
-        fnk_KillProcess(productExe);
+    // The product keeps running during the download: a failed download must not have closed it.
     btnGuncelle->setEnabled(false);
     mmInfo->appendPlainText(QStringLiteral("Güncelleme indiriliyor "));
     mmInfo->appendPlainText(QStringLiteral("URL :") + m_downloadUrl);
@@ -525,7 +513,12 @@ void TfrmGorvalin::tmrKurulumTimer() {
                       DialogType::Confirmation,
                       {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
         return;
-    if (!rrSetupInfo.appExeName.isEmpty())
+    // The product ends only now, right before its installer: by its lower-case id and by the
+    // product row. An unknown id ends nothing (an empty name would end the updater itself).
+    const QString productExe = productExeForLowerId(ProgramInfo.programID);
+    if (!productExe.isEmpty())
+        fnk_KillProcess(productExe);
+    if (!rrSetupInfo.appExeName.isEmpty() && rrSetupInfo.appExeName != productExe)
         fnk_KillProcess(rrSetupInfo.appExeName);
     fnk_KillProcess(kHelperExe);
     QString folder = edtSetupDir->text();

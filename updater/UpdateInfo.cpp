@@ -158,7 +158,7 @@ QByteArray updateInfoBody(const TUpdateRequest& request) {
 
 ReplyError parseUpdateInfoReply(const QByteArray& body, TUpdateReply& reply) {
     QByteArray json;
-    if (!fnk_Base64TryDecode(QString::fromLatin1(body), json))
+    if (!base64TryDecode(QString::fromLatin1(body), json))
         return ReplyError::NotBase64;
     QJsonParseError parseError;
     const QJsonDocument doc = QJsonDocument::fromJson(json, &parseError);

@@ -60,11 +60,51 @@ QUrl TUpdateServer::infoUrl() const {
     return url;
 }
 
-bool TUpdateServer::isAllowed(const QUrl& url) const {
+bool TUpdateServer::isServiceAddress(const QUrl& url) const {
     return isConfigured() && url.isValid() &&
            url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 &&
            url.host().compare(m_host, Qt::CaseInsensitive) == 0 && url.port(443) == m_port &&
            url.userInfo().isEmpty();
+}
+
+bool TUpdateServer::isDownloadAddress(const QUrl& url) const {
+    return isConfigured() && url.isValid() &&
+           url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 && !url.host().isEmpty() &&
+           url.userInfo().isEmpty();
+}
+
+QString TUpdateServer::certificateProblem(const QList<QSslError>& errors) {
+    QStringList causes;
+    const auto add = [&causes](const QString& cause) {
+        if (!causes.contains(cause))
+            causes << cause;
+    };
+    for (const QSslError& e : errors) {
+        switch (e.error()) {
+        case QSslError::HostNameMismatch:
+            add(QStringLiteral("sertifika başka bir sunucu adına verilmiş"));
+            break;
+        case QSslError::SelfSignedCertificate:
+        case QSslError::SelfSignedCertificateInChain:
+        case QSslError::UnableToGetLocalIssuerCertificate:
+        case QSslError::UnableToGetIssuerCertificate:
+        case QSslError::UnableToVerifyFirstCertificate:
+        case QSslError::CertificateUntrusted:
+            add(QStringLiteral("sertifikayı veren kuruluş güvenilir değil"));
+            break;
+        case QSslError::CertificateExpired:
+            add(QStringLiteral("sertifikanın süresi dolmuş"));
+            break;
+        default:
+            add(e.errorString());
+            break;
+        }
+    }
+    return causes.join(QStringLiteral("; "));
+}
+
+QString TUpdateServer::httpStatusText(int status, const QString& reason) {
+    return (QStringLiteral("HTTP %1 ").arg(status) + reason).trimmed();
 }
 
 QSslConfiguration TUpdateServer::sslConfiguration() const {
@@ -79,11 +119,12 @@ QSslConfiguration TUpdateServer::sslConfiguration() const {
 
 void TUpdateServer::prepare(QNetworkRequest& request) const {
     request.setSslConfiguration(sslConfiguration());
-    // Each redirect is checked against isAllowed() by the caller before it is followed.
+    // Each redirect is checked by the caller before it is followed (a request with the login stays
+    // on the service).
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::UserVerifiedRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
-    if (!m_authorization.isEmpty() && isAllowed(request.url()))
+    if (!m_authorization.isEmpty() && isServiceAddress(request.url()))
         request.setRawHeader("Authorization", m_authorization);
 }
 

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslError>
 #include <QString>
 #include <QUrl>
 
@@ -31,7 +32,16 @@ public:
     QUrl infoUrl() const;
 
     // True for an https address on this very host and port; only such addresses get the login.
-    bool isAllowed(const QUrl& url) const;
+    bool isServiceAddress(const QUrl& url) const;
+    // An address an installer may come from: the service, or any other https host (a release
+    // mirror), whose certificate is verified as the service's is. No login goes to a mirror.
+    bool isDownloadAddress(const QUrl& url) const;
+
+    // Why the certificate checks failed, in words a user behind an intercepting proxy can act on:
+    // an untrusted issuer, a certificate made out to another host name, or the checks' own texts.
+    static QString certificateProblem(const QList<QSslError>& errors);
+    // "HTTP 404 Not Found" (the reason phrase when there is one).
+    static QString httpStatusText(int status, const QString& reason);
 
     // TLS 1.2 or later, peer and host name verified against the system roots plus the extra ones.
     QSslConfiguration sslConfiguration() const;

@@ -65,12 +65,15 @@ void TfrmDownloadThr::fail(const QString& message) {
 }
 
 bool TfrmDownloadThr::download(QString& error) {
-    if (!m_server.isAllowed(m_url)) {
-        error = QStringLiteral(
-                    "İndirme adresi kabul edilmedi; yalnızca https://%1 üzerinden indirme yapılır (%2)")
-                    .arg(m_server.host(), m_url.toDisplayString());
+    if (!m_server.isDownloadAddress(m_url)) {
+        error =
+            QStringLiteral("İndirme adresi kabul edilmedi; yalnızca https adreslerinden indirme yapılır (%1)")
+                .arg(m_url.toDisplayString());
         return false;
     }
+    // The login goes only to the service; a request that carries it follows no redirect off the
+    // service, while a mirror's request (no login) may be sent on to any https host.
+    const bool withLogin = m_server.isServiceAddress(m_url);
     const QFileInfo target(m_localFile);
     if (!QDir().mkpath(target.absolutePath())) {
         error = QStringLiteral("İndirme klasörü oluşturulamadı: %1").arg(target.absolutePath());
@@ -115,7 +118,7 @@ bool TfrmDownloadThr::download(QString& error) {
     qint64 received = 0;
     QString writeError;
     QUrl refusedRedirect;
-    QStringList sslErrors;
+    QList<QSslError> sslErrors;
 
     auto begin = [&] {
         if (begun || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
@@ -147,17 +150,15 @@ bool TfrmDownloadThr::download(QString& error) {
 
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
-        if (m_server.isAllowed(to)) {
+        if (withLogin ? m_server.isServiceAddress(to) : m_server.isDownloadAddress(to)) {
             emit reply->redirectAllowed();
         } else {
             refusedRedirect = to;
             reply->abort();
         }
     });
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError>& errors) {
-        for (const QSslError& e : errors)
-            sslErrors << e.errorString();
-    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [&](const QList<QSslError>& errors) { sslErrors += errors; });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, begin);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
         begin();
@@ -176,7 +177,6 @@ bool TfrmDownloadThr::download(QString& error) {
     const QString httpReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     const QNetworkReply::NetworkError netError = reply->error();
     const QString netErrorText = reply->errorString();
-    const bool chunked = reply->rawHeader("Transfer-Encoding").toLower().contains("chunked");
     delete reply;
 
     const bool flushed = file.flush();
@@ -196,13 +196,13 @@ bool TfrmDownloadThr::download(QString& error) {
         return false;
     }
     if (!sslErrors.isEmpty()) {
-        error =
-            QStringLiteral("Sunucu sertifikası doğrulanamadı: %1").arg(sslErrors.join(QStringLiteral("; ")));
+        error = QStringLiteral("Sunucu sertifikası doğrulanamadı (%1): %2")
+                    .arg(m_url.host(), TUpdateServer::certificateProblem(sslErrors));
         return false;
     }
     if (httpStatus >= 300) {
-        error =
-            QStringLiteral("Sunucu dosyayı vermedi (HTTP %1 %2)").arg(httpStatus).arg(httpReason).trimmed();
+        error = QStringLiteral("Sunucu dosyayı vermedi (%1)")
+                    .arg(TUpdateServer::httpStatusText(httpStatus, httpReason));
         return false;
     }
     if (begun && announced >= 0 && received != announced) {
@@ -223,11 +223,8 @@ bool TfrmDownloadThr::download(QString& error) {
         error = QStringLiteral("Kurulum dosyası yazılamadı: %1").arg(partFile());
         return false;
     }
-    // Without a length only a chunked transfer shows where the file ends.
-    if (announced < 0 && !chunked) {
-        error = QStringLiteral("Sunucu dosya boyutunu bildirmedi; indirmenin tamamlandığı doğrulanamadı");
-        return false;
-    }
+    // Without a length (HTTP/2, a chunked or closed transfer) the transfer's normal end, checked
+    // above, is what shows the file is complete.
     if (!QFile::rename(partFile(), m_localFile)) {
         error = QStringLiteral("Kurulum dosyası kaydedilemedi: %1").arg(m_localFile);
         return false;

@@ -76,7 +76,7 @@ int fnk_ShellOpen(const QString& fileName, const QString& parameters, const QStr
     return platform::process::shellOpen(fileName, parameters, folder);
 }
 
-void fnk_SetTurkishLocale() {
+bool fnk_SetTurkishLocale() {
     loc::FormatSettings& fs = loc::formatSettings();
     fs.currencyFormat = 3;
     fs.negCurrFormat = 8;
@@ -88,9 +88,14 @@ void fnk_SetTurkishLocale() {
     fs.timeSeparator = QLatin1Char(':');
     fs.shortTimeFormat = QStringLiteral("hh:mm");
 
-    auto put = [](const char* name, const char* value) {
-        loc::setUserRegionalValue(loc::kTurkishLocaleId, QString::fromLatin1(name),
-                                  QString::fromLatin1(value));
+    const int tr = loc::kTurkishLocaleId;
+    bool changed = false;
+    auto put = [tr, &changed](const char* name, const char* value) {
+        const QString text = QString::fromLatin1(value);
+        if (loc::userRegionalValue(tr, QString::fromLatin1(name)) == text)
+            return;
+        loc::setUserRegionalValue(tr, QString::fromLatin1(name), text);
+        changed = true;
     };
     put(loc::kShortDate, "dd.MM.yyyy");
     put(loc::kDecimal, ",");
@@ -101,6 +106,7 @@ void fnk_SetTurkishLocale() {
     put(loc::kNegCurr, "8");
     // The platform then tells every top-level window that the settings changed; the regional
     // values here are ours alone, so there is no one to tell.
+    return changed;
 }
 
 void fnk_SetBrowserEmulation(const QString& exePath) {
@@ -149,7 +155,7 @@ QVariant fnk_IniValue(const QString& fileName, const QString& section, const QSt
             if (!ini.valueExists(section, key))
                 return value;
             QString text;
-            if (!fnk_ScrambleTryDecode(ini.readString(section, key), scramblerKey, text))
+            if (!scrambleTryDecode(ini.readString(section, key), scramblerKey, text))
                 return value;
             return valueOfKind(text, kind, value);
         }

@@ -25,8 +25,9 @@ int fnk_KillProcess(const QString& name);
 int fnk_ShellOpen(const QString& fileName, const QString& parameters = {}, const QString& folder = {});
 
 // Turkish number and date formats for the process, and the Turkish user regional values in the
-// registry stand-in. The desktop's own settings are left alone. Failures are ignored.
-void fnk_SetTurkishLocale();
+// registry stand-in. The desktop's own settings are left alone. Failures are ignored. True when
+// a regional value was not yet the Turkish one (the first start, or someone changed it).
+bool fnk_SetTurkishLocale();
 // The embedded browser's emulation value (11000) for the executable's file name, in the local
 // machine's and the current user's feature-control keys of the registry stand-in. A key that
 // cannot be opened is skipped.

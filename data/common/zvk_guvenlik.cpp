@@ -75,7 +75,7 @@ QString fnk_Base64EncodeUTF8(const QString& text) {
     return QString::fromLatin1(breakLines(text.toUtf8().toBase64()));
 }
 
-bool fnk_Base64TryDecode(const QString& text, QByteArray& out) {
+bool base64TryDecode(const QString& text, QByteArray& out) {
     QByteArray data;
     data.reserve(text.size());
     for (const QChar c : text) {
@@ -101,7 +101,7 @@ bool fnk_Base64TryDecode(const QString& text, QByteArray& out) {
 
 QString fnk_Base64DecodeUTF8(const QString& text) {
     QByteArray bytes;
-    if (!fnk_Base64TryDecode(text, bytes))
+    if (!base64TryDecode(text, bytes))
         return {};
     return QString::fromUtf8(bytes);
 }
@@ -119,7 +119,7 @@ ScrambleKey scrambleKey() {
     return k;
 }
 
-QByteArray fnk_ScrambleEncodeBytes(const QByteArray& bytes, const ScrambleKey& key) {
+QByteArray scrambleEncodeBytes(const QByteArray& bytes, const ScrambleKey& key) {
     QByteArray masked = bytes;
     mask(masked, key, true);
     QByteArray out;
@@ -135,7 +135,7 @@ QByteArray fnk_ScrambleEncodeBytes(const QByteArray& bytes, const ScrambleKey& k
     return out;
 }
 
-bool fnk_ScrambleDecodeBytes(const QByteArray& text, const ScrambleKey& key, QByteArray& out) {
+bool scrambleDecodeBytes(const QByteArray& text, const ScrambleKey& key, QByteArray& out) {
     if (text.size() % 4 == 1)
         return false;
     QByteArray bytes;
@@ -163,10 +163,10 @@ bool fnk_ScrambleDecodeBytes(const QByteArray& text, const ScrambleKey& key, QBy
 QString fnk_ScrambleEncode(const QString& text, quint16 key) {
     ScrambleKey k = scrambleKey();
     k.key = key;
-    return QString::fromLatin1(fnk_ScrambleEncodeBytes(text.toUtf8(), k));
+    return QString::fromLatin1(scrambleEncodeBytes(text.toUtf8(), k));
 }
 
-bool fnk_ScrambleTryDecode(const QString& text, quint16 key, QString& out) {
+bool scrambleTryDecode(const QString& text, quint16 key, QString& out) {
     for (const QChar c : text) {
         if (c.unicode() > 0x7F)
             return false;
@@ -174,7 +174,7 @@ bool fnk_ScrambleTryDecode(const QString& text, quint16 key, QString& out) {
     ScrambleKey k = scrambleKey();
     k.key = key;
     QByteArray bytes;
-    if (!fnk_ScrambleDecodeBytes(text.toLatin1(), k, bytes))
+    if (!scrambleDecodeBytes(text.toLatin1(), k, bytes))
         return false;
     out = QString::fromUtf8(bytes);
     return true;
@@ -182,5 +182,5 @@ bool fnk_ScrambleTryDecode(const QString& text, quint16 key, QString& out) {
 
 QString fnk_ScrambleDecode(const QString& text, quint16 key) {
     QString out;
-    return fnk_ScrambleTryDecode(text, key, out) ? out : QString();
+    return scrambleTryDecode(text, key, out) ? out : QString();
 }

@@ -99,6 +99,21 @@ TEST_F(FrmDataConnect, ConnectOpensTheMainFile) {
     EXPECT_EQ(m_data->mmInfo().size(), 2);
 }
 
+TEST_F(FrmDataConnect, AWorkConnectionLeavesTheMainRecordAlone) {
+    createMainFile(kMainPassword);
+    m_data->btnConnect();
+    const QString mainString = DBConnInfo.ConnString;
+    ASSERT_FALSE(mainString.isEmpty());
+
+    // The creation's own connection, to the same file: the record still names the main one.
+    Connection work;
+    m_data->fnk_bagladbADO(&work, QString(), DBConnInfo, true);
+    EXPECT_TRUE(work.isOpen());
+    EXPECT_EQ(DBConnInfo.AdoConn, m_data->Bagla_AdoMainConnect);
+    EXPECT_EQ(DBConnInfo.ConnString, mainString);
+    EXPECT_EQ(TfrmData::mainDataFilePath(), mainFile());
+}
+
 TEST_F(FrmDataConnect, APasswordWithSeparatorsCannotPointTheConnectionElsewhere) {
     // Another database the password text names; the connection must still open the main file.
     const QString other = m_prog.file("Veri/baska.fdb");

@@ -64,7 +64,7 @@ TEST_F(FrmDataConnStr, AccessStringTurnsTheHeldPasswordBackIntoPlainText) {
 
     EXPECT_EQ(data.fnk_ConnString(QString(), info),
               QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + AktifDizin.dir_veri +
-                  "\\Pendra4_Data.fdb;Persist Security Info=False;Jet OLEDB:Database Password=\"Ana;Gizli\""
+                  "Pendra4_Data.fdb;Persist Security Info=False;Jet OLEDB:Database Password=\"Ana;Gizli\""
                   ";Locale Identifier=1033");
 }
 

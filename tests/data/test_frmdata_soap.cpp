@@ -1,5 +1,6 @@
 // SOAP trace files: credentials masked, namespaces kept, broken messages never leak.
 
+#include "data/SoapSecretMask.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
 #include "tests/support/TestEnv.h"
@@ -58,8 +59,8 @@ QStringList structure(const QString& xml) {
     return out;
 }
 
-TEST(FrmDataSoapMask, LoginRequestKeepsUserAndStructure) {
-    const QString masked = TfrmData::maskSoapSecrets(kLoginRequest);
+TEST(SoapSecretMask, LoginRequestKeepsUserAndStructure) {
+    const QString masked = soaptrace::maskSoapSecrets(kLoginRequest);
     for (const char* secret : {"Key-77z", "Pw!9", "&lt;x", ">-1<"})
         EXPECT_FALSE(masked.contains(QLatin1String(secret))) << secret << "\n" << masked.toStdString();
 
@@ -77,7 +78,7 @@ TEST(FrmDataSoapMask, LoginRequestKeepsUserAndStructure) {
     EXPECT_EQ(structure(masked), expected);
 }
 
-TEST(FrmDataSoapMask, WellFormedCases) {
+TEST(SoapSecretMask, WellFormedCases) {
     struct Case {
         QString in;
         QString out;
@@ -100,13 +101,13 @@ TEST(FrmDataSoapMask, WellFormedCases) {
          "<a><PASSWORD/><OLD_PASSWORD_HINT>ipucu</OLD_PASSWORD_HINT></a>"},
     };
     for (const Case& c : cases) {
-        const QString masked = TfrmData::maskSoapSecrets(c.in);
+        const QString masked = soaptrace::maskSoapSecrets(c.in);
         EXPECT_EQ(masked, c.out) << c.in.toStdString();
         EXPECT_FALSE(masked.contains(QStringLiteral("sır"))) << masked.toStdString();
     }
 }
 
-TEST(FrmDataSoapMask, BrokenMessagesDoNotLeak) {
+TEST(SoapSecretMask, BrokenMessagesDoNotLeak) {
     struct Case {
         QString in;
         QStringList kept;
@@ -132,9 +133,17 @@ TEST(FrmDataSoapMask, BrokenMessagesDoNotLeak) {
          {"<PASSWORD>*****</PASSWORD><after>1</after><unclosed>"}},
         // Text with a lone '<' and an undeclared entity stays readable.
         {"<hata>3 < 4 &nbsp;</hata><PASSWORD>sır10</PASSWORD>", {"<hata>3 < 4 &nbsp;</hata>"}},
+        // A tag that lost its '>' ends at the next '<': the secret element after it is still seen.
+        {"<x<Password>sır11</Password><y>kalır</y>", {"<x<Password>*****</Password><y>kalır</y>"}},
+        {"</x<SECRET_KEY>sır12</SECRET_KEY>", {"</x<SECRET_KEY>*****</SECRET_KEY>"}},
+        {"<a<b<PASSWORD>sır13", {"<a<b<PASSWORD>*****"}},
+        {"<x y=\"1\"<SESSION_ID>sır14</SESSION_ID><z/>", {"<x y=\"1\"<SESSION_ID>*****</SESSION_ID><z/>"}},
+        // A secret value cut by such a '<' may go on behind it: the rest of the text is masked.
+        {"<a PASSWORD=\"sır15<b>sır16\"><c>sır17</c>", {"<a PASSWORD=\"*****"}},
+        {"<a PASSWORD=sır18<b>sır19", {"<a PASSWORD=*****"}},
     };
     for (const Case& c : cases) {
-        const QString masked = TfrmData::maskSoapSecrets(c.in);
+        const QString masked = soaptrace::maskSoapSecrets(c.in);
         EXPECT_FALSE(masked.contains(QStringLiteral("sır"))) << c.in.toStdString() << "\n"
                                                              << masked.toStdString();
         for (const QString& k : c.kept)
@@ -143,7 +152,7 @@ TEST(FrmDataSoapMask, BrokenMessagesDoNotLeak) {
 
     // A broken reply without secrets (an HTML error page) is written as it came.
     const QString html = QStringLiteral("<html><body><h1>502 Bad Gateway</h1><br><hr>nginx</body></html>");
-    EXPECT_EQ(TfrmData::maskSoapSecrets(html), html);
+    EXPECT_EQ(soaptrace::maskSoapSecrets(html), html);
 }
 
 class FrmDataSoapTrace : public ::testing::Test {
@@ -178,7 +187,7 @@ TEST_F(FrmDataSoapTrace, EachCallOverwritesItsFile) {
 
     m_data->soapBeforeExecute(kLoginRequest);
     const QString written = read(before);
-    EXPECT_EQ(written, TfrmData::maskSoapSecrets(kLoginRequest));
+    EXPECT_EQ(written, soaptrace::maskSoapSecrets(kLoginRequest));
     EXPECT_TRUE(written.contains(QStringLiteral("demo.kullanici")));
     EXPECT_FALSE(written.contains(QStringLiteral("Key-77z")));
     EXPECT_FALSE(QFile::exists(after));

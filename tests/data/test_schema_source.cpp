@@ -1,6 +1,6 @@
-// The schema source that the build turns into db-quilba-opt.fdata: complete against the shared
-// cross-reference of every table and column the program uses, well-formed, and written into the
-// two-level tree that the database check reads.
+// The schema source that the build turns into db-quilba-opt.fdata: complete against the
+// cross-reference of every table and column the program uses (a fixture of the tests),
+// well-formed, and written into the two-level tree that the database check reads.
 
 #include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
@@ -11,6 +11,8 @@
 #include <QHash>
 #include <QSet>
 #include <QTextStream>
+
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -24,10 +26,11 @@ struct InventoryRow {
     QString scope, table, column, type, defaultValue;
 };
 
+// Throws when the cross-reference is missing or unreadable: every test using it then fails.
 QList<InventoryRow> inventory() {
-    QFile file(testenv::sharedDir() + QStringLiteral("/schema-inventory.tsv"));
+    QFile file(testenv::fixture(QStringLiteral("schema-inventory.tsv")));
     if (!file.open(QIODevice::ReadOnly))
-        return {};
+        throw std::runtime_error("cannot read " + file.fileName().toStdString());
     QList<InventoryRow> rows;
     QTextStream in(&file);
     in.readLine(); // header
@@ -57,8 +60,7 @@ protected:
 
 TEST_F(SchemaSourceTest, ListsEveryTableAndColumnOfTheCrossReferenceWithItsScope) {
     const auto rows = inventory();
-    ASSERT_GT(rows.size(), 400) << "schema-inventory.tsv not found under "
-                                << testenv::sharedDir().toStdString();
+    ASSERT_GT(rows.size(), 400) << "schema-inventory.tsv holds too few rows";
     for (const auto& r : rows) {
         const auto* table = m_tables.value(r.table.toUpper());
         ASSERT_NE(table, nullptr) << "missing table " << r.table.toStdString();

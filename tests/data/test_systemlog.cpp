@@ -184,10 +184,11 @@ TEST_F(SystemLog, AFailingInsertIsReportedAndNeverThrows) {
     EXPECT_FALSE(ok);
     ASSERT_EQ(m_dialogs.records.size(), 1);
     EXPECT_EQ(m_dialogs.records[0].type, platform::dialogs::DialogType::Error);
-    EXPECT_TRUE(m_dialogs.records[0].text.startsWith(QStringLiteral("Olay günlüğüne yazılamadı.")));
-    // True for every caller, the login entry written before any save included.
-    EXPECT_TRUE(m_dialogs.records[0].text.contains(QStringLiteral("işlem bundan etkilenmedi")));
-    EXPECT_FALSE(m_dialogs.records[0].text.contains(QStringLiteral("kaydedildi")));
+    // No claim that anything was saved: the entry may come before the save (the login).
+    EXPECT_TRUE(m_dialogs.records[0].text.startsWith(
+        QStringLiteral("Olay günlüğüne yazılamadı. Yalnızca bu olayın kaydı eksik kaldı; yaptığınız işlem "
+                       "bundan etkilenmedi.\r")))
+        << m_dialogs.records[0].text.toStdString();
 
     // Without the data module there is no file to write to: the same report.
     frmData = nullptr;

@@ -46,7 +46,9 @@ TEST(MonthName, TurkishUpperCaseNamesAndADash) {
 }
 
 TEST_F(FonkTest, SetTurkishLocaleSetsTheProcessAndTheUsersRegionalValues) {
-    fnk_SetTurkishLocale();
+    // A new user's regional values change; a second call finds them Turkish already.
+    EXPECT_TRUE(fnk_SetTurkishLocale());
+    EXPECT_FALSE(fnk_SetTurkishLocale());
     const loc::FormatSettings& fs = loc::formatSettings();
     EXPECT_EQ(fs.currencyFormat, 3);
     EXPECT_EQ(fs.negCurrFormat, 8);

@@ -62,7 +62,7 @@ TEST(Base64, TellsTextThatIsNotBase64) {
     };
     for (const auto& c : cases) {
         QByteArray out = "önceki";
-        EXPECT_EQ(fnk_Base64TryDecode(QString::fromUtf8(c.text), out), c.valid) << c.text;
+        EXPECT_EQ(base64TryDecode(QString::fromUtf8(c.text), out), c.valid) << c.text;
         if (!c.valid) {
             EXPECT_EQ(out, "önceki") << c.text;
             EXPECT_EQ(fnk_Base64DecodeUTF8(QString::fromUtf8(c.text)), "") << c.text;
@@ -86,7 +86,7 @@ TEST_F(ScramblerTest, PacksThreeBytesIntoFourCharacters) {
     const ScrambleKey k = scrambleKey();
     const int lengths[][2] = {{0, 0}, {1, 2}, {2, 3}, {3, 4}, {4, 6}, {5, 7}, {6, 8}, {7, 10}};
     for (const auto& [bytes, chars] : lengths) {
-        const QByteArray out = fnk_ScrambleEncodeBytes(QByteArray(bytes, 'x'), k);
+        const QByteArray out = scrambleEncodeBytes(QByteArray(bytes, 'x'), k);
         EXPECT_EQ(out.size(), chars) << bytes;
         for (const char c : out)
             EXPECT_TRUE(kAlphabet.contains(QLatin1Char(c))) << c;
@@ -95,10 +95,10 @@ TEST_F(ScramblerTest, PacksThreeBytesIntoFourCharacters) {
 
 TEST_F(ScramblerTest, DigitsAreLowestFirstOfALittleEndianGroup) {
     // A start key whose high byte is 0 leaves the first byte unmasked: "A" (65) is 1 + 1 * 64.
-    EXPECT_EQ(fnk_ScrambleEncodeBytes("A", ScrambleKey{0x00FF, 52845, 22719}), "BB");
+    EXPECT_EQ(scrambleEncodeBytes("A", ScrambleKey{0x00FF, 52845, 22719}), "BB");
     // Independently computed vectors of the running-key mask and packing.
-    EXPECT_EQ(fnk_ScrambleEncodeBytes("abc", ScrambleKey{47851, 52845, 22719}), "bLcA");
-    EXPECT_EQ(fnk_ScrambleEncodeBytes("abcd", ScrambleKey{1234, 52845, 22719}), "lFbpnD");
+    EXPECT_EQ(scrambleEncodeBytes("abc", ScrambleKey{47851, 52845, 22719}), "bLcA");
+    EXPECT_EQ(scrambleEncodeBytes("abcd", ScrambleKey{1234, 52845, 22719}), "lFbpnD");
     EXPECT_EQ(fnk_ScrambleEncode("Gizli Şifre", 47851), "9PGMq6dQiLlHNkh3"); // built-in constants
 }
 
@@ -112,7 +112,7 @@ TEST_F(ScramblerTest, RoundTripsEveryLengthAndRandomBytes) {
             const ScrambleKey k{quint16(rng.bounded(65536)), quint16(rng.bounded(65536)),
                                 quint16(rng.bounded(65536))};
             QByteArray back;
-            ASSERT_TRUE(fnk_ScrambleDecodeBytes(fnk_ScrambleEncodeBytes(data, k), k, back));
+            ASSERT_TRUE(scrambleDecodeBytes(scrambleEncodeBytes(data, k), k, back));
             EXPECT_EQ(back, data);
         }
     }
@@ -126,11 +126,11 @@ TEST_F(ScramblerTest, RejectsTextNoScrambledBytesGive) {
     const ScrambleKey k = scrambleKey();
     for (const char* bad : {"a", "abcde", "ab*d", "//", "ab=="}) {
         QByteArray out = "önce";
-        EXPECT_FALSE(fnk_ScrambleDecodeBytes(bad, k, out)) << bad;
+        EXPECT_FALSE(scrambleDecodeBytes(bad, k, out)) << bad;
         EXPECT_EQ(out, "önce");
     }
     QString out = "önce";
-    EXPECT_FALSE(fnk_ScrambleTryDecode(QString::fromUtf8("Şş"), 1, out));
+    EXPECT_FALSE(scrambleTryDecode(QString::fromUtf8("Şş"), 1, out));
     EXPECT_EQ(fnk_ScrambleDecode("a", 1), "");
 }
 

@@ -3,12 +3,14 @@
 // window; the window is created with that program folder injected.
 
 #include "data/common/KurulumAyar.h"
+#include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
+#include "platform/registry/Registry.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/frmAcilisForm.h"
@@ -61,6 +63,11 @@ protected:
         platform::clock::reset();
         platform::locale::resetFormatSettings();
         platform::process::setInstallationFolderForTests(prog.path());
+        // A user who has run the program before: the regional settings are already Turkish, so
+        // the start shows no notice. The first start of a new user has tests of its own.
+        QFile::remove(platform::registry::storeFileName());
+        fnk_SetTurkishLocale();
+        platform::locale::resetFormatSettings();
     }
 
     void TearDown() override {
@@ -94,13 +101,6 @@ protected:
             prog.file("Veri/Pendra4_Data.fdb") +
             QStringLiteral(
                 ";Persist Security Info=False;Jet OLEDB:Database Password=;Locale Identifier=1033"));
-    }
-
-    // Dialog texts other than the date-format notice of a non-Turkish system locale.
-    QStringList messagesAfterCreate() const {
-        QStringList result = dialogs.messages();
-        result.removeIf([](const QString& m) { return m.startsWith(QStringLiteral("Tarih Formatınız")); });
-        return result;
     }
 
     testenv::ProgramFolder prog;

@@ -5,13 +5,18 @@
 
 #include "data/frmCreateAyarDB.h"
 #include "platform/ini/IniFile.h"
+#include "platform/locale/Locale.h"
+#include "platform/registry/Registry.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/TabSheet.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -24,6 +29,15 @@ protected:
         createForms();
         form->show();
     }
+    // The program ends, a new run starts in the same folder.
+    void restart() {
+        form.reset();
+        delete frmData;
+        frmData = nullptr;
+        resetGlobals();
+        platform::locale::resetFormatSettings();
+        start();
+    }
 };
 
 TEST_F(MainWindowStartup, FreshFolderWithDataFileConnectsAndWritesItsFiles) {
@@ -33,7 +47,7 @@ TEST_F(MainWindowStartup, FreshFolderWithDataFileConnectsAndWritesItsFiles) {
     EXPECT_TRUE(endCodes.isEmpty()) << dialogs.messages().join(" | ").toStdString();
     EXPECT_TRUE(form->isVisible());
     EXPECT_TRUE(form->isConnected());
-    EXPECT_TRUE(messagesAfterCreate().isEmpty()) << messagesAfterCreate().join(" | ").toStdString();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
 
     // Title strip, start tab, status bar.
     EXPECT_TRUE(form->pnlMainFormTitle->isVisible());
@@ -62,6 +76,10 @@ TEST_F(MainWindowStartup, FreshFolderWithDataFileConnectsAndWritesItsFiles) {
     EXPECT_EQ(ini.readString("baglanti", "isclient"), "0");
     EXPECT_EQ(ini.readString("baglanti", "dbtype"), "Access");
     EXPECT_EQ(ini.readString("baglanti", "tbl"), "qb_");
+    // The folder the updater offers: this program folder, recorded as the installer would.
+    platform::registry::Registry reg;
+    ASSERT_TRUE(reg.openKey("\\SOFTWARE\\Sorvanta\\Pendra4", false));
+    EXPECT_EQ(reg.readString(QString()), QDir::cleanPath(prog.path()));
 
     // The start timer runs next.
     EXPECT_TRUE(form->tmrShow->isActive());
@@ -89,15 +107,42 @@ TEST_F(MainWindowStartup, SecondStartRewritesTheSameIdentityFile) {
     const QString first = shelltest::readFile(prog.file("app-ayar.ini"));
     ASSERT_TRUE(first.contains("surumid=4,3")) << first.toStdString();
 
-    // The program ends, a new run starts in the same folder.
-    form.reset();
-    delete frmData;
-    frmData = nullptr;
-    resetGlobals();
-    platform::locale::resetFormatSettings();
-    start();
+    restart();
     EXPECT_EQ(shelltest::readFile(prog.file("app-ayar.ini")), first);
     EXPECT_TRUE(first.contains("kanal=kararli"));
+}
+
+TEST_F(MainWindowStartup, LocaleNoticeOnlyWhenTheRegionalSettingsAreReallyChanged) {
+    const QString notice = "Tarih Formatınız TR Standardında Yeniden Ayarlandı.\rHata mesajı alırsanız "
+                           "programınızı yeniden başlatmanız gerekebilir";
+    createDataFile();
+    const struct {
+        const char* situation;
+        std::function<void()> before;
+        bool shown;
+    } runs[] = {
+        {"first start of a new user", [] { QFile::remove(platform::registry::storeFileName()); }, true},
+        {"second start", [] {}, false},
+        {"third start", [] {}, false},
+        {"someone set another decimal sign",
+         [] { platform::locale::setUserRegionalValue(platform::locale::kTurkishLocaleId, "sDecimal", "."); },
+         true},
+        {"the start after that", [] {}, false},
+    };
+    bool first = true;
+    for (const auto& run : runs) {
+        run.before();
+        dialogs.records.clear();
+        if (first)
+            start();
+        else
+            restart();
+        first = false;
+        EXPECT_EQ(dialogs.messages().count(notice), run.shown ? 1 : 0)
+            << run.situation << ": " << dialogs.messages().join(" | ").toStdString();
+        EXPECT_EQ(platform::locale::userRegionalValue(platform::locale::kTurkishLocaleId, "sDecimal"), ",");
+        EXPECT_TRUE(endCodes.isEmpty()) << run.situation;
+    }
 }
 
 TEST_F(MainWindowStartup, WithoutDataFileItSaysSoAndStaysUpUnconnected) {
@@ -110,7 +155,7 @@ TEST_F(MainWindowStartup, WithoutDataFileItSaysSoAndStaysUpUnconnected) {
     // No connection was attempted, so nothing was created in its place.
     EXPECT_FALSE(QFileInfo::exists(prog.file("Veri/Pendra4_Data.fdb")));
 
-    const QStringList messages = messagesAfterCreate();
+    const QStringList messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_TRUE(messages[0].startsWith("Ana veri dosyası bulunamadı:\r")) << messages[0].toStdString();
     EXPECT_TRUE(messages[0].contains("Pendra4_Data.fdb"));
@@ -209,7 +254,7 @@ TEST_F(MainWindowStartup, FailingConnectIsShownAndEndsTheProgram) {
     EXPECT_TRUE(form->programEndRequested());
     EXPECT_FALSE(form->isVisible()) << "no dead main window";
     EXPECT_FALSE(form->tmrShow->isActive());
-    const QStringList messages = messagesAfterCreate();
+    const QStringList messages = dialogs.messages();
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_TRUE(messages[0].startsWith("Program başlatılamadı.\r")) << messages[0].toStdString();
     EXPECT_EQ(dialogs.records.last().type, platform::dialogs::DialogType::Error);
@@ -232,7 +277,7 @@ TEST_F(MainWindowStartup, CorruptSettingsFileIsAStartupFailure) {
     EXPECT_EQ(endCodes, QList<int>({1}));
     EXPECT_FALSE(form->isConnected());
     EXPECT_FALSE(form->isVisible());
-    const QStringList messages = messagesAfterCreate();
+    const QStringList messages = dialogs.messages();
     ASSERT_FALSE(messages.isEmpty());
     EXPECT_TRUE(messages.last().startsWith("Program başlatılamadı.\r"));
 }

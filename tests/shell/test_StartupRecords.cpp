@@ -8,6 +8,7 @@
 #include "shell/AppAyarIni.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
+#include "shell/StartupSteps.h"
 #include "shell/frmAcilisForm.h"
 #include "shell/frmAnaForm.h"
 #include "tests/support/TestEnv.h"
@@ -21,6 +22,8 @@
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -324,6 +327,24 @@ TEST_F(StartupRecords, SplashShowsTheVersionOnceAndSitsAboveTheMiddle) {
     // Whole-number division throughout.
     EXPECT_EQ(TfrmAcilisForm::splashPosition(QSize(1366, 768), QSize(481, 271)), QPoint(443, 151));
     EXPECT_EQ(TfrmAcilisForm::splashPosition(QSize(1920, 1080), QSize(480, 270)), QPoint(720, 287));
+}
+
+// ---- start-up log ------------------------------------------------------------------------------
+
+TEST(StartupLog, CallsThePresentStepWithItsArgumentsAndNamesTheMissingOne) {
+    shell::StartupLog log;
+    std::function<void(const QString&, int)> step;
+    const shell::MissingStep missing = {"frmÖrnek.btnAdım", "örnek yapılmadı"};
+
+    EXPECT_FALSE(log.call(step, missing, QStringLiteral("a"), 1));
+    ASSERT_EQ(log.lines().size(), 1);
+    EXPECT_EQ(log.lines()[0], "EKSİK ADIM: frmÖrnek.btnAdım bu derlemede yok; örnek yapılmadı");
+
+    QStringList seen;
+    step = [&](const QString& text, int n) { seen << text + QString::number(n); };
+    EXPECT_TRUE(log.call(step, missing, QStringLiteral("b"), 2));
+    EXPECT_EQ(seen, QStringList{"b2"});
+    EXPECT_EQ(log.lines().size(), 1); // a step that ran adds no line of its own
 }
 
 } // namespace

@@ -1,16 +1,21 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFileInfo>
+
+#include <stdexcept>
 
 namespace testenv {
 
-QString sharedDir() {
-    const QByteArray env = qgetenv("PENDRA_SHARED_DIR");
-    return env.isEmpty() ? QStringLiteral("../shared") : QString::fromLocal8Bit(env);
-}
-
 QString sourceDir() {
     return QString::fromLocal8Bit(qgetenv("PENDRA_SOURCE_DIR"));
+}
+
+QString fixture(const QString& relative) {
+    const QString path = sourceDir() + QStringLiteral("/tests/fixtures/") + relative;
+    if (sourceDir().isEmpty() || !QFileInfo(path).isFile())
+        throw std::runtime_error("test fixture missing: " + path.toStdString());
+    return path;
 }
 
 ProgramFolder::ProgramFolder() : m_dir(QDir::tempPath() + QStringLiteral("/pendra-prog-XXXXXX")) {}

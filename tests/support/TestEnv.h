@@ -6,10 +6,11 @@
 
 namespace testenv {
 
-// ../shared as seen by CI and the work tree (PENDRA_SHARED_DIR set by ctest).
-QString sharedDir();
 // The source tree root (PENDRA_SOURCE_DIR set by ctest).
 QString sourceDir();
+// A file under tests/fixtures/ of the source tree ("jet/nwind.mdb"). Throws std::runtime_error
+// naming the path when it is missing, so a test without its fixture fails instead of checking nothing.
+QString fixture(const QString& relative);
 
 // A temporary program folder, removed with the object. path() ends with "/".
 class ProgramFolder {

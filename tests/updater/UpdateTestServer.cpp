@@ -105,6 +105,21 @@ UpdateTestServer::UpdateTestServer(const QString& certName)
                                  });
     });
 
+    // The file without a length and without chunks: its end is the end of the connection, as
+    // with a transfer that gives no length at all (HTTP/2 never sends the chunked header).
+    m_server.Get("/files/unsized", [this](const httplib::Request&, httplib::Response& res) {
+        std::lock_guard lock(m_mutex);
+        const QByteArray file = m_file;
+        res.set_content_provider("application/octet-stream", [file](size_t offset, httplib::DataSink& sink) {
+            if (qint64(offset) >= file.size()) {
+                sink.done();
+                return true;
+            }
+            sink.write(file.constData() + offset, std::min<size_t>(size_t(file.size()) - offset, 65536));
+            return true;
+        });
+    });
+
     // For a person watching the window (the stand-alone service): 64 KiB per pace interval.
     m_server.Get("/files/paced", [this](const httplib::Request&, httplib::Response& res) {
         std::lock_guard lock(m_mutex);

@@ -62,6 +62,7 @@ public:
     void setFile(const QByteArray& content, qint64 sendOnly = -1);
     // The release-information reply waits until release().
     void holdInfoReply();
+    // GET /files/unsized sends the file with neither a length nor chunks.
     // GET /files/paced sends the file in 64 KiB pieces, one per `msPer64KiB` (for watching).
     void setPace(int msPer64KiB);
     // GET /files/slow sends the first 64 KiB of the file and then waits until release().

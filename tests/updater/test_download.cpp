@@ -107,6 +107,14 @@ TEST_F(DownloadTest, CompleteFileReplacesLeftoversAndIsExecutable) {
                       (updatertest::kUser + QLatin1Char(':') + updatertest::kPassword).toUtf8().toBase64()));
 }
 
+TEST_F(DownloadTest, TransferWithoutALengthThatEndsNormallyIsComplete) {
+    const Run run = download(server.url(QStringLiteral("/files/unsized")));
+    ASSERT_EQ(run.result, TfrmDownloadThr::Result::Complete) << run.error.toStdString();
+    EXPECT_EQ(readFile(target), content);
+    EXPECT_EQ(run.lastMax, 0); // no size to show
+    EXPECT_EQ(run.lastCount, kFileSize);
+}
+
 TEST_F(DownloadTest, TruncatedTransferLeavesNoInstaller) {
     server.setFile(content, kFileSize / 2);
     QDir().mkpath(QFileInfo(target).absolutePath());
@@ -144,11 +152,42 @@ TEST_F(DownloadTest, RedirectIsFollowedOnlyOnTheConfiguredHost) {
     EXPECT_FALSE(QFile::exists(target));
 }
 
-TEST_F(DownloadTest, AddressOffTheServiceHostIsRefusedWithoutARequest) {
+TEST_F(DownloadTest, MirrorWithAVerifiedCertificateServesTheFileWithoutTheLogin) {
+    // "localhost" is another host name on this server's certificate: a release mirror.
+    const Run run =
+        download(server.url(QStringLiteral("/files/updateSetup.exe"), QStringLiteral("localhost")));
+    ASSERT_EQ(run.result, TfrmDownloadThr::Result::Complete) << run.error.toStdString();
+    EXPECT_EQ(readFile(target), content);
+    const QList<updatertest::SeenRequest> seen = server.requests();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_FALSE(seen[0].headers.contains(QStringLiteral("authorization")));
+}
+
+TEST_F(DownloadTest, MirrorWhoseCertificateDoesNotVerifyIsRefusedWithTheCause) {
+    const struct {
+        const char* cert;
+        const char* cause;
+    } cases[] = {
+        {"test-only-untrusted", "sertifikayı veren kuruluş güvenilir değil"},
+        {"test-only-wrongname", "sertifika başka bir sunucu adına verilmiş"},
+    };
+    for (const auto& c : cases) {
+        UpdateTestServer mirror(QString::fromLatin1(c.cert));
+        const Run run = download(mirror.url(QStringLiteral("/files/updateSetup.exe")));
+        EXPECT_EQ(run.result, TfrmDownloadThr::Result::Failed) << c.cert;
+        EXPECT_TRUE(run.error.startsWith(QStringLiteral("Sunucu sertifikası doğrulanamadı (127.0.0.1): ")))
+            << run.error.toStdString();
+        EXPECT_TRUE(run.error.contains(QString::fromUtf8(c.cause))) << run.error.toStdString();
+        EXPECT_TRUE(mirror.requests().isEmpty()) << c.cert;
+        EXPECT_FALSE(QFile::exists(target));
+    }
+}
+
+TEST_F(DownloadTest, AddressThatIsNotHttpsIsRefusedWithoutARequest) {
     const QString cases[] = {
-        server.url(QStringLiteral("/files/updateSetup.exe"), QStringLiteral("localhost")),
         QStringLiteral("http://127.0.0.1:%1/files/updateSetup.exe").arg(server.port()),
-        QStringLiteral("https://127.0.0.1:%1/files/updateSetup.exe").arg(server.port() == 1 ? 2 : 1),
+        QStringLiteral("ftp://127.0.0.1:%1/files/updateSetup.exe").arg(server.port()),
+        QStringLiteral("https://u:p@127.0.0.1:%1/files/updateSetup.exe").arg(server.port()),
     };
     for (const QString& url : cases) {
         const Run run = download(url);

@@ -2,6 +2,7 @@
 // folder, the release request byte for byte, the download with its progress, the installer start
 // and the ending of the running programs, and each failure on the way.
 
+#include "data/common/AppAyarIni.h"
 #include "data/common/KurulumAyar.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
@@ -40,6 +41,7 @@ namespace {
 constexpr qint64 kFileSize = 5 * 1024 * 1024;
 const QString kFailed = QStringLiteral(
     "Güncelleme bilgisi alınamadı.\rİnternete bağlı olduğunuzdan emin olun. Daha sonra tekrar deneyin");
+const QString kNamedCause = QStringLiteral("Güncelleme bilgisi alınamadı.\r");
 const QString kMismatch =
     QStringLiteral("DİKKAT\rProgramın kurulumunun yapıldığı klasörle çalışılan klasör farklı "
                    "görünüyor \rLütfen programı kullandığınız klasöre kurulum yapın");
@@ -96,7 +98,8 @@ protected:
         platform::process::setInstallationFolderForTests(prog.path());
         updatertest::writeInstallationSettings(prog.path(), server.hostAndPort());
         writeIdentity(QStringLiteral("Pendra4"), QStringLiteral("4,3"));
-        setRegistryFolder(programFolder());
+        // The registry's folder is what the main program records at its start.
+        ASSERT_TRUE(appayar::recordProgramFolder(QStringLiteral("Pendra4"), prog.path()));
         server.setInfoReplyFor(server.url(QStringLiteral("/files/updateSetup.exe")));
         server.setFile(content);
     }
@@ -203,13 +206,13 @@ TEST_F(GorvalinTest, HappyPathFromIdentityToInstallerStart) {
                                              QStringLiteral("Güncel Sürüm : 4.3.57 (57)"),
                                              QStringLiteral("İndirme Adresi : ") + url}));
 
-    // The download: the main program ends first, the bar moves, the size reads in megabytes.
+    // The download: the main program keeps running, the bar moves, the size reads in megabytes.
     QSignalSpy barMoves(w->pbIndirme, &QProgressBar::valueChanged);
     QSignalSpy ended(w.get(), &TfrmGorvalin::downloadEnded);
     w->btnGuncelleClick();
     EXPECT_FALSE(w->btnGuncelle->isEnabled());
-    EXPECT_TRUE(mainProgram.ended());
     ASSERT_TRUE(ended.wait(30000));
+    EXPECT_TRUE(mainProgram.running());
     ASSERT_TRUE(ended.first().first().toBool()) << w->mmInfo->toPlainText().toStdString();
     EXPECT_GT(barMoves.count(), 3);
     EXPECT_EQ(w->pbIndirme->value(), w->pbIndirme->maximum());
@@ -225,9 +228,11 @@ TEST_F(GorvalinTest, HappyPathFromIdentityToInstallerStart) {
     EXPECT_TRUE(w->tmrKurulum->isActive());
     EXPECT_EQ(w->tmrKurulum->interval(), 1000);
 
-    // The question, then the installer with the folder, then every other updater ends.
+    // The question, then the main program ends, the installer starts with the folder, then every
+    // other updater ends.
     dialogs.answers.enqueue(platform::dialogs::mrYes);
     w->tmrKurulumTimer();
+    EXPECT_TRUE(mainProgram.ended());
     ASSERT_EQ(dialogs.records.size(), 1);
     EXPECT_EQ(dialogs.records[0].text,
               QStringLiteral("Güncel sürüm indirildi.\rKurulumu başlatmak ister misiniz"));
@@ -252,6 +257,7 @@ TEST_F(GorvalinTest, HiddenBoxMakesASilentInstallIntoAFolderWithBlanks) {
 }
 
 TEST_F(GorvalinTest, AnsweringNoKeepsTheInstallerAndTheUpdater) {
+    FakeProgram mainProgram(prog.path(), QStringLiteral("Pendra4"));
     FakeProgram otherUpdater(prog.path(), QStringLiteral("Gorvalin"));
     auto w = startWindow();
     downloadInstaller(*w);
@@ -261,6 +267,7 @@ TEST_F(GorvalinTest, AnsweringNoKeepsTheInstallerAndTheUpdater) {
     EXPECT_TRUE(w->isVisible());
     EXPECT_TRUE(w->btnGuncelle->isEnabled());
     EXPECT_TRUE(otherUpdater.running());
+    EXPECT_TRUE(mainProgram.running());
     EXPECT_FALSE(
         QFile::exists(prog.file(QStringLiteral("user-files/download/update-temp/installer-record.txt"))));
 }
@@ -284,14 +291,19 @@ TEST_F(GorvalinTest, UnusableReplyIsAFailureAndTheButtonComesBack) {
         const char* name;
         int status;
         QByteArray body;
+        QString message;
     };
+    const QString unanswered = kNamedCause + QStringLiteral("Güncelleme servisi isteği yanıtlamadı (%1).");
     const Case cases[] = {
-        {"404", 404, "not here"},
-        {"500", 500, ""},
-        {"not base64", 200, "<html>Bakım çalışması</html>"},
-        {"not json", 200, QByteArray("appinfo=1").toBase64()},
-        {"no appinfo", 200, QByteArray(R"({"srm":57,"updateUrl1":"https://127.0.0.1/x"})").toBase64()},
-        {"no url", 200, QByteArray(R"({"appinfo":{"srm":57,"srmtxt":"4.3.57","apptitle":"P"}})").toBase64()},
+        {"404", 404, "not here", unanswered.arg("HTTP 404 Not Found")},
+        {"500", 500, "", unanswered.arg("HTTP 500 Internal Server Error")},
+        {"503", 503, "bakım", unanswered.arg("HTTP 503 Service Unavailable")},
+        {"not base64", 200, "<html>Bakım çalışması</html>", kFailed},
+        {"not json", 200, QByteArray("appinfo=1").toBase64(), kFailed},
+        {"no appinfo", 200, QByteArray(R"({"srm":57,"updateUrl1":"https://127.0.0.1/x"})").toBase64(),
+         kFailed},
+        {"no url", 200, QByteArray(R"({"appinfo":{"srm":57,"srmtxt":"4.3.57","apptitle":"P"}})").toBase64(),
+         kFailed},
     };
     FakeProgram mainProgram(prog.path(), QStringLiteral("Pendra4"));
     auto w = startWindow();
@@ -299,7 +311,7 @@ TEST_F(GorvalinTest, UnusableReplyIsAFailureAndTheButtonComesBack) {
         dialogs.records.clear();
         server.setInfoReply(c.status, c.body);
         w->btnDevamEtClick();
-        EXPECT_EQ(dialogs.messages(), QStringList{kFailed}) << c.name;
+        EXPECT_EQ(dialogs.messages(), QStringList{c.message}) << c.name;
         EXPECT_EQ(w->pageControl->currentWidget(), w->tabStart) << c.name;
         EXPECT_TRUE(w->btnDevamEt->isEnabled()) << c.name;
         EXPECT_TRUE(w->mmInfo->toPlainText().isEmpty()) << c.name;
@@ -307,11 +319,12 @@ TEST_F(GorvalinTest, UnusableReplyIsAFailureAndTheButtonComesBack) {
     EXPECT_TRUE(mainProgram.running()); // a failed request never ends the main program
 }
 
-TEST_F(GorvalinTest, DownloadAddressOffTheServiceHostIsRefused) {
+TEST_F(GorvalinTest, DownloadAddressThatIsNotHttpsIsRefused) {
     const QString cases[] = {
-        server.url(QStringLiteral("/files/updateSetup.exe"), QStringLiteral("localhost")),
         QStringLiteral("http://127.0.0.1:%1/files/updateSetup.exe").arg(server.port()),
-        QStringLiteral("https://downloads.example/updateSetup.exe"),
+        QStringLiteral("ftp://downloads.example/updateSetup.exe"),
+        QStringLiteral("https://kullanici:sifre@downloads.example/updateSetup.exe"),
+        QStringLiteral("updateSetup.exe"),
     };
     auto w = startWindow();
     for (const QString& url : cases) {
@@ -335,7 +348,17 @@ TEST_F(GorvalinTest, CertificateTheInstallationDoesNotTrustGetsNoRequest) {
         dialogs.records.clear();
         auto w = startWindow();
         w->btnDevamEtClick();
-        EXPECT_EQ(dialogs.messages(), QStringList{kFailed}) << cert;
+        ASSERT_EQ(dialogs.messages().size(), 1) << cert;
+        const QString message = dialogs.messages().first();
+        EXPECT_TRUE(message.startsWith(kNamedCause + "Güncelleme sunucusunun (127.0.0.1) sertifikası "
+                                                     "doğrulanamadı: "))
+            << message.toStdString();
+        // The cause is named: an issuer nobody trusts, or a certificate of another host name.
+        const bool wrongName = QByteArray(cert) == "test-only-wrongname";
+        EXPECT_EQ(message.contains("sertifika başka bir sunucu adına verilmiş"), wrongName)
+            << message.toStdString();
+        EXPECT_EQ(message.contains("sertifikayı veren kuruluş güvenilir değil"), !wrongName)
+            << message.toStdString();
         EXPECT_TRUE(other.requests().isEmpty()) << cert; // the login never went out
     }
     // Without the installation's extra root the test CA is trusted by nothing.
@@ -343,7 +366,9 @@ TEST_F(GorvalinTest, CertificateTheInstallationDoesNotTrustGetsNoRequest) {
     dialogs.records.clear();
     auto w = startWindow();
     w->btnDevamEtClick();
-    EXPECT_EQ(dialogs.messages(), QStringList{kFailed});
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages().first().contains("sertifikayı veren kuruluş güvenilir değil"))
+        << dialogs.messages().first().toStdString();
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
@@ -354,7 +379,10 @@ TEST_F(GorvalinTest, RedirectToAnotherHostIsNotFollowed) {
         server.url(QStringLiteral("/api/quilba-v3/app-info-v3.php"), QStringLiteral("localhost")).toUtf8());
     auto w = startWindow();
     w->btnDevamEtClick();
-    EXPECT_EQ(dialogs.messages(), QStringList{kFailed});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{
+                  kNamedCause + "Güncelleme servisi izin verilmeyen bir adrese yönlendirdi: " +
+                  server.url(QStringLiteral("/api/quilba-v3/app-info-v3.php"), QStringLiteral("localhost"))});
     EXPECT_EQ(server.requests().size(), 1);
 }
 
@@ -453,11 +481,15 @@ TEST_F(GorvalinTest, LowerCaseIdSelectsNoProductButStillEndsTheMainProgram) {
     w->btnDevamEtClick();
     ASSERT_EQ(w->pageControl->currentWidget(), w->tabUpdate);
     w->btnGuncelleClick();
-    EXPECT_TRUE(mainProgram.ended());
     ASSERT_TRUE(ended.wait(30000));
+    EXPECT_TRUE(mainProgram.running());
+    dialogs.answers.enqueue(platform::dialogs::mrYes);
+    w->tmrKurulumTimer();
+    EXPECT_TRUE(mainProgram.ended());
 }
 
 TEST_F(GorvalinTest, DownloadErrorIsShownEachTimeAndAllowsAnotherAttempt) {
+    FakeProgram mainProgram(prog.path(), QStringLiteral("Pendra4"));
     server.setInfoReplyFor(server.url(QStringLiteral("/files/missing.exe")));
     auto w = startWindow();
     w->btnDevamEtClick();
@@ -472,6 +504,7 @@ TEST_F(GorvalinTest, DownloadErrorIsShownEachTimeAndAllowsAnotherAttempt) {
     }
     EXPECT_TRUE(lines(w->mmInfo).last().startsWith(QStringLiteral("Hata :Sunucu dosyayı vermedi (HTTP 404")));
     EXPECT_FALSE(QFile::exists(w->setupFile()));
+    EXPECT_TRUE(mainProgram.running()); // a failed download has not closed the user's program
 }
 
 TEST_F(GorvalinTest, ClosingDuringTheDownloadStopsTheWorker) {

@@ -159,29 +159,35 @@ TEST(UpdateServer, LoginGoesOnlyToHttpsOnTheConfiguredHostAndPort) {
     ASSERT_TRUE(s.isConfigured());
     EXPECT_EQ(s.infoUrl().toString(),
               QStringLiteral("https://updates.example:8443/api/quilba-v3/app-info-v3.php"));
+    // The service gets the login; an installer may also come from a mirror on another https host.
     struct Case {
         const char* url;
-        bool allowed;
+        bool service;
+        bool download;
     };
     const Case cases[] = {
-        {"https://updates.example:8443/files/setup.exe", true},
-        {"HTTPS://UPDATES.example:8443/x", true},
-        {"http://updates.example:8443/x", false},
-        {"https://updates.example/x", false},
-        {"https://updates.example:9443/x", false},
-        {"https://other.example:8443/x", false},
-        {"https://updates.example.evil:8443/x", false},
-        {"https://user:pw@updates.example:8443/x", false},
-        {"ftp://updates.example:8443/x", false},
-        {"not a url", false},
+        {"https://updates.example:8443/files/setup.exe", true, true},
+        {"HTTPS://UPDATES.example:8443/x", true, true},
+        {"http://updates.example:8443/x", false, false},
+        {"https://updates.example/x", false, true},
+        {"https://updates.example:9443/x", false, true},
+        {"https://other.example:8443/x", false, true},
+        {"https://updates.example.evil:8443/x", false, true},
+        {"https://user:pw@updates.example:8443/x", false, false},
+        {"https://user@mirror.example/x", false, false},
+        {"ftp://updates.example:8443/x", false, false},
+        {"https:///x", false, false},
+        {"not a url", false, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(s.isAllowed(QUrl(QString::fromUtf8(c.url))), c.allowed) << c.url;
+    for (const Case& c : cases) {
+        EXPECT_EQ(s.isServiceAddress(QUrl(QString::fromUtf8(c.url))), c.service) << c.url;
+        EXPECT_EQ(s.isDownloadAddress(QUrl(QString::fromUtf8(c.url))), c.download) << c.url;
+    }
 
     const TUpdateServer plain =
         TUpdateServer::make(QStringLiteral("updates.example"), QStringLiteral("u"), QStringLiteral("p"));
-    EXPECT_TRUE(plain.isAllowed(QUrl(QStringLiteral("https://updates.example/x"))));
-    EXPECT_TRUE(plain.isAllowed(QUrl(QStringLiteral("https://updates.example:443/x"))));
+    EXPECT_TRUE(plain.isServiceAddress(QUrl(QStringLiteral("https://updates.example/x"))));
+    EXPECT_TRUE(plain.isServiceAddress(QUrl(QStringLiteral("https://updates.example:443/x"))));
     EXPECT_EQ(plain.infoUrl().toString(),
               QStringLiteral("https://updates.example/api/quilba-v3/app-info-v3.php"));
 }
@@ -190,7 +196,8 @@ TEST(UpdateServer, MissingHostOrUnreadableRootFileIsAConfigurationError) {
     for (const char* host : {"", "  ", "https://updates.example/path", "user@updates.example"}) {
         const TUpdateServer s = TUpdateServer::make(QString::fromUtf8(host), {}, {});
         EXPECT_FALSE(s.isConfigured()) << host;
-        EXPECT_FALSE(s.isAllowed(QUrl(QStringLiteral("https://updates.example/x")))) << host;
+        EXPECT_FALSE(s.isServiceAddress(QUrl(QStringLiteral("https://updates.example/x")))) << host;
+        EXPECT_FALSE(s.isDownloadAddress(QUrl(QStringLiteral("https://updates.example/x")))) << host;
     }
     const TUpdateServer s =
         TUpdateServer::make(QStringLiteral("updates.example"), {}, {}, QStringLiteral("/nonexistent/ca.pem"));
