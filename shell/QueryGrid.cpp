@@ -20,8 +20,8 @@ constexpr const char* kNewItemProperty = "pendraNewItemRow";
 class NewItemRow : public QObject {
 public:
     NewItemRow(GridView* grid, std::function<void()> onNewRow)
-        : QObject(grid), m_grid(grid), m_onNewRow(std::move(onNewRow)) {
-        grid->table()->installEventFilter(this);
+        : QObject(grid), m_grid(grid), m_table(grid->table()), m_onNewRow(std::move(onNewRow)) {
+        m_table->installEventFilter(this);
     }
 
     bool run() {
@@ -37,7 +37,9 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == m_grid->table() && event->type() == QEvent::KeyPress) {
+        // The table outlives the grid's own destructor by a moment and still sends events then:
+        // look at the grid only for a key press on the table.
+        if (event->type() == QEvent::KeyPress && watched == m_table) {
             const auto* key = static_cast<QKeyEvent*>(event);
             const int rows = m_grid->model()->rowCount();
             const bool onLast = rows == 0 || m_grid->table()->currentIndex().row() == rows - 1;
@@ -49,6 +51,7 @@ protected:
 
 private:
     GridView* m_grid;
+    const QObject* m_table;
     std::function<void()> m_onNewRow;
 };
 
