@@ -3,8 +3,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Engine.h"
 
+#include "platform/locale/TurkishNumber.h"
+
 #include <QDateTime>
-#include <QLocale>
+
+#include <cmath>
 
 namespace platform::db {
 
@@ -187,9 +190,11 @@ bool locateMatch(const QVariant& cell, const QVariant& wanted, bool caseInsensit
     }
     if (isNumeric(cell.typeId())) {
         bool ok = false;
-        const double want = wanted.typeId() == QMetaType::QString
-                                ? QLocale::c().toDouble(wanted.toString().trimmed(), &ok)
-                                : wanted.toDouble(&ok);
+        double want = 0;
+        if (wanted.typeId() == QMetaType::QString)
+            ok = platform::locale::tryParseTurkishNumber(wanted.toString(), want);
+        else
+            want = wanted.toDouble(&ok);
         return ok && cell.toDouble() == want;
     }
     if (cell.typeId() == QMetaType::Bool)
@@ -335,7 +340,7 @@ bool Query::locate(const QString& field, const QVariant& value, bool caseInsensi
     checkBrowseMode();
     const int index = requireField(field);
     for (int r = 0; r < m_data.rows.size(); ++r) {
-        if (locateMatch(m_data.rows[r].value(index), value, caseInsensitive, partialKey)) {
+        if (locateMatch(m_data.rows.value(r, index), value, caseInsensitive, partialKey)) {
             scrolled(r, false, false);
             return true;
         }
@@ -361,9 +366,21 @@ QVariant Query::value(const QString& field) const {
     const int index = requireField(field);
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.value(index);
-    if (m_row < 0 || m_row >= m_data.rows.size())
-        return {};
-    return m_data.rows[m_row].value(index);
+    return m_data.rows.value(m_row, index);
+}
+
+QVariant Query::value(int row, int column) const {
+    if ((m_state == State::Edit) && row == m_row)
+        return m_buffer.value(column); // the row being edited shows what the user typed
+    return m_data.rows.value(row, column);
+}
+
+int Query::fieldCount() const {
+    return static_cast<int>(m_data.fields.size());
+}
+
+int Query::fieldIndex(const QString& name) const {
+    return m_data.fieldIndex(name);
 }
 
 QVariant Query::convertForField(int index, const QVariant& value) const {
@@ -389,14 +406,22 @@ QVariant Query::convertForField(int index, const QVariant& value) const {
             }
             throw invalid();
         }
-        if (type == QMetaType::Double) {
-            bool ok = false;
-            double d = QLocale::c().toDouble(text, &ok);
-            if (!ok)
-                d = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(text, &ok);
-            if (!ok)
+        if (isNumeric(type)) {
+            // The program's own number format only: "1,500" is one and a half, "1.500" fifteen hundred.
+            double d = 0;
+            if (!platform::locale::tryParseTurkishNumber(text, d))
+                throw DbError(QStringLiteral("%1: '%2' alanı için geçersiz sayı: \"%3\". Sayıyı 1.234,56 "
+                                             "biçiminde yazın.")
+                                  .arg(who(), m_data.fields[index].name, text));
+            if (type == QMetaType::Double || type == QMetaType::Float)
+                return d;
+            if (d != std::trunc(d) || std::abs(d) > 9.2e18)
+                throw DbError(QStringLiteral("%1: '%2' alanına tam sayı girilmeli: \"%3\".")
+                                  .arg(who(), m_data.fields[index].name, text));
+            QVariant whole(static_cast<qint64>(d));
+            if (!whole.convert(QMetaType(type)))
                 throw invalid();
-            return d;
+            return whole;
         }
     }
     if (type == QMetaType::QDateTime && value.typeId() == QMetaType::QDate)
@@ -415,7 +440,7 @@ void Query::setValue(const QString& field, const QVariant& value) {
     if (m_state == State::Insert)
         m_changed[index] = true;
     else
-        m_changed[index] = !sameValue(m_buffer[index], m_data.rows[m_row].value(index));
+        m_changed[index] = !sameValue(m_buffer[index], m_data.rows.value(m_row, index));
 }
 
 // --- write-back --------------------------------------------------------------------------------
@@ -437,7 +462,7 @@ void Query::edit() {
         append();
         return;
     }
-    m_buffer = m_data.rows[m_row];
+    m_buffer = m_data.rows[m_row].toList();
     m_changed = QList<bool>(m_data.fields.size(), false);
     m_state = State::Edit;
 }
@@ -555,18 +580,39 @@ void Query::postEdit(const WriteTarget& target) {
     }
     if (sets.isEmpty())
         return;
-    const QVariant key = m_data.rows[m_row].value(target.keyIndex);
+    const QVariant key = m_data.rows.value(m_row, target.keyIndex);
     if (isNullValue(key))
         throw DbError(QStringLiteral("%1: kayıt değiştirilemez: anahtar alanı boş.").arg(who()));
     params.set(QStringLiteral("KEY"), key);
-    const int affected = m_connection->execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :KEY")
-            .arg(quotedTable(target.table), sets.join(QStringLiteral(", ")), quoteName(target.key)),
-        params);
+
+    // The row is found by its key and, per the update criteria, by the values it had when it was
+    // read (as stored: a date by its day number), so nobody's change in between is overwritten.
+    QStringList where{QStringLiteral("%1 = :KEY").arg(quoteName(target.key))};
+    for (int w = 0; w < target.writable.size(); ++w) {
+        const int index = target.writable[w];
+        const bool matched = m_updateCriteria == UpdateCriteria::AllColumns ||
+                             m_updateCriteria == UpdateCriteria::Timestamp ||
+                             (m_updateCriteria == UpdateCriteria::ChangedColumns && m_changed[index]);
+        if (!matched || index == target.keyIndex)
+            continue;
+        const QVariant original = m_data.rows.storedValue(m_row, index);
+        if (isNullValue(original)) {
+            where.append(QStringLiteral("%1 IS NULL").arg(quoteName(target.columns[w])));
+            continue;
+        }
+        const QString name = QStringLiteral(":o%1").arg(where.size() - 1);
+        where.append(QStringLiteral("%1 = %2").arg(quoteName(target.columns[w]), name));
+        params.set(name, original);
+    }
+    const int affected =
+        m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(quotedTable(target.table), sets.join(QStringLiteral(", ")),
+                                       where.join(QStringLiteral(" AND "))),
+                              params);
     if (affected == 0)
         throw DbError(
             QStringLiteral("%1: güncellenecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
-                           "ya da değiştirilmiş olabilir.")
+                           "ya da değiştirilmiş olabilir. Kaydı yeniden okuyup değişikliği tekrarlayın.")
                 .arg(who()));
 }
 
@@ -601,7 +647,7 @@ void Query::post() {
         m_data.rows.append(m_buffer);
         m_row = at;
     } else {
-        m_data.rows[m_row] = m_buffer;
+        m_data.rows.replace(m_row, m_buffer);
     }
     m_state = State::Browse;
     m_bof = m_eof = false;
@@ -624,7 +670,7 @@ void Query::deleteRecord() {
     const WriteTarget& target = writeTarget();
     if (target.key.isEmpty() || target.keyIndex < 0)
         throw DbError(QStringLiteral("%1: kayıt silinemez: sorguda tablonun anahtar alanı yok.").arg(who()));
-    const QVariant key = m_data.rows[m_row].value(target.keyIndex);
+    const QVariant key = m_data.rows.value(m_row, target.keyIndex);
     if (isNullValue(key))
         throw DbError(QStringLiteral("%1: kayıt silinemez: anahtar alanı boş.").arg(who()));
     const int affected = m_connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :KEY")

@@ -17,6 +17,11 @@ class Query : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // ADO's "Update Criteria": which columns an edit's UPDATE matches besides the key, so that a
+    // row changed by another user since it was read is reported instead of overwritten. ADO's
+    // values: key only (0), all columns (1), the changed columns (2, the default), the timestamp
+    // column (3; a Jet table has none, and ADO then matches all columns, as here).
+    enum class UpdateCriteria { Key = 0, AllColumns = 1, ChangedColumns = 2, Timestamp = 3 };
 
     explicit Query(QObject* parent = nullptr);
     ~Query() override;
@@ -46,6 +51,11 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString& name) const;
     QVariant value(const QString& field) const; // current row; throws DbError for an unknown field
+    // Any row's cell in place, without moving the current row: the cheap read for a grid (null
+    // outside the rows or fields). The row being edited reads its pending values.
+    QVariant value(int row, int column) const;
+    int fieldCount() const;
+    int fieldIndex(const QString& name) const;                  // -1 when missing; case-insensitive
     void setValue(const QString& field, const QVariant& value); // only in Edit or Insert
 
     // Moves to the first row whose field equals the value (case-insensitive; partial: prefix match).
@@ -60,6 +70,8 @@ public:
     void setUpdateTable(const QString& table, const QString& keyField);
     QString updateTable() const { return m_updateTable; }
     QString keyField() const { return m_keyField; }
+    void setUpdateCriteria(UpdateCriteria criteria) { m_updateCriteria = criteria; }
+    UpdateCriteria updateCriteria() const { return m_updateCriteria; }
     void append();
     void edit();
     void post(); // throws DbError; nothing is half-written
@@ -108,6 +120,7 @@ private:
     bool m_eof = true;
     int m_rowBeforeInsert = -1;
     WriteTarget m_target;
+    UpdateCriteria m_updateCriteria = UpdateCriteria::ChangedColumns;
 };
 
 } // namespace platform::db

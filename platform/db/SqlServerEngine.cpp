@@ -231,12 +231,10 @@ RecordSet SqlServerEngine::run(const QString& sql, const Params& params, int* af
         for (int c = 0; c < record.count(); ++c)
             rows.fields.append(
                 FieldDef{record.fieldName(c), static_cast<QMetaType::Type>(record.field(c).metaType().id())});
+        rows.rows.setColumnCount(record.count());
         while (q.next()) {
-            QList<QVariant> row;
-            row.reserve(record.count());
             for (int c = 0; c < record.count(); ++c)
-                row.append(q.isNull(c) ? QVariant() : q.value(c));
-            rows.rows.append(std::move(row));
+                rows.rows.appendVariant(q.isNull(c) ? QVariant() : q.value(c));
         }
     }
     if (affected)

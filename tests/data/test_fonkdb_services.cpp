@@ -298,6 +298,33 @@ TEST_F(FonkDBServices, ReLoadIdReopensAndMovesToTheRow) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
+TEST_F(FonkDBServices, ReLoadIdRunsTheTranslationItMadeOnce) {
+    // The translator drops the "'or'" inside "'o'or'r'", leaving the text 'or'; a second pass would
+    // drop that too and leave a statement without a value.
+    addCari(QStringLiteral("A"), QStringLiteral("C1"));
+    Query q;
+    q.setConnection(&m_conn);
+    q.setSql(QStringLiteral("Select CARIID, 'o'or'r' AS X from qb_1_1_CHKART"));
+    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q));
+    ASSERT_EQ(q.value(QStringLiteral("X")).toString(), QStringLiteral("or"));
+    const QString opened = q.sql();
+
+    for (int reload = 0; reload < 2; ++reload) {
+        m_fonk->fnk_ReLoad_id(&q, QStringLiteral("CARIID"), 1);
+        EXPECT_EQ(q.sql(), opened);
+        EXPECT_EQ(q.value(QStringLiteral("X")).toString(), QStringLiteral("or"));
+    }
+    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q)); // reopening through the service does not translate again
+    EXPECT_EQ(q.value(QStringLiteral("X")).toString(), QStringLiteral("or"));
+
+    // a text set after the open is the caller's new one and is translated
+    q.setSql(QStringLiteral("Select CARIID, #True AS X from qb_1_1_CHKART"));
+    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q));
+    EXPECT_EQ(q.sql(), QStringLiteral("Select CARIID, True AS X from qb_1_1_CHKART"));
+    EXPECT_EQ(q.value(QStringLiteral("X")).toInt(), -1);
+    EXPECT_TRUE(m_shown.isEmpty());
+}
+
 TEST_F(FonkDBServices, ReLoadIdLeavesAClosedQueryAloneAndRaisesFailures) {
     Query closed;
     closed.setConnection(&m_conn);
