@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/JetDate.h"
+#include "platform/db/JetLexer.h"
 #include "platform/db/JetSql.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@ namespace {
 const QString kMetaTable = QStringLiteral("__jet_meta");
 constexpr int kBusyTimeoutMs = 5000; // two connections share the event-log file
 constexpr int kCacheCapacity = 64;   // prepared statements kept per connection
+constexpr int kCheckedTextsCapacity = 1024;
 constexpr int kPbkdf2Iterations = 50000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
@@ -365,6 +367,38 @@ void bindParams(sqlite3_stmt* stmt, const Params& params) {
     }
 }
 
+// What a statement from outside may not reach: SQLite's own controls (PRAGMA and its table
+// functions, ATTACH, DETACH, VACUUM, which copies or joins files) and the engine's verifier table.
+// Decided on the tokens, so a [bracketed] name or a text that spells them is no match.
+void refuseEngineInternals(const QString& sql) {
+    jet::TokenList tokens;
+    try {
+        tokens = jet::tokenize(sql);
+    } catch (const DbError&) {
+        return; // the rewrite reports the same syntax error
+    }
+    for (const jet::Token& t : tokens) {
+        if (t.kind == jet::Token::Word) {
+            for (const char* word : {"PRAGMA", "ATTACH", "DETACH", "VACUUM"}) {
+                if (t.isWord(word))
+                    throw DbError(QStringLiteral("SQL ifadesinde %1 kullanılamaz: veritabanı dosyasının "
+                                                 "ayarlarına ve başka dosyalara SQL ile erişilmez.")
+                                      .arg(QString::fromLatin1(word)));
+            }
+            if (t.text.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive))
+                throw DbError(QStringLiteral("SQL ifadesinde %1 kullanılamaz: veritabanı dosyasının "
+                                             "ayarlarına SQL ile erişilmez.")
+                                  .arg(t.text));
+        }
+        const QString name = t.kind == jet::Token::Bracketed ? t.text.mid(1, t.text.size() - 2) : t.text;
+        if ((t.kind == jet::Token::Word || t.kind == jet::Token::Bracketed) &&
+            name.compare(kMetaTable, Qt::CaseInsensitive) == 0)
+            throw DbError(QStringLiteral("%1 tablosu veritabanının kendi bilgisidir; SQL ile okunamaz ve "
+                                         "değiştirilemez.")
+                              .arg(kMetaTable));
+    }
+}
+
 bool onlyBlanksLeft(const char* tail) {
     for (; *tail; ++tail) {
         if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
@@ -634,6 +668,12 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
 void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, int* affected) {
     if (!m_db)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    if (!m_checkedTexts.contains(sql)) { // the screens repeat their texts; each is checked once
+        refuseEngineInternals(sql);
+        if (m_checkedTexts.size() >= kCheckedTextsCapacity)
+            m_checkedTexts.clear();
+        m_checkedTexts.insert(sql);
+    }
     const jet::Plan plan = jet::plan(m_db, sql);
     const QStringList& statements = plan.statements;
     if (statements.isEmpty())

@@ -12,6 +12,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -86,7 +87,8 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     mutable int m_depth = 0;
-    Cache m_cache; // prepared statements by rewritten text
+    Cache m_cache;                // prepared statements by rewritten text
+    QSet<QString> m_checkedTexts; // statement texts already found free of the engine's internals
     quint64 m_useCounter = 0;
 };
 

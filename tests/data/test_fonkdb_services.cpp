@@ -147,6 +147,30 @@ TEST_F(FonkDBServices, TblOpenFailureShowsTheThreeLinesAndHidesTheSql) {
     EXPECT_FALSE(m_shown[0].sqlVisible);
 }
 
+TEST_F(FonkDBServices, TheStatementOfAFailureShowsOnlyInTheHiddenNote) {
+    // A statement the engine cannot read: its text goes to the administrator's note, never into the
+    // lines every user reads, whichever service ran it.
+    const QString statement = QStringLiteral("Select * from qb_1_1_CHKART where UNVAN='Gizli Müşteri");
+    Query q;
+    q.setObjectName(QStringLiteral("qryBozuk"));
+    q.setConnection(&m_conn);
+    q.setSql(statement);
+    EXPECT_FALSE(m_fonk->fnk_tblOPEN(&q));
+    EXPECT_FALSE(m_fonk->fnk_ExecSQLx(statement));
+    EXPECT_FALSE(m_fonk->fnk_ExecSQLf(statement).has_value());
+    ASSERT_EQ(m_shown.size(), 3);
+    for (const ShownError& shown : m_shown) {
+        ASSERT_EQ(shown.lines.size(), 3);
+        EXPECT_FALSE(shown.lines[1].trimmed().isEmpty()) << "the fault is named";
+        for (const QString& line : shown.lines)
+            EXPECT_FALSE(line.contains(QStringLiteral("Gizli Müşteri")) ||
+                         line.contains(QStringLiteral("qb_1_1_CHKART")))
+                << line.toStdString();
+        EXPECT_TRUE(shown.sqlNote.endsWith(statement)) << shown.sqlNote.toStdString();
+        EXPECT_FALSE(shown.sqlVisible);
+    }
+}
+
 TEST_F(FonkDBServices, TheProgramsErrorDialogIsUsedWhenItExists) {
     TfrmError programDialog;
     frmError = &programDialog;

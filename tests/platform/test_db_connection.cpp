@@ -396,6 +396,46 @@ TEST_F(JetFile, StackedStatementsAreRefusedAndNothingRuns) {
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE T SET A = 2; -- done")), 1);
 }
 
+TEST(JetFileTest, TheEnginesControlsAndVerifierAreOutOfReachOfStatements) {
+    testenv::ProgramFolder prog;
+    const QString cs = jetConnStr(prog.path(), QStringLiteral("p.fdb"), QStringLiteral("Gizli-42"));
+    Connection::createJetDatabase(cs);
+    Connection conn;
+    conn.setConnectionString(cs);
+    conn.open();
+    conn.execute(QStringLiteral("CREATE TABLE T (A INT, [PRAGMA] VARCHAR(10))"));
+    const QString copy = prog.path() + QStringLiteral("kopya.fdb");
+    const QString refused[] = {
+        QStringLiteral("DELETE FROM __jet_meta"),
+        QStringLiteral("DELETE FROM [__JET_META] WHERE name = 'password'"),
+        QStringLiteral("SELECT value FROM main.__jet_meta"),
+        QStringLiteral("UPDATE T SET A = (SELECT COUNT(*) FROM __Jet_Meta)"),
+        QStringLiteral("VACUUM INTO '") + copy + QStringLiteral("'"),
+        QStringLiteral("vacuum"),
+        QStringLiteral("PRAGMA writable_schema = ON"),
+        QStringLiteral("SELECT * FROM pragma_table_info('T')"),
+        QStringLiteral("ATTACH DATABASE '") + copy + QStringLiteral("' AS k"),
+        QStringLiteral("DETACH DATABASE k"),
+    };
+    for (const QString& sql : refused) {
+        const QString message = messageOf([&] { conn.executeQuery(sql); });
+        EXPECT_TRUE(message.contains(QStringLiteral("kullanılamaz")) ||
+                    message.contains(QStringLiteral("veritabanının kendi bilgisidir")))
+            << sql.toStdString() << " -> " << message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    // names and texts that only spell the words are ordinary
+    conn.execute(QStringLiteral("INSERT INTO T (A, [PRAGMA]) VALUES (1, 'VACUUM __jet_meta')"));
+    EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT [PRAGMA] FROM T WHERE [PRAGMA] LIKE '%vacuum%'"))
+                  .value(0, 0)
+                  .toString(),
+              QStringLiteral("VACUUM __jet_meta"));
+    // the verifier is still there: the password is still asked
+    conn.close();
+    conn.setConnectionString(jetConnStr(prog.path(), QStringLiteral("p.fdb"), QString()));
+    EXPECT_EQ(messageOf([&] { conn.open(); }), QStringLiteral("Veritabanı şifresi geçersiz."));
+}
+
 TEST_F(JetFile, ExecuteReportsRowsAffected) {
     conn.execute(QStringLiteral("CREATE TABLE T (A INT)"));
     for (int i = 0; i < 3; ++i)
