@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Engine.h"
+#include "platform/db/JetLexer.h"
 
 #include "platform/locale/TurkishNumber.h"
 
@@ -17,53 +18,38 @@ namespace {
 
 struct Token {
     enum Kind { Word, Name, Text, Punct } kind;
-    QString text; // a Name without its brackets or quotes
+    QString text; // a Name without its brackets
 };
 
-QList<Token> tokenize(const QString& sql) {
+// The engine's own scanner, read coarsely: words, [names], texts and the rest.
+QList<Token> coarseTokens(const QString& sql, jet::Dialect dialect) {
     QList<Token> tokens;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('[')) {
-            const qsizetype end = sql.indexOf(QLatin1Char(']'), i + 1);
-            const qsizetype stop = end < 0 ? n : end;
-            tokens.append({Token::Name, sql.mid(i + 1, stop - i - 1)});
-            i = stop + 1;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            tokens.append({c == QLatin1Char('\'') ? Token::Text : Token::Name, sql.mid(i + 1, j - i - 1)});
-            i = j + 1;
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(':') ||
-                   c == QLatin1Char('@') || c == QLatin1Char('#')) {
-            qsizetype j = i + 1;
-            while (j < n &&
-                   (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
-                ++j;
-            tokens.append({Token::Word, sql.mid(i, j - i)});
-            i = j;
-        } else {
-            tokens.append({Token::Punct, QString(c)});
-            ++i;
+    jet::TokenList scanned;
+    try {
+        scanned = jet::tokenize(sql, dialect);
+    } catch (const DbError&) {
+        return tokens; // the engine reports the fault when the statement runs
+    }
+    tokens.reserve(scanned.size());
+    for (const jet::Token& t : scanned) {
+        switch (t.kind) {
+        case jet::Token::Word:
+            tokens.append({Token::Word, t.text});
+            break;
+        case jet::Token::Bracketed: {
+            QString name = t.text.mid(1, t.text.size() - 2);
+            if (dialect == jet::Dialect::TSql)
+                name.replace(QLatin1String("]]"), QLatin1String("]"));
+            tokens.append({Token::Name, name});
+            break;
+        }
+        case jet::Token::String:
+        case jet::Token::DoubleString:
+            tokens.append({Token::Text, jet::stringValue(t)});
+            break;
+        default:
+            tokens.append({Token::Punct, t.text});
+            break;
         }
     }
     return tokens;
@@ -83,8 +69,8 @@ bool isAnyWord(const Token& t, std::initializer_list<const char*> words) {
 
 // "SELECT ... FROM T [AS a] [WHERE ...] [ORDER BY ...]" gives T; joins, several tables, grouping,
 // DISTINCT and unions give nothing: such rows cannot be written back.
-QString singleTableOf(const QString& sql) {
-    const QList<Token> t = tokenize(sql);
+QString singleTableOf(const QString& sql, jet::Dialect dialect) {
+    const QList<Token> t = coarseTokens(sql, dialect);
     if (t.isEmpty() || !isWord(t[0], "SELECT"))
         return {};
     int depth = 0;
@@ -480,7 +466,9 @@ const Query::WriteTarget& Query::writeTarget() {
     if (m_target.resolved)
         return m_target;
     WriteTarget target;
-    target.table = m_updateTable.isEmpty() ? singleTableOf(m_sql) : m_updateTable;
+    const jet::Dialect dialect =
+        m_connection->engineKind() == EngineKind::SqlServer ? jet::Dialect::TSql : jet::Dialect::Jet;
+    target.table = m_updateTable.isEmpty() ? singleTableOf(m_sql, dialect) : m_updateTable;
     if (target.table.isEmpty())
         throw DbError(
             QStringLiteral("%1: bu sorgunun kayıtları değiştirilemez: güncellenecek tablo belirlenemedi.")
