@@ -4,7 +4,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetLexer.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -137,11 +136,7 @@ QStringList namedPlaceholders(const QString& sql) {
 }
 
 QString maskOdbcPassword(const QString& odbc) {
-    static const QRegularExpression pwd(QStringLiteral("(PWD\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString result = odbc;
-    result.replace(pwd, QStringLiteral("\\1") + kMask);
-    return result;
+    return ConnectionString::maskPasswords(odbc);
 }
 
 SqlServerEngine::SqlServerEngine(const QString& oledb) {

@@ -92,6 +92,28 @@ TEST(ConnectionStringTest, MalformedTextIsRefusedWithoutEchoingIt) {
                 }).contains(QStringLiteral("tırnak")));
 }
 
+TEST(ConnectionStringTest, WrittenValuesReadBackAndMaskWithTheSameGrammar) {
+    // What the program writes, parse() reads back unchanged, and the mask hides it whole.
+    const QString values[] = {
+        QStringLiteral("gizli1"),        QStringLiteral("a;Data Source=/baska.fdb"),
+        QStringLiteral("\"tırnak\"li;"), QStringLiteral("it's;x"),
+        QStringLiteral(" kenar "),       QStringLiteral("süslü}}{"),
+        QStringLiteral("eşit=işaret"),   QString(),
+    };
+    for (const QString& v : values) {
+        const QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
+                             ConnectionString::quoteValue(v) + QStringLiteral(";Data Source=/veri/a.fdb");
+        const ConnectionString cs = ConnectionString::parse(text);
+        EXPECT_EQ(cs.value(QStringLiteral("Jet OLEDB:Database Password")), v) << text.toStdString();
+        EXPECT_EQ(cs.value(QStringLiteral("Data Source")), QStringLiteral("/veri/a.fdb"))
+            << text.toStdString();
+        const QString masked = ConnectionString::maskPasswords(text);
+        EXPECT_TRUE(masked.endsWith(QStringLiteral(";Data Source=/veri/a.fdb"))) << masked.toStdString();
+        if (!v.trimmed().isEmpty())
+            EXPECT_FALSE(masked.contains(v.trimmed())) << masked.toStdString();
+    }
+}
+
 TEST(ConnectionStringTest, ProviderPicksTheEngine) {
     struct Case {
         QString text;
