@@ -3,6 +3,7 @@
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_guvenlik.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
@@ -514,7 +515,7 @@ void TfrmData::btnBaglantiAyarYukle() {
 void TfrmData::recordHistory(const QString& phase, const QString& sql) {
     if (m_history.size() >= kSqlHistoryCap)
         m_history.remove(0, m_history.size() - kSqlHistoryCap + 1);
-    m_history.append({QDateTime::currentDateTime(), phase, sql});
+    m_history.append({platform::clock::now(), phase, sql});
     emit sqlHistoryChanged();
 }
 

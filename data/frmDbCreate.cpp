@@ -1,10 +1,10 @@
 #include "data/frmDbCreate.h"
 
 #include "data/FonkDB.h"
-#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
 #include "data/frmData.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
@@ -587,7 +587,7 @@ void TfrmDbCreate::seedPeriod() {
              QStringLiteral("Where SILINDI=False and BAGLISIRKETID=") + QString::number(sirketId));
     if (!openSeed(q) || !q.isEmpty())
         return;
-    const QString year = QString::number(appclock::now().date().year());
+    const QString year = QString::number(platform::clock::now().date().year());
     q.append();
     q.setValue(QStringLiteral("BAGLISIRKETID"), sirketId);
     q.setValue(QStringLiteral("DONEMKODU"), year);

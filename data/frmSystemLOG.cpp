@@ -1,7 +1,7 @@
 #include "data/frmSystemLOG.h"
 
-#include "data/common/AppClock.h"
 #include "data/frmData.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -163,7 +163,7 @@ tfSystemLog TfrmSystemLOG::fnk_LogKullaniciGirisi(const QString& userName, const
 bool TfrmSystemLOG::fnk_addEvent(const tfSystemLog& vSystemLOG) {
     tfSystemLog log = vSystemLOG;
     log.lg_seviyekodu = fnk_SeviyeKodu(log.lg_seviyeid, log.lg_seviyekodu);
-    const QDateTime stamp = appclock::now();
+    const QDateTime stamp = platform::clock::now();
 
     // The file is always an Access file, whatever the main database kind: Access dialect, no
     // translation, every text a parameter.

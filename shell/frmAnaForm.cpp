@@ -1,9 +1,9 @@
 #include "shell/frmAnaForm.h"
 
-#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -658,8 +658,8 @@ bool TfrmAnaForm::acilisSuresiDoldu(const QString& buildDate, const QDateTime& n
 }
 
 bool TfrmAnaForm::fnk_AcilisSuresiDoldu() {
-    return acilisSuresiDoldu(ProgramInfo.sonGuncellemeTarih, appclock::now(),
-                             appclock::random(kAcilisRastgeleAralik));
+    return acilisSuresiDoldu(ProgramInfo.sonGuncellemeTarih, platform::clock::now(),
+                             platform::clock::random(kAcilisRastgeleAralik));
 }
 
 void TfrmAnaForm::fnk_DurumCubuguYenile() {

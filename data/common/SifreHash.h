@@ -14,11 +14,12 @@ inline constexpr int kSaltBytes = 16;
 inline constexpr int kHashBytes = 32;
 
 // A new verifier with a fresh random salt. Throws std::runtime_error when the system cannot give
-// random bytes or the iteration count is out of range (1 to 10 000 000).
+// random bytes or the iteration count is out of range (1 to platform::crypto::kMaxIterations).
 QString hashPassword(const QString& password, int iterations = kDefaultIterations);
 
 // True when `stored` is a verifier of this form and the password matches it (constant-time
-// compare). A malformed verifier, or a plain text that is not a verifier, gives false.
+// compare). A malformed verifier, one asking more iterations than the bound, or a plain text that
+// is not a verifier, gives false.
 bool verifyPassword(const QString& password, const QString& stored);
 
 // True when the text has the verifier form (rows written before hashing hold the password itself).

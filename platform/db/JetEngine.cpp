@@ -1,5 +1,6 @@
 #include "platform/db/JetEngine.h"
 
+#include "platform/crypto/Pbkdf2.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetDate.h"
 #include "platform/db/JetLexer.h"
@@ -10,16 +11,16 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
-#include <openssl/crypto.h>
-#include <openssl/evp.h>
-#include <openssl/rand.h>
 #include <sqlite3.h>
 
 #include <limits>
+#include <stdexcept>
 
 namespace platform::db {
 
 namespace {
+
+namespace crypto = platform::crypto;
 
 const QString kMetaTable = QStringLiteral("__jet_meta");
 constexpr int kBusyTimeoutMs = 5000; // two connections share the event-log file
@@ -125,29 +126,15 @@ void execOn(sqlite3* db, const char* sql) {
     }
 }
 
-QString hex(const QByteArray& bytes) {
-    return QString::fromLatin1(bytes.toHex());
-}
-
-QByteArray pbkdf2(const QString& password, const QByteArray& salt, int iterations) {
-    const QByteArray pass = password.toUtf8();
-    QByteArray out(kHashBytes, '\0');
-    if (PKCS5_PBKDF2_HMAC(pass.constData(), static_cast<int>(pass.size()),
-                          reinterpret_cast<const unsigned char*>(salt.constData()),
-                          static_cast<int>(salt.size()), iterations, EVP_sha256(), kHashBytes,
-                          reinterpret_cast<unsigned char*>(out.data())) != 1)
-        throw DbError(QStringLiteral("Veritabanı şifresi doğrulanamadı: şifreleme kitaplığı hatası."));
-    return out;
-}
-
 // "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>"
 QString makeVerifier(const QString& password) {
-    QByteArray salt(kSaltBytes, '\0');
-    if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), kSaltBytes) != 1)
-        throw DbError(QStringLiteral("Veritabanı şifresi kaydedilemedi: rastgele sayı üretilemedi."));
-    return QStringLiteral("pbkdf2-sha256$%1$%2$%3")
-        .arg(kPbkdf2Iterations)
-        .arg(hex(salt), hex(pbkdf2(password, salt, kPbkdf2Iterations)));
+    try {
+        return crypto::makeVerifier(password, kPbkdf2Iterations, crypto::Encoding::Hex, kSaltBytes,
+                                    kHashBytes);
+    } catch (const std::runtime_error& e) {
+        throw DbError(
+            QStringLiteral("Veritabanı şifresi kaydedilemedi: %1").arg(QString::fromUtf8(e.what())));
+    }
 }
 
 bool isDeclared(const QString& upper, std::initializer_list<const char*> names) {
@@ -482,16 +469,24 @@ QString JetEngine::readVerifier() const {
 void JetEngine::checkPassword(const QString& verifier, const QString& password) {
     if (verifier.isEmpty())
         return; // no verifier: no password, and as in Jet any password given opens the file
-    const QStringList parts = verifier.split(QLatin1Char('$'));
-    bool iterationsOk = false;
-    const int iterations = parts.value(1).toInt(&iterationsOk);
-    const QByteArray salt = QByteArray::fromHex(parts.value(2).toLatin1());
-    const QByteArray expected = QByteArray::fromHex(parts.value(3).toLatin1());
-    if (parts.size() != 4 || parts[0] != QLatin1String("pbkdf2-sha256") || !iterationsOk || iterations <= 0 ||
-        salt.isEmpty() || expected.size() != kHashBytes)
+    crypto::Verifier stored;
+    switch (crypto::readVerifier(verifier, crypto::Encoding::Hex, stored)) {
+    case crypto::ReadResult::Ok:
+        break;
+    case crypto::ReadResult::TooManyIterations:
+        throw DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1: %2")
+                          .arg(m_path, crypto::tooManyIterationsText(verifier)));
+    case crypto::ReadResult::Malformed:
         throw DbError(QStringLiteral("Veritabanı şifre bilgisi bozuk; dosya açılamadı: %1").arg(m_path));
-    const QByteArray actual = pbkdf2(password, salt, iterations);
-    if (CRYPTO_memcmp(actual.constData(), expected.constData(), kHashBytes) != 0)
+    }
+    bool same = false;
+    try {
+        same = crypto::matches(password, stored);
+    } catch (const std::runtime_error& e) {
+        throw DbError(
+            QStringLiteral("Veritabanı şifresi doğrulanamadı: %1").arg(QString::fromUtf8(e.what())));
+    }
+    if (!same)
         throw DbError(QStringLiteral("Veritabanı şifresi geçersiz."));
 }
 

@@ -1,6 +1,9 @@
 #pragma once
 // The Access functions that the rewritten statements call, registered as SQLite functions, and
 // the date parsing that the rewriter shares with them. Dates are Jet day numbers (JetDate.h).
+// The table and the conversion and text functions are in JetFunctions.cpp, the date functions in
+// JetDateFunctions.cpp, Format in JetFormat.cpp. No function builds a text beyond the handle's
+// length limit, and none lets a C++ exception out into SQLite.
 
 #include <QString>
 
@@ -8,7 +11,8 @@ struct sqlite3;
 
 namespace platform::db::jet {
 
-// Registers every function on a handle (names as the rewriter emits them).
+// Registers every function on a handle (names as the rewriter emits them) and sets the handle's
+// length limit for texts and blobs.
 void registerAccessFunctions(sqlite3* db);
 
 // A #...# literal: yyyy-mm-dd, m/d/yyyy (Jet reads d/m/yyyy when the first part cannot be a month),

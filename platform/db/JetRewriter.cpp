@@ -2,6 +2,7 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/JetCollation.h"
+#include "platform/db/JetDate.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetLexer.h"
 
@@ -708,7 +709,7 @@ private:
             return;
         const Token& arg = t[i + 2];
         double day = 0;
-        if (arg.kind == Token::Number) {
+        if (arg.kind == Token::Number && inJetRange(arg.text.toDouble())) { // else CDate reports the overflow
             t[i + 2].spaceBefore = t[i].spaceBefore;
             t[i + 2].dayNumber = true;
             t.remove(i + 3);
@@ -1756,7 +1757,7 @@ private:
             {QStringLiteral("strreverse"), All},    {QStringLiteral("replace"), All},
             {QStringLiteral("jet_left"), First},    {QStringLiteral("jet_right"), First},
             {QStringLiteral("jet_mid"), First},     {QStringLiteral("jet_instr"), InStr},
-            {QStringLiteral("jet_format"), Format},
+            {QStringLiteral("jet_format"), Format}, {QStringLiteral("isdate"), All},
         };
         for (qsizetype i = t.size() - 2; i >= 0; --i) {
             if (t[i].kind != Token::Word || !t[i + 1].isSymbol("(") || afterDot(i))

@@ -1,13 +1,13 @@
 #include "platform/locale/FormatFloat.h"
 
 #include "platform/locale/Locale.h"
+#include "platform/locale/Rounding.h"
 
 #include <QList>
 #include <QStringList>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace platform::locale {
 namespace {
@@ -104,30 +104,6 @@ Section parseSection(const QString& s) {
     return sec;
 }
 
-// The positive value as decimal digits: value = d1.d2d3... x 10^exponent, 15 significant digits.
-void decimalDigits(double value, QString& digits, int& exponent) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.14e", value);
-    const QString text = QString::fromLatin1(buf);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    digits = text.left(e);
-    digits.remove(QLatin1Char('.'));
-    exponent = text.mid(e + 1).toInt();
-}
-
-// Adds one to the last digit; true when it carried out of the first ("999" -> "1000").
-bool increment(QString& digits) {
-    for (qsizetype i = digits.size() - 1; i >= 0; --i) {
-        if (digits[i] != QLatin1Char('9')) {
-            digits[i] = QChar(digits[i].unicode() + 1);
-            return false;
-        }
-        digits[i] = QLatin1Char('0');
-    }
-    digits.prepend(QLatin1Char('1'));
-    return true;
-}
-
 struct Parts {
     QString intDigits;  // without leading zeros, "" for zero
     QString fracDigits; // trimmed to the required decimals
@@ -138,33 +114,17 @@ struct Parts {
 Parts fixedParts(const Section& sec, double value) {
     Parts p;
     if (value > 0.0) {
-        QString digits;
-        int e = 0;
-        decimalDigits(value, digits, e);
-        const int keep = e + sec.fracCount + 1; // digits down to the last decimal
-        if (keep < 0) {
-            digits.clear();
-        } else if (keep == 0) {
-            digits = digits.at(0) >= QLatin1Char('5') ? QStringLiteral("1") : QString();
-            e += 1;
-        } else if (keep < digits.size()) {
-            const bool up = digits.at(keep) >= QLatin1Char('5');
-            digits.truncate(keep);
-            if (up && increment(digits))
-                e += 1;
-        }
-        if (!digits.isEmpty()) {
+        const DecimalDigits r = roundedToDecimals(decimalDigits(value), sec.fracCount);
+        p.zero = r.digits.isEmpty();
+        if (!p.zero) {
+            const int e = r.exponent;
             if (e >= 0) {
-                p.intDigits = digits.left(e + 1).leftJustified(e + 1, QLatin1Char('0'));
-                p.fracDigits = digits.mid(e + 1);
+                p.intDigits = r.digits.left(e + 1).leftJustified(e + 1, QLatin1Char('0'));
+                p.fracDigits = r.digits.mid(e + 1);
             } else {
-                p.fracDigits = QString(-e - 1, QLatin1Char('0')) + digits;
+                p.fracDigits = QString(-e - 1, QLatin1Char('0')) + r.digits;
             }
         }
-        while (p.intDigits.startsWith(QLatin1Char('0')))
-            p.intDigits.remove(0, 1);
-        p.zero = p.intDigits.isEmpty() && std::all_of(p.fracDigits.cbegin(), p.fracDigits.cend(),
-                                                      [](QChar c) { return c == QLatin1Char('0'); });
     }
     p.fracDigits = p.fracDigits.leftJustified(sec.fracCount, QLatin1Char('0'), true);
     while (p.fracDigits.size() > sec.minFrac && p.fracDigits.endsWith(QLatin1Char('0')))
@@ -176,20 +136,11 @@ Parts scientificParts(const Section& sec, double value) {
     Parts p;
     const int sig = std::max(sec.intCount + sec.fracCount, 1);
     QString digits(sig, QLatin1Char('0'));
-    int e = 0;
     if (value > 0.0) {
         p.zero = false;
-        decimalDigits(value, digits, e);
-        if (sig < digits.size()) {
-            const bool up = digits.at(sig) >= QLatin1Char('5');
-            digits.truncate(sig);
-            if (up && increment(digits)) {
-                digits.truncate(sig);
-                e += 1;
-            }
-        }
-        digits = digits.leftJustified(sig, QLatin1Char('0'));
-        p.exponent = e + 1 - sec.intCount;
+        const DecimalDigits r = roundedToSignificant(decimalDigits(value), sig);
+        digits = r.digits.leftJustified(sig, QLatin1Char('0'));
+        p.exponent = r.exponent + 1 - sec.intCount;
     }
     p.intDigits = digits.left(sec.intCount);
     p.fracDigits = digits.mid(sec.intCount, sec.fracCount);
@@ -199,14 +150,13 @@ Parts scientificParts(const Section& sec, double value) {
 }
 
 // The section applied to a value >= 0; `zero` tells whether it came out as zero.
-QString applySection(const QString& text, double value, bool& zero) {
+QString applySection(const QString& text, double value, const FormatSettings& fs, bool& zero) {
     const Section sec = parseSection(text);
     Parts p = sec.scientific ? scientificParts(sec, value) : fixedParts(sec, value);
     zero = p.zero;
     if (!sec.scientific)
         p.intDigits = p.intDigits.rightJustified(sec.minInt, QLatin1Char('0'));
 
-    const FormatSettings& fs = formatSettings();
     const bool group = sec.grouping && !fs.thousandSeparator.isNull() && !sec.scientific;
     const QString& ints = p.intDigits;
     QString out;
@@ -265,6 +215,10 @@ QString applySection(const QString& text, double value, bool& zero) {
 } // namespace
 
 QString formatFloat(const QString& format, double value) {
+    return formatFloat(format, value, formatSettings());
+}
+
+QString formatFloat(const QString& format, double value, const FormatSettings& fs) {
     if (format.isEmpty() || !std::isfinite(value))
         return floatToStr(value);
     const QStringList sections = splitSections(format);
@@ -273,7 +227,7 @@ QString formatFloat(const QString& format, double value) {
     bool zero = false;
     if (value == 0.0) {
         const int i = usable(2) ? 2 : 0;
-        return usable(i) ? applySection(sections[i], 0.0, zero) : floatToStr(0.0);
+        return usable(i) ? applySection(sections[i], 0.0, fs, zero) : floatToStr(0.0);
     }
     const bool negative = value < 0.0;
     const double magnitude = std::fabs(value);
@@ -281,13 +235,13 @@ QString formatFloat(const QString& format, double value) {
     if (!usable(index))
         return floatToStr(value);
 
-    QString body = applySection(sections[index], magnitude, zero);
+    QString body = applySection(sections[index], magnitude, fs, zero);
     if (zero) {
         if (usable(2))
-            return applySection(sections[2], 0.0, zero);
+            return applySection(sections[2], 0.0, fs, zero);
         if (index == 1) {
             // The negative section's own sign would read "-0,00": write it as the first would.
-            body = applySection(sections[0], magnitude, zero);
+            body = applySection(sections[0], magnitude, fs, zero);
             return zero ? body : QLatin1Char('-') + body;
         }
         return body;

@@ -1,5 +1,6 @@
 #include "platform/locale/Locale.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/registry/Registry.h"
 
 #include <QLocale>
@@ -248,7 +249,7 @@ bool tryStrToDate(const QString& text, QDate& date) {
     std::sort(std::begin(fields), std::end(fields),
               [](const Field& a, const Field& b) { return a.pos < b.pos; });
 
-    const int currentYear = QDate::currentDate().year();
+    const int currentYear = platform::clock::today().year();
     int day = 0, month = 0, year = currentYear;
     int n = 0;
     for (const Field& field : fields) {

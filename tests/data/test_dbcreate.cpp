@@ -2,11 +2,11 @@
 // and administrator; a marked start adds only what is missing; bad input creates nothing.
 
 #include "data/FonkDB.h"
-#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
 #include "data/frmData.h"
 #include "data/frmDbCreate.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -102,10 +102,10 @@ protected:
         frmData = m_data.get();
         m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
         FonkDB = m_fonk.get();
-        appclock::setNow([] { return QDateTime(QDate(2031, 5, 6), QTime(10, 0)); });
+        platform::clock::setNow([] { return QDateTime(QDate(2031, 5, 6), QTime(10, 0)); });
     }
     void TearDown() override {
-        appclock::reset();
+        platform::clock::reset();
         FonkDB = nullptr;
         m_fonk.reset();
         frmData = nullptr;

@@ -2,6 +2,7 @@
 
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -50,6 +51,7 @@ protected:
     void TearDown() override {
         m_data.reset();
         kurulum::setFolder({});
+        platform::clock::reset();
         resetGlobals();
     }
 
@@ -153,7 +155,9 @@ TEST_F(FrmDataConnect, HistoryRecordsEachStatementBeforeAndAfter) {
     m_data->BTNEkle();
     ASSERT_TRUE(m_data->memSQLHistory().isEmpty());
 
-    const QDateTime before = QDateTime::currentDateTime();
+    // The history stamps its rows by the program's clock.
+    const QDateTime fixed(QDate(2031, 5, 6), QTime(10, 20, 30));
+    platform::clock::setNow([fixed] { return fixed; });
     Connection* c = m_data->Bagla_AdoMainConnect;
     const QStringList statements = {
         QStringLiteral("CREATE TABLE QB_DENEME (ID INTEGER PRIMARY KEY, ADI TEXT(50))"),
@@ -166,7 +170,6 @@ TEST_F(FrmDataConnect, HistoryRecordsEachStatementBeforeAndAfter) {
     m_data->adoOBJ->parameters().set(QStringLiteral("ID"), 1);
     m_data->adoOBJ->open();
     EXPECT_EQ(m_data->adoOBJ->value(QStringLiteral("ADI")).toString(), QStringLiteral("Şahin"));
-    const QDateTime after = QDateTime::currentDateTime();
 
     const auto& rows = m_data->memSQLHistory();
     ASSERT_EQ(rows.size(), 2 * statements.size());
@@ -176,10 +179,8 @@ TEST_F(FrmDataConnect, HistoryRecordsEachStatementBeforeAndAfter) {
         EXPECT_EQ(rows[2 * i + 1].vType, QStringLiteral("ExecuteComplete"));
         EXPECT_EQ(rows[2 * i + 1].sqlQuery, statements[i]);
     }
-    for (const auto& row : rows) {
-        EXPECT_LE(before, row.Tarih);
-        EXPECT_LE(row.Tarih, after);
-    }
+    for (const auto& row : rows)
+        EXPECT_EQ(row.Tarih, fixed);
 
     m_data->BTNEkle();
     EXPECT_TRUE(m_data->memSQLHistory().isEmpty());

@@ -1,11 +1,11 @@
 // The event log: level texts, the session ids, the three kinds of entry, texts stored exactly,
 // a failing insert reported without throwing, and the viewer's newest-first list.
 
-#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
 #include "data/frmSystemLOG.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -34,10 +34,10 @@ protected:
         m_data = std::make_unique<TfrmData>();
         frmData = m_data.get();
         TfrmCreateAyarDB().btnCreateSystemACC();
-        appclock::setNow([] { return kNow; });
+        platform::clock::setNow([] { return kNow; });
     }
     void TearDown() override {
-        appclock::reset();
+        platform::clock::reset();
         frmData = nullptr;
         m_data.reset();
         kurulum::setFolder({});
@@ -200,7 +200,7 @@ TEST_F(SystemLog, ViewerListsTheRowsNewestFirst) {
         {QDateTime(QDate(2031, 5, 6), QTime(17, 30)), QStringLiteral("bugün akşam")},
     };
     for (const auto& [at, text] : entries) {
-        appclock::setNow([at = at] { return at; });
+        platform::clock::setNow([at = at] { return at; });
         tfSystemLog log;
         log.lg_seviyeid = 2;
         log.lg_aciklama = text;

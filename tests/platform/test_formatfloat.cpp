@@ -109,6 +109,12 @@ TEST(FormatFloatSeparators, ComeFromTheProcessSettings) {
     EXPECT_EQ(loc::formatFloat("###,###,##0.00", 1234567.5), "1,234,567.50");
     fs.thousandSeparator = QChar(); // no thousands separator at all
     EXPECT_EQ(loc::formatFloat("###,###,##0.00", 1234567.5), "1234567.50");
+    // Given settings win over the process's (the Jet engine writes the Turkish way whatever they are).
+    loc::FormatSettings turkish;
+    turkish.decimalSeparator = QLatin1Char(',');
+    turkish.thousandSeparator = QLatin1Char('.');
+    EXPECT_EQ(loc::formatFloat("###,###,##0.00", 1234567.5, turkish), "1.234.567,50");
+    EXPECT_EQ(loc::formatFloat("###,###,##0.00", 1234567.5), "1234567.50");
     loc::resetFormatSettings();
 }
 

@@ -1,3 +1,4 @@
+#include "platform/clock/Clock.h"
 #include "platform/locale/Locale.h"
 #include "platform/registry/Registry.h"
 
@@ -21,6 +22,7 @@ protected:
         loc::resetFormatSettings();
     }
     void TearDown() override {
+        platform::clock::reset();
         QFile::remove(platform::registry::storeFileName());
         loc::resetFormatSettings();
     }
@@ -151,6 +153,24 @@ TEST_F(LocaleTest, DatesUseTheShortDateFormat) {
         QDate d(2000, 1, 1);
         EXPECT_FALSE(loc::tryStrToDate(QString::fromUtf8(bad), d)) << bad;
         EXPECT_EQ(d, QDate(2000, 1, 1)) << bad;
+    }
+}
+
+TEST_F(LocaleTest, TheYearWindowMovesWithTheProgramClock) {
+    turkish();
+    platform::clock::setNow([] { return QDateTime(QDate(2090, 6, 1), QTime(12, 0)); });
+    const struct {
+        const char* text;
+        QDate date;
+    } cases[] = {
+        {"1.1.24", QDate(2124, 1, 1)}, // 2040 to 2139
+        {"1.1.45", QDate(2045, 1, 1)},
+        {"7.8", QDate(2090, 8, 7)},
+    };
+    for (const auto& c : cases) {
+        QDate d;
+        EXPECT_TRUE(loc::tryStrToDate(QString::fromUtf8(c.text), d)) << c.text;
+        EXPECT_EQ(d, c.date) << c.text;
     }
 }
 

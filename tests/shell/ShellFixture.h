@@ -2,9 +2,9 @@
 // A fresh program folder, scripted dialogs and empty process state for every test of the main
 // window; the window is created with that program folder injected.
 
-#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/locale/Locale.h"
@@ -58,7 +58,7 @@ protected:
     void SetUp() override {
         resetGlobals();
         shell::resetEntryPoints();
-        appclock::reset();
+        platform::clock::reset();
         platform::locale::resetFormatSettings();
         platform::process::setInstallationFolderForTests(prog.path());
     }
@@ -71,7 +71,7 @@ protected:
         frmAcilisForm = nullptr;
         shell::destroyAppForms();
         shell::resetEntryPoints();
-        appclock::reset();
+        platform::clock::reset();
         kurulum::setFolder({});
         platform::process::setInstallationFolderForTests({});
         platform::locale::resetFormatSettings();

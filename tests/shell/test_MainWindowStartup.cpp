@@ -266,8 +266,8 @@ TEST_F(MainWindowStartup, StartTimerRunsTheLaterStepsInOrderAfterTheLogin) {
         dockedInto = panel;
     };
     // Two days after the build: the splash is shown, modally, owned by the main window.
-    appclock::setNow([] { return QDateTime(QDate(2025, 11, 3), QTime(9, 0)); });
-    appclock::setRandom([](int) { return 0; });
+    platform::clock::setNow([] { return QDateTime(QDate(2025, 11, 3), QTime(9, 0)); });
+    platform::clock::setRandom([](int) { return 0; });
     QPointer<TfrmAcilisForm> splashSeen;
     dialogs.onModal = [&](QDialog* d) {
         calls << "modal:" + d->objectName();
@@ -302,7 +302,7 @@ TEST_F(MainWindowStartup, OldBuildShowsNoSplash) {
         return QString();
     };
     ep.loginCbClose = [] { return false; };
-    appclock::setNow([] { return QDateTime(QDate(2025, 11, 1).addDays(676), QTime(9, 0)); });
+    platform::clock::setNow([] { return QDateTime(QDate(2025, 11, 1).addDays(676), QTime(9, 0)); });
     int modals = 0;
     dialogs.onModal = [&](QDialog*) { return ++modals, int(QDialog::Accepted); };
     start();

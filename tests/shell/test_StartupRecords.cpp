@@ -1,8 +1,8 @@
 // The records the start-up fills (program identity, folder set), the identity file the updater
 // reads, the build-age rule of the splash and the splash window itself.
 
-#include "data/common/AppClock.h"
 #include "data/common/KurulumAyar.h"
+#include "platform/clock/Clock.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppAyarIni.h"
@@ -56,7 +56,7 @@ protected:
     void TearDown() override {
         kurulum::setFolder({});
         platform::locale::resetFormatSettings();
-        appclock::reset();
+        platform::clock::reset();
         resetGlobals();
     }
     testenv::ProgramFolder prog;
@@ -277,8 +277,8 @@ TEST_F(StartupRecords, BuildAgeTestDrawsFromTheSeamEachTime) {
     shell::fillProgramInfo();
     int requestedRange = 0;
     int draw = 0;
-    appclock::setNow([] { return QDateTime(QDate(2025, 11, 1).addDays(600), QTime(10, 0)); });
-    appclock::setRandom([&](int range) {
+    platform::clock::setNow([] { return QDateTime(QDate(2025, 11, 1).addDays(600), QTime(10, 0)); });
+    platform::clock::setRandom([&](int range) {
         requestedRange = range;
         return draw;
     });

@@ -1,14 +1,17 @@
 #pragma once
-// The program's one seam for "now" and for random draws, so date and draw dependent rules (the
-// build-age splash, the first period's year, event-log stamps) are tested on a fixed day and draw.
+// The program's one seam for "now" and for random draws, so date and draw dependent rules (SQL
+// Now()/Date()/Time(), the SQL history, the build-age splash, the first period's year, event-log
+// stamps) are tested on a fixed day and draw.
 
+#include <QDate>
 #include <QDateTime>
 
 #include <functional>
 
-namespace appclock {
+namespace platform::clock {
 
 QDateTime now();
+QDate today();
 // A whole number from 0 to range - 1 (Random(range)).
 int random(int range);
 
@@ -17,4 +20,4 @@ void setNow(std::function<QDateTime()> now);
 void setRandom(std::function<int(int)> random);
 void reset();
 
-} // namespace appclock
+} // namespace platform::clock

@@ -1,8 +1,8 @@
-#include "data/common/AppClock.h"
+#include "platform/clock/Clock.h"
 
 #include <QRandomGenerator>
 
-namespace appclock {
+namespace platform::clock {
 namespace {
 std::function<QDateTime()> g_now;
 std::function<int(int)> g_random;
@@ -10,6 +10,10 @@ std::function<int(int)> g_random;
 
 QDateTime now() {
     return g_now ? g_now() : QDateTime::currentDateTime();
+}
+
+QDate today() {
+    return now().date();
 }
 
 int random(int range) {
@@ -33,4 +37,4 @@ void reset() {
     g_random = nullptr;
 }
 
-} // namespace appclock
+} // namespace platform::clock
