@@ -7,6 +7,8 @@
 // contents stay readable to any SQLite tool.
 //
 // A connection is used by one thread at a time (the handle is opened without SQLite's own lock).
+// Statements from outside may not use PRAGMA (nor its table functions), ATTACH, DETACH or VACUUM,
+// nor name the verifier table: DbError. The engine's own catalogue reads take a private path.
 
 #include "platform/db/Engine.h"
 

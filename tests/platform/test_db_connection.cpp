@@ -109,8 +109,9 @@ TEST(ConnectionStringTest, WrittenValuesReadBackAndMaskWithTheSameGrammar) {
             << text.toStdString();
         const QString masked = ConnectionString::maskPasswords(text);
         EXPECT_TRUE(masked.endsWith(QStringLiteral(";Data Source=/veri/a.fdb"))) << masked.toStdString();
-        if (!v.trimmed().isEmpty())
+        if (!v.trimmed().isEmpty()) {
             EXPECT_FALSE(masked.contains(v.trimmed())) << masked.toStdString();
+        }
     }
 }
 

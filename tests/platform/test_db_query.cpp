@@ -6,9 +6,13 @@
 #include "platform/db/Query.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 
 #include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -543,4 +547,76 @@ TEST_F(QueryTest, TwoUsersIncrementingOneRowLoseNoUpdate) {
     }
     EXPECT_DOUBLE_EQ(tableRows(QStringLiteral("BAKIYE"))[0][0].toDouble(), 2.0 * kEach);
     EXPECT_EQ(conflicts, kEach);
+}
+
+// Two programs on one file, each adding one to the same balance 500 times through a dataset; a
+// copy of this binary started with PENDRA_INCREMENT_FILE set is the second program.
+TEST(QueryAcrossProcesses, TwoProgramsIncrementingOneRowEndAtTheSum) {
+    constexpr int kEach = 500;
+    const auto connStr = [](const QString& path) {
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+               QStringLiteral(";Jet OLEDB:Database Password=");
+    };
+    const auto incrementAll = [&](Connection& conn) {
+        Query q;
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT CARIID, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 1"));
+        int refused = 0;
+        for (int done = 0; done < kEach;) {
+            try {
+                q.open();
+                q.edit();
+                q.setValue(QStringLiteral("BAKIYE"), q.value(QStringLiteral("BAKIYE")).toDouble() + 1);
+                q.post();
+                ++done;
+            } catch (const DbError&) { // changed meanwhile (or busy): read again and repeat
+                q.close();
+                if (++refused > 20 * kEach)
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    const QByteArray workerFile = qgetenv("PENDRA_INCREMENT_FILE");
+    if (!workerFile.isEmpty()) { // the second program: opens, says so, then runs
+        Connection conn;
+        conn.setConnectionString(connStr(QString::fromLocal8Bit(workerFile)));
+        conn.open();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        ASSERT_TRUE(incrementAll(conn));
+        return;
+    }
+    testenv::ProgramFolder prog;
+    const QString path = prog.path() + QStringLiteral("ortak.fdb");
+    Connection::createJetDatabase(connStr(path));
+    Connection conn;
+    conn.setConnectionString(connStr(path));
+    conn.open();
+    conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, BAKIYE FLOAT)"));
+    conn.execute(QStringLiteral("INSERT INTO QB_1_1_CARI (CARIID, BAKIYE) VALUES (1, 0)"));
+
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENDRA_INCREMENT_FILE"), path);
+    other.setProcessEnvironment(env);
+    other.setProcessChannelMode(QProcess::SeparateChannels);
+    other.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=QueryAcrossProcesses.TwoProgramsIncrementingOneRowEndAtTheSum")});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    QByteArray said;
+    while (!said.contains("ready\n") && other.waitForReadyRead(60000))
+        said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+
+    EXPECT_TRUE(incrementAll(conn));
+    ASSERT_TRUE(other.waitForFinished(240000));
+    const QByteArray rest = other.readAllStandardOutput();
+    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(other.exitCode(), 0) << (said + rest).toStdString();
+    EXPECT_DOUBLE_EQ(
+        conn.executeQuery(QStringLiteral("SELECT BAKIYE FROM QB_1_1_CARI")).value(0, 0).toDouble(),
+        2.0 * kEach);
 }
