@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -211,38 +212,45 @@ void BM_OpenQueryOverAllRows(benchmark::State& state) {
 }
 
 // Engine and raw side by side: each iteration runs both, in turn first, and the ratio compares
-// the fastest run of each, which a busy machine disturbs least.
+// the fastest run of each, which a busy machine disturbs least. "ratio" is by the clock,
+// "cpu_ratio" by this thread's processor time (what the other users of a shared disk cannot add).
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
 struct Ratio {
-    double engine = 1e300;
-    double raw = 1e300;
-    void add(double engineSeconds, double rawSeconds) {
-        engine = std::min(engine, engineSeconds);
-        raw = std::min(raw, rawSeconds);
-    }
+    struct Side {
+        double wall = 1e300;
+        double cpu = 1e300;
+    };
+    Side engine;
+    Side raw;
     void report(benchmark::State& state) const {
-        state.counters["engine_ms"] = engine * 1000;
-        state.counters["raw_ms"] = raw * 1000;
-        state.counters["ratio"] = raw > 0 ? engine / raw : 0;
+        state.counters["engine_ms"] = engine.wall * 1000;
+        state.counters["raw_ms"] = raw.wall * 1000;
+        state.counters["ratio"] = raw.wall > 0 ? engine.wall / raw.wall : 0;
+        state.counters["cpu_ratio"] = raw.cpu > 0 ? engine.cpu / raw.cpu : 0;
     }
 };
 
 template <typename Engine, typename Raw>
 void timeBoth(Ratio& ratio, bool engineFirst, Engine engine, Raw raw) {
-    const auto seconds = [](auto run) {
+    const auto measure = [](Ratio::Side& side, auto run) {
         const auto t0 = Clock::now();
+        const double c0 = threadCpuSeconds();
         run();
-        return std::chrono::duration<double>(Clock::now() - t0).count();
+        side.cpu = std::min(side.cpu, threadCpuSeconds() - c0);
+        side.wall = std::min(side.wall, std::chrono::duration<double>(Clock::now() - t0).count());
     };
-    double e = 0;
-    double r = 0;
     if (engineFirst) {
-        e = seconds(engine);
-        r = seconds(raw);
+        measure(ratio.engine, engine);
+        measure(ratio.raw, raw);
     } else {
-        r = seconds(raw);
-        e = seconds(engine);
+        measure(ratio.raw, raw);
+        measure(ratio.engine, engine);
     }
-    ratio.add(e, r);
 }
 
 void BM_SelectRatio(benchmark::State& state) {
