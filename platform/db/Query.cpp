@@ -234,6 +234,7 @@ void Query::open() {
 }
 
 void Query::close() {
+    const bool wasOpen = m_state != State::Inactive;
     m_state = State::Inactive;
     m_data = RecordSet{};
     m_row = -1;
@@ -241,6 +242,8 @@ void Query::close() {
     m_buffer.clear();
     m_changed.clear();
     m_target = WriteTarget{};
+    if (wasOpen)
+        emit afterClose();
 }
 
 void Query::requery() {
@@ -353,16 +356,6 @@ QVariant Query::value(const QString& field) const {
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.value(index);
     return m_data.rows.value(m_row, index);
-}
-
-QVariant Query::value(int row, int column) const {
-    if ((m_state == State::Edit) && row == m_row)
-        return m_buffer.value(column); // the row being edited shows what the user typed
-    return m_data.rows.value(row, column);
-}
-
-int Query::fieldCount() const {
-    return static_cast<int>(m_data.fields.size());
 }
 
 int Query::fieldIndex(const QString& name) const {
@@ -672,7 +665,28 @@ void Query::deleteRecord() {
     m_data.rows.removeAt(m_row);
     const int row = m_data.rows.isEmpty() ? -1 : std::min(m_row, static_cast<int>(m_data.rows.size()) - 1);
     m_row = -2; // force the scroll notice: another row is current now
+    emit afterDelete();
     scrolled(row, m_data.rows.isEmpty(), m_data.rows.isEmpty());
+}
+
+int Query::fieldCount() const {
+    return m_data.fields.size();
+}
+
+QMetaType::Type Query::fieldType(int field) const {
+    return field >= 0 && field < m_data.fields.size() ? m_data.fields[field].type : QMetaType::UnknownType;
+}
+
+QVariant Query::cell(int row, int field) const {
+    return m_data.rows.value(row, field); // null outside the rows or fields
+}
+
+void Query::setRecNo(int row) {
+    requireActive();
+    checkBrowseMode();
+    if (row < 0 || row >= m_data.rows.size())
+        return;
+    scrolled(row, false, false);
 }
 
 } // namespace platform::db

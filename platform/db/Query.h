@@ -51,11 +51,7 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString& name) const;
     QVariant value(const QString& field) const; // current row; throws DbError for an unknown field
-    // Any row's cell in place, without moving the current row: the cheap read for a grid (null
-    // outside the rows or fields). The row being edited reads its pending values.
-    QVariant value(int row, int column) const;
-    int fieldCount() const;
-    int fieldIndex(const QString& name) const;                  // -1 when missing; case-insensitive
+    int fieldIndex(const QString& name) const;  // -1 when missing; case-insensitive
     void setValue(const QString& field, const QVariant& value); // only in Edit or Insert
 
     // Moves to the first row whose field equals the value (case-insensitive; partial: prefix match).
@@ -80,10 +76,30 @@ public:
 
     void requery();
 
+    // Cells of the stored rows by row and field index, read in place for views over the whole
+    // dataset (the grid); out of range gives a null value. The edit buffer is not seen here.
+    int fieldCount() const;
+    QMetaType::Type fieldType(int field) const;
+    QVariant cell(int row, int field) const;
+    // Makes a row current as navigation does (pending changes are posted first).
+    void setRecNo(int row);
+
+    // The dataset's filter text, filtered flag and sort order, set by the grid's filter hand-over.
+    // Navigation and recordCount() still see every row; platform::db::DatasetView reads the rows
+    // in this filter and order on the client side, never through SQL.
+    QString filter() const { return m_filter; }
+    void setFilter(const QString& filter) { m_filter = filter; }
+    bool filtered() const { return m_filtered; }
+    void setFiltered(bool filtered) { m_filtered = filtered; }
+    QString sort() const { return m_sort; }
+    void setSort(const QString& sort) { m_sort = sort; }
+
 signals:
     void afterOpen();
     void afterScroll();
     void afterPost();
+    void afterDelete();
+    void afterClose();
 
 private:
     struct WriteTarget {
@@ -121,6 +137,9 @@ private:
     int m_rowBeforeInsert = -1;
     WriteTarget m_target;
     UpdateCriteria m_updateCriteria = UpdateCriteria::ChangedColumns;
+    QString m_filter;
+    bool m_filtered = false;
+    QString m_sort;
 };
 
 } // namespace platform::db

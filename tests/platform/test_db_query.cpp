@@ -420,32 +420,31 @@ TEST_F(QueryTest, CellsReadInPlaceWithoutMovingTheCurrentRow) {
     ASSERT_EQ(q.fieldCount(), 4);
     ASSERT_EQ(q.fieldIndex(QStringLiteral("tarih")), 2);
     EXPECT_EQ(q.fieldIndex(QStringLiteral("YOK")), -1);
-    EXPECT_EQ(q.value(2, 0), QVariant(10));
-    EXPECT_EQ(q.value(2, 1).toString(), QStringLiteral("Çınar Yapı"));
-    EXPECT_EQ(q.value(2, 2), QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 30))));
-    EXPECT_EQ(q.value(2, 3), QVariant(true));
-    EXPECT_EQ(q.value(0, 3), QVariant(false));
-    EXPECT_FALSE(q.value(0, 2).isValid()); // a NULL date
+    EXPECT_EQ(q.cell(2, 0), QVariant(10));
+    EXPECT_EQ(q.cell(2, 1).toString(), QStringLiteral("Çınar Yapı"));
+    EXPECT_EQ(q.cell(2, 2), QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 30)))); // kept as its day number
+    EXPECT_EQ(q.cell(2, 3), QVariant(true));
+    EXPECT_EQ(q.cell(0, 3), QVariant(false));
+    EXPECT_FALSE(q.cell(0, 2).isValid()); // a NULL date
     for (const auto& [row, column] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 4}})
-        EXPECT_FALSE(q.value(row, column).isValid()) << row << "," << column;
+        EXPECT_FALSE(q.cell(row, column).isValid()) << row << "," << column;
     EXPECT_EQ(q.recNo(), 0);
     EXPECT_EQ(scrolled.count(), 0);
 
-    // the row in edit reads what was typed; the others read what is stored
+    // posted rows, appended ones and deletions read back in place
     q.edit();
     q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Yeni Unvan"));
-    EXPECT_EQ(q.value(0, 1).toString(), QStringLiteral("Yeni Unvan"));
-    EXPECT_EQ(q.value(1, 1).toString(), QStringLiteral("İstanbul Gıda"));
     q.post();
-    EXPECT_EQ(q.value(0, 1).toString(), QStringLiteral("Yeni Unvan"));
+    EXPECT_EQ(q.cell(0, 1).toString(), QStringLiteral("Yeni Unvan"));
+    EXPECT_EQ(q.cell(1, 1).toString(), QStringLiteral("İstanbul Gıda"));
     q.append();
     q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Eklenen"));
     q.post();
     ASSERT_EQ(q.recordCount(), 5);
-    EXPECT_EQ(q.value(4, 1).toString(), QStringLiteral("Eklenen"));
+    EXPECT_EQ(q.cell(4, 1).toString(), QStringLiteral("Eklenen"));
     q.deleteRecord();
     EXPECT_EQ(q.recordCount(), 4);
-    EXPECT_EQ(q.value(3, 1).toString(), QStringLiteral("Işıklar Ltd"));
+    EXPECT_EQ(q.cell(3, 1).toString(), QStringLiteral("Işıklar Ltd"));
 }
 
 TEST_F(QueryTest, AnEditMatchesTheRowAsReadByTheUpdateCriteria) {
