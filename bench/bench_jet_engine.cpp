@@ -1,9 +1,13 @@
 // The Jet engine against raw SQLite on the same statements: 100,000 parameterised inserts in one
 // transaction, then reading them all back. The gap is what Connection costs (rewrite, named binding,
-// typed QVariant rows, events).
+// typed rows, events). The two *Ratio benchmarks run both sides in each iteration, so one run gives
+// "ratio" = engine / raw under the same machine load: inserts through Connection against raw SQLite,
+// and opening a Query over all rows against raw SQLite reading them into QString, double and the
+// day number.
 
 #include "platform/db/Connection.h"
 #include "platform/db/JetDate.h"
+#include "platform/db/Query.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,12 +17,17 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
 using platform::db::Connection;
 using platform::db::Params;
+using platform::db::Query;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -142,39 +151,147 @@ void BM_SelectAllThroughConnection(benchmark::State& state) {
         const auto rs = conn.executeQuery(QString::fromLatin1(kSelect));
         if (rs.rows.size() != kRows)
             std::abort();
-        benchmark::DoNotOptimize(rs.rows.back());
+        benchmark::DoNotOptimize(rs.rows.value(kRows - 1, 1));
     }
     state.SetItemsProcessed(state.iterations() * kRows);
 }
 
 struct RawRow {
     sqlite3_int64 id;
-    std::string text;
+    QString text;
     double amount;
     double day;
     bool active;
 };
 
+// What the program needs of a row at the least: the text as QString, the amount, the day number.
+std::size_t readRaw(sqlite3* db) {
+    sqlite3_stmt* stmt = nullptr;
+    check(sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr), db);
+    std::vector<RawRow> rows;
+    while (sqlite3_step(stmt) == SQLITE_ROW) {
+        rows.push_back({sqlite3_column_int64(stmt, 0),
+                        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
+                                          sqlite3_column_bytes(stmt, 1)),
+                        sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
+                        sqlite3_column_int(stmt, 4) != 0});
+    }
+    sqlite3_finalize(stmt);
+    benchmark::DoNotOptimize(rows.data());
+    return rows.size();
+}
+
+std::size_t openQuery(Connection& conn) {
+    Query q;
+    q.setConnection(&conn);
+    q.setSql(QString::fromLatin1(kSelect));
+    q.open();
+    benchmark::DoNotOptimize(q.value(q.recordCount() - 1, 1));
+    return static_cast<std::size_t>(q.recordCount());
+}
+
 void BM_SelectAllRawSqlite(benchmark::State& state) {
     sqlite3* db = openRaw(filledFile());
     for (auto _ : state) {
-        sqlite3_stmt* stmt = nullptr;
-        check(sqlite3_prepare_v2(db, kSelect, -1, &stmt, nullptr), db);
-        std::vector<RawRow> rows;
-        while (sqlite3_step(stmt) == SQLITE_ROW) {
-            rows.push_back({sqlite3_column_int64(stmt, 0),
-                            std::string(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1)),
-                                        static_cast<size_t>(sqlite3_column_bytes(stmt, 1))),
-                            sqlite3_column_double(stmt, 2), sqlite3_column_double(stmt, 3),
-                            sqlite3_column_int(stmt, 4) != 0});
-        }
-        sqlite3_finalize(stmt);
-        if (rows.size() != kRows)
+        if (readRaw(db) != kRows)
             std::abort();
-        benchmark::DoNotOptimize(rows.back());
     }
     sqlite3_close(db);
     state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_OpenQueryOverAllRows(benchmark::State& state) {
+    Connection conn;
+    conn.setConnectionString(connStr(filledFile()));
+    conn.open();
+    for (auto _ : state) {
+        if (openQuery(conn) != kRows)
+            std::abort();
+    }
+    state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// Engine and raw side by side: each iteration runs both, in turn first, and the ratio compares
+// the fastest run of each, which a busy machine disturbs least. "ratio" is by the clock,
+// "cpu_ratio" by this thread's processor time (what the other users of a shared disk cannot add).
+double threadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) / 1e9;
+}
+
+struct Ratio {
+    struct Side {
+        double wall = 1e300;
+        double cpu = 1e300;
+    };
+    Side engine;
+    Side raw;
+    void report(benchmark::State& state) const {
+        state.counters["engine_ms"] = engine.wall * 1000;
+        state.counters["raw_ms"] = raw.wall * 1000;
+        state.counters["ratio"] = raw.wall > 0 ? engine.wall / raw.wall : 0;
+        state.counters["cpu_ratio"] = raw.cpu > 0 ? engine.cpu / raw.cpu : 0;
+    }
+};
+
+template <typename Engine, typename Raw>
+void timeBoth(Ratio& ratio, bool engineFirst, Engine engine, Raw raw) {
+    const auto measure = [](Ratio::Side& side, auto run) {
+        const auto t0 = Clock::now();
+        const double c0 = threadCpuSeconds();
+        run();
+        side.cpu = std::min(side.cpu, threadCpuSeconds() - c0);
+        side.wall = std::min(side.wall, std::chrono::duration<double>(Clock::now() - t0).count());
+    };
+    if (engineFirst) {
+        measure(ratio.engine, engine);
+        measure(ratio.raw, raw);
+    } else {
+        measure(ratio.raw, raw);
+        measure(ratio.engine, engine);
+    }
+}
+
+void BM_SelectRatio(benchmark::State& state) {
+    Connection conn;
+    conn.setConnectionString(connStr(filledFile()));
+    conn.open();
+    sqlite3* db = openRaw(filledFile());
+    Ratio ratio;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        std::size_t a = 0;
+        std::size_t b = 0;
+        timeBoth(
+            ratio, engineFirst, [&] { a = openQuery(conn); }, [&] { b = readRaw(db); });
+        engineFirst = !engineFirst;
+        if (a != b)
+            state.SkipWithError("engine and raw disagree on the row count");
+    }
+    ratio.report(state);
+    sqlite3_close(db);
+}
+
+void BM_InsertRatio(benchmark::State& state) {
+    Ratio ratio;
+    bool engineFirst = true;
+    for (auto _ : state) {
+        QTemporaryDir dir;
+        const QString cs = connStr(dir.filePath(QStringLiteral("b.fdb")));
+        Connection::createJetDatabase(cs);
+        Connection conn;
+        conn.setConnectionString(cs);
+        conn.open();
+        conn.execute(QString::fromLatin1(kCreate));
+        sqlite3* db = openRaw(dir.filePath(QStringLiteral("b.db")));
+        check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr), db);
+        timeBoth(
+            ratio, engineFirst, [&] { fillThroughConnection(conn); }, [&] { fillRaw(db); });
+        engineFirst = !engineFirst;
+        sqlite3_close(db);
+    }
+    ratio.report(state);
 }
 
 } // namespace
@@ -182,6 +299,9 @@ void BM_SelectAllRawSqlite(benchmark::State& state) {
 BENCHMARK(BM_InsertThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_InsertRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectAllThroughConnection)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_OpenQueryOverAllRows)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SelectAllRawSqlite)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_InsertRatio)->Unit(benchmark::kMillisecond)->Iterations(6);
+BENCHMARK(BM_SelectRatio)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

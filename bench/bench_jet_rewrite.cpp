@@ -241,7 +241,7 @@ std::size_t runRaw(sqlite3* db) {
 
 std::size_t runEngine(Connection& conn) {
     const auto rs = conn.executeQuery(TFonkDB::fnk_SQL_Suz(balanceDialect(), QStringLiteral("Access")));
-    benchmark::DoNotOptimize(rs.rows.data());
+    benchmark::DoNotOptimize(rs.rows.value(0, 0));
     return static_cast<std::size_t>(rs.rows.size());
 }
 

@@ -1,23 +1,36 @@
-# pendra_add_test(name SOURCES a.cpp b.cpp LIBS lib...)
+# pendra_add_test(name [CORE] SOURCES a.cpp b.cpp LIBS lib...)
 # Every test binary gets the shared test main (QApplication on the offscreen platform, a private
-# HOME and XDG_CONFIG_HOME per run) and runs under ctest.
+# HOME and XDG_CONFIG_HOME per run) and runs under ctest. CORE: a QCoreApplication instead, for
+# tests of code that links no widget library.
 function(pendra_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE pendra_testsupport ${ARG_LIBS})
+  if(ARG_CORE)
+    target_link_libraries(${name} PRIVATE pendra_testsupport_core ${ARG_LIBS})
+  else()
+    target_link_libraries(${name} PRIVATE pendra_testsupport ${ARG_LIBS})
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PENDRA_BINARY_DIR=${CMAKE_BINARY_DIR}"
     TIMEOUT 300)
 endfunction()
 
-# Each tests/<folder>/test_<unit>.cpp is one small binary named <folder>_<unit>.
+# Each tests/<folder>/test_<unit>.cpp is one small binary named <folder>_<unit>; EXCEPT names
+# units registered by hand, CORE gives them all the main without widgets.
 function(pendra_add_tests_in_folder folder)
-  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "CORE" "" "LIBS;EXCEPT" ${ARGN})
+  set(core)
+  if(ARG_CORE)
+    set(core CORE)
+  endif()
   file(GLOB tests CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp")
   foreach(src IN LISTS tests)
     get_filename_component(stem "${src}" NAME_WE)
     string(REGEX REPLACE "^test_" "" unit "${stem}")
-    pendra_add_test(${folder}_${unit} SOURCES "${src}" LIBS ${ARG_LIBS})
+    if(unit IN_LIST ARG_EXCEPT)
+      continue()
+    endif()
+    pendra_add_test(${folder}_${unit} ${core} SOURCES "${src}" LIBS ${ARG_LIBS})
   endforeach()
 endfunction()

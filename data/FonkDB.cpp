@@ -106,6 +106,32 @@ public:
 
 const QString kSeparatorLine = QStringLiteral("------ o ------");
 
+// The translator is not idempotent ("'o'or'r'" loses more on a second pass), so a query keeps the
+// text it was given beside the translation it runs; a reload runs that translation again.
+const char* const kSourceSqlProperty = "pendraSourceSql";
+const char* const kTranslatedSqlProperty = "pendraTranslatedSql";
+
+void setTranslatedSql(Query* query, const QString& source, const QString& translated) {
+    query->setSql(translated);
+    query->setProperty(kSourceSqlProperty, source);
+    query->setProperty(kTranslatedSqlProperty, translated);
+}
+
+struct SqlPair {
+    QString source;
+    QString translated;
+};
+
+// The query's text and its translation: the kept pair while the query still holds that
+// translation, otherwise (a new text set since) the new text, translated now.
+SqlPair sqlPairOf(const Query* query) {
+    const QString current = query->sql();
+    const QVariant source = query->property(kSourceSqlProperty);
+    if (source.isValid() && query->property(kTranslatedSqlProperty).toString() == current)
+        return {source.toString(), current};
+    return {current, TFonkDB::fnk_SQL_Suz(current)};
+}
+
 } // namespace
 
 TFonkDB::TFonkDB(Connection* mainConnection, QObject* parent)
@@ -141,10 +167,10 @@ QString TFonkDB::fnk_SQL_Suz(const QString& Metin, const QString& dbType) {
 }
 
 bool TFonkDB::fnk_tblOPEN(Query* AdoAdi) {
-    const QString translated = fnk_SQL_Suz(AdoAdi->sql());
+    const auto [source, translated] = sqlPairOf(AdoAdi);
     try {
         // setSql closes an open dataset; the parameters stay as the caller set them.
-        AdoAdi->setSql(translated);
+        setTranslatedSql(AdoAdi, source, translated);
         AdoAdi->open();
         return true;
     } catch (const std::exception& e) {
@@ -159,7 +185,8 @@ void TFonkDB::fnk_ReLoad_id(Query* AdoAdi, const QString& IDFieldAdi, const QVar
     if (!AdoAdi->isOpen())
         return;
     const WaitCursor cursor;
-    AdoAdi->setSql(fnk_SQL_Suz(AdoAdi->sql()));
+    const auto [source, translated] = sqlPairOf(AdoAdi);
+    setTranslatedSql(AdoAdi, source, translated);
     AdoAdi->open();
     AdoAdi->locate(IDFieldAdi, IDNo, true, true);
 }
@@ -204,7 +231,7 @@ std::optional<RecordSet> TFonkDB::fnk_ExecSQLf(const QString& sqlQuery, const Pa
 void TFonkDB::fnk_rsDataSQL(Query* query, const QString& sqlQuery) {
     const QString translated = fnk_SQL_Suz(sqlQuery);
     query->setConnection(m_connection);
-    query->setSql(translated);
+    setTranslatedSql(query, sqlQuery, translated);
     query->open();
 }
 
@@ -237,8 +264,12 @@ QString TFonkDB::fnk_SQLDateToStr(bool vTimeDahil, const QDateTime& vDateTime) {
     const QString dateTimeText = vDateTime.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
     const QString dateText = vDateTime.toString(QStringLiteral("yyyy-MM-dd"));
     const dbkind::Kind kind = dbkind::ofConnection(DBConnInfo);
-    if (kind == dbkind::Kind::MsSql)
-        return QLatin1Char('\'') + (vTimeDahil ? dateTimeText : dateText) + QLatin1Char('\'');
+    if (kind == dbkind::Kind::MsSql) {
+        // The forms a DATETIME reads the same whatever the login's language and date order.
+        const QString neutral = vDateTime.toString(vTimeDahil ? QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")
+                                                              : QStringLiteral("yyyyMMdd"));
+        return QLatin1Char('\'') + neutral + QLatin1Char('\'');
+    }
     if (kind == dbkind::Kind::Access) {
         if (vTimeDahil)
             return QStringLiteral("CDate('") + dateTimeText + QStringLiteral("')");

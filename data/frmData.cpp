@@ -7,6 +7,7 @@
 #include "data/common/zvk_guvenlik.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
+#include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -27,41 +28,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcData, "pendra.data")
 
-const QString kMask = QStringLiteral("*****");
 const QString kSettingsFile = QStringLiteral("zvk_ayar.fdb");
 const QString kSystemFile = QStringLiteral("zvk-system.fdata");
 
-// ---- connection strings -------------------------------------------------------------------------
-
-// The value at the end of `text` from `from` on: a quoted value to its closing quote (doubled
-// quotes inside), otherwise to the next ";". Returns the index just past it.
-qsizetype valueEnd(const QString& text, qsizetype from) {
-    qsizetype i = from;
-    while (i < text.size() && text[i] == QLatin1Char(' '))
-        ++i;
-    if (i < text.size() && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
-        const QChar quote = text[i++];
-        while (i < text.size()) {
-            if (text[i] == quote) {
-                if (i + 1 < text.size() && text[i + 1] == quote) {
-                    i += 2;
-                    continue;
-                }
-                return i + 1;
-            }
-            ++i;
-        }
-        return i;
-    }
-    const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
-    return semicolon < 0 ? text.size() : semicolon;
-}
-
-bool isPasswordKey(const QString& key) {
-    const QString k = key.trimmed();
-    return k.endsWith(QLatin1String("password"), Qt::CaseInsensitive) ||
-           k.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0;
-}
 
 } // namespace
 
@@ -165,49 +134,11 @@ QString TfrmData::fnk_ConnString(const QString& vDBName, const tfDBConnInfo& vCo
 }
 
 QString TfrmData::maskConnectionString(const QString& connectionString) {
-    QString out;
-    qsizetype i = 0;
-    bool inPassword = false;
-    while (i < connectionString.size()) {
-        const qsizetype semicolon = connectionString.indexOf(QLatin1Char(';'), i);
-        const qsizetype eq = connectionString.indexOf(QLatin1Char('='), i);
-        if (eq < 0 || (semicolon >= 0 && semicolon < eq)) {
-            // A piece without "=" right after an unquoted password is the rest of a password with ";".
-            const qsizetype end = semicolon < 0 ? connectionString.size() : semicolon;
-            const QString piece = connectionString.mid(i, end - i);
-            out += inPassword && !piece.isEmpty() ? kMask : piece;
-            if (semicolon >= 0)
-                out += QLatin1Char(';');
-            i = end + 1;
-            continue;
-        }
-        const QString key = connectionString.mid(i, eq - i);
-        const qsizetype end = valueEnd(connectionString, eq + 1);
-        inPassword = isPasswordKey(key);
-        out += key + QLatin1Char('=') + (inPassword ? kMask : connectionString.mid(eq + 1, end - eq - 1));
-        // After a quoted value, whatever stands before the next ";" belongs to it.
-        const qsizetype next = connectionString.indexOf(QLatin1Char(';'), end);
-        if (next < 0)
-            break;
-        if (!inPassword)
-            out += connectionString.mid(end, next - end);
-        out += QLatin1Char(';');
-        i = next + 1;
-    }
-    return out;
+    return platform::db::ConnectionString::maskPasswords(connectionString);
 }
 
 QString TfrmData::connStringValue(const QString& value) {
-    // Quoted as ADO reads it only when the plain form would change the string: ordinary values keep
-    // the exact form, a ";" or quote in a password can no longer add or move keys.
-    const bool needsQuotes = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) ||
-                             value.contains(QLatin1Char('\'')) ||
-                             (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
-    if (!needsQuotes)
-        return value;
-    QString quoted = value;
-    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return platform::db::ConnectionString::quoteValue(value);
 }
 
 // ---- connect ----------------------------------------------------------------------------------------

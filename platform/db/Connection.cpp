@@ -66,6 +66,22 @@ EngineKind Connection::engineKind() const {
 
 namespace {
 
+// The engine's syntax errors end with the statement; the text a user reads names the fault only
+// (the statement reaches the administrator through the caller's own SQL note).
+DbError withoutStatement(const DbError& error, const QString& sql) {
+    const QString message = error.message();
+    for (const QString& text : {sql, sql.trimmed()}) {
+        const QString tail = QStringLiteral(": ") + text;
+        if (!text.isEmpty() && message.endsWith(tail)) {
+            QString shown = message.left(message.size() - tail.size());
+            if (!shown.endsWith(QLatin1Char('.')))
+                shown += QLatin1Char('.');
+            return DbError(shown);
+        }
+    }
+    return error;
+}
+
 Engine& requireOpen(const std::unique_ptr<Engine>& engine) {
     if (!engine)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
@@ -81,8 +97,11 @@ int Connection::execute(const QString& sql, const Params& params) {
     int affected = 0;
     try {
         affected = engine.execute(sql, params);
-    } catch (...) {
+    } catch (const DbError& e) {
         emit executeComplete(sql); // ADO reports the completion of a failed command too
+        throw withoutStatement(e, sql);
+    } catch (...) {
+        emit executeComplete(sql);
         throw;
     }
     emit executeComplete(sql);
@@ -96,6 +115,9 @@ RecordSet Connection::executeQuery(const QString& sql, const Params& params) {
     RecordSet rows;
     try {
         rows = engine.query(sql, params);
+    } catch (const DbError& e) {
+        emit executeComplete(sql);
+        throw withoutStatement(e, sql);
     } catch (...) {
         emit executeComplete(sql);
         throw;

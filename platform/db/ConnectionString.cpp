@@ -9,9 +9,58 @@ namespace {
 const QString kJetProvider = QStringLiteral("Microsoft.Jet.OLEDB.4.0");
 const QString kSqlServerProvider = QStringLiteral("SQLOLEDB.1");
 
+const QString kMask = QStringLiteral("*****");
+
 bool isBlank(QChar c) {
     return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\r') ||
            c == QLatin1Char('\n');
+}
+
+// The index just past the quoted value that opens at `at` ("...", '...' or ODBC's {...}; the
+// closing character doubled inside stands for itself), or -1 when it never closes. The value
+// read goes to `value` when given.
+qsizetype quotedEnd(const QString& text, qsizetype at, QString* value = nullptr) {
+    const QChar open = text[at];
+    const QChar close = open == QLatin1Char('{') ? QLatin1Char('}') : open;
+    for (qsizetype i = at + 1; i < text.size(); ++i) {
+        if (text[i] != close) {
+            if (value)
+                *value += text[i];
+            continue;
+        }
+        if (i + 1 < text.size() && text[i + 1] == close) {
+            if (value)
+                *value += close;
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return -1;
+}
+
+bool isQuote(QChar c) {
+    return c == QLatin1Char('"') || c == QLatin1Char('\'');
+}
+
+bool isPasswordKey(const QString& key) {
+    const QString k = key.trimmed();
+    return k.endsWith(QLatin1String("password"), Qt::CaseInsensitive) ||
+           k.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0;
+}
+
+// Where the value that starts after the "=" at `from` ends: past its closing quote, or at the
+// next ";" (the end of an unclosed quote is the end of the text).
+qsizetype valueEnd(const QString& text, qsizetype from) {
+    qsizetype i = from;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    if (i < text.size() && (isQuote(text[i]) || text[i] == QLatin1Char('{'))) {
+        const qsizetype end = quotedEnd(text, i);
+        return end < 0 ? text.size() : end;
+    }
+    const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+    return semicolon < 0 ? text.size() : semicolon;
 }
 
 } // namespace
@@ -38,23 +87,9 @@ ConnectionString ConnectionString::parse(const QString& text) {
         while (i < n && isBlank(text[i]))
             ++i;
         QString value;
-        if (i < n && (text[i] == QLatin1Char('"') || text[i] == QLatin1Char('\''))) {
-            const QChar quote = text[i++];
-            bool closed = false;
-            while (i < n) {
-                if (text[i] == quote) {
-                    if (i + 1 < n && text[i + 1] == quote) {
-                        value += quote;
-                        i += 2;
-                        continue;
-                    }
-                    ++i;
-                    closed = true;
-                    break;
-                }
-                value += text[i++];
-            }
-            if (!closed)
+        if (i < n && isQuote(text[i])) {
+            i = quotedEnd(text, i, &value);
+            if (i < 0)
                 throw DbError(QStringLiteral("Bağlantı bilgisi hatalı: tırnak kapatılmamış."));
             while (i < n && isBlank(text[i]))
                 ++i;
@@ -112,6 +147,52 @@ EngineKind ConnectionString::requireEngineKind() const {
     if (provider.isEmpty())
         throw DbError(QStringLiteral("Bağlantı bilgisi tanımsız: veritabanı türü desteklenmiyor."));
     throw DbError(QStringLiteral("Veritabanı sağlayıcısı desteklenmiyor: %1").arg(provider));
+}
+
+QString ConnectionString::quoteValue(const QString& value) {
+    // Ordinary values keep their exact form; a ";" or quote in a password can no longer add or
+    // move keys.
+    const bool needsQuotes = value.contains(QLatin1Char(';')) || value.contains(QLatin1Char('"')) ||
+                             value.contains(QLatin1Char('\'')) ||
+                             (!value.isEmpty() && (value.front().isSpace() || value.back().isSpace()));
+    if (!needsQuotes)
+        return value;
+    QString quoted = value;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString ConnectionString::maskPasswords(const QString& text) {
+    QString out;
+    qsizetype i = 0;
+    bool inPassword = false;
+    while (i < text.size()) {
+        const qsizetype semicolon = text.indexOf(QLatin1Char(';'), i);
+        const qsizetype eq = text.indexOf(QLatin1Char('='), i);
+        if (eq < 0 || (semicolon >= 0 && semicolon < eq)) {
+            // A piece without "=" right after an unquoted password is the rest of a password with ";".
+            const qsizetype end = semicolon < 0 ? text.size() : semicolon;
+            const QString piece = text.mid(i, end - i);
+            out += inPassword && !piece.isEmpty() ? kMask : piece;
+            if (semicolon >= 0)
+                out += QLatin1Char(';');
+            i = end + 1;
+            continue;
+        }
+        const QString key = text.mid(i, eq - i);
+        const qsizetype end = valueEnd(text, eq + 1);
+        inPassword = isPasswordKey(key);
+        out += key + QLatin1Char('=') + (inPassword ? kMask : text.mid(eq + 1, end - eq - 1));
+        // After a quoted value, whatever stands before the next ";" belongs to it.
+        const qsizetype next = text.indexOf(QLatin1Char(';'), end);
+        if (next < 0)
+            break;
+        if (!inPassword)
+            out += text.mid(end, next - end);
+        out += QLatin1Char(';');
+        i = next + 1;
+    }
+    return out;
 }
 
 QString localPathFromWindows(const QString& path) {

@@ -25,6 +25,14 @@ public:
     // The engine of the string, or a DbError with a clear text when it names no supported one.
     EngineKind requireEngineKind() const;
 
+    // A value written so that parse() reads it back unchanged: as it stands unless a ";", a quote
+    // or an edge blank would change the string, then in double quotes (a quote inside doubled).
+    static QString quoteValue(const QString& value);
+    // The text with every password value ("...Password", "PWD") replaced by "*****", for logs and
+    // messages. Reads any text, never fails: besides this grammar's quotes it knows ODBC's {...}
+    // (with "}}"), and the rest of a password that an unquoted ";" cut off is masked too.
+    static QString maskPasswords(const QString& text);
+
 private:
     QList<QPair<QString, QString>> m_items; // in text order; a repeated key keeps its last value
 };

@@ -3,6 +3,7 @@
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetDate.h"
+#include "platform/db/JetLexer.h"
 #include "platform/db/JetSql.h"
 #include "platform/files/FileMode.h"
 
@@ -25,6 +26,7 @@ namespace crypto = platform::crypto;
 const QString kMetaTable = QStringLiteral("__jet_meta");
 constexpr int kBusyTimeoutMs = 5000; // two connections share the event-log file
 constexpr int kCacheCapacity = 64;   // prepared statements kept per connection
+constexpr int kCheckedTextsCapacity = 1024;
 constexpr int kPbkdf2Iterations = 50000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
@@ -187,54 +189,83 @@ QVariant integerValue(sqlite3_int64 v) {
     return QVariant(static_cast<qint64>(v));
 }
 
-// The last date read in a column: a local date-time costs a time-zone lookup to build, and the rows
-// of a list mostly repeat their dates.
-struct DateMemo {
-    bool set = false;
-    double day = 0;
-    QVariant value;
-};
-
-QVariant readValue(sqlite3_stmt* stmt, int column, ReadAs readAs, DateMemo& memo) {
-    const int type = sqlite3_column_type(stmt, column);
-    if (type == SQLITE_NULL)
-        return {};
-    if (readAs == ReadAs::DateTime) {
-        if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-            const double day = sqlite3_column_double(stmt, column);
-            if (!memo.set || memo.day != day)
-                memo = DateMemo{true, day, QVariant(jet::fromDayNumber(day))};
-            return memo.value;
-        }
-        if (type == SQLITE_TEXT) { // a text written around the rewriter; read it when it is a date
-            const QString text =
-                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                  sqlite3_column_bytes(stmt, column));
-            QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
-            if (!dt.isValid())
-                dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-            if (!dt.isValid()) {
-                const QDate d = QDate::fromString(text, Qt::ISODate);
-                if (d.isValid())
-                    dt = QDateTime(d, QTime(0, 0));
-            }
-            return dt.isValid() ? QVariant(dt) : QVariant(text);
-        }
+// A text in a DATETIME column (written around the rewriter): a date where it reads as one.
+QVariant dateFromText(const QString& text) {
+    QDateTime dt = QDateTime::fromString(text, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(text, Qt::ISODate);
+        if (d.isValid())
+            dt = QDateTime(d, QTime(0, 0));
     }
-    if (readAs == ReadAs::Bool && (type == SQLITE_INTEGER || type == SQLITE_FLOAT))
-        return QVariant(sqlite3_column_double(stmt, column) != 0.0); // Jet: any non-zero is Yes
-    switch (type) {
+    return dt.isValid() ? QVariant(dt) : QVariant(text);
+}
+
+QString columnText(sqlite3_stmt* stmt, int column) {
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+}
+
+// One cell into the store, typed by the column's declared type (decided once per statement):
+// a date stays its day number and a Yes/No its truth until the cell is read.
+void storeCell(sqlite3_stmt* stmt, int column, ReadAs readAs, RowStore& store) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        store.appendNull();
+        return;
     case SQLITE_INTEGER:
-        return integerValue(sqlite3_column_int64(stmt, column));
+        if (readAs == ReadAs::DateTime)
+            store.appendDayNumber(static_cast<double>(sqlite3_column_int64(stmt, column)));
+        else if (readAs == ReadAs::Bool)
+            store.appendBool(sqlite3_column_int64(stmt, column) != 0); // Jet: any non-zero is Yes
+        else
+            store.appendInteger(sqlite3_column_int64(stmt, column));
+        return;
     case SQLITE_FLOAT:
-        return QVariant(sqlite3_column_double(stmt, column));
+        if (readAs == ReadAs::DateTime)
+            store.appendDayNumber(sqlite3_column_double(stmt, column));
+        else if (readAs == ReadAs::Bool)
+            store.appendBool(sqlite3_column_double(stmt, column) != 0.0);
+        else
+            store.appendReal(sqlite3_column_double(stmt, column));
+        return;
     case SQLITE_TEXT:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)),
-                                          sqlite3_column_bytes(stmt, column)));
+        if (readAs == ReadAs::DateTime)
+            store.appendVariant(dateFromText(columnText(stmt, column)));
+        else
+            store.appendText(columnText(stmt, column));
+        return;
     default: {
         const void* blob = sqlite3_column_blob(stmt, column);
-        return QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, column)));
+        store.appendVariant(
+            QVariant(QByteArray(static_cast<const char*>(blob), sqlite3_column_bytes(stmt, column))));
+        return;
     }
+    }
+}
+
+// The type an untyped (computed) column takes from its first value.
+QMetaType::Type typeOfStored(sqlite3_stmt* stmt, int column, ReadAs readAs) {
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        return QMetaType::UnknownType;
+    case SQLITE_INTEGER: {
+        if (readAs != ReadAs::Natural)
+            return readAs == ReadAs::DateTime ? QMetaType::QDateTime : QMetaType::Bool;
+        const sqlite3_int64 v = sqlite3_column_int64(stmt, column);
+        return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()
+                   ? QMetaType::Int
+                   : QMetaType::LongLong;
+    }
+    case SQLITE_FLOAT:
+        if (readAs != ReadAs::Natural)
+            return readAs == ReadAs::DateTime ? QMetaType::QDateTime : QMetaType::Bool;
+        return QMetaType::Double;
+    case SQLITE_TEXT:
+        return QMetaType::QString;
+    default:
+        return QMetaType::QByteArray;
     }
 }
 
@@ -324,6 +355,38 @@ void bindParams(sqlite3_stmt* stmt, const Params& params) {
     }
 }
 
+// What a statement from outside may not reach: SQLite's own controls (PRAGMA and its table
+// functions, ATTACH, DETACH, VACUUM, which copies or joins files) and the engine's verifier table.
+// Decided on the tokens, so a [bracketed] name or a text that spells them is no match.
+void refuseEngineInternals(const QString& sql) {
+    jet::TokenList tokens;
+    try {
+        tokens = jet::tokenize(sql);
+    } catch (const DbError&) {
+        return; // the rewrite reports the same syntax error
+    }
+    for (const jet::Token& t : tokens) {
+        if (t.kind == jet::Token::Word) {
+            for (const char* word : {"PRAGMA", "ATTACH", "DETACH", "VACUUM"}) {
+                if (t.isWord(word))
+                    throw DbError(QStringLiteral("SQL ifadesinde %1 kullanılamaz: veritabanı dosyasının "
+                                                 "ayarlarına ve başka dosyalara SQL ile erişilmez.")
+                                      .arg(QString::fromLatin1(word)));
+            }
+            if (t.text.startsWith(QLatin1String("pragma_"), Qt::CaseInsensitive))
+                throw DbError(QStringLiteral("SQL ifadesinde %1 kullanılamaz: veritabanı dosyasının "
+                                             "ayarlarına SQL ile erişilmez.")
+                                  .arg(t.text));
+        }
+        const QString name = t.kind == jet::Token::Bracketed ? t.text.mid(1, t.text.size() - 2) : t.text;
+        if ((t.kind == jet::Token::Word || t.kind == jet::Token::Bracketed) &&
+            name.compare(kMetaTable, Qt::CaseInsensitive) == 0)
+            throw DbError(QStringLiteral("%1 tablosu veritabanının kendi bilgisidir; SQL ile okunamaz ve "
+                                         "değiştirilemez.")
+                              .arg(kMetaTable));
+    }
+}
+
 bool onlyBlanksLeft(const char* tail) {
     for (; *tail; ++tail) {
         if (*tail != ' ' && *tail != '\t' && *tail != '\r' && *tail != '\n' && *tail != ';')
@@ -348,9 +411,10 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
     if (!QFileInfo(path).isFile())
         throw DbError(QStringLiteral("Veritabanı dosyası bulunamadı: %1").arg(path));
 
-    // READWRITE without CREATE: Jet never makes a file on open.
-    const int rc =
-        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+    // READWRITE without CREATE: Jet never makes a file on open. NOMUTEX: a connection serves one
+    // thread at a time, so SQLite need not lock around every column read of a fetch.
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
         const QString message =
             m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString::fromUtf8(sqlite3_errstr(rc));
@@ -367,6 +431,9 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
     try {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        // A bulk change of a few thousand rows stays in memory until it commits instead of
+        // spilling half-written pages to the file (SQLite's default is 2 MB).
+        runPlain("PRAGMA cache_size = -16384");
         jet::registerFunctions(m_db);
         verifier = readVerifier(); // the first read: a file that is no database fails here
     } catch (const DbError& e) {
@@ -490,13 +557,12 @@ void JetEngine::fail(int code) const {
     failOn(m_db, code);
 }
 
-JetEngine::StmtPtr JetEngine::takeStatement(const QString& text) {
+JetEngine::CacheNode JetEngine::takeStatement(const QString& text) {
+    // The statement leaves the cache while it runs (a nested run of the same text prepares its
+    // own) and goes back in the same node: no allocation per statement.
     const auto it = m_cache.find(text);
-    if (it != m_cache.end()) {
-        StmtPtr stmt = std::move(it->second.stmt);
-        m_cache.erase(it);
-        return stmt;
-    }
+    if (it != m_cache.end())
+        return m_cache.extract(it);
     const QByteArray utf8 = text.toUtf8();
     sqlite3_stmt* raw = nullptr;
     const char* tail = nullptr;
@@ -520,12 +586,16 @@ JetEngine::StmtPtr JetEngine::takeStatement(const QString& text) {
             rest = after;
         }
     }
-    return stmt;
+    Cache scratch; // a node is made by a container; it moves into the cache on return
+    CacheNode node = scratch.extract(scratch.emplace(text, Cached{}).first);
+    node.mapped().stmt = std::move(stmt);
+    return node;
 }
 
-void JetEngine::returnStatement(const QString& text, StmtPtr stmt) {
-    sqlite3_reset(stmt.get());
-    sqlite3_clear_bindings(stmt.get());
+void JetEngine::returnStatement(CacheNode node) {
+    sqlite3_reset(node.mapped().stmt.get());
+    sqlite3_clear_bindings(node.mapped().stmt.get());
+    node.mapped().lastUse = ++m_useCounter;
     if (m_cache.size() >= kCacheCapacity) {
         auto oldest = m_cache.begin();
         for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
@@ -534,28 +604,28 @@ void JetEngine::returnStatement(const QString& text, StmtPtr stmt) {
         }
         m_cache.erase(oldest);
     }
-    m_cache.insert_or_assign(text, Cached{std::move(stmt), ++m_useCounter});
+    m_cache.insert(std::move(node)); // a copy made by a nested run is finalized instead
 }
 
 void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
                        const QList<bool>* dateColumns) {
-    StmtPtr stmt = takeStatement(text);
-    sqlite3_stmt* s = stmt.get();
+    CacheNode node = takeStatement(text);
+    sqlite3_stmt* s = node.mapped().stmt.get();
     struct Return { // the statement goes back to the cache however this ends
         JetEngine* engine;
-        const QString& text;
-        StmtPtr& stmt;
-        ~Return() { engine->returnStatement(text, std::move(stmt)); }
-    } giveBack{this, text, stmt};
+        CacheNode& node;
+        ~Return() { engine->returnStatement(std::move(node)); }
+    } giveBack{this, node};
 
     bindParams(s, params);
 
     const int columns = sqlite3_column_count(s);
     std::vector<ReadAs> readAs(static_cast<size_t>(columns), ReadAs::Natural);
-    std::vector<DateMemo> memos(static_cast<size_t>(columns));
+    std::vector<int> untyped; // computed columns that take their type from the first value
     if (rows) {
         *rows = RecordSet{};
         rows->fields.reserve(columns);
+        rows->rows.setColumnCount(columns);
         for (int c = 0; c < columns; ++c) {
             FieldDef field;
             field.name = QString::fromUtf8(sqlite3_column_name(s, c));
@@ -566,6 +636,8 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
                 field.type = QMetaType::QDateTime;
                 readAs[static_cast<size_t>(c)] = ReadAs::DateTime;
             }
+            if (field.type == QMetaType::UnknownType)
+                untyped.push_back(c);
             rows->fields.append(field);
         }
     }
@@ -575,17 +647,19 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
     while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
         if (!rows)
             continue;
-        QList<QVariant> row;
-        row.reserve(columns);
-        for (int c = 0; c < columns; ++c) {
-            QVariant v = readValue(s, c, readAs[static_cast<size_t>(c)], memos[static_cast<size_t>(c)]);
-            FieldDef& field = rows->fields[c];
-            if (field.type == QMetaType::UnknownType &&
-                v.isValid()) // an expression: typed by its first value
-                field.type = static_cast<QMetaType::Type>(v.typeId());
-            row.append(std::move(v));
+        if (!untyped.empty()) {
+            std::erase_if(untyped, [&](int c) {
+                const QMetaType::Type type = typeOfStored(s, c, readAs[static_cast<size_t>(c)]);
+                rows->fields[c].type = type;
+                return type != QMetaType::UnknownType;
+            });
         }
-        rows->rows.append(std::move(row));
+        if (columns == 0) {
+            rows->rows.appendEmptyRow();
+            continue;
+        }
+        for (int c = 0; c < columns; ++c)
+            storeCell(s, c, readAs[static_cast<size_t>(c)], rows->rows);
     }
     if (rc != SQLITE_DONE)
         fail(rc);
@@ -597,6 +671,12 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
 void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, int* affected) {
     if (!m_db)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
+    if (!m_checkedTexts.contains(sql)) { // the screens repeat their texts; each is checked once
+        refuseEngineInternals(sql);
+        if (m_checkedTexts.size() >= kCheckedTextsCapacity)
+            m_checkedTexts.clear();
+        m_checkedTexts.insert(sql);
+    }
     const jet::Plan plan = jet::plan(m_db, sql);
     const Params bound = jet::typedParameters(plan, params); // texts going into typed columns
     const QStringList& statements = plan.statements;

@@ -5,11 +5,16 @@
 // The database password is checked against a salted PBKDF2 verifier kept in the file's table
 // "__jet_meta". That is Jet's refusal to open with a wrong password, NOT encryption: the file's
 // contents stay readable to any SQLite tool.
+//
+// A connection is used by one thread at a time (the handle is opened without SQLite's own lock).
+// Statements from outside may not use PRAGMA (nor its table functions), ATTACH, DETACH or VACUUM,
+// nor name the verifier table: DbError. The engine's own catalogue reads take a private path.
 
 #include "platform/db/Engine.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -68,8 +73,13 @@ private:
     void runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
                 const QList<bool>* dateColumns = nullptr);
     void runPlain(const char* sql); // internal control statements, no parameters
-    StmtPtr takeStatement(const QString& text);
-    void returnStatement(const QString& text, StmtPtr stmt);
+    struct TextHash {
+        size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    using Cache = std::unordered_map<QString, Cached, TextHash>; // prepared statements by text
+    using CacheNode = Cache::node_type;
+    CacheNode takeStatement(const QString& text);
+    void returnStatement(CacheNode node);
     [[noreturn]] void fail(int code) const;
     RecordSet native(const QString& sql, const Params& params) const; // SQLite's SQL, no rewrite
     QString readVerifier() const;
@@ -79,10 +89,8 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     mutable int m_depth = 0;
-    struct TextHash {
-        size_t operator()(const QString& text) const { return qHash(text); }
-    };
-    std::unordered_map<QString, Cached, TextHash> m_cache; // prepared statements by rewritten text
+    Cache m_cache;                // prepared statements by rewritten text
+    QSet<QString> m_checkedTexts; // statement texts already found free of the engine's internals
     quint64 m_useCounter = 0;
 };
 

@@ -51,7 +51,8 @@ bool Token::isWord(const char* upper) const {
     return i == text.size();
 }
 
-TokenList tokenize(const QString& sql) {
+TokenList tokenize(const QString& sql, Dialect dialect) {
+    const bool tsql = dialect == Dialect::TSql;
     TokenList out;
     const qsizetype n = sql.size();
     qsizetype i = 0;
@@ -76,6 +77,12 @@ TokenList tokenize(const QString& sql) {
             space = true;
             continue;
         }
+        if (tsql && c == u'-' && i + 1 < n && sql[i + 1] == u'-') { // T-SQL keeps its line comment
+            const qsizetype eol = sql.indexOf(u'\n', i + 2);
+            i = eol < 0 ? n : eol;
+            space = true;
+            continue;
+        }
         if (c == u'\'' || c == u'"') {
             const qsizetype end = quotedEnd(sql, i, c);
             if (end < 0)
@@ -86,13 +93,28 @@ TokenList tokenize(const QString& sql) {
         }
         if (c == u'[' || c == u'`') {
             const QChar close = c == u'[' ? u']' : u'`';
-            const qsizetype end = sql.indexOf(close, i + 1);
+            qsizetype end = sql.indexOf(close, i + 1);
+            while (tsql && c == u'[' && end >= 0 && end + 1 < n && sql[end + 1] == u']')
+                end = sql.indexOf(close, end + 2); // T-SQL: "]]" is a "]" of the name
             if (end < 0)
                 syntaxError(QStringLiteral("kapanmamış alan adı"), sql);
             out.append(Token{Token::Bracketed,
                              QLatin1Char('[') + sql.mid(i + 1, end - i - 1) + QLatin1Char(']'), space});
             space = false;
             i = end + 1;
+            continue;
+        }
+        if (tsql && c == u'#') { // a temporary table, #name or ##name
+            qsizetype j = i + 1;
+            while (j < n && (isWordPart(sql[j]) || sql[j] == u'#'))
+                ++j;
+            push(Token::Word, i, j);
+            i = j;
+            continue;
+        }
+        if (tsql && c == u':' && i + 1 < n && sql[i + 1] == u':') {
+            push(Token::Symbol, i, i + 2);
+            i += 2;
             continue;
         }
         if (c == u'#') {

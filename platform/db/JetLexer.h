@@ -32,8 +32,12 @@ struct Token {
 
 using TokenList = QList<Token>;
 
+// The SQL Server engine reads its T-SQL with the same scanner: there "]]" inside a [name] is a "]",
+// "#name" is a temporary table rather than a date and "::" is one symbol.
+enum class Dialect { Jet, TSql };
+
 // Splits the statement; throws DbError on an unterminated string, name, comment or date.
-TokenList tokenize(const QString& sql);
+TokenList tokenize(const QString& sql, Dialect dialect = Dialect::Jet);
 
 // Joins tokens back into statement text.
 QString joinTokens(const TokenList& tokens);

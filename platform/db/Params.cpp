@@ -9,15 +9,17 @@ QStringView bareName(const QString& name) {
     return name.startsWith(QLatin1Char(':')) ? QStringView(name).mid(1) : QStringView(name);
 }
 
-bool sameName(const QString& a, const QString& b) {
-    return bareName(a).compare(bareName(b), Qt::CaseInsensitive) == 0;
+bool sameName(QStringView a, QStringView b) {
+    // most names differ in length, and an exact match needs no case folding
+    return a.size() == b.size() && (a == b || a.compare(b, Qt::CaseInsensitive) == 0);
 }
 
 } // namespace
 
 void Params::set(const QString& name, const QVariant& value) {
+    const QStringView bare = bareName(name);
     for (auto& item : m_items) {
-        if (sameName(item.first, name)) {
+        if (sameName(bareName(item.first), bare)) {
             item.second = value;
             return;
         }
@@ -25,20 +27,22 @@ void Params::set(const QString& name, const QVariant& value) {
     m_items.append({name, value});
 }
 
-QVariant Params::value(const QString& name) const {
+const QVariant* Params::find(QStringView name) const {
+    const QStringView bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
     for (const auto& item : m_items) {
-        if (sameName(item.first, name))
-            return item.second;
+        if (sameName(bareName(item.first), bare))
+            return &item.second;
     }
-    return {};
+    return nullptr;
+}
+
+QVariant Params::value(const QString& name) const {
+    const QVariant* found = find(name);
+    return found ? *found : QVariant();
 }
 
 bool Params::contains(const QString& name) const {
-    for (const auto& item : m_items) {
-        if (sameName(item.first, name))
-            return true;
-    }
-    return false;
+    return find(name) != nullptr;
 }
 
 } // namespace platform::db

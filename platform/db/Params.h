@@ -19,6 +19,7 @@ public:
     void set(const QString& name, const QVariant& value);
     QVariant value(const QString& name) const;
     bool contains(const QString& name) const;
+    const QVariant* find(QStringView name) const; // null when missing; one look-up for binding
     bool isEmpty() const { return m_items.isEmpty(); }
     const QList<QPair<QString, QVariant>>& items() const { return m_items; }
     void clear() { m_items.clear(); }

@@ -2,9 +2,13 @@
 
 #include "platform/db/DbError.h"
 #include "platform/db/Engine.h"
+#include "platform/db/JetLexer.h"
+
+#include "platform/locale/TurkishNumber.h"
 
 #include <QDateTime>
-#include <QLocale>
+
+#include <cmath>
 
 namespace platform::db {
 
@@ -14,53 +18,38 @@ namespace {
 
 struct Token {
     enum Kind { Word, Name, Text, Punct } kind;
-    QString text; // a Name without its brackets or quotes
+    QString text; // a Name without its brackets
 };
 
-QList<Token> tokenize(const QString& sql) {
+// The engine's own scanner, read coarsely: words, [names], texts and the rest.
+QList<Token> coarseTokens(const QString& sql, jet::Dialect dialect) {
     QList<Token> tokens;
-    const qsizetype n = sql.size();
-    qsizetype i = 0;
-    while (i < n) {
-        const QChar c = sql[i];
-        if (c.isSpace()) {
-            ++i;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql[i + 1] == QLatin1Char('-')) {
-            while (i < n && sql[i] != QLatin1Char('\n'))
-                ++i;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql[i + 1] == QLatin1Char('*')) {
-            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
-            i = end < 0 ? n : end + 2;
-        } else if (c == QLatin1Char('[')) {
-            const qsizetype end = sql.indexOf(QLatin1Char(']'), i + 1);
-            const qsizetype stop = end < 0 ? n : end;
-            tokens.append({Token::Name, sql.mid(i + 1, stop - i - 1)});
-            i = stop + 1;
-        } else if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            qsizetype j = i + 1;
-            while (j < n) {
-                if (sql[j] == c) {
-                    if (j + 1 < n && sql[j + 1] == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            tokens.append({c == QLatin1Char('\'') ? Token::Text : Token::Name, sql.mid(i + 1, j - i - 1)});
-            i = j + 1;
-        } else if (c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char(':') ||
-                   c == QLatin1Char('@') || c == QLatin1Char('#')) {
-            qsizetype j = i + 1;
-            while (j < n &&
-                   (sql[j].isLetterOrNumber() || sql[j] == QLatin1Char('_') || sql[j] == QLatin1Char('$')))
-                ++j;
-            tokens.append({Token::Word, sql.mid(i, j - i)});
-            i = j;
-        } else {
-            tokens.append({Token::Punct, QString(c)});
-            ++i;
+    jet::TokenList scanned;
+    try {
+        scanned = jet::tokenize(sql, dialect);
+    } catch (const DbError&) {
+        return tokens; // the engine reports the fault when the statement runs
+    }
+    tokens.reserve(scanned.size());
+    for (const jet::Token& t : scanned) {
+        switch (t.kind) {
+        case jet::Token::Word:
+            tokens.append({Token::Word, t.text});
+            break;
+        case jet::Token::Bracketed: {
+            QString name = t.text.mid(1, t.text.size() - 2);
+            if (dialect == jet::Dialect::TSql)
+                name.replace(QLatin1String("]]"), QLatin1String("]"));
+            tokens.append({Token::Name, name});
+            break;
+        }
+        case jet::Token::String:
+        case jet::Token::DoubleString:
+            tokens.append({Token::Text, jet::stringValue(t)});
+            break;
+        default:
+            tokens.append({Token::Punct, t.text});
+            break;
         }
     }
     return tokens;
@@ -80,8 +69,8 @@ bool isAnyWord(const Token& t, std::initializer_list<const char*> words) {
 
 // "SELECT ... FROM T [AS a] [WHERE ...] [ORDER BY ...]" gives T; joins, several tables, grouping,
 // DISTINCT and unions give nothing: such rows cannot be written back.
-QString singleTableOf(const QString& sql) {
-    const QList<Token> t = tokenize(sql);
+QString singleTableOf(const QString& sql, jet::Dialect dialect) {
+    const QList<Token> t = coarseTokens(sql, dialect);
     if (t.isEmpty() || !isWord(t[0], "SELECT"))
         return {};
     int depth = 0;
@@ -187,9 +176,11 @@ bool locateMatch(const QVariant& cell, const QVariant& wanted, bool caseInsensit
     }
     if (isNumeric(cell.typeId())) {
         bool ok = false;
-        const double want = wanted.typeId() == QMetaType::QString
-                                ? QLocale::c().toDouble(wanted.toString().trimmed(), &ok)
-                                : wanted.toDouble(&ok);
+        double want = 0;
+        if (wanted.typeId() == QMetaType::QString)
+            ok = platform::locale::parseTurkishNumber(wanted.toString(), want);
+        else
+            want = wanted.toDouble(&ok);
         return ok && cell.toDouble() == want;
     }
     if (cell.typeId() == QMetaType::Bool)
@@ -338,7 +329,7 @@ bool Query::locate(const QString& field, const QVariant& value, bool caseInsensi
     checkBrowseMode();
     const int index = requireField(field);
     for (int r = 0; r < m_data.rows.size(); ++r) {
-        if (locateMatch(m_data.rows[r].value(index), value, caseInsensitive, partialKey)) {
+        if (locateMatch(m_data.rows.value(r, index), value, caseInsensitive, partialKey)) {
             scrolled(r, false, false);
             return true;
         }
@@ -364,9 +355,11 @@ QVariant Query::value(const QString& field) const {
     const int index = requireField(field);
     if (m_state == State::Edit || m_state == State::Insert)
         return m_buffer.value(index);
-    if (m_row < 0 || m_row >= m_data.rows.size())
-        return {};
-    return m_data.rows[m_row].value(index);
+    return m_data.rows.value(m_row, index);
+}
+
+int Query::fieldIndex(const QString& name) const {
+    return m_data.fieldIndex(name);
 }
 
 QVariant Query::convertForField(int index, const QVariant& value) const {
@@ -392,14 +385,22 @@ QVariant Query::convertForField(int index, const QVariant& value) const {
             }
             throw invalid();
         }
-        if (type == QMetaType::Double) {
-            bool ok = false;
-            double d = QLocale::c().toDouble(text, &ok);
-            if (!ok)
-                d = QLocale(QLocale::Turkish, QLocale::Turkey).toDouble(text, &ok);
-            if (!ok)
+        if (isNumeric(type)) {
+            // The program's own number format only: "1,500" is one and a half, "1.500" fifteen hundred.
+            double d = 0;
+            if (!platform::locale::parseTurkishNumber(text, d))
+                throw DbError(QStringLiteral("%1: '%2' alanı için geçersiz sayı: \"%3\". Sayıyı 1.234,56 "
+                                             "biçiminde yazın.")
+                                  .arg(who(), m_data.fields[index].name, text));
+            if (type == QMetaType::Double || type == QMetaType::Float)
+                return d;
+            if (d != std::trunc(d) || std::abs(d) > 9.2e18)
+                throw DbError(QStringLiteral("%1: '%2' alanına tam sayı girilmeli: \"%3\".")
+                                  .arg(who(), m_data.fields[index].name, text));
+            QVariant whole(static_cast<qint64>(d));
+            if (!whole.convert(QMetaType(type)))
                 throw invalid();
-            return d;
+            return whole;
         }
     }
     if (type == QMetaType::QDateTime && value.typeId() == QMetaType::QDate)
@@ -418,7 +419,7 @@ void Query::setValue(const QString& field, const QVariant& value) {
     if (m_state == State::Insert)
         m_changed[index] = true;
     else
-        m_changed[index] = !sameValue(m_buffer[index], m_data.rows[m_row].value(index));
+        m_changed[index] = !sameValue(m_buffer[index], m_data.rows.value(m_row, index));
 }
 
 // --- write-back --------------------------------------------------------------------------------
@@ -440,7 +441,7 @@ void Query::edit() {
         append();
         return;
     }
-    m_buffer = m_data.rows[m_row];
+    m_buffer = m_data.rows[m_row].toList();
     m_changed = QList<bool>(m_data.fields.size(), false);
     m_state = State::Edit;
 }
@@ -458,7 +459,9 @@ const Query::WriteTarget& Query::writeTarget() {
     if (m_target.resolved)
         return m_target;
     WriteTarget target;
-    target.table = m_updateTable.isEmpty() ? singleTableOf(m_sql) : m_updateTable;
+    const jet::Dialect dialect =
+        m_connection->engineKind() == EngineKind::SqlServer ? jet::Dialect::TSql : jet::Dialect::Jet;
+    target.table = m_updateTable.isEmpty() ? singleTableOf(m_sql, dialect) : m_updateTable;
     if (target.table.isEmpty())
         throw DbError(
             QStringLiteral("%1: bu sorgunun kayıtları değiştirilemez: güncellenecek tablo belirlenemedi.")
@@ -558,18 +561,39 @@ void Query::postEdit(const WriteTarget& target) {
     }
     if (sets.isEmpty())
         return;
-    const QVariant key = m_data.rows[m_row].value(target.keyIndex);
+    const QVariant key = m_data.rows.value(m_row, target.keyIndex);
     if (isNullValue(key))
         throw DbError(QStringLiteral("%1: kayıt değiştirilemez: anahtar alanı boş.").arg(who()));
     params.set(QStringLiteral("KEY"), key);
-    const int affected = m_connection->execute(
-        QStringLiteral("UPDATE %1 SET %2 WHERE %3 = :KEY")
-            .arg(quotedTable(target.table), sets.join(QStringLiteral(", ")), quoteName(target.key)),
-        params);
+
+    // The row is found by its key and, per the update criteria, by the values it had when it was
+    // read (as stored: a date by its day number), so nobody's change in between is overwritten.
+    QStringList where{QStringLiteral("%1 = :KEY").arg(quoteName(target.key))};
+    for (int w = 0; w < target.writable.size(); ++w) {
+        const int index = target.writable[w];
+        const bool matched = m_updateCriteria == UpdateCriteria::AllColumns ||
+                             m_updateCriteria == UpdateCriteria::Timestamp ||
+                             (m_updateCriteria == UpdateCriteria::ChangedColumns && m_changed[index]);
+        if (!matched || index == target.keyIndex)
+            continue;
+        const QVariant original = m_data.rows.storedValue(m_row, index);
+        if (isNullValue(original)) {
+            where.append(QStringLiteral("%1 IS NULL").arg(quoteName(target.columns[w])));
+            continue;
+        }
+        const QString name = QStringLiteral(":o%1").arg(where.size() - 1);
+        where.append(QStringLiteral("%1 = %2").arg(quoteName(target.columns[w]), name));
+        params.set(name, original);
+    }
+    const int affected =
+        m_connection->execute(QStringLiteral("UPDATE %1 SET %2 WHERE %3")
+                                  .arg(quotedTable(target.table), sets.join(QStringLiteral(", ")),
+                                       where.join(QStringLiteral(" AND "))),
+                              params);
     if (affected == 0)
         throw DbError(
             QStringLiteral("%1: güncellenecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
-                           "ya da değiştirilmiş olabilir.")
+                           "ya da değiştirilmiş olabilir. Kaydı yeniden okuyup değişikliği tekrarlayın.")
                 .arg(who()));
 }
 
@@ -604,7 +628,7 @@ void Query::post() {
         m_data.rows.append(m_buffer);
         m_row = at;
     } else {
-        m_data.rows[m_row] = m_buffer;
+        m_data.rows.replace(m_row, m_buffer);
     }
     m_state = State::Browse;
     m_bof = m_eof = false;
@@ -627,7 +651,7 @@ void Query::deleteRecord() {
     const WriteTarget& target = writeTarget();
     if (target.key.isEmpty() || target.keyIndex < 0)
         throw DbError(QStringLiteral("%1: kayıt silinemez: sorguda tablonun anahtar alanı yok.").arg(who()));
-    const QVariant key = m_data.rows[m_row].value(target.keyIndex);
+    const QVariant key = m_data.rows.value(m_row, target.keyIndex);
     if (isNullValue(key))
         throw DbError(QStringLiteral("%1: kayıt silinemez: anahtar alanı boş.").arg(who()));
     const int affected = m_connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :KEY")
@@ -654,9 +678,7 @@ QMetaType::Type Query::fieldType(int field) const {
 }
 
 QVariant Query::cell(int row, int field) const {
-    if (row < 0 || row >= m_data.rows.size())
-        return {};
-    return m_data.rows[row].value(field);
+    return m_data.rows.value(row, field); // null outside the rows or fields
 }
 
 void Query::setRecNo(int row) {

@@ -17,6 +17,11 @@ class Query : public QObject {
     Q_OBJECT
 public:
     enum class State { Inactive, Browse, Edit, Insert };
+    // ADO's "Update Criteria": which columns an edit's UPDATE matches besides the key, so that a
+    // row changed by another user since it was read is reported instead of overwritten. ADO's
+    // values: key only (0), all columns (1), the changed columns (2, the default), the timestamp
+    // column (3; a Jet table has none, and ADO then matches all columns, as here).
+    enum class UpdateCriteria { Key = 0, AllColumns = 1, ChangedColumns = 2, Timestamp = 3 };
 
     explicit Query(QObject* parent = nullptr);
     ~Query() override;
@@ -46,6 +51,7 @@ public:
     QStringList fieldNames() const;
     bool hasField(const QString& name) const;
     QVariant value(const QString& field) const; // current row; throws DbError for an unknown field
+    int fieldIndex(const QString& name) const;  // -1 when missing; case-insensitive
     void setValue(const QString& field, const QVariant& value); // only in Edit or Insert
 
     // Moves to the first row whose field equals the value (case-insensitive; partial: prefix match).
@@ -60,6 +66,8 @@ public:
     void setUpdateTable(const QString& table, const QString& keyField);
     QString updateTable() const { return m_updateTable; }
     QString keyField() const { return m_keyField; }
+    void setUpdateCriteria(UpdateCriteria criteria) { m_updateCriteria = criteria; }
+    UpdateCriteria updateCriteria() const { return m_updateCriteria; }
     void append();
     void edit();
     void post(); // throws DbError; nothing is half-written
@@ -128,6 +136,7 @@ private:
     bool m_eof = true;
     int m_rowBeforeInsert = -1;
     WriteTarget m_target;
+    UpdateCriteria m_updateCriteria = UpdateCriteria::ChangedColumns;
     QString m_filter;
     bool m_filtered = false;
     QString m_sort;

@@ -2,8 +2,8 @@
 
 #include "platform/db/ConnectionString.h"
 #include "platform/db/DbError.h"
+#include "platform/db/JetLexer.h"
 
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlField>
@@ -116,52 +116,27 @@ QStringList namedPlaceholders(const QString& sql) {
         return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_';
     };
     QStringList names;
-    QChar closing;
-    const qsizetype n = sql.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = sql[i];
-        if (!closing.isNull()) {
-            if (c == closing) {
-                if (closing == QLatin1Char(']') && i + 1 < n && sql[i + 1] == closing)
-                    ++i; // "]]" inside a bracketed name
-                else
-                    closing = QChar();
-            }
+    for (const jet::Token& t : jet::tokenize(sql, jet::Dialect::TSql)) {
+        if (t.kind != jet::Token::Parameter || !t.text.startsWith(QLatin1Char(':')))
             continue;
-        }
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
-            closing = c;
+        qsizetype end = 1;
+        while (end < t.text.size() && isWord(t.text[end]))
+            ++end;
+        if (end == 1)
             continue;
-        }
-        if (c == QLatin1Char('[')) {
-            closing = QLatin1Char(']');
-            continue;
-        }
-        if (c == QLatin1Char(':') && (i == 0 || sql[i - 1] != QLatin1Char(':')) && i + 1 < n &&
-            isWord(sql[i + 1])) {
-            qsizetype end = i + 2;
-            while (end < n && isWord(sql[end]))
-                ++end;
-            if (end < n && sql[end].isLetterOrNumber()) // the driver would cut the name here
-                throw DbError(
-                    QStringLiteral("SQL Server parametre adında yalnız İngilizce harf, rakam ve \"_\" "
-                                   "olabilir: %1")
-                        .arg(sql.mid(i, end - i + 1)));
-            const QString name = sql.mid(i, end - i);
-            if (!names.contains(name))
-                names.append(name);
-            i = end - 1;
-        }
+        if (end < t.text.size() && t.text[end].isLetterOrNumber()) // the driver would cut the name here
+            throw DbError(QStringLiteral("SQL Server parametre adında yalnız İngilizce harf, rakam ve \"_\" "
+                                         "olabilir: %1")
+                              .arg(t.text.left(end + 1)));
+        const QString name = t.text.left(end);
+        if (!names.contains(name))
+            names.append(name);
     }
     return names;
 }
 
 QString maskOdbcPassword(const QString& odbc) {
-    static const QRegularExpression pwd(QStringLiteral("(PWD\\s*=\\s*)(\\{(?:[^}]|\\}\\})*\\}|[^;]*)"),
-                                        QRegularExpression::CaseInsensitiveOption);
-    QString result = odbc;
-    result.replace(pwd, QStringLiteral("\\1") + kMask);
-    return result;
+    return ConnectionString::maskPasswords(odbc);
 }
 
 SqlServerEngine::SqlServerEngine(const QString& oledb) {
@@ -231,12 +206,10 @@ RecordSet SqlServerEngine::run(const QString& sql, const Params& params, int* af
         for (int c = 0; c < record.count(); ++c)
             rows.fields.append(
                 FieldDef{record.fieldName(c), static_cast<QMetaType::Type>(record.field(c).metaType().id())});
+        rows.rows.setColumnCount(record.count());
         while (q.next()) {
-            QList<QVariant> row;
-            row.reserve(record.count());
             for (int c = 0; c < record.count(); ++c)
-                row.append(q.isNull(c) ? QVariant() : q.value(c));
-            rows.rows.append(std::move(row));
+                rows.rows.appendVariant(q.isNull(c) ? QVariant() : q.value(c));
         }
     }
     if (affected)

@@ -147,6 +147,30 @@ TEST_F(FonkDBServices, TblOpenFailureShowsTheThreeLinesAndHidesTheSql) {
     EXPECT_FALSE(m_shown[0].sqlVisible);
 }
 
+TEST_F(FonkDBServices, TheStatementOfAFailureShowsOnlyInTheHiddenNote) {
+    // A statement the engine cannot read: its text goes to the administrator's note, never into the
+    // lines every user reads, whichever service ran it.
+    const QString statement = QStringLiteral("Select * from qb_1_1_CHKART where UNVAN='Gizli Müşteri");
+    Query q;
+    q.setObjectName(QStringLiteral("qryBozuk"));
+    q.setConnection(&m_conn);
+    q.setSql(statement);
+    EXPECT_FALSE(m_fonk->fnk_tblOPEN(&q));
+    EXPECT_FALSE(m_fonk->fnk_ExecSQLx(statement));
+    EXPECT_FALSE(m_fonk->fnk_ExecSQLf(statement).has_value());
+    ASSERT_EQ(m_shown.size(), 3);
+    for (const ShownError& shown : m_shown) {
+        ASSERT_EQ(shown.lines.size(), 3);
+        EXPECT_FALSE(shown.lines[1].trimmed().isEmpty()) << "the fault is named";
+        for (const QString& line : shown.lines)
+            EXPECT_FALSE(line.contains(QStringLiteral("Gizli Müşteri")) ||
+                         line.contains(QStringLiteral("qb_1_1_CHKART")))
+                << line.toStdString();
+        EXPECT_TRUE(shown.sqlNote.endsWith(statement)) << shown.sqlNote.toStdString();
+        EXPECT_FALSE(shown.sqlVisible);
+    }
+}
+
 TEST_F(FonkDBServices, TheProgramsErrorDialogIsUsedWhenItExists) {
     TfrmError programDialog;
     frmError = &programDialog;
@@ -296,6 +320,33 @@ TEST_F(FonkDBServices, ReLoadIdReopensAndMovesToTheRow) {
     EXPECT_EQ(q.recordCount(), 3);
     EXPECT_EQ(q.value(QStringLiteral("CHKODUTXT")).toString(), QStringLiteral("C2"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST_F(FonkDBServices, ReLoadIdRunsTheTranslationItMadeOnce) {
+    // The translator drops the "'or'" inside "'o'or'r'", leaving the text 'or'; a second pass would
+    // drop that too and leave a statement without a value.
+    addCari(QStringLiteral("A"), QStringLiteral("C1"));
+    Query q;
+    q.setConnection(&m_conn);
+    q.setSql(QStringLiteral("Select CARIID, 'o'or'r' AS X from qb_1_1_CHKART"));
+    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q));
+    ASSERT_EQ(q.value(QStringLiteral("X")).toString(), QStringLiteral("or"));
+    const QString opened = q.sql();
+
+    for (int reload = 0; reload < 2; ++reload) {
+        m_fonk->fnk_ReLoad_id(&q, QStringLiteral("CARIID"), 1);
+        EXPECT_EQ(q.sql(), opened);
+        EXPECT_EQ(q.value(QStringLiteral("X")).toString(), QStringLiteral("or"));
+    }
+    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q)); // reopening through the service does not translate again
+    EXPECT_EQ(q.value(QStringLiteral("X")).toString(), QStringLiteral("or"));
+
+    // a text set after the open is the caller's new one and is translated
+    q.setSql(QStringLiteral("Select CARIID, #True AS X from qb_1_1_CHKART"));
+    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q));
+    EXPECT_EQ(q.sql(), QStringLiteral("Select CARIID, True AS X from qb_1_1_CHKART"));
+    EXPECT_EQ(q.value(QStringLiteral("X")).toInt(), -1);
+    EXPECT_TRUE(m_shown.isEmpty());
 }
 
 TEST_F(FonkDBServices, ReLoadIdLeavesAClosedQueryAloneAndRaisesFailures) {

@@ -216,8 +216,9 @@ TEST_F(DialectBuilders, DateLiteralPerKind) {
         QString expected;
     };
     const QList<DateCase> cases = {
-        {kMsSql, false, QStringLiteral("'2024-03-05'")},
-        {kMsSql, true, QStringLiteral("'2024-03-05 07:08:09'")},
+        // the forms SQL Server reads alike whatever the login's date order
+        {kMsSql, false, QStringLiteral("'20240305'")},
+        {kMsSql, true, QStringLiteral("'2024-03-05T07:08:09'")},
         {kAccess, false, QStringLiteral("#2024-03-05#")},
         {kAccess, true, QStringLiteral("CDate('2024-03-05 07:08:09')")},
         {QStringLiteral("Oracle"), false, QString()},
@@ -233,7 +234,7 @@ TEST_F(DialectBuilders, DateLiteralPerKind) {
 TEST_F(DialectBuilders, AfternoonHoursUseTheTwentyFourHourClock) {
     DBConnInfo.Db_Type = kMsSql;
     EXPECT_EQ(TFonkDB::fnk_SQLDateToStr(true, QDateTime(QDate(2024, 12, 31), QTime(23, 59, 1))),
-              QStringLiteral("'2024-12-31 23:59:01'"));
+              QStringLiteral("'2024-12-31T23:59:01'"));
 }
 
 } // namespace

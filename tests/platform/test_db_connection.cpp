@@ -92,6 +92,29 @@ TEST(ConnectionStringTest, MalformedTextIsRefusedWithoutEchoingIt) {
                 }).contains(QStringLiteral("tırnak")));
 }
 
+TEST(ConnectionStringTest, WrittenValuesReadBackAndMaskWithTheSameGrammar) {
+    // What the program writes, parse() reads back unchanged, and the mask hides it whole.
+    const QString values[] = {
+        QStringLiteral("gizli1"),        QStringLiteral("a;Data Source=/baska.fdb"),
+        QStringLiteral("\"tırnak\"li;"), QStringLiteral("it's;x"),
+        QStringLiteral(" kenar "),       QStringLiteral("süslü}}{"),
+        QStringLiteral("eşit=işaret"),   QString(),
+    };
+    for (const QString& v : values) {
+        const QString text = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Jet OLEDB:Database Password=") +
+                             ConnectionString::quoteValue(v) + QStringLiteral(";Data Source=/veri/a.fdb");
+        const ConnectionString cs = ConnectionString::parse(text);
+        EXPECT_EQ(cs.value(QStringLiteral("Jet OLEDB:Database Password")), v) << text.toStdString();
+        EXPECT_EQ(cs.value(QStringLiteral("Data Source")), QStringLiteral("/veri/a.fdb"))
+            << text.toStdString();
+        const QString masked = ConnectionString::maskPasswords(text);
+        EXPECT_TRUE(masked.endsWith(QStringLiteral(";Data Source=/veri/a.fdb"))) << masked.toStdString();
+        if (!v.trimmed().isEmpty()) {
+            EXPECT_FALSE(masked.contains(v.trimmed())) << masked.toStdString();
+        }
+    }
+}
+
 TEST(ConnectionStringTest, ProviderPicksTheEngine) {
     struct Case {
         QString text;
@@ -394,6 +417,46 @@ TEST_F(JetFile, StackedStatementsAreRefusedAndNothingRuns) {
     EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT A FROM T")).rows.size(), 1);
     // A trailing ";" or comment is no second statement.
     EXPECT_EQ(conn.execute(QStringLiteral("UPDATE T SET A = 2; /* done */")), 1);
+}
+
+TEST(JetFileTest, TheEnginesControlsAndVerifierAreOutOfReachOfStatements) {
+    testenv::ProgramFolder prog;
+    const QString cs = jetConnStr(prog.path(), QStringLiteral("p.fdb"), QStringLiteral("Gizli-42"));
+    Connection::createJetDatabase(cs);
+    Connection conn;
+    conn.setConnectionString(cs);
+    conn.open();
+    conn.execute(QStringLiteral("CREATE TABLE T (A INT, [PRAGMA] VARCHAR(10))"));
+    const QString copy = prog.path() + QStringLiteral("kopya.fdb");
+    const QString refused[] = {
+        QStringLiteral("DELETE FROM __jet_meta"),
+        QStringLiteral("DELETE FROM [__JET_META] WHERE name = 'password'"),
+        QStringLiteral("SELECT value FROM main.__jet_meta"),
+        QStringLiteral("UPDATE T SET A = (SELECT COUNT(*) FROM __Jet_Meta)"),
+        QStringLiteral("VACUUM INTO '") + copy + QStringLiteral("'"),
+        QStringLiteral("vacuum"),
+        QStringLiteral("PRAGMA writable_schema = ON"),
+        QStringLiteral("SELECT * FROM pragma_table_info('T')"),
+        QStringLiteral("ATTACH DATABASE '") + copy + QStringLiteral("' AS k"),
+        QStringLiteral("DETACH DATABASE k"),
+    };
+    for (const QString& sql : refused) {
+        const QString message = messageOf([&] { conn.executeQuery(sql); });
+        EXPECT_TRUE(message.contains(QStringLiteral("kullanılamaz")) ||
+                    message.contains(QStringLiteral("veritabanının kendi bilgisidir")))
+            << sql.toStdString() << " -> " << message.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(copy));
+    // names and texts that only spell the words are ordinary
+    conn.execute(QStringLiteral("INSERT INTO T (A, [PRAGMA]) VALUES (1, 'VACUUM __jet_meta')"));
+    EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT [PRAGMA] FROM T WHERE [PRAGMA] LIKE '%vacuum%'"))
+                  .value(0, 0)
+                  .toString(),
+              QStringLiteral("VACUUM __jet_meta"));
+    // the verifier is still there: the password is still asked
+    conn.close();
+    conn.setConnectionString(jetConnStr(prog.path(), QStringLiteral("p.fdb"), QString()));
+    EXPECT_EQ(messageOf([&] { conn.open(); }), QStringLiteral("Veritabanı şifresi geçersiz."));
 }
 
 TEST_F(JetFile, ExecuteReportsRowsAffected) {

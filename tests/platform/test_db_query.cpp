@@ -6,7 +6,13 @@
 #include "platform/db/Query.h"
 #include "tests/support/TestEnv.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
 #include <QSignalSpy>
+
+#include <cmath>
+#include <cstdio>
 
 #include <gtest/gtest.h>
 
@@ -51,7 +57,7 @@ protected:
         other.setConnectionString(conn.connectionString());
         other.open();
         return other.executeQuery(QStringLiteral("SELECT %1 FROM QB_1_1_CARI ORDER BY CARIID").arg(columns))
-            .rows;
+            .rows.toList();
     }
 
     testenv::ProgramFolder prog;
@@ -195,8 +201,10 @@ TEST_F(QueryTest, EditWritesOnlyTheChangedFields) {
     statements.clear();
     q.post();
 
+    // the row is matched by its key and the values the changed fields had when read
     EXPECT_EQ(statements,
-              QStringList{"UPDATE [QB_1_1_CARI] SET [UNVAN] = :p0, [BAKIYE] = :p1 WHERE [CARIID] = :KEY"});
+              QStringList{"UPDATE [QB_1_1_CARI] SET [UNVAN] = :p0, [BAKIYE] = :p1 WHERE [CARIID] = "
+                          ":KEY AND [UNVAN] = :o0 AND [BAKIYE] = :o1"});
     EXPECT_EQ(tableRows()[1], (QList<QVariant>{2, "İstanbul Gıda A.Ş.", "BASKA"}));
     EXPECT_DOUBLE_EQ(q.value(QStringLiteral("BAKIYE")).toDouble(), 1234.5);
     EXPECT_EQ(q.state(), Query::State::Browse);
@@ -350,7 +358,8 @@ TEST_F(QueryTest, AValueThatDoesNotFitTheFieldIsRefused) {
     q.open();
     q.edit();
     EXPECT_EQ(messageOf([&] { q.setValue(QStringLiteral("BAKIYE"), QStringLiteral("abc")); }),
-              QStringLiteral("qryCari: 'BAKIYE' alanı için geçersiz değer: abc"));
+              QStringLiteral("qryCari: 'BAKIYE' alanı için geçersiz sayı: \"abc\". Sayıyı 1.234,56 biçiminde "
+                             "yazın."));
     EXPECT_TRUE(messageOf([&] {
                     q.setValue(QStringLiteral("TARIH"), QStringLiteral("31.02.2024"));
                 }).contains(QStringLiteral("geçersiz değer")));
@@ -360,4 +369,253 @@ TEST_F(QueryTest, AValueThatDoesNotFitTheFieldIsRefused) {
     const auto row = tableRows(QStringLiteral("CDbl(TARIH), BAKIYE"));
     EXPECT_DOUBLE_EQ(row[0][0].toDouble(), 45351.0);
     EXPECT_FALSE(row[0][1].isValid());
+}
+
+TEST_F(QueryTest, NumberTextsReadInTheProgramsTurkishFormatOnly) {
+    struct Case {
+        const char* field;
+        const char* text;
+        double expected; // NaN: refused
+    };
+    const double refused = std::nan("");
+    const Case cases[] = {
+        {"BAKIYE", "1,500", 1.5},       {"BAKIYE", "1.500", 1500},        {"BAKIYE", "1.234,56", 1234.56},
+        {"BAKIYE", " -12,5 ", -12.5},   {"BAKIYE", "1.234.567", 1234567}, {"BAKIYE", ",5", 0.5},
+        {"BAKIYE", "1,5E3", 1500},      {"BAKIYE", "1.5", refused},       {"BAKIYE", "1,2,3", refused},
+        {"BAKIYE", "12.34,5", refused}, {"BAKIYE", "1234.567", refused},  {"BAKIYE", "12a", refused},
+        {"BAKIYE", "1.500.", refused},  {"CARIID", "1.024", 1024},        {"CARIID", "2,5", refused},
+    };
+    q.open();
+    for (const Case& c : cases) {
+        q.edit();
+        const QString field = QString::fromLatin1(c.field);
+        const QString text = QString::fromUtf8(c.text);
+        const QVariant before = q.value(field);
+        const QString error = messageOf([&] { q.setValue(field, text); });
+        if (std::isnan(c.expected)) {
+            EXPECT_TRUE(error.startsWith(QStringLiteral("qryCari: '%1' alanı").arg(field))) << c.text;
+            EXPECT_EQ(q.value(field), before) << c.text << ": a refused text leaves the field as it was";
+        } else {
+            EXPECT_EQ(error, QStringLiteral("<no error>")) << c.text;
+            EXPECT_DOUBLE_EQ(q.value(field).toDouble(), c.expected) << c.text;
+        }
+        q.cancel();
+    }
+    // what is posted is the number, not the text
+    q.edit();
+    q.setValue(QStringLiteral("BAKIYE"), QStringLiteral("1.234,5"));
+    q.post();
+    EXPECT_DOUBLE_EQ(tableRows(QStringLiteral("BAKIYE"))[0][0].toDouble(), 1234.5);
+    // locate reads a typed number the same way
+    EXPECT_TRUE(q.locate(QStringLiteral("BAKIYE"), QStringLiteral("1.234,5")));
+    EXPECT_FALSE(q.locate(QStringLiteral("BAKIYE"), QStringLiteral("1234.5")));
+}
+
+TEST_F(QueryTest, CellsReadInPlaceWithoutMovingTheCurrentRow) {
+    q.setSql(QStringLiteral("SELECT CARIID, UNVAN, TARIH, AKTIF FROM QB_1_1_CARI ORDER BY CARIID"));
+    conn.execute(QStringLiteral("UPDATE QB_1_1_CARI SET TARIH = #2024-03-05 10:30:00#, AKTIF = True "
+                                "WHERE CARIID = 10"));
+    q.open();
+    QSignalSpy scrolled(&q, &Query::afterScroll);
+    ASSERT_EQ(q.fieldCount(), 4);
+    ASSERT_EQ(q.fieldIndex(QStringLiteral("tarih")), 2);
+    EXPECT_EQ(q.fieldIndex(QStringLiteral("YOK")), -1);
+    EXPECT_EQ(q.cell(2, 0), QVariant(10));
+    EXPECT_EQ(q.cell(2, 1).toString(), QStringLiteral("Çınar Yapı"));
+    EXPECT_EQ(q.cell(2, 2), QVariant(QDateTime(QDate(2024, 3, 5), QTime(10, 30)))); // kept as its day number
+    EXPECT_EQ(q.cell(2, 3), QVariant(true));
+    EXPECT_EQ(q.cell(0, 3), QVariant(false));
+    EXPECT_FALSE(q.cell(0, 2).isValid()); // a NULL date
+    for (const auto& [row, column] : {std::pair{-1, 0}, {4, 0}, {0, -1}, {0, 4}})
+        EXPECT_FALSE(q.cell(row, column).isValid()) << row << "," << column;
+    EXPECT_EQ(q.recNo(), 0);
+    EXPECT_EQ(scrolled.count(), 0);
+
+    // posted rows, appended ones and deletions read back in place
+    q.edit();
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Yeni Unvan"));
+    q.post();
+    EXPECT_EQ(q.cell(0, 1).toString(), QStringLiteral("Yeni Unvan"));
+    EXPECT_EQ(q.cell(1, 1).toString(), QStringLiteral("İstanbul Gıda"));
+    q.append();
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Eklenen"));
+    q.post();
+    ASSERT_EQ(q.recordCount(), 5);
+    EXPECT_EQ(q.cell(4, 1).toString(), QStringLiteral("Eklenen"));
+    q.deleteRecord();
+    EXPECT_EQ(q.recordCount(), 4);
+    EXPECT_EQ(q.cell(3, 1).toString(), QStringLiteral("Işıklar Ltd"));
+}
+
+TEST_F(QueryTest, AnEditMatchesTheRowAsReadByTheUpdateCriteria) {
+    // Another user changes the row between our read and our post: the criteria decide whether that
+    // is a conflict (reported, nothing written) or not (our fields written, theirs kept).
+    struct Case {
+        Query::UpdateCriteria criteria;
+        const char* theirColumn; // what the other user changed meanwhile
+        bool conflict;
+    };
+    const Case cases[] = {
+        {Query::UpdateCriteria::ChangedColumns, "UNVAN", true}, // the field we changed too
+        {Query::UpdateCriteria::ChangedColumns, "KOD", false},  // another field
+        {Query::UpdateCriteria::AllColumns, "KOD", true},
+        {Query::UpdateCriteria::Timestamp, "KOD", true}, // no timestamp column: all columns
+        {Query::UpdateCriteria::Key, "UNVAN", false},    // the last writer wins
+    };
+    Connection other;
+    other.setConnectionString(conn.connectionString());
+    other.open();
+    for (const Case& c : cases) {
+        const QString label = QStringLiteral("%1 %2").arg(static_cast<int>(c.criteria)).arg(c.theirColumn);
+        conn.execute(QStringLiteral("UPDATE QB_1_1_CARI SET UNVAN = 'Çınar Yapı', KOD = 'K10', "
+                                    "TARIH = #2024-03-05 10:30:17#, BAKIYE = 0.1 + 0.2 WHERE CARIID = 10"));
+        q.setUpdateCriteria(c.criteria);
+        q.open();
+        ASSERT_TRUE(q.locate(QStringLiteral("CARIID"), 10));
+        q.edit();
+        q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Bizim"));
+        q.setValue(QStringLiteral("TARIH"), QStringLiteral("06.03.2024")); // a date and a computed
+        q.setValue(QStringLiteral("BAKIYE"), 5.0);                         // amount match as stored
+        other.execute(QStringLiteral("UPDATE QB_1_1_CARI SET %1 = 'Onların' WHERE CARIID = 10")
+                          .arg(QString::fromLatin1(c.theirColumn)));
+        const QString message = messageOf([&] { q.post(); });
+        const QList<QVariant> row = tableRows()[2];
+        if (c.conflict) {
+            EXPECT_TRUE(message.contains(QStringLiteral("başka bir kullanıcı tarafından")))
+                << label.toStdString();
+            EXPECT_EQ(q.state(), Query::State::Edit) << label.toStdString();
+            EXPECT_EQ(row[1].toString(), c.theirColumn == QLatin1String("UNVAN")
+                                             ? QStringLiteral("Onların")
+                                             : QStringLiteral("Çınar Yapı"))
+                << label.toStdString();
+            q.cancel();
+        } else {
+            EXPECT_EQ(message, QStringLiteral("<no error>")) << label.toStdString();
+            EXPECT_EQ(row[1].toString(), QStringLiteral("Bizim")) << label.toStdString();
+            EXPECT_EQ(row[2].toString(), c.theirColumn == QLatin1String("KOD") ? QStringLiteral("Onların")
+                                                                               : QStringLiteral("K10"))
+                << label.toStdString();
+        }
+        q.close();
+    }
+    EXPECT_EQ(q.updateCriteria(), Query::UpdateCriteria::Key);
+    EXPECT_EQ(Query().updateCriteria(), Query::UpdateCriteria::ChangedColumns);
+}
+
+TEST_F(QueryTest, TwoUsersIncrementingOneRowLoseNoUpdate) {
+    // Each user reads the balance, adds one and posts; a post over the other's change is refused,
+    // and the user reads the row again and repeats, as a screen does after the message.
+    Connection second;
+    second.setConnectionString(conn.connectionString());
+    second.open();
+    Query mine;
+    Query theirs;
+    mine.setConnection(&conn);
+    theirs.setConnection(&second);
+    int conflicts = 0;
+    const auto addOne = [&](Query& query) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            query.setSql(QStringLiteral("SELECT CARIID, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 1"));
+            query.open();
+            query.edit();
+            query.setValue(QStringLiteral("BAKIYE"), query.value(QStringLiteral("BAKIYE")).toDouble() + 1);
+            try {
+                query.post();
+                return;
+            } catch (const DbError&) {
+                ++conflicts;
+            }
+        }
+        ADD_FAILURE() << "no post succeeded";
+    };
+    constexpr int kEach = 100;
+    for (int i = 0; i < kEach; ++i) {
+        // both read before either posts: the second post of each round meets a changed row
+        mine.setSql(QStringLiteral("SELECT CARIID, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 1"));
+        mine.open();
+        mine.edit();
+        mine.setValue(QStringLiteral("BAKIYE"), mine.value(QStringLiteral("BAKIYE")).toDouble() + 1);
+        addOne(theirs);
+        try {
+            mine.post();
+        } catch (const DbError&) {
+            ++conflicts;
+            mine.cancel();
+            addOne(mine);
+        }
+    }
+    EXPECT_DOUBLE_EQ(tableRows(QStringLiteral("BAKIYE"))[0][0].toDouble(), 2.0 * kEach);
+    EXPECT_EQ(conflicts, kEach);
+}
+
+// Two programs on one file, each adding one to the same balance 500 times through a dataset; a
+// copy of this binary started with PENDRA_INCREMENT_FILE set is the second program.
+TEST(QueryAcrossProcesses, TwoProgramsIncrementingOneRowEndAtTheSum) {
+    constexpr int kEach = 500;
+    const auto connStr = [](const QString& path) {
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+               QStringLiteral(";Jet OLEDB:Database Password=");
+    };
+    const auto incrementAll = [&](Connection& conn) {
+        Query q;
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT CARIID, BAKIYE FROM QB_1_1_CARI WHERE CARIID = 1"));
+        int refused = 0;
+        for (int done = 0; done < kEach;) {
+            try {
+                q.open();
+                q.edit();
+                q.setValue(QStringLiteral("BAKIYE"), q.value(QStringLiteral("BAKIYE")).toDouble() + 1);
+                q.post();
+                ++done;
+            } catch (const DbError&) { // changed meanwhile (or busy): read again and repeat
+                q.close();
+                if (++refused > 20 * kEach)
+                    return false;
+            }
+        }
+        return true;
+    };
+
+    const QByteArray workerFile = qgetenv("PENDRA_INCREMENT_FILE");
+    if (!workerFile.isEmpty()) { // the second program: opens, says so, then runs
+        Connection conn;
+        conn.setConnectionString(connStr(QString::fromLocal8Bit(workerFile)));
+        conn.open();
+        std::printf("ready\n");
+        std::fflush(stdout);
+        ASSERT_TRUE(incrementAll(conn));
+        return;
+    }
+    testenv::ProgramFolder prog;
+    const QString path = prog.path() + QStringLiteral("ortak.fdb");
+    Connection::createJetDatabase(connStr(path));
+    Connection conn;
+    conn.setConnectionString(connStr(path));
+    conn.open();
+    conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, BAKIYE FLOAT)"));
+    conn.execute(QStringLiteral("INSERT INTO QB_1_1_CARI (CARIID, BAKIYE) VALUES (1, 0)"));
+
+    QProcess other;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PENDRA_INCREMENT_FILE"), path);
+    other.setProcessEnvironment(env);
+    other.setProcessChannelMode(QProcess::SeparateChannels);
+    other.start(
+        QCoreApplication::applicationFilePath(),
+        {QStringLiteral("--gtest_filter=QueryAcrossProcesses.TwoProgramsIncrementingOneRowEndAtTheSum")});
+    ASSERT_TRUE(other.waitForStarted(30000));
+    QByteArray said;
+    while (!said.contains("ready\n") && other.waitForReadyRead(60000))
+        said += other.readAllStandardOutput();
+    ASSERT_TRUE(said.contains("ready\n")) << said.toStdString();
+
+    EXPECT_TRUE(incrementAll(conn));
+    ASSERT_TRUE(other.waitForFinished(240000));
+    const QByteArray rest = other.readAllStandardOutput();
+    EXPECT_EQ(other.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(other.exitCode(), 0) << (said + rest).toStdString();
+    EXPECT_DOUBLE_EQ(
+        conn.executeQuery(QStringLiteral("SELECT BAKIYE FROM QB_1_1_CARI")).value(0, 0).toDouble(),
+        2.0 * kEach);
 }

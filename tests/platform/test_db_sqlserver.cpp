@@ -132,6 +132,8 @@ TEST(SqlServerMappingTest, PlaceholdersAreFoundAsTheDriverFindsThem) {
         {"UPDATE T SET A = :A WHERE B = :A OR C = :KEY", {":A", ":KEY"}},
         {"SELECT ':X', \":Y\", [c:D], [e]]:F] FROM T WHERE E = :E", {":E"}},
         {"SELECT CONVERT(VARCHAR, x)::text, '12:30' FROM T", {}},
+        {"SELECT [a]]:x]]], ##t.[:y] FROM #gecici WHERE B = :B", {":B"}}, // T-SQL names and temp tables
+        {"SELECT 'it''s :no' FROM T WHERE C = :C", {":C"}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(namedPlaceholders(c.sql), c.names) << c.sql.toStdString();

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using jettest::Binds;
+using jettest::jetNumber;
 using jettest::JetTestDb;
 using platform::db::DbError;
 
@@ -106,14 +107,14 @@ TEST_F(JetEngine, DateFunctions) {
     for (const Case& c : cases) {
         const QVariant got = db.value(QStringLiteral("SELECT ") + QString::fromUtf8(c.expr));
         if (c.expected.typeId() == QMetaType::Double)
-            EXPECT_DOUBLE_EQ(got.toDouble(), c.expected.toDouble()) << c.expr;
+            EXPECT_DOUBLE_EQ(jetNumber(got).toDouble(), c.expected.toDouble()) << c.expr;
         else
             EXPECT_EQ(got.toLongLong(), c.expected.toLongLong()) << c.expr;
     }
     // NOW() and Date() are today's day number, with and without the time
     const double today = platform::db::jet::toDayNumber(QDate::currentDate());
-    EXPECT_DOUBLE_EQ(db.value("SELECT Date()").toDouble(), today);
-    const double now = db.value("SELECT NOW()").toDouble();
+    EXPECT_DOUBLE_EQ(jetNumber(db.value("SELECT Date()")).toDouble(), today);
+    const double now = jetNumber(db.value("SELECT NOW()")).toDouble();
     EXPECT_GE(now, today);
     EXPECT_LT(now, today + 1.0001);
     EXPECT_THROW(db.run("SELECT DateAdd('x', 1, #2024-01-01#)"), DbError);
@@ -196,17 +197,16 @@ TEST_F(JetEngine, YesNoColumnsAreNeverNullAndHoldMinusOne) {
     ASSERT_EQ(rows.size(), 4);
     // true (-1) sorts before false (0), as in Jet
     EXPECT_EQ(rows[0][0].toString(), QStringLiteral("bir"));
-    EXPECT_EQ(rows[0][1].toInt(), -1);
+    EXPECT_EQ(jetNumber(rows[0][1]).toInt(), -1);
     EXPECT_EQ(rows[1][0].toString(), QStringLiteral("yeni"));
-    EXPECT_EQ(rows[1][2].toInt(), 0); // NULL became the default
+    EXPECT_EQ(jetNumber(rows[1][2]).toInt(), 0); // NULL became the default
     EXPECT_EQ(rows[3][0].toString(), QStringLiteral("eski2"));
-    EXPECT_EQ(rows[3][2].toInt(), -1);
-    EXPECT_EQ(db.value("SELECT type FROM pragma_table_info('P') WHERE name = 'AKTIF'").toString(),
-              QStringLiteral("BIT"));
+    EXPECT_EQ(jetNumber(rows[3][2]).toInt(), -1);
+    EXPECT_TRUE(db.declaredColumns("P").contains(QStringLiteral("AKTIF:BIT")));
     // dropping a Yes/No column keeps the other one watched
     db.run("ALTER TABLE P DROP COLUMN AKTIF");
     db.run("INSERT INTO P (ADI, VARSAYILAN) VALUES ('son', 7)");
-    EXPECT_EQ(db.value("SELECT VARSAYILAN FROM P WHERE ADI = 'son'").toInt(), -1);
+    EXPECT_EQ(jetNumber(db.value("SELECT VARSAYILAN FROM P WHERE ADI = 'son'")).toInt(), -1);
 }
 
 TEST_F(JetEngine, IdentityAddedToATableWithRowsNumbersThem) {
@@ -226,7 +226,8 @@ TEST_F(JetEngine, IdentityAddedToATableWithRowsNumbersThem) {
     EXPECT_EQ(rows[2][1].toString(), QStringLiteral("b"));
     db.run("INSERT INTO baglantiAyar (ayarKodu, sqlLoginInfo) VALUES ('d', 1)");
     EXPECT_EQ(db.value("SELECT @@IDENTITY as KIMLIK").toInt(), 4);
-    EXPECT_EQ(db.value("SELECT sqlLoginInfo FROM baglantiAyar WHERE AyarID = 4").toInt(), -1); // trigger kept
+    EXPECT_EQ(jetNumber(db.value("SELECT sqlLoginInfo FROM baglantiAyar WHERE AyarID = 4")).toInt(),
+              -1); // trigger kept
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_kod'").toInt(), 1);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'jet_rebuild%'").toInt(), 0);
     // a later rebuild (a default SQLite cannot add in place) keeps the counter past deleted rows
@@ -245,8 +246,7 @@ TEST_F(JetEngine, SchemaStatementsAndJetRefusals) {
         "SEVIYEID INT DEFAULT 0, TARIH DATETIME, SAAT DATETIME, ACIKLAMA NText, TUTAR MONEY, ORAN DOUBLE, "
         "NOT1 MEMO, UZUN LONGTEXT, KOD TEXT(10), ADET LONG, SAYAC2 INTEGER, ONAY YESNO");
     QStringList types;
-    for (const jettest::Row& r : db.run("SELECT name, type FROM pragma_table_info('system_log')"))
-        types << r[0].toString() + QLatin1Char(':') + r[1].toString();
+    types = db.declaredColumns("system_log");
     EXPECT_EQ(
         types.join(' ').toStdString(),
         "FrmID:INTEGER LOGID:INTEGER ISLEMKODU:VARCHAR(50) SEVIYEID:INTEGER TARIH:DATETIME SAAT:DATETIME "
@@ -270,8 +270,7 @@ TEST_F(JetEngine, SchemaStatementsAndJetRefusals) {
         EXPECT_EQ(e.message(), QStringLiteral("'seviyeid' alanı 'system_log' tablosunda zaten var."));
     }
     // the combined ALTER failed as a whole: YENI was not added
-    EXPECT_EQ(db.value("SELECT COUNT(*) FROM pragma_table_info('system_log') WHERE name = 'YENI'").toInt(),
-              0);
+    EXPECT_EQ(db.connection().columnNames(QStringLiteral("system_log")).count(QStringLiteral("YENI")), 0);
     EXPECT_THROW(db.run("ALTER TABLE yok ADD X INT"), DbError);
     EXPECT_THROW(db.run("ALTER TABLE system_log ADD X HYPERLINKISH"), DbError);
 
@@ -280,13 +279,14 @@ TEST_F(JetEngine, SchemaStatementsAndJetRefusals) {
     db.run("INSERT INTO system_log (ISLEMKODU) VALUES ('y')");
     const jettest::Rows r = db.run("SELECT PB, BAS FROM system_log WHERE ISLEMKODU = 'y'");
     EXPECT_EQ(r[0][0].toString(), QStringLiteral("TRY"));
-    EXPECT_DOUBLE_EQ(r[0][1].toDouble(), day(2024, 1, 1));
+    EXPECT_DOUBLE_EQ(jetNumber(r[0][1]).toDouble(), day(2024, 1, 1));
     db.run("ALTER TABLE system_log ADD ADET2 INT DEFAULT ((0)), ORAN2 FLOAT DEFAULT (-1.5)");
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM system_log WHERE ADET2 = 0 AND ORAN2 = -1.5").toInt(), 2);
     // a default SQLite cannot add in place (a function call) goes through the rebuild
     db.run("ALTER TABLE system_log ADD KAYIT DATETIME DEFAULT Now()");
     db.run("INSERT INTO system_log (ISLEMKODU) VALUES ('z')");
-    EXPECT_GT(db.value("SELECT KAYIT FROM system_log WHERE ISLEMKODU = 'z'").toDouble(), day(2024, 1, 1));
+    EXPECT_GT(jetNumber(db.value("SELECT KAYIT FROM system_log WHERE ISLEMKODU = 'z'")).toDouble(),
+              day(2024, 1, 1));
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM system_log").toInt(), 3);
     db.run("CREATE TABLE efatura_istisnakodlist (istisnakodid int IDENTITY (1, 1) NOT NULL PRIMARY KEY, "
            "kodu VarChar(20), SikKullanilan bit default 0)");
@@ -343,7 +343,7 @@ TEST_F(JetEngine, TrueAndFalseAreMinusOneAndZeroInWhereAndSet) {
     db.run("INSERT INTO B (ADI) VALUES ('True')");
     db.run("INSERT INTO B (ADI) VALUES ('b')");
     db.run("UPDATE B SET SILINDI=True, ADI='False' WHERE ADI='True'");
-    EXPECT_EQ(db.value("SELECT SILINDI FROM B WHERE ADI='False'").toInt(), -1);
+    EXPECT_EQ(jetNumber(db.value("SELECT SILINDI FROM B WHERE ADI='False'")).toInt(), -1);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM B WHERE SILINDI=True").toInt(), 1);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM B WHERE SILINDI<>True").toInt(), 1);
     EXPECT_EQ(db.value("SELECT COUNT(*) FROM B WHERE SILINDI=False AND ADMIN=False").toInt(), 1);
@@ -560,7 +560,7 @@ TEST_F(JetEngine, TextAndConversionFunctions) {
             c.expected.typeId() == QMetaType::QChar)
             EXPECT_EQ(got.toString(), QString::fromUtf8(c.expected.toByteArray())) << c.expr;
         else if (c.expected.typeId() == QMetaType::Double)
-            EXPECT_DOUBLE_EQ(got.toDouble(), c.expected.toDouble()) << c.expr;
+            EXPECT_DOUBLE_EQ(jetNumber(got).toDouble(), c.expected.toDouble()) << c.expr;
         else
             EXPECT_EQ(got.toLongLong(), c.expected.toLongLong()) << c.expr;
     }

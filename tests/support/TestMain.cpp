@@ -1,7 +1,12 @@
 // Test main: every binary runs with its own HOME and XDG_CONFIG_HOME so that nothing touches the
-// real home folder or the registry stand-in, and with a QApplication on the offscreen platform.
+// real home folder or the registry stand-in, and with a QApplication on the offscreen platform
+// (a QCoreApplication for the tests of what links no widget library).
 
+#ifdef PENDRA_TEST_CORE
+#include <QCoreApplication>
+#else
 #include <QApplication>
+#endif
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,7 +18,11 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
 
+#ifdef PENDRA_TEST_CORE
+    QCoreApplication app(argc, argv); // the tests of what links no widget library
+#else
     QApplication app(argc, argv);
+#endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
