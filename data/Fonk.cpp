@@ -2,6 +2,7 @@
 
 TFonk::TFonk(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("Fonk"));
+    initFormHelpers();
 }
 
 QString TFonk::SQLMetinDuzelt(const QString& Metin) {

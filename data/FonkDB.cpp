@@ -1,10 +1,13 @@
 #include "data/FonkDB.h"
 
+#include "data/common/AppClock.h"
 #include "data/frmError.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/Locale.h"
 #include "types/zvk_globals.h"
 
 #include <QAction>
@@ -14,6 +17,7 @@
 #include <QMenu>
 
 #include <array>
+#include <cmath>
 #include <exception>
 
 using platform::db::Connection;
@@ -356,4 +360,194 @@ Connection* TFonkDB::requireConnection() const {
     if (!m_connection)
         throw DbError(QStringLiteral("Ana veritabanı bağlantısı kurulmamış."));
     return m_connection;
+}
+
+// --- document counters, movement texts and the amount in words ----------------------------------
+
+namespace {
+
+const char* const kOnes[10] = {"", "BİR", "İKİ", "ÜÇ", "DÖRT", "BEŞ", "ALTI", "YEDİ", "SEKİZ", "DOKUZ"};
+const char* const kTens[10] = {"",     "ON",     "YİRMİ",  "OTUZ",   "KIRK",
+                               "ELLİ", "ALTMIŞ", "YETMİŞ", "SEKSEN", "DOKSAN"};
+const char* const kGroups[6] = {"KATRİLYON", "TRİLYON", "MİLYAR", "MİLYON", "BİN", ""};
+
+QString word(const char* text) {
+    return QString::fromUtf8(text);
+}
+
+struct MovementText {
+    int movementType;
+    int paymentCode; // -1: any payment code
+    const char* debitSide;
+    const char* creditSide;
+};
+
+const std::array<MovementText, 12> kMovementTexts = {{
+    {0, 0, "BORÇ", "ALACAK"},
+    {0, 1, "TEDİYE (K)", "TAHSİLAT (K)"},
+    {0, 2, "TEDİYE (B)", "TAHSİLAT (B)"},
+    {0, 3, "POS-İADE (KK)", "TAHSİLAT (KK)"},
+    {0, 10, "VİRMAN (BORC)", "VİRMAN (ALACAK)"},
+    {1, -1, "MAL SATIŞ", "MAL ALIŞ"},
+    {2, -1, "SATIŞ FATURASI", "ALIŞ FATURASI"},
+    {3, -1, "SATIŞ FAT. (K)", "ALIŞ FAT. (K)"},
+    {4, -1, "BORÇ SENEDİ", "ALACAK SENEDİ"},
+    {5, -1, "VERİLEN ÇEKLER(B)", "ALINAN ÇEKLER(A)"},
+    {9, -1, "ÜRETİM ÇIKIŞ", "ÜRETİM GİRİŞ"},
+    {50, -1, "ÖDEME", "TAHAKKUK"},
+}};
+
+} // namespace
+
+QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
+    Q_UNUSED(Kaydet)
+    if (!m_connection || !m_connection->isOpen())
+        return {};
+    const QString table = SirketDonemTablePrefix + QStringLiteral("Kodlar");
+    const QString where = QStringLiteral(" WHERE KODADI = :KODADI AND YIL = :YIL");
+    // The name and the year travel as parameters: a counter name is the program's word, but
+    // nothing read from a table or a setting is ever pasted into a statement.
+    const Params key{{QStringLiteral("KODADI"), kod_adi},
+                     {QStringLiteral("YIL"), QString::number(appclock::now().date().year())}};
+    const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET SAYI = SAYI + 1") + where;
+    const QString insert = QStringLiteral("INSERT INTO ") + table +
+                           QStringLiteral(" (KODADI, SAYI, METIN, KODHANESIUZUNLUK, YIL) "
+                                          "VALUES (:KODADI, 1, \"\", 6, :YIL)");
+    const bool msSql = DBConnInfo.Db_Type == QLatin1String("msSQL");
+
+    // One transaction around the step and the read-back: on Jet it takes the write lock first
+    // (BEGIN IMMEDIATE), on SQL Server the batch runs serializable with the row locked, so a second
+    // workstation waits instead of reading the same number.
+    try {
+        m_connection->beginTransaction();
+    } catch (const std::exception& e) {
+        showError({QStringLiteral("HATA fnk_OtoKodVer : "), exceptionText(e), kSeparatorLine}, table);
+        return {};
+    }
+    bool ok = true;
+    if (msSql) {
+        ok = fnk_ExecSQLx(QStringLiteral("SET TRANSACTION ISOLATION LEVEL SERIALIZABLE\r\n"
+                                         "IF (EXISTS (SELECT KodlarID FROM ") +
+                              table + QStringLiteral(" WITH (UPDLOCK, HOLDLOCK)") + where +
+                              QStringLiteral("))\r\n ") + update + QStringLiteral("\r\nELSE\r\n ") + insert,
+                          key);
+    } else if (DBConnInfo.Db_Type == QLatin1String("Access")) {
+        const std::optional<RecordSet> found =
+            fnk_ExecSQLf(QStringLiteral("SELECT KodlarID FROM ") + table + where, key);
+        ok = found && fnk_ExecSQLx(found->isEmpty() ? insert : update, key);
+    }
+    std::optional<RecordSet> row;
+    if (ok)
+        row =
+            fnk_ExecSQLf(QStringLiteral("SELECT KodlarID, KODADI, METIN, SAYI, KODHANESIUZUNLUK, YIL FROM ") +
+                             table + where,
+                         key);
+    try {
+        if (row)
+            m_connection->commit();
+        else
+            m_connection->rollback();
+    } catch (const std::exception& e) {
+        try {
+            if (m_connection->transactionDepth() > 0)
+                m_connection->rollback();
+        } catch (const std::exception&) {
+            // The connection has ended the transaction itself.
+        }
+        showError({QStringLiteral("HATA fnk_OtoKodVer : "), exceptionText(e), kSeparatorLine}, table);
+        return {};
+    }
+    if (msSql) // the level stays with the session: later statements read committed again
+        fnk_ExecSQLx(QStringLiteral("SET TRANSACTION ISOLATION LEVEL READ COMMITTED"));
+    if (!row || row->isEmpty())
+        return {};
+    const qint64 number = row->value(0, QStringLiteral("SAYI")).toLongLong();
+    const int digits = fnk_VarToIntDef(row->value(0, QStringLiteral("KODHANESIUZUNLUK")), 0);
+    return fnk_VarToStrDef(row->value(0, QStringLiteral("METIN")), QString()) +
+           fnk_OneSifirKoy(number, digits);
+}
+
+QString TFonkDB::fnk_OneSifirKoy(qint64 SayiINT, int HaneSayisi) {
+    const QString digits = QString::number(SayiINT);
+    return digits.size() >= HaneSayisi ? digits : digits.rightJustified(HaneSayisi, QLatin1Char('0'));
+}
+
+QString TFonkDB::fnk_IslemKoduText(int vIslemKodu, int vOdemeKodu, int vHareketTurKodu) {
+    if (vIslemKodu != 0 && vIslemKodu != 1)
+        return {};
+    for (const MovementText& entry : kMovementTexts) {
+        if (entry.movementType != vHareketTurKodu ||
+            (entry.paymentCode >= 0 && entry.paymentCode != vOdemeKodu))
+            continue;
+        return word(vIslemKodu == 0 ? entry.debitSide : entry.creditSide);
+    }
+    return {};
+}
+
+void TFonkDB::fnk_AciklamaOlustur(int type, const Query* query, QString& text) {
+    if (type != 1)
+        return;
+    const auto fieldText = [query](const char* field) {
+        return fnk_VarToStrDef(query->value(QString::fromLatin1(field)), QString());
+    };
+    text = fieldText("JNSTK_STOKADI") + QStringLiteral("- ") + fieldText("MIKTAR") + QLatin1Char(' ') +
+           fieldText("STOKBIRIM");
+}
+
+QString TFonkDB::fnk_TutarYaziIle(double Tutar, const QString& TLTxt, const QString& KurusTxt,
+                                  int iDonusTuru) {
+    if (iDonusTuru < 0 || iDonusTuru > 2 || !std::isfinite(Tutar))
+        return {};
+    const double amount = std::fabs(Tutar);
+    if (amount >= 1e18)
+        return {};
+    // Rounded to two decimals in the process's number format, as the amount is printed.
+    const QChar separator = platform::locale::formatSettings().decimalSeparator;
+    QString s = platform::locale::formatFloat(QStringLiteral("#############.##"), amount);
+    if (!s.contains(separator))
+        s += separator + QStringLiteral("00");
+    const qsizetype at = s.indexOf(separator);
+    QString lira = s.left(at);
+    QString kurus = s.mid(at + 1, 2);
+    if (lira.size() > 18) // rounding up to 10^18
+        return {};
+    lira = lira.rightJustified(18, QLatin1Char('0'));
+    kurus = kurus.leftJustified(2, QLatin1Char('0'));
+
+    QString liraWords;
+    for (int g = 0; g < 6; ++g) {
+        const int h = lira[g * 3].digitValue();
+        const int t = lira[g * 3 + 1].digitValue();
+        const int o = lira[g * 3 + 2].digitValue();
+        QString group;
+        if (h == 1)
+            group += QStringLiteral("YÜZ");
+        else if (h > 1)
+            group += word(kOnes[h]) + QStringLiteral("YÜZ");
+        if (t > 0)
+            group += word(kTens[t]);
+        if (o > 0)
+            group += word(kOnes[o]);
+        if (!group.isEmpty())
+            group += word(kGroups[g]);
+        if (g == 4 && group == QStringLiteral("BİRBİN"))
+            group = QStringLiteral("BİN");
+        liraWords += group;
+    }
+    QString kurusWords;
+    if (kurus[0].digitValue() > 0)
+        kurusWords += word(kTens[kurus[0].digitValue()]);
+    if (kurus[1].digitValue() > 0)
+        kurusWords += word(kOnes[kurus[1].digitValue()]);
+
+    const QString liraPart = liraWords + QLatin1Char(' ') + TLTxt;
+    const QString kurusPart = kurusWords + QLatin1Char(' ') + KurusTxt;
+    switch (iDonusTuru) {
+    case 0:
+        return kurusWords.isEmpty() ? liraPart : liraPart + QLatin1Char('-') + kurusPart;
+    case 1:
+        return liraPart;
+    default:
+        return kurusPart;
+    }
 }

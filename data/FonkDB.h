@@ -99,6 +99,30 @@ private:
     platform::db::Connection* m_connection = nullptr;
     platform::db::Query* m_querySelf = nullptr;
     std::unique_ptr<TfrmError> m_ownErrorDialog; // only when the program's frmError does not exist
+
+public:
+    // --- document counters, movement texts and the amount in words ---
+
+    // Advances the counter kod_adi of the current year in the session's Kodlar table and returns
+    // METIN + the number padded to KODHANESIUZUNLUK digits; "" when no counter row can be read. A
+    // missing row starts at 1 with 6 digits. The read, increment and read-back run in one
+    // transaction (the write lock is taken first), so two workstations never get the same number.
+    // Kaydet has no effect: every call consumes a number.
+    QString fnk_OtoKodVer(const QString& kod_adi, bool Kaydet = true);
+    // The integer as decimal text, left-padded with "0" to HaneSayisi characters.
+    static QString fnk_OneSifirKoy(qint64 SayiINT, int HaneSayisi);
+    // The display text of a movement from its operation, payment and movement-type codes; "" when
+    // nothing matches.
+    static QString fnk_IslemKoduText(int vIslemKodu, int vOdemeKodu, int vHareketTurKodu);
+    // Type 1: the stock name, "- ", the quantity, " " and the unit of the query's current row;
+    // any other type leaves the text as it is. A missing field throws DbError.
+    static void fnk_AciklamaOlustur(int type, const platform::db::Query* query, QString& text);
+    // The amount in Turkish words, upper case, words run together. iDonusTuru 0: lira words + " " +
+    // TLTxt and, when there are kurus words, "-" + kurus words + " " + KurusTxt; 1: the lira part only;
+    // 2: the kurus part only; anything else "". A negative amount is written by its absolute value;
+    // 10^18 and more (and a non-finite amount) give "".
+    static QString fnk_TutarYaziIle(double Tutar, const QString& TLTxt, const QString& KurusTxt,
+                                    int iDonusTuru);
 };
 
 inline TFonkDB* FonkDB = nullptr;

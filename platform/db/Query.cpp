@@ -243,6 +243,7 @@ void Query::open() {
 }
 
 void Query::close() {
+    const bool wasOpen = m_state != State::Inactive;
     m_state = State::Inactive;
     m_data = RecordSet{};
     m_row = -1;
@@ -250,6 +251,8 @@ void Query::close() {
     m_buffer.clear();
     m_changed.clear();
     m_target = WriteTarget{};
+    if (wasOpen)
+        emit afterClose();
 }
 
 void Query::requery() {
@@ -638,7 +641,30 @@ void Query::deleteRecord() {
     m_data.rows.removeAt(m_row);
     const int row = m_data.rows.isEmpty() ? -1 : std::min(m_row, static_cast<int>(m_data.rows.size()) - 1);
     m_row = -2; // force the scroll notice: another row is current now
+    emit afterDelete();
     scrolled(row, m_data.rows.isEmpty(), m_data.rows.isEmpty());
+}
+
+int Query::fieldCount() const {
+    return m_data.fields.size();
+}
+
+QMetaType::Type Query::fieldType(int field) const {
+    return field >= 0 && field < m_data.fields.size() ? m_data.fields[field].type : QMetaType::UnknownType;
+}
+
+QVariant Query::cell(int row, int field) const {
+    if (row < 0 || row >= m_data.rows.size())
+        return {};
+    return m_data.rows[row].value(field);
+}
+
+void Query::setRecNo(int row) {
+    requireActive();
+    checkBrowseMode();
+    if (row < 0 || row >= m_data.rows.size())
+        return;
+    scrolled(row, false, false);
 }
 
 } // namespace platform::db

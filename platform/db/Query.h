@@ -68,10 +68,30 @@ public:
 
     void requery();
 
+    // Cells of the stored rows by row and field index, read in place for views over the whole
+    // dataset (the grid); out of range gives a null value. The edit buffer is not seen here.
+    int fieldCount() const;
+    QMetaType::Type fieldType(int field) const;
+    QVariant cell(int row, int field) const;
+    // Makes a row current as navigation does (pending changes are posted first).
+    void setRecNo(int row);
+
+    // The dataset's filter text, filtered flag and sort order, set by the grid's filter hand-over.
+    // Navigation and recordCount() still see every row; platform::db::DatasetView reads the rows
+    // in this filter and order on the client side, never through SQL.
+    QString filter() const { return m_filter; }
+    void setFilter(const QString& filter) { m_filter = filter; }
+    bool filtered() const { return m_filtered; }
+    void setFiltered(bool filtered) { m_filtered = filtered; }
+    QString sort() const { return m_sort; }
+    void setSort(const QString& sort) { m_sort = sort; }
+
 signals:
     void afterOpen();
     void afterScroll();
     void afterPost();
+    void afterDelete();
+    void afterClose();
 
 private:
     struct WriteTarget {
@@ -108,6 +128,9 @@ private:
     bool m_eof = true;
     int m_rowBeforeInsert = -1;
     WriteTarget m_target;
+    QString m_filter;
+    bool m_filtered = false;
+    QString m_sort;
 };
 
 } // namespace platform::db

@@ -1,0 +1,618 @@
+#include "platform/grid/DatasetModel.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/JetCollation.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/Locale.h"
+
+#include <QDate>
+#include <QDateTime>
+
+#include <algorithm>
+
+namespace platform::grid {
+
+namespace {
+
+bool isNull(const QVariant& v) {
+    return !v.isValid() || v.isNull();
+}
+
+bool isNumberType(int type) {
+    switch (type) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isTicked(const QVariant& v) {
+    if (isNull(v))
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return !(t.isEmpty() || t == QLatin1String("0") ||
+                 t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0);
+    }
+    return v.toDouble() != 0.0 || (v.typeId() == QMetaType::Bool && v.toBool());
+}
+
+QString plainText(const QVariant& v, const QString& format) {
+    if (isNull(v))
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return format.isEmpty() ? locale::floatToStr(v.toDouble())
+                                : locale::formatFloat(format, v.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return format.isEmpty() ? v.toString() : locale::formatFloat(format, v.toDouble());
+    case QMetaType::QDate:
+        return locale::dateToStr(v.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        QString text = locale::dateToStr(dt.date());
+        if (dt.time().msecsSinceStartOfDay() != 0)
+            text += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
+        return text;
+    }
+    default:
+        return v.toString();
+    }
+}
+
+// A sort key taken once per row, so a sort compares plain values rather than variants.
+struct SortValue {
+    int rank = 0; // 0 null, 1 number, 2 text
+    double number = 0.0;
+    QByteArray text; // UTF-8
+};
+
+SortValue sortValueOf(const QVariant& v) {
+    SortValue s;
+    if (isNull(v))
+        return s;
+    const int type = v.typeId();
+    if (isNumberType(type) || type == QMetaType::Bool) {
+        s.rank = 1;
+        s.number = type == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
+    } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
+        s.rank = 1;
+        const QDateTime dt = type == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+        s.number = static_cast<double>(dt.toMSecsSinceEpoch());
+    } else {
+        s.rank = 2;
+        s.text = v.toString().toUtf8();
+    }
+    return s;
+}
+
+int compareSortValues(const SortValue& a, const SortValue& b, bool localeAware) {
+    if (a.rank != b.rank)
+        return a.rank < b.rank ? -1 : 1;
+    if (a.rank == 1)
+        return a.number < b.number ? -1 : (a.number > b.number ? 1 : 0);
+    if (a.rank == 2) {
+        const int c = localeAware
+                          ? db::jet::turkishCompare(std::string_view(a.text.constData(), a.text.size()),
+                                                    std::string_view(b.text.constData(), b.text.size()))
+                          : a.text.compare(b.text);
+        return c < 0 ? -1 : (c > 0 ? 1 : 0);
+    }
+    return 0;
+}
+
+QString fold(const QString& text) {
+    return db::jet::turkishLower(text);
+}
+
+} // namespace
+
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+DatasetModel::~DatasetModel() = default;
+
+void DatasetModel::setQuery(db::Query* query) {
+    beginResetModel();
+    if (db::Query* old = m_query.data())
+        disconnect(old, nullptr, this, nullptr);
+    m_query = query;
+    if (query) {
+        connect(query, &db::Query::afterOpen, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::afterClose, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::afterPost, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::afterDelete, this, &DatasetModel::datasetChanged);
+        connect(query, &QObject::destroyed, this, &DatasetModel::datasetChanged);
+    }
+    resolveFields();
+    rebuild();
+    endResetModel();
+}
+
+db::Query* DatasetModel::query() const {
+    return m_query.data();
+}
+
+void DatasetModel::setColumns(const QList<GridColumn>& columns) {
+    beginResetModel();
+    m_columns = columns;
+    m_autoColumns = columns.isEmpty();
+    m_sort.clear();
+    m_findIndex.clear();
+    m_findIndexBuilt = false;
+    resolveFields();
+    rebuild();
+    endResetModel();
+}
+
+void DatasetModel::setColumnSummary(int column, SummaryKind kind) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].summary = kind;
+    computeSummaries();
+}
+
+int DatasetModel::columnOfField(const QString& fieldName) const {
+    for (int c = 0; c < m_columns.size(); ++c)
+        if (m_columns[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
+            return c;
+    return -1;
+}
+
+void DatasetModel::datasetChanged() {
+    if (m_inSetData) {
+        m_changedInSetData = true;
+        return;
+    }
+    beginResetModel();
+    m_findIndex.clear();
+    m_findIndexBuilt = false;
+    resolveFields();
+    rebuild();
+    endResetModel();
+}
+
+void DatasetModel::resolveFields() {
+    const bool open = m_query && m_query->isOpen();
+    const QStringList names = open ? m_query->fieldNames() : QStringList();
+    if (m_autoColumns) {
+        m_columns.clear();
+        for (const QString& name : names) {
+            GridColumn column;
+            column.fieldName = name;
+            m_columns.append(column);
+        }
+    }
+    m_fieldOfColumn.assign(m_columns.size(), -1);
+    m_lookup.assign(m_columns.size(), {});
+    for (int c = 0; c < m_columns.size(); ++c) {
+        for (int f = 0; f < names.size(); ++f) {
+            if (names[f].compare(m_columns[c].fieldName, Qt::CaseInsensitive) == 0) {
+                m_fieldOfColumn[c] = f;
+                break;
+            }
+        }
+        for (const auto& [key, text] : m_columns[c].lookupItems)
+            m_lookup[c].insert(key.toString(), text);
+    }
+    // A filter naming a field this dataset lacks cannot apply: drop it rather than hide every row.
+    if (!m_filter.isEmpty()) {
+        try {
+            m_filter.bind([this](const QString& name) {
+                const int c = columnOfField(name);
+                return c < 0 ? -1 : m_fieldOfColumn[c];
+            });
+            m_filterBound = true;
+        } catch (const db::DbError&) {
+            m_filterBound = false;
+        }
+    }
+}
+
+void DatasetModel::rebuild() {
+    m_rowCount = 0;
+    const int stored = m_query && m_query->isOpen() ? m_query->recordCount() : 0;
+    const bool filtering = m_filterActive && !m_filter.isEmpty() && m_filterBound;
+    QList<SortColumn> sort;
+    for (const SortColumn& s : m_sort)
+        if (s.column >= 0 && s.column < m_columns.size() && m_fieldOfColumn[s.column] >= 0)
+            sort.append(s);
+
+    m_beforeFind.clear();
+    m_identity = !filtering && sort.isEmpty();
+    if (!m_identity) {
+        m_beforeFind.reserve(stored);
+        for (int r = 0; r < stored; ++r) {
+            if (filtering && !m_filter.matches([this, r](int field) { return m_query->cell(r, field); }))
+                continue;
+            m_beforeFind.push_back(r);
+        }
+        if (!sort.isEmpty()) {
+            std::vector<std::vector<SortValue>> keys(sort.size());
+            for (int k = 0; k < sort.size(); ++k) {
+                keys[k].resize(stored);
+                const int field = m_fieldOfColumn[sort[k].column];
+                for (int r : m_beforeFind)
+                    keys[k][r] = sortValueOf(m_query->cell(r, field));
+            }
+            std::stable_sort(m_beforeFind.begin(), m_beforeFind.end(), [&](int x, int y) {
+                for (int k = 0; k < sort.size(); ++k) {
+                    const int c = compareSortValues(keys[k][x], keys[k][y], m_localeAware);
+                    if (c != 0)
+                        return sort[k].order == Qt::DescendingOrder ? c > 0 : c < 0;
+                }
+                return false;
+            });
+        }
+    }
+    applyFind(false);
+    computeSummaries();
+}
+
+void DatasetModel::applyFind(bool narrowing) {
+    const int stored = m_query && m_query->isOpen() ? m_query->recordCount() : 0;
+    if (m_findWords.isEmpty()) {
+        m_order = m_beforeFind;
+        m_rowCount = m_identity ? stored : static_cast<int>(m_order.size());
+        return;
+    }
+    buildFindIndex();
+    const auto hit = [this](int r) {
+        const QString& text = m_findIndex[r];
+        for (const QString& word : m_findWords)
+            if (!text.contains(word))
+                return false;
+        return true;
+    };
+    std::vector<int> kept;
+    if (narrowing) {
+        for (int r : m_order)
+            if (hit(r))
+                kept.push_back(r);
+    } else if (m_identity) {
+        for (int r = 0; r < stored; ++r)
+            if (hit(r))
+                kept.push_back(r);
+    } else {
+        for (int r : m_beforeFind)
+            if (hit(r))
+                kept.push_back(r);
+    }
+    m_order = std::move(kept);
+    m_rowCount = static_cast<int>(m_order.size());
+}
+
+bool DatasetModel::findActive() const {
+    return !m_findWords.isEmpty();
+}
+
+void DatasetModel::buildFindIndex() const {
+    const int stored = m_query && m_query->isOpen() ? m_query->recordCount() : 0;
+    if (static_cast<int>(m_findIndex.size()) == stored && m_findIndexBuilt)
+        return;
+    m_findIndex.assign(stored, QString());
+    for (int r = 0; r < stored; ++r) {
+        QString text;
+        for (int c = 0; c < m_columns.size(); ++c) {
+            if (!m_columns[c].visible || m_columns[c].kind == ColumnKind::Check)
+                continue;
+            if (!text.isEmpty())
+                text += QChar(0x1F); // a word never matches across two cells
+            text += cellText(r, c);
+        }
+        m_findIndex[r] = fold(text);
+    }
+    m_findIndexBuilt = true;
+}
+
+void DatasetModel::prepareFind() {
+    buildFindIndex();
+}
+
+int DatasetModel::fieldOf(int column) const {
+    return column >= 0 && column < static_cast<int>(m_fieldOfColumn.size()) ? m_fieldOfColumn[column] : -1;
+}
+
+int DatasetModel::sourceRow(int row) const {
+    if (row < 0 || row >= m_rowCount)
+        return -1;
+    if (m_identity && m_findWords.isEmpty())
+        return row;
+    return m_order[row];
+}
+
+int DatasetModel::rowOfSource(int sourceRow) const {
+    if (sourceRow < 0)
+        return -1;
+    if (m_identity && m_findWords.isEmpty())
+        return sourceRow < m_rowCount ? sourceRow : -1;
+    const auto it = std::find(m_order.begin(), m_order.end(), sourceRow);
+    return it == m_order.end() ? -1 : static_cast<int>(it - m_order.begin());
+}
+
+void DatasetModel::setSortOrder(const QList<SortColumn>& order) {
+    beginResetModel();
+    m_sort.clear();
+    for (const SortColumn& s : order)
+        if (s.column >= 0 && s.column < m_columns.size() && m_columns[s.column].sorting)
+            m_sort.append(s);
+    rebuild();
+    endResetModel();
+}
+
+void DatasetModel::clearSort() {
+    setSortOrder({});
+}
+
+void DatasetModel::sort(int column, Qt::SortOrder order) {
+    if (column < 0) {
+        clearSort();
+        return;
+    }
+    setSortOrder({SortColumn{column, order}});
+}
+
+void DatasetModel::setFilterText(const QString& text) {
+    db::DatasetFilter parsed = db::DatasetFilter::parse(text); // throws before anything changes
+    beginResetModel();
+    m_filterText = text.trimmed();
+    m_filter = parsed;
+    m_filterBound = true;
+    resolveFields();
+    rebuild();
+    endResetModel();
+}
+
+void DatasetModel::setFilterActive(bool active) {
+    if (active == m_filterActive)
+        return;
+    beginResetModel();
+    m_filterActive = active;
+    rebuild();
+    endResetModel();
+}
+
+void DatasetModel::setFindText(const QString& text) {
+    const QString folded = fold(text.trimmed());
+    const QStringList words = folded.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (words == m_findWords)
+        return;
+    // Every old word still contained in a new one: the new rows are a subset of the current ones.
+    bool narrowing = !m_findWords.isEmpty();
+    for (const QString& old : m_findWords) {
+        bool covered = false;
+        for (const QString& w : words)
+            covered = covered || w.contains(old);
+        narrowing = narrowing && covered;
+    }
+    beginResetModel();
+    m_findText = text;
+    m_findWords = words;
+    applyFind(narrowing);
+    computeSummaries();
+    endResetModel();
+}
+
+QVariant DatasetModel::cellValue(int sourceRow, int column) const {
+    const int field = fieldOf(column);
+    if (field < 0 || !m_query)
+        return {};
+    return m_query->cell(sourceRow, field);
+}
+
+QString DatasetModel::cellText(int sourceRow, int column) const {
+    const GridColumn& col = m_columns[column];
+    const QVariant v = cellValue(sourceRow, column);
+    switch (col.kind) {
+    case ColumnKind::Check:
+        return {};
+    case ColumnKind::Lookup:
+        return isNull(v) ? QString() : m_lookup[column].value(v.toString());
+    case ColumnKind::Text:
+        break;
+    }
+    return plainText(v, col.displayFormat);
+}
+
+QString DatasetModel::displayText(int row, int column) const {
+    const int sr = sourceRow(row);
+    if (sr < 0 || column < 0 || column >= m_columns.size())
+        return {};
+    return cellText(sr, column);
+}
+
+QVariant DatasetModel::sourceValue(int row, int column) const {
+    const int sr = sourceRow(row);
+    if (sr < 0 || column < 0 || column >= m_columns.size())
+        return {};
+    return cellValue(sr, column);
+}
+
+void DatasetModel::computeSummaries() {
+    m_summaries.assign(m_columns.size(), QVariant());
+    bool any = false;
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const SummaryKind kind = m_columns[c].summary;
+        if (kind == SummaryKind::None || m_fieldOfColumn[c] < 0)
+            continue;
+        any = true;
+        double sum = 0.0;
+        int count = 0;
+        QVariant best;
+        for (int row = 0; row < m_rowCount; ++row) {
+            const QVariant v = cellValue(sourceRow(row), c);
+            if (isNull(v))
+                continue;
+            ++count;
+            if (kind == SummaryKind::Sum || kind == SummaryKind::Average)
+                sum += v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
+            else if (kind == SummaryKind::Min || kind == SummaryKind::Max) {
+                const int order = isNull(best) ? 0 : db::compareCells(v, best);
+                if (isNull(best) || (kind == SummaryKind::Min ? order < 0 : order > 0))
+                    best = v;
+            }
+        }
+        switch (kind) {
+        case SummaryKind::Sum:
+            m_summaries[c] = sum;
+            break;
+        case SummaryKind::Count:
+            m_summaries[c] = count;
+            break;
+        case SummaryKind::Average:
+            m_summaries[c] = count > 0 ? QVariant(sum / count) : QVariant();
+            break;
+        case SummaryKind::Min:
+        case SummaryKind::Max:
+            m_summaries[c] = best;
+            break;
+        case SummaryKind::None:
+            break;
+        }
+    }
+    if (any || !m_summaries.empty())
+        emit summariesChanged();
+}
+
+QVariant DatasetModel::summaryValue(int column) const {
+    if (column < 0 || column >= static_cast<int>(m_summaries.size()))
+        return {};
+    return m_summaries[column];
+}
+
+QString DatasetModel::summaryText(int column) const {
+    const QVariant v = summaryValue(column);
+    if (isNull(v))
+        return {};
+    const GridColumn& col = m_columns[column];
+    if (col.summary == SummaryKind::Count)
+        return QString::number(v.toInt());
+    const QString format = col.summaryFormat.isEmpty() ? col.displayFormat : col.summaryFormat;
+    return plainText(v, format);
+}
+
+void DatasetModel::setEditable(bool editable) {
+    m_editable = editable;
+}
+
+int DatasetModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : m_rowCount;
+}
+
+int DatasetModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(m_columns.size());
+}
+
+QVariant DatasetModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columns.size())
+        return {};
+    const int sr = sourceRow(index.row());
+    const GridColumn& col = m_columns[index.column()];
+    switch (role) {
+    case Qt::DisplayRole:
+        return cellText(sr, index.column());
+    case Qt::EditRole: {
+        const QVariant v = cellValue(sr, index.column());
+        return col.kind == ColumnKind::Check ? QVariant(isTicked(v)) : v;
+    }
+    case Qt::CheckStateRole:
+        if (col.kind == ColumnKind::Check)
+            return isTicked(cellValue(sr, index.column())) ? Qt::Checked : Qt::Unchecked;
+        return {};
+    case Qt::TextAlignmentRole:
+        if (col.kind == ColumnKind::Text &&
+            isNumberType(m_query ? m_query->fieldType(fieldOf(index.column())) : QMetaType::UnknownType))
+            return QVariant::fromValue<Qt::Alignment>(Qt::AlignRight | Qt::AlignVCenter);
+        return {};
+    default:
+        return {};
+    }
+}
+
+QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Horizontal) {
+        if (section < 0 || section >= m_columns.size())
+            return {};
+        if (role == Qt::DisplayRole)
+            return m_columns[section].caption.isEmpty() ? m_columns[section].fieldName
+                                                        : m_columns[section].caption;
+        return {};
+    }
+    if (role == Qt::DisplayRole && section >= 0 && section < m_rowCount)
+        return QString();
+    return {};
+}
+
+Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
+    if (!index.isValid())
+        return Qt::NoItemFlags;
+    Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    const GridColumn& col = m_columns.value(index.column());
+    const bool writable = m_editable && !col.readOnly && !col.calculated && fieldOf(index.column()) >= 0;
+    if (writable)
+        f |= col.kind == ColumnKind::Check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
+    return f;
+}
+
+bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int role) {
+    if (!index.isValid() || !m_query || !(flags(index) & (Qt::ItemIsEditable | Qt::ItemIsUserCheckable)))
+        return false;
+    const GridColumn& col = m_columns[index.column()];
+    QVariant stored = value;
+    if (col.kind == ColumnKind::Check) {
+        if (role != Qt::CheckStateRole && role != Qt::EditRole)
+            return false;
+        const bool ticked = role == Qt::CheckStateRole ? value.toInt() == Qt::Checked : value.toBool();
+        stored = ticked; // a true binds -1 in a Yes/No column
+    } else if (role != Qt::EditRole) {
+        return false;
+    }
+    const int sr = sourceRow(index.row());
+    // An editor closed without a change writes nothing (a focus change must never post a row).
+    const QVariant current = cellValue(sr, index.column());
+    if (col.kind == ColumnKind::Check ? isTicked(current) == stored.toBool()
+                                      : (!isNull(current) && !isNull(stored) &&
+                                         current.typeId() == stored.typeId() && current == stored) ||
+                                            (isNull(current) && isNull(stored)))
+        return true;
+    m_inSetData = true;
+    m_changedInSetData = false;
+    bool ok = false;
+    try {
+        m_query->setRecNo(sr);
+        m_query->edit();
+        m_query->setValue(col.fieldName, stored);
+        m_query->post();
+        ok = true;
+    } catch (const db::DbError& e) {
+        if (m_query->state() == db::Query::State::Edit || m_query->state() == db::Query::State::Insert)
+            m_query->cancel();
+        dialogs::showMessage(e.message(), dialogs::DialogType::Error);
+    }
+    m_inSetData = false;
+    if (ok) {
+        // A posted edit keeps the row count: repaint the row and recount the footers.
+        m_findIndex.clear();
+        m_findIndexBuilt = false;
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        computeSummaries();
+    }
+    return ok;
+}
+
+} // namespace platform::grid

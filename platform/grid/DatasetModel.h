@@ -1,0 +1,136 @@
+#pragma once
+// The item model of a grid over a Query. Cells are read in place through the dataset's cell
+// accessor, nothing is copied into items: the model keeps only the order of the visible rows
+// (sort, grid filter and find text applied on the client side) and the footer summaries, which are
+// computed once per change of the rows, never per paint.
+//
+// The model follows the dataset: opening, closing, posting or deleting resets it. Editing a cell
+// makes its row current, puts the dataset into edit, sets the value and posts it.
+
+#include "platform/db/DatasetFilter.h"
+#include "platform/grid/GridColumn.h"
+
+#include <QAbstractTableModel>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <vector>
+
+namespace platform::db {
+class Query;
+}
+
+namespace platform::grid {
+
+struct SortColumn {
+    int column = -1; // model column
+    Qt::SortOrder order = Qt::AscendingOrder;
+};
+
+class DatasetModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit DatasetModel(QObject* parent = nullptr);
+    ~DatasetModel() override;
+
+    void setQuery(db::Query* query);
+    db::Query* query() const;
+
+    // The columns shown; an empty list shows every field of the dataset as a text column.
+    void setColumns(const QList<GridColumn>& columns);
+    const QList<GridColumn>& columns() const { return m_columns; }
+    const GridColumn& column(int column) const { return m_columns.at(column); }
+    void setColumnSummary(int column, SummaryKind kind);
+    int columnOfField(const QString& fieldName) const; // -1 when no column shows it
+
+    // Rows of the model and of the dataset; -1 when out of range or not visible.
+    int sourceRow(int row) const;
+    int rowOfSource(int sourceRow) const;
+
+    // Sorting: stable, on the columns in the given order. Columns that do not allow sorting are
+    // skipped. sort() from a header click sorts on that one column.
+    void setSortOrder(const QList<SortColumn>& order);
+    QList<SortColumn> sortOrder() const { return m_sort; }
+    void clearSort();
+    void sort(int column, Qt::SortOrder order = Qt::AscendingOrder) override;
+    void setLocaleAwareSorting(bool on) { m_localeAware = on; }
+    bool localeAwareSorting() const { return m_localeAware; }
+
+    // The grid filter, in the dataset filter's text (platform/db/DatasetFilter.h). Setting a text
+    // that does not parse throws DbError and keeps the previous filter.
+    void setFilterText(const QString& text);
+    QString filterText() const { return m_filterText; }
+    void setFilterActive(bool active);
+    bool filterActive() const { return m_filterActive; }
+
+    // The find panel's text: rows whose shown texts contain every word of it (case-insensitive,
+    // Turkish casing) stay visible. Narrowing a text searches only the rows the last one kept.
+    void setFindText(const QString& text);
+    QString findText() const { return m_findText; }
+    bool findActive() const;
+    // Builds the folded row texts the find panel searches (the grid calls it when the panel opens,
+    // so typing only scans).
+    void prepareFind();
+
+    // Footer value of a column over the visible rows (null when it has no summary) and its text.
+    QVariant summaryValue(int column) const;
+    QString summaryText(int column) const;
+
+    void setEditable(bool editable);
+    bool editable() const { return m_editable; }
+
+    // The text a cell shows (display format, lookup text; empty for a check column).
+    QString displayText(int row, int column) const;
+    QVariant sourceValue(int row, int column) const; // the stored value
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+
+signals:
+    void summariesChanged();
+
+private:
+    void datasetChanged();
+    void rebuild(); // order and summaries; the caller resets the model around it
+    void applyFind(bool narrowing);
+    void resolveFields();
+    int fieldOf(int column) const;
+    void computeSummaries();
+    void buildFindIndex() const;
+    QString cellText(int sourceRow, int column) const;
+    QVariant cellValue(int sourceRow, int column) const;
+
+    QPointer<db::Query> m_query;
+    QList<GridColumn> m_columns;
+    bool m_autoColumns = true;
+    std::vector<int> m_fieldOfColumn;              // dataset field index per column, -1 when missing
+    std::vector<QHash<QString, QString>> m_lookup; // lookup texts per column, by key text
+    // Visible rows in order; empty with m_identity means every stored row in stored order.
+    std::vector<int> m_order;
+    bool m_identity = true;
+    int m_rowCount = 0;
+    QList<SortColumn> m_sort;
+    bool m_localeAware = true;
+    QString m_filterText;
+    db::DatasetFilter m_filter;
+    bool m_filterActive = false;
+    bool m_filterBound = true;
+    QString m_findText;
+    QStringList m_findWords;
+    std::vector<int> m_beforeFind;            // rows after sort and filter, before the find text
+    mutable std::vector<QString> m_findIndex; // folded row texts by stored row, built on the first find
+    mutable bool m_findIndexBuilt = false;
+    std::vector<QVariant> m_summaries;
+    bool m_editable = false;
+    bool m_inSetData = false;
+    bool m_changedInSetData = false;
+};
+
+} // namespace platform::grid

@@ -1,0 +1,495 @@
+#include "platform/grid/GridView.h"
+
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/ini/IniFile.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QSaveFile>
+#include <QScrollBar>
+#include <QShortcut>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace platform::grid {
+
+namespace {
+
+// Paints cells without the focus rectangle when the options ask so.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    CellDelegate(const GridOptions& options, QObject* parent)
+        : QStyledItemDelegate(parent), m_options(options) {}
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!m_options.focusRect)
+            option->state &= ~QStyle::State_HasFocus;
+    }
+
+private:
+    const GridOptions& m_options;
+};
+
+const char* summaryName(SummaryKind kind) {
+    switch (kind) {
+    case SummaryKind::Sum:
+        return "SUM";
+    case SummaryKind::Count:
+        return "COUNT";
+    case SummaryKind::Min:
+        return "MIN";
+    case SummaryKind::Max:
+        return "MAX";
+    case SummaryKind::Average:
+        return "AVERAGE";
+    case SummaryKind::None:
+        break;
+    }
+    return "NONE";
+}
+
+SummaryKind summaryFromName(const QString& name) {
+    for (SummaryKind kind :
+         {SummaryKind::Sum, SummaryKind::Count, SummaryKind::Min, SummaryKind::Max, SummaryKind::Average})
+        if (name.compare(QLatin1String(summaryName(kind)), Qt::CaseInsensitive) == 0)
+            return kind;
+    return SummaryKind::None;
+}
+
+QString oneLine(QString text) {
+    text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return text;
+}
+
+} // namespace
+
+GridView::GridView(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("GridView"));
+    m_model = new DatasetModel(this);
+    m_table = new QTableView(this);
+    m_table->setObjectName(QStringLiteral("GridTable"));
+    m_table->setModel(m_model);
+    m_table->setItemDelegate(new CellDelegate(m_options, m_table));
+    m_table->setSelectionMode(QAbstractItemView::SingleSelection);
+    // Fixed row heights keep a view over many rows from measuring every row.
+    m_table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_table->horizontalHeader()->setSectionsMovable(true);
+    m_table->horizontalHeader()->setSectionsClickable(true);
+    m_table->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_table->installEventFilter(this);
+
+    m_footer = new GridFooter(m_table, m_model, this);
+    m_footer->setObjectName(QStringLiteral("GridFooter"));
+
+    m_findBar = new QWidget(this);
+    m_findBar->setObjectName(QStringLiteral("FindPanel"));
+    auto* findLayout = new QHBoxLayout(m_findBar);
+    findLayout->setContentsMargins(2, 2, 2, 2);
+    m_findEdit = new QLineEdit(m_findBar);
+    m_findEdit->setObjectName(QStringLiteral("FindPanelEdit"));
+    m_findEdit->setClearButtonEnabled(true);
+    m_findEdit->installEventFilter(this);
+    findLayout->addWidget(m_findEdit);
+    m_findBar->hide();
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_table);
+    layout->addWidget(m_footer);
+    layout->addWidget(m_findBar);
+
+    connect(m_findEdit, &QLineEdit::textChanged, m_model, &DatasetModel::setFindText);
+    connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &GridView::headerClicked);
+    connect(m_table->horizontalHeader(), &QWidget::customContextMenuRequested, this, &GridView::headerMenu);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            &GridView::currentRowChanged);
+    connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current, const QModelIndex& previous) {
+                if (previous.isValid() && m_table->isPersistentEditorOpen(previous))
+                    m_table->closePersistentEditor(previous);
+                if (m_options.editButtonsForFocusedRecord && m_options.editing && current.isValid() &&
+                    (m_model->flags(current) & Qt::ItemIsEditable))
+                    m_table->openPersistentEditor(current);
+            });
+    connect(m_model, &QAbstractItemModel::modelReset, this, &GridView::datasetScrolled);
+
+    auto* find = new QShortcut(QKeySequence::Find, this);
+    find->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(find, &QShortcut::activated, this, &GridView::showFindPanel);
+
+    applyOptions();
+}
+
+GridView::~GridView() = default;
+
+void GridView::setQuery(db::Query* query) {
+    if (db::Query* old = m_model->query())
+        disconnect(old, nullptr, this, nullptr);
+    m_model->setQuery(query);
+    if (query)
+        connect(query, &db::Query::afterScroll, this, &GridView::datasetScrolled);
+    datasetScrolled();
+}
+
+db::Query* GridView::query() const {
+    return m_model->query();
+}
+
+void GridView::setColumns(const QList<GridColumn>& columns) {
+    m_model->setColumns(columns);
+    for (int c = 0; c < columns.size(); ++c) {
+        m_table->setColumnWidth(c, columns[c].width);
+        m_table->setColumnHidden(c, !columns[c].visible);
+    }
+    m_footer->update();
+}
+
+void GridView::applyOptions() {
+    const GridOptions& o = m_options;
+    m_model->setEditable(o.editing);
+    m_model->setLocaleAwareSorting(o.localeAwareSorting);
+    m_model->setFilterActive(o.filterActive && !m_model->filterText().isEmpty());
+    if (!o.editing)
+        m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    else if (o.immediateEditor)
+        m_table->setEditTriggers(QAbstractItemView::AllEditTriggers);
+    else
+        m_table->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                                 QAbstractItemView::AnyKeyPressed);
+    m_table->setSelectionBehavior(o.cellSelect && !o.invertSelect ? QAbstractItemView::SelectItems
+                                                                  : QAbstractItemView::SelectRows);
+    m_table->setTabKeyNavigation(o.tabMovesBetweenCells);
+    m_table->verticalHeader()->setVisible(o.showIndicator);
+    if (o.showIndicator)
+        m_table->verticalHeader()->setFixedWidth(o.indicatorWidth);
+    if (o.dataRowHeight > 0)
+        m_table->verticalHeader()->setDefaultSectionSize(o.dataRowHeight);
+    if (o.headerHeight > 0)
+        m_table->horizontalHeader()->setFixedHeight(o.headerHeight);
+    m_table->horizontalHeader()->setTextElideMode(o.headerEndEllipsis ? Qt::ElideRight : Qt::ElideNone);
+    m_table->setWordWrap(o.cellAutoHeightLines > 1);
+    m_table->horizontalHeader()->setContextMenuPolicy(o.quickCustomization ? Qt::CustomContextMenu
+                                                                           : Qt::DefaultContextMenu);
+    m_footer->setVisible(o.showFooter);
+    m_footer->updateGeometry();
+    if (!o.findPanelOnDemand)
+        showFindPanel();
+    QBoxLayout* box = static_cast<QBoxLayout*>(layout());
+    box->removeWidget(m_findBar);
+    box->insertWidget(o.findPanelAtBottom ? box->count() : 0, m_findBar);
+    m_table->viewport()->update();
+}
+
+void GridView::setStyleFor(StyleSlot slot, const GridStyle* style) {
+    m_styles[static_cast<int>(slot)] = style;
+    applyStyles();
+}
+
+const GridStyle* GridView::styleFor(StyleSlot slot) const {
+    return m_styles[static_cast<int>(slot)];
+}
+
+void GridView::applyStyles() {
+    QPalette table = m_table->palette();
+    const auto put = [](QPalette& p, QPalette::ColorGroup group, QPalette::ColorRole role, const QColor& c) {
+        if (c.isValid())
+            p.setColor(group, role, c);
+    };
+    if (const GridStyle* s = styleFor(StyleSlot::Background))
+        put(table, QPalette::All, QPalette::Window, s->color);
+    if (const GridStyle* s = styleFor(StyleSlot::Content)) {
+        put(table, QPalette::All, QPalette::Base, s->color);
+        put(table, QPalette::All, QPalette::Text, s->textColor);
+    }
+    if (const GridStyle* s = styleFor(StyleSlot::Selection)) {
+        put(table, QPalette::Active, QPalette::Highlight, s->color);
+        put(table, QPalette::Active, QPalette::HighlightedText, s->textColor);
+    }
+    if (const GridStyle* s = styleFor(StyleSlot::InactiveSelection)) {
+        put(table, QPalette::Inactive, QPalette::Highlight, s->color);
+        put(table, QPalette::Inactive, QPalette::HighlightedText, s->textColor);
+    }
+    m_table->setPalette(table);
+    const auto styleWidget = [&](QWidget* w, const GridStyle* s) {
+        if (!s)
+            return;
+        QPalette p = w->palette();
+        put(p, QPalette::All, QPalette::Window, s->color);
+        put(p, QPalette::All, QPalette::Button, s->color);
+        put(p, QPalette::All, QPalette::WindowText, s->textColor);
+        put(p, QPalette::All, QPalette::ButtonText, s->textColor);
+        w->setPalette(p);
+        w->setAutoFillBackground(s->color.isValid());
+        QFont f = w->font();
+        f.setBold(s->bold);
+        w->setFont(f);
+    };
+    styleWidget(m_table->horizontalHeader(), styleFor(StyleSlot::Header));
+    styleWidget(m_footer, styleFor(StyleSlot::Footer));
+    styleWidget(m_findBar, styleFor(StyleSlot::FindPanel));
+}
+
+void GridView::showFindPanel() {
+    m_model->prepareFind();
+    m_findBar->show();
+    m_findEdit->setFocus();
+}
+
+void GridView::hideFindPanel() {
+    if (!m_options.findPanelOnDemand)
+        return;
+    m_findEdit->clear();
+    m_findBar->hide();
+    m_table->setFocus();
+}
+
+bool GridView::findPanelVisible() const {
+    return !m_findBar->isHidden();
+}
+
+QList<int> GridView::visualColumns() const {
+    QList<int> columns;
+    const QHeaderView* header = m_table->horizontalHeader();
+    for (int v = 0; v < header->count(); ++v)
+        columns.append(header->logicalIndex(v));
+    return columns;
+}
+
+void GridView::setColumnVisible(int column, bool visible) {
+    m_table->setColumnHidden(column, !visible);
+    m_footer->update();
+}
+
+bool GridView::columnVisible(int column) const {
+    return !m_table->isColumnHidden(column);
+}
+
+void GridView::setColumnWidth(int column, int width) {
+    m_table->setColumnWidth(column, width);
+}
+
+int GridView::columnWidth(int column) const {
+    return m_table->horizontalHeader()->sectionSize(column);
+}
+
+void GridView::moveColumnTo(int column, int visualPosition) {
+    QHeaderView* header = m_table->horizontalHeader();
+    header->moveSection(header->visualIndex(column), visualPosition);
+}
+
+void GridView::storeLayout(const QString& fileName) const {
+    // Written whole and replaced at once, so a layout file is never half old and half new.
+    QString text = QStringLiteral("[Layout]\r\nColumns=%1\r\n").arg(m_model->columnCount());
+    const QHeaderView* header = m_table->horizontalHeader();
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const GridColumn& col = m_model->column(c);
+        const int width = header->isSectionHidden(c) ? col.width : header->sectionSize(c);
+        text += QStringLiteral("\r\n[Column.%1]\r\nPosition=%2\r\nWidth=%3\r\nVisible=%4\r\nSummary=%5\r\n")
+                    .arg(oneLine(col.fieldName))
+                    .arg(header->visualIndex(c))
+                    .arg(width > 0 ? width : col.width)
+                    .arg(header->isSectionHidden(c) ? 0 : 1)
+                    .arg(QLatin1String(summaryName(col.summary)));
+    }
+    text += QStringLiteral("\r\n[Filter]\r\nText=%1\r\nActive=%2\r\n")
+                .arg(oneLine(m_model->filterText()))
+                .arg(m_model->filterActive() ? 1 : 0);
+    QSaveFile file(fileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+        throw std::runtime_error(
+            QStringLiteral("Tablo düzeni kaydedilemedi: %1").arg(fileName).toStdString());
+}
+
+bool GridView::restoreLayout(const QString& fileName) {
+    if (!QFileInfo::exists(fileName))
+        return false;
+    const ini::IniFile ini(fileName);
+    if (!ini.sectionExists(QStringLiteral("Layout")))
+        return false;
+    QList<std::pair<int, int>> positions; // visual position, column
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        const QString section = QStringLiteral("Column.") + m_model->column(c).fieldName;
+        if (!ini.sectionExists(section))
+            continue;
+        const int width = ini.readInteger(section, QStringLiteral("Width"), columnWidth(c));
+        if (width > 0)
+            m_table->setColumnWidth(c, width);
+        m_table->setColumnHidden(c, !ini.readBool(section, QStringLiteral("Visible"), true));
+        m_model->setColumnSummary(c, summaryFromName(ini.readString(section, QStringLiteral("Summary"))));
+        positions.append({ini.readInteger(section, QStringLiteral("Position"), c), c});
+    }
+    std::stable_sort(positions.begin(), positions.end());
+    for (int i = 0; i < positions.size(); ++i)
+        moveColumnTo(positions[i].second, std::min(i, m_model->columnCount() - 1));
+    const QString filter = ini.readString(QStringLiteral("Filter"), QStringLiteral("Text"));
+    try {
+        m_model->setFilterText(filter);
+        m_model->setFilterActive(ini.readBool(QStringLiteral("Filter"), QStringLiteral("Active"), false) &&
+                                 !filter.isEmpty());
+    } catch (const db::DbError&) {
+        // A filter the grid cannot read any more is dropped; the rest of the layout stands.
+        m_model->setFilterText(QString());
+        m_model->setFilterActive(false);
+    }
+    m_model->clearSort();
+    m_table->horizontalHeader()->setSortIndicatorShown(false);
+    m_footer->update();
+    return true;
+}
+
+void GridView::headerClicked(int section) {
+    if (!m_options.sorting || section < 0 || section >= m_model->columnCount() ||
+        !m_model->column(section).sorting)
+        return;
+    QList<SortColumn> order = m_model->sortOrder();
+    const auto it = std::find_if(order.begin(), order.end(),
+                                 [section](const SortColumn& s) { return s.column == section; });
+    if (QApplication::keyboardModifiers() & Qt::ShiftModifier) {
+        // Shift+click adds the column to the sort, or turns its direction.
+        if (it == order.end())
+            order.append({section, Qt::AscendingOrder});
+        else
+            it->order = it->order == Qt::AscendingOrder ? Qt::DescendingOrder : Qt::AscendingOrder;
+    } else {
+        const Qt::SortOrder next = (order.size() == 1 && it != order.end() && it->order == Qt::AscendingOrder)
+                                       ? Qt::DescendingOrder
+                                       : Qt::AscendingOrder;
+        order = {{section, next}};
+    }
+    m_model->setSortOrder(order);
+    QHeaderView* header = m_table->horizontalHeader();
+    header->setSortIndicatorShown(true);
+    header->setSortIndicator(order.first().column, order.first().order);
+}
+
+void GridView::currentRowChanged() {
+    if (m_syncing)
+        return;
+    db::Query* q = m_model->query();
+    const int sr = m_model->sourceRow(m_table->currentIndex().row());
+    if (!q || !q->isOpen() || sr < 0 || sr == q->recNo())
+        return;
+    m_syncing = true;
+    try {
+        q->setRecNo(sr);
+    } catch (const db::DbError&) {
+        // A pending edit that cannot be posted keeps the dataset where it is.
+    }
+    m_syncing = false;
+}
+
+void GridView::datasetScrolled() {
+    if (m_syncing)
+        return;
+    db::Query* q = m_model->query();
+    if (!q || !q->isOpen())
+        return;
+    const int row = m_model->rowOfSource(q->recNo());
+    if (row < 0 || row == m_table->currentIndex().row())
+        return;
+    m_syncing = true;
+    const int column = std::max(0, m_table->currentIndex().column());
+    m_table->setCurrentIndex(m_model->index(row, column));
+    m_syncing = false;
+}
+
+void GridView::headerMenu(const QPoint& pos) {
+    if (!m_options.quickCustomization)
+        return;
+    QMenu menu(this);
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        QAction* action = menu.addAction(m_model->headerData(c, Qt::Horizontal).toString());
+        action->setCheckable(true);
+        action->setChecked(columnVisible(c));
+        connect(action, &QAction::toggled, this, [this, c](bool on) { setColumnVisible(c, on); });
+    }
+    menu.exec(m_table->horizontalHeader()->mapToGlobal(pos));
+}
+
+bool GridView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (watched == m_findEdit && key->key() == Qt::Key_Escape) {
+            hideFindPanel();
+            return true;
+        }
+        if (watched == m_findEdit && (key->key() == Qt::Key_Down || key->key() == Qt::Key_Return)) {
+            m_table->setFocus();
+            if (!m_table->currentIndex().isValid() && m_model->rowCount() > 0)
+                m_table->setCurrentIndex(m_model->index(0, 0));
+            return true;
+        }
+        if (watched == m_table && m_options.enterMovesToNextCell &&
+            (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            key->modifiers() == Qt::NoModifier) {
+            const QModelIndex current = m_table->currentIndex();
+            if (current.isValid()) {
+                const QList<int> order = visualColumns();
+                int at = order.indexOf(current.column());
+                int row = current.row();
+                do {
+                    if (++at >= order.size()) {
+                        at = 0;
+                        if (++row >= m_model->rowCount())
+                            return true;
+                    }
+                } while (m_table->isColumnHidden(order[at]));
+                m_table->setCurrentIndex(m_model->index(row, order[at]));
+            }
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// --- footer --------------------------------------------------------------------------------------
+
+GridFooter::GridFooter(QTableView* table, DatasetModel* model, QWidget* parent)
+    : QWidget(parent), m_table(table), m_model(model) {
+    connect(model, &DatasetModel::summariesChanged, this, qOverload<>(&QWidget::update));
+    connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
+    connect(table->horizontalHeader(), &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
+    connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
+}
+
+QString GridFooter::textAt(int column) const {
+    return m_model->summaryText(column);
+}
+
+QSize GridFooter::sizeHint() const {
+    return {100, fontMetrics().height() + 8};
+}
+
+void GridFooter::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (autoFillBackground())
+        painter.fillRect(rect(), palette().window());
+    const QHeaderView* header = m_table->horizontalHeader();
+    const int offset = m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->width() : 0;
+    for (int c = 0; c < m_model->columnCount(); ++c) {
+        if (header->isSectionHidden(c))
+            continue;
+        const QString text = textAt(c);
+        if (text.isEmpty())
+            continue;
+        const QRect cell(offset + m_table->frameWidth() + header->sectionViewportPosition(c), 0,
+                         header->sectionSize(c), height());
+        painter.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+    }
+}
+
+} // namespace platform::grid

@@ -1,0 +1,118 @@
+// The grid view as a user drives it: the focused row and the dataset's current row follow each
+// other, header clicks sort, the find panel answers as the user types, and the footer shows the
+// summaries under their columns.
+
+#include "platform/grid/GridView.h"
+#include "tests/platform/GridTestData.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace platform::grid;
+
+namespace {
+
+class GridViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QList<GridColumn> cols(3);
+        cols[0].fieldName = QStringLiteral("CARIID");
+        cols[0].summary = SummaryKind::Count;
+        cols[1].fieldName = QStringLiteral("UNVAN");
+        cols[2].fieldName = QStringLiteral("BAKIYE");
+        cols[2].summary = SummaryKind::Sum;
+        cols[2].sorting = false;
+        t.query.open();
+        grid.setQuery(&t.query);
+        grid.setColumns(cols);
+        grid.options().localeAwareSorting = true; // Turkish alphabet order
+        grid.applyOptions();
+        grid.resize(600, 400);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    }
+
+    int currentId() const { return t.query.value(QStringLiteral("CARIID")).toInt(); }
+    void clickHeader(int column, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QHeaderView* header = grid.table()->horizontalHeader();
+        const QPoint at(header->sectionViewportPosition(column) + 5, header->height() / 2);
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, modifiers, at);
+    }
+
+    gridtest::AccountTable t;
+    GridView grid;
+};
+
+TEST_F(GridViewTest, TheFocusedRowAndTheDatasetRowFollowEachOther) {
+    QAbstractItemModelTester tester(grid.model(), QAbstractItemModelTester::FailureReportingMode::Fatal);
+    grid.table()->setFocus();
+    grid.table()->setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(grid.table(), Qt::Key_Down);
+    QTest::keyClick(grid.table(), Qt::Key_Down);
+    EXPECT_EQ(currentId(), 3);
+    t.query.locate(QStringLiteral("CARIID"), 5);
+    EXPECT_EQ(grid.table()->currentIndex().row(), 4);
+    // Sorted, the grid row maps to the stored row.
+    grid.model()->sort(1, Qt::AscendingOrder);
+    grid.table()->setCurrentIndex(grid.model()->index(0, 1));
+    EXPECT_EQ(currentId(), 4);
+    QTest::keyClick(grid.table(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(currentId(), 6);
+}
+
+TEST_F(GridViewTest, HeaderClicksSortWhereTheColumnAllowsIt) {
+    clickHeader(1);
+    EXPECT_EQ(grid.model()->sortOrder().size(), 1);
+    EXPECT_EQ(grid.model()->displayText(0, 1), QStringLiteral("Cem Ltd"));
+    clickHeader(1);
+    EXPECT_EQ(grid.model()->displayText(0, 1), QStringLiteral("Zeytin A.Ş."));
+    clickHeader(0, Qt::ShiftModifier); // a second key
+    ASSERT_EQ(grid.model()->sortOrder().size(), 2);
+    EXPECT_EQ(grid.model()->sortOrder()[1].column, 0);
+    clickHeader(2); // this column does not sort
+    EXPECT_EQ(grid.model()->sortOrder().size(), 2);
+    grid.options().sorting = false;
+    clickHeader(0);
+    EXPECT_EQ(grid.model()->sortOrder().size(), 2);
+}
+
+TEST_F(GridViewTest, TheFindPanelOpensFiltersAsYouTypeAndClosesWithEscape) {
+    EXPECT_FALSE(grid.findPanelVisible());
+    grid.table()->setFocus();
+    QTest::keyClick(grid.table(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(grid.findPanelVisible());
+    // Typed one key at a time, as a user types (QTest's key clicks know only ASCII).
+    for (const QChar c : QStringLiteral("ışık")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(grid.findPanel(), &press);
+    }
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    EXPECT_EQ(grid.footer()->textAt(0), QStringLiteral("2"));
+    QTest::keyClick(grid.findPanel(), Qt::Key_Down); // into the rows
+    EXPECT_TRUE(grid.table()->hasFocus());
+    EXPECT_EQ(currentId(), 1);
+    grid.findPanel()->setFocus();
+    QTest::keyClick(grid.findPanel(), Qt::Key_Escape);
+    EXPECT_FALSE(grid.findPanelVisible());
+    EXPECT_EQ(grid.model()->rowCount(), 6);
+    EXPECT_EQ(grid.footer()->textAt(0), QStringLiteral("6"));
+    EXPECT_EQ(grid.footer()->textAt(1), QString());
+}
+
+TEST_F(GridViewTest, ColumnsMoveHideAndResize) {
+    grid.moveColumnTo(2, 0);
+    EXPECT_EQ(grid.visualColumns(), (QList<int>{2, 0, 1}));
+    grid.setColumnVisible(1, false);
+    EXPECT_FALSE(grid.columnVisible(1));
+    grid.setColumnWidth(0, 77);
+    EXPECT_EQ(grid.columnWidth(0), 77);
+}
+
+} // namespace
