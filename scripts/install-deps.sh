@@ -10,6 +10,7 @@ packages=(
   unixodbc-dev tdsodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
+  libxlsxwriter-dev libcurl4-openssl-dev poppler-utils
 )
 
 missing=()
