@@ -1,6 +1,6 @@
 #include "data/FonkDB.h"
 
-#include "data/common/AppClock.h"
+#include "platform/clock/Clock.h"
 #include "data/frmError.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -408,7 +408,7 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
     // The name and the year travel as parameters: a counter name is the program's word, but
     // nothing read from a table or a setting is ever pasted into a statement.
     const Params key{{QStringLiteral("KODADI"), kod_adi},
-                     {QStringLiteral("YIL"), QString::number(appclock::now().date().year())}};
+                     {QStringLiteral("YIL"), QString::number(platform::clock::now().date().year())}};
     const QString update = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET SAYI = SAYI + 1") + where;
     const QString insert = QStringLiteral("INSERT INTO ") + table +
                            QStringLiteral(" (KODADI, SAYI, METIN, KODHANESIUZUNLUK, YIL) "

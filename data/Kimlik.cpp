@@ -1,6 +1,6 @@
 #include "data/Kimlik.h"
 
-#include "data/common/AppClock.h"
+#include "platform/clock/Clock.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -11,7 +11,7 @@ const QString kAlphabet = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKL
 } // namespace
 
 QString fnk_UniqueId() {
-    const QDateTime now = appclock::now();
+    const QDateTime now = platform::clock::now();
     const qint64 seconds = QDateTime(now.date(), now.time(), Qt::UTC).toSecsSinceEpoch();
     QStringList parts;
     for (int i = 0; i < 4; ++i)
@@ -30,6 +30,6 @@ QString fnk_RandomString(int n) {
         return text;
     text.reserve(n);
     for (int i = 0; i < n; ++i)
-        text += kAlphabet[appclock::random(static_cast<int>(kAlphabet.size()))];
+        text += kAlphabet[platform::clock::random(static_cast<int>(kAlphabet.size()))];
     return text;
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Identifier texts of records: the unique reference of movement and invoice rows, GUIDs of
 // integrator requests and e-invoices, random texts. The clock and the random draws come through
-// the program's one seam (AppClock), so tests fix both.
+// the program's one seam (platform/clock), so tests fix both.
 
 #include <QString>
 

@@ -633,6 +633,13 @@ void Report::setTemplate(ReportTemplate t) {
     m_variables = m_template.variables;
 }
 
+void Report::replaceTemplate(ReportTemplate t) {
+    const QList<std::pair<QString, QString>> kept = m_variables;
+    setTemplate(std::move(t));
+    for (const auto& [name, expr] : kept)
+        setVariable(name, expr);
+}
+
 void Report::clear() {
     m_template = ReportTemplate{};
     m_variables.clear();

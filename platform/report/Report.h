@@ -30,6 +30,9 @@ public:
     // when the file is missing or unreadable, leaving the report empty.
     void loadFromFile(const QString& fileName);
     void setTemplate(ReportTemplate t);
+    // A new template under the same bindings: the variables set so far stay, the template's own
+    // defaults fill in the rest (the designer's save, the editor's live preview).
+    void replaceTemplate(ReportTemplate t);
     void clear();
     const ReportTemplate& reportTemplate() const { return m_template; }
     ReportTemplate& reportTemplate() { return m_template; }
@@ -39,6 +42,7 @@ public:
     void setVariable(const QString& name, const QString& expression);
     QString variable(const QString& name) const;
     bool hasVariable(const QString& name) const;
+    const QList<std::pair<QString, QString>>& variables() const { return m_variables; }
 
     void registerDataset(const QString& name, db::Query* query);
     static void registerGlobalDataset(const QString& name, db::Query* query);

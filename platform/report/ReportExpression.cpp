@@ -242,6 +242,11 @@ private:
         case Tok::LAngle: { // <Dataset."FIELD"> or <Variable>
             advance();
             ExprPtr inner = parseName();
+            if (m_tok.kind == Tok::Op && m_tok.text == QLatin1String(">=")) {
+                // <Name>='OK': the ">" closes the name, the "=" compares.
+                m_tok.text = QStringLiteral("=");
+                return inner;
+            }
             if (m_tok.kind != Tok::RAngle)
                 fail(QStringLiteral("'>' bekleniyordu"));
             advance();

@@ -2,7 +2,7 @@
 // and width the user sets, numbers wider than the width, a new year, and two workstations racing.
 
 #include "data/FonkDB.h"
-#include "data/common/AppClock.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
@@ -31,7 +31,7 @@ protected:
         resetGlobals();
         DBConnInfo.Db_Type = QStringLiteral("Access");
         SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-        appclock::setNow([this] { return m_now; });
+        platform::clock::setNow([this] { return m_now; });
         m_connStr = jetConnectionString(m_folder.file(QStringLiteral("Pendra4_Data.fdb")));
         Connection::createJetDatabase(m_connStr);
         m_conn.setConnectionString(m_connStr);
@@ -54,7 +54,7 @@ protected:
     void TearDown() override {
         m_fonk.reset();
         m_conn.close();
-        appclock::reset();
+        platform::clock::reset();
         resetGlobals();
     }
 

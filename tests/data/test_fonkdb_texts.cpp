@@ -3,7 +3,7 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
-#include "data/common/AppClock.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -159,19 +159,19 @@ TEST(Counters, ZeroPaddingToTheWidth) {
 
 class Identifiers : public ::testing::Test {
 protected:
-    void TearDown() override { appclock::reset(); }
+    void TearDown() override { platform::clock::reset(); }
 };
 
 TEST_F(Identifiers, UniqueIdIsLocalTimeAsUtcSecondsMillisecondsAndFourRandomTexts) {
-    appclock::setNow([] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 67)); });
+    platform::clock::setNow([] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 67)); });
     int draw = 0;
-    appclock::setRandom([&draw](int range) { return draw++ % range; });
+    platform::clock::setRandom([&draw](int range) { return draw++ % range; });
     // 2024-01-02 03:04:05 read as UTC is 1704164645 seconds.
     EXPECT_EQ(fnk_UniqueId(), QStringLiteral("170416464567-abcdefghij-klmnopqrst-uvwxyzABCD-EFGHIJKLMN"));
 }
 
 TEST_F(Identifiers, UniqueIdsWithinOneClockTickDiffer) {
-    appclock::setNow([] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 67)); });
+    platform::clock::setNow([] { return QDateTime(QDate(2024, 1, 2), QTime(3, 4, 5, 67)); });
     QSet<QString> seen;
     for (int i = 0; i < 500; ++i)
         seen.insert(fnk_UniqueId());
@@ -186,7 +186,7 @@ TEST_F(Identifiers, RandomTextsUseTheAlphabetAndTheLength) {
         EXPECT_TRUE(allowed.match(text).hasMatch()) << text.toStdString();
     }
     EXPECT_EQ(fnk_RandomString(0), QString());
-    appclock::setRandom([](int range) { return range - 1; });
+    platform::clock::setRandom([](int range) { return range - 1; });
     EXPECT_EQ(fnk_RandomString(3), QStringLiteral("000"));
 }
 

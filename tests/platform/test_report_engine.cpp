@@ -77,6 +77,7 @@ TEST(ReportExpression, EvaluatesLiteralsOperatorsAndFunctions) {
         {"'a''b' + 'c'", "a'bc"},
         {"IIF(<TarihFiltreOK> = 'OK', 'evet', 'hayır')", "evet"},
         {"IIF(ds.N > 2000, 'büyük', 'küçük')", "küçük"},
+        {"IIF(<TarihFiltreOK>='OK', 'var', 'yok') + IIF(<ds.\"N\">>=1000, '+', '-')", "var+"},
         {"FormatFloat('#,##0.00', ds.\"N\")", "1.234,50"},
         {"FormatFloat('0.0', 0.05)", "0,1"},
         {"1 < 2 and not (2 <= 1) or False", "True"},
