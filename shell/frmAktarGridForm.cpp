@@ -105,12 +105,10 @@ void TFAktarGridForm::fnkAktarFormAc(platform::grid::GridView* cxGridAdi) {
     AktarGridComp->setQuery(query);
     AktarGridComp->setColumns(columns);
     try {
-        const QList<int> rows = platform::db::datasetViewRows(*query);
-        Q_UNUSED(rows)
         AktarGridComp->model()->setFilterText(query->filtered() ? query->filter() : QString());
         AktarGridComp->model()->setFilterActive(query->filtered());
     } catch (const platform::db::DbError&) {
-        // The view itself shows no rows it cannot filter; the export reads the dataset's rows.
+        // The export reads the dataset's rows itself; the view only shows them.
     }
 
     // 3. Modal, unless it is already showing.
