@@ -16,7 +16,9 @@
 #include "shell/EntryPoints.h"
 #include "shell/StartupError.h"
 #include "shell/frmAcilisForm.h"
+#include "shell/frmAktarGridForm.h"
 #include "shell/frmAnaForm.h"
+#include "shell/frmYazdirDizayn.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -57,6 +59,8 @@ void createForms() {
     frmError = own(new TfrmError(), "frmError");                                              // 7
     Fonk = own(new TFonk(), "Fonk");                                                          // 9
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                         // 12
+    FrmYazdirDizayn = own(new TFrmYazdirDizayn(), "FrmYazdirDizayn");                         // 15
+    FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
 }
 

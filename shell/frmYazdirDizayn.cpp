@@ -30,6 +30,9 @@ TFrmYazdirDizayn::TFrmYazdirDizayn(QWidget* parent)
     setObjectName(QStringLiteral("FrmYazdirDizayn"));
     frxReport1 = m_report1.get();
     frxReportTemp = m_reportTemp.get();
+    // The data module's active company row is in the global dataset list every template sees.
+    if (frmData && frmData->AktifSirket)
+        Report::registerGlobalDataset(QStringLiteral("frAktifSirket"), frmData->AktifSirket);
 }
 
 TFrmYazdirDizayn::~TFrmYazdirDizayn() = default;

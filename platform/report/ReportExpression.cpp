@@ -6,6 +6,7 @@
 #include "platform/report/ReportError.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <cmath>
 
@@ -339,6 +340,71 @@ private:
     Token m_tok;
 };
 
+// FormatDateTime with the platform's letters: d dd ddd dddd, m mm mmm mmmm (minutes right after an
+// hour), yy yyyy, h hh, n nn, s ss, am/pm not supported; "/" and ":" are the process's separators,
+// 'text' and "text" literal.
+QString platformDateTime(const QString& format, const QDateTime& dt) {
+    const locale::FormatSettings& fs = locale::formatSettings();
+    const QLocale tr(QLocale::Turkish, QLocale::Turkey);
+    QString out;
+    bool lastWasHour = false;
+    int i = 0;
+    while (i < format.size()) {
+        const QChar c = format.at(i);
+        const QChar lc = c.toLower();
+        int run = 1;
+        while (i + run < format.size() && format.at(i + run).toLower() == lc)
+            ++run;
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            const int end = format.indexOf(c, i + 1);
+            out += format.mid(i + 1, (end < 0 ? format.size() : end) - i - 1);
+            i = end < 0 ? format.size() : end + 1;
+            continue;
+        }
+        bool hour = false;
+        if (lc == QLatin1Char('d')) {
+            if (run >= 4)
+                out += tr.dayName(dt.date().dayOfWeek());
+            else if (run == 3)
+                out += tr.dayName(dt.date().dayOfWeek(), QLocale::ShortFormat);
+            else
+                out += QString::number(dt.date().day()).rightJustified(run, QLatin1Char('0'));
+        } else if (lc == QLatin1Char('m')) {
+            if (lastWasHour && run <= 2)
+                out += QString::number(dt.time().minute()).rightJustified(run, QLatin1Char('0'));
+            else if (run >= 4)
+                out += tr.monthName(dt.date().month());
+            else if (run == 3)
+                out += tr.monthName(dt.date().month(), QLocale::ShortFormat);
+            else
+                out += QString::number(dt.date().month()).rightJustified(run, QLatin1Char('0'));
+        } else if (lc == QLatin1Char('y')) {
+            out += run <= 2 ? QString::number(dt.date().year() % 100).rightJustified(2, QLatin1Char('0'))
+                            : QString::number(dt.date().year()).rightJustified(4, QLatin1Char('0'));
+        } else if (lc == QLatin1Char('h')) {
+            out += QString::number(dt.time().hour()).rightJustified(std::min(run, 2), QLatin1Char('0'));
+            hour = true;
+        } else if (lc == QLatin1Char('n')) {
+            out += QString::number(dt.time().minute()).rightJustified(std::min(run, 2), QLatin1Char('0'));
+        } else if (lc == QLatin1Char('s')) {
+            out += QString::number(dt.time().second()).rightJustified(std::min(run, 2), QLatin1Char('0'));
+        } else if (c == QLatin1Char('/')) {
+            out += QString(fs.dateSeparator).repeated(run);
+        } else if (c == QLatin1Char(':')) {
+            out += QString(fs.timeSeparator).repeated(run);
+        } else {
+            out += format.mid(i, run);
+        }
+        // A minute "m" may follow the hour with separators between them.
+        if (hour)
+            lastWasHour = true;
+        else if (lc.isLetter())
+            lastWasHour = false;
+        i += run;
+    }
+    return out;
+}
+
 bool isNumeric(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Int:
@@ -479,18 +545,21 @@ QString valueText(const QVariant& value, const QString& numberMask, const QStrin
         return numberMask.isEmpty() ? locale::floatToStr(value.toDouble())
                                     : locale::formatFloat(numberMask, value.toDouble());
     if (value.typeId() == QMetaType::QDate)
-        return dateMask.isEmpty() ? locale::dateToStr(value.toDate()) : value.toDate().toString(dateMask);
+        return dateMask.isEmpty() ? locale::dateToStr(value.toDate())
+                                  : platformDateTime(dateMask, QDateTime(value.toDate(), QTime(0, 0)));
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         if (!dateMask.isEmpty())
-            return dt.toString(dateMask);
+            return platformDateTime(dateMask, dt);
         QString s = locale::dateToStr(dt.date());
         if (dt.time() != QTime(0, 0))
             s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("hh:mm:ss"));
         return s;
     }
     if (value.typeId() == QMetaType::QTime)
-        return value.toTime().toString(dateMask.isEmpty() ? QStringLiteral("hh:mm:ss") : dateMask);
+        return dateMask.isEmpty()
+                   ? value.toTime().toString(QStringLiteral("hh:mm:ss"))
+                   : platformDateTime(dateMask, QDateTime(QDate(1899, 12, 30), value.toTime()));
     return value.toString();
 }
 

@@ -61,7 +61,7 @@ struct TextPart {
 QList<TextPart> parseText(const QString& text);
 
 // The text form of a value: numbers by the mask (formatFloat) or floatToStr, dates by the date mask
-// or the short date, booleans as "True"/"False".
+// (FormatDateTime's letters: "dd.mm.yyyy hh:nn") or the short date, booleans as "True"/"False".
 QString valueText(const QVariant& value, const QString& numberMask = QString(),
                   const QString& dateMask = QString());
 double toNumber(const QVariant& value);

@@ -18,7 +18,7 @@
 //   </report>
 //
 // Objects: <text name left top width height size bold italic align="left|center|right" valign
-// format="#,##0.00" dateFormat="dd.MM.yyyy" frame stretch wrap color fill>[expr] and text</text>,
+// format="#,##0.00" dateFormat="dd.mm.yyyy" frame stretch wrap color fill>[expr] and text</text>,
 // <picture name file left top width height/>, <line left top width height/> (to the opposite corner),
 // <rect left top width height fill/>. Positions are millimetres within the band.
 
@@ -40,7 +40,7 @@ struct ReportObject {
     FontSpec font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     QString format;     // number mask (formatFloat)
-    QString dateFormat; // date mask (Qt letters); empty: the process's short date
+    QString dateFormat; // date mask (FormatDateTime's letters); empty: the process's short date
     bool frame = false;
     bool stretch = false; // grows downwards to fit its text, and its band with it
     bool wrap = false;

@@ -85,7 +85,7 @@ TEST(ReportExpression, EvaluatesLiteralsOperatorsAndFunctions) {
         {"UpperCase('istanbul') + Trim('  x ')", "ISTANBULx"},
         {"Copy('Pendra', 2, 3) + Length('ğüş')", "end3"},
         {"IntToStr(7.9) + FloatToStr(1.5)", "71,5"},
-        {"FormatDateTime('dd.MM.yyyy', ds.D) + ' ' + ds.X", "01.03.2024 x;y"},
+        {"FormatDateTime('dd.mm.yyyy', ds.D) + ' ' + ds.X", "01.03.2024 x;y"},
         {"Line#", "7"},
     };
     for (const Case& c : cases) {
@@ -197,7 +197,9 @@ TEST_F(ReportEngine, MasksFollowThePlatformFormatWithTurkishSeparators) {
         {"0.00;(0.00);'sıfır'", "", "-12.5", "(12,50)"},
         {"0.00;(0.00);'sıfır'", "", "0", "sıfır"},
         {"", "", "2.5", "2,5"},
-        {"", "dd/MM/yyyy", "Liste.\"TARIH\"", "01/03/2024"},
+        {"", "yyyy-mm-dd", "Liste.\"TARIH\"", "2024-03-01"},
+        {"", "d mmmm yyyy dddd", "Liste.\"TARIH\"", "1 Mart 2024 Cuma"},
+        {"", "dd/mm/yy hh:nn 'saat'", "Liste.\"TARIH\"", "01.03.24 00:00 saat"},
         {"", "", "Liste.\"TARIH\"", "01.03.2024"},
         {"#,##0", "", "Liste.\"ACIKLAMA\"", "Kira"},
     };
