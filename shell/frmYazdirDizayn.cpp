@@ -6,11 +6,13 @@
 #include "platform/ini/IniFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRender.h"
+#include "platform/report/SmtpMail.h"
 #include "shell/frmPreview.h"
 #include "shell/frmRaporTasarim.h"
 #include "types/zvk_globals.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 using platform::dialogs::DialogType;
@@ -176,10 +178,31 @@ void TFrmYazdirDizayn::designFromPreview(shell::TfrmPreview* preview) {
 }
 
 void TFrmYazdirDizayn::mailFromPreview(shell::TfrmPreview* preview) {
-    Q_UNUSED(preview)
-    // Sending needs the SMTP client (libcurl, TLS required), which is not built yet: the preview's
-    // PDF export is the way to pass a report on until then.
-    platform::dialogs::showMessage(QStringLiteral("E-posta gönderimi henüz kullanılamıyor. Raporu PDF olarak "
-                                                  "kaydedip e-posta programınızla gönderebilirsiniz."),
-                                   DialogType::Information);
+    QString recipient = m_mail.recipient.isEmpty() ? QStringLiteral("Alıcı Adresi") : m_mail.recipient;
+    if (!platform::dialogs::inputBox(QStringLiteral("E-Posta"), QStringLiteral("Alıcı Adresi"), recipient))
+        return;
+    platform::report::SmtpMessage m;
+    m.host = m_mail.host;
+    m.port = m_mail.port;
+    m.login = m_mail.login;
+    m.password = m_mail.password;
+    m.fromAddress = m_mail.address;
+    m.fromName = m_mail.senderName;
+    m.to = recipient.split(QLatin1Char(';'), Qt::SkipEmptyParts);
+    for (QString& t : m.to)
+        t = t.trimmed();
+    m.subject = preview->report().title.isEmpty() ? QStringLiteral("Rapor") : preview->report().title;
+    m.body = m.subject;
+    QDir().mkpath(AktifDizin.dir_Temp);
+    m.attachment = AktifDizin.dir_Temp + QStringLiteral("rapor.pdf");
+    try {
+        platform::report::exportPdf(preview->report(), m.attachment);
+        platform::report::sendSmtp(m);
+    } catch (const ReportError& e) {
+        QFile::remove(m.attachment);
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return;
+    }
+    QFile::remove(m.attachment);
+    platform::dialogs::showMessage(QStringLiteral("E-posta gönderildi."), DialogType::Information);
 }

@@ -57,7 +57,7 @@ public:
 
     // " TASARLA " of the preview window: the warning, the template editor, then the preview again.
     void designFromPreview(shell::TfrmPreview* preview);
-    // The preview's mail button.
+    // The preview's mail button: the recipient asked, the report as PDF sent through SMTP (TLS only).
     void mailFromPreview(shell::TfrmPreview* preview);
 
     static QString designWarningText(const QString& templateFile);

@@ -206,6 +206,21 @@ TEST_F(ReportHost, TheLogoAndTheMailSenderComeFromTheDataModule) {
     EXPECT_TRUE(host.imgFirmaLogo.isNull());
     EXPECT_TRUE(host.frxReport1->prepare().pages[0].items[0].picture.isNull());
 
+    // Mail from the preview: asks the recipient, then refuses a server that offers no TLS; the
+    // message never carries the password.
+    dialogs.inputs.enqueue("alici@example.test");
+    dialogs.records.clear();
+    data.adoMailAyar->edit();
+    data.adoMailAyar->setValue("SMTPHOST", "127.0.0.1");
+    data.adoMailAyar->setValue("SMTPPORT", 1);
+    data.adoMailAyar->post();
+    print([](TfrmPreview& p) { p.btnMail->click(); });
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("E-posta gönderilemedi"))
+        << dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(dialogs.messages()[0].contains("gizli"));
+    EXPECT_FALSE(QFile::exists(AktifDizin.dir_Temp + "rapor.pdf"));
+
     // A template without the logo object prints without error.
     writeText(
         AktifDizin.dir_Yazdir + "cari/sade.fr3",
