@@ -18,6 +18,11 @@
 #include "shell/frmAcilisForm.h"
 #include "shell/frmAktarGridForm.h"
 #include "shell/frmAnaForm.h"
+#include "shell/frmAyarSkin.h"
+#include "shell/frmAyarlar.h"
+#include "shell/frmDovizBirimList.h"
+#include "shell/frmGrupList.h"
+#include "shell/frmUploadResim.h"
 #include "shell/frmYazdirDizayn.h"
 
 #include <QApplication>
@@ -47,6 +52,7 @@ void fillEntryPoints() {
         frmDbCreate->edtTableOnEki->setText(tableOnEki);
         frmDbCreate->fnk_Show();
     };
+    shell::installSettingsEntryPoints();
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.
@@ -57,11 +63,16 @@ void createForms() {
     frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");                               // 4
     FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB");                       // 6
     frmError = own(new TfrmError(), "frmError");                                              // 7
+    FrmAyarlar = own(new TFrmAyarlar(), "FrmAyarlar");                                        // 8
     Fonk = own(new TFonk(), "Fonk");                                                          // 9
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                         // 12
+    frmAyarSkin = own(new TfrmAyarSkin(), "frmAyarSkin");                                     // 13
+    frmGrupList = own(new TfrmGrupList(), "frmGrupList");                                     // 14
     FrmYazdirDizayn = own(new TFrmYazdirDizayn(), "FrmYazdirDizayn");                         // 15
+    frmDovizBirimList = own(new TfrmDovizBirimList(), "frmDovizBirimList");                   // 16
     FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
+    frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
 }
 
 QString errorText(const std::exception& e) {

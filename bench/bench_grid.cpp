@@ -161,7 +161,10 @@ void BM_FindPanelKeystrokes(benchmark::State& state) {
     openAndScroll(grid, query);
     QElapsedTimer timer;
     timer.start();
-    grid.showFindPanel(); // builds the folded row texts once
+    grid.showFindPanel(); // starts folding the row texts between events
+    const double openMs = timer.nsecsElapsed() / 1e6;
+    while (!grid.model()->findIndexReady())
+        QApplication::processEvents();
     const double indexMs = timer.nsecsElapsed() / 1e6;
     const QStringList typing = {QStringLiteral("m"),           QStringLiteral("mü"),
                                 QStringLiteral("müş"),         QStringLiteral("müşteri"),
@@ -184,7 +187,8 @@ void BM_FindPanelKeystrokes(benchmark::State& state) {
             ++keys;
         }
     }
-    state.counters["index_build_ms"] = indexMs;
+    state.counters["panel_open_ms"] = openMs;
+    state.counters["index_ready_ms"] = indexMs;
     state.counters["worst_key_ms"] = worstMs;
     state.counters["mean_key_ms"] = totalMs / keys;
     grid.hideFindPanel();
@@ -211,6 +215,8 @@ void BM_MemoryPerRowAboveTheDataset(benchmark::State& state) {
         grid->model()->sort(2, Qt::DescendingOrder); // the order vector of a sorted grid
         const long withGrid = heapBytes();
         grid->showFindPanel();
+        while (!grid->model()->findIndexReady())
+            QApplication::processEvents();
         const long withFind = heapBytes();
         state.counters["dataset_bytes_per_row"] = double(withDataset - before) / kRows;
         state.counters["grid_sorted_bytes_per_row"] = double(withGrid - withDataset) / kRows;

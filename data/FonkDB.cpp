@@ -1,7 +1,7 @@
 #include "data/FonkDB.h"
 
-#include "platform/clock/Clock.h"
 #include "data/frmError.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -24,6 +24,8 @@ inline constexpr const char* GuncellemeCA = "GuncellemeCA";
 inline constexpr const char* KaristirmaAnahtari = "KaristirmaAnahtari";
 inline constexpr const char* KaristirmaSabit1 = "KaristirmaSabit1";
 inline constexpr const char* KaristirmaSabit2 = "KaristirmaSabit2";
+// The key (any text) that protects the stored outgoing-mail password; made at random on first use.
+inline constexpr const char* PostaSifreAnahtari = "PostaSifreAnahtari";
 
 QString fileName(); // the folder set by setFolder, else the running program's folder
 // Points the settings at another program folder (tests, and the updater's installation folder).

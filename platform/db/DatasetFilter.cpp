@@ -445,6 +445,28 @@ QString sortText(const QList<SortKey>& keys) {
     return parts.join(QLatin1Char(','));
 }
 
+QString filterLiteral(const QVariant& value) {
+    if (isNull(value))
+        return QStringLiteral("NULL");
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    case QMetaType::QDate:
+        return QLatin1Char('#') + value.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('#');
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QString format = dt.time().msecsSinceStartOfDay() == 0 ? QStringLiteral("yyyy-MM-dd")
+                                                                     : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+        return QLatin1Char('#') + dt.toString(format) + QLatin1Char('#');
+    }
+    default:
+        if (isNumber(value.typeId()))
+            return QString::number(value.toDouble(), 'g', 17);
+        return QLatin1Char('\'') + value.toString().replace(QLatin1Char('\''), QStringLiteral("''")) +
+               QLatin1Char('\'');
+    }
+}
+
 int compareCells(const QVariant& a, const QVariant& b) {
     const bool na = isNull(a);
     const bool nb = isNull(b);

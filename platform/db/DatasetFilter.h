@@ -54,6 +54,9 @@ struct SortKey {
 QList<SortKey> parseSortText(const QString& text);
 QString sortText(const QList<SortKey>& keys);
 
+// A value written as a literal of the filter text ('text', 12.5, #2024-03-01#, True); NULL for null.
+QString filterLiteral(const QVariant& value);
+
 // The one order of cell values for sorting and comparing: null first, numbers and dates by value,
 // texts by the Turkish collation.
 int compareCells(const QVariant& a, const QVariant& b);

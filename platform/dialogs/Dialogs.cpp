@@ -4,10 +4,11 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDialog>
+#include <QFileDialog>
 #include <QHash>
 #include <QInputDialog>
-#include <QLineEdit>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QtDebug>
@@ -147,6 +148,24 @@ public:
     }
 
     int execModal(QDialog* form) override { return form ? form->exec() : mrNone; }
+
+    bool openFile(const QString& filter, QString& fileName) override {
+        if (!haveWidgets())
+            return false;
+        // "Text|*.a;*.b|Text2|*.c" becomes Qt's "Text (*.a *.b);;Text2 (*.c)".
+        const QStringList parts = filter.split(QLatin1Char('|'));
+        QStringList filters;
+        for (int i = 0; i + 1 < parts.size(); i += 2)
+            filters << parts[i] + QStringLiteral(" (") +
+                           QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                           QLatin1Char(')');
+        const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), fileName,
+                                                            filters.join(QStringLiteral(";;")));
+        if (chosen.isEmpty())
+            return false;
+        fileName = chosen;
+        return true;
+    }
 };
 
 WidgetDialogs& widgetDialogs() {
@@ -157,6 +176,10 @@ WidgetDialogs& widgetDialogs() {
 DialogProvider* g_provider = nullptr;
 
 } // namespace
+
+bool DialogProvider::openFile(const QString&, QString&) {
+    return false;
+}
 
 DialogProvider& provider() {
     return g_provider ? *g_provider : widgetDialogs();
@@ -184,6 +207,10 @@ bool passwordBox(const QString& caption, const QString& prompt, QString& value) 
 
 int execModal(QDialog* form) {
     return provider().execModal(form);
+}
+
+bool openFileDialog(const QString& filter, QString& fileName) {
+    return provider().openFile(filter, fileName);
 }
 
 } // namespace platform::dialogs

@@ -32,6 +32,9 @@ public:
     virtual bool input(const QString& caption, const QString& prompt, QString& value, bool masked) = 0;
     // Shows a form modally and returns its result.
     virtual int execModal(QDialog* form) = 0;
+    // A file-open dialog with a filter ("Text|*.a;*.b|..."); false when cancelled. The base answers
+    // as a cancelled dialog.
+    virtual bool openFile(const QString& filter, QString& fileName);
 };
 
 // The provider in use (the real widget one unless a test installed another).
@@ -45,5 +48,6 @@ void showMessage(const QString& text, DialogType type = DialogType::Information)
 bool inputBox(const QString& caption, const QString& prompt, QString& value);
 bool passwordBox(const QString& caption, const QString& prompt, QString& value);
 int execModal(QDialog* form);
+bool openFileDialog(const QString& filter, QString& fileName);
 
 } // namespace platform::dialogs

@@ -36,6 +36,14 @@ int ScriptedDialogs::execModal(QDialog* form) {
     return onModal ? onModal(form) : mrCancel;
 }
 
+bool ScriptedDialogs::openFile(const QString& filter, QString& fileName) {
+    records.append({Record::OpenFile, filter, DialogType::Custom, {}, {}});
+    if (files.isEmpty())
+        return false;
+    fileName = files.dequeue();
+    return true;
+}
+
 QStringList ScriptedDialogs::messages() const {
     QStringList out;
     for (const Record& r : records) {

@@ -13,7 +13,7 @@ namespace platform::dialogs {
 class ScriptedDialogs : public DialogProvider {
 public:
     struct Record {
-        enum Kind { Ask, Message, Input, Modal } kind;
+        enum Kind { Ask, Message, Input, Modal, OpenFile } kind;
         QString text; // message, prompt or form object name
         DialogType type = DialogType::Custom;
         QStringList captions;  // button captions (Ask)
@@ -26,6 +26,7 @@ public:
 
     QQueue<int> answers;    // for ask()
     QQueue<QString> inputs; // for input(); an empty queue means cancelled
+    QQueue<QString> files;  // for openFile(); an empty queue means cancelled
     // Called for each modal form instead of showing it; returns the modal result.
     std::function<int(QDialog*)> onModal;
     QList<Record> records;
@@ -35,6 +36,7 @@ public:
     void message(const QString& text, DialogType type) override;
     bool input(const QString& caption, const QString& prompt, QString& value, bool masked) override;
     int execModal(QDialog* form) override;
+    bool openFile(const QString& filter, QString& fileName) override; // records the filter
 
     QStringList messages() const; // texts of every Ask and Message, in order
 };

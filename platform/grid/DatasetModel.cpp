@@ -10,7 +10,10 @@
 #include <QDate>
 #include <QDateTime>
 
+#include <QTimer>
+
 #include <algorithm>
+#include <limits>
 
 namespace platform::grid {
 
@@ -117,13 +120,23 @@ int compareSortValues(const SortValue& a, const SortValue& b, bool localeAware) 
     return 0;
 }
 
+constexpr int kFindSlice = 4096; // rows folded per pass of the event loop
+
 QString fold(const QString& text) {
     return db::jet::turkishLower(text);
 }
 
 } // namespace
 
-DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {}
+DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {
+    m_findTimer = new QTimer(this);
+    m_findTimer->setInterval(0);
+    connect(m_findTimer, &QTimer::timeout, this, [this] {
+        indexFindRows(m_findIndexed + kFindSlice);
+        if (findIndexReady())
+            m_findTimer->stop();
+    });
+}
 
 DatasetModel::~DatasetModel() = default;
 
@@ -153,8 +166,7 @@ void DatasetModel::setColumns(const QList<GridColumn>& columns) {
     m_columns = columns;
     m_autoColumns = columns.isEmpty();
     m_sort.clear();
-    m_findIndex.clear();
-    m_findIndexBuilt = false;
+    invalidateFind();
     resolveFields();
     rebuild();
     endResetModel();
@@ -180,8 +192,7 @@ void DatasetModel::datasetChanged() {
         return;
     }
     beginResetModel();
-    m_findIndex.clear();
-    m_findIndexBuilt = false;
+    invalidateFind();
     resolveFields();
     rebuild();
     endResetModel();
@@ -301,12 +312,14 @@ bool DatasetModel::findActive() const {
     return !m_findWords.isEmpty();
 }
 
-void DatasetModel::buildFindIndex() const {
+void DatasetModel::indexFindRows(int until) const {
     const int stored = m_query && m_query->isOpen() ? m_query->recordCount() : 0;
-    if (static_cast<int>(m_findIndex.size()) == stored && m_findIndexBuilt)
-        return;
-    m_findIndex.assign(stored, QString());
-    for (int r = 0; r < stored; ++r) {
+    if (static_cast<int>(m_findIndex.size()) != stored) {
+        m_findIndex.assign(stored, QString());
+        m_findIndexed = 0;
+    }
+    until = std::min(until, stored);
+    for (int r = m_findIndexed; r < until; ++r) {
         QString text;
         for (int c = 0; c < m_columns.size(); ++c) {
             if (!m_columns[c].visible || m_columns[c].kind == ColumnKind::Check)
@@ -317,11 +330,29 @@ void DatasetModel::buildFindIndex() const {
         }
         m_findIndex[r] = fold(text);
     }
-    m_findIndexBuilt = true;
+    m_findIndexed = std::max(m_findIndexed, until);
+}
+
+void DatasetModel::buildFindIndex() const {
+    indexFindRows(std::numeric_limits<int>::max());
+    m_findTimer->stop();
+}
+
+void DatasetModel::invalidateFind() {
+    m_findTimer->stop();
+    m_findIndex.clear();
+    m_findIndexed = 0;
+}
+
+bool DatasetModel::findIndexReady() const {
+    const int stored = m_query && m_query->isOpen() ? m_query->recordCount() : 0;
+    return static_cast<int>(m_findIndex.size()) == stored && m_findIndexed >= stored;
 }
 
 void DatasetModel::prepareFind() {
-    buildFindIndex();
+    // Built in slices while the user starts typing; a keystroke that comes first finishes it.
+    if (!findIndexReady())
+        m_findTimer->start();
 }
 
 int DatasetModel::fieldOf(int column) const {
@@ -607,8 +638,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     m_inSetData = false;
     if (ok) {
         // A posted edit keeps the row count: repaint the row and recount the footers.
-        m_findIndex.clear();
-        m_findIndexBuilt = false;
+        invalidateFind();
         emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
         computeSummaries();
     }

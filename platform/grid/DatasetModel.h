@@ -19,6 +19,8 @@
 
 #include <vector>
 
+class QTimer;
+
 namespace platform::db {
 class Query;
 }
@@ -71,9 +73,10 @@ public:
     void setFindText(const QString& text);
     QString findText() const { return m_findText; }
     bool findActive() const;
-    // Builds the folded row texts the find panel searches (the grid calls it when the panel opens,
-    // so typing only scans).
+    // Starts folding the row texts the find panel searches, in slices between events, when the
+    // panel opens; typing then only scans. A find before the slices are done finishes them first.
     void prepareFind();
+    bool findIndexReady() const;
 
     // Footer value of a column over the visible rows (null when it has no summary) and its text.
     QVariant summaryValue(int column) const;
@@ -104,6 +107,8 @@ private:
     int fieldOf(int column) const;
     void computeSummaries();
     void buildFindIndex() const;
+    void indexFindRows(int until) const;
+    void invalidateFind();
     QString cellText(int sourceRow, int column) const;
     QVariant cellValue(int sourceRow, int column) const;
 
@@ -126,7 +131,8 @@ private:
     QStringList m_findWords;
     std::vector<int> m_beforeFind;            // rows after sort and filter, before the find text
     mutable std::vector<QString> m_findIndex; // folded row texts by stored row, built on the first find
-    mutable bool m_findIndexBuilt = false;
+    mutable int m_findIndexed = 0;            // rows of m_findIndex folded so far
+    QTimer* m_findTimer = nullptr;
     std::vector<QVariant> m_summaries;
     bool m_editable = false;
     bool m_inSetData = false;

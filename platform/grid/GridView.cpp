@@ -1,5 +1,6 @@
 #include "platform/grid/GridView.h"
 
+#include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
@@ -20,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
 
 namespace platform::grid {
 
@@ -182,8 +184,6 @@ void GridView::applyOptions() {
         m_table->horizontalHeader()->setFixedHeight(o.headerHeight);
     m_table->horizontalHeader()->setTextElideMode(o.headerEndEllipsis ? Qt::ElideRight : Qt::ElideNone);
     m_table->setWordWrap(o.cellAutoHeightLines > 1);
-    m_table->horizontalHeader()->setContextMenuPolicy(o.quickCustomization ? Qt::CustomContextMenu
-                                                                           : Qt::DefaultContextMenu);
     m_footer->setVisible(o.showFooter);
     m_footer->updateGeometry();
     if (!o.findPanelOnDemand)
@@ -407,17 +407,76 @@ void GridView::datasetScrolled() {
     m_syncing = false;
 }
 
-void GridView::headerMenu(const QPoint& pos) {
-    if (!m_options.quickCustomization)
+void GridView::filterColumn(int column, ColumnFilter kind, const QVariant& value) {
+    if (column < 0 || column >= m_model->columnCount() || !m_model->column(column).filtering)
         return;
-    QMenu menu(this);
-    for (int c = 0; c < m_model->columnCount(); ++c) {
-        QAction* action = menu.addAction(m_model->headerData(c, Qt::Horizontal).toString());
-        action->setCheckable(true);
-        action->setChecked(columnVisible(c));
-        connect(action, &QAction::toggled, this, [this, c](bool on) { setColumnVisible(c, on); });
+    const QString field = QLatin1Char('[') + m_model->column(column).fieldName + QLatin1Char(']');
+    QString condition;
+    switch (kind) {
+    case ColumnFilter::EqualsValue:
+        condition = (!value.isValid() || value.isNull())
+                        ? field + QStringLiteral(" IS NULL")
+                        : field + QStringLiteral(" = ") + db::filterLiteral(value);
+        break;
+    case ColumnFilter::Empty:
+        condition = field + QStringLiteral(" IS NULL");
+        break;
+    case ColumnFilter::NotEmpty:
+        condition = field + QStringLiteral(" IS NOT NULL");
+        break;
     }
-    menu.exec(m_table->horizontalHeader()->mapToGlobal(pos));
+    const QString current = m_model->filterActive() ? m_model->filterText() : QString();
+    m_model->setFilterText(
+        current.isEmpty() ? condition : QLatin1Char('(') + current + QStringLiteral(") AND ") + condition);
+    m_model->setFilterActive(true);
+}
+
+void GridView::clearFilter() {
+    m_model->setFilterText(QString());
+    m_model->setFilterActive(false);
+}
+
+QMenu* GridView::headerMenuFor(int column) {
+    auto* menu = new QMenu(this);
+    const bool filtering =
+        column >= 0 && column < m_model->columnCount() && m_model->column(column).filtering;
+    const QModelIndex current = m_table->currentIndex();
+    QAction* equals = menu->addAction(QStringLiteral("Seçili değere eşit olanlar"));
+    equals->setObjectName(QStringLiteral("actFiltreEsit"));
+    equals->setEnabled(filtering && current.isValid());
+    connect(equals, &QAction::triggered, this, [this, column] {
+        filterColumn(column, ColumnFilter::EqualsValue,
+                     m_model->sourceValue(m_table->currentIndex().row(), column));
+    });
+    QAction* empty = menu->addAction(QStringLiteral("Boş olanlar"));
+    empty->setObjectName(QStringLiteral("actFiltreBos"));
+    empty->setEnabled(filtering);
+    connect(empty, &QAction::triggered, this, [this, column] { filterColumn(column, ColumnFilter::Empty); });
+    QAction* filled = menu->addAction(QStringLiteral("Dolu olanlar"));
+    filled->setObjectName(QStringLiteral("actFiltreDolu"));
+    filled->setEnabled(filtering);
+    connect(filled, &QAction::triggered, this,
+            [this, column] { filterColumn(column, ColumnFilter::NotEmpty); });
+    QAction* clear = menu->addAction(QStringLiteral("Filtreyi kaldır"));
+    clear->setObjectName(QStringLiteral("actFiltreKaldir"));
+    clear->setEnabled(!m_model->filterText().isEmpty());
+    connect(clear, &QAction::triggered, this, &GridView::clearFilter);
+    if (m_options.quickCustomization) {
+        menu->addSeparator();
+        for (int c = 0; c < m_model->columnCount(); ++c) {
+            QAction* action = menu->addAction(m_model->headerData(c, Qt::Horizontal).toString());
+            action->setCheckable(true);
+            action->setChecked(columnVisible(c));
+            connect(action, &QAction::toggled, this, [this, c](bool on) { setColumnVisible(c, on); });
+        }
+    }
+    return menu;
+}
+
+void GridView::headerMenu(const QPoint& pos) {
+    QHeaderView* header = m_table->horizontalHeader();
+    std::unique_ptr<QMenu> menu(headerMenuFor(header->logicalIndexAt(pos)));
+    menu->exec(header->mapToGlobal(pos));
 }
 
 bool GridView::eventFilter(QObject* watched, QEvent* event) {

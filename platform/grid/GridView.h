@@ -15,6 +15,7 @@
 #include <array>
 
 class QLineEdit;
+class QMenu;
 class QTableView;
 
 namespace platform::db {
@@ -115,6 +116,15 @@ public:
     void setColumnWidth(int column, int width);
     int columnWidth(int column) const;
     void moveColumnTo(int column, int visualPosition);
+
+    // The column filter of the header menu: a condition on one column joined to the grid filter
+    // with AND, or the whole filter removed. A column that does not allow filtering is left alone.
+    enum class ColumnFilter { EqualsValue, Empty, NotEmpty };
+    void filterColumn(int column, ColumnFilter kind, const QVariant& value = {});
+    void clearFilter();
+    // The header's menu for a column (the caller owns it): the column filter, and the columns to
+    // show or hide when quick customization is on.
+    QMenu* headerMenuFor(int column);
 
     // Layout files. store writes the whole layout; restore reads it back (unknown fields are
     // skipped, the sort is cleared). restore returns false when the file is missing or unreadable.

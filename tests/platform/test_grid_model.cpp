@@ -9,6 +9,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -149,6 +150,21 @@ TEST_F(GridModel, GridFilterAndFindTextNarrowTheRowsAndTheFooters) {
     EXPECT_EQ(model.filterText(), QStringLiteral("[BAKIYE] >= 0")); // the previous filter stays
 }
 
+TEST_F(GridModel, TheFindTextsAreFoldedBetweenEventsAndAFindBeforeThatSeesEveryRow) {
+    model.prepareFind();
+    EXPECT_FALSE(model.findIndexReady()); // nothing done yet: the panel opens at once
+    model.setFindText(QStringLiteral("ltd"));
+    EXPECT_TRUE(model.findIndexReady());
+    EXPECT_EQ(shownIds(), (QList<int>{4, 5}));
+    model.setFindText(QString());
+    t.query.requery(); // new rows, new texts
+    EXPECT_FALSE(model.findIndexReady());
+    model.prepareFind();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return model.findIndexReady(); }, 5000));
+    model.setFindText(QStringLiteral("gıda"));
+    EXPECT_EQ(shownIds(), (QList<int>{2}));
+}
+
 TEST_F(GridModel, FootersAreComputedOncePerChangeNotPerRead) {
     QSignalSpy spy(&model, &DatasetModel::summariesChanged);
     for (int i = 0; i < 10; ++i) {
@@ -226,6 +242,26 @@ TEST_F(GridModel, WithoutColumnsEveryFieldIsShownAndAMissingFieldIsEmpty) {
     model.setColumns(cols);
     EXPECT_EQ(model.rowCount(), 6);
     EXPECT_EQ(model.data(model.index(0, 0)).toString(), QString());
+}
+
+} // namespace
+
+namespace {
+
+TEST(GridModelLifetime, ADatasetDestroyedFirstLeavesAnEmptyModel) {
+    gridtest::AccountTable t;
+    auto query = std::make_unique<platform::db::Query>();
+    query->setConnection(&t.conn);
+    query->setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI"));
+    query->open();
+    DatasetModel model;
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    model.setQuery(query.get());
+    EXPECT_EQ(model.rowCount(), 6);
+    query.reset();
+    EXPECT_EQ(model.query(), nullptr);
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_FALSE(model.data(model.index(0, 0)).isValid());
 }
 
 } // namespace

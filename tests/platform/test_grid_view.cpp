@@ -10,10 +10,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 using namespace platform::grid;
 
@@ -104,6 +107,47 @@ TEST_F(GridViewTest, TheFindPanelOpensFiltersAsYouTypeAndClosesWithEscape) {
     EXPECT_EQ(grid.model()->rowCount(), 6);
     EXPECT_EQ(grid.footer()->textAt(0), QStringLiteral("6"));
     EXPECT_EQ(grid.footer()->textAt(1), QString());
+}
+
+TEST_F(GridViewTest, TheHeaderMenuFiltersColumnsAndClearsTheFilter) {
+    const auto trigger = [this](int column, const char* action) {
+        std::unique_ptr<QMenu> menu(grid.headerMenuFor(column));
+        QAction* a = menu->findChild<QAction*>(QString::fromLatin1(action));
+        ASSERT_NE(a, nullptr);
+        ASSERT_TRUE(a->isEnabled()) << action;
+        a->trigger();
+    };
+    grid.table()->setCurrentIndex(grid.model()->index(2, 2)); // Çınar Yapı, 1000
+    trigger(2, "actFiltreEsit");
+    EXPECT_EQ(grid.model()->filterText(), QStringLiteral("[BAKIYE] = 1000"));
+    EXPECT_EQ(grid.model()->rowCount(), 2);
+    grid.table()->setCurrentIndex(grid.model()->index(1, 1)); // Zeytin A.Ş.
+    trigger(1, "actFiltreEsit");
+    EXPECT_EQ(grid.model()->filterText(), QStringLiteral("([BAKIYE] = 1000) AND [UNVAN] = 'Zeytin A.Ş.'"));
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    EXPECT_EQ(grid.footer()->textAt(0), QStringLiteral("1"));
+    trigger(1, "actFiltreBos");
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+    trigger(1, "actFiltreKaldir");
+    EXPECT_EQ(grid.model()->rowCount(), 6);
+    trigger(1, "actFiltreDolu");
+    EXPECT_EQ(grid.model()->filterText(), QStringLiteral("[UNVAN] IS NOT NULL"));
+    EXPECT_EQ(grid.model()->rowCount(), 6);
+
+    // A value with a quote stays one literal.
+    grid.filterColumn(1, GridView::ColumnFilter::EqualsValue, QStringLiteral("O'Neil"));
+    EXPECT_TRUE(grid.model()->filterText().endsWith(QStringLiteral("[UNVAN] = 'O''Neil'")));
+    EXPECT_EQ(grid.model()->rowCount(), 0);
+
+    // A column without filtering offers none.
+    grid.clearFilter();
+    QList<GridColumn> cols = grid.model()->columns();
+    cols[1].filtering = false;
+    grid.setColumns(cols);
+    std::unique_ptr<QMenu> menu(grid.headerMenuFor(1));
+    EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("actFiltreBos"))->isEnabled());
+    grid.filterColumn(1, GridView::ColumnFilter::Empty);
+    EXPECT_TRUE(grid.model()->filterText().isEmpty());
 }
 
 TEST_F(GridViewTest, ColumnsMoveHideAndResize) {

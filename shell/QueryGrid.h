@@ -1,0 +1,40 @@
+#pragma once
+// The grids of the shell's small editors (counters, currencies, units, tax codes, groups, mail
+// rows): the grid stand-in over a dataset with named columns, set up for an edit mode. A cell edit
+// goes to the dataset and is posted at once, as these editors' grids post a row.
+
+#include "platform/grid/GridColumn.h"
+#include "types/zvk_types.h"
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::grid {
+class GridView;
+}
+
+namespace shell {
+
+// A text (or, with `check`, a Yes/No) column.
+platform::grid::GridColumn gridColumn(const QString& caption, const QString& fieldName, int width,
+                                      bool readOnly = false, bool check = false);
+
+// A grid named `name` over the dataset; with no columns, one column per field of the dataset.
+platform::grid::GridView* createQueryGrid(const QString& name, platform::db::Query* dataset,
+                                          const QList<platform::grid::GridColumn>& columns, QWidget* parent);
+// The standard set-up of the grid for an edit mode (the data module's helper).
+void setGridEditMode(platform::grid::GridView* grid, tfIslemTuru mode);
+// The grid's new-item row: Insert, or Down on the last row, runs `onNewRow` (which appends and
+// posts a row) when the mode allows inserting; the grid then moves to the new row.
+void setNewItemRow(platform::grid::GridView* grid, std::function<void()> onNewRow);
+// Runs the new-item row of the grid as its keys do; false when the mode or the grid has none.
+bool runNewItemRow(platform::grid::GridView* grid);
+
+} // namespace shell

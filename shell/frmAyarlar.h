@@ -1,0 +1,215 @@
+#pragma once
+// The settings form: the settings dialog and, at the same time, the live store of the program's
+// settings. Other units read its controls directly whenever they need a value. The controls of
+// the persisted settings are loaded from and stored to quilba-ayar.ini (one value at a time, the
+// key = the control's name); the others keep their design-time value at every start. The form
+// also edits a few small tables (counters, mail sender, currencies, stock units, the favourite
+// tax codes), repairs old data and opens the two legacy imports.
+
+#include <QDialog>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QStackedWidget;
+class QTabWidget;
+class QTimer;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TImageComboProperties;
+class TLookupComboRepositoryItem;
+
+namespace platform::db {
+class Connection;
+class Query;
+} // namespace platform::db
+namespace platform::grid {
+class GridView;
+}
+
+class TFrmAyarlar : public QDialog {
+    Q_OBJECT
+public:
+    explicit TFrmAyarlar(QWidget* parent = nullptr);
+    ~TFrmAyarlar() override;
+
+    // The 16 stock units seeded into an empty STOKBIRIMLIST, in their order (code, name).
+    static const QList<std::pair<QString, QString>>& fnk_VarsayilanStokBirimleri();
+    // The language file of an item of cbProgramLanguage ("lang-tr.lng", ...); "" out of range.
+    static QString fnk_LisanDosyasi(int itemIndex);
+
+    // ---- named operations (hidden buttons) ----------------------------------------------------
+    // Loads the settings file into the persisted controls; a missing file or key keeps the control.
+    void btnAyarYukle();
+    // Stores the persisted controls. Throws std::runtime_error when the file cannot be written.
+    void btnAyarkaydet();
+    void btn_YukleER_All();
+    void btn_YukleER_ParaBirim();
+    // Seeds the stock units when the list is empty, then fills the combo (value STOKBIRIMKODU,
+    // description STOKBIRIMADI).
+    void fnk_StokListYukle(QComboBox* myImgComboBox);
+
+    // ---- handlers (public so that tests drive them) --------------------------------------------
+    void FormShow();
+    void btnUygulaClick();
+    void btnIptalClick();
+    void cbProgramLanguageChange(int index);
+    void btnLisanDuzenleClick();
+    void nbAyarlarItemClick(QTreeWidgetItem* item);
+    // Shows one page (the general, counters, ... page widget) and runs its show action.
+    void fnk_SayfaGoster(QWidget* page);
+
+    void btnKodlarYenileClick();
+    void btnKodlarKaydetClick();
+    void btnMailKaydetClick();
+    void btnParaBirimYenileClick();
+    void btnStokBirimSifirlaClick();
+    void tmrStokBirimTimer();
+    void btnTevkifatYenileClick();
+    void btnTevkifatKaydetClick();
+    void btnIstisnaYenileClick();
+    void btnIstisnaKaydetClick();
+    void btnFClick(); // data repair
+    void btnAktarOstrikaClick();
+    void btnAktarPendra3Click();
+
+    // The legacy import forms of the accounts subsystem (filled by the program's main): create on
+    // first use with `owner` as owner and show modally. Empty: the button says it is missing.
+    std::function<void(QWidget* owner)> aktarOstrikaAc;
+    std::function<void(QWidget* owner)> aktarPendra3Ac;
+
+    // ---- controls other units read -------------------------------------------------------------
+    QComboBox* cbProgramLanguage = nullptr;
+    QLineEdit* EdtSayiFormatMiktar = nullptr;
+    QLineEdit* EdtSayiFormatTutar = nullptr;
+    QLineEdit* EdtYuzdeFormat = nullptr;
+    QLineEdit* edtTarihFormat = nullptr;
+    QLineEdit* edtSaatFormat = nullptr;
+    QSpinBox* edtgnl_anasayfarefreshtime = nullptr;
+    QCheckBox* cb_efatura_modul_iptal = nullptr;
+    QCheckBox* cariayar_AyniUnvanGirilebilir = nullptr;
+    QCheckBox* cariayar_AyniChKoduGirilebilir = nullptr;
+    QSpinBox* cariayar_edt_aramaSonucSayisi = nullptr;
+
+    QCheckBox* cbKasaBanka_KayitTarihAralik = nullptr;
+    QComboBox* cbKasaBanka_TarihFarkGun = nullptr;
+    QCheckBox* CBKodBolumuBossaKodVer = nullptr;
+    QCheckBox* edtfatura_ftrkalem_stokbirlestir = nullptr;
+    QCheckBox* cb_efatura_FaturaTarihiBugunZorunlu = nullptr;
+    QLineEdit* EdtTLBirim = nullptr;
+    QLineEdit* EdtKurusBirim = nullptr;
+
+    QComboBox* edtStok_BirimList = nullptr;
+    TLookupComboRepositoryItem* cxER_lup_ParaBirimList = nullptr;
+    TImageComboProperties* cxER_IT_CariHareket = nullptr;
+    TImageComboProperties* cxER_IT_StokHareket = nullptr;
+    TImageComboProperties* cxER_IT_KasaHareket = nullptr;
+    TImageComboProperties* cxER_IT_ParaBirimList = nullptr;
+
+    // ---- navigation and pages ------------------------------------------------------------------
+    QTreeWidget* nbAyarlar = nullptr;
+    QStackedWidget* pcAyarlar = nullptr;
+    QWidget* tabGenel = nullptr;
+    QWidget* tabKodTanimlari = nullptr;
+    QWidget* tabMail = nullptr;
+    QWidget* tabVeriAktarimi = nullptr;
+    QWidget* tabCariHesap = nullptr;
+    QWidget* tabKasaBanka = nullptr;
+    QWidget* tabStok = nullptr;
+    QWidget* tabFatura = nullptr;
+    QWidget* tabEFatura = nullptr;
+    QWidget* tabParaBirimleri = nullptr;
+    QTabWidget* pcEFatura = nullptr;
+    QWidget* tabEFaturaAyar = nullptr;
+    QWidget* tabTevkifat = nullptr;
+    QWidget* tabIstisna = nullptr;
+
+    QPushButton* btnLisanDuzenle = nullptr;
+    platform::grid::GridView* grdKodlar = nullptr;
+    QPushButton* btnKodlarYenile = nullptr;
+    QPushButton* btnKodlarKaydet = nullptr;
+    QLineEdit* dbedtUNVAN = nullptr;
+    QLineEdit* dbedtSTRMAIL = nullptr;
+    QLineEdit* dbedtSTRSIFRE = nullptr;
+    QLineEdit* dbedtSMTPHOST = nullptr;
+    QSpinBox* dbedtSMTPPORT = nullptr;
+    platform::grid::GridView* grdMail = nullptr;
+    QPushButton* btnMailKaydet = nullptr;
+    QPushButton* btnAktarOstrika = nullptr;
+    QPushButton* btnAktarPendra3 = nullptr;
+    QPushButton* btnF = nullptr;
+    platform::grid::GridView* grdStokBirim = nullptr;
+    QPushButton* btnStokBirimSifirla = nullptr;
+    QTimer* tmrStokBirim = nullptr;
+    platform::grid::GridView* grdTevkifat = nullptr;
+    QPushButton* btnTevkifatYenile = nullptr;
+    QPushButton* btnTevkifatKaydet = nullptr;
+    platform::grid::GridView* grdIstisna = nullptr;
+    QPushButton* btnIstisnaYenile = nullptr;
+    QPushButton* btnIstisnaKaydet = nullptr;
+    platform::grid::GridView* grdParaBirim = nullptr;
+    QPushButton* btnParaBirimYenile = nullptr;
+    QLabel* lblParaBirimUyari = nullptr;
+    QPushButton* btnUygula = nullptr;
+    QPushButton* btnIptal = nullptr;
+
+    // ---- datasets ------------------------------------------------------------------------------
+    platform::db::Query* adoKodlar = nullptr;
+    platform::db::Query* AdoMailAyar = nullptr;
+    platform::db::Query* adoParaBirimList = nullptr;    // the currency editors' list (active only)
+    platform::db::Query* adoParaBirimDuzenle = nullptr; // the currencies page (every row)
+    platform::db::Query* adoStokBirimList = nullptr;
+    platform::db::Query* AdoTevkifatKodList = nullptr;
+    platform::db::Query* AdoIstisnaKodList = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    // Escape is the cancel button ("İptal"); closing by the frame only closes.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    QWidget* buildGenelPage();
+    QWidget* buildKodlarPage();
+    QWidget* buildMailPage();
+    QWidget* buildVeriAktarimiPage();
+    QWidget* buildCariPage();
+    QWidget* buildKasaBankaPage();
+    QWidget* buildStokPage();
+    QWidget* buildFaturaPage();
+    QWidget* buildEFaturaPage();
+    QWidget* buildParaBirimPage();
+    void buildNavigation();
+    void connectSignals();
+
+    // The persisted controls with their sections, in the order they are loaded and stored.
+    QList<std::pair<QString, QWidget*>> persistedControls() const;
+    void applyGridModes();
+    void translateCaptions();
+    void openKodlar();
+    void openMailAyar();
+    void fillMailEdits();
+    bool openSabitListe(platform::db::Query* query, const QString& table);
+    bool postCurrent(platform::db::Query* query);
+
+    platform::db::Connection* sabitConnection();
+
+    std::unique_ptr<platform::db::Connection> m_sabitConnection;
+    bool m_mailSifreOkunamadi = false; // the stored password could not be opened: keep it
+    QString m_mailSifreYuklenen;       // the password as shown after loading
+};
+
+inline TFrmAyarlar* FrmAyarlar = nullptr;
+
+namespace shell {
+// Fills the main window's settings slots (load the file, prepare the currency editors, show the
+// form, the palette colours) from FrmAyarlar and frmAyarSkin.
+void installSettingsEntryPoints();
+} // namespace shell

@@ -1,0 +1,85 @@
+// The stored form of the outgoing-mail password: protected with the installation key, never the
+// password itself; values from before the protection are read as they stand.
+
+#include "data/common/KurulumAyar.h"
+#include "platform/ini/IniFile.h"
+#include "shell/MailSifre.h"
+#include "tests/support/TestEnv.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MailSifre : public ::testing::Test {
+protected:
+    void SetUp() override { kurulum::setFolder(prog.path()); }
+    void TearDown() override { kurulum::setFolder({}); }
+    void setKey(const QString& key) {
+        platform::ini::IniFile(kurulum::fileName())
+            .writeString(QStringLiteral("kurulum"), QLatin1String(kurulum::PostaSifreAnahtari), key);
+    }
+    testenv::ProgramFolder prog;
+};
+
+TEST_F(MailSifre, PasswordsComeBackFromTheirProtectedForm) {
+    setKey(QStringLiteral("kurulum-anahtari"));
+    for (const QString& plain : {QStringLiteral("a"), QStringLiteral("Gizli-Şifre-42 ığüşöç İĞÜŞÖÇ"),
+                                 QStringLiteral("{AES1}gibi başlayan"), QString(100, QLatin1Char('x'))}) {
+        const QString stored = mailsifre::protect(plain);
+        EXPECT_TRUE(mailsifre::isProtected(stored));
+        EXPECT_FALSE(plain.size() > 2 && stored.contains(plain)) << stored.toStdString();
+        EXPECT_LE(stored.size(), mailsifre::kStoredMaxLength);
+        EXPECT_EQ(mailsifre::unprotect(stored), plain);
+    }
+    // A fresh nonce each time: the same password never gives the same text.
+    EXPECT_NE(mailsifre::protect(QStringLiteral("aynı")), mailsifre::protect(QStringLiteral("aynı")));
+    EXPECT_EQ(mailsifre::protect(QString()), QString());
+}
+
+TEST_F(MailSifre, AValueStoredInTheClearIsReadAsItStands) {
+    for (const QString& legacy : {QStringLiteral("eski-sifre"), QString(), QStringLiteral("AES1 değil")})
+        EXPECT_EQ(mailsifre::unprotect(legacy), legacy);
+}
+
+TEST_F(MailSifre, AnotherKeyOrADamagedValueCannotBeOpened) {
+    setKey(QStringLiteral("birinci"));
+    const QString stored = mailsifre::protect(QStringLiteral("sifre"));
+    setKey(QStringLiteral("ikinci"));
+    EXPECT_EQ(mailsifre::unprotect(stored), std::nullopt);
+
+    setKey(QStringLiteral("birinci"));
+    QString flipped = stored;
+    const int last = flipped.size() - 3;
+    flipped[last] = flipped[last] == QLatin1Char('A') ? QLatin1Char('B') : QLatin1Char('A');
+    for (const QString& bad :
+         {flipped, QStringLiteral("{AES1}"), QStringLiteral("{AES1}!!!"),
+          QStringLiteral("{AES1}") + QString::fromLatin1(QByteArray(10, 'x').toBase64())})
+        EXPECT_EQ(mailsifre::unprotect(bad), std::nullopt) << bad.toStdString();
+}
+
+TEST_F(MailSifre, TheKeyIsMadeOnceWhenTheInstallationHasNone) {
+    // Reading never makes a key.
+    EXPECT_EQ(mailsifre::unprotect(QStringLiteral("{AES1}AAAA")), std::nullopt);
+    EXPECT_TRUE(kurulum::value(kurulum::PostaSifreAnahtari).isEmpty());
+
+    const QString stored = mailsifre::protect(QStringLiteral("sifre"));
+    const auto permissions = QFile::permissions(kurulum::fileName());
+    EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
+    EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    const QString key = kurulum::value(kurulum::PostaSifreAnahtari);
+    EXPECT_GE(key.size(), 40);
+    EXPECT_FALSE(key.contains(QStringLiteral("sifre")));
+    mailsifre::protect(QStringLiteral("ikinci"));
+    EXPECT_EQ(kurulum::value(kurulum::PostaSifreAnahtari), key);
+    EXPECT_EQ(mailsifre::unprotect(stored), QStringLiteral("sifre"));
+}
+
+TEST_F(MailSifre, APasswordTooLongForTheColumnIsRefused) {
+    setKey(QStringLiteral("k"));
+    EXPECT_THROW(mailsifre::protect(QString(200, QLatin1Char('x'))), std::runtime_error);
+}
+
+} // namespace
