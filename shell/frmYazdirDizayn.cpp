@@ -40,8 +40,11 @@ TFrmYazdirDizayn::TFrmYazdirDizayn(QWidget* parent)
 TFrmYazdirDizayn::~TFrmYazdirDizayn() = default;
 
 bool TFrmYazdirDizayn::frxLoadFromFile(Report* report, const QString& fileName) {
+    // The screens write their paths with a backslash ("cari\carikart-info-1.fr3"); folders use "/" here.
+    QString path = fileName;
+    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
     try {
-        report->loadFromFile(fileName);
+        report->loadFromFile(path);
         return true;
     } catch (const ReportError& e) {
         // Mended: the platform's load gave an empty preview without a word.

@@ -86,8 +86,9 @@ protected:
 
     // The handler's steps 2 to 4.
     void print(const std::function<void(TfrmPreview&)>& inPreview) {
-        ASSERT_TRUE(
-            host.frxLoadFromFile(host.frxReport1, AktifDizin.dir_Yazdir + "cari/carikart-info-1.fr3"));
+        ASSERT_TRUE(host.frxLoadFromFile(host.frxReport1,
+                                         AktifDizin.dir_Yazdir +
+                                             "cari\\carikart-info-1.fr3" /* as the card screen writes it */));
         host.frxReport1->setVariable("TarihFiltreOK", "'OK'");
         host.frxReport1->setVariable("TarihBasla", "'01.03.2024 '");
         dialogs.onModal = [&](QDialog* d) {
