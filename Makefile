@@ -1,11 +1,15 @@
-# Wraps CMake. `make run` stages and starts Pendra4, `make test` builds and runs every test.
+# Wraps CMake. `make run` stages and starts Pendra4, `make test` builds and runs every test,
+# `make fuzz` runs each fuzz harness for FUZZ_SECONDS (clang and libFuzzer; a Debug build, so that
+# Qt's own index checks stay on).
 JOBS     ?= $(shell nproc)
 RELEASE  := build/release
 DEBUG    := build/debug
 BENCHDIR := build/bench
 STAGE    := build/stage
+FUZZDIR  := build/fuzz
+FUZZ_SECONDS ?= 60
 
-.PHONY: deps stage run test bench clean
+.PHONY: deps stage run test bench fuzz clean
 
 deps:
 	bash scripts/install-deps.sh
@@ -30,6 +34,13 @@ bench: deps
 		[ -f "$$b" ] && [ -x "$$b" ] || continue; \
 		echo "== $$b"; QT_QPA_PLATFORM=offscreen $$b || exit 1; \
 	done
+
+fuzz: deps
+	bash scripts/install-deps.sh --fuzz
+	cmake -S . -B $(FUZZDIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+		-DCMAKE_CXX_COMPILER=clang++ -DPENDRA_TESTS=OFF -DPENDRA_FUZZ=ON
+	cmake --build $(FUZZDIR) -j $(JOBS) --target pendra_fuzz
+	bash fuzz/run.sh $(FUZZDIR)/fuzz $(FUZZ_SECONDS)
 
 clean:
 	rm -rf build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need. Idempotent: it asks
-# dpkg what is missing and only then runs apt-get (update once, then install).
+# dpkg what is missing and only then runs apt-get (update once, then install). With --fuzz it adds
+# what `make fuzz` needs (clang and libFuzzer), which the build and the tests do not.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,9 @@ packages=(
   libcpp-httplib-dev
   libxlsxwriter-dev libcurl4-openssl-dev poppler-utils
 )
+if [ "${1:-}" = "--fuzz" ]; then
+  packages=(clang libclang-rt-14-dev)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -88,9 +88,9 @@ void fnk_SetTurkishLocale() {
     fs.timeSeparator = QLatin1Char(':');
     fs.shortTimeFormat = QStringLiteral("hh:mm");
 
-    const int tr = loc::kTurkishLocaleId;
-    auto put = [tr](const char* name, const char* value) {
-        loc::setUserRegionalValue(tr, QString::fromLatin1(name), QString::fromLatin1(value));
+    auto put = [](const char* name, const char* value) {
+        loc::setUserRegionalValue(loc::kTurkishLocaleId, QString::fromLatin1(name),
+                                  QString::fromLatin1(value));
     };
     put(loc::kShortDate, "dd.MM.yyyy");
     put(loc::kDecimal, ",");

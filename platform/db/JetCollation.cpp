@@ -48,6 +48,11 @@ constexpr std::array<std::uint16_t, 128> makeAsciiWeights() {
 
 constexpr std::array<std::uint16_t, 128> kAsciiWeights = makeAsciiWeights();
 
+// The weight without its accent: the base letter of an accented one.
+constexpr std::uint32_t letterOf(std::uint32_t weight) {
+    return weight >= kLetterBase && weight < kOtherBase ? weight & ~(kLetterStep - 1) : weight;
+}
+
 // Latin-1 and Latin Extended-A: the Turkish letters and the accented forms of the others.
 constexpr std::array<std::uint16_t, 0x180> makeLatinWeights() {
     std::array<std::uint16_t, 0x180> w{};
@@ -308,6 +313,9 @@ std::uint32_t turkishWeight(char32_t c) {
 }
 
 int turkishCompare(std::string_view a, std::string_view b) {
+    // Letters first, accents after: "Hala" < "Hâlâ" < "Halat", as Jet sorts. The first accent
+    // that differs decides only between texts whose letters are all the same.
+    int accents = 0;
     std::size_t i = 0, j = 0;
     while (i < a.size() && j < b.size()) {
         const auto ca = static_cast<unsigned char>(a[i]);
@@ -324,14 +332,19 @@ int turkishCompare(std::string_view a, std::string_view b) {
             wa = turkishWeight(decodeUtf8(a, i));
             wb = turkishWeight(decodeUtf8(b, j));
         }
-        if (wa != wb)
-            return wa < wb ? -1 : 1;
+        if (wa == wb)
+            continue;
+        const std::uint32_t pa = letterOf(wa), pb = letterOf(wb);
+        if (pa != pb)
+            return pa < pb ? -1 : 1;
+        if (accents == 0)
+            accents = wa < wb ? -1 : 1;
     }
     if (i < a.size())
         return 1;
     if (j < b.size())
         return -1;
-    return 0;
+    return accents;
 }
 
 bool turkishLike(std::string_view pattern, std::string_view text, char32_t escape) {

@@ -1,7 +1,8 @@
 #pragma once
 // Text comparison as Jet does it with the Turkish locale: case-insensitive (i/İ and ı/I are the
 // two pairs), accent-sensitive, letters in Turkish alphabet order, punctuation before digits before
-// letters. The same weights drive the collation, LIKE and the case functions, so "=" and LIKE agree.
+// letters. Accents weigh less than letters: "Hala" < "Hâlâ" < "Halat". The same weights drive the collation,
+// LIKE and the case functions, so "=" and LIKE agree.
 //
 // The weights are stored in every index built on a text column: changing them needs a REINDEX.
 

@@ -378,6 +378,7 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
         closeHandle();
         throw;
     }
+    jet::refreshTextIndexes(m_db); // only once the password is right
 }
 
 JetEngine::~JetEngine() {
@@ -590,11 +591,12 @@ void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, i
     if (!m_db)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
     const jet::Plan plan = jet::plan(m_db, sql);
+    const Params bound = jet::typedParameters(plan, params); // texts going into typed columns
     const QStringList& statements = plan.statements;
     if (statements.isEmpty())
         throw DbError(QStringLiteral("SQL ifadesi boş."));
     if (statements.size() == 1) {
-        runOne(statements.front(), params, rows, affected, &plan.dateColumns);
+        runOne(statements.front(), bound, rows, affected, &plan.dateColumns);
         return;
     }
     // Several statements carry one Access statement (a table rebuild): all of them or none.
@@ -602,7 +604,7 @@ void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, i
     try {
         for (qsizetype i = 0; i < statements.size(); ++i) {
             const bool last = i + 1 == statements.size();
-            runOne(statements[i], params, last ? rows : nullptr, last ? affected : nullptr,
+            runOne(statements[i], bound, last ? rows : nullptr, last ? affected : nullptr,
                    last ? &plan.dateColumns : nullptr);
         }
     } catch (...) {

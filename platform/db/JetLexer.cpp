@@ -68,12 +68,6 @@ TokenList tokenize(const QString& sql) {
             ++i;
             continue;
         }
-        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
-            while (i < n && sql[i] != u'\n')
-                ++i;
-            space = true;
-            continue;
-        }
         if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
             const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
             if (end < 0)
@@ -182,7 +176,9 @@ QString joinTokens(const TokenList& tokens) {
         size += t.text.size() + 1;
     out.reserve(size);
     for (qsizetype i = 0; i < tokens.size(); ++i) {
-        if (i > 0 && tokens[i].spaceBefore)
+        // Jet has no "--" comment: "30--7" is 30 minus -7, which SQLite must not read as one.
+        if (i > 0 &&
+            (tokens[i].spaceBefore || (tokens[i].text.startsWith(u'-') && tokens[i - 1].text.endsWith(u'-'))))
             out.append(QLatin1Char(' '));
         out.append(tokens[i].text);
     }

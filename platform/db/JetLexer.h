@@ -1,7 +1,8 @@
 #pragma once
 // Tokens of an Access SQL statement. Strings ('...' with '' escapes and "..."), [bracketed] names,
 // #date# literals, :NAME parameters and numbers come out whole, so a rewrite never looks inside them.
-// Comments and whitespace are dropped; a token remembers whether blank space stood before it.
+// /* comments */ and whitespace are dropped (Jet has no "--" comment: "30--7" is 37); a token remembers
+// whether blank space stood before it.
 
 #include <QList>
 #include <QString>

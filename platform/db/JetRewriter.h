@@ -1,7 +1,9 @@
 #pragma once
-// Access SQL to SQLite on the token stream of JetLexer. rewrite() in JetSql.h caches the result;
+// Access SQL to SQLite on the token stream of JetLexer, in passes over one Statement
+// (JetRewriterStatement.h). rewrite() in JetSql.h caches the result;
 // this is the uncached work.
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,13 +22,27 @@ struct SchemaProbe {
 };
 
 // Probe answers: kNoSchema without a handle, kAbsent for a missing table or column; otherwise a
-// column probe gives kPlainColumn or kDateColumn and a count probe the number of columns.
+// column probe gives the kind of its declared type and a count probe the number of columns.
 constexpr int kNoSchema = -2;
 constexpr int kAbsent = -1;
-constexpr int kPlainColumn = 0;
+constexpr int kPlainColumn = 0; // a binary or undeclared column
 constexpr int kDateColumn = 1;
+constexpr int kTextColumn = 2;
+constexpr int kIntegerColumn = 3;
+constexpr int kRealColumn = 4; // FLOAT, money, DECIMAL
+constexpr int kYesNoColumn = 5;
+
+// The kind of a declared column type ("NVARCHAR(50)" is kTextColumn).
+int columnKind(const QString& declaredType);
 
 int probeSchema(sqlite3* db, const QString& table, const QString& column);
+
+// A typed column a parameter goes into; kind is one of the column kinds above.
+struct ParameterTarget {
+    int kind = kPlainColumn;
+    QString column;
+    bool operator==(const ParameterTarget&) const = default;
+};
 
 struct Rewritten {
     QStringList statements;
@@ -35,8 +51,11 @@ struct Rewritten {
     // Per result column of the last statement, true where Jet gives a date; shorter than the
     // column count (or empty) where nothing more is known.
     QList<bool> dateColumns = {};
-    // What the rewrite read from the schema (date typing of columns).
+    // What the rewrite read from the schema (typing of columns).
     QList<SchemaProbe> probes = {};
+    // The typed column each parameter is bound into or compared with, where the statement shows
+    // one (":T" of "TARIH = :T", "INSERT ... (TARIH) VALUES (:T)"), by upper-case name without ":".
+    QHash<QString, ParameterTarget> parameterTargets = {};
 };
 
 // db may be null for statements other than DDL (columns are then of unknown type). Throws DbError.

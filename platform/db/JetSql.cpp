@@ -1,13 +1,20 @@
 #include "platform/db/JetSql.h"
 
+#include "platform/db/DbError.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetFunctions.h"
 #include "platform/db/JetRewriter.h"
+#include "platform/db/JetSqlOperators.h"
 
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
 
+#include "platform/locale/TurkishNumber.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
 #include <list>
 
 namespace platform::db::jet {
@@ -83,6 +90,7 @@ Plan plan(sqlite3* db, const QString& accessSql) {
     Rewritten r = rewriteStatement(db, accessSql);
     p.statements = std::move(r.statements);
     p.dateColumns = std::move(r.dateColumns);
+    p.parameterTargets = std::move(r.parameterTargets);
     if (r.cacheable)
         cache().store(accessSql, Kept{p, r.probes});
     return p;
@@ -92,9 +100,98 @@ QStringList rewrite(sqlite3* db, const QString& accessSql) {
     return plan(db, accessSql).statements;
 }
 
+namespace {
+
+bool isOneOf(const QString& text, std::initializer_list<const char*> lowerWords) {
+    const QString lower = turkishLower(text); // "YANLIŞ" and "HAYIR" with Turkish casing
+    for (const char* w : lowerWords) {
+        if (lower == QString::fromUtf8(w))
+            return true;
+    }
+    return false;
+}
+
+QVariant typedValue(const QString& text, const ParameterTarget& target) {
+    const QString trimmed = text.trimmed();
+    if (trimmed.isEmpty())
+        return {}; // an empty edit: no value, as an invalid date is
+    double number = 0;
+    switch (target.kind) {
+    case kDateColumn:
+        if (parseDateText(trimmed, number))
+            return number;
+        throw DbError(
+            QStringLiteral("'%1' alanı için '%2' geçerli bir tarih değil (gün.ay.yıl biçiminde yazın).")
+                .arg(target.column, text));
+    case kRealColumn:
+        if (locale::parseTurkishNumber(trimmed, number))
+            return number;
+        throw DbError(
+            QStringLiteral("'%1' alanı için '%2' geçerli bir sayı değil (1.234,56 biçiminde yazın).")
+                .arg(target.column, text));
+    case kIntegerColumn:
+        if (locale::parseTurkishNumber(trimmed, number) && number == std::trunc(number) &&
+            std::fabs(number) < 9.2e18)
+            return static_cast<qlonglong>(number);
+        throw DbError(
+            QStringLiteral("'%1' alanı için '%2' geçerli bir tam sayı değil.").arg(target.column, text));
+    case kYesNoColumn:
+        if (isOneOf(trimmed, {"true", "doğru", "evet", "yes"}))
+            return true;
+        if (isOneOf(trimmed, {"false", "yanlış", "hayır", "no"}))
+            return false;
+        if (locale::parseTurkishNumber(trimmed, number))
+            return number != 0; // Jet: any non-zero is Yes
+        throw DbError(QStringLiteral("'%1' alanı için '%2' geçerli bir Evet/Hayır değeri değil.")
+                          .arg(target.column, text));
+    default:
+        return text;
+    }
+}
+
+} // namespace
+
+Params typedParameters(const Plan& plan, const Params& params) {
+    if (plan.parameterTargets.isEmpty())
+        return params;
+    Params out = params;
+    for (const auto& [name, value] : params.items()) {
+        if (value.typeId() != QMetaType::QString)
+            continue;
+        QString bare = name.startsWith(u':') ? name.mid(1) : name;
+        const auto target = plan.parameterTargets.constFind(bare.toUpper());
+        if (target != plan.parameterTargets.constEnd())
+            out.set(name, typedValue(value.toString(), target.value()));
+    }
+    return out;
+}
+
+void refreshTextIndexes(sqlite3* db) {
+    // Raised whenever the weights of JetCollation change the order of any two texts.
+    static const char* const kCollationVersion = "2"; // 2: accents weigh less than letters
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM __jet_meta WHERE name = 'collation'", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return; // no meta table: not a file of ours
+    }
+    QByteArray version;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        version = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (version == kCollationVersion || sqlite3_db_readonly(db, "main") == 1)
+        return;
+    const QByteArray sql = QByteArray("SAVEPOINT jet_collation; REINDEX ") + kTurkishCollation +
+                           "; INSERT OR REPLACE INTO __jet_meta (name, value) VALUES ('collation', '" +
+                           kCollationVersion + "'); RELEASE jet_collation";
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) // busy: the next open
+        sqlite3_exec(db, "ROLLBACK TO jet_collation; RELEASE jet_collation", nullptr, nullptr, nullptr);
+}
+
 void registerFunctions(sqlite3* db) {
     registerTurkishText(db);
     registerAccessFunctions(db);
+    registerOperators(db);
 }
 
 } // namespace platform::db::jet

@@ -393,7 +393,7 @@ TEST_F(JetFile, StackedStatementsAreRefusedAndNothingRuns) {
               QStringLiteral("SQL ifadesinin sonunda fazladan karakterler var."));
     EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT A FROM T")).rows.size(), 1);
     // A trailing ";" or comment is no second statement.
-    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE T SET A = 2; -- done")), 1);
+    EXPECT_EQ(conn.execute(QStringLiteral("UPDATE T SET A = 2; /* done */")), 1);
 }
 
 TEST_F(JetFile, ExecuteReportsRowsAffected) {

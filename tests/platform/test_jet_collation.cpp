@@ -41,10 +41,11 @@ TEST(JetCollation, EqualIgnoresCaseWithTheTurkishPairs) {
 
 TEST(JetCollation, OrdersByTheTurkishAlphabet) {
     // punctuation before digits before letters; ç after c, ğ after g, ı before i, ö after o, ş after s,
-    // ü after u; q, w and x where Windows puts them; other letters after z
+    // ü after u; q, w and x where Windows puts them; other letters after z; an accent weighs less than
+    // a letter ("î" before "İ2")
     const std::vector<std::string> expected = {
-        " x", "-x", "0", "9", "a", "â", "b", "c", "ç", "d", "e", "é", "g", "ğ", "h", "ı", "I2", "i", "İ2",
-        "î",  "j",  "o", "ö", "p", "q", "r", "s", "ş", "t", "u", "ü", "v", "w", "x", "y", "z",  "ß", "α",
+        " x", "-x", "0", "9", "a", "â", "b", "c", "ç", "d", "e", "é", "g", "ğ", "h", "ı", "I2", "i", "î",
+        "İ2", "j",  "o", "ö", "p", "q", "r", "s", "ş", "t", "u", "ü", "v", "w", "x", "y", "z",  "ß", "α",
     };
     std::vector<std::string> shuffled = expected;
     std::reverse(shuffled.begin(), shuffled.end());

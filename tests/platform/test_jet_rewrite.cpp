@@ -33,7 +33,7 @@ template <std::size_t N> void expectRewrites(const Case (&cases)[N]) {
 
 TEST(JetLexer, KeepsLiteralsNamesAndParametersWhole) {
     const jet::TokenList t =
-        jet::tokenize(QStringLiteral("SELECT [Fatura No], 'it''s -- not a comment' /* c */ FROM t -- tail\n"
+        jet::tokenize(QStringLiteral("SELECT [Fatura No], 'it''s -- not a comment' /* c */ FROM t\n"
                                      "WHERE a = :PARAM_1 AND d = #2024-03-31# AND x = \"q\"\"q\""));
     QStringList texts;
     for (const jet::Token& tok : t)
@@ -108,7 +108,7 @@ TEST(JetRewrite, AmpersandConcatenatesWithJetPrecedence) {
     const Case cases[] = {
         {"SELECT a & b FROM t", "SELECT jet_concat(a, b) FROM t"},
         {"SELECT a & ' ' & b AS x FROM t", "SELECT jet_concat(a, ' ' COLLATE JET_TR, b) AS x FROM t"},
-        {"SELECT a + 1 & b * 2 FROM t", "SELECT jet_concat(a + 1, b * 2) FROM t"},
+        {"SELECT a + 1 & b * 2 FROM t", "SELECT jet_concat(jet_plus(a, 1), b * 2) FROM t"},
         {"SELECT * FROM t WHERE x = UCase(a) & (b & c)",
          "SELECT * FROM t WHERE x = jet_concat(UCase(a), (jet_concat(b, c)))"},
         {"SELECT IIF(a & b = 'x', 1, 0) FROM t",
@@ -125,17 +125,23 @@ TEST(JetRewrite, PlusWithATextLiteralJoinsTexts) {
     const Case cases[] = {
         {"SELECT UNVAN + ' ' + ADRES1 FROM t", "SELECT jet_plus(UNVAN, ' ' COLLATE JET_TR, ADRES1) FROM t"},
         {"SELECT a * 2 + '1' FROM t", "SELECT jet_plus(a * 2, '1' COLLATE JET_TR) FROM t"},
+        // without a schema a name may hold a text: jet_plus decides by the values
         {"SELECT a + b, a - 'x' + c, -a + 1 FROM t",
-         "SELECT a + b, a - 'x' COLLATE JET_TR + c, -a + 1 FROM t"},
+         "SELECT jet_plus(a, b), jet_plus(a - jet_number('x' COLLATE JET_TR), c), jet_plus(-a, 1) FROM t"},
+        // numbers the text shows keep SQLite's own + and -
+        {"SELECT 1 + 2.5 - 3, SUM(a) + COUNT(*) - Year(d) FROM t",
+         "SELECT 1 + 2.5 - 3, SUM(a) + COUNT(*) - Year(d) FROM t"},
         {"SELECT 'k' + a & b FROM t", "SELECT jet_concat(jet_plus('k' COLLATE JET_TR, a), b) FROM t"},
     };
     expectRewrites(cases);
 }
 
-TEST(JetRewrite, DivisionIsReal) {
+TEST(JetRewrite, DivisionIsRealAndRefusesZero) {
     const Case cases[] = {
         {"SELECT KDVORAN/100 FROM t", "SELECT KDVORAN * 1.0/100 FROM t"},
-        {"SELECT a - b / c * d FROM t", "SELECT a - b * 1.0 / c * d FROM t"},
+        {"SELECT a - b / c * d FROM t", "SELECT a - b * 1.0 / jet_divisor(c) * d FROM t"},
+        {"SELECT a / -2, a / 0, a MOD b FROM t",
+         "SELECT a * 1.0 / -2, a * 1.0 / jet_divisor(0), a % jet_divisor(b) FROM t"},
     };
     expectRewrites(cases);
 }
@@ -196,7 +202,7 @@ TEST(JetRewrite, OrderByGetsTheTurkishCollationWhereNoColumnCarriesIt) {
 
 TEST(JetRewrite, ParametersAndCommentsPassThrough) {
     const Case cases[] = {
-        {"SELECT * FROM t WHERE UNVAN LIKE :ARA -- the search\n AND ID=:ID",
+        {"SELECT * FROM t WHERE UNVAN LIKE :ARA /* the search */\n AND ID=:ID",
          "SELECT * FROM t WHERE UNVAN LIKE :ARA AND ID=:ID"},
         {"SELECT * FROM t WHERE a='x'; ", "SELECT * FROM t WHERE a='x' COLLATE JET_TR"},
     };

@@ -1,0 +1,1 @@
+SELECT IIF(AKTIF = True, 'Evet', 'Hayır') & ' ' & UNVAN FROM CARI

@@ -1,0 +1,1 @@
+SELECT Nz(ACIKLAMA, '') + 'x', CStr(TARIH), DateDiff('d', TARIH, Now()) FROM HAREKET

@@ -1,0 +1,1 @@
+SELECT Format(TUTAR, '#,##0.00'), Year(TARIH), DatePart('m', TARIH) FROM HAREKET WHERE [ACIKLAMA] = "Açılış"

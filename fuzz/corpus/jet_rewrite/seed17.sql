@@ -1,0 +1,1 @@
+SELECT DateAdd('m', 1, #2024-01-31#), DateSerial(2024, 2, 30), CDate('01.12.2026 14:30')

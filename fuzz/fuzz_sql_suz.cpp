@@ -1,0 +1,17 @@
+// The dialect translator on any text, for both database kinds and an unknown one: it must end, and
+// translating its own result again must change nothing (the promise fnk_SQL_Suz makes).
+
+#include "data/FonkDB.h"
+#include "fuzz/FuzzSupport.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0)
+        return 0;
+    static const QString kinds[] = {QStringLiteral("msSQL"), QStringLiteral("Access"),
+                                    QStringLiteral("MySQL")};
+    const QString& kind = kinds[data[0] % 3];
+    const QString once = TFonkDB::fnk_SQL_Suz(fuzz::text(data + 1, size - 1), kind);
+    fuzz::require(TFonkDB::fnk_SQL_Suz(once, kind) == once,
+                  "a translated text changes when translated again");
+    return 0;
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Runs every fuzz program of a build for a set time each, one process at a time. New inputs go to
+# a working corpus in the build folder (the committed seeds stay as they are); a finding is left
+# in <build>/findings/<harness>/ and makes the run fail after the other harnesses had their turn.
+# Usage: fuzz/run.sh <folder with fuzz_* programs> <seconds per harness>
+set -uo pipefail
+
+bindir=$1
+seconds=$2
+root=$(cd "$(dirname "$0")" && pwd)
+work=$(cd "$bindir" && pwd)
+failed=()
+
+for program in "$work"/fuzz_*; do
+  [ -f "$program" ] && [ -x "$program" ] || continue
+  name=${program##*/fuzz_}
+  corpus="$work/corpus/$name"
+  findings="$work/findings/$name"
+  mkdir -p "$corpus" "$findings"
+  options=(-max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=4096 -jobs=1 -workers=1
+           -print_final_stats=1 -artifact_prefix="$findings/")
+  case $name in
+    jet_lexer | jet_rewrite | jet_rewrite_schema | jet_engine) options+=(-dict="$root/sql.dict") ;;
+  esac
+  echo "== fuzz_$name ($seconds s)"
+  # A harness stuck past its time (a hang the time-out handler itself cannot end) is killed.
+  # Run from the build folder: the one job writes its own log (fuzz-0.log) where it runs.
+  if ! (cd "$work" && timeout --signal=KILL $((seconds + 120)) "$program" "${options[@]}" "$corpus" \
+          "$root/corpus/$name" > "$work/$name.log" 2>&1); then
+    failed+=("$name")
+    grep -E "^==[0-9]+==ERROR|^SUMMARY|property broken|Test unit written" "$work/$name.log" | head -5
+  fi
+  grep -E "^stat::number_of_executed_units|^stat::average_exec_per_sec" "$work/$name.log" | tr '\n' ' '
+  echo
+done
+
+if [ ${#failed[@]} -ne 0 ]; then
+  echo "fuzz: findings in ${failed[*]} (inputs under $work/findings/, logs in $work/*.log)"
+  exit 1
+fi
+echo "fuzz: no findings"
