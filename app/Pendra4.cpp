@@ -17,12 +17,14 @@
 #include "shell/StartupError.h"
 #include "shell/TerminationSignals.h"
 #include "shell/frmAcilisForm.h"
+#include "shell/frmAktarGridForm.h"
 #include "shell/frmAnaForm.h"
 #include "shell/frmAyarSkin.h"
 #include "shell/frmAyarlar.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmGrupList.h"
 #include "shell/frmUploadResim.h"
+#include "shell/frmYazdirDizayn.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -67,7 +69,9 @@ void createForms() {
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                         // 12
     frmAyarSkin = own(new TfrmAyarSkin(), "frmAyarSkin");                                     // 13
     frmGrupList = own(new TfrmGrupList(), "frmGrupList");                                     // 14
+    FrmYazdirDizayn = own(new TFrmYazdirDizayn(), "FrmYazdirDizayn");                         // 15
     frmDovizBirimList = own(new TfrmDovizBirimList(), "frmDovizBirimList");                   // 16
+    FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
 }

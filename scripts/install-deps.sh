@@ -11,6 +11,7 @@ packages=(
   unixodbc-dev tdsodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libcpp-httplib-dev
+  libxlsxwriter-dev libcurl4-openssl-dev poppler-utils
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)

@@ -1,0 +1,236 @@
+#include "platform/report/ReportTemplate.h"
+
+#include "platform/report/ReportError.h"
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QFile>
+#include <QFileInfo>
+
+namespace platform::report {
+
+namespace {
+
+double num(const QDomElement& e, const char* name, double fallback) {
+    if (!e.hasAttribute(QLatin1String(name)))
+        return fallback;
+    bool ok = false;
+    const double v = e.attribute(QLatin1String(name)).toDouble(&ok);
+    if (!ok)
+        throw ReportError(QStringLiteral("Rapor şablonunda geçersiz sayı: <%1 %2=\"%3\">")
+                              .arg(e.tagName(), QLatin1String(name), e.attribute(QLatin1String(name))));
+    return v;
+}
+
+bool flag(const QDomElement& e, const char* name) {
+    const QString v = e.attribute(QLatin1String(name)).toLower();
+    return v == QLatin1String("1") || v == QLatin1String("true");
+}
+
+ReportObject readObject(const QDomElement& e, const QString& folder) {
+    ReportObject o;
+    const QString tag = e.tagName();
+    if (tag == QLatin1String("text"))
+        o.kind = ItemKind::Text;
+    else if (tag == QLatin1String("picture"))
+        o.kind = ItemKind::Picture;
+    else if (tag == QLatin1String("line"))
+        o.kind = ItemKind::Line;
+    else if (tag == QLatin1String("rect"))
+        o.kind = ItemKind::Rect;
+    else
+        throw ReportError(QStringLiteral("Rapor şablonunda bilinmeyen nesne: <%1>").arg(tag));
+    o.name = e.attribute(QStringLiteral("name"));
+    o.rect = QRectF(num(e, "left", 0), num(e, "top", 0), num(e, "width", 0), num(e, "height", 0));
+    o.text = e.text();
+    o.font.size = num(e, "size", o.font.size);
+    if (e.hasAttribute(QStringLiteral("font")))
+        o.font.family = e.attribute(QStringLiteral("font"));
+    o.font.bold = flag(e, "bold");
+    o.font.italic = flag(e, "italic");
+    Qt::Alignment h = Qt::AlignLeft;
+    const QString align = e.attribute(QStringLiteral("align"));
+    if (align == QLatin1String("right"))
+        h = Qt::AlignRight;
+    else if (align == QLatin1String("center"))
+        h = Qt::AlignHCenter;
+    Qt::Alignment v = Qt::AlignVCenter;
+    const QString valign = e.attribute(QStringLiteral("valign"));
+    if (valign == QLatin1String("top"))
+        v = Qt::AlignTop;
+    else if (valign == QLatin1String("bottom"))
+        v = Qt::AlignBottom;
+    o.align = h | v;
+    o.format = e.attribute(QStringLiteral("format"));
+    o.dateFormat = e.attribute(QStringLiteral("dateFormat"));
+    o.frame = flag(e, "frame");
+    o.stretch = flag(e, "stretch");
+    o.wrap = flag(e, "wrap") || o.stretch;
+    if (e.hasAttribute(QStringLiteral("color")))
+        o.color = QColor(e.attribute(QStringLiteral("color")));
+    if (e.hasAttribute(QStringLiteral("fill")))
+        o.fill = QColor(e.attribute(QStringLiteral("fill")));
+    o.lineWidth = num(e, "lineWidth", o.lineWidth);
+    if (o.kind == ItemKind::Picture && e.hasAttribute(QStringLiteral("file"))) {
+        o.file = e.attribute(QStringLiteral("file"));
+        const QString path = QFileInfo(o.file).isAbsolute() ? o.file : folder + QLatin1Char('/') + o.file;
+        o.picture.load(path); // a picture that is not there prints as an empty frame
+    }
+    return o;
+}
+
+Band readBand(const QDomElement& e, const QString& folder) {
+    Band b;
+    if (e.isNull())
+        return b;
+    b.present = true;
+    b.height = num(e, "height", 0);
+    b.stretch = flag(e, "stretch");
+    b.newPage = flag(e, "newPage");
+    for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
+        static const QStringList nested{"group", "band", "detailData", "footer", "header"};
+        if (nested.contains(c.tagName()))
+            continue;
+        b.objects.append(readObject(c, folder));
+    }
+    return b;
+}
+
+std::shared_ptr<DataBand> readData(const QDomElement& e, const QString& folder) {
+    auto d = std::make_shared<DataBand>();
+    d->name = e.attribute(QStringLiteral("name"));
+    d->dataset = e.attribute(QStringLiteral("dataset"));
+    d->columns = qMax(1, static_cast<int>(num(e, "columns", 1)));
+    d->printIfEmpty = flag(e, "printIfEmpty");
+    const QString link = e.attribute(QStringLiteral("link"));
+    if (!link.isEmpty()) {
+        const QStringList sides = link.split(QLatin1Char('='));
+        if (sides.size() != 2)
+            throw ReportError(
+                QStringLiteral("Rapor şablonunda geçersiz bağlantı: %1 (ALAN=ANAALAN bekleniyordu)")
+                    .arg(link));
+        d->linkField = sides[0].trimmed();
+        d->masterField = sides[1].trimmed();
+    }
+    // The row band: a <band> child, or the element's own objects.
+    const QDomElement rowEl = e.firstChildElement(QStringLiteral("band"));
+    d->row = rowEl.isNull() ? readBand(e, folder) : readBand(rowEl, folder);
+    if (rowEl.isNull()) {
+        d->row.present = true;
+    } else {
+        d->row.stretch = d->row.stretch || flag(e, "stretch");
+        d->row.newPage = d->row.newPage || flag(e, "newPage");
+    }
+    if (rowEl.isNull() || !rowEl.hasAttribute(QStringLiteral("height")))
+        d->row.height = num(e, "height", d->row.height);
+    if (rowEl.isNull()) {
+        d->row.stretch = flag(e, "stretch");
+        d->row.newPage = flag(e, "newPage");
+    }
+    for (QDomElement g = e.firstChildElement(QStringLiteral("group")); !g.isNull();
+         g = g.nextSiblingElement(QStringLiteral("group"))) {
+        Group group;
+        group.condition = g.attribute(QStringLiteral("condition"));
+        if (group.condition.isEmpty())
+            throw ReportError(QStringLiteral("Rapor şablonunda grup koşulu boş: %1").arg(d->name));
+        group.newPage = flag(g, "newPage");
+        group.header = readBand(g.firstChildElement(QStringLiteral("header")), folder);
+        group.footer = readBand(g.firstChildElement(QStringLiteral("footer")), folder);
+        d->groups.append(group);
+    }
+    d->footer = readBand(e.firstChildElement(QStringLiteral("footer")), folder);
+    for (QDomElement c = e.firstChildElement(QStringLiteral("detailData")); !c.isNull();
+         c = c.nextSiblingElement(QStringLiteral("detailData")))
+        d->details.push_back(readData(c, folder));
+    if (d->dataset.isEmpty())
+        throw ReportError(QStringLiteral("Rapor şablonunda veri bandının veri kümesi yok: %1").arg(d->name));
+    return d;
+}
+
+void collect(DataBand& d, QList<ReportObject*>& out) {
+    for (Group& g : d.groups) {
+        for (ReportObject& o : g.header.objects)
+            out.append(&o);
+        for (ReportObject& o : g.footer.objects)
+            out.append(&o);
+    }
+    for (ReportObject& o : d.row.objects)
+        out.append(&o);
+    for (ReportObject& o : d.footer.objects)
+        out.append(&o);
+    for (auto& c : d.details)
+        collect(*c, out);
+}
+
+} // namespace
+
+ReportTemplate ReportTemplate::load(const QString& fileName) {
+    QFile f(fileName);
+    if (!f.open(QIODevice::ReadOnly))
+        throw ReportError(QStringLiteral("Rapor şablonu bulunamadı:\r%1").arg(fileName));
+    return parse(f.readAll(), fileName);
+}
+
+ReportTemplate ReportTemplate::parse(const QByteArray& xml, const QString& fileName) {
+    QDomDocument doc;
+    QString error;
+    int line = 0;
+    if (!doc.setContent(xml, &error, &line))
+        throw ReportError(
+            QStringLiteral("Rapor şablonu okunamadı: %1\rSatır %2: %3").arg(fileName).arg(line).arg(error));
+    const QDomElement root = doc.documentElement();
+    if (root.tagName() != QLatin1String("report"))
+        throw ReportError(
+            QStringLiteral("Rapor şablonu okunamadı: %1\r<report> bekleniyordu.").arg(fileName));
+    const QString folder = fileName.isEmpty() ? QString() : QFileInfo(fileName).absolutePath();
+    ReportTemplate t;
+    t.fileName = fileName;
+    t.title = root.attribute(QStringLiteral("title"));
+    const QDomElement page = root.firstChildElement(QStringLiteral("page"));
+    if (!page.isNull()) {
+        t.page.width = num(page, "width", t.page.width);
+        t.page.height = num(page, "height", t.page.height);
+        if (page.attribute(QStringLiteral("orientation")) == QLatin1String("landscape") &&
+            t.page.width < t.page.height)
+            std::swap(t.page.width, t.page.height);
+        t.page.left = num(page, "left", t.page.left);
+        t.page.top = num(page, "top", t.page.top);
+        t.page.right = num(page, "right", t.page.right);
+        t.page.bottom = num(page, "bottom", t.page.bottom);
+        if (t.page.width - t.page.left - t.page.right <= 0 || t.page.height - t.page.top - t.page.bottom <= 0)
+            throw ReportError(QStringLiteral("Rapor şablonunda sayfa boyutu geçersiz: %1").arg(fileName));
+    }
+    for (QDomElement v = root.firstChildElement(QStringLiteral("variable")); !v.isNull();
+         v = v.nextSiblingElement(QStringLiteral("variable")))
+        t.variables.append({v.attribute(QStringLiteral("name")), v.attribute(QStringLiteral("value"))});
+    t.reportTitle = readBand(root.firstChildElement(QStringLiteral("reportTitle")), folder);
+    t.pageHeader = readBand(root.firstChildElement(QStringLiteral("pageHeader")), folder);
+    t.columnHeader = readBand(root.firstChildElement(QStringLiteral("columnHeader")), folder);
+    t.summary = readBand(root.firstChildElement(QStringLiteral("summary")), folder);
+    t.pageFooter = readBand(root.firstChildElement(QStringLiteral("pageFooter")), folder);
+    for (QDomElement m = root.firstChildElement(QStringLiteral("masterData")); !m.isNull();
+         m = m.nextSiblingElement(QStringLiteral("masterData")))
+        t.masters.push_back(readData(m, folder));
+    const double usable = t.page.height - t.page.top - t.page.bottom;
+    if (t.pageHeader.height + t.columnHeader.height + t.pageFooter.height >= usable)
+        throw ReportError(
+            QStringLiteral("Rapor şablonunda sayfa başlığı ve altlığı sayfaya sığmıyor: %1").arg(fileName));
+    return t;
+}
+
+bool ReportTemplate::isEmpty() const {
+    return masters.empty() && !reportTitle.present && !pageHeader.present && !summary.present &&
+           !pageFooter.present && !columnHeader.present;
+}
+
+QList<ReportObject*> ReportTemplate::allObjects() {
+    QList<ReportObject*> out;
+    for (Band* b : {&reportTitle, &pageHeader, &columnHeader, &summary, &pageFooter})
+        for (ReportObject& o : b->objects)
+            out.append(&o);
+    for (auto& m : masters)
+        collect(*m, out);
+    return out;
+}
+
+} // namespace platform::report

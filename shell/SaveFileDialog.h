@@ -1,0 +1,17 @@
+#pragma once
+// The save-file question of the exports, behind one seam so tests answer it without a window.
+
+#include <QString>
+
+#include <functional>
+
+namespace shell {
+
+// Returns the chosen file name, empty when cancelled. `defaultSuffix` is added to a name typed
+// without one ("csv", "html"); empty adds none.
+QString askSaveFileName(const QString& caption, const QString& defaultSuffix, const QString& filter);
+
+// Tests: answers every question (arguments: caption, default suffix); nullptr puts the dialog back.
+void setSaveFileNameProvider(std::function<QString(const QString&, const QString&)> provider);
+
+} // namespace shell

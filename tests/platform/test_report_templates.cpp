@@ -1,0 +1,181 @@
+// The templates that ship in resources/yazdir, laid out over datasets with the screens' field names:
+// each loads, names only fields its datasets have, and prints what the screen expects.
+
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "platform/report/ReportRender.h"
+#include "tests/platform/ReportTestData.h"
+
+#include <QDirIterator>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+using namespace platform::report;
+
+namespace {
+
+class ShippedTemplates : public ::testing::Test {
+protected:
+    void SetUp() override {
+        reporttest::turkishFormats();
+        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
+                           folder.file("t.fdb") +
+                           QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
+        platform::db::Connection::createJetDatabase(cs);
+        conn.setConnectionString(cs);
+        conn.open();
+        table("SIRKET",
+              "SIRKETADI VARCHAR(100), ADRES1 VARCHAR(100), ILCE1 VARCHAR(50), SEHIR1 VARCHAR(50), "
+              "TEL1 VARCHAR(20), VERGIDAIRESI VARCHAR(50), VERGINO VARCHAR(20)",
+              "'Sorvanta Örnek Ticaret A.Ş.', 'Atatürk Cad. No:5', 'Çankaya', 'Ankara', '0312 000 00 00', "
+              "'Kavaklıdere', '1234567890'");
+        table("KART",
+              "CHKODUTXT VARCHAR(20), UNVAN VARCHAR(100), ADRES1 VARCHAR(100), ILCE1 VARCHAR(50), "
+              "SEHIR1 VARCHAR(50), TEL1 VARCHAR(20), TEL2 VARCHAR(20), VERGIDAIRESI VARCHAR(50), "
+              "VERGINO VARCHAR(20), TCKIMLIK VARCHAR(20), EPOSTA VARCHAR(50), YETKILI VARCHAR(50)",
+              "'C-001', 'Işıklar Gıda Sanayi ve Ticaret Ltd. Şti.', 'Gül Sok. 3', 'Konak', 'İzmir', "
+              "'0232 111 22 33', '0532 000 11 22', 'Konak', '9876543210', '', 'info@isiklar.test', 'Ayşe "
+              "Öztürk'");
+        table("BKY",
+              "PARABIRIMID VARCHAR(5), TOP_BORC FLOAT, TOP_ALACAK FLOAT, CALC_BORCBAKIYE FLOAT, "
+              "CALC_ALACAKBAKIYE FLOAT, CALC_BAKIYEDURUM VARCHAR(5)",
+              "'TL', 12500.5, 10000, 2500.5, 0, '(B)'", "'USD', 100, 250, 0, 150, '(A)'");
+        table("HAR",
+              "TARIH DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), ISLEMKODU INT, TUTAR FLOAT, "
+              "PARABIRIMID VARCHAR(5)",
+              "#2024-03-01#, 'D-17', 'Mart kirası', 1, 1234.5, 'TL'");
+        // The account list: 3 groups, 90 accounts.
+        conn.execute(
+            "CREATE TABLE LISTE (ID INTEGER PRIMARY KEY, HSB_GRUPADI VARCHAR(50), UNVAN VARCHAR(100), "
+            "CALC_BORCBAKIYESI FLOAT, CALC_ALACAKBAKIYESI FLOAT, JNCBky_PARABIRIMID VARCHAR(5), "
+            "CALC_BAKIYEDURUM VARCHAR(5))");
+        conn.beginTransaction();
+        for (int i = 1; i <= 90; ++i)
+            conn.execute("INSERT INTO LISTE VALUES (:I, :G, :U, :B, 0, 'TL', '(B)')",
+                         {{"I", i},
+                          {"G", QStringList{"Bayiler", "Müşteriler", "Tedarikçiler"}.at((i - 1) / 30)},
+                          {"U", QString("Cari Hesap %1 Şirketi").arg(i)},
+                          {"B", i * 10.0}});
+        conn.commit();
+        table("TOPBKY",
+              "PARABIRIMID VARCHAR(5), topBORC FLOAT, topALACAK FLOAT, CALC_TOPBORCBKY FLOAT, "
+              "CALC_TOPALACAKBKY FLOAT",
+              "'TL', 50000, 9050, 40950, 0");
+        bind("frAktifSirket", "SIRKET");
+        bind("chkart_info", "KART");
+        bind("chkart_info_bakiye", "BKY");
+        bind("carihar_dekont_cari", "KART");
+        bind("carihar_dekont", "HAR");
+        bind("carilst1_carikart", "LISTE");
+        bind("carilst1_ctopbakiye", "TOPBKY");
+    }
+    void TearDown() override {
+        for (const QString& name : m_queries.keys())
+            Report::unregisterGlobalDataset(name);
+        qDeleteAll(m_queries);
+        platform::locale::resetFormatSettings();
+    }
+
+    void table(const QString& name, const QString& columns, const QString& row1, const QString& row2 = {}) {
+        conn.execute(QStringLiteral("CREATE TABLE %1 (%2)").arg(name, columns));
+        for (const QString& r : {row1, row2})
+            if (!r.isEmpty())
+                conn.execute(QStringLiteral("INSERT INTO %1 VALUES (%2)").arg(name, r));
+    }
+    void bind(const QString& dataset, const QString& tableName) {
+        auto* q = new platform::db::Query;
+        q->setConnection(&conn);
+        q->setSql("SELECT * FROM " + tableName);
+        q->open();
+        m_queries.insert(dataset, q);
+        Report::registerGlobalDataset(dataset, q); // as the screens' components are found
+    }
+    static QString templateFile(const QString& relative) {
+        return testenv::sourceDir() + "/resources/yazdir/" + relative;
+    }
+
+    testenv::ProgramFolder folder;
+    platform::db::Connection conn;
+    QHash<QString, platform::db::Query*> m_queries;
+};
+
+TEST_F(ShippedTemplates, EveryTemplateLoadsAndPrintsOverItsDatasets) {
+    int count = 0;
+    for (QDirIterator it(testenv::sourceDir() + "/resources/yazdir", {"*.fr3"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        SCOPED_TRACE(file.toStdString());
+        Report r;
+        ASSERT_NO_THROW(r.loadFromFile(file));
+        try {
+            EXPECT_GE(r.prepare().pages.size(), 1);
+        } catch (const ReportError& e) {
+            ADD_FAILURE() << e.message().toStdString();
+        }
+        ++count;
+    }
+    EXPECT_GE(count, 3);
+}
+
+TEST_F(ShippedTemplates, TheCardPrintShowsTheCardAndItsBalances) {
+    Report r;
+    r.loadFromFile(templateFile("cari/carikart-info-1.fr3"));
+    const PreparedReport p = r.prepare();
+    ASSERT_EQ(p.pages.size(), 1);
+    const QStringList texts = p.pageTexts(0);
+    for (const char* expected :
+         {"Sorvanta Örnek Ticaret A.Ş.", "CARİ HESAP KARTI", ": Işıklar Gıda Sanayi ve Ticaret Ltd. Şti.",
+          ": Konak / İzmir", "12.500,50", "2.500,50", "(B)", "250,00", "150,00", "Sayfa 1 / 1"}) {
+        EXPECT_TRUE(texts.contains(QString::fromUtf8(expected))) << expected;
+    }
+    const QString pdf = folder.file("kart.pdf");
+    exportPdf(p, pdf);
+    QProcess text;
+    text.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(text.waitForFinished(60000));
+    const QString out = QString::fromUtf8(text.readAllStandardOutput());
+    EXPECT_TRUE(out.contains("Işıklar Gıda Sanayi ve Ticaret Ltd. Şti.")) << out.toStdString();
+    EXPECT_TRUE(out.contains("Ayşe Öztürk"));
+}
+
+TEST_F(ShippedTemplates, TheReceiptAndTheListWithGroupAndPageTotals) {
+    Report dekont;
+    dekont.loadFromFile(templateFile("cari/carihar-dekont1.fr3"));
+    const QStringList d = dekont.prepare().pageTexts(0);
+    EXPECT_TRUE(d.contains(": 01.03.2024"));
+    EXPECT_TRUE(d.contains(": ALACAK (Hesabınıza alacak kaydedilmiştir)"));
+    EXPECT_TRUE(d.contains(": 1.234,50 TL"));
+
+    Report list;
+    list.loadFromFile(templateFile("cari/chlist-carilistesi1.fr3"));
+    list.setVariable("TarihFiltreOK", "'OK'");
+    list.setVariable("TarihBasla", "'01.03.2024 '");
+    list.setVariable("TarihBitis", "'31.03.2024 '");
+    const PreparedReport p = list.prepare();
+    ASSERT_GE(p.pages.size(), 2);
+    const int total = static_cast<int>(p.pages.size());
+    QStringList all;
+    double pageSums = 0;
+    for (int i = 0; i < total; ++i) {
+        const QStringList t = p.pageTexts(i);
+        EXPECT_TRUE(t.contains(QStringLiteral("Sayfa %1 / %2").arg(i + 1).arg(total)));
+        const int at = t.indexOf("Sayfa Toplamı");
+        ASSERT_GE(at, 0);
+        double v = 0;
+        ASSERT_TRUE(platform::locale::tryStrToFloat(QString(t[at + 1]).remove(QLatin1Char('.')), v));
+        pageSums += v;
+        all += t;
+    }
+    EXPECT_DOUBLE_EQ(pageSums, 40950.0) << "the page totals add up to the whole list";
+    EXPECT_TRUE(all.contains("Tarih: 01.03.2024 - 31.03.2024 "));
+    EXPECT_TRUE(all.contains("Grup: Müşteriler"));
+    EXPECT_TRUE(all.contains("Grup Toplamı (30 kayıt)"));
+    EXPECT_TRUE(all.contains("4.650,00"));  // Bayiler: 10 + ... + 300
+    EXPECT_TRUE(all.contains("13.650,00")); // Müşteriler: 310 + ... + 600
+    EXPECT_TRUE(all.contains("TOPLAM CARİ BAKİYE"));
+    EXPECT_TRUE(all.contains("40.950,00"));
+}
+
+} // namespace
