@@ -31,7 +31,6 @@ Q_LOGGING_CATEGORY(lcData, "pendra.data")
 const QString kSettingsFile = QStringLiteral("zvk_ayar.fdb");
 const QString kSystemFile = QStringLiteral("zvk-system.fdata");
 
-
 } // namespace
 
 // ---- construction -----------------------------------------------------------------------------------

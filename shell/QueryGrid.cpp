@@ -51,7 +51,7 @@ protected:
 
 private:
     GridView* m_grid;
-    const QObject* m_table;
+    QObject* m_table;
     std::function<void()> m_onNewRow;
 };
 

@@ -77,12 +77,6 @@ TokenList tokenize(const QString& sql, Dialect dialect) {
             space = true;
             continue;
         }
-        if (tsql && c == u'-' && i + 1 < n && sql[i + 1] == u'-') { // T-SQL keeps its line comment
-            const qsizetype eol = sql.indexOf(u'\n', i + 2);
-            i = eol < 0 ? n : eol;
-            space = true;
-            continue;
-        }
         if (c == u'\'' || c == u'"') {
             const qsizetype end = quotedEnd(sql, i, c);
             if (end < 0)
@@ -98,6 +92,9 @@ TokenList tokenize(const QString& sql, Dialect dialect) {
                 end = sql.indexOf(close, end + 2); // T-SQL: "]]" is a "]" of the name
             if (end < 0)
                 syntaxError(QStringLiteral("kapanmamış alan adı"), sql);
+            // Jet allows no bracket in a name; as [..] it would end the name early.
+            if (c == u'`' && QStringView(sql).mid(i + 1, end - i - 1).contains(u']'))
+                syntaxError(QStringLiteral("alan adında geçersiz karakter"), sql);
             out.append(Token{Token::Bracketed,
                              QLatin1Char('[') + sql.mid(i + 1, end - i - 1) + QLatin1Char(']'), space});
             space = false;

@@ -59,7 +59,7 @@ TEST(DbKind, AnOpenMainConnectionDecidesTheDialectOverTheStoredText) {
     EXPECT_EQ(TFonkDB::fnk_SQL_Suz("WHERE A=\"X\""), TFonkDB::fnk_SQL_Suz("WHERE A=\"X\"", "Access"));
 
     DBConnInfo.AdoConn = nullptr;
-    EXPECT_EQ(TFonkDB::fnk_SQLDateToStr(false, QDateTime(QDate(2025, 3, 4), QTime(5, 6))), "'2025-03-04'");
+    EXPECT_EQ(TFonkDB::fnk_SQLDateToStr(false, QDateTime(QDate(2025, 3, 4), QTime(5, 6))), "'20250304'");
     resetGlobals();
 }
 

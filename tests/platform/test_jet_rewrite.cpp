@@ -48,7 +48,9 @@ TEST(JetLexer, KeepsLiteralsNamesAndParametersWhole) {
 }
 
 TEST(JetLexer, RefusesUnterminatedPieces) {
-    for (const char* sql : {"SELECT 'abc", "SELECT [abc", "SELECT 1 /* open", "SELECT #2024-01-01"}) {
+    // A backquoted name with "]" would end early as [..] and leave the rest as statement text.
+    for (const char* sql :
+         {"SELECT 'abc", "SELECT [abc", "SELECT 1 /* open", "SELECT #2024-01-01", "SELECT `a]b`"}) {
         EXPECT_THROW(jet::tokenize(QString::fromUtf8(sql)), DbError) << sql;
     }
 }
