@@ -7,6 +7,8 @@
 #include <QDate>
 #include <QDateTime>
 
+#include "platform/db/CellValue.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -14,25 +16,8 @@ namespace platform::db {
 
 namespace {
 
-bool isNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 bool isNumber(int type) {
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Bool: // Yes/No compares as -1 / 0
-        return true;
-    default:
-        return false;
-    }
+    return isNumericType(type) || type == QMetaType::Bool; // Yes/No compares as -1 / 0
 }
 
 bool isDate(int type) {
@@ -333,10 +318,10 @@ bool evaluate(const DatasetFilter::Node& n, const std::function<QVariant(int)>& 
     case DatasetFilter::Node::Not:
         return !evaluate(*n.left, cell);
     case DatasetFilter::Node::IsNull:
-        return isNull(cell(n.fieldIndex)) != n.negate;
+        return isNullCell(cell(n.fieldIndex)) != n.negate;
     case DatasetFilter::Node::Like: {
         const QVariant v = cell(n.fieldIndex);
-        if (isNull(v))
+        if (isNullCell(v))
             return false;
         const QByteArray text = v.toString().toUtf8();
         const bool hit = jet::turkishLike(std::string_view(n.pattern.constData(), n.pattern.size()),
@@ -345,7 +330,7 @@ bool evaluate(const DatasetFilter::Node& n, const std::function<QVariant(int)>& 
     }
     case DatasetFilter::Node::Compare: {
         const QVariant v = cell(n.fieldIndex);
-        if (isNull(v))
+        if (isNullCell(v))
             return false;
         return compareHolds(n.op, compareCells(v, n.value));
     }
@@ -446,7 +431,7 @@ QString sortText(const QList<SortKey>& keys) {
 }
 
 QString filterLiteral(const QVariant& value) {
-    if (isNull(value))
+    if (isNullCell(value))
         return QStringLiteral("NULL");
     switch (value.typeId()) {
     case QMetaType::Bool:
@@ -468,8 +453,8 @@ QString filterLiteral(const QVariant& value) {
 }
 
 int compareCells(const QVariant& a, const QVariant& b) {
-    const bool na = isNull(a);
-    const bool nb = isNull(b);
+    const bool na = isNullCell(a);
+    const bool nb = isNullCell(b);
     if (na || nb)
         return na == nb ? 0 : (na ? -1 : 1);
     if (isNumber(a.typeId()) && isNumber(b.typeId())) {

@@ -1,5 +1,6 @@
 #include "platform/db/Query.h"
 
+#include "platform/db/CellValue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Engine.h"
 #include "platform/db/JetLexer.h"
@@ -120,34 +121,12 @@ QString quotedTable(const QString& table) {
 
 // --- values ------------------------------------------------------------------------------------
 
-bool isNullValue(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
 bool sameValue(const QVariant& a, const QVariant& b) {
-    if (isNullValue(a) || isNullValue(b))
-        return isNullValue(a) == isNullValue(b);
+    if (isNullCell(a) || isNullCell(b))
+        return isNullCell(a) == isNullCell(b);
     if (a.typeId() == QMetaType::QString || b.typeId() == QMetaType::QString)
         return a.typeId() == b.typeId() && a.toString() == b.toString();
     return a == b;
-}
-
-bool isNumeric(int type) {
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        return true;
-    default:
-        return false;
-    }
 }
 
 // Case folding for locate: the four Turkish i letters fold together, then Unicode folding.
@@ -161,9 +140,9 @@ QString foldForLocate(const QString& text) {
 }
 
 bool locateMatch(const QVariant& cell, const QVariant& wanted, bool caseInsensitive, bool partialKey) {
-    if (isNullValue(wanted))
-        return isNullValue(cell);
-    if (isNullValue(cell))
+    if (isNullCell(wanted))
+        return isNullCell(cell);
+    if (isNullCell(cell))
         return false;
     if (cell.typeId() == QMetaType::QString) {
         QString have = cell.toString();
@@ -174,7 +153,7 @@ bool locateMatch(const QVariant& cell, const QVariant& wanted, bool caseInsensit
         }
         return partialKey ? have.startsWith(want) : have == want;
     }
-    if (isNumeric(cell.typeId())) {
+    if (isNumericType(cell.typeId())) {
         bool ok = false;
         double want = 0;
         if (wanted.typeId() == QMetaType::QString)
@@ -363,7 +342,7 @@ int Query::fieldIndex(const QString& name) const {
 }
 
 QVariant Query::convertForField(int index, const QVariant& value) const {
-    if (isNullValue(value))
+    if (isNullCell(value))
         return {};
     const QMetaType::Type type = m_data.fields[index].type;
     if (type == QMetaType::UnknownType || value.typeId() == type)
@@ -385,7 +364,7 @@ QVariant Query::convertForField(int index, const QVariant& value) const {
             }
             throw invalid();
         }
-        if (isNumeric(type)) {
+        if (isNumericType(type)) {
             // The program's own number format only: "1,500" is one and a half, "1.500" fifteen hundred.
             double d = 0;
             if (!platform::locale::parseTurkishNumber(text, d))
@@ -525,7 +504,7 @@ void Query::postInsert(const WriteTarget& target) {
         else if (target.keyIndex >= 0)
             newKey = m_buffer[target.keyIndex];
     }
-    if (target.key.isEmpty() || isNullValue(newKey))
+    if (target.key.isEmpty() || isNullCell(newKey))
         return;
     if (target.keyIndex >= 0)
         m_buffer[target.keyIndex] = newKey;
@@ -562,7 +541,7 @@ void Query::postEdit(const WriteTarget& target) {
     if (sets.isEmpty())
         return;
     const QVariant key = m_data.rows.value(m_row, target.keyIndex);
-    if (isNullValue(key))
+    if (isNullCell(key))
         throw DbError(QStringLiteral("%1: kayıt değiştirilemez: anahtar alanı boş.").arg(who()));
     params.set(QStringLiteral("KEY"), key);
 
@@ -577,7 +556,7 @@ void Query::postEdit(const WriteTarget& target) {
         if (!matched || index == target.keyIndex)
             continue;
         const QVariant original = m_data.rows.storedValue(m_row, index);
-        if (isNullValue(original)) {
+        if (isNullCell(original)) {
             where.append(QStringLiteral("%1 IS NULL").arg(quoteName(target.columns[w])));
             continue;
         }
@@ -652,7 +631,7 @@ void Query::deleteRecord() {
     if (target.key.isEmpty() || target.keyIndex < 0)
         throw DbError(QStringLiteral("%1: kayıt silinemez: sorguda tablonun anahtar alanı yok.").arg(who()));
     const QVariant key = m_data.rows.value(m_row, target.keyIndex);
-    if (isNullValue(key))
+    if (isNullCell(key))
         throw DbError(QStringLiteral("%1: kayıt silinemez: anahtar alanı boş.").arg(who()));
     const int affected = m_connection->execute(QStringLiteral("DELETE FROM %1 WHERE %2 = :KEY")
                                                    .arg(quotedTable(target.table), quoteName(target.key)),

@@ -7,6 +7,8 @@
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 
+#include "platform/db/CellValue.h"
+
 #include <QDate>
 #include <QDateTime>
 
@@ -19,28 +21,8 @@ namespace platform::grid {
 
 namespace {
 
-bool isNull(const QVariant& v) {
-    return !v.isValid() || v.isNull();
-}
-
-bool isNumberType(int type) {
-    switch (type) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
-}
-
 bool isTicked(const QVariant& v) {
-    if (isNull(v))
+    if (db::isNullCell(v))
         return false;
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed();
@@ -51,7 +33,7 @@ bool isTicked(const QVariant& v) {
 }
 
 QString plainText(const QVariant& v, const QString& format) {
-    if (isNull(v))
+    if (db::isNullCell(v))
         return {};
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -88,10 +70,10 @@ struct SortValue {
 
 SortValue sortValueOf(const QVariant& v) {
     SortValue s;
-    if (isNull(v))
+    if (db::isNullCell(v))
         return s;
     const int type = v.typeId();
-    if (isNumberType(type) || type == QMetaType::Bool) {
+    if (db::isNumericType(type) || type == QMetaType::Bool) {
         s.rank = 1;
         s.number = type == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
     } else if (type == QMetaType::QDate || type == QMetaType::QDateTime) {
@@ -453,7 +435,7 @@ QString DatasetModel::cellText(int sourceRow, int column) const {
     case ColumnKind::Check:
         return {};
     case ColumnKind::Lookup:
-        return isNull(v) ? QString() : m_lookup[column].value(v.toString());
+        return db::isNullCell(v) ? QString() : m_lookup[column].value(v.toString());
     case ColumnKind::Text:
         break;
     }
@@ -487,14 +469,14 @@ void DatasetModel::computeSummaries() {
         QVariant best;
         for (int row = 0; row < m_rowCount; ++row) {
             const QVariant v = cellValue(sourceRow(row), c);
-            if (isNull(v))
+            if (db::isNullCell(v))
                 continue;
             ++count;
             if (kind == SummaryKind::Sum || kind == SummaryKind::Average)
                 sum += v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
             else if (kind == SummaryKind::Min || kind == SummaryKind::Max) {
-                const int order = isNull(best) ? 0 : db::compareCells(v, best);
-                if (isNull(best) || (kind == SummaryKind::Min ? order < 0 : order > 0))
+                const int order = db::isNullCell(best) ? 0 : db::compareCells(v, best);
+                if (db::isNullCell(best) || (kind == SummaryKind::Min ? order < 0 : order > 0))
                     best = v;
             }
         }
@@ -528,7 +510,7 @@ QVariant DatasetModel::summaryValue(int column) const {
 
 QString DatasetModel::summaryText(int column) const {
     const QVariant v = summaryValue(column);
-    if (isNull(v))
+    if (db::isNullCell(v))
         return {};
     const GridColumn& col = m_columns[column];
     if (col.summary == SummaryKind::Count)
@@ -567,7 +549,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
         return {};
     case Qt::TextAlignmentRole:
         if (col.kind == ColumnKind::Text &&
-            isNumberType(m_query ? m_query->fieldType(fieldOf(index.column())) : QMetaType::UnknownType))
+            db::isNumericType(m_query ? m_query->fieldType(fieldOf(index.column())) : QMetaType::UnknownType))
             return QVariant::fromValue<Qt::Alignment>(Qt::AlignRight | Qt::AlignVCenter);
         return {};
     default:
@@ -617,9 +599,9 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     // An editor closed without a change writes nothing (a focus change must never post a row).
     const QVariant current = cellValue(sr, index.column());
     if (col.kind == ColumnKind::Check ? isTicked(current) == stored.toBool()
-                                      : (!isNull(current) && !isNull(stored) &&
+                                      : (!db::isNullCell(current) && !db::isNullCell(stored) &&
                                          current.typeId() == stored.typeId() && current == stored) ||
-                                            (isNull(current) && isNull(stored)))
+                                            (db::isNullCell(current) && db::isNullCell(stored)))
         return true;
     m_inSetData = true;
     m_changedInSetData = false;

@@ -12,7 +12,7 @@ namespace platform::report {
 
 enum class ItemKind { Text, Line, Rect, Picture };
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("DejaVu Sans");
     double size = 9.0; // points
     bool bold = false;
@@ -24,7 +24,7 @@ struct PageItem {
     QRectF rect;  // mm; a line runs from the top left to the bottom right corner
     QString name; // the template object's name
     QString text;
-    FontSpec font;
+    FontStyle font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     bool wordWrap = false;
     QColor color = Qt::black;

@@ -28,16 +28,16 @@ QHash<QString, QPointer<db::Query>>& globalDatasets() {
 constexpr double kMeasureDpi = 720.0;
 constexpr double kMmPerInch = 25.4;
 
-QFont qfont(const FontSpec& spec) {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
+QFont qfont(const FontStyle& style) {
+    QFont f(style.family);
+    f.setPointSizeF(style.size);
+    f.setBold(style.bold);
+    f.setItalic(style.italic);
     return f;
 }
 
 // Height in mm that the text needs at that width, wrapped.
-double textHeight(const FontSpec& spec, const QString& text, double widthMm) {
+double textHeight(const FontStyle& style, const QString& text, double widthMm) {
     static QImage device = [] {
         QImage img(1, 1, QImage::Format_Mono);
         const int dpm = static_cast<int>(std::lround(kMeasureDpi / kMmPerInch * 1000.0));
@@ -45,7 +45,7 @@ double textHeight(const FontSpec& spec, const QString& text, double widthMm) {
         img.setDotsPerMeterY(dpm);
         return img;
     }();
-    QFontMetricsF fm(qfont(spec), &device);
+    QFontMetricsF fm(qfont(style), &device);
     const double widthPx = widthMm / kMmPerInch * kMeasureDpi;
     const QRectF r = fm.boundingRect(QRectF(0, 0, widthPx, 1e7), Qt::TextWordWrap, text);
     return (r.height() + 2) / kMeasureDpi * kMmPerInch; // a hair of padding against clipping

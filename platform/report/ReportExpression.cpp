@@ -1,6 +1,7 @@
 #include "platform/report/ReportExpression.h"
 
 #include "platform/clock/Clock.h"
+#include "platform/db/CellValue.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/report/ReportError.h"
@@ -406,19 +407,7 @@ QString platformDateTime(const QString& format, const QDateTime& dt) {
 }
 
 bool isNumeric(const QVariant& v) {
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-        return true;
-    default:
-        return false;
-    }
+    return db::isNumericType(v.typeId());
 }
 
 bool isDate(const QVariant& v) {

@@ -37,7 +37,7 @@ struct ReportObject {
     QString name;
     QRectF rect;
     QString text; // text objects: literal text with [expression] parts
-    FontSpec font;
+    FontStyle font;
     Qt::Alignment align = Qt::AlignLeft | Qt::AlignVCenter;
     QString format;     // number mask (formatFloat)
     QString dateFormat; // date mask (FormatDateTime's letters); empty: the process's short date
