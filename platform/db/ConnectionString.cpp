@@ -63,6 +63,14 @@ qsizetype valueEnd(const QString& text, qsizetype from) {
     return semicolon < 0 ? text.size() : semicolon;
 }
 
+// True when the value from `from` on is quoted (or in braces) and its closing mark is there.
+bool closedQuotedValue(const QString& text, qsizetype from) {
+    qsizetype i = from;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    return i < text.size() && (isQuote(text[i]) || text[i] == QLatin1Char('{')) && quotedEnd(text, i) >= 0;
+}
+
 } // namespace
 
 ConnectionString ConnectionString::parse(const QString& text) {
@@ -180,8 +188,14 @@ QString ConnectionString::maskPasswords(const QString& text) {
             continue;
         }
         const QString key = text.mid(i, eq - i);
-        const qsizetype end = valueEnd(text, eq + 1);
         inPassword = isPasswordKey(key);
+        qsizetype end = valueEnd(text, eq + 1);
+        if (!inPassword && end == text.size() && text.indexOf(QLatin1Char(';'), eq + 1) >= 0 &&
+            !closedQuotedValue(text, eq + 1)) {
+            // An unclosed quote or brace outside a password: the grammar ends the value at the ";"
+            // instead, so read on from there and a password after it is still masked.
+            end = text.indexOf(QLatin1Char(';'), eq + 1);
+        }
         out += key + QLatin1Char('=') + (inPassword ? kMask : text.mid(eq + 1, end - eq - 1));
         // After a quoted value, whatever stands before the next ";" belongs to it.
         const qsizetype next = text.indexOf(QLatin1Char(';'), end);

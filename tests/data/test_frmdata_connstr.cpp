@@ -136,6 +136,9 @@ TEST(FrmDataMask, ConnectionStringPasswordsAreMasked) {
         {"Jet OLEDB:Database Password=\"gizli;Data Source=/x\"\"y\";Locale Identifier=1033",
          "Jet OLEDB:Database Password=*****;Locale Identifier=1033"},
         {"Provider=SQLOLEDB.1;Integrated Security=SSPI", "Provider=SQLOLEDB.1;Integrated Security=SSPI"},
+        // An unclosed brace or quote in another value does not swallow the password after it.
+        {"Data Source={/x.fdb;Password=gizli5", "Data Source={/x.fdb;Password=*****"},
+        {"Data Source=\"/x.fdb;PWD=gizli6;UID=sa", "Data Source=\"/x.fdb;PWD=*****;UID=sa"},
         // An engine message that quotes a string keeps its words.
         {"Dosya açılamadı: Data Source=/x.fdb;password = gizli4",
          "Dosya açılamadı: Data Source=/x.fdb;password =*****"},
