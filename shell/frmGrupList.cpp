@@ -181,26 +181,20 @@ void TfrmGrupList::btnYeniEkleClick() {
     if (!platform::dialogs::inputBox(QStringLiteral("Grup Ekle"), QStringLiteral("Grup Adı Girin"), answer) ||
         answer.isEmpty())
         return;
-    if (!adoGrupList->isOpen())
-        return;
-    try {
-        adoGrupList->append();
-        adoGrupList->setValue(QStringLiteral("GRUPADI"), answer);
-        adoGrupList->setValue(QStringLiteral("GRUP_TURKODU"), m_grupTurKodu);
-    } catch (const DbError& e) {
-        adoGrupList->cancel();
-        platform::dialogs::showMessage(QStringLiteral("Grup eklenemedi.\r") + e.message(), DialogType::Error);
-        return;
-    }
-    postCurrent();
+    appendGroup(answer);
 }
 
 void TfrmGrupList::fnk_YeniSatir() {
+    appendGroup(kYeniGrupAdi);
+}
+
+// A new group row of this kind, posted at once.
+void TfrmGrupList::appendGroup(const QString& name) {
     if (!adoGrupList->isOpen())
         return;
     try {
         adoGrupList->append();
-        adoGrupList->setValue(QStringLiteral("GRUPADI"), kYeniGrupAdi);
+        adoGrupList->setValue(QStringLiteral("GRUPADI"), name);
         adoGrupList->setValue(QStringLiteral("GRUP_TURKODU"), m_grupTurKodu);
     } catch (const DbError& e) {
         adoGrupList->cancel();

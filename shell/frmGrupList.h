@@ -58,6 +58,7 @@ public:
 private:
     void loadList();
     bool postCurrent(); // false after a failure (the message has been shown)
+    void appendGroup(const QString& name);
 
     QString m_grupTurKodu;
 };
