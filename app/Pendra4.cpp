@@ -3,6 +3,7 @@
 // creation fills the folder record the others use), the data module second.
 
 #include "accounts/frmCariHar_EkleDuzelt.h"
+#include "accounts/frmCariSEC1.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
@@ -75,6 +76,7 @@ void createForms() {
     FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
+    frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt");       // 47
 }
 
