@@ -123,7 +123,20 @@ TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
 TfrmKasaSEC::~TfrmKasaSEC() = default;
 
 void TfrmKasaSEC::applyFormats() {
+    // Setting the columns resets the layout, so it happens only when the amount format changed:
+    // a restored layout stays as long as the settings do.
     const QString format = amountFormat();
+    if (!m_columnsBuilt || format != m_amountFormat)
+        buildColumns(format);
+    grdKasaBankaList->options().showFooter = true;
+    grdKasaBankaList->options().quickCustomization = false;
+    shell::setGridEditMode(grdKasaBankaList, itSaltOkunur);
+    grdKasaBankaList->applyOptions();
+}
+
+void TfrmKasaSEC::buildColumns(const QString& format) {
+    m_columnsBuilt = true;
+    m_amountFormat = format;
     auto text = [](const QString& caption, const char* field, int width) {
         return shell::gridColumn(caption, QString::fromLatin1(field), width, true);
     };
@@ -151,10 +164,6 @@ void TfrmKasaSEC::applyFormats() {
         hidden("KASABANKAID"),
         hidden("KASABANKATURU"),
     });
-    grdKasaBankaList->options().showFooter = true;
-    grdKasaBankaList->options().quickCustomization = false;
-    shell::setGridEditMode(grdKasaBankaList, itSaltOkunur);
-    grdKasaBankaList->applyOptions();
 }
 
 int TfrmKasaSEC::fnk_ShowForm(const QString& formAdi) {

@@ -59,6 +59,10 @@ protected:
 
 private:
     void applyFormats();
+    void buildColumns(const QString& amountFormat);
+
+    bool m_columnsBuilt = false;
+    QString m_amountFormat;
 };
 
 inline TfrmKasaSEC* frmKasaSEC = nullptr;
