@@ -4,6 +4,8 @@
 
 #include "accounts/frmCariHar_EkleDuzelt.h"
 #include "accounts/frmCariSEC1.h"
+#include "accounts/frmKasaEkleDuzelt.h"
+#include "accounts/frmKasaSEC.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
@@ -77,6 +79,8 @@ void createForms() {
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
+    frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
+    frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt");       // 47
 }
 
