@@ -368,12 +368,13 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
         rb->setObjectName(QStringLiteral("rbOdeme%1").arg(i));
         pay->addWidget(rb, i / 2, i % 2); // two columns
         rbOdeme.append(rb);
+    }
+    rbOdeme.first()->setChecked(true);
+    for (QRadioButton* rb : rbOdeme)
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 rgODEMEKODUChange();
         });
-    }
-    rbOdeme.first()->setChecked(true);
     form->addRow(rgODEMEKODU);
     entry->addLayout(form, 3);
 
@@ -1270,7 +1271,9 @@ bool TfrmCariHar_EkleDuzelt::saveRows(bool withCounter) {
         Query& q = *ADOHareketCH;
         carihareket::kural3_RefNo(q);
         carihareket::kural1_BorcAlacak(q);
-        carihareket::kural2_EvrakNo(q);
+        // A counter that failed has said so; the row is not saved without its number.
+        if (!carihareket::kural2_EvrakNo(q))
+            throw AlreadyShown{};
         carihareket::kural4_Unvan(q, FDCariBul->isEmpty() ? textOf(&q, "UNVAN") : textOf(FDCariBul, "UNVAN"));
         // The account and its name by the row's own id (the lookup's value), never the list cursor.
         const int kasaId = intOf(&q, "KASABANKAID");
