@@ -258,7 +258,7 @@ bool Query::bof() const {
 void Query::checkBrowseMode() {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    if (m_changed.contains(true))
+    if (modified())
         post();
     else
         cancel();
@@ -395,6 +395,8 @@ void Query::setValue(const QString& field, const QVariant& value) {
         throw DbError(QStringLiteral("%1: veri kümesi düzenleme ya da ekleme durumunda değil.").arg(who()));
     const int index = requireField(field);
     m_buffer[index] = convertForField(index, value);
+    if (!m_inNewRecord)
+        m_modified = true;
     if (m_state == State::Insert)
         m_changed[index] = true;
     else
@@ -410,6 +412,25 @@ void Query::append() {
     m_buffer = QList<QVariant>(m_data.fields.size());
     m_changed = QList<bool>(m_data.fields.size(), false);
     m_state = State::Insert;
+    m_modified = false;
+    if (m_onNewRecord) {
+        m_inNewRecord = true;
+        try {
+            m_onNewRecord();
+        } catch (...) {
+            m_inNewRecord = false;
+            cancel();
+            throw;
+        }
+        m_inNewRecord = false;
+    }
+    emit afterInsert();
+}
+
+bool Query::modified() const {
+    if (m_state == State::Insert)
+        return m_modified;
+    return m_state == State::Edit && m_changed.contains(true);
 }
 
 void Query::edit() {
@@ -426,12 +447,15 @@ void Query::edit() {
 }
 
 void Query::cancel() {
+    const bool pending = m_state == State::Edit || m_state == State::Insert;
     if (m_state == State::Insert)
         m_row = m_rowBeforeInsert;
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (pending)
         m_state = State::Browse;
     m_buffer.clear();
     m_changed.clear();
+    if (pending)
+        emit afterCancel();
 }
 
 const Query::WriteTarget& Query::writeTarget() {
@@ -581,6 +605,8 @@ void Query::post() {
         return;
     if (!m_connection || !m_connection->isOpen())
         throw DbError(QStringLiteral("%1: veritabanı bağlantısı açık değil.").arg(who()));
+    if (m_beforePost)
+        m_beforePost();
     const WriteTarget& target = writeTarget();
 
     // One step: the statement and the read-back commit together or not at all; on failure the
@@ -627,6 +653,8 @@ void Query::deleteRecord() {
         throw DbError(QStringLiteral("%1: silinecek kayıt yok.").arg(who()));
     if (!m_connection || !m_connection->isOpen())
         throw DbError(QStringLiteral("%1: veritabanı bağlantısı açık değil.").arg(who()));
+    if (m_beforePost)
+        m_beforePost();
     const WriteTarget& target = writeTarget();
     if (target.key.isEmpty() || target.keyIndex < 0)
         throw DbError(QStringLiteral("%1: kayıt silinemez: sorguda tablonun anahtar alanı yok.").arg(who()));

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform::db {
 
 class Query : public QObject {
@@ -68,8 +70,16 @@ public:
     QString keyField() const { return m_keyField; }
     void setUpdateCriteria(UpdateCriteria criteria) { m_updateCriteria = criteria; }
     UpdateCriteria updateCriteria() const { return m_updateCriteria; }
+    // A new row, not stored until post(). The new-record hook runs first: the values it sets are
+    // written at the post but do not count as the user's changes, so moving away from a row
+    // nobody typed into gives it up, as a dataset's OnNewRecord defaults do.
+    void setOnNewRecord(std::function<void()> hook) { m_onNewRecord = std::move(hook); }
     void append();
+    bool modified() const; // Insert or Edit with a change of the user's
     void edit();
+    // Runs before every write of post(), with the buffer still editable: the screen's
+    // before-post rules. A DbError it throws stops the post and leaves the buffer as it is.
+    void setBeforePost(std::function<void()> hook) { m_beforePost = std::move(hook); }
     void post(); // throws DbError; nothing is half-written
     void cancel();
     void deleteRecord();
@@ -100,6 +110,8 @@ signals:
     void afterPost();
     void afterDelete();
     void afterClose();
+    void afterInsert(); // append() started a new row (not yet stored)
+    void afterCancel(); // an edit or a new row was given up
 
 private:
     struct WriteTarget {
@@ -140,6 +152,10 @@ private:
     QString m_filter;
     bool m_filtered = false;
     QString m_sort;
+    std::function<void()> m_beforePost;
+    std::function<void()> m_onNewRecord;
+    bool m_inNewRecord = false;
+    bool m_modified = false;
 };
 
 } // namespace platform::db
