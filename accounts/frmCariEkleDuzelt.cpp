@@ -1,7 +1,9 @@
 #include "accounts/frmCariEkleDuzelt.h"
 
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketKural.h"
+
 #include "data/FonkDB.h"
-#include "data/Kimlik.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
@@ -655,13 +657,8 @@ void TfrmCariEkleDuzelt::fnk_ShowForm(int CariID, tfFormAcIT vFormAcIT, tfCariIn
 
 QString TfrmCariEkleDuzelt::fnk_HSBCariBakiye(int vCariID, bool vTarihFiltre, const QDateTime& vBaslaTarih,
                                               const QDateTime& vBitisTarih, const QString& vPB) {
-    Q_UNUSED(vCariID)
-    Q_UNUSED(vTarihFiltre)
-    Q_UNUSED(vBaslaTarih)
-    Q_UNUSED(vBitisTarih)
-    Q_UNUSED(vPB)
-    // MISSING: the balance statement builder of accounts/CariBakiye.h plugs in here.
-    throw std::logic_error("fnk_HSBCariBakiye: balance statement builder not linked yet");
+    Q_UNUSED(vPB) // every currency of the account gets its row
+    return caribakiye::cariBakiyeSql(vCariID, vTarihFiltre, vBaslaTarih, vBitisTarih);
 }
 
 // ---- loading -------------------------------------------------------------------------------------
@@ -757,7 +754,8 @@ bool TfrmCariEkleDuzelt::postCard() {
         platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
         return false;
     }
-    // MISSING: the rename cascade of accounts/CariHareketKural.h plugs in here.
+    // The movements carry the card's title; a failure has been shown and the card stays saved.
+    carihareket::unvanDegisikliginiYay(cardId(), textOf(fdCariKart, QStringLiteral("UNVAN")));
     fillControls();
     return true;
 }
@@ -957,21 +955,14 @@ void TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick() {
     pcCariKart->setCurrentWidget(tsDevirBakiye);
     try {
         fdHareketCH->append();
-        const QDateTime now = platform::clock::now();
-        const QString kartPB = textOf(fdCariKart, QStringLiteral("PARABIRIMID"));
-        // MISSING: rule 6's currency choice of accounts/CariHareketKural.h plugs in here.
-        const QString pb = kartPB.length() >= 2 ? kartPB : ProgramInfo.paraBirimInfo.ParaBirimID;
+        carihareket::kural6_YeniSatir(*fdHareketCH, carihareket::ParaBirimiKaynagi::KartYoksaVarsayilan,
+                                      textOf(fdCariKart, QStringLiteral("PARABIRIMID")));
         fdHareketCH->setValue(QStringLiteral("CARIID"), cardId());
-        fdHareketCH->setValue(QStringLiteral("UNVAN"), textOf(fdCariKart, QStringLiteral("UNVAN")));
-        fdHareketCH->setValue(QStringLiteral("PARABIRIMID"), pb);
-        fdHareketCH->setValue(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
-        fdHareketCH->setValue(QStringLiteral("SAAT"), now);
-        for (const char* zero : {"ISLEMKODU", "ODEMEKODU", "HAREKETTURKODU", "BORC", "ALACAK", "TUTAR"})
-            fdHareketCH->setValue(QString::fromLatin1(zero), 0);
+        carihareket::kural4_Unvan(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")));
         fdHareketCH->setValue(QStringLiteral("GUNONCEUYAR"), 1);
         fdHareketCH->setValue(QStringLiteral("VADEUYARIVER"), false);
         fdHareketCH->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("DEVİR HAREKETİ"));
-        fdHareketCH->setValue(QStringLiteral("REF_NO"), fnk_UniqueId());
+        carihareket::kural3_RefNo(*fdHareketCH);
     } catch (const DbError& e) {
         fdHareketCH->cancel();
         platform::dialogs::showMessage(e.message(), DialogType::Error);
@@ -1026,9 +1017,11 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
         return;
     }
     try {
-        // MISSING: posting rules 1 to 4 of accounts/CariHareketKural.h plug in here.
-        fdHareketCH->setValue(QStringLiteral("KASABANKAID"), 0);
-        fdHareketCH->setValue(QStringLiteral("KASABANKAADI"), QString());
+        carihareket::kural1_BorcAlacak(*fdHareketCH);
+        carihareket::kural2_EvrakNo(*fdHareketCH);
+        carihareket::kural3_RefNo(*fdHareketCH);
+        carihareket::kural4_Unvan(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")));
+        carihareket::kural5_DevirBakiyesi(*fdHareketCH);
         fdHareketCH->post();
     } catch (const DbError& e) {
         platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
@@ -1067,8 +1060,15 @@ void TfrmCariEkleDuzelt::applyAmountFormat() {
 }
 
 void TfrmCariEkleDuzelt::calcBakiyeFields(Query& q) {
-    Q_UNUSED(q)
-    // MISSING: the sign fields of accounts/CariBakiye.h plug in here.
+    const caribakiye::BakiyeAlanlari toplam = caribakiye::bakiyeAlanlari(q);
+    q.setValue(QStringLiteral("CALC_BORCBAKIYE"), toplam.CALC_BORCBAKIYE);
+    q.setValue(QStringLiteral("CALC_ALACAKBAKIYE"), toplam.CALC_ALACAKBAKIYE);
+    q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), toplam.CALC_BAKIYEDURUM);
+    // The balance before the range, split by the same sign rule.
+    const caribakiye::BakiyeAlanlari onceki = caribakiye::bakiyeAlanlari(
+        numberOf(&q, QStringLiteral("ONCEKI_BORC")), numberOf(&q, QStringLiteral("ONCEKI_ALACAK")));
+    q.setValue(QStringLiteral("CALC_ONCEKI_BORCBKY"), onceki.CALC_BORCBAKIYE);
+    q.setValue(QStringLiteral("CALC_ONCEKI_ALACAKBKY"), onceki.CALC_ALACAKBAKIYE);
 }
 
 void TfrmCariEkleDuzelt::btnTekrarHesaplaClick() {
