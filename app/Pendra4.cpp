@@ -3,6 +3,7 @@
 // creation fills the folder record the others use), the data module second.
 
 #include "accounts/frmCariHareket.h"
+#include "accounts/frmCariEkleDuzelt.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
@@ -76,6 +77,7 @@ void createForms() {
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                            // 48
+    frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
 
 QString errorText(const std::exception& e) {
