@@ -2,6 +2,7 @@
 // until the program ends; then the message loop runs. The main window is created first (its
 // creation fills the folder record the others use), the data module second.
 
+#include "accounts/frmCariEkleDuzelt.h"
 #include "accounts/frmCariSEC1.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
@@ -76,6 +77,7 @@ void createForms() {
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
+    frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
 
 QString errorText(const std::exception& e) {
