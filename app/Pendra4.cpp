@@ -4,6 +4,7 @@
 
 #include "accounts/frmCariHareket.h"
 #include "accounts/frmCariEkleDuzelt.h"
+#include "accounts/frmCariSEC1.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
@@ -76,6 +77,7 @@ void createForms() {
     FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
+    frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
     frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                            // 48
     frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
