@@ -2,6 +2,7 @@
 // until the program ends; then the message loop runs. The main window is created first (its
 // creation fills the folder record the others use), the data module second.
 
+#include "accounts/frmKasaBankaOdeme.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
@@ -74,6 +75,7 @@ void createForms() {
     FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
+    frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");                   // 22
 }
 
 QString errorText(const std::exception& e) {
