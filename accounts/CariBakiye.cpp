@@ -1,0 +1,138 @@
+#include "accounts/CariBakiye.h"
+
+#include "data/FonkDB.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/db/Query.h"
+#include "types/zvk_globals.h"
+
+#include <QStringList>
+
+#include <array>
+
+namespace caribakiye {
+
+namespace {
+
+QString tarih(const QDate& gun) {
+    return TFonkDB::fnk_SQLDateToStr(false, QDateTime(gun, QTime(0, 0)));
+}
+
+// The inner columns in their order; each sub-select fills one pair with SUM(BORC), SUM(ALACAK).
+const std::array<const char*, 12> kIcSutunlar = {
+    "SUM_BORC",
+    "SUM_ALACAK",
+    "SUM_CEKBORC",
+    "SUM_CEKALACAK",
+    "SUM_SENETBORC",
+    "SUM_SENETALACAK",
+    "SUM_TAR_ONCEKI_BORC",
+    "SUM_TAR_ONCEKI_ALACAK",
+    "SUM_TAR_SONRAKI_BORC",
+    "SUM_TAR_SONRAKI_ALACAK",
+    "SUM_TAR_ARASI_BORC",
+    "SUM_TAR_ARASI_ALACAK",
+};
+// The outer sums of the inner columns, same order.
+const std::array<const char*, 12> kDisSutunlar = {
+    "TOP_BORC",     "TOP_ALACAK",     "CEK_BORC",         "CEK_ALACAK",
+    "SENET_BORC",   "SENET_ALACAK",   "ONCEKI_BORC",      "ONCEKI_ALACAK",
+    "SONRAKI_BORC", "SONRAKI_ALACAK", "TARIHARALIK_BORC", "TARIHARALIK_ALACAK",
+};
+
+const QString kTurKosulu = QStringLiteral(" AND HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU<100");
+
+QString altSorgu(int cariId, int cift, const QString& kosul) {
+    QString sql = QStringLiteral("SELECT PARABIRIMID");
+    for (int i = 0; i < int(kIcSutunlar.size()); ++i) {
+        const QString deger = i == 2 * cift       ? QStringLiteral("SUM(BORC)")
+                              : i == 2 * cift + 1 ? QStringLiteral("SUM(ALACAK)")
+                                                  : QStringLiteral("#FLOAT");
+        sql += QStringLiteral(", ") + deger + QStringLiteral(" AS ") + QLatin1String(kIcSutunlar[i]);
+    }
+    return sql + QStringLiteral(" FROM ") + SirketDonemTablePrefix +
+           QStringLiteral("CARIHAREKET WHERE CARIID=") + QString::number(cariId) +
+           QStringLiteral(" AND SILINDI<>#True") + kosul + QStringLiteral(" GROUP BY PARABIRIMID");
+}
+
+double sayi(const platform::db::Query& q, const char* alan) {
+    return fnk_VarToFloatDef(q.value(QLatin1String(alan)), 0.0);
+}
+
+} // namespace
+
+QString tarihAraligi(const QString& alan, const QDate& baslangic, const QDate& bitis) {
+    return QStringLiteral("(") + alan + QStringLiteral(">=") + tarih(baslangic) + QStringLiteral(" AND ") +
+           alan + QStringLiteral("<") + tarih(bitis.addDays(1)) + QStringLiteral(")");
+}
+
+QString tarihOncesi(const QString& alan, const QDate& baslangic) {
+    return alan + QStringLiteral("<") + tarih(baslangic);
+}
+
+QString tarihSonrasi(const QString& alan, const QDate& bitis) {
+    return alan + QStringLiteral(">=") + tarih(bitis.addDays(1));
+}
+
+QString cariBakiyeSql(int vCariID, bool vTarihFiltre, const QDateTime& vBaslaTarih,
+                      const QDateTime& vBitisTarih) {
+    QStringList dallar;
+    dallar << altSorgu(vCariID, 0, kTurKosulu)
+           << altSorgu(vCariID, 1, QStringLiteral(" AND HAREKETTURKODU IN (5) AND ODEMEKODU=0"))
+           << altSorgu(vCariID, 2, QStringLiteral(" AND HAREKETTURKODU IN (4) AND ODEMEKODU=0"));
+    if (vTarihFiltre) {
+        const QDate bas = vBaslaTarih.date();
+        const QDate bit = vBitisTarih.date();
+        dallar << altSorgu(vCariID, 3,
+                           QStringLiteral(" AND ") + tarihOncesi(QStringLiteral("TARIH"), bas) + kTurKosulu)
+               << altSorgu(vCariID, 4,
+                           QStringLiteral(" AND ") + tarihSonrasi(QStringLiteral("TARIH"), bit) + kTurKosulu)
+               << altSorgu(vCariID, 5,
+                           QStringLiteral(" AND ") + tarihAraligi(QStringLiteral("TARIH"), bas, bit) +
+                               kTurKosulu);
+    }
+    QString sql =
+        QStringLiteral("SELECT ") + QString::number(vCariID) + QStringLiteral(" AS CARIID, PARABIRIMID");
+    for (int i = 0; i < int(kIcSutunlar.size()); ++i)
+        sql += QStringLiteral(", SUM(") + QLatin1String(kIcSutunlar[i]) + QStringLiteral(") AS ") +
+               QLatin1String(kDisSutunlar[i]);
+    return sql + QStringLiteral(" FROM (") + dallar.join(QStringLiteral(" UNION ")) +
+           QStringLiteral(") AS CARIBKY GROUP BY PARABIRIMID");
+}
+
+BakiyeAlanlari bakiyeAlanlari(double topBorc, double topAlacak) {
+    BakiyeAlanlari out;
+    const double d = topBorc - topAlacak;
+    if (d > 0) {
+        out.CALC_BORCBAKIYE = d;
+        out.CALC_BAKIYEDURUM = QStringLiteral("BORÇLU");
+    } else if (d < 0) {
+        out.CALC_ALACAKBAKIYE = -d;
+        out.CALC_BAKIYEDURUM = QStringLiteral("ALACAKLI");
+    }
+    return out;
+}
+
+MutabakatAlanlari mutabakatAlanlari(double oncekiBorc, double oncekiAlacak, double aralikBorc,
+                                    double aralikAlacak) {
+    MutabakatAlanlari out;
+    const double m = (oncekiBorc - oncekiAlacak) + (aralikBorc - aralikAlacak);
+    if (m > 0.1) {
+        out.CALC_MTBKT_BAKIYE = m;
+        out.CALC_MTBKT_BAKIYEDURUM = QStringLiteral("BORÇLU");
+    } else if (m < -0.1) {
+        out.CALC_MTBKT_BAKIYE = -m;
+        out.CALC_MTBKT_BAKIYEDURUM = QStringLiteral("ALACAK");
+    }
+    return out;
+}
+
+BakiyeAlanlari bakiyeAlanlari(const platform::db::Query& bakiye) {
+    return bakiyeAlanlari(sayi(bakiye, "TOP_BORC"), sayi(bakiye, "TOP_ALACAK"));
+}
+
+MutabakatAlanlari mutabakatAlanlari(const platform::db::Query& bakiye) {
+    return mutabakatAlanlari(sayi(bakiye, "ONCEKI_BORC"), sayi(bakiye, "ONCEKI_ALACAK"),
+                             sayi(bakiye, "TARIHARALIK_BORC"), sayi(bakiye, "TARIHARALIK_ALACAK"));
+}
+
+} // namespace caribakiye

@@ -1,0 +1,320 @@
+#pragma once
+// The program folder of the account tests: the main database made once per test binary through the
+// real creation path (the schema file from the schema source, the database check of VeriKurulum,
+// company 1 and period 1, so the tables are "qb_1_1_..."), copied into a fresh program folder for
+// every test; the event-log file; the session as the login leaves it for "admin" (globals, frmData
+// with its main connection and AKtifUser / AktifSirket / AktifDonemList open, FonkDB, the event log
+// writer, the settings form); scripted dialogs; and small helpers that insert cards, cash/bank
+// accounts and movements through the real Connection.
+//
+// Everyone may append helpers at the end of the class.
+
+#include "data/Fonk.h"
+#include "data/FonkDB.h"
+#include "data/VeriKurulum.h"
+#include "data/common/KurulumAyar.h"
+#include "data/common/zvk_dizin.h"
+#include "data/frmCreateAyarDB.h"
+#include "data/frmData.h"
+#include "data/frmSystemLOG.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Params.h"
+#include "platform/db/Query.h"
+#include "platform/db/RecordSet.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/locale/Locale.h"
+#include "resources/tools/SchemaSource.h"
+#include "shell/EntryPoints.h"
+#include "shell/StartupRecords.h"
+#include "shell/frmAyarlar.h"
+#include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+
+namespace accountstest {
+
+using platform::db::Connection;
+using platform::db::Params;
+using platform::db::Query;
+using platform::db::RecordSet;
+
+// The fixed "now" of every test (the period is its year); a test may move the clock.
+inline const QDateTime kSimdi(QDate(2031, 5, 6), QTime(10, 0));
+inline const QString kPrefix = QStringLiteral("qb_1_1_");
+inline const QString kDataFile = QStringLiteral("Pendra4_Data.fdb");
+inline const QString kSystemFile = QStringLiteral("zvk-system.fdata");
+// The administrator's password of the test database (the installation setting of a new one).
+inline const QString kAdminSifre = QStringLiteral("Yonetici-1");
+
+// The folder record, the installation folder and the main connection record of a program that
+// starts on `folder`, as the start-up fills them.
+inline void programKlasoru(const QString& folder) {
+    resetGlobals();
+    shell::fillProgramInfo();
+    AktifDizin = dizin::startFolderRecord(folder, folder + QStringLiteral("yedek/"));
+    for (const QString& dir : {AktifDizin.dir_veri, AktifDizin.dir_appdata, AktifDizin.dir_iniFile})
+        QDir().mkpath(dir);
+    kurulum::setFolder(folder);
+    DBConnInfo.Db_Type = QStringLiteral("Access");
+    DBConnInfo.dbFileDir = AktifDizin.dir_veri;
+    DBConnInfo.dbFileName = kDataFile;
+    DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
+    MainTablePrefix = QStringLiteral("qb_");
+}
+
+// The database made once per binary: the main file and the event-log file in a folder of their own.
+class Sablon {
+public:
+    static const Sablon& get() {
+        static const Sablon s;
+        return s;
+    }
+    QString veriDosyasi() const { return m_dir.path() + QStringLiteral("/Veri/") + kDataFile; }
+    QString logDosyasi() const { return m_dir.path() + QStringLiteral("/app-data/") + kSystemFile; }
+    QString hata;
+
+private:
+    Sablon() {
+        const QString folder = m_dir.path() + QLatin1Char('/');
+        platform::clock::setNow([] { return kSimdi; });
+        programKlasoru(folder);
+        try {
+            schemasource::writeSchemaFile(
+                folder + QStringLiteral("db-quilba-opt.fdata"),
+                schemasource::parseFile(testenv::sourceDir() +
+                                        QStringLiteral("/resources/db-quilba-opt.txt")));
+            TfrmData data;
+            frmData = &data;
+            TFonkDB fonk(data.Bagla_AdoMainConnect);
+            FonkDB = &fonk;
+            Connection work;
+            Connection schema;
+            verikurulum::VeriKurulum kurulum(work, schema);
+            kurulum.yoneticiSifresi = [] { return kAdminSifre; };
+            verikurulum::SirketBilgileri sirket;
+            sirket.sirketAdi = QStringLiteral("DENEME TİCARET LTD");
+            sirket.sehir = QStringLiteral("İSTANBUL");
+            sirket.paraBirimId = QStringLiteral("TRY");
+            if (!kurulum.veriKontrol(sirket, QStringLiteral("qb_")))
+                hata = QStringLiteral("the database check stopped");
+            work.close();
+            schema.close();
+            TfrmCreateAyarDB().btnCreateSystemACC();
+            FonkDB = nullptr;
+            frmData = nullptr;
+        } catch (const std::exception& e) {
+            FonkDB = nullptr;
+            frmData = nullptr;
+            const auto* db = dynamic_cast<const platform::Error*>(&e);
+            hata = db ? db->message() : QString::fromUtf8(e.what());
+        }
+        kurulum::setFolder({});
+        platform::clock::reset();
+        resetGlobals();
+    }
+    // Creation runs some hundred schema statements, each one a synced write: on a memory file
+    // system it takes a second instead of many.
+    static QString sablonYeri() {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        const QString root = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+        return root + QStringLiteral("/pendra-sablon-XXXXXX");
+    }
+    QTemporaryDir m_dir{sablonYeri()};
+};
+
+class AccountsFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const Sablon& sablon = Sablon::get();
+        ASSERT_TRUE(sablon.hata.isEmpty()) << sablon.hata.toStdString();
+        shell::resetEntryPoints();
+        platform::locale::resetFormatSettings();
+        programKlasoru(prog.path());
+        ASSERT_TRUE(QFile::copy(sablon.veriDosyasi(), AktifDizin.dir_veri + kDataFile));
+        ASSERT_TRUE(QFile::copy(sablon.logDosyasi(), AktifDizin.dir_appdata + kSystemFile));
+        for (const QString& f : {AktifDizin.dir_veri + kDataFile, AktifDizin.dir_appdata + kSystemFile})
+            QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+        platform::clock::setNow([] { return kSimdi; });
+
+        m_data = std::make_unique<TfrmData>();
+        frmData = m_data.get();
+        frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
+        m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
+        FonkDB = m_fonk.get();
+        m_helpers = std::make_unique<TFonk>();
+        Fonk = m_helpers.get();
+        m_log = std::make_unique<TfrmSystemLOG>();
+        frmSystemLOG = m_log.get();
+        m_ayarlar = std::make_unique<TFrmAyarlar>();
+        FrmAyarlar = m_ayarlar.get();
+        FrmAyarlar->btnAyarYukle();
+        oturumAc();
+    }
+
+    void TearDown() override {
+        FrmAyarlar = nullptr;
+        m_ayarlar.reset();
+        frmSystemLOG = nullptr;
+        m_log.reset();
+        Fonk = nullptr;
+        m_helpers.reset();
+        FonkDB = nullptr;
+        m_fonk.reset();
+        frmData = nullptr;
+        m_data.reset();
+        shell::resetEntryPoints();
+        kurulum::setFolder({});
+        platform::clock::reset();
+        platform::locale::resetFormatSettings();
+        resetGlobals();
+    }
+
+    // The session of "admin" in company 1, period 1, as the login starts it.
+    void oturumAc() {
+        UserInfo.isLogin = true;
+        UserInfo.userName = QStringLiteral("admin");
+        const RecordSet user =
+            sql(QStringLiteral("SELECT KULLANICIID FROM qb_KULLANICI WHERE KULLANICIADI='admin'"));
+        ASSERT_EQ(user.rows.size(), 1);
+        adminId = user.value(0, QStringLiteral("KULLANICIID")).toInt();
+        DBConnInfo.tabloAdi_SirketId = QStringLiteral("1");
+        DBConnInfo.tabloAdi_DonemId = QStringLiteral("1");
+        DBConnInfo.aktif_sirketid = 1;
+        DBConnInfo.aktif_donemid = 1;
+        DBConnInfo.aktif_userid = adminId;
+        ProgramInfo.paraBirimInfo.ParaBirimID = QStringLiteral("TRY");
+        ProgramInfo.paraBirimInfo.HaneAdi = QStringLiteral("TL");
+        ProgramInfo.paraBirimInfo.HaneOndalikAdi = QStringLiteral("KRŞ");
+        openSession(frmData->AKtifUser, QStringLiteral("Select * From qb_KULLANICI Where KULLANICIID=") +
+                                            QString::number(adminId));
+        openSession(frmData->AktifSirket,
+                    QStringLiteral("Select * From qb_SIRKETKARTI AS tblMAIN Where SIRKETID=1"));
+        openSession(frmData->AktifDonemList,
+                    QStringLiteral("Select * From qb_SIRKETDONEM AS tblMAIN Where SILINDI=False and "
+                                   "BAGLISIRKETID=1 and DONEMID=1"));
+        DBConnInfo.tabloAdi_SirketDonem = kPrefix;
+        SirketDonemTablePrefix = kPrefix;
+    }
+
+    void openSession(Query* query, const QString& text) {
+        query->setSql(text);
+        ASSERT_TRUE(FonkDB->fnk_tblOPEN(query)) << text.toStdString();
+        ASSERT_FALSE(query->isEmpty()) << text.toStdString();
+    }
+
+    Connection& conn() const { return *frmData->Bagla_AdoMainConnect; }
+
+    // A statement in the neutral dialect on the main connection (translated as the services do).
+    RecordSet sql(const QString& text, const Params& params = {}) const {
+        return conn().executeQuery(TFonkDB::fnk_SQL_Suz(text), params);
+    }
+    int exec(const QString& text, const Params& params = {}) const {
+        return conn().execute(TFonkDB::fnk_SQL_Suz(text), params);
+    }
+
+    // Inserts a row of the company-period table and returns its identity key.
+    int insert(const QString& table, const Params& values) const {
+        QStringList columns;
+        QStringList names;
+        for (const auto& [name, value] : values.items()) {
+            columns << name;
+            names << QLatin1Char(':') + name;
+        }
+        conn().execute(QStringLiteral("INSERT INTO ") + kPrefix + table + QStringLiteral(" (") +
+                           columns.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                           names.join(QLatin1Char(',')) + QStringLiteral(")"),
+                       values);
+        return conn().lastInsertId().toInt();
+    }
+
+    // A current-account card; more columns through `extra`.
+    int addCari(const QString& unvan, const QString& kod = {},
+                const QString& paraBirimi = QStringLiteral("TRY"), Params extra = {}) const {
+        extra.set(QStringLiteral("UNVAN"), unvan);
+        extra.set(QStringLiteral("CHKODUTXT"), kod);
+        extra.set(QStringLiteral("PARABIRIMID"), paraBirimi);
+        return insert(QStringLiteral("CHKART"), extra);
+    }
+
+    // A cash box (1), bank account (2) or card (POS) account (3).
+    int addKasaBanka(const QString& adi, int turu = 1, const QString& paraBirimi = QStringLiteral("TRY"),
+                     Params extra = {}) const {
+        extra.set(QStringLiteral("KASABANKAADI"), adi);
+        extra.set(QStringLiteral("KASABANKATURU"), turu);
+        extra.set(QStringLiteral("PARABIRIMID"), paraBirimi);
+        return insert(QStringLiteral("KASABANKATANIM"), extra);
+    }
+
+    // One movement row as stored (no rule applied: the test states BORC and ALACAK itself).
+    struct Hareket {
+        int cariId = 0;
+        double borc = 0.0;
+        double alacak = 0.0;
+        QString paraBirimi = QStringLiteral("TRY");
+        QDateTime tarih = QDateTime(kSimdi.date(), QTime(0, 0));
+        int hareketTuru = 0;
+        int odemeKodu = 0;
+        int kasaBankaId = 0;
+        bool silindi = false;
+        QString unvan = QString(); // null: none written
+        Params extra = Params();   // further columns
+    };
+    int addHareket(const Hareket& h) const {
+        Params p = h.extra;
+        p.set(QStringLiteral("CARIID"), h.cariId);
+        p.set(QStringLiteral("BORC"), h.borc);
+        p.set(QStringLiteral("ALACAK"), h.alacak);
+        p.set(QStringLiteral("TUTAR"), h.borc + h.alacak);
+        p.set(QStringLiteral("ISLEMKODU"), h.alacak != 0.0 ? 1 : 0);
+        p.set(QStringLiteral("PARABIRIMID"), h.paraBirimi);
+        p.set(QStringLiteral("TARIH"), h.tarih);
+        p.set(QStringLiteral("SAAT"), h.tarih);
+        p.set(QStringLiteral("HAREKETTURKODU"), h.hareketTuru);
+        p.set(QStringLiteral("ODEMEKODU"), h.odemeKodu);
+        p.set(QStringLiteral("KASABANKAID"), h.kasaBankaId);
+        p.set(QStringLiteral("SILINDI"), h.silindi);
+        if (!h.unvan.isNull())
+            p.set(QStringLiteral("UNVAN"), h.unvan);
+        return insert(QStringLiteral("CARIHAREKET"), p);
+    }
+
+    // One row of a company-period table by its key column.
+    RecordSet row(const QString& table, const QString& keyColumn, int id) const {
+        return conn().executeQuery(QStringLiteral("SELECT * FROM ") + kPrefix + table +
+                                       QStringLiteral(" WHERE ") + keyColumn + QStringLiteral("=:ID"),
+                                   Params{{QStringLiteral("ID"), id}});
+    }
+
+    // The rows of the event-log file, oldest first.
+    RecordSet logRows() const {
+        Connection log;
+        log.setConnectionString(frmData->fnk_connStrSystemDb());
+        log.open();
+        return log.executeQuery(QStringLiteral("select * from system_log order by LOGID"));
+    }
+
+    testenv::ProgramFolder prog;
+    platform::dialogs::ScriptedDialogs dialogs;
+    int adminId = 0;
+    std::unique_ptr<TfrmData> m_data;
+    std::unique_ptr<TFonkDB> m_fonk;
+    std::unique_ptr<TFonk> m_helpers;
+    std::unique_ptr<TfrmSystemLOG> m_log;
+    std::unique_ptr<TFrmAyarlar> m_ayarlar;
+
+    // ---- additions of other units below --------------------------------------------------------
+};
+
+} // namespace accountstest
