@@ -3,6 +3,8 @@
 // creation fills the folder record the others use), the data module second.
 
 #include "accounts/frmKasaBankaOdeme.h"
+#include "accounts/frmKasaEkleDuzelt.h"
+#include "accounts/frmKasaSEC.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
@@ -76,6 +78,8 @@ void createForms() {
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");                   // 22
+    frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
+    frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
 }
 
 QString errorText(const std::exception& e) {
