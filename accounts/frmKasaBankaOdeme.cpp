@@ -1,7 +1,9 @@
 #include "accounts/frmKasaBankaOdeme.h"
 
+#include "accounts/CariHareketKural.h"
+#include "accounts/KasaBakiye.h"
+
 #include "data/FonkDB.h"
-#include "data/frmData.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -103,17 +105,6 @@ const FieldList& cariFields() {
     return fields;
 }
 
-const FieldList& kasaBankaFields() {
-    static const FieldList fields = [] {
-        FieldList f;
-        for (const char* n : {"KASABANKAID", "KASABANKATURU", "KASABANKAADI", "KASAKODUTXT", "ACIKLAMA",
-                              "ADRES1", "BANKASUBE", "BANKAHESAPNO", "BANKAADI", "IBANNO", "PARABIRIMID"})
-            f.append(data(n));
-        return f;
-    }();
-    return fields;
-}
-
 QStringList islemTuruCaptions(int odemeKodu) {
     switch (odemeKodu) {
     case 0:
@@ -170,25 +161,6 @@ DekontDegiskenleri fnk_DekontDegiskenleri(int odemeKodu, int islemKodu) {
     }
     const auto quoted = [](const QString& word) { return QLatin1Char('\'') + word + QStringLiteral(" '"); };
     return {quoted(sekil), quoted(tur)};
-}
-
-QString fnk_KasaBankaListSQL(int odemeKodu) {
-    const QString prefix = SirketDonemTablePrefix;
-    const QString columns = fnk_SQLFieldList(kasaBankaFields(), QStringLiteral("tblMAIN"));
-    return QStringLiteral("SELECT ") + columns + QStringLiteral(", ") +
-           QStringLiteral("tblKBHareket.[PARABIRIMID] as TT_PARABIRIMID,") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("tblKBHareket.Alacak-tblKBHareket.Borc")) +
-           QStringLiteral(" AS TT_KalanTutar  ") + QStringLiteral("FROM ") + prefix +
-           QStringLiteral("KASABANKATANIM AS tblMAIN  ") + QStringLiteral("LEFT  JOIN ") + prefix +
-           QStringLiteral("CARIHAREKET AS tblKBHareket  ") +
-           QStringLiteral("ON (tblKBHareket.KasaBankaID = tblMAIN.KasaBankaID  ") +
-           QStringLiteral(
-               " and tblKBHareket.KasaBankaID=tblMAIN.KasaBankaID  and tblKBHareket.SILINDI<>#True ") +
-           QStringLiteral(") ") +
-           QStringLiteral(" WHERE tblMAIN.KasaBankaID >0 and tblMAIN.SILINDI<>#True ") +
-           QStringLiteral("and tblMAIN.KasaBankaTuru=") + QString::number(odemeKodu) +
-           QStringLiteral(" GROUP BY  ") + columns + QStringLiteral(", ") +
-           QStringLiteral("tblKBHareket.[PARABIRIMID] ");
 }
 
 } // namespace kbodeme
@@ -440,7 +412,7 @@ TfrmKasaBankaOdeme::TfrmKasaBankaOdeme(QWidget* parent) : QDialog(parent) {
     kb.listSource = adoKasaBankaList;
     kb.keyField = QStringLiteral("KASABANKAID");
     kb.listColumns = {{QStringLiteral("KASA BANKA ADI"), QStringLiteral("KASABANKAADI"), 200, false},
-                      {QStringLiteral("MEVCUT TUTAR"), QStringLiteral("TT_KalanTutar"), 100, false},
+                      {QStringLiteral("MEVCUT TUTAR"), QStringLiteral("TT_KALANTUTAR"), 100, false},
                       {QStringLiteral("P.B."), QStringLiteral("TT_PARABIRIMID"), 40, false}};
     kb.fixedList = true;
     kb.immediatePost = true;
@@ -600,29 +572,27 @@ bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
     if (FonkDB == nullptr)
         return false;
     adoKasaBankaList->setConnection(FonkDB->mainConnection());
-    adoKasaBankaList->setSql(kbodeme::fnk_KasaBankaListSQL(odemeKodu));
+    // The list balance of every account of the kind, old accounts included.
+    accounts::KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = odemeKodu;
+    accounts::kasaBankaSorguUygula(adoKasaBankaList, accounts::kasaBankaListeSQL(secim));
     return FonkDB->fnk_tblOPEN(adoKasaBankaList);
 }
 
+QString TfrmKasaBankaOdeme::kartUnvan() const {
+    if (!adoCariKart->isOpen() || adoCariKart->isEmpty())
+        return {};
+    return adoCariKart->value(QStringLiteral("UNVAN")).toString();
+}
+
 void TfrmKasaBankaOdeme::yeniSatir(int kasaBankaID, int cariID, int odemeKodu) {
-    const bool kartVar = adoCariKart->isOpen() && !adoCariKart->isEmpty();
-    const QDateTime bugun(platform::clock::today(), QTime(0, 0));
     adoKBHareket->append();
-    adoKBHareket->setValue(QStringLiteral("CARIID"),
-                           kartVar ? adoCariKart->value(QStringLiteral("CARIID")).toInt() : 0);
-    adoKBHareket->setValue(QStringLiteral("UNVAN"),
-                           kartVar ? adoCariKart->value(QStringLiteral("UNVAN")).toString() : QString());
-    adoKBHareket->setValue(QStringLiteral("PARABIRIMID"), ProgramInfo.paraBirimInfo.ParaBirimID);
-    adoKBHareket->setValue(QStringLiteral("TARIH"), bugun);
-    adoKBHareket->setValue(QStringLiteral("SAAT"), platform::clock::now());
-    for (const char* f : {"ISLEMKODU", "ODEMEKODU", "HAREKETTURKODU"})
-        adoKBHareket->setValue(QString::fromLatin1(f), 0);
-    for (const char* f : {"BORC", "ALACAK", "TUTAR"})
-        adoKBHareket->setValue(QString::fromLatin1(f), 0.0);
+    carihareket::kural6_YeniSatir(*adoKBHareket, carihareket::ParaBirimiKaynagi::Varsayilan);
+    carihareket::kural4_Unvan(*adoKBHareket, kartUnvan());
     adoKBHareket->setValue(QStringLiteral("KASABANKAID"), kasaBankaID);
     adoKBHareket->setValue(QStringLiteral("CARIID"), cariID);
     adoKBHareket->setValue(QStringLiteral("ODEMEKODU"), odemeKodu);
-    adoKBHareket->setValue(QStringLiteral("ODEMETARIHI"), bugun);
+    adoKBHareket->setValue(QStringLiteral("ODEMETARIHI"), QDateTime(platform::clock::today(), QTime(0, 0)));
 }
 
 tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBOdeme(int vKasaBankaID, int vHareketID, int vCariID, int vOdemeKodu,
@@ -776,28 +746,6 @@ void TfrmKasaBankaOdeme::btnDevamClick() {
     platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
 }
 
-// The name of the row's own account: the list balance rows carry it, and an account outside the
-// list (another kind, or deleted since) is read from its card. "" when there is none.
-QString TfrmKasaBankaOdeme::kasaBankaAdi(int kasaBankaID) {
-    if (kasaBankaID == 0)
-        return {};
-    try {
-        if (adoKasaBankaList->isOpen() &&
-            adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID))
-            return adoKasaBankaList->value(QStringLiteral("KASABANKAADI")).toString();
-    } catch (const DbError&) {
-        // Read from the card below.
-    }
-    if (FonkDB == nullptr)
-        return {};
-    const auto rows = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT KASABANKAADI FROM ") + SirketDonemTablePrefix +
-        QStringLiteral("KASABANKATANIM WHERE KASABANKAID=") + QString::number(kasaBankaID));
-    if (!rows || rows->rows.isEmpty())
-        return {};
-    return rows->value(0, QStringLiteral("KASABANKAADI")).toString();
-}
-
 void TfrmKasaBankaOdeme::btnKaydetClick() {
     // 1. and 2.
     const kbodeme::KontrolSonuc k = kbodeme::fnk_KaydetKontrol(odemeSatiri());
@@ -809,28 +757,18 @@ void TfrmKasaBankaOdeme::btnKaydetClick() {
     int kasaBankaID = 0;
     try {
         rowEdit();
-        Query* q = adoKBHareket;
-        // Rule 1: the direction gives the debit or the credit.
-        const double tutar = fnk_VarToFloatDef(q->value(QStringLiteral("TUTAR")), 0.0);
-        const bool borc = fnk_VarToIntDef(q->value(QStringLiteral("ISLEMKODU")), 0) == 0;
-        q->setValue(QStringLiteral("BORC"), borc ? tutar : 0.0);
-        q->setValue(QStringLiteral("ALACAK"), borc ? 0.0 : tutar);
-        // Rule 2: an empty document number takes the next counter number.
-        if (q->value(QStringLiteral("EVRAKNO")).toString().isEmpty() && FonkDB != nullptr)
-            q->setValue(QStringLiteral("EVRAKNO"),
-                        FonkDB->fnk_OtoKodVer(QStringLiteral("CariHareketEvrakNo"), true));
-        const bool kartVar = adoCariKart->isOpen() && !adoCariKart->isEmpty();
-        q->setValue(QStringLiteral("UNVAN"),
-                    kartVar ? adoCariKart->value(QStringLiteral("UNVAN")).toString() : QString());
-        if (fnk_VarToIntDef(q->value(QStringLiteral("ODEMEKODU")), 0) != 0) {
-            kasaBankaID = fnk_VarToIntDef(q->value(QStringLiteral("KASABANKAID")), 0);
-            q->setValue(QStringLiteral("KASABANKAADI"), kasaBankaAdi(kasaBankaID));
-            q->setValue(QStringLiteral("VADETARIHI"), QVariant());
-        } else {
-            q->setValue(QStringLiteral("KASABANKAADI"), QString());
-            q->setValue(QStringLiteral("KASABANKAID"), 0);
-        }
-        q->post();
+        Query& q = *adoKBHareket;
+        carihareket::kural1_BorcAlacak(q);
+        carihareket::kural2_EvrakNo(q);
+        carihareket::kural4_Unvan(q, kartUnvan());
+        // Mended: the name is that of the row's own account, never of the list's current row.
+        kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
+        QString ad = carihareket::kasaBankaAdi(kasaBankaID);
+        if (ad.isEmpty()) // an account deleted since keeps the name the row was written with
+            ad = q.value(QStringLiteral("KASABANKAADI")).toString();
+        carihareket::kural5_OdemeKodu(q, kasaBankaID, ad);
+        kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
+        q.post();
     } catch (const DbError& e) {
         platform::dialogs::showMessage(QStringLiteral("Kayıt yapılamadı.\r") + e.message(),
                                        DialogType::Error);
@@ -844,11 +782,8 @@ void TfrmKasaBankaOdeme::btnKaydetClick() {
     m_sonuc.ch_OdemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
     m_sonuc.ch_Tarih = adoKBHareket->value(QStringLiteral("TARIH")).toDateTime();
     // 4. Rule 8: the card's last-movement stamp.
-    if (cariID != 0 && FonkDB != nullptr)
-        FonkDB->fnk_ExecSQLf(QStringLiteral("UPDATE ") + SirketDonemTablePrefix +
-                             QStringLiteral("CHKart SET ") + QStringLiteral(" LastUpdate_Hareket=") +
-                             TFonkDB::fnk_SQLDateToStr(true, platform::clock::now()) +
-                             QStringLiteral(" Where CARIID=") + QString::number(cariID));
+    if (cariID != 0)
+        carihareket::kural8_SonHareketDamgasi(cariID);
     // 5. Mended: the name copy follows the row's own account, never the list's cursor, and an
     // open-account row (id 0) copies nothing.
     const QString ad = adoKBHareket->value(QStringLiteral("KASABANKAADI")).toString();
@@ -884,11 +819,19 @@ void TfrmKasaBankaOdeme::btnKaydetClick() {
 }
 
 void TfrmKasaBankaOdeme::btnEvrakNoClick() {
-    if (!adoKBHareket->isOpen() || FonkDB == nullptr)
+    if (m_yukleniyor || !adoKBHareket->isOpen())
         return;
     if (!adoKBHareket->value(QStringLiteral("EVRAKNO")).toString().isEmpty())
         return;
-    setRowValue(QStringLiteral("EVRAKNO"), FonkDB->fnk_OtoKodVer(QStringLiteral("CariHareketEvrakNo"), true));
+    try {
+        rowEdit();
+        if (adoKBHareket->state() == Query::State::Browse)
+            return;
+        carihareket::kural2_EvrakNo(*adoKBHareket);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return;
+    }
     satirToKontroller();
 }
 
@@ -935,24 +878,24 @@ tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBDekontYazdir(int vKasaBankaID, int vHare
 std::optional<platform::db::RecordSet> TfrmKasaBankaOdeme::fnk_KBankHarSIL(int vCariHareketID) {
     if (FonkDB == nullptr)
         return std::nullopt;
-    const QString tablo = SirketDonemTablePrefix + QStringLiteral("CARIHAREKET");
-    const auto bagli =
-        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT BAGLI_ODENENFATURAID FROM ") + tablo +
-                             QStringLiteral(" WHERE CARIHAREKETID=") + QString::number(vCariHareketID));
-    if (!bagli)
+    const auto satir = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT BAGLI_ODENENFATURAID, HAREKETTURKODU, BAGLI_CARIHAREKETID FROM ") +
+        SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID=") +
+        QString::number(vCariHareketID));
+    if (!satir)
         return std::nullopt;
-    // Mended: an invoice payment belongs to its invoice; it is refused here as its edit is.
-    if (!bagli->rows.isEmpty() &&
-        fnk_VarToIntDef(bagli->value(0, QStringLiteral("BAGLI_ODENENFATURAID")), 0) > 0) {
-        platform::dialogs::showMessage(kFaturaOdemesi, DialogType::Warning);
-        return std::nullopt;
+    int tur = 0;
+    int bagli = 0;
+    if (!satir->rows.isEmpty()) {
+        // Mended: an invoice payment belongs to its invoice; it is refused here as its edit is.
+        if (fnk_VarToIntDef(satir->value(0, QStringLiteral("BAGLI_ODENENFATURAID")), 0) > 0) {
+            platform::dialogs::showMessage(kFaturaOdemesi, DialogType::Warning);
+            return std::nullopt;
+        }
+        tur = fnk_VarToIntDef(satir->value(0, QStringLiteral("HAREKETTURKODU")), 0);
+        bagli = fnk_VarToIntDef(satir->value(0, QStringLiteral("BAGLI_CARIHAREKETID")), 0);
     }
-    int userID = 0;
-    if (frmData != nullptr && frmData->AKtifUser != nullptr && frmData->AKtifUser->isOpen() &&
-        !frmData->AKtifUser->isEmpty())
-        userID = fnk_VarToIntDef(frmData->AKtifUser->value(QStringLiteral("KULLANICIID")), 0);
-    return FonkDB->fnk_ExecSQLf(
-        QStringLiteral("UPDATE ") + tablo + QStringLiteral(" SET SILINDI=#True, SILINDI_TARIHSAAT=") +
-        TFonkDB::fnk_SQLDateToStr(true, platform::clock::now()) + QStringLiteral(" , SILINDI_USERID=") +
-        QString::number(userID) + QStringLiteral(" WHERE CARIHAREKETID=") + QString::number(vCariHareketID));
+    if (!carihareket::hareketSil(vCariHareketID, tur, bagli))
+        return std::nullopt;
+    return platform::db::RecordSet{};
 }

@@ -37,10 +37,9 @@ class Query;
 
 namespace kbodeme {
 
-// The columns of the movement row, the party card and the account list, in the form's order.
+// The columns of the movement row and of the party card, in the form's order.
 const FieldList& hareketFields();
 const FieldList& cariFields();
-const FieldList& kasaBankaFields();
 
 // The captions of the two "İşlem Türü" items for a payment code; empty for a code the table does
 // not name (the items then keep their captions).
@@ -76,10 +75,6 @@ struct DekontDegiskenleri {
     QString islemTuru;
 };
 DekontDegiskenleri fnk_DekontDegiskenleri(int odemeKodu, int islemKodu);
-
-// The list of cash/bank accounts of one kind with the list balance per currency (one row per
-// account and currency of its movements, old accounts included).
-QString fnk_KasaBankaListSQL(int odemeKodu);
 
 } // namespace kbodeme
 
@@ -183,7 +178,7 @@ private:
     void rowEdit();
     void setRowValue(const QString& field, const QVariant& value);
     kbodeme::OdemeSatiri odemeSatiri() const;
-    QString kasaBankaAdi(int kasaBankaID);
+    QString kartUnvan() const;
     void dekontYazdir();
     void bindControls();
 
