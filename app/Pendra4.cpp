@@ -2,6 +2,8 @@
 // until the program ends; then the message loop runs. The main window is created first (its
 // creation fills the folder record the others use), the data module second.
 
+#include "accounts/frmCariEkleDuzelt.h"
+#include "accounts/frmCariSEC1.h"
 #include "accounts/frmKasaBankaOdeme.h"
 #include "accounts/frmKasaEkleDuzelt.h"
 #include "accounts/frmKasaSEC.h"
@@ -77,9 +79,11 @@ void createForms() {
     FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
+    frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");                   // 22
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
+    frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
 
 QString errorText(const std::exception& e) {

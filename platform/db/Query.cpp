@@ -203,6 +203,7 @@ void Query::open() {
     if (!m_connection)
         throw DbError(QStringLiteral("%1: sorgunun veritabanı bağlantısı yok.").arg(who()));
     m_data = m_connection->executeQuery(m_sql, m_params); // the connection's events fire
+    addCalculatedColumns();
     m_state = State::Browse;
     m_target = WriteTarget{};
     m_row = m_data.rows.isEmpty() ? -1 : 0;
@@ -216,6 +217,7 @@ void Query::close() {
     const bool wasOpen = m_state != State::Inactive;
     m_state = State::Inactive;
     m_data = RecordSet{};
+    m_firstCalc = -1;
     m_row = -1;
     m_bof = m_eof = true;
     m_buffer.clear();
@@ -330,6 +332,8 @@ bool Query::hasField(const QString& name) const {
 }
 
 QVariant Query::value(const QString& field) const {
+    if (m_calcRow != nullptr)
+        return m_calcRow->value(requireField(field));
     requireActive();
     const int index = requireField(field);
     if (m_state == State::Edit || m_state == State::Insert)
@@ -391,6 +395,15 @@ QVariant Query::convertForField(int index, const QVariant& value) const {
 }
 
 void Query::setValue(const QString& field, const QVariant& value) {
+    if (m_calcRow != nullptr) {
+        const int index = requireField(field);
+        if (!isCalculatedField(index))
+            throw DbError(QStringLiteral("%1: '%2' hesaplanan bir alan değil; hesaplama sırasında "
+                                         "değiştirilemez.")
+                              .arg(who(), field));
+        (*m_calcRow)[index] = convertForField(index, value);
+        return;
+    }
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbError(QStringLiteral("%1: veri kümesi düzenleme ya da ekleme durumunda değil.").arg(who()));
     const int index = requireField(field);
@@ -399,6 +412,18 @@ void Query::setValue(const QString& field, const QVariant& value) {
         m_changed[index] = true;
     else
         m_changed[index] = !sameValue(m_buffer[index], m_data.rows.value(m_row, index));
+}
+
+void Query::setCellValue(int row, const QString& field, const QVariant& value) {
+    requireActive();
+    const int index = requireField(field);
+    if (row < 0 || row >= m_data.rows.size())
+        throw DbError(QStringLiteral("%1: %2. kayıt yok.").arg(who()).arg(row + 1));
+    QList<QVariant> values = m_data.rows[row].toList();
+    values[index] = value;
+    m_data.rows.replace(row, values);
+    if (m_state == State::Edit && row == m_row)
+        m_buffer[index] = value;
 }
 
 // --- write-back --------------------------------------------------------------------------------
@@ -449,6 +474,8 @@ const Query::WriteTarget& Query::writeTarget() {
     if (columns.isEmpty())
         throw DbError(QStringLiteral("%1: güncellenecek tablo bulunamadı: %2").arg(who(), target.table));
     for (int i = 0; i < m_data.fields.size(); ++i) {
+        if (isCalculatedField(i))
+            continue;
         for (const QString& column : columns) {
             if (column.compare(m_data.fields[i].name, Qt::CaseInsensitive) == 0) {
                 target.writable.append(i);
@@ -602,6 +629,10 @@ void Query::post() {
         throw;
     }
 
+    if (m_firstCalc >= 0 && m_onCalcFields) {
+        const int row = m_state == State::Insert ? m_data.rows.size() : m_row;
+        calculateRow(row, m_buffer);
+    }
     if (m_state == State::Insert) {
         const int at = m_data.rows.size();
         m_data.rows.append(m_buffer);
@@ -658,6 +689,49 @@ QMetaType::Type Query::fieldType(int field) const {
 
 QVariant Query::cell(int row, int field) const {
     return m_data.rows.value(row, field); // null outside the rows or fields
+}
+
+void Query::addCalculatedField(const QString& name, QMetaType::Type type) {
+    m_calcFields.append(FieldDef{name, type});
+}
+
+// The statement's rows with the calculated columns after their own, each row filled by the handler.
+void Query::addCalculatedColumns() {
+    m_firstCalc = -1;
+    if (m_calcFields.isEmpty())
+        return;
+    m_firstCalc = m_data.fields.size();
+    const int total = m_firstCalc + m_calcFields.size();
+    const int count = m_data.rows.size();
+    QList<FieldDef> fields = m_data.fields;
+    fields.append(m_calcFields);
+    RowStore source = std::move(m_data.rows);
+    m_data.fields = fields;
+    m_data.rows = RowStore{};
+    m_data.rows.setColumnCount(total);
+    for (int r = 0; r < count; ++r) {
+        QList<QVariant> values = source[r].toList();
+        values.resize(total);
+        calculateRow(r, values);
+        m_data.rows.append(values);
+    }
+}
+
+void Query::calculateRow(int row, QList<QVariant>& values) {
+    if (!m_onCalcFields)
+        return;
+    const int savedRow = m_row;
+    m_row = row;
+    m_calcRow = &values;
+    struct Restore {
+        Query* q;
+        int row;
+        ~Restore() {
+            q->m_calcRow = nullptr;
+            q->m_row = row;
+        }
+    } restore{this, savedRow};
+    m_onCalcFields(*this);
 }
 
 void Query::setRecNo(int row) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform::db {
 
 class Query : public QObject {
@@ -83,6 +85,10 @@ public:
     QVariant cell(int row, int field) const;
     // Makes a row current as navigation does (pending changes are posted first).
     void setRecNo(int row);
+    // Sets a stored cell in place, never written back: for the screen's own fields of a list (a
+    // tick, a calculated column) that are no column of any table. Throws DbError for an unknown
+    // field or a row out of range.
+    void setCellValue(int row, const QString& field, const QVariant& value);
 
     // The dataset's filter text, filtered flag and sort order, set by the grid's filter hand-over.
     // Navigation and recordCount() still see every row; platform::db::DatasetView reads the rows
@@ -93,6 +99,14 @@ public:
     void setFiltered(bool filtered) { m_filtered = filtered; }
     QString sort() const { return m_sort; }
     void setSort(const QString& sort) { m_sort = sort; }
+
+    // Calculated fields (a dataset's OnCalcFields): columns after the statement's own, filled row
+    // by row by the handler when the dataset opens and again after each post, never written back.
+    // While the handler runs the dataset stands on that row: value() reads it and setValue() sets
+    // its calculated fields (only those). Declared before the dataset opens.
+    void addCalculatedField(const QString& name, QMetaType::Type type);
+    void setOnCalcFields(std::function<void(Query&)> handler) { m_onCalcFields = std::move(handler); }
+    bool isCalculatedField(int field) const { return m_firstCalc >= 0 && field >= m_firstCalc; }
 
 signals:
     void afterOpen();
@@ -121,6 +135,8 @@ private:
     void postInsert(const WriteTarget& target);
     void postEdit(const WriteTarget& target);
     QVariant convertForField(int index, const QVariant& value) const;
+    void addCalculatedColumns();
+    void calculateRow(int row, QList<QVariant>& values);
 
     QPointer<Connection> m_connection;
     QString m_sql;
@@ -140,6 +156,10 @@ private:
     QString m_filter;
     bool m_filtered = false;
     QString m_sort;
+    QList<FieldDef> m_calcFields;
+    std::function<void(Query&)> m_onCalcFields;
+    int m_firstCalc = -1;                 // field index of the first calculated field while open
+    QList<QVariant>* m_calcRow = nullptr; // the row the handler is filling
 };
 
 } // namespace platform::db

@@ -161,6 +161,13 @@ void DatasetModel::setColumnSummary(int column, SummaryKind kind) {
     computeSummaries();
 }
 
+void DatasetModel::setColumnCaption(int column, const QString& caption) {
+    if (column < 0 || column >= m_columns.size())
+        return;
+    m_columns[column].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 int DatasetModel::columnOfField(const QString& fieldName) const {
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)
@@ -603,6 +610,17 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
                                          current.typeId() == stored.typeId() && current == stored) ||
                                             (db::isNullCell(current) && db::isNullCell(stored)))
         return true;
+    if (col.clientOnly) {
+        try {
+            m_query->setCellValue(sr, col.fieldName, stored);
+        } catch (const db::DbError& e) {
+            dialogs::showMessage(e.message(), dialogs::DialogType::Error);
+            return false;
+        }
+        emit dataChanged(this->index(index.row(), index.column()), this->index(index.row(), index.column()));
+        computeSummaries();
+        return true;
+    }
     m_inSetData = true;
     m_changedInSetData = false;
     bool ok = false;
