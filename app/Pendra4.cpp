@@ -6,6 +6,7 @@
 #include "accounts/frmCariHar_EkleDuzelt.h"
 #include "accounts/frmCariHareket.h"
 #include "accounts/frmCariSEC1.h"
+#include "accounts/frmKasaBankaOdeme.h"
 #include "accounts/frmKasaEkleDuzelt.h"
 #include "accounts/frmKasaSEC.h"
 #include "data/Fonk.h"
@@ -81,6 +82,7 @@ void createForms() {
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
+    frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");                   // 22
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt");       // 47
