@@ -1,6 +1,11 @@
 #include "accounts/frmCariHareket.h"
 
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketKural.h"
+#include "accounts/frmCariEkleDuzelt.h"
+#include "accounts/frmCariHar_EkleDuzelt.h"
 #include "accounts/frmCariHareketListe.h"
+#include "accounts/frmKasaBankaOdeme.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/GridStyles.h"
@@ -114,28 +119,6 @@ GridColumn column(const QString& field, const QString& caption, int width, bool 
     return c;
 }
 
-// Soft delete of one movement (and of the stock row of a type-1 movement).
-bool softDelete(int cariHareketId, bool withStockRow, int stokHareketId) {
-    const QString moment = TFonkDB::fnk_SQLDateToStr(true, platform::clock::now());
-    const int userId = frmData != nullptr && frmData->AKtifUser != nullptr && frmData->AKtifUser->isOpen() &&
-                               frmData->AKtifUser->hasField(QStringLiteral("KULLANICIID"))
-                           ? intOf(frmData->AKtifUser->value(QStringLiteral("KULLANICIID")))
-                           : 0;
-    const QString set = QStringLiteral(" SET SILINDI = #True, SILINDI_TARIHSAAT = ") + moment +
-                        QStringLiteral(", SILINDI_USERID = :USERID");
-    if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + SirketDonemTablePrefix +
-                                  QStringLiteral("CARIHAREKET") + set +
-                                  QStringLiteral(" WHERE CARIHAREKETID = :ID"),
-                              {{QStringLiteral("USERID"), userId}, {QStringLiteral("ID"), cariHareketId}}))
-        return false;
-    if (withStockRow)
-        return FonkDB->fnk_ExecSQLx(
-            QStringLiteral("UPDATE ") + SirketDonemTablePrefix + QStringLiteral("STOKHAREKET") + set +
-                QStringLiteral(" WHERE STOKHAREKETID = :ID"),
-            {{QStringLiteral("USERID"), userId}, {QStringLiteral("ID"), stokHareketId}});
-    return true;
-}
-
 // Reads the named fields of one movement through the data module's scratch query; false when
 // there is no such row (or it could not be read: the error has been shown).
 bool readMovement(int cariHareketId, const QStringList& fields, QVariantMap& out) {
@@ -182,6 +165,31 @@ TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Priva
     hsbCariBakiye->setObjectName(QStringLiteral("hsbCariBakiye"));
     adoFatKalem = new Query(this);
     adoFatKalem->setObjectName(QStringLiteral("adoFatKalem"));
+    for (const char* f : {"CALC_BORCBAKIYE", "CALC_ALACAKBAKIYE", "CALC_ONCEKI_BORCBKY",
+                          "CALC_ONCEKI_ALACAKBKY", "CALC_MTBKT_BAKIYE"})
+        hsbCariBakiye->addCalculatedField(QString::fromLatin1(f), QMetaType::Double);
+    for (const char* f : {"CALC_BAKIYEDURUM", "CALC_MTBKT_BAKIYEDURUM"})
+        hsbCariBakiye->addCalculatedField(QString::fromLatin1(f), QMetaType::QString);
+    hsbCariBakiye->setOnCalcFields([](Query& q) {
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(q);
+        q.setValue(QStringLiteral("CALC_BORCBAKIYE"), b.CALC_BORCBAKIYE);
+        q.setValue(QStringLiteral("CALC_ALACAKBAKIYE"), b.CALC_ALACAKBAKIYE);
+        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
+        // The balance before the range, by its side.
+        const double once = floatOf(q.value(QStringLiteral("ONCEKI_BORC"))) -
+                            floatOf(q.value(QStringLiteral("ONCEKI_ALACAK")));
+        q.setValue(QStringLiteral("CALC_ONCEKI_BORCBKY"), once > 0 ? once : 0.0);
+        q.setValue(QStringLiteral("CALC_ONCEKI_ALACAKBKY"), once < 0 ? -once : 0.0);
+        const caribakiye::MutabakatAlanlari m = caribakiye::mutabakatAlanlari(q);
+        q.setValue(QStringLiteral("CALC_MTBKT_BAKIYE"), m.CALC_MTBKT_BAKIYE);
+        q.setValue(QStringLiteral("CALC_MTBKT_BAKIYEDURUM"), m.CALC_MTBKT_BAKIYEDURUM);
+    });
+    fdAnaCariKart->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    fdAnaCariKart->setOnCalcFields([](Query& q) {
+        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"),
+                   caribakiye::bakiyeAlanlari(floatOf(q.value(QStringLiteral("HSB_KalanBKY"))), 0.0)
+                       .CALC_BAKIYEDURUM);
+    });
 
     tmrArama = new QTimer(this);
     tmrArama->setObjectName(QStringLiteral("tmrArama"));
@@ -197,25 +205,15 @@ TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Priva
     buildControls();
 
     ADOHareketCH->setOnNewRecord([this] {
-        // New-row defaults of the inline grid; the card's currency, the default when it has none.
-        const QDateTime now = platform::clock::now();
-        ADOHareketCH->setValue(QStringLiteral("REF_NO"), fnk_UniqueId());
-        ADOHareketCH->setValue(QStringLiteral("CARIID"),
-                               m_cariID > 0 ? m_cariID : intOf(fdCariKart->value(QStringLiteral("CARIID"))));
-        ADOHareketCH->setValue(QStringLiteral("UNVAN"), fdCariKart->value(QStringLiteral("UNVAN")));
-        QString pb = fdCariKart->value(QStringLiteral("PARABIRIMID")).toString().trimmed();
-        if (pb.isEmpty())
-            pb = ProgramInfo.paraBirimInfo.ParaBirimID;
-        ADOHareketCH->setValue(QStringLiteral("PARABIRIMID"), pb);
-        ADOHareketCH->setValue(QStringLiteral("TARIH"), QDateTime(now.date(), QTime(0, 0)));
-        ADOHareketCH->setValue(QStringLiteral("SAAT"), now);
-        ADOHareketCH->setValue(QStringLiteral("ISLEMKODU"), 0);
-        ADOHareketCH->setValue(QStringLiteral("ODEMEKODU"), 0);
-        ADOHareketCH->setValue(QStringLiteral("HAREKETTURKODU"), 0);
-        ADOHareketCH->setValue(QStringLiteral("BORC"), 0.0);
-        ADOHareketCH->setValue(QStringLiteral("ALACAK"), 0.0);
-        ADOHareketCH->setValue(QStringLiteral("TUTAR"), 0.0);
-        ADOHareketCH->setValue(QStringLiteral("BAGLI_ODENENFATURAID"), 0);
+        // The inline grid's new row. Its currency is the card's, and the default one when the card
+        // has none: a row without a currency would count in no balance.
+        Query& row = *ADOHareketCH;
+        carihareket::kural3_RefNo(row);
+        row.setValue(QStringLiteral("CARIID"), fdCariKart->value(QStringLiteral("CARIID")));
+        carihareket::kural4_Unvan(row, fdCariKart->value(QStringLiteral("UNVAN")).toString());
+        carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::KartYoksaVarsayilan,
+                                      fdCariKart->value(QStringLiteral("PARABIRIMID")).toString().trimmed());
+        row.setValue(QStringLiteral("BAGLI_ODENENFATURAID"), 0);
     });
     ADOHareketCH->setBeforePost([this] { beforePost(); });
     connect(ADOHareketCH, &Query::afterPost, this, &TfrmCariHareket::afterPost);
@@ -393,11 +391,9 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
         const auto cell = [this, sr](const char* f) {
             return fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QString::fromLatin1(f)));
         };
-        const double bky = floatOf(cell("HSB_KalanBKY"));
-        const QString word =
-            bky > 0 ? QStringLiteral("BORÇLU") : (bky < 0 ? QStringLiteral("ALACAKLI") : QStringLiteral("-"));
         return cell("UNVAN").toString() + QLatin1Char('\n') + cell("HSB_GRUPADI").toString() +
-               QStringLiteral(" - ") + word + QLatin1Char('\n') + cell("EPOSTA").toString();
+               QStringLiteral(" - ") + cell("CALC_BAKIYEDURUM").toString() + QLatin1Char('\n') +
+               cell("EPOSTA").toString();
     });
     l->addWidget(grdAnaCari, 1);
 
@@ -795,15 +791,34 @@ void TfrmCariHareket::fnk_LoadAccount() {
 }
 
 void TfrmCariHareket::btnCariEkleClick() {
-    // The account card (fnk_ShowForm of TfrmCariEkleDuzelt) is not linked into this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Cari kart ekranı bu sürümde bağlı değil."),
-                                   DialogType::Warning);
+    if (frmCariEkleDuzelt == nullptr)
+        frmCariEkleDuzelt = new TfrmCariEkleDuzelt();
+    tfCariInfo out;
+    frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, out);
+    if (out.ck_CariID > 0) {
+        tmrAramaTimer();
+        fdAnaCariKart->locate(QStringLiteral("CARIID"), out.ck_CariID);
+    }
+    fnk_LoadAccount();
 }
 
 void TfrmCariHareket::btnCariDuzeltClick() {
-    // The account card (fnk_ShowForm of TfrmCariEkleDuzelt) is not linked into this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Cari kart ekranı bu sürümde bağlı değil."),
-                                   DialogType::Warning);
+    if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
+        return;
+    if (frmCariEkleDuzelt == nullptr)
+        frmCariEkleDuzelt = new TfrmCariEkleDuzelt();
+    tfCariInfo out;
+    frmCariEkleDuzelt->fnk_ShowForm(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt, out);
+    if (out.ck_CariID > 0) {
+        d->inSearch = true;
+        try {
+            FonkDB->fnk_ReLoad_id(fdAnaCariKart, QStringLiteral("CARIID"), out.ck_CariID);
+        } catch (const DbError& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+        }
+        d->inSearch = false;
+    }
+    fnk_LoadAccount();
 }
 
 void TfrmCariHareket::btnCariSilClick() {
@@ -882,9 +897,15 @@ void TfrmCariHareket::tmrBakiyeTimer() {
         fillBalancePanel();
         return;
     }
-    // The balance text comes from the account card's builder (TfrmCariEkleDuzelt::fnk_HSBCariBakiye),
-    // which is not linked into this build yet: the balance tab stays empty until it is.
+    const bool tarih = grpTarihAralik->isChecked();
     hsbCariBakiye->close();
+    hsbCariBakiye->setConnection(FonkDB->mainConnection());
+    hsbCariBakiye->setSql(TfrmCariEkleDuzelt::fnk_HSBCariBakiye(
+        intOf(fdCariKart->value(QStringLiteral("CARIID"))), tarih,
+        QDateTime(dtBaslangic->date(), QTime(0, 0)), QDateTime(dtBitis->date(), QTime(0, 0)),
+        ProgramInfo.paraBirimInfo.ParaBirimID));
+    hsbCariBakiye->parameters().clear();
+    FonkDB->fnk_tblOPEN(hsbCariBakiye);
     fillBalancePanel();
 }
 
@@ -953,6 +974,14 @@ void TfrmCariHareket::fillBalancePanel() {
         lblDurum->clear();
         return;
     }
+    hsbCariBakiye->first();
+    const QString format = QStringLiteral(",0.00;-,0.00");
+    lblBorcBakiye->setText(
+        cariHareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_BORCBAKIYE")))));
+    lblAlacakBakiye->setText(
+        cariHareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_ALACAKBAKIYE")))));
+    lblDurum->setText(hsbCariBakiye->value(QStringLiteral("CALC_BAKIYEDURUM")).toString() + QLatin1Char(' ') +
+                      hsbCariBakiye->value(QStringLiteral("PARABIRIMID")).toString());
 }
 
 // ---- inline entry ------------------------------------------------------------------------------
@@ -992,35 +1021,25 @@ void TfrmCariHareket::beforePost() {
     };
     if (!fdCariKart->isOpen() || fdCariKart->isEmpty())
         refuse(QStringLiteral("Cari hesap seçilmemiş."));
-    q->setValue(QStringLiteral("UNVAN"), fdCariKart->value(QStringLiteral("UNVAN")));
-    // Direction from what was typed into the debit and credit columns.
+    carihareket::kural4_Unvan(*q, fdCariKart->value(QStringLiteral("UNVAN")).toString());
+    // Rule 1 reads the direction from what was typed; a row with both amounts, or none, has no
+    // direction and would be written as a zero or a wrong credit.
     const double borc = floatOf(q->value(QStringLiteral("BORC")));
     const double alacak = floatOf(q->value(QStringLiteral("ALACAK")));
     if (borc != 0.0 && alacak != 0.0)
         refuse(QStringLiteral("Borç ve Alacak birlikte girilemez.\rTutarı yalnız birine girin."));
     if (borc == 0.0 && alacak == 0.0)
         refuse(QStringLiteral("Tutar Sıfır Girdiniz."));
-    if (borc > 0) {
-        q->setValue(QStringLiteral("ISLEMKODU"), 0);
-        q->setValue(QStringLiteral("ALACAK"), 0.0);
-        q->setValue(QStringLiteral("TUTAR"), borc);
-    } else {
-        q->setValue(QStringLiteral("ISLEMKODU"), 1);
-        q->setValue(QStringLiteral("BORC"), 0.0);
-        q->setValue(QStringLiteral("TUTAR"), alacak);
-    }
-    if (q->value(QStringLiteral("EVRAKNO")).toString().isEmpty() && FonkDB != nullptr)
-        q->setValue(QStringLiteral("EVRAKNO"),
-                    FonkDB->fnk_OtoKodVer(QStringLiteral("CariHareketEvrakNo"), true));
-    if (q->value(QStringLiteral("REF_NO")).toString().isEmpty())
-        q->setValue(QStringLiteral("REF_NO"), fnk_UniqueId());
+    carihareket::kural1_GridBorcAlacak(*q);
+    carihareket::kural2_EvrakNo(*q);
+    carihareket::kural3_RefNo(*q);
     d->inlinePost = true;
 }
 
 void TfrmCariHareket::afterPost() {
-    if (d->inlinePost && frmSystemLOG != nullptr)
-        frmSystemLOG->fnk_addEvent(TfrmSystemLOG::logCariHareketKaydedildi(
-            intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID")))));
+    if (d->inlinePost)
+        carihareket::kural7_LogYaz(
+            carihareket::kural7_KayitLogu(intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID")))));
     d->inlinePost = false;
     tmrBakiye->start();
 }
@@ -1056,9 +1075,7 @@ void TfrmCariHareket::btnEvrakNoClick() {
                 return;
             q->edit();
         }
-        if (q->value(QStringLiteral("EVRAKNO")).toString().isEmpty())
-            q->setValue(QStringLiteral("EVRAKNO"),
-                        FonkDB->fnk_OtoKodVer(QStringLiteral("CariHareketEvrakNo"), true));
+        carihareket::kural2_EvrakNo(*q);
     } catch (const DbError& e) {
         platform::dialogs::showMessage(e.message(), DialogType::Error);
     }
@@ -1070,23 +1087,40 @@ void TfrmCariHareket::btnEvrakNoClick() {
 void TfrmCariHareket::mnuBorcAlacakEkleClick() {
     if (!ADOHareketCH->isOpen())
         return;
-    // The movement entry (fnk_CHHAR_EKLE of TfrmCariHar_EkleDuzelt) is not linked into this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Borç/Alacak giriş ekranı bu sürümde bağlı değil."),
-                                   DialogType::Warning);
+    if (ADOHareketCH->state() == Query::State::Insert)
+        ADOHareketCH->cancel();
+    if (frmCariHar_EkleDuzelt == nullptr)
+        frmCariHar_EkleDuzelt = new TfrmCariHar_EkleDuzelt();
+    tfCariHarInfo out;
+    frmCariHar_EkleDuzelt->fnk_CHHAR_EKLE(intOf(fdCariKart->value(QStringLiteral("CARIID"))), out);
+    reloadOn(out.ch_CariHareketID);
+    tmrBakiye->start();
 }
 
 void TfrmCariHareket::mnuKasaTahsilatEkleClick() {
     if (!ADOHareketCH->isOpen())
         return;
-    // The payment form (fnk_KBOdeme of TfrmKasaBankaOdeme) is not linked into this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Kasa tahsilat/tediye ekranı bu sürümde bağlı değil."),
-                                   DialogType::Warning);
+    if (ADOHareketCH->state() == Query::State::Insert)
+        ADOHareketCH->cancel();
+    const bool any = !ADOHareketCH->isEmpty();
+    const int kasaBankaId = any ? intOf(ADOHareketCH->value(QStringLiteral("KASABANKAID"))) : 0;
+    const int hareketId = any ? intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0;
+    if (frmKasaBankaOdeme == nullptr)
+        frmKasaBankaOdeme = new TfrmKasaBankaOdeme();
+    const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
+        kasaBankaId, hareketId, intOf(fdCariKart->value(QStringLiteral("CARIID"))), 1, faitYeniEkle);
+    reloadOn(out.ch_CariHareketID);
+    tmrBakiye->start();
 }
 
 void TfrmCariHareket::mnuDekontYazdirClick() {
-    // The receipt (fnk_CharDekontYazdir of TfrmCariHar_EkleDuzelt) is not linked into this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Dekont yazdırma bu sürümde bağlı değil."),
-                                   DialogType::Warning);
+    if (!ADOHareketCH->isOpen() || ADOHareketCH->isEmpty() || ADOHareketCH->state() == Query::State::Insert)
+        return;
+    if (frmCariHar_EkleDuzelt == nullptr)
+        frmCariHar_EkleDuzelt = new TfrmCariHar_EkleDuzelt();
+    tfCariHarInfo out;
+    frmCariHar_EkleDuzelt->fnk_CharDekontYazdir(intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))),
+                                                intOf(ADOHareketCH->value(QStringLiteral("CARIID"))), out);
 }
 
 void TfrmCariHareket::btnDuzeltClick() {
@@ -1157,10 +1191,11 @@ int TfrmCariHareket::FNK_CariHarSil(Query* adoCariHar) {
         platform::dialogs::showMessage(k.sonrakiRed, DialogType::Warning);
         return 0;
     }
-    if (!softDelete(id, k.stokSatiri, intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID")))))
+    if (!carihareket::hareketSil(id, r.hareketTurKodu,
+                                 intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID")))))
         return 0;
-    if (k.log && frmSystemLOG != nullptr)
-        frmSystemLOG->fnk_addEvent(TfrmSystemLOG::logCariHareketSilindi(id));
+    if (k.log)
+        carihareket::kural7_LogYaz(carihareket::kural7_SilmeLogu(id));
     return 0;
 }
 
@@ -1190,10 +1225,10 @@ void TfrmCariHareket::FNK_CariHarDUZELT(int vCariHareketID) {
         return;
     }
     if (k.hareketGirisi) {
-        // The movement entry's edit (fnk_CHHAR_DUZELT of TfrmCariHar_EkleDuzelt) is not linked into
-        // this build yet.
-        platform::dialogs::showMessage(QStringLiteral("Borç/Alacak düzeltme ekranı bu sürümde bağlı değil."),
-                                       DialogType::Warning);
+        if (frmCariHar_EkleDuzelt == nullptr)
+            frmCariHar_EkleDuzelt = new TfrmCariHar_EkleDuzelt();
+        tfCariHarInfo out;
+        frmCariHar_EkleDuzelt->fnk_CHHAR_DUZELT(vCariHareketID, out);
     }
 }
 

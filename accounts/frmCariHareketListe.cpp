@@ -1,5 +1,6 @@
 #include "accounts/frmCariHareketListe.h"
 
+#include "accounts/CariBakiye.h"
 #include "data/FonkDB.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
@@ -189,16 +190,12 @@ Statement movementSQL(const MovementFilter& f) {
         st.params.set(QStringLiteral("ACIKLAMA"), QLatin1Char('%') + f.aciklama + QLatin1Char('%'));
     }
     // Whole days: a row stamped 15:30 on the last day is in the range.
-    if (f.tarihFiltre) {
-        s += QStringLiteral(" AND tblMAIN.TARIH >= :TARIHBASLA AND tblMAIN.TARIH < :TARIHBITIS");
-        st.params.set(QStringLiteral("TARIHBASLA"), QDateTime(f.tarihBasla, QTime(0, 0)));
-        st.params.set(QStringLiteral("TARIHBITIS"), QDateTime(f.tarihBitis.addDays(1), QTime(0, 0)));
-    }
-    if (f.vadeFiltre) {
-        s += QStringLiteral(" AND tblMAIN.VADETARIHI >= :VADEBASLA AND tblMAIN.VADETARIHI < :VADEBITIS");
-        st.params.set(QStringLiteral("VADEBASLA"), QDateTime(f.vadeBasla, QTime(0, 0)));
-        st.params.set(QStringLiteral("VADEBITIS"), QDateTime(f.vadeBitis.addDays(1), QTime(0, 0)));
-    }
+    if (f.tarihFiltre)
+        s += QStringLiteral(" AND ") +
+             caribakiye::tarihAraligi(QStringLiteral("tblMAIN.TARIH"), f.tarihBasla, f.tarihBitis);
+    if (f.vadeFiltre)
+        s += QStringLiteral(" AND ") +
+             caribakiye::tarihAraligi(QStringLiteral("tblMAIN.VADETARIHI"), f.vadeBasla, f.vadeBitis);
     s += QStringLiteral(" AND ") + turKosulu(QStringLiteral("tblMAIN"));
     if (f.odemeKodu >= 0) {
         s += QStringLiteral(" AND tblMAIN.OdemeKodu = :ODEMEKODU");
