@@ -1,5 +1,7 @@
 #include "accounts/frmCariSEC1.h"
 
+#include "accounts/CariBakiye.h"
+
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/zvk_fonkDB.h"
@@ -116,30 +118,6 @@ bool isaretli(const QVariant& v) {
     if (platform::db::isNullCell(v))
         return false;
     return v.typeId() == QMetaType::Bool ? v.toBool() : v.toDouble() != 0.0;
-}
-
-// TEMPORARY until the shared balance helpers are merged in.
-struct CariBakiyeIsaret {
-    double borcBakiye = 0.0;
-    double alacakBakiye = 0.0;
-    QString bakiyeDurum = QStringLiteral("-");
-};
-CariBakiyeIsaret fnk_CariBakiyeIsaret(double borc, double alacak) {
-    CariBakiyeIsaret r;
-    const double d = borc - alacak;
-    if (d > 0) {
-        r.borcBakiye = d;
-        r.bakiyeDurum = QStringLiteral("BORÇLU");
-    } else if (d < 0) {
-        r.alacakBakiye = -d;
-        r.bakiyeDurum = QStringLiteral("ALACAKLI");
-    }
-    return r;
-}
-QString fnk_TarihAraligiKosulu(const QString& field, const QDate& start, const QDate& end) {
-    return field + QStringLiteral(" >= ") + TFonkDB::fnk_SQLDateToStr(false, QDateTime(start, QTime(0, 0))) +
-           QStringLiteral(" AND ") + field + QStringLiteral(" < ") +
-           TFonkDB::fnk_SQLDateToStr(false, QDateTime(end.addDays(1), QTime(0, 0)));
 }
 
 } // namespace
@@ -381,8 +359,8 @@ QString TfrmCariSEC1::fnk_CariSECSQL(const Filtre& filtre, Params& params) {
                           " AND tblCHARBAKIYE.SILINDI = #False AND tblCHARBAKIYE.HareketTurKodu NOT IN (3,7)"
                           " AND tblCHARBAKIYE.HareketTurKodu < 100");
     if (filtre.tarihAraligi)
-        sql += QStringLiteral(" AND ") + fnk_TarihAraligiKosulu(QStringLiteral("tblCHARBAKIYE.TARIH"),
-                                                                filtre.baslaTarih, filtre.bitisTarih);
+        sql += QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
+                                                                  filtre.baslaTarih, filtre.bitisTarih);
     sql += QStringLiteral(")");
 
     sql += QStringLiteral("\r\nWHERE tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
@@ -551,12 +529,12 @@ void TfrmCariSEC1::fillCalcFields() {
     if (borc < 0 || alacak < 0 || !adoCariSEC->hasField(QStringLiteral("CALC_BAKIYEDURUM")))
         return;
     for (int r = 0; r < adoCariSEC->recordCount(); ++r) {
-        const CariBakiyeIsaret isaret =
-            fnk_CariBakiyeIsaret(fnk_VarToFloatDef(adoCariSEC->cell(r, borc), 0.0),
-                                 fnk_VarToFloatDef(adoCariSEC->cell(r, alacak), 0.0));
-        adoCariSEC->setCellValue(r, QStringLiteral("CALC_BORCBAKIYESI"), isaret.borcBakiye);
-        adoCariSEC->setCellValue(r, QStringLiteral("CALC_ALACAKBAKIYESI"), isaret.alacakBakiye);
-        adoCariSEC->setCellValue(r, QStringLiteral("CALC_BAKIYEDURUM"), isaret.bakiyeDurum);
+        const caribakiye::BakiyeAlanlari isaret =
+            caribakiye::bakiyeAlanlari(fnk_VarToFloatDef(adoCariSEC->cell(r, borc), 0.0),
+                                       fnk_VarToFloatDef(adoCariSEC->cell(r, alacak), 0.0));
+        adoCariSEC->setCellValue(r, QStringLiteral("CALC_BORCBAKIYESI"), isaret.CALC_BORCBAKIYE);
+        adoCariSEC->setCellValue(r, QStringLiteral("CALC_ALACAKBAKIYESI"), isaret.CALC_ALACAKBAKIYE);
+        adoCariSEC->setCellValue(r, QStringLiteral("CALC_BAKIYEDURUM"), isaret.CALC_BAKIYEDURUM);
         const bool ticked =
             !m_secimler.isEmpty() &&
             m_secimler.contains(secimAnahtari(adoCariSEC->cell(r, cari), adoCariSEC->cell(r, pb)));

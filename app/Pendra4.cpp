@@ -2,8 +2,11 @@
 // until the program ends; then the message loop runs. The main window is created first (its
 // creation fills the folder record the others use), the data module second.
 
+#include "accounts/frmCariEkleDuzelt.h"
 #include "accounts/frmCariHar_EkleDuzelt.h"
+#include "accounts/frmCariHareket.h"
 #include "accounts/frmCariSEC1.h"
+#include "accounts/frmKasaBankaOdeme.h"
 #include "accounts/frmKasaEkleDuzelt.h"
 #include "accounts/frmKasaSEC.h"
 #include "data/Fonk.h"
@@ -79,9 +82,12 @@ void createForms() {
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
+    frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");                   // 22
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt");       // 47
+    frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                            // 48
+    frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
 
 QString errorText(const std::exception& e) {

@@ -15,3 +15,6 @@ inline const platform::grid::GridStyle cstl_selected{
     QStringLiteral("cstl_selected"), QColor(0x3A, 0x7B, 0xD5), QColor(0xFF, 0xFF, 0xFF), false};
 inline const platform::grid::GridStyle cstl_FindPanel{
     QStringLiteral("cstl_FindPanel"), QColor(0xFF, 0xF8, 0xDC), QColor(0x20, 0x20, 0x20), false};
+// Negative running balances of the statement.
+inline const platform::grid::GridStyle stlcolor_red{
+    QStringLiteral("stlcolor_red"), {}, QColor(0xD0, 0x10, 0x10), false};

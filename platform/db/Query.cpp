@@ -203,6 +203,13 @@ void Query::open() {
     if (!m_connection)
         throw DbError(QStringLiteral("%1: sorgunun veritabanı bağlantısı yok.").arg(who()));
     m_data = m_connection->executeQuery(m_sql, m_params); // the connection's events fire
+    try {
+        addCalculatedColumns();
+    } catch (...) {
+        m_data = RecordSet{}; // a failed calculation leaves the dataset closed
+        m_firstCalc = -1;
+        throw;
+    }
     m_state = State::Browse;
     m_target = WriteTarget{};
     m_row = m_data.rows.isEmpty() ? -1 : 0;
@@ -216,6 +223,7 @@ void Query::close() {
     const bool wasOpen = m_state != State::Inactive;
     m_state = State::Inactive;
     m_data = RecordSet{};
+    m_firstCalc = -1;
     m_row = -1;
     m_bof = m_eof = true;
     m_buffer.clear();
@@ -258,7 +266,7 @@ bool Query::bof() const {
 void Query::checkBrowseMode() {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    if (m_changed.contains(true))
+    if (modified())
         post();
     else
         cancel();
@@ -330,6 +338,8 @@ bool Query::hasField(const QString& name) const {
 }
 
 QVariant Query::value(const QString& field) const {
+    if (m_calcRow != nullptr)
+        return m_calcRow->value(requireField(field));
     requireActive();
     const int index = requireField(field);
     if (m_state == State::Edit || m_state == State::Insert)
@@ -391,10 +401,21 @@ QVariant Query::convertForField(int index, const QVariant& value) const {
 }
 
 void Query::setValue(const QString& field, const QVariant& value) {
+    if (m_calcRow != nullptr) {
+        const int index = requireField(field);
+        if (!isCalculatedField(index))
+            throw DbError(QStringLiteral("%1: '%2' hesaplanan bir alan değil; hesaplama sırasında "
+                                         "değiştirilemez.")
+                              .arg(who(), field));
+        (*m_calcRow)[index] = convertForField(index, value);
+        return;
+    }
     if (m_state != State::Edit && m_state != State::Insert)
         throw DbError(QStringLiteral("%1: veri kümesi düzenleme ya da ekleme durumunda değil.").arg(who()));
     const int index = requireField(field);
     m_buffer[index] = convertForField(index, value);
+    if (!m_inNewRecord)
+        m_modified = true;
     if (m_state == State::Insert)
         m_changed[index] = true;
     else
@@ -422,6 +443,25 @@ void Query::append() {
     m_buffer = QList<QVariant>(m_data.fields.size());
     m_changed = QList<bool>(m_data.fields.size(), false);
     m_state = State::Insert;
+    m_modified = false;
+    if (m_onNewRecord) {
+        m_inNewRecord = true;
+        try {
+            m_onNewRecord();
+        } catch (...) {
+            m_inNewRecord = false;
+            cancel();
+            throw;
+        }
+        m_inNewRecord = false;
+    }
+    emit afterInsert();
+}
+
+bool Query::modified() const {
+    if (m_state == State::Insert)
+        return m_modified;
+    return m_state == State::Edit && m_changed.contains(true);
 }
 
 void Query::edit() {
@@ -438,12 +478,15 @@ void Query::edit() {
 }
 
 void Query::cancel() {
+    const bool pending = m_state == State::Edit || m_state == State::Insert;
     if (m_state == State::Insert)
         m_row = m_rowBeforeInsert;
-    if (m_state == State::Edit || m_state == State::Insert)
+    if (pending)
         m_state = State::Browse;
     m_buffer.clear();
     m_changed.clear();
+    if (pending)
+        emit afterCancel();
 }
 
 const Query::WriteTarget& Query::writeTarget() {
@@ -461,6 +504,8 @@ const Query::WriteTarget& Query::writeTarget() {
     if (columns.isEmpty())
         throw DbError(QStringLiteral("%1: güncellenecek tablo bulunamadı: %2").arg(who(), target.table));
     for (int i = 0; i < m_data.fields.size(); ++i) {
+        if (isCalculatedField(i))
+            continue;
         for (const QString& column : columns) {
             if (column.compare(m_data.fields[i].name, Qt::CaseInsensitive) == 0) {
                 target.writable.append(i);
@@ -593,6 +638,8 @@ void Query::post() {
         return;
     if (!m_connection || !m_connection->isOpen())
         throw DbError(QStringLiteral("%1: veritabanı bağlantısı açık değil.").arg(who()));
+    if (m_beforePost)
+        m_beforePost();
     const WriteTarget& target = writeTarget();
 
     // One step: the statement and the read-back commit together or not at all; on failure the
@@ -614,6 +661,10 @@ void Query::post() {
         throw;
     }
 
+    if (m_firstCalc >= 0 && m_onCalcFields) {
+        const int row = m_state == State::Insert ? m_data.rows.size() : m_row;
+        calculateRow(row, m_buffer);
+    }
     if (m_state == State::Insert) {
         const int at = m_data.rows.size();
         m_data.rows.append(m_buffer);
@@ -639,6 +690,8 @@ void Query::deleteRecord() {
         throw DbError(QStringLiteral("%1: silinecek kayıt yok.").arg(who()));
     if (!m_connection || !m_connection->isOpen())
         throw DbError(QStringLiteral("%1: veritabanı bağlantısı açık değil.").arg(who()));
+    if (m_beforePost)
+        m_beforePost();
     const WriteTarget& target = writeTarget();
     if (target.key.isEmpty() || target.keyIndex < 0)
         throw DbError(QStringLiteral("%1: kayıt silinemez: sorguda tablonun anahtar alanı yok.").arg(who()));
@@ -670,6 +723,49 @@ QMetaType::Type Query::fieldType(int field) const {
 
 QVariant Query::cell(int row, int field) const {
     return m_data.rows.value(row, field); // null outside the rows or fields
+}
+
+void Query::addCalculatedField(const QString& name, QMetaType::Type type) {
+    m_calcFields.append(FieldDef{name, type});
+}
+
+// The statement's rows with the calculated columns after their own, each row filled by the handler.
+void Query::addCalculatedColumns() {
+    m_firstCalc = -1;
+    if (m_calcFields.isEmpty())
+        return;
+    m_firstCalc = m_data.fields.size();
+    const int total = m_firstCalc + m_calcFields.size();
+    const int count = m_data.rows.size();
+    QList<FieldDef> fields = m_data.fields;
+    fields.append(m_calcFields);
+    RowStore source = std::move(m_data.rows);
+    m_data.fields = fields;
+    m_data.rows = RowStore{};
+    m_data.rows.setColumnCount(total);
+    for (int r = 0; r < count; ++r) {
+        QList<QVariant> values = source[r].toList();
+        values.resize(total);
+        calculateRow(r, values);
+        m_data.rows.append(values);
+    }
+}
+
+void Query::calculateRow(int row, QList<QVariant>& values) {
+    if (!m_onCalcFields)
+        return;
+    const int savedRow = m_row;
+    m_row = row;
+    m_calcRow = &values;
+    struct Restore {
+        Query* q;
+        int row;
+        ~Restore() {
+            q->m_calcRow = nullptr;
+            q->m_row = row;
+        }
+    } restore{this, savedRow};
+    m_onCalcFields(*this);
 }
 
 void Query::setRecNo(int row) {

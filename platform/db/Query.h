@@ -11,6 +11,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <functional>
+
 namespace platform::db {
 
 class Query : public QObject {
@@ -68,8 +70,16 @@ public:
     QString keyField() const { return m_keyField; }
     void setUpdateCriteria(UpdateCriteria criteria) { m_updateCriteria = criteria; }
     UpdateCriteria updateCriteria() const { return m_updateCriteria; }
+    // A new row, not stored until post(). The new-record hook runs first: the values it sets are
+    // written at the post but do not count as the user's changes, so moving away from a row
+    // nobody typed into gives it up, as a dataset's OnNewRecord defaults do.
+    void setOnNewRecord(std::function<void()> hook) { m_onNewRecord = std::move(hook); }
     void append();
+    bool modified() const; // Insert or Edit with a change of the user's
     void edit();
+    // Runs before every write of post(), with the buffer still editable: the screen's
+    // before-post rules. A DbError it throws stops the post and leaves the buffer as it is.
+    void setBeforePost(std::function<void()> hook) { m_beforePost = std::move(hook); }
     void post(); // throws DbError; nothing is half-written
     void cancel();
     void deleteRecord();
@@ -98,12 +108,22 @@ public:
     QString sort() const { return m_sort; }
     void setSort(const QString& sort) { m_sort = sort; }
 
+    // Calculated fields (a dataset's OnCalcFields): columns after the statement's own, filled row
+    // by row by the handler when the dataset opens and again after each post, never written back.
+    // While the handler runs the dataset stands on that row: value() reads it and setValue() sets
+    // its calculated fields (only those). Declared before the dataset opens.
+    void addCalculatedField(const QString& name, QMetaType::Type type);
+    void setOnCalcFields(std::function<void(Query&)> handler) { m_onCalcFields = std::move(handler); }
+    bool isCalculatedField(int field) const { return m_firstCalc >= 0 && field >= m_firstCalc; }
+
 signals:
     void afterOpen();
     void afterScroll();
     void afterPost();
     void afterDelete();
     void afterClose();
+    void afterInsert(); // append() started a new row (not yet stored)
+    void afterCancel(); // an edit or a new row was given up
 
 private:
     struct WriteTarget {
@@ -125,6 +145,8 @@ private:
     void postInsert(const WriteTarget& target);
     void postEdit(const WriteTarget& target);
     QVariant convertForField(int index, const QVariant& value) const;
+    void addCalculatedColumns();
+    void calculateRow(int row, QList<QVariant>& values);
 
     QPointer<Connection> m_connection;
     QString m_sql;
@@ -144,6 +166,14 @@ private:
     QString m_filter;
     bool m_filtered = false;
     QString m_sort;
+    std::function<void()> m_beforePost;
+    std::function<void()> m_onNewRecord;
+    bool m_inNewRecord = false;
+    bool m_modified = false;
+    QList<FieldDef> m_calcFields;
+    std::function<void(Query&)> m_onCalcFields;
+    int m_firstCalc = -1;                 // field index of the first calculated field while open
+    QList<QVariant>* m_calcRow = nullptr; // the row the handler is filling
 };
 
 } // namespace platform::db

@@ -132,6 +132,8 @@ void DatasetModel::setQuery(db::Query* query) {
         connect(query, &db::Query::afterClose, this, &DatasetModel::datasetChanged);
         connect(query, &db::Query::afterPost, this, &DatasetModel::datasetChanged);
         connect(query, &db::Query::afterDelete, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::afterInsert, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::afterCancel, this, &DatasetModel::datasetChanged);
         connect(query, &QObject::destroyed, this, &DatasetModel::datasetChanged);
     }
     resolveFields();
@@ -430,9 +432,66 @@ void DatasetModel::setFindText(const QString& text) {
 
 QVariant DatasetModel::cellValue(int sourceRow, int column) const {
     const int field = fieldOf(column);
-    if (field < 0 || !m_query)
+    if (field < 0) {
+        if (m_cellHook && sourceRow >= 0 && m_query)
+            return m_cellHook(sourceRow, column, Qt::EditRole);
+        return {};
+    }
+    if (!m_query)
         return {};
     return m_query->cell(sourceRow, field);
+}
+
+bool DatasetModel::hasInsertRow() const {
+    return m_query && m_query->state() == db::Query::State::Insert;
+}
+
+int DatasetModel::insertRow() const {
+    return hasInsertRow() ? m_rowCount : -1;
+}
+
+QVariant DatasetModel::insertCellValue(int column) const {
+    if (fieldOf(column) < 0 || !hasInsertRow())
+        return {};
+    return m_query->value(m_columns[column].fieldName);
+}
+
+QString DatasetModel::insertCellText(int column) const {
+    const GridColumn& col = m_columns[column];
+    const QVariant v = insertCellValue(column);
+    switch (col.kind) {
+    case ColumnKind::Check:
+        return {};
+    case ColumnKind::Lookup:
+        return db::isNullCell(v) ? QString() : m_lookup[column].value(v.toString());
+    case ColumnKind::Text:
+        break;
+    }
+    return plainText(v, col.displayFormat);
+}
+
+void DatasetModel::setRowEditable(std::function<bool(int sourceRow)> check) {
+    m_rowEditable = std::move(check);
+}
+
+void DatasetModel::setCellHook(CellHook hook) {
+    m_cellHook = std::move(hook);
+}
+
+void DatasetModel::calculatedChanged() {
+    invalidateFind();
+    if (m_rowCount > 0 && !m_columns.isEmpty())
+        emit dataChanged(index(0, 0), index(m_rowCount - 1, columnCount() - 1));
+}
+
+void DatasetModel::setSummaryText(int column, const QString& text) {
+    m_summaryTexts[column] = text;
+    emit summariesChanged();
+}
+
+void DatasetModel::clearSummaryText(int column) {
+    if (m_summaryTexts.erase(column) > 0)
+        emit summariesChanged();
 }
 
 QString DatasetModel::cellText(int sourceRow, int column) const {
@@ -516,6 +575,8 @@ QVariant DatasetModel::summaryValue(int column) const {
 }
 
 QString DatasetModel::summaryText(int column) const {
+    if (const auto it = m_summaryTexts.find(column); it != m_summaryTexts.end())
+        return it->second;
     const QVariant v = summaryValue(column);
     if (db::isNullCell(v))
         return {};
@@ -531,7 +592,7 @@ void DatasetModel::setEditable(bool editable) {
 }
 
 int DatasetModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : m_rowCount;
+    return parent.isValid() ? 0 : m_rowCount + (hasInsertRow() ? 1 : 0);
 }
 
 int DatasetModel::columnCount(const QModelIndex& parent) const {
@@ -539,11 +600,30 @@ int DatasetModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant DatasetModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= m_rowCount || index.column() >= m_columns.size())
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= m_columns.size())
         return {};
-    const int sr = sourceRow(index.row());
     const GridColumn& col = m_columns[index.column()];
+    if (index.row() == m_rowCount) { // the new, unposted row
+        switch (role) {
+        case Qt::DisplayRole:
+            return insertCellText(index.column());
+        case Qt::EditRole: {
+            const QVariant v = insertCellValue(index.column());
+            return col.kind == ColumnKind::Check ? QVariant(isTicked(v)) : v;
+        }
+        case Qt::CheckStateRole:
+            if (col.kind == ColumnKind::Check)
+                return isTicked(insertCellValue(index.column())) ? Qt::Checked : Qt::Unchecked;
+            return {};
+        default:
+            return {};
+        }
+    }
+    const int sr = sourceRow(index.row());
     switch (role) {
+    case Qt::ForegroundRole:
+    case Qt::BackgroundRole:
+        return m_cellHook ? m_cellHook(sr, index.column(), role) : QVariant();
     case Qt::DisplayRole:
         return cellText(sr, index.column());
     case Qt::EditRole: {
@@ -573,7 +653,7 @@ QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int 
                                                         : m_columns[section].caption;
         return {};
     }
-    if (role == Qt::DisplayRole && section >= 0 && section < m_rowCount)
+    if (role == Qt::DisplayRole && section >= 0 && section < rowCount())
         return QString();
     return {};
 }
@@ -583,7 +663,9 @@ Qt::ItemFlags DatasetModel::flags(const QModelIndex& index) const {
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     const GridColumn& col = m_columns.value(index.column());
-    const bool writable = m_editable && !col.readOnly && !col.calculated && fieldOf(index.column()) >= 0;
+    bool writable = m_editable && !col.readOnly && !col.calculated && fieldOf(index.column()) >= 0;
+    if (writable && m_rowEditable && index.row() != m_rowCount)
+        writable = m_rowEditable(sourceRow(index.row()));
     if (writable)
         f |= col.kind == ColumnKind::Check ? Qt::ItemIsUserCheckable : Qt::ItemIsEditable;
     return f;
@@ -601,6 +683,16 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         stored = ticked; // a true binds -1 in a Yes/No column
     } else if (role != Qt::EditRole) {
         return false;
+    }
+    if (index.row() == m_rowCount) { // the new row: into the buffer; leaving the row posts it
+        try {
+            m_query->setValue(col.fieldName, stored);
+        } catch (const db::DbError& e) {
+            dialogs::showMessage(e.message(), dialogs::DialogType::Error);
+            return false;
+        }
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
+        return true;
     }
     const int sr = sourceRow(index.row());
     // An editor closed without a change writes nothing (a focus change must never post a row).

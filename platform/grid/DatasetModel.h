@@ -6,6 +6,9 @@
 //
 // The model follows the dataset: opening, closing, posting or deleting resets it. Editing a cell
 // makes its row current, puts the dataset into edit, sets the value and posts it.
+//
+// A new row the dataset holds in its buffer (append() not yet posted) is shown as the last row;
+// typing into it only sets the buffer, and leaving it posts it as the dataset's navigation does.
 
 #include "platform/db/DatasetFilter.h"
 #include "platform/grid/GridColumn.h"
@@ -17,6 +20,8 @@
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
+#include <map>
 #include <vector>
 
 class QTimer;
@@ -84,6 +89,22 @@ public:
     QVariant summaryValue(int column) const;
     QString summaryText(int column) const;
 
+    // Cells a screen computes itself: the value of a column without a dataset field (role
+    // Qt::EditRole), and the colours of any cell (Qt::ForegroundRole, Qt::BackgroundRole), by
+    // stored row; a null answer leaves the cell as the model has it. calculatedChanged() repaints.
+    using CellHook = std::function<QVariant(int sourceRow, int column, int role)>;
+    void setCellHook(CellHook hook);
+    void calculatedChanged();
+    // A footer text the screen sets in place of a column's summary; clearing it shows the summary.
+    void setSummaryText(int column, const QString& text);
+    void clearSummaryText(int column);
+
+    // Which stored rows may be typed into (with an editable model); every row when unset.
+    void setRowEditable(std::function<bool(int sourceRow)> check);
+
+    // The row that shows the dataset's new, unposted row; -1 when there is none.
+    int insertRow() const;
+
     void setEditable(bool editable);
     bool editable() const { return m_editable; }
 
@@ -113,6 +134,9 @@ private:
     void invalidateFind();
     QString cellText(int sourceRow, int column) const;
     QVariant cellValue(int sourceRow, int column) const;
+    QString insertCellText(int column) const;
+    QVariant insertCellValue(int column) const;
+    bool hasInsertRow() const;
 
     QPointer<db::Query> m_query;
     QList<GridColumn> m_columns;
@@ -139,6 +163,9 @@ private:
     bool m_editable = false;
     bool m_inSetData = false;
     bool m_changedInSetData = false;
+    CellHook m_cellHook;
+    std::function<bool(int)> m_rowEditable;
+    std::map<int, QString> m_summaryTexts;
 };
 
 } // namespace platform::grid

@@ -1,0 +1,199 @@
+#pragma once
+// The account statement, docked as a tab: an account pane to search and choose a current account,
+// the chosen account's card and per-currency balances, and the grid of its movements with a
+// running balance. Type-0 movements are typed straight into the grid; other entries go through
+// the movement entry and the payment form. Delete and edit dispatch by the movement's type and
+// also serve the bulk movement lists and the movement entry.
+
+#include "types/zvk_types.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QWidget>
+
+class QAction;
+class QButtonGroup;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::grid {
+class GridView;
+}
+
+class TfrmCariHareket : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmCariHareket(QWidget* parent = nullptr);
+    ~TfrmCariHareket() override;
+
+    // Stores the account (0 = all accounts; the other two arguments are stored and never read),
+    // fills the currency filter, shows "BAKİYELER  ", applies the settings and shows the form. The
+    // caller has docked it as a tab. Returns 0.
+    int fnk_ShowForm(int vCariID, int vCariHareketID = 0, tfFormAcIT vFormAcIT = faitDefault);
+    // Fills the pane with the account given to fnk_ShowForm and loads it. The argument is not read.
+    void fnkAnaCariAc(int vCariID);
+
+    // Deletes the current movement of any open dataset with a CariHareketID field, by its type,
+    // after the question of that type. Callers reload their dataset afterwards. Returns 0.
+    static int FNK_CariHarSil(platform::db::Query* adoCariHar);
+    // Edits the movement by its type: type 0 in the movement entry, the others ask or tell only.
+    static void FNK_CariHarDUZELT(int vCariHareketID);
+
+    // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
+    void btnAyarUygula();    // hidden: layout, grid mode, amount formats, edition switches
+    void tmrAramaTimer();    // the account pane search
+    void tmrBakiyeTimer();   // running balance, then the balance query
+    void fnk_LoadAccount();  // the pane's current account into fdCariKart, then LİSTELE
+    void btnListeleClick();  // "LİSTELE"
+    void fnk_Bakiye();       // the running balance over the grid as displayed
+    void btnKaydetClick();   // "  KAYDET  "
+    void btnDuzeltClick();   // "  DÜZELT  "
+    void btnKayitSilClick(); // " KAYIT SİL "
+    void btnAramaClick();    // "  ARAMA  ": shows the movement search panel
+    void btnDisaAktarClick();
+    void btnKapatClick();
+    void mnuBorcAlacakEkleClick();
+    void mnuKasaTahsilatEkleClick();
+    void mnuDekontYazdirClick();
+    void btnEvrakNoClick(); // the "EVRAK NO" ellipsis
+    // A new row for typing (the grid's new-item row, the mouse entering an empty grid).
+    void fnk_YeniSatir();
+    // The report items, by their template (resources' "cari\..." name); the item texts are the menu's.
+    void fnk_RaporYazdir(const QString& menuText);
+    void btnCariEkleClick();
+    void btnCariDuzeltClick();
+    void btnCariSilClick();
+    // Called when the tab closes: stores the layout, forgets the account and the first showing.
+    void fnk_FormClose();
+
+    int aktifCariID() const { return m_cariID; }
+    bool shownOnce() const { return m_shownOnce; }
+    // The statement currency and the last total of the running balance; the pass's success.
+    QString bakiyeParaBirimi() const { return m_bakiyePB; }
+    double bakiyeToplam() const { return m_bakiyeToplam; }
+    bool bakiyeTamam() const { return m_bakiyeOK; }
+    // The running balance of a displayed row of the grid; null when the pass left it empty.
+    QVariant bakiyeOf(int gridRow) const;
+
+    // The report menu's item texts, in order.
+    static const QStringList& raporMenuleri();
+
+    // ---- datasets ----------------------------------------------------------------------------
+    platform::db::Query* fdAnaCariKart = nullptr;
+    platform::db::Query* fdCariKart = nullptr;
+    platform::db::Query* ADOHareketCH = nullptr;
+    platform::db::Query* hsbCariBakiye = nullptr;
+    platform::db::Query* adoFatKalem = nullptr;
+
+    // ---- account pane ------------------------------------------------------------------------
+    QWidget* pnlCariListe = nullptr;
+    QLineEdit* edtArama = nullptr;
+    QToolButton* imgAramaAyar = nullptr;
+    QWidget* pnlAramaAyar = nullptr;
+    QComboBox* cbGrup = nullptr;
+    QComboBox* cbKosul = nullptr;
+    QListWidget* chkAramaKriter = nullptr;
+    QCheckBox* chkDevirCari = nullptr;
+    QCheckBox* chkSikKullanilan = nullptr;
+    QCheckBox* chkEskiCari = nullptr;
+    QComboBox* cbBakiyeDurum = nullptr;
+    QSpinBox* spnSonucSayisi = nullptr;
+    platform::grid::GridView* grdAnaCari = nullptr;
+    QToolButton* imgCariEkle = nullptr;
+    QToolButton* imgCariDuzelt = nullptr;
+    QToolButton* imgCariSil = nullptr;
+
+    // ---- account panel -----------------------------------------------------------------------
+    QLabel* lblUnvan = nullptr;
+    QLabel* lblAdres = nullptr;
+    QLabel* lblSehirIlce = nullptr;
+    QLabel* lblTelefon = nullptr;
+    QLabel* imgProfil = nullptr;
+    QTabWidget* pgBakiye = nullptr;
+    QWidget* tabBakiyeler = nullptr;
+    QWidget* tabAyrinti = nullptr;
+    QLabel* lblBorcBakiye = nullptr;
+    QLabel* lblAlacakBakiye = nullptr;
+    QLabel* lblDurum = nullptr;
+    platform::grid::GridView* grdBakiye = nullptr;
+
+    // ---- tool bar ----------------------------------------------------------------------------
+    QToolButton* btnYeniGiris = nullptr;
+    QMenu* popYeniGiris = nullptr;
+    QAction* mnuBorcAlacakEkle = nullptr;
+    QAction* mnuKasaTahsilatEkle = nullptr;
+    QToolButton* btnDuzelt = nullptr;
+    QToolButton* btnArama = nullptr;
+    QToolButton* btnKaydet = nullptr;
+    QToolButton* btnKayitSil = nullptr;
+    QToolButton* btnDisaAktar = nullptr;
+    QToolButton* btnYazdir = nullptr;
+    QMenu* popYazdir = nullptr;
+    QToolButton* btnKapat = nullptr;
+
+    // ---- movement search panel ---------------------------------------------------------------
+    QWidget* pnlHareketArama = nullptr;
+    QLineEdit* edtAciklamaAra = nullptr;
+    QComboBox* cbParaBirimi = nullptr;
+    QGroupBox* grpTarihAralik = nullptr;
+    QDateEdit* dtBaslangic = nullptr;
+    QDateEdit* dtBitis = nullptr;
+    QGroupBox* grpVadeAralik = nullptr; // exists, never shown
+    QDateEdit* dtVadeBaslangic = nullptr;
+    QDateEdit* dtVadeBitis = nullptr;
+    QButtonGroup* rgOdemeSekli = nullptr;
+    QToolButton* btnListele = nullptr;
+
+    // ---- movement grid -----------------------------------------------------------------------
+    platform::grid::GridView* grdHareket = nullptr;
+
+    QTimer* tmrArama = nullptr;
+    QTimer* tmrBakiye = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Private;
+    Private* d = nullptr;
+
+    void buildControls();
+    void buildPane(QWidget* parent);
+    void buildToolBar(QWidget* parent);
+    void buildSearchPanel(QWidget* parent);
+    void buildMovementGrid(QWidget* parent);
+    void firstShow();
+    void reloadOn(int cariHareketId);
+    void beforePost();
+    void afterPost();
+    void fillBalancePanel();
+    bool inlineEditable(int sourceRow) const;
+
+    int m_cariID = 0;
+    int m_cariHareketID = 0;
+    tfFormAcIT m_formAcIT = faitDefault;
+    bool m_shownOnce = false;
+    QString m_bakiyePB;
+    double m_bakiyeToplam = 0.0;
+    bool m_bakiyeOK = false;
+};
+
+inline TfrmCariHareket* frmCariHareket = nullptr;

@@ -1,0 +1,626 @@
+// The account card as a user drives it, on the real schema through the real connection: the title
+// check, the duplicate questions and their two settings, "Evet" taking over the existing card, the
+// opening balance with its checks and rules, the title cascade, the balances tab, the code counter,
+// groups, the picture, the print through the report host, the keys, and a new user's first card.
+
+#include "accounts/frmCariEkleDuzelt.h"
+#include "data/common/zvk_fonk.h"
+#include "platform/grid/DatasetModel.h"
+#include "platform/grid/GridView.h"
+#include "shell/LookupEditors.h"
+#include "shell/frmDovizBirimList.h"
+#include "shell/frmGrupList.h"
+#include "shell/frmPreview.h"
+#include "shell/frmUploadResim.h"
+#include "shell/frmYazdirDizayn.h"
+#include "tests/accounts/AccountsFixture.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include <algorithm>
+#include <functional>
+
+namespace {
+
+using accountstest::AccountsFixture;
+using accountstest::kSimdi;
+using platform::db::Params;
+using platform::db::RecordSet;
+using platform::dialogs::mrNo;
+using platform::dialogs::mrYes;
+using platform::dialogs::ScriptedDialogs;
+
+const QString kUnvanBos = QStringLiteral("Cari Ünvan Boş veya Olası gerekenden Küçük");
+const QString kDevirSoru = QStringLiteral(
+    "Cari Hesap Kartı Başarıyla Kaydedildi. \rBu Cari Hesaba Borç Alacak Bakiyesi eklemek istiyor musunuz?");
+
+class CariKart : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        fnk_SetTurkishLocale(); // as the program's start does
+        AktifDizin.dir_userDataSirket_Resim = prog.path() + QStringLiteral("user-files/1_1/resimler/");
+        grupList = std::make_unique<TfrmGrupList>();
+        frmGrupList = grupList.get();
+        doviz = std::make_unique<TfrmDovizBirimList>();
+        frmDovizBirimList = doviz.get();
+        upload = std::make_unique<TfrmUploadResim>();
+        frmUploadResim = upload.get();
+        yazdir = std::make_unique<TFrmYazdirDizayn>();
+        FrmYazdirDizayn = yazdir.get();
+        form = std::make_unique<TfrmCariEkleDuzelt>();
+        frmCariEkleDuzelt = form.get();
+    }
+
+    void TearDown() override {
+        frmCariEkleDuzelt = nullptr;
+        form.reset();
+        FrmYazdirDizayn = nullptr;
+        yazdir.reset();
+        frmUploadResim = nullptr;
+        upload.reset();
+        frmDovizBirimList = nullptr;
+        doviz.reset();
+        frmGrupList = nullptr;
+        grupList.reset();
+        AccountsFixture::TearDown();
+    }
+
+    // Opens the card and runs `user` while it is up, as the user would act on the shown form.
+    tfCariInfo ac(int cariId, tfFormAcIT mod, const std::function<void(TfrmCariEkleDuzelt&)>& user) {
+        tfCariInfo out;
+        out.ck_VergiNo = QStringLiteral("çağıranın");
+        bool shown = false;
+        dialogs.onModal = [&](QDialog* d) {
+            if (d == form.get()) {
+                shown = true;
+                user(*form);
+            }
+            return 0;
+        };
+        form->fnk_ShowForm(cariId, mod, out);
+        EXPECT_TRUE(shown);
+        EXPECT_EQ(out.ck_VergiNo, QStringLiteral("çağıranın")); // the caller's other fields stay
+        dialogs.onModal = nullptr;
+        return out;
+    }
+
+    // Typing into an editor, one key press per character (Turkish letters included).
+    static void yaz(QLineEdit* edit, const QString& text) {
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(edit, &release);
+        }
+    }
+
+    int cariSayisi() const {
+        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CHKART")).value(0, 0).toInt();
+    }
+    RecordSet hareketler(int cariId) const {
+        return sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE CARIID=:C ORDER BY CARIHAREKETID"),
+                   {{QStringLiteral("C"), cariId}});
+    }
+    QVariant kart(int cariId, const char* column) const {
+        return row(QStringLiteral("CHKART"), QStringLiteral("CARIID"), cariId)
+            .value(0, QString::fromLatin1(column));
+    }
+
+    std::unique_ptr<TfrmGrupList> grupList;
+    std::unique_ptr<TfrmDovizBirimList> doviz;
+    std::unique_ptr<TfrmUploadResim> upload;
+    std::unique_ptr<TFrmYazdirDizayn> yazdir;
+    std::unique_ptr<TfrmCariEkleDuzelt> form;
+};
+
+TEST_F(CariKart, ANewCardIsSavedWithItsStampAndAnEmptyTitleIsRefused) {
+    for (const QString& bos : {QString(), QStringLiteral("   ")}) {
+        dialogs.records.clear();
+        const int once = cariSayisi();
+        const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+            EXPECT_EQ(f.edtUNVAN->text(), QStringLiteral("YENİ HESAP"));
+            EXPECT_FALSE(f.pcGiris->isTabVisible(f.pcGiris->indexOf(f.tsBakiyeler)));
+            yaz(f.edtUNVAN, bos);
+            f.btnKaydet->click();
+            EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
+        });
+        EXPECT_EQ(dialogs.messages(), QStringList{kUnvanBos});
+        EXPECT_EQ(cariSayisi(), once);
+        EXPECT_EQ(out.ck_CariID, 0);
+    }
+
+    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QStringLiteral("Işık Gıda"));
+        yaz(f.edtADRES1, QStringLiteral("Çarşı Cad. 5"));
+        QTest::keyClick(f.edtADRES1, Qt::Key_F5);
+        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsSonuc);
+        EXPECT_EQ(f.edtSonucUNVAN->text(), QStringLiteral("Işık Gıda"));
+    });
+    ASSERT_GT(out.ck_CariID, 0);
+    EXPECT_EQ(out.ck_Unvan, QStringLiteral("Işık Gıda"));
+    EXPECT_EQ(out.ck_Adres, QStringLiteral("Çarşı Cad. 5"));
+    EXPECT_EQ(kart(out.ck_CariID, "UNVAN").toString(), QStringLiteral("Işık Gıda"));
+    EXPECT_EQ(kart(out.ck_CariID, "CARIHESAPTURID").toInt(), 0);
+    EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
+}
+
+TEST_F(CariKart, LeavingACheckedEditorAsksAboutALiveDuplicateOnly) {
+    const int mevcut = addCari(QStringLiteral("ŞİŞLİ GIDA"), QStringLiteral("C-1"), QStringLiteral("TRY"),
+                               {{QStringLiteral("TCKIMLIK"), QStringLiteral("11111111111")},
+                                {QStringLiteral("VERGINO"), QStringLiteral("2222222222")}});
+    addCari(QStringLiteral("ESKİ FİRMA"), QStringLiteral("E-1"), QStringLiteral("TRY"),
+            {{QStringLiteral("ESKICARI"), true}, {QStringLiteral("VERGINO"), QStringLiteral("3333333333")}});
+    addCari(QStringLiteral("SİLİNEN FİRMA"), QStringLiteral("S-1"), QStringLiteral("TRY"),
+            {{QStringLiteral("SILINDI"), true}, {QStringLiteral("TCKIMLIK"), QStringLiteral("44444444444")}});
+    Q_UNUSED(mevcut)
+    const QString soru =
+        QStringLiteral("ŞİŞLİ GIDA İsimli Cari Kart ZATEN Kaydedilmiş!\rBU KAYDI DÜZELTMEK İSTER "
+                       "MİSİNİZ?");
+    struct Case {
+        QLineEdit* TfrmCariEkleDuzelt::*editor;
+        QString typed;
+        bool ayniKod, ayniUnvan; // the two settings
+        QString question;        // "" : nothing is asked
+    };
+    const Case cases[] = {
+        {&TfrmCariEkleDuzelt::edtCHKODUTXT, QStringLiteral("C-1"), false, false,
+         QStringLiteral("Kodu :C-1 \r") + soru},
+        {&TfrmCariEkleDuzelt::edtCHKODUTXT, QStringLiteral(" C-1 "), false, false,
+         QStringLiteral("Kodu :C-1 \r") + soru},
+        {&TfrmCariEkleDuzelt::edtUNVAN, QStringLiteral("şişli gıda"), false, false, soru},
+        {&TfrmCariEkleDuzelt::edtTCKIMLIK, QStringLiteral("11111111111"), false, false,
+         QStringLiteral("TCKimlik :11111111111 \r") + soru},
+        {&TfrmCariEkleDuzelt::edtVERGINO, QStringLiteral("2222222222"), false, false,
+         QStringLiteral("Vergi No :2222222222\r") + soru},
+        // both settings ticked: only the national id and the tax number are compared
+        {&TfrmCariEkleDuzelt::edtCHKODUTXT, QStringLiteral("C-1"), true, true, QString()},
+        {&TfrmCariEkleDuzelt::edtUNVAN, QStringLiteral("ŞİŞLİ GIDA"), true, true, QString()},
+        {&TfrmCariEkleDuzelt::edtTCKIMLIK, QStringLiteral("11111111111"), true, true,
+         QStringLiteral("TCKimlik :11111111111 \r") + soru},
+        {&TfrmCariEkleDuzelt::edtVERGINO, QStringLiteral("2222222222"), true, true,
+         QStringLiteral("Vergi No :2222222222\r") + soru},
+        // old and deleted cards never count; neither does an empty editor
+        {&TfrmCariEkleDuzelt::edtVERGINO, QStringLiteral("3333333333"), false, false, QString()},
+        {&TfrmCariEkleDuzelt::edtTCKIMLIK, QStringLiteral("44444444444"), false, false, QString()},
+        {&TfrmCariEkleDuzelt::edtCHKODUTXT, QString(), false, false, QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        FrmAyarlar->cariayar_AyniChKoduGirilebilir->setChecked(c.ayniKod);
+        FrmAyarlar->cariayar_AyniUnvanGirilebilir->setChecked(c.ayniUnvan);
+        dialogs.records.clear();
+        dialogs.answers.clear();
+        dialogs.answers.enqueue(mrNo);
+        ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+            QLineEdit* editor = f.*(c.editor);
+            yaz(editor, c.typed);
+            emit editor->editingFinished();
+            // "Hayır" keeps what was typed on the new card
+            EXPECT_EQ(editor->text(), c.typed);
+            EXPECT_EQ(f.fdCariKart->state(), platform::db::Query::State::Insert);
+        });
+        EXPECT_EQ(dialogs.messages(), c.question.isEmpty() ? QStringList() : QStringList{c.question});
+        if (!c.question.isEmpty()) {
+            const auto ask =
+                std::find_if(dialogs.records.cbegin(), dialogs.records.cend(),
+                             [](const auto& r) { return r.kind == ScriptedDialogs::Record::Ask; });
+            ASSERT_NE(ask, dialogs.records.cend());
+            EXPECT_EQ(ask->type, platform::dialogs::DialogType::Warning);
+            EXPECT_EQ(ask->captions, (QStringList{QStringLiteral("Evet"), QStringLiteral("Hayır")}));
+        }
+    }
+}
+
+TEST_F(CariKart, TheCardItselfIsNoDuplicateAndAClosedQuestionKeepsWhatWasTyped) {
+    const int mevcut = addCari(QStringLiteral("ŞİŞLİ GIDA"), QStringLiteral("C-1"));
+    ac(mevcut, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        emit f.edtCHKODUTXT->editingFinished();
+        emit f.edtUNVAN->editingFinished();
+    });
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    dialogs.answers.clear(); // the question is closed without an answer
+    ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QStringLiteral("ŞİŞLİ GIDA"));
+        emit f.edtUNVAN->editingFinished();
+        EXPECT_EQ(dialogs.messages().size(), 1);
+        EXPECT_EQ(f.fdCariKart->state(), platform::db::Query::State::Insert);
+        EXPECT_EQ(f.lblCARIID->text(), QString());
+    });
+}
+
+TEST_F(CariKart, EvetTakesOverTheExistingCardAndASaveUpdatesIt) {
+    const int mevcut = addCari(QStringLiteral("ŞİŞLİ GIDA"), QStringLiteral("C-1"), QStringLiteral("TRY"),
+                               {{QStringLiteral("VERGINO"), QStringLiteral("2222222222")},
+                                {QStringLiteral("ADRES1"), QStringLiteral("Eski Adres")}});
+    const int once = cariSayisi();
+    dialogs.answers.clear();
+    dialogs.answers.enqueue(mrYes);
+    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QStringLiteral("Yazılan Yeni"));
+        yaz(f.edtVERGINO, QStringLiteral("2222222222"));
+        emit f.edtVERGINO->editingFinished();
+        EXPECT_EQ(f.edtUNVAN->text(), QStringLiteral("ŞİŞLİ GIDA"));
+        EXPECT_EQ(f.edtCHKODUTXT->text(), QStringLiteral("C-1"));
+        EXPECT_EQ(f.lblCARIID->text(), QString::number(mevcut));
+        yaz(f.edtADRES1, QStringLiteral("Yeni Adres"));
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(cariSayisi(), once);
+    EXPECT_EQ(out.ck_CariID, mevcut);
+    EXPECT_EQ(kart(mevcut, "ADRES1").toString(), QStringLiteral("Yeni Adres"));
+    EXPECT_EQ(kart(mevcut, "UNVAN").toString(), QStringLiteral("ŞİŞLİ GIDA"));
+}
+
+TEST_F(CariKart, TheCardNeverReadsOrWritesThePasswords) {
+    const int cari = addCari(QStringLiteral("KASİYERLİ"), {}, QStringLiteral("TRY"),
+                             {{QStringLiteral("KASIYER_PASSWORD"), QStringLiteral("k-gizli")},
+                              {QStringLiteral("WEB_SIFRE"), QStringLiteral("w-gizli")}});
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        EXPECT_FALSE(f.fdCariKart->hasField(QStringLiteral("KASIYER_PASSWORD")));
+        EXPECT_FALSE(f.fdCariKart->hasField(QStringLiteral("WEB_SIFRE")));
+        EXPECT_TRUE(f.fdCariKart->hasField(QStringLiteral("KASIYER_USERNAME")));
+        EXPECT_FALSE(f.fdCariKart->sql().contains(QStringLiteral("SIFRE"), Qt::CaseInsensitive));
+        yaz(f.edtUNVAN, QStringLiteral("KASİYERLİ 2"));
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(kart(cari, "UNVAN").toString(), QStringLiteral("KASİYERLİ 2"));
+    EXPECT_EQ(kart(cari, "KASIYER_PASSWORD").toString(), QStringLiteral("k-gizli"));
+    EXPECT_EQ(kart(cari, "WEB_SIFRE").toString(), QStringLiteral("w-gizli"));
+}
+
+TEST_F(CariKart, AMissingCardToEditSaysSoAndOpensEmpty) {
+    ac(9999, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        EXPECT_TRUE(f.edtUNVAN->text().isEmpty());
+        EXPECT_TRUE(f.fdCariKart->isEmpty());
+    });
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Düzeltilecek Kayıt Bulunamadı")});
+}
+
+TEST_F(CariKart, OpeningBalanceChecksItsAmountAndFollowsThePostingRules) {
+    struct Case {
+        QString kartPB;
+        QString tutar;
+        bool alacak;
+        QString message; // "" : posted
+        double borc, alacakTutar;
+        QString pb;
+    };
+    const Case cases[] = {
+        {QStringLiteral("TRY"),
+         QStringLiteral("0"),
+         false,
+         QStringLiteral("Tutar Sıfır Girdiniz."),
+         0,
+         0,
+         {}},
+        {QStringLiteral("TRY"), QString(), true, QStringLiteral("Tutar Sıfır Girdiniz."), 0, 0, {}},
+        {QStringLiteral("TRY"), QStringLiteral("-150,50"), false, {}, -150.5, 0, QStringLiteral("TRY")},
+        {QStringLiteral("USD"), QStringLiteral("1.200"), true, {}, 0, 1200, QStringLiteral("USD")},
+        {QString(), QStringLiteral("10"), false, {}, 10, 0, QStringLiteral("TRY")},
+        {QStringLiteral("U"), QStringLiteral("10"), true, {}, 0, 10, QStringLiteral("TRY")},
+    };
+    const int loglar = logRows().rows.size();
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.kartPB + " " + c.tutar).toStdString());
+        const int cari = addCari(QStringLiteral("DEVİRLİ ") + c.tutar, {}, c.kartPB);
+        dialogs.records.clear();
+        dialogs.answers.clear();
+        dialogs.answers.enqueue(mrYes);
+        ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+            f.btnDevirBakiyeEkle->click();
+            ASSERT_EQ(f.pcCariKart->currentWidget(), f.tsDevirBakiye);
+            EXPECT_EQ(f.edtDevirACIKLAMA->text(), QStringLiteral("DEVİR HAREKETİ"));
+            EXPECT_TRUE(f.rbBorc->isChecked());
+            EXPECT_EQ(f.dtDevirTARIH->date(), kSimdi.date());
+            if (c.alacak)
+                f.rbAlacak->click();
+            yaz(f.edtDevirTUTAR, c.tutar);
+            f.btnDevirKaydet->click();
+            EXPECT_EQ(f.pcCariKart->currentWidget(), c.message.isEmpty() ? f.tsSonuc : f.tsDevirBakiye);
+        });
+        QStringList expected{kDevirSoru};
+        if (!c.message.isEmpty())
+            expected << c.message;
+        EXPECT_EQ(dialogs.messages(), expected);
+        const RecordSet h = hareketler(cari);
+        if (!c.message.isEmpty()) {
+            EXPECT_EQ(h.rows.size(), 0);
+            continue;
+        }
+        ASSERT_EQ(h.rows.size(), 1);
+        EXPECT_DOUBLE_EQ(h.value(0, "BORC").toDouble(), c.borc);
+        EXPECT_DOUBLE_EQ(h.value(0, "ALACAK").toDouble(), c.alacakTutar);
+        EXPECT_DOUBLE_EQ(h.value(0, "TUTAR").toDouble(), c.borc + c.alacakTutar);
+        EXPECT_EQ(h.value(0, "ISLEMKODU").toInt(), c.alacak ? 1 : 0);
+        EXPECT_EQ(h.value(0, "PARABIRIMID").toString(), c.pb);
+        EXPECT_EQ(h.value(0, "ACIKLAMA").toString(), QStringLiteral("DEVİR HAREKETİ"));
+        EXPECT_EQ(h.value(0, "UNVAN").toString(), QStringLiteral("DEVİRLİ ") + c.tutar);
+        EXPECT_EQ(h.value(0, "HAREKETTURKODU").toInt(), 0);
+        EXPECT_EQ(h.value(0, "ODEMEKODU").toInt(), 0);
+        EXPECT_EQ(h.value(0, "KASABANKAID").toInt(), 0);
+        EXPECT_EQ(h.value(0, "GUNONCEUYAR").toInt(), 1);
+        EXPECT_FALSE(h.value(0, "EVRAKNO").toString().isEmpty());
+        EXPECT_FALSE(h.value(0, "REF_NO").toString().isEmpty());
+        EXPECT_EQ(h.value(0, "TARIH").toDateTime(), QDateTime(kSimdi.date(), QTime(0, 0)));
+    }
+    EXPECT_EQ(logRows().rows.size(), loglar); // the opening balance writes no log entry
+}
+
+TEST_F(CariKart, OpeningBalanceSavesTheCardFirstEvenWithAnEmptyTitleAndHayirStays) {
+    dialogs.answers.clear();
+    dialogs.answers.enqueue(mrNo);
+    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QString());
+        f.btnDevirBakiyeEkle->click();
+        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
+    });
+    EXPECT_EQ(dialogs.messages(), QStringList{kDevirSoru});
+    ASSERT_GT(out.ck_CariID, 0);
+    EXPECT_EQ(kart(out.ck_CariID, "UNVAN").toString(), QString());
+    EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
+    EXPECT_EQ(hareketler(out.ck_CariID).rows.size(), 0);
+}
+
+TEST_F(CariKart, SavingARenamedCardCopiesTheTitleIntoItsMovementsByType) {
+    const int cari = addCari(QStringLiteral("ESKİ AD"));
+    QMap<int, int> idOfType;
+    for (int tur : {0, 1, 2, 3, 4, 5, 50})
+        idOfType[tur] =
+            addHareket({.cariId = cari, .borc = 1, .hareketTuru = tur, .unvan = QStringLiteral("ESKİ AD")});
+    const int silinmis =
+        addHareket({.cariId = cari, .borc = 1, .silindi = true, .unvan = QStringLiteral("ESKİ AD")});
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QStringLiteral("YENİ AD"));
+        f.btnKaydet->click();
+    });
+    const auto unvan = [&](int id) {
+        return row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id)
+            .value(0, "UNVAN")
+            .toString();
+    };
+    for (int tur : {0, 1, 4, 5})
+        EXPECT_EQ(unvan(idOfType[tur]), QStringLiteral("YENİ AD")) << tur;
+    for (int tur : {2, 3, 50})
+        EXPECT_EQ(unvan(idOfType[tur]), QStringLiteral("ESKİ AD")) << tur;
+    EXPECT_EQ(unvan(silinmis), QStringLiteral("YENİ AD"));
+}
+
+TEST_F(CariKart, TheBalancesTabShowsOneRowPerCurrencyWithItsSign) {
+    const int cari = addCari(QStringLiteral("İKİ DÖVİZLİ"));
+    addHareket({.cariId = cari, .borc = 100});
+    addHareket({.cariId = cari, .alacak = 30.25});
+    addHareket({.cariId = cari, .borc = 999, .hareketTuru = 3}); // invoice line: no balance
+    addHareket({.cariId = cari, .alacak = 50, .paraBirimi = QStringLiteral("USD")});
+    addHareket({.cariId = cari,
+                .borc = 40,
+                .paraBirimi = QStringLiteral("EUR"),
+                .tarih = QDateTime(kSimdi.date().addDays(-40), QTime(9, 0))});
+    addHareket({.cariId = cari, .alacak = 40, .paraBirimi = QStringLiteral("EUR")});
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        ASSERT_TRUE(f.pcGiris->isTabVisible(f.pcGiris->indexOf(f.tsBakiyeler)));
+        EXPECT_FALSE(f.gbTarihFiltre->isChecked());
+        EXPECT_EQ(f.dtBaslaTarih->date(), kSimdi.date().addDays(-30));
+        EXPECT_EQ(f.dtBitisTarih->date(), kSimdi.date());
+        f.pcGiris->setCurrentWidget(f.tsBakiyeler); // showing the tab computes the balances
+        platform::db::Query* q = f.hsbCariBakiye;
+        ASSERT_TRUE(q->isOpen());
+        EXPECT_EQ(f.grdBakiye->model()->rowCount(), 3);
+        QMap<QString, std::tuple<double, double, QString>> got;
+        for (q->first(); !q->eof(); q->next())
+            got.insert(q->value("PARABIRIMID").toString(),
+                       {q->value("CALC_BORCBAKIYE").toDouble(), q->value("CALC_ALACAKBAKIYE").toDouble(),
+                        q->value("CALC_BAKIYEDURUM").toString()});
+        EXPECT_EQ(got.value("TRY"), std::make_tuple(69.75, 0.0, QStringLiteral("BORÇLU")));
+        EXPECT_EQ(got.value("USD"), std::make_tuple(0.0, 50.0, QStringLiteral("ALACAKLI")));
+        EXPECT_EQ(got.value("EUR"), std::make_tuple(0.0, 0.0, QStringLiteral("-")));
+        EXPECT_FALSE(f.edtBakiyeDurum->text().isEmpty());
+
+        // With the date filter the balance before the range is split the same way.
+        f.gbTarihFiltre->setChecked(true);
+        f.btnTekrarHesapla->click();
+        ASSERT_TRUE(q->locate("PARABIRIMID", "EUR"));
+        EXPECT_DOUBLE_EQ(q->value("CALC_ONCEKI_BORCBKY").toDouble(), 40.0);
+        EXPECT_DOUBLE_EQ(q->value("CALC_ONCEKI_ALACAKBKY").toDouble(), 0.0);
+        EXPECT_EQ(q->value("CALC_BAKIYEDURUM").toString(), QStringLiteral("-"));
+    });
+}
+
+TEST_F(CariKart, TheCodeEllipsisFillsOnlyAnEmptyCode) {
+    ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        f.btnCariKoduVer->click();
+        EXPECT_EQ(f.edtCHKODUTXT->text(), QStringLiteral("000001"));
+        f.btnCariKoduVer->click(); // left alone, no number drawn
+        EXPECT_EQ(f.edtCHKODUTXT->text(), QStringLiteral("000001"));
+        yaz(f.edtUNVAN, QStringLiteral("KODLU"));
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(FonkDB->fnk_OtoKodVer(QStringLiteral("CariKoduTXT")), QStringLiteral("000002"));
+    EXPECT_EQ(
+        sql(QStringLiteral("SELECT CHKODUTXT FROM qb_1_1_CHKART WHERE UNVAN='KODLU'")).value(0, 0).toString(),
+        QStringLiteral("000001"));
+}
+
+TEST_F(CariKart, AGroupIsChosenFromTheListOrTakenFromTheGroupEditor) {
+    const int g1 =
+        insert(QStringLiteral("Gruplar"), {{QStringLiteral("GRUPADI"), QStringLiteral("TOPTANCI")},
+                                           {QStringLiteral("GRUP_TURKODU"), QStringLiteral("CariGrup_1")}});
+    insert(QStringLiteral("Gruplar"), {{QStringLiteral("GRUPADI"), QStringLiteral("STOK GRUBU")},
+                                       {QStringLiteral("GRUP_TURKODU"), QStringLiteral("StokGrup_1")}});
+    const int cari = addCari(QStringLiteral("GRUPLU"));
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        ASSERT_EQ(f.lupGrupSec->count(), 1); // only the account groups
+        f.lupGrupSec->setCurrentIndex(0);
+        emit f.lupGrupSec->activated(0);
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(kart(cari, "GRUP_ID1").toInt(), g1);
+    EXPECT_EQ(kart(cari, "GRUPADI1").toString(), QStringLiteral("TOPTANCI"));
+
+    // The editor adds a group; the card takes the editor's current group and is posted at once.
+    dialogs.inputs.clear();
+    dialogs.inputs.enqueue(QStringLiteral("PERAKENDECİ"));
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        dialogs.onModal = [&](QDialog* d) {
+            if (d == grupList.get())
+                grupList->btnYeniEkle->click();
+            return 0;
+        };
+        f.btnCariGruplar->click();
+        EXPECT_EQ(f.lupGrupSec->count(), 2);
+        EXPECT_EQ(f.lupGrupSec->currentText(), QStringLiteral("PERAKENDECİ"));
+    });
+    EXPECT_EQ(kart(cari, "GRUPADI1").toString(), QStringLiteral("PERAKENDECİ"));
+    EXPECT_NE(kart(cari, "GRUP_ID1").toInt(), g1);
+}
+
+TEST_F(CariKart, APictureOnANewCardSavesTheCardFirstAndCarriesItsId) {
+    const QString kaynak = prog.path() + QStringLiteral("foto.png");
+    QImage image(320, 200, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(kaynak));
+    const int once = cariSayisi();
+
+    dialogs.answers.clear();
+    dialogs.answers.enqueue(mrNo);
+    ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) { f.btnResimYukle->click(); });
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral(
+                                      "Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?")});
+    EXPECT_EQ(cariSayisi(), once);
+
+    dialogs.answers.clear();
+    dialogs.answers.enqueue(mrYes);
+    dialogs.files.clear();
+    dialogs.files.enqueue(kaynak);
+    QString beklenen;
+    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        f.btnResimYukle->click();
+        beklenen = AktifDizin.dir_userDataSirket_Resim + QStringLiteral("cari_") + f.lblCARIID->text() +
+                   QStringLiteral(".jpg");
+        EXPECT_EQ(f.lblURLRESIM1->text(), beklenen);
+        EXPECT_FALSE(f.resim().isNull());
+        f.btnKaydet->click();
+    });
+    ASSERT_GT(out.ck_CariID, 0);
+    EXPECT_EQ(beklenen,
+              AktifDizin.dir_userDataSirket_Resim + QStringLiteral("cari_%1.jpg").arg(out.ck_CariID));
+    EXPECT_TRUE(QFileInfo::exists(beklenen));
+    EXPECT_EQ(kart(out.ck_CariID, "URLRESIM1").toString(), beklenen);
+
+    // Shown again when the card opens; the clear button empties it; closing clears the picture.
+    ac(out.ck_CariID, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        EXPECT_FALSE(f.resim().isNull());
+        f.btnResimTemizle->click();
+        EXPECT_TRUE(f.resim().isNull());
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(kart(out.ck_CariID, "URLRESIM1").toString(), QString());
+}
+
+TEST_F(CariKart, PrintBindsTheCardAndItsBalanceRowsThroughTheReportHost) {
+    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("cari"));
+    ASSERT_TRUE(
+        QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/cari/carikart-info-1.fr3"),
+                    AktifDizin.dir_Yazdir + QStringLiteral("cari/carikart-info-1.fr3")));
+    const int cari = addCari(QStringLiteral("YAZDIRILAN LTD"), QStringLiteral("Y-7"));
+    addHareket({.cariId = cari, .borc = 1234.5});
+    addHareket({.cariId = cari, .alacak = 20, .paraBirimi = QStringLiteral("USD")});
+    QStringList texts;
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        f.btnKaydet->click();
+        ASSERT_EQ(f.pcCariKart->currentWidget(), f.tsSonuc);
+        EXPECT_EQ(f.grdSonucBakiye->model()->rowCount(), 2);
+        dialogs.onModal = [&](QDialog* d) {
+            if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+                texts = p->report().pageTexts(0);
+            return 0;
+        };
+        f.btnYazdir->click();
+    });
+    const QString all = texts.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("YAZDIRILAN LTD"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("Y-7")));
+    EXPECT_TRUE(all.contains(QStringLiteral("1.234,50")));
+    EXPECT_TRUE(all.contains(QStringLiteral("BORÇLU")));
+    EXPECT_TRUE(all.contains(QStringLiteral("ALACAKLI")));
+    EXPECT_TRUE(all.contains(QStringLiteral("DENEME TİCARET LTD"))); // the active company row
+}
+
+TEST_F(CariKart, KeysSaveTheVisiblePageAndEscapeCloses) {
+    const int cari = addCari(QStringLiteral("TUŞLU"));
+    dialogs.answers.clear();
+    dialogs.answers.enqueue(mrYes);
+    bool closed = false;
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        f.show();
+        QApplication::setActiveWindow(&f);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        f.btnDevirBakiyeEkle->click();
+        ASSERT_EQ(f.pcCariKart->currentWidget(), f.tsDevirBakiye);
+        yaz(f.edtDevirTUTAR, QStringLiteral("75"));
+        f.edtDevirTUTAR->setFocus();
+        QTest::keyClick(f.edtDevirTUTAR, Qt::Key_Return);
+        EXPECT_EQ(QApplication::focusWidget(), f.btnDevirKaydet);
+        QTest::keyClick(f.edtDevirTUTAR, Qt::Key_F5);
+        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsSonuc);
+        QTest::keyClick(&f, Qt::Key_Escape);
+        closed = !f.isVisible();
+    });
+    EXPECT_TRUE(closed);
+    ASSERT_EQ(hareketler(cari).rows.size(), 1);
+    EXPECT_DOUBLE_EQ(hareketler(cari).value(0, "BORC").toDouble(), 75.0);
+}
+
+// A new user's first account: a card, its opening balance, and the balance it shows afterwards.
+TEST_F(CariKart, ANewUserAddsACardEntersAnOpeningBalanceAndSeesTheBalance) {
+    dialogs.answers.clear();
+    dialogs.answers.enqueue(mrYes);
+    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QStringLiteral("ŞİŞLİ KIRTASİYE"));
+        f.btnCariKoduVer->click();
+        yaz(f.edtSEHIR1, QStringLiteral("İSTANBUL"));
+        f.btnDevirBakiyeEkle->click();
+        ASSERT_EQ(f.pcCariKart->currentWidget(), f.tsDevirBakiye);
+        yaz(f.edtDevirTUTAR, QStringLiteral("1.250,75"));
+        f.btnDevirKaydet->click();
+        ASSERT_EQ(f.pcCariKart->currentWidget(), f.tsSonuc);
+        EXPECT_EQ(f.edtSonucUNVAN->text(), QStringLiteral("ŞİŞLİ KIRTASİYE"));
+        const auto* model = f.grdSonucBakiye->model();
+        ASSERT_EQ(model->rowCount(), 1);
+        QStringList cells;
+        for (int c = 0; c < model->columnCount(); ++c)
+            cells << model->data(model->index(0, c)).toString();
+        EXPECT_EQ(cells,
+                  (QStringList{QStringLiteral("TRY"), QStringLiteral("1.250,75"), QStringLiteral("0,00")}));
+        f.btnSonucKapat->click();
+    });
+    ASSERT_GT(out.ck_CariID, 0);
+    EXPECT_EQ(dialogs.messages(), QStringList{kDevirSoru});
+
+    ac(out.ck_CariID, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        EXPECT_EQ(f.edtCHKODUTXT->text(), QStringLiteral("000001"));
+        f.pcGiris->setCurrentWidget(f.tsBakiyeler);
+        EXPECT_EQ(f.edtBorcBakiye->text(), QStringLiteral("1.250,75"));
+        EXPECT_EQ(f.edtBakiyeDurum->text(), QStringLiteral("BORÇLU"));
+    });
+}
+
+} // namespace
