@@ -2,6 +2,7 @@
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
+#include "accounts/frmCariHareket.h"
 #include "accounts/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
@@ -1321,9 +1322,14 @@ void TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick() {
         DialogType::Confirmation, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
     if (!isYes(answer))
         return;
-    // STATEMENT: frmCariHareket's FNK_CariHarDUZELT opens the main row; not in this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Cari hareket ekranı bu sürümde yok."),
-                                   DialogType::Warning);
+    // The statement's edit reuses this form: close it first, then open the main row in it, and keep
+    // what this call returns to its own caller.
+    const int anaId = intOf(fdqAnaCariHarBul, "CARIHAREKETID");
+    reject();
+    const tfCariHarInfo held = m_held;
+    TfrmCariHareket::FNK_CariHarDUZELT(anaId);
+    m_held = held;
+    m_closed = true;
 }
 
 // --- print ---

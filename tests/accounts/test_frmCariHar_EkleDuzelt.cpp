@@ -698,3 +698,36 @@ TEST_F(CariHarEkleDuzelt, ANewUserEntersADebitAndACreditAndTheBalanceIsRight) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CariHarEkleDuzelt, GoingToTheMainRowAsksAndOpensItThroughTheStatementsEdit) {
+    const int ana = addHareket({.cariId = alici, .borc = 30, .odemeKodu = 10});
+    const int duz = addHareket({.cariId = satici, .borc = 8});
+    const QString question =
+        QStringLiteral("Bağlı Hareket Kaydına Geçiş Yapılacak.\rDevam etmek istiyor musunuz?\r");
+    for (const int answer :
+         {platform::dialogs::mrNo, platform::dialogs::mrCancel, platform::dialogs::mrYes}) {
+        dialogs.records.clear();
+        dialogs.answers.clear();
+        dialogs.answers.enqueue(answer);
+        QList<int> opened;
+        duzelt(duz, [&](Form& f) {
+            opened << f.ADOHareketCH->value(QStringLiteral("CARIHAREKETID")).toInt();
+            if (opened.size() > 1)
+                return; // the main row, opened again in this form
+            // The main-row panel as it would stand for a loaded counter row.
+            f.fdqAnaCariHarBul->setConnection(&conn());
+            f.fdqAnaCariHarBul->setSql(
+                QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE CARIHAREKETID=") +
+                QString::number(ana));
+            f.fdqAnaCariHarBul->open();
+            f.btnAnaHareketGitClick();
+        });
+        EXPECT_EQ(dialogs.messages().value(0), question) << answer;
+        EXPECT_EQ(opened, answer == platform::dialogs::mrYes ? (QList<int>{duz, ana}) : QList<int>{duz})
+            << answer;
+    }
+}
+
+} // namespace
