@@ -59,8 +59,8 @@ TfrmLisan::TfrmLisan(QWidget* parent) : QDialog(parent) {
     auto* top = new QHBoxLayout;
     cbLisan = new QComboBox(this);
     cbLisan->setObjectName(QStringLiteral("cbLisan"));
-    for (const Lisan& l : kLisanlar)
-        cbLisan->addItem(QString::fromUtf8(l.caption), QString::fromLatin1(l.file));
+    for (int i = 0; i < lisanAdlari().size(); ++i)
+        cbLisan->addItem(lisanAdlari().at(i), lisanDosyasi(i));
     cbLisan->setCurrentIndex(0);
     btnLisanYukle = new QPushButton(QStringLiteral("Lisan Dosyası Yükle"), this);
     btnLisanYukle->setObjectName(QStringLiteral("btnLisanYukle"));
@@ -116,6 +116,16 @@ QString TfrmLisan::lisanDosyasi(int itemIndex) {
     if (itemIndex < 0 || itemIndex >= int(std::size(kLisanlar)))
         return {};
     return QString::fromLatin1(kLisanlar[itemIndex].file);
+}
+
+const QStringList& TfrmLisan::lisanAdlari() {
+    static const QStringList adlar = [] {
+        QStringList list;
+        for (const Lisan& l : kLisanlar)
+            list << QString::fromUtf8(l.caption);
+        return list;
+    }();
+    return adlar;
 }
 
 QString TfrmLisan::tirnakla(const QString& value) {

@@ -9,6 +9,7 @@
 
 #include <QDialog>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -43,7 +44,9 @@ public:
     bool dosyaAcikMi() const { return m_ini != nullptr; }
 
     // The file names of the language choice, in its order: "lang-tr.lng", "lang-en.lng", "lang-az.lng".
-    static QString lisanDosyasi(int itemIndex);
+    static QString lisanDosyasi(int itemIndex); // "" out of range
+    // Their captions: "Türkçe", "English", "Azerbaycan Türkçesi".
+    static const QStringList& lisanAdlari();
 
     // The quoting of the file's values, kept in one place.
     static QString tirnakla(const QString& value);

@@ -8,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/ini/IniFile.h"
+#include "shell/EntryPoints.h"
 #include "shell/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
@@ -642,3 +643,19 @@ void TfrmLogin::tarayiciPenceresiAc(const SifreYenilemeIstegi& istek) {
     window.lower();
     platform::dialogs::execModal(&window);
 }
+
+namespace shell {
+
+void installLoginEntryPoints() {
+    EntryPoints& ep = entryPoints();
+    ep.loginFormAc = [](const QString& xPanelName) {
+        return frmLogin != nullptr ? frmLogin->fnkLoginFormAc(xPanelName) : QString();
+    };
+    ep.loginCbClose = [] { return frmLogin == nullptr || frmLogin->cbClose->isChecked(); };
+    ep.setLoginProgInfo = [](const QString& text) {
+        if (frmLogin != nullptr)
+            frmLogin->lblProgInfo->setText(text);
+    };
+}
+
+} // namespace shell

@@ -103,3 +103,8 @@ private:
 };
 
 inline TfrmLogin* frmLogin = nullptr;
+
+namespace shell {
+// Fills the main window's login slots (fnkLoginFormAc, cbClose, lblProgInfo) from frmLogin.
+void installLoginEntryPoints();
+} // namespace shell
