@@ -59,6 +59,9 @@ SifreDurumu sifreDurumu(const QString& sifre, const QString& stored) {
         return SifreDurumu::Yanlis;
     if (sifrehash::isPasswordHash(stored))
         return sifrehash::verifyPassword(sifre, stored) ? SifreDurumu::Dogru : SifreDurumu::Yanlis;
+    // A verifier that does not read (damaged, or asking too many rounds) is no plain password.
+    if (stored.startsWith(QLatin1String("pbkdf2-sha256$")))
+        return SifreDurumu::Yanlis;
     return esitMi(sifre, stored) ? SifreDurumu::DogruEskiBicim : SifreDurumu::Yanlis;
 }
 
