@@ -224,6 +224,31 @@ TEST_F(Login, FailedUpgradeKeepsTheOldPasswordAndLetsTheUserIn) {
     EXPECT_EQ(storedSifre(id), "eski-sifre"); // nothing half-written, nothing lost
 }
 
+TEST_F(Login, ColumnTooNarrowForTheHashKeepsTheOldPasswordAndSaysSo) {
+    const int id = addUser("eski", "eski-sifre");
+    const int sirket = addCompany("Şirket");
+    addPeriod(sirket, "2024");
+    // An old database whose SIFRE keeps only 40 characters, as a narrow column of an engine that
+    // cuts silently would.
+    conn()->execute(
+        "CREATE TRIGGER SIFRE_KES AFTER UPDATE OF SIFRE ON QB_KULLANICI WHEN length(NEW.SIFRE) > 40 "
+        "BEGIN UPDATE QB_KULLANICI SET SIFRE = substr(NEW.SIFRE, 1, 40) WHERE KULLANICIID = "
+        "NEW.KULLANICIID; END");
+
+    typeLogin("eski", "eski-sifre");
+
+    EXPECT_TRUE(sessionStarted());
+    EXPECT_EQ(storedSifre(id), "eski-sifre"); // put back: a cut hash would let nobody in
+    EXPECT_EQ(dialogs.messages(), QStringList{kullanicihesap::sifreAlaniDarMesaji()});
+    EXPECT_TRUE(dialogs.messages().value(0).contains("SIFRE alanı en az 225 karakter"));
+
+    // And the next login still works the same way.
+    newForm();
+    UserInfo = {};
+    typeLogin("eski", "eski-sifre");
+    EXPECT_TRUE(sessionStarted());
+}
+
 TEST_F(Login, OneCompanyWithOnePeriodStartsTheSessionAtOnce) {
     addHashedUser("admin", "sifre123");
     const int eski = addCompany("SİLİNMİŞ", false, "TRY", /*silindi=*/true);
