@@ -180,15 +180,28 @@ void kural5_KarsiHareket(Query& row) {
     row.setValue(QStringLiteral("ODEMETARIHI"), QVariant());
 }
 
+bool kural5_OdemeKodu(Query& row) {
+    const int id = tamsayi(row, kF_KASABANKAID);
+    const int kod = tamsayi(row, kF_ODEMEKODU);
+    if (kod < 1 || kod > 3)
+        return kural5_OdemeKodu(row, 0, QString());
+    const std::optional<QString> adi = kasaBankaBul(id);
+    return adi && kural5_OdemeKodu(row, id, *adi);
+}
+
 QString kasaBankaAdi(int kasaBankaId) {
+    return kasaBankaBul(kasaBankaId).value_or(QString());
+}
+
+std::optional<QString> kasaBankaBul(int kasaBankaId) {
     if (!FonkDB || kasaBankaId < 1)
-        return {};
+        return std::nullopt;
     const auto rows =
         FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT KASABANKAADI FROM ") + tablo("KASABANKATANIM") +
                                  QStringLiteral(" WHERE KASABANKAID=:KASABANKAID AND SILINDI<>#True"),
                              Params{{QStringLiteral("KASABANKAID"), kasaBankaId}});
     if (!rows || rows->isEmpty())
-        return {};
+        return std::nullopt;
     return fnk_VarToStrDef(rows->value(0, kF_KASABANKAADI), QString());
 }
 
