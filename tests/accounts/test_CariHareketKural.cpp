@@ -393,6 +393,17 @@ TEST_F(CariHareketKural, CardWithLiveMovementsIsRetiredOtherwiseDeleted) {
     }
 }
 
+TEST_F(CariHareketKural, FailedCardDeleteLeavesTheCardAsItWas) {
+    const int cari = addCari("KALAN");
+    platform::db::Connection::failNthStatement(2); // the count runs, the update fails
+    EXPECT_EQ(cariKartSil(cari), KartSilmeSonucu::Hata);
+    platform::db::Connection::failNthStatement(0);
+    const RecordSet card = row("CHKART", "CARIID", cari);
+    EXPECT_FALSE(card.value(0, "SILINDI").toBool());
+    EXPECT_FALSE(card.value(0, "ESKICARI").toBool());
+    EXPECT_FALSE(dialogs.records.isEmpty()); // the failure was shown
+}
+
 TEST_F(CariHareketKural, RenameReachesTypes0145IncludingDeletedRowsAndNoOthers) {
     const int cari = addCari("ESKİ AD");
     const int diger = addCari("ESKİ AD");
