@@ -106,6 +106,10 @@ public:
 
 private:
     Sablon() {
+        if (!m_dir.isValid()) {
+            hata = QStringLiteral("no temporary folder: ") + m_dir.errorString();
+            return;
+        }
         const QString folder = m_dir.path() + QLatin1Char('/');
         platform::clock::setNow([] { return kSimdi; });
         programKlasoru(folder);
