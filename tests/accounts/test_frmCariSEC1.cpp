@@ -20,6 +20,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QImage>
@@ -251,8 +254,11 @@ TEST_F(CariSec, ListsLiveOrdinaryCardsAndOldOrTransferOrFrequentOnesOnlyWhenAske
         EXPECT_FALSE(form->tmrArama->isActive());
         return 0;
     };
+    const QString layout = QDir(AktifDizin.dir_iniFile).filePath(QStringLiteral("cari-sec1.ini"));
+    QFile::remove(layout);
     form->fnk_CariSEC(QStringLiteral("yok sayılır"), false, info);
-    EXPECT_EQ(info.ck_CariID, 0); // the out record is left alone
+    EXPECT_EQ(info.ck_CariID, 0);           // the out record is left alone
+    EXPECT_TRUE(QFileInfo::exists(layout)); // the grid's layout is kept for the next time
 }
 
 TEST_F(CariSec, BalanceBandsOverTwoCurrenciesWithTheirSignFields) {
