@@ -1,11 +1,10 @@
 #include "accounts/KasaBakiye.h"
 
+#include "accounts/CariBakiye.h"
 #include "data/FonkDB.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
-
-#include <QDateTime>
 
 namespace accounts {
 
@@ -33,10 +32,6 @@ QString kartKolonu(const QString& ad) {
         if (f.name.compare(ad, Qt::CaseInsensitive) == 0)
             return f.name;
     throw platform::Error(QStringLiteral("Kasa/Banka listesinde aranamayan alan: ") + ad);
-}
-
-QString tarihText(const QDate& tarih) {
-    return TFonkDB::fnk_SQLDateToStr(false, QDateTime(tarih, QTime(0, 0)));
 }
 
 // The eight columns of one branch of the cash balance, one pair filled.
@@ -182,15 +177,11 @@ QString kasaBakiyeSQL(int kasaBankaID, bool tarihFiltre, const QDate& baslaTarih
     if (!tarihFiltre) {
         dallar.append(dalSQL(kasaBankaID, kAralik, {}));
     } else {
-        // Whole days: the range's last day runs up to the next midnight, so a payment stamped
-        // during the last day is within the range, not after it.
-        const QString basla = tarihText(baslaTarih);
-        const QString sonrakiGun = tarihText(bitisTarih.addDays(1));
-        dallar.append(dalSQL(kasaBankaID, kOnceki, QStringLiteral("ODEMETARIHI<") + basla));
-        dallar.append(dalSQL(kasaBankaID, kSonraki, QStringLiteral("ODEMETARIHI>=") + sonrakiGun));
-        dallar.append(dalSQL(kasaBankaID, kAralik,
-                             QStringLiteral("ODEMETARIHI>=") + basla + QStringLiteral(" AND ODEMETARIHI<") +
-                                 sonrakiGun));
+        // Whole days: a payment stamped during the range's last day is within it, not after it.
+        const QString alan = QStringLiteral("ODEMETARIHI");
+        dallar.append(dalSQL(kasaBankaID, kOnceki, caribakiye::tarihOncesi(alan, baslaTarih)));
+        dallar.append(dalSQL(kasaBankaID, kSonraki, caribakiye::tarihSonrasi(alan, bitisTarih)));
+        dallar.append(dalSQL(kasaBankaID, kAralik, caribakiye::tarihAraligi(alan, baslaTarih, bitisTarih)));
     }
     s += dallar.join(QStringLiteral("UNION  "));
     s += QStringLiteral(") AS KASABANKBKY ");
