@@ -305,10 +305,11 @@ TEST_F(KasaKartTest, removalRetiresAnAccountWithLiveMovementsAndSoftDeletesOneWi
         const RecordSet r = row(QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAID"), kasa);
         EXPECT_EQ(r.value(0, QStringLiteral("ESKIKASABANKA")).toInt() != 0, c.eski);
         EXPECT_EQ(r.value(0, QStringLiteral("SILINDI")).toInt() != 0, c.silindi);
-        if (c.silindi)
+        if (c.silindi) {
             EXPECT_EQ(r.value(0, QStringLiteral("SILINDI_TARIHSAAT")).toDateTime(), kSimdi);
-        else
+        } else {
             EXPECT_TRUE(r.value(0, QStringLiteral("SILINDI_TARIHSAAT")).isNull());
+        }
         // The movements are never touched.
         EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket)
                           .value(0, QStringLiteral("SILINDI"))

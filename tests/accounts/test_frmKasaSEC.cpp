@@ -201,3 +201,19 @@ TEST_F(KasaSecTest, theFooterSumsTheAmountsInLira) {
         EXPECT_EQ(f.grdKasaBankaList->footer()->textAt(kalan), QStringLiteral("1.295,00₺"));
     });
 }
+
+TEST_F(KasaSecTest, aFailingListIsReportedAndGivesNoAccount) {
+    conn().execute(QStringLiteral("DROP TABLE qb_1_1_CARIHAREKET"));
+    QStringList shown;
+    dialogs.onModal = [&](QDialog* d) {
+        shown << d->objectName();
+        if (d == form.get()) {
+            EXPECT_FALSE(form->adoKasaBankaList->isOpen());
+        }
+        return 0;
+    };
+    EXPECT_EQ(form->fnk_ShowForm(QStringLiteral("Kasa")), 0);
+    ASSERT_EQ(shown.size(), 2); // the error dialog, then the picker with no list
+    EXPECT_NE(shown.first(), form->objectName());
+    EXPECT_EQ(shown.last(), form->objectName());
+}
