@@ -21,10 +21,6 @@ QString prefix() {
     return SirketDonemTablePrefix;
 }
 
-QString kolonListesi(const FieldList& alanlar, const QString& alias) {
-    return fnk_SQLFieldList(alanlar, alias);
-}
-
 // A card column named by a caller's search criterion, in the card's own spelling; throws for any
 // other word, so nothing but a column name ever reaches the statement text.
 QString kartKolonu(const QString& ad) {
@@ -100,7 +96,7 @@ const FieldList& kasaBankaListeAlanlari() {
 KasaBankaSorgu kasaBankaListeSQL(const KasaBankaListeSecim& secim) {
     KasaBankaSorgu out;
     const FieldList& alanlar = secim.tumKartAlanlari ? kasaBankaKartAlanlari() : kasaBankaListeAlanlari();
-    const QString kolonlar = kolonListesi(alanlar, QStringLiteral("tblMAIN"));
+    const QString kolonlar = fnk_SQLFieldList(alanlar, QStringLiteral("tblMAIN"));
 
     QString s = QStringLiteral("SELECT ") + kolonlar +
                 QStringLiteral(",tblKBHareket.[PARABIRIMID] as TT_PARABIRIMID, ");
