@@ -4,11 +4,13 @@
 
 #include "accounts/frmCariHareket.h"
 #include "accounts/frmCariHareketListe.h"
+#include "accounts/frmKasaBankaOdeme.h"
 #include "data/GridStyles.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
+#include "shell/LookupEditors.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmPreview.h"
 #include "shell/frmYazdirDizayn.h"
@@ -23,6 +25,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTimer>
 
@@ -757,6 +760,41 @@ TEST_F(CariHareketTest, ClosingStoresTheLayoutAndForgetsTheAccountAndTheEditionH
     ProgramInfo.programID = QStringLiteral("Pendra5");
     other.btnAyarUygula();
     EXPECT_TRUE(other.mnuKasaTahsilatEkle->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CariHareketTest, ACollectionAddedFromTheToolbarMenuIsListedAndCountedAtOnce) {
+    const int cari = addCari(QStringLiteral("TAHSİLAT MÜŞTERİSİ"));
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    hareket(cari, 200, 0, gun(1));
+    ac(cari);
+    ASSERT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("200,00"));
+    dialogs.onModal = [&](QDialog* d) {
+        auto* f = qobject_cast<TfrmKasaBankaOdeme*>(d);
+        if (f == nullptr)
+            return 2;
+        // As the user picks, types and clicks.
+        f->lkpKasaBanka->setKeyValue(kasa);
+        emit f->lkpKasaBanka->activated(f->lkpKasaBanka->currentIndex());
+        f->edtTutar->setText(QStringLiteral("75"));
+        emit f->edtTutar->editingFinished();
+        f->rbIslemTuru1->click();
+        f->btnDevamClick();
+        f->btnKaydetClick();
+        return 1;
+    };
+    form->mnuKasaTahsilatEkle->trigger();
+    dialogs.onModal = nullptr;
+    ASSERT_EQ(storedRows(), 2) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    const int id = form->ADOHareketCH->value(QStringLiteral("CARIHAREKETID")).toInt();
+    const RecordSet rs = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id);
+    EXPECT_EQ(rs.value(0, QStringLiteral("KASABANKAID")).toInt(), kasa) << "the new row is the current one";
+    ASSERT_TRUE(form->tmrBakiye->isActive());
+    form->tmrBakiyeTimer();
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("125,00"));
 }
 
 } // namespace
