@@ -751,7 +751,9 @@ bool TfrmCariEkleDuzelt::postCard() {
         fdCariKart->edit();
         fdCariKart->post();
     } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
+        // The typed values stay in the card for another try.
+        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
         return false;
     }
     // The movements carry the card's title; a failure has been shown and the card stays saved.
@@ -780,7 +782,8 @@ void TfrmCariEkleDuzelt::btnKaydetClick() {
 tfCariInfo TfrmCariEkleDuzelt::fnkCtrl_Field(const QString& fieldName, const QString& text, int cariId) {
     tfCariInfo found;
     const QString value = text.trimmed();
-    if (text.isEmpty() || !isCheckedColumn(fieldName) || FonkDB == nullptr)
+    // Blanks alone check nothing either: they would match every card whose column is empty.
+    if (value.isEmpty() || !isCheckedColumn(fieldName) || FonkDB == nullptr)
         return found;
     const auto rows = FonkDB->fnk_ExecSQLf(
         QStringLiteral("SELECT CARIID, CHKODUTXT, UNVAN, TCKIMLIK, VERGINO, ADRES1 FROM ") +
@@ -1024,7 +1027,8 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
         carihareket::kural5_DevirBakiyesi(*fdHareketCH);
         fdHareketCH->post();
     } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
+        platform::dialogs::showMessage(QStringLiteral("Devir bakiyesi kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
         return;
     }
     showSonuc();

@@ -170,6 +170,9 @@ TEST_F(CariKart, LeavingACheckedEditorAsksAboutALiveDuplicateOnly) {
             {{QStringLiteral("ESKICARI"), true}, {QStringLiteral("VERGINO"), QStringLiteral("3333333333")}});
     addCari(QStringLiteral("SİLİNEN FİRMA"), QStringLiteral("S-1"), QStringLiteral("TRY"),
             {{QStringLiteral("SILINDI"), true}, {QStringLiteral("TCKIMLIK"), QStringLiteral("44444444444")}});
+    const int vergisiz = addCari(QStringLiteral("VERGİSİZ"), QStringLiteral("V-0"));
+    exec(QStringLiteral("UPDATE qb_1_1_CHKART SET VERGINO='' WHERE CARIID=:C"),
+         {{QStringLiteral("C"), vergisiz}});
     Q_UNUSED(mevcut)
     const QString soru =
         QStringLiteral("ŞİŞLİ GIDA İsimli Cari Kart ZATEN Kaydedilmiş!\rBU KAYDI DÜZELTMEK İSTER "
@@ -201,6 +204,7 @@ TEST_F(CariKart, LeavingACheckedEditorAsksAboutALiveDuplicateOnly) {
         {&TfrmCariEkleDuzelt::edtVERGINO, QStringLiteral("3333333333"), false, false, QString()},
         {&TfrmCariEkleDuzelt::edtTCKIMLIK, QStringLiteral("44444444444"), false, false, QString()},
         {&TfrmCariEkleDuzelt::edtCHKODUTXT, QString(), false, false, QString()},
+        {&TfrmCariEkleDuzelt::edtVERGINO, QStringLiteral("   "), false, false, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
