@@ -650,6 +650,7 @@ void TfrmCariEkleDuzelt::fnk_ShowForm(int CariID, tfFormAcIT vFormAcIT, tfCariIn
     m_showing = true;
     platform::dialogs::execModal(this);
     m_showing = false;
+    clearPicture(); // however the form was closed
     out.ck_CariID = cardId();
     out.ck_Unvan = fdCariKart->isOpen() ? textOf(fdCariKart, QStringLiteral("UNVAN")) : QString();
     out.ck_Adres = fdCariKart->isOpen() ? textOf(fdCariKart, QStringLiteral("ADRES1")) : QString();

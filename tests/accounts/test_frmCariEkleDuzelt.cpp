@@ -291,6 +291,22 @@ TEST_F(CariKart, TheCardNeverReadsOrWritesThePasswords) {
     EXPECT_EQ(kart(cari, "WEB_SIFRE").toString(), QStringLiteral("w-gizli"));
 }
 
+TEST_F(CariKart, TheCellPhoneIsShownInItsMaskAndStoredAsDigits) {
+    const int cari = addCari(QStringLiteral("CEPLİ"), {}, QStringLiteral("TRY"),
+                             {{QStringLiteral("TEL2"), QStringLiteral("05321234567")}});
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        EXPECT_EQ(f.edtTEL2->text(), QStringLiteral("0(532)123-4567"));
+        EXPECT_EQ(f.edtTEL2->toolTip(), QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
+        f.edtTEL2->setFocus();
+        f.edtTEL2->selectAll();
+        QTest::keyClick(f.edtTEL2, Qt::Key_Delete);
+        QTest::keyClick(f.edtTEL2, Qt::Key_Home);
+        QTest::keyClicks(f.edtTEL2, QStringLiteral("05419876543"));
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(kart(cari, "TEL2").toString(), QStringLiteral("05419876543"));
+}
+
 TEST_F(CariKart, AMissingCardToEditSaysSoAndOpensEmpty) {
     ac(9999, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
         EXPECT_TRUE(f.edtUNVAN->text().isEmpty());
