@@ -54,7 +54,6 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
-        AktifDizin.dir_userDataSirket_Resim = prog.path() + QStringLiteral("user-files/1_1/resimler/");
         grupList = std::make_unique<TfrmGrupList>();
         frmGrupList = grupList.get();
         doviz = std::make_unique<TfrmDovizBirimList>();
