@@ -384,19 +384,24 @@ TEST_F(CariKart, OpeningBalanceChecksItsAmountAndFollowsThePostingRules) {
     EXPECT_EQ(logRows().rows.size(), loglar); // the opening balance writes no log entry
 }
 
-TEST_F(CariKart, OpeningBalanceSavesTheCardFirstEvenWithAnEmptyTitleAndHayirStays) {
-    dialogs.answers.clear();
-    dialogs.answers.enqueue(mrNo);
-    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
-        yaz(f.edtUNVAN, QString());
-        f.btnDevirBakiyeEkle->click();
-        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
-    });
-    EXPECT_EQ(dialogs.messages(), QStringList{kDevirSoru});
-    ASSERT_GT(out.ck_CariID, 0);
-    EXPECT_EQ(kart(out.ck_CariID, "UNVAN").toString(), QString());
-    EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
-    EXPECT_EQ(hareketler(out.ck_CariID).rows.size(), 0);
+TEST_F(CariKart, OpeningBalanceSavesTheCardFirstEvenWithAnEmptyTitleAndOnlyEvetGoesOn) {
+    for (const bool kapatildi : {false, true}) { // "Hayır", or the question closed without an answer
+        SCOPED_TRACE(kapatildi);
+        dialogs.records.clear();
+        dialogs.answers.clear();
+        if (!kapatildi)
+            dialogs.answers.enqueue(mrNo);
+        const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+            yaz(f.edtUNVAN, QString());
+            f.btnDevirBakiyeEkle->click();
+            EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
+        });
+        EXPECT_EQ(dialogs.messages(), QStringList{kDevirSoru});
+        ASSERT_GT(out.ck_CariID, 0);
+        EXPECT_EQ(kart(out.ck_CariID, "UNVAN").toString(), QString());
+        EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
+        EXPECT_EQ(hareketler(out.ck_CariID).rows.size(), 0);
+    }
 }
 
 TEST_F(CariKart, SavingARenamedCardCopiesTheTitleIntoItsMovementsByType) {
