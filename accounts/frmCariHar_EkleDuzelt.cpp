@@ -1,5 +1,10 @@
 #include "accounts/frmCariHar_EkleDuzelt.h"
 
+#include "accounts/CariHareketKural.h"
+#include "accounts/KasaBakiye.h"
+#include "accounts/frmCariHareket.h"
+#include "accounts/frmCariSEC1.h"
+
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
 #include "data/frmError.h"
@@ -364,12 +369,13 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
         rb->setObjectName(QStringLiteral("rbOdeme%1").arg(i));
         pay->addWidget(rb, i / 2, i % 2); // two columns
         rbOdeme.append(rb);
+    }
+    rbOdeme.first()->setChecked(true);
+    for (QRadioButton* rb : rbOdeme)
         connect(rb, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 rgODEMEKODUChange();
         });
-    }
-    rbOdeme.first()->setChecked(true);
     form->addRow(rgODEMEKODU);
     entry->addLayout(form, 3);
 
@@ -995,45 +1001,92 @@ void TfrmCariHar_EkleDuzelt::fnk_CharDekontYazdir(int vHareketID, int vCariID, t
 // --- new row, account choice, numbering ---
 
 void TfrmCariHar_EkleDuzelt::newMainRow() {
-    ADOHareketCH->append();
-    // POSTING-RULES: new-row defaults of the main row (rules 3, 4, 6) come from CariHareketKural.
-    ADOHareketCH->setValue(QStringLiteral("REF_NO"), fnk_UniqueId());
-    ADOHareketCH->setValue(QStringLiteral("CARIID"), FDCariBul->isEmpty() ? 0 : intOf(FDCariBul, "CARIID"));
-    ADOHareketCH->setValue(QStringLiteral("UNVAN"),
-                           FDCariBul->isEmpty() ? QString() : textOf(FDCariBul, "UNVAN"));
-    ADOHareketCH->setValue(QStringLiteral("PARABIRIMID"), ProgramInfo.paraBirimInfo.ParaBirimID);
-    ADOHareketCH->setValue(QStringLiteral("TARIH"), QDateTime(platform::clock::today(), QTime(0, 0)));
-    ADOHareketCH->setValue(QStringLiteral("SAAT"), platform::clock::now());
-    for (const char* f : {"ISLEMKODU", "ODEMEKODU", "HAREKETTURKODU"})
-        ADOHareketCH->setValue(QString::fromLatin1(f), 0);
-    for (const char* f : {"BORC", "ALACAK", "TUTAR"})
-        ADOHareketCH->setValue(QString::fromLatin1(f), 0.0);
+    Query& q = *ADOHareketCH;
+    q.append();
+    carihareket::kural6_YeniSatir(q, carihareket::ParaBirimiKaynagi::Varsayilan);
+    carihareket::kural3_RefNo(q);
+    const bool has = !FDCariBul->isEmpty();
+    q.setValue(QStringLiteral("CARIID"), has ? intOf(FDCariBul, "CARIID") : 0);
+    carihareket::kural4_Unvan(q, has ? textOf(FDCariBul, "UNVAN") : QString());
+}
+
+// The account picker in single mode; true with the picker's current row chosen.
+static bool cariSecildi() {
+    if (frmCariSEC1 == nullptr)
+        return false;
+    tfCariInfo info;
+    frmCariSEC1->fnk_CariSEC(QString(), false, info);
+    return frmCariSEC1->cbSecimOK->isChecked() && frmCariSEC1->adoCariSEC->isOpen() &&
+           !frmCariSEC1->adoCariSEC->isEmpty();
 }
 
 void TfrmCariHar_EkleDuzelt::btnCariSecClick() {
-    // PICKER: frmCariSEC1 (fnk_CariSEC, cbSecimOK, adoCariSEC) is not in this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Cari seçim ekranı bu sürümde yok."), DialogType::Warning);
+    if (!ADOHareketCH->isOpen() || !cariSecildi())
+        return;
+    const Query* secim = frmCariSEC1->adoCariSEC;
+    try {
+        if (!editing(ADOHareketCH))
+            ADOHareketCH->edit();
+        ADOHareketCH->setValue(QStringLiteral("CARIID"), intOf(secim, "CARIID"));
+        ADOHareketCH->setValue(QStringLiteral("UNVAN"), textOf(secim, "UNVAN"));
+        if (textOf(ADOHareketCH, "PARABIRIMID").isEmpty()) {
+            ADOHareketCH->setValue(QStringLiteral("PARABIRIMID"), textOf(secim, "JNCBky_PARABIRIMID"));
+            lupPARABIRIMID->setKeyValue(textOf(ADOHareketCH, "PARABIRIMID"));
+            lblParaBirimi->setText(textOf(ADOHareketCH, "PARABIRIMID"));
+        }
+    } catch (const DbError& e) {
+        showDbError(e, ADOHareketCH);
+        return;
+    }
+    loadCari(intOf(ADOHareketCH, "CARIID"));
+    showCari();
+    edtTARIH->setFocus();
 }
 
 void TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick() {
-    // PICKER: frmCariSEC1 (fnk_CariSEC, cbSecimOK, adoCariSEC) is not in this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Cari seçim ekranı bu sürümde yok."), DialogType::Warning);
+    if (!fdqBagliCariHar->isOpen() || !editing(fdqBagliCariHar) || !cariSecildi())
+        return;
+    const Query* secim = frmCariSEC1->adoCariSEC;
+    if (intOf(secim, "CARIID") == intOf(ADOHareketCH, "CARIID")) {
+        platform::dialogs::showMessage(QStringLiteral("VİRMAN YAPILACAK CARİ ile ASIL CARİ FARKLI OLMALI"),
+                                       DialogType::Warning);
+        return;
+    }
+    fdqBagliCariHar->setValue(QStringLiteral("CARIID"), intOf(secim, "CARIID"));
+    fdqBagliCariHar->setValue(QStringLiteral("UNVAN"), textOf(secim, "UNVAN"));
+    edtV_UNVAN->setText(textOf(secim, "UNVAN"));
+}
+
+// The ellipsis numbers an empty document number now, as rule 2 would at posting.
+static void evrakNoVer(Query* row, QLineEdit* editor) {
+    if (!editor->text().trimmed().isEmpty() || !row->isOpen() || (!editing(row) && row->isEmpty()))
+        return;
+    try {
+        if (!editing(row))
+            row->edit();
+        row->setValue(QStringLiteral("EVRAKNO"), QString());
+        carihareket::kural2_EvrakNo(*row);
+        editor->setText(textOf(row, "EVRAKNO"));
+    } catch (const DbError& e) {
+        showDbError(e, row);
+    }
 }
 
 void TfrmCariHar_EkleDuzelt::btnEvrakNoClick() {
-    if (edtEVRAKNO->text().trimmed().isEmpty())
-        edtEVRAKNO->setText(FonkDB->fnk_OtoKodVer(kCounterName, true));
+    evrakNoVer(ADOHareketCH, edtEVRAKNO);
 }
 
 void TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick() {
-    if (edtV_EVRAKNO->text().trimmed().isEmpty())
-        edtV_EVRAKNO->setText(FonkDB->fnk_OtoKodVer(kCounterName, true));
+    evrakNoVer(fdqBagliCariHar, edtV_EVRAKNO);
 }
 
 void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
-    Q_UNUSED(kasaBankaTuru)
-    // CASH-BANK-LIST: the list statement comes from KasaBakiye (not in this build yet).
-    FDKasaBankaList->close();
+    accounts::KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = kasaBankaTuru;
+    accounts::kasaBankaSorguUygula(FDKasaBankaList, accounts::kasaBankaListeSQL(secim));
+    FDKasaBankaList->setConnection(FonkDB->mainConnection());
+    if (!FonkDB->fnk_tblOPEN(FDKasaBankaList))
+        FDKasaBankaList->close();
     lupKASABANKAID->reloadItems();
 }
 
@@ -1113,22 +1166,14 @@ bool TfrmCariHar_EkleDuzelt::prepareCounterRow() {
                 c->edit();
             } else {
                 c->append();
-                // POSTING-RULES: the counter row's defaults come from CariHareketKural.
-                c->setValue(QStringLiteral("CIROANAHAREKETID"), intOf(ADOHareketCH, "CARIHAREKETID"));
-                c->setValue(QStringLiteral("ACIKLAMA"),
-                            QStringLiteral("VİRMAN YAPILDI ") + textOf(ADOHareketCH, "UNVAN"));
-                c->setValue(QStringLiteral("TARIH"), QDateTime(platform::clock::today(), QTime(0, 0)));
-                for (const char* f : {"ISLEMKODU", "ODEMEKODU", "HAREKETTURKODU", "CARIID"})
-                    c->setValue(QString::fromLatin1(f), 0);
-                for (const char* f : {"BORC", "ALACAK", "TUTAR"})
-                    c->setValue(QString::fromLatin1(f), 0.0);
+                c->setValue(QStringLiteral("CARIID"), 0);
+                carihareket::karsiHareketYeniSatir(*c, intOf(ADOHareketCH, "CARIHAREKETID"),
+                                                   textOf(ADOHareketCH, "UNVAN"),
+                                                   textOf(ADOHareketCH, "PARABIRIMID"));
             }
         }
         // Mended: the counter row is in the main row's currency, not the default one.
-        c->setValue(QStringLiteral("PARABIRIMID"), ADOHareketCH->value(QStringLiteral("PARABIRIMID")));
-        c->setValue(QStringLiteral("SAAT"), platform::clock::now());
-        for (const char* f : {"VADEUYARIVER", "GUNONCEUYAR", "TUTAR"})
-            c->setValue(QString::fromLatin1(f), ADOHareketCH->value(QString::fromLatin1(f)));
+        carihareket::karsiHareketKayitOncesi(*c, *ADOHareketCH);
     } catch (const DbError& e) {
         showDbError(e, c);
         return false;
@@ -1155,6 +1200,9 @@ void TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick() {
 }
 
 namespace {
+
+// A failure whose message the query services have shown already.
+struct AlreadyShown {};
 
 // A row in edit as it stood before a save, so that a rolled-back save can put it back in edit
 // unchanged: the numbers drawn inside the transaction are gone with it and are drawn again.
@@ -1211,82 +1259,58 @@ bool TfrmCariHar_EkleDuzelt::saveRows(bool withCounter) {
     Query* failing = ADOHareketCH;
     const int depth = conn->transactionDepth();
     int hareketId = 0;
+    // Back to before the save: the table as it was, the rows in edit as the user left them.
+    const auto undo = [&] {
+        while (conn->transactionDepth() > depth)
+            conn->rollback();
+        putBack(ADOHareketCH, mainState, [this, &mainState] { openHareket(mainState.key); });
+        if (hasCounter || withCounter)
+            putBack(fdqBagliCariHar, counterState, [this, anaIdBefore] { openBagliFor(anaIdBefore); });
+    };
     try {
         conn->beginTransaction();
-        // POSTING-RULES: rules 3, 1, 2, 4, 5 before the post come from CariHareketKural.
-        Query* q = ADOHareketCH;
-        if (textOf(q, "REF_NO").isEmpty())
-            q->setValue(QStringLiteral("REF_NO"), fnk_UniqueId());
-        const double tutar = floatOf(q, "TUTAR");
-        q->setValue(QStringLiteral("BORC"), intOf(q, "ISLEMKODU") == 0 ? tutar : 0.0);
-        q->setValue(QStringLiteral("ALACAK"), intOf(q, "ISLEMKODU") == 0 ? 0.0 : tutar);
-        if (textOf(q, "EVRAKNO").isEmpty())
-            q->setValue(QStringLiteral("EVRAKNO"), FonkDB->fnk_OtoKodVer(kCounterName, true));
-        if (!FDCariBul->isEmpty())
-            q->setValue(QStringLiteral("UNVAN"), textOf(FDCariBul, "UNVAN"));
-        const int odeme = intOf(q, "ODEMEKODU");
-        if (odeme >= 1 && odeme <= 3) {
-            const int kasaId = intOf(q, "KASABANKAID");
-            QString kasaAdi;
-            if (FDKasaBankaList->isOpen() && FDKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaId))
-                kasaAdi = textOf(FDKasaBankaList, "KASABANKAADI");
-            q->setValue(QStringLiteral("KASABANKAADI"), kasaAdi);
-            q->setValue(QStringLiteral("VADETARIHI"), QVariant(QMetaType(QMetaType::QDateTime)));
-        } else {
-            q->setValue(QStringLiteral("KASABANKAID"), 0);
-            q->setValue(QStringLiteral("KASABANKAADI"), QString());
-        }
-        q->post();
-        hareketId = intOf(q, "CARIHAREKETID");
-        // POSTING-RULES: rule 8 comes from CariHareketKural.
-        conn->execute(TFonkDB::fnk_SQL_Suz(
-            QStringLiteral("UPDATE ") + table("CHKart") + QStringLiteral(" SET LastUpdate_Hareket = ") +
-            TFonkDB::fnk_SQLDateToStr(true, platform::clock::now()) + QStringLiteral(" WHERE CARIID = ") +
-            QString::number(intOf(q, "CARIID"))));
+        Query& q = *ADOHareketCH;
+        carihareket::kural3_RefNo(q);
+        carihareket::kural1_BorcAlacak(q);
+        // A counter that failed has said so; the row is not saved without its number.
+        if (!carihareket::kural2_EvrakNo(q))
+            throw AlreadyShown{};
+        carihareket::kural4_Unvan(q, FDCariBul->isEmpty() ? textOf(&q, "UNVAN") : textOf(FDCariBul, "UNVAN"));
+        // The account and its name by the row's own id (the lookup's value), never the list cursor.
+        const int kasaId = intOf(&q, "KASABANKAID");
+        if (!carihareket::kural5_OdemeKodu(q, kasaId, carihareket::kasaBankaAdi(kasaId)))
+            throw DbError(QStringLiteral("HATA: Ödeme yeri seçilmemiş."));
+        q.post();
+        hareketId = intOf(&q, "CARIHAREKETID");
+        if (!carihareket::kural8_SonHareketDamgasi(intOf(&q, "CARIID")))
+            throw AlreadyShown{};
         if (withCounter) {
             failing = fdqBagliCariHar;
-            Query* c = fdqBagliCariHar;
-            // POSTING-RULES: the counter row's rule comes from CariHareketKural.
-            c->setValue(QStringLiteral("CIROANAHAREKETID"), hareketId);
-            c->setValue(QStringLiteral("PARABIRIMID"), q->value(QStringLiteral("PARABIRIMID")));
-            c->setValue(QStringLiteral("SAAT"), platform::clock::now());
-            for (const char* f : {"VADEUYARIVER", "GUNONCEUYAR", "TUTAR"})
-                c->setValue(QString::fromLatin1(f), q->value(QString::fromLatin1(f)));
-            const int islem = intOf(q, "ISLEMKODU") == 0 ? 1 : 0;
-            c->setValue(QStringLiteral("ISLEMKODU"), islem);
-            c->setValue(QStringLiteral("ODEMEKODU"), 0);
-            c->setValue(QStringLiteral("BORC"), islem == 0 ? tutar : 0.0);
-            c->setValue(QStringLiteral("ALACAK"), islem == 0 ? 0.0 : tutar);
-            c->setValue(QStringLiteral("KASABANKAID"), 0);
-            c->setValue(QStringLiteral("KASABANKAADI"), QString());
-            c->setValue(QStringLiteral("ODEMETARIHI"), QVariant(QMetaType(QMetaType::QDateTime)));
-            c->post();
+            Query& c = *fdqBagliCariHar;
+            c.setValue(QStringLiteral("CIROANAHAREKETID"), hareketId);
+            carihareket::karsiHareketKayitOncesi(c, q);
+            c.post();
         } else if (hasCounter) {
             failing = fdqBagliCariHar;
             // The main row is no transfer any more: its counter rows go. The one the form holds is
             // the only row the program ever deletes from the table.
-            conn->execute(TFonkDB::fnk_SQL_Suz(
-                QStringLiteral("UPDATE ") + table("CARIHAREKET") +
-                QStringLiteral(" SET SILINDI = #True WHERE CIROANAHAREKETID = ") +
-                QString::number(hareketId) + QStringLiteral(" AND CIROANAHAREKETID <> 0")));
+            if (!carihareket::karsiHareketleriSil(hareketId))
+                throw AlreadyShown{};
             if (editing(fdqBagliCariHar))
                 fdqBagliCariHar->cancel();
             fdqBagliCariHar->deleteRecord();
         }
         conn->commit();
     } catch (const DbError& e) {
-        while (conn->transactionDepth() > depth)
-            conn->rollback();
-        putBack(ADOHareketCH, mainState, [this, &mainState] { openHareket(mainState.key); });
-        if (hasCounter)
-            putBack(fdqBagliCariHar, counterState, [this, anaIdBefore] { openBagliFor(anaIdBefore); });
+        undo();
         showDbError(e, failing);
         return false;
+    } catch (const AlreadyShown&) {
+        undo();
+        return false;
     }
-    // Rule 7 (event log) after the rows are in.
-    SystemLogInfo = TfrmSystemLOG::logCariHareketKaydedildi(hareketId);
-    if (frmSystemLOG != nullptr)
-        frmSystemLOG->fnk_addEvent(SystemLogInfo);
+    // Rule 7 after the rows are in; a log that cannot be written has been shown and the rows stand.
+    carihareket::kural7_LogYaz(carihareket::kural7_KayitLogu(hareketId));
     return true;
 }
 
@@ -1298,9 +1322,14 @@ void TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick() {
         DialogType::Confirmation, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
     if (!isYes(answer))
         return;
-    // STATEMENT: frmCariHareket's FNK_CariHarDUZELT opens the main row; not in this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Cari hareket ekranı bu sürümde yok."),
-                                   DialogType::Warning);
+    // The statement's edit reuses this form: close it first, then open the main row in it, and keep
+    // what this call returns to its own caller.
+    const int anaId = intOf(fdqAnaCariHarBul, "CARIHAREKETID");
+    reject();
+    const tfCariHarInfo held = m_held;
+    TfrmCariHareket::FNK_CariHarDUZELT(anaId);
+    m_held = held;
+    m_closed = true;
 }
 
 // --- print ---
