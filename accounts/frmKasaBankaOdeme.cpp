@@ -2,6 +2,7 @@
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
+#include "accounts/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
 #include "platform/clock/Clock.h"
@@ -836,8 +837,19 @@ void TfrmKasaBankaOdeme::btnEvrakNoClick() {
 }
 
 void TfrmKasaBankaOdeme::btnCariSecClick() {
-    // The account picker is merged from its own unit next; until then nothing is chosen here.
+    if (frmCariSEC1 != nullptr && adoKBHareket->isOpen()) {
+        tfCariInfo secilen;
+        frmCariSEC1->fnk_CariSEC(QString(), false, secilen);
+        Query* sec = frmCariSEC1->adoCariSEC;
+        if (frmCariSEC1->cbSecimOK->isChecked() && sec != nullptr && sec->isOpen() && !sec->isEmpty()) {
+            const QString unvan = sec->value(QStringLiteral("UNVAN")).toString();
+            platform::dialogs::showMessage(unvan, DialogType::Information);
+            setRowValue(QStringLiteral("CARIID"), fnk_VarToIntDef(sec->value(QStringLiteral("CARIID")), 0));
+            setRowValue(QStringLiteral("UNVAN"), unvan);
+        }
+    }
     cariKartYukle(odemeSatiri().cariID);
+    satirToKontroller();
 }
 
 void TfrmKasaBankaOdeme::btnYazdirClick() {
