@@ -18,6 +18,7 @@
 #include "shell/frmYazdirDizayn.h"
 #include "types/zvk_globals.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
