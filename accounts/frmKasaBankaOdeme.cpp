@@ -578,7 +578,21 @@ bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
     accounts::KasaBankaListeSecim secim;
     secim.kasaBankaTuru = odemeKodu;
     accounts::kasaBankaSorguUygula(adoKasaBankaList, accounts::kasaBankaListeSQL(secim));
-    return FonkDB->fnk_tblOPEN(adoKasaBankaList);
+    if (!FonkDB->fnk_tblOPEN(adoKasaBankaList))
+        return false;
+    // The lookup lists one item per row; its "MEVCUT TUTAR" column reads in the amount format.
+    const int ad = adoKasaBankaList->fieldIndex(QStringLiteral("KASABANKAADI"));
+    const int tutar = adoKasaBankaList->fieldIndex(QStringLiteral("TT_KALANTUTAR"));
+    const int pb = adoKasaBankaList->fieldIndex(QStringLiteral("TT_PARABIRIMID"));
+    for (int i = 0; i < lkpKasaBanka->count() && i < adoKasaBankaList->recordCount(); ++i)
+        lkpKasaBanka->setItemData(
+            i,
+            adoKasaBankaList->cell(i, ad).toString() + QStringLiteral("  ") +
+                platform::locale::formatFloat(tutarFormati(),
+                                              fnk_VarToFloatDef(adoKasaBankaList->cell(i, tutar), 0.0)) +
+                QStringLiteral("  ") + adoKasaBankaList->cell(i, pb).toString(),
+            Qt::ToolTipRole);
+    return true;
 }
 
 QString TfrmKasaBankaOdeme::kartUnvan() const {

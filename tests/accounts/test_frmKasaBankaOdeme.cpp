@@ -273,6 +273,11 @@ TEST_F(KasaBankaOdeme, EachKindOpensWithItsCaptionsAndListsOnlyItsAccountsPerCur
                 bakiye[l->value("TT_PARABIRIMID").toString()] = l->value("TT_KALANTUTAR").toDouble();
         EXPECT_DOUBLE_EQ(bakiye.value("TRY"), 380.0);
         EXPECT_DOUBLE_EQ(bakiye.value("USD"), 40.0);
+        QStringList tips;
+        for (int i = 0; i < f.lkpKasaBanka->count(); ++i)
+            tips << f.lkpKasaBanka->itemData(i, Qt::ToolTipRole).toString();
+        EXPECT_TRUE(tips.contains(QStringLiteral("VADESİZ HESAP  380,00  TRY")))
+            << tips.join("|").toStdString();
     });
 }
 
