@@ -11,6 +11,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
+#include "platform/locale/TurkishNumber.h"
 #include "platform/report/Report.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmAyarlar.h"
@@ -475,13 +476,13 @@ void TfrmKasaBankaOdeme::bindControls() {
             return;
         const QString text = edtTutar->text().trimmed();
         double value = 0.0;
-        if (!text.isEmpty() &&
-            !platform::locale::tryStrToFloat(QString(text).remove(QLatin1Char('.')), value)) {
+        if (!text.isEmpty() && !platform::locale::parseTurkishNumber(text, value)) {
             platform::dialogs::showMessage(QStringLiteral("Geçersiz Tutar Girdiniz."), DialogType::Warning);
             satirToKontroller();
             return;
         }
         setRowValue(QStringLiteral("TUTAR"), value);
+        edtTutar->setText(platform::locale::formatFloat(tutarFormati(), value));
     });
     connect(lkpKasaBanka, &QComboBox::activated, this,
             [this] { setRowValue(QStringLiteral("KASABANKAID"), lkpKasaBanka->keyValue().toInt()); });

@@ -335,11 +335,18 @@ TEST_F(KasaBankaOdeme, EnterMovesThroughTheFieldsAndFromTheAmountToDevam) {
         f.edtUnvan->setFocus();
         QTest::keyClick(f.edtUnvan, Qt::Key_Return);
         EXPECT_EQ(f.focusWidget(), f.btnKaydet);
-        // Text that is no amount is refused and the amount stays.
-        dialogs.records.clear();
-        tutarYaz(f, "on lira");
-        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Geçersiz Tutar Girdiniz.")});
-        EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), 10.0);
+        // Amounts are read the Turkish way; text that is no amount is refused and the amount stays.
+        tutarYaz(f, "-1.234,5");
+        EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), -1234.5);
+        EXPECT_EQ(f.edtTutar->text(), QStringLiteral("-1.234,50"));
+        for (const char* bad : {"on lira", "12.5", "1,2,3"}) {
+            SCOPED_TRACE(bad);
+            dialogs.records.clear();
+            tutarYaz(f, bad);
+            EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Geçersiz Tutar Girdiniz.")});
+            EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), -1234.5);
+            EXPECT_EQ(f.edtTutar->text(), QStringLiteral("-1.234,50"));
+        }
     });
 }
 
