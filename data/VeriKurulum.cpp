@@ -143,6 +143,32 @@ void missingSchema(Connection& work, Connection& schema, int rootId, bool kokDiz
     }
 }
 
+// The indexes the balance, list and picker statements need on the tables of one company period
+// (the schema file describes columns only): movements by account, by cash/bank account and by
+// invoice; cards by code and by title. They change no result. An index that exists already makes its
+// statement fail, which an upgrade ignores as it does for columns; in a new file nothing exists, so
+// there a failure is a real fault.
+void indeksKontrol(Connection& work, const QString& prefix, bool yeniDosya) {
+    static const char* const kIndeksler[][2] = {
+        {"CARIHAREKET", "CARIID"},   {"CARIHAREKET", "KASABANKAID"},
+        {"CARIHAREKET", "FATURAID"}, {"CHKART", "CHKODUTXT"},
+        {"CHKART", "UNVAN"},
+    };
+    const QSet<QString> tables = upperSet(work.tableNames());
+    for (const auto& [table, column] : kIndeksler) {
+        const QString name = asciiUpper(prefix + QLatin1String(table));
+        if (!tables.contains(name) || !upperSet(work.columnNames(name)).contains(QLatin1String(column)))
+            continue;
+        const QString sql = QStringLiteral("CREATE INDEX IX_") + name + QLatin1Char('_') +
+                            QLatin1String(column) + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
+                            QLatin1String(column) + QLatin1Char(')');
+        if (yeniDosya)
+            work.execute(sql);
+        else
+            executeIgnoringFailure(work, sql);
+    }
+}
+
 // ---- the engines ----------------------------------------------------------------------------------
 
 // The Access file dir_veri + dbFileName, built under a pending name beside it.
@@ -494,8 +520,10 @@ bool VeriKurulum::semaVeKayitlar(const SirketBilgileri& sirket, const QString& p
 
     // Every live period of every live company gets its tables.
     for (const auto& [sirketId, periods] : companiesAndPeriods(m_work, prefix)) {
-        for (const int donemId : periods)
+        for (const int donemId : periods) {
             tabloKontrol(rootId, false, periodPrefix(prefix, sirketId, donemId));
+            indeksKontrol(m_work, periodPrefix(prefix, sirketId, donemId), m_ozel);
+        }
     }
     return true;
 }

@@ -206,6 +206,24 @@ protected:
                                    "BAGLISIRKETID=1 and DONEMID=1"));
         DBConnInfo.tabloAdi_SirketDonem = kPrefix;
         SirketDonemTablePrefix = kPrefix;
+        // The session folders (pictures, files, temporary files) under the prefix.
+        tfAktifDizin& d = AktifDizin;
+        d.dir_userDataSirket = d.dir_userData + kPrefix;
+        d.dir_userDataSirket_Resim = d.dir_userDataSirket + QStringLiteral("/resimler/");
+        d.dir_userDataSirket_efatura = d.dir_userDataSirket + QStringLiteral("/e-fatura/");
+        d.dir_userDataSirket_efatura_gelen = d.dir_userDataSirket_efatura + QStringLiteral("gelen/");
+        d.dir_userDataSirket_efatura_giden = d.dir_userDataSirket_efatura + QStringLiteral("giden/");
+        d.dir_userDataSirket_dosyalar = d.dir_userDataSirket + QStringLiteral("/dosyalar/");
+        d.dir_userDataSirket_download = d.dir_userDataSirket + QStringLiteral("/indirilen/");
+        d.dir_userDataSirket_temp = d.dir_userDataSirket + QStringLiteral("/temp/");
+        d.dir_appdataSirket = d.dir_appdata + kPrefix.toLower() + QStringLiteral("data");
+        d.dir_appdataSkin = d.dir_appdataSirket + QStringLiteral("/skin/");
+        d.dir_appdataSkin_edonusum = d.dir_appdataSkin + QStringLiteral("e-donusum/");
+        for (const QString& dir :
+             {d.dir_userDataSirket_Resim, d.dir_userDataSirket_efatura_gelen,
+              d.dir_userDataSirket_efatura_giden, d.dir_userDataSirket_dosyalar,
+              d.dir_userDataSirket_download, d.dir_userDataSirket_temp, d.dir_appdataSkin_edonusum})
+            QDir().mkpath(dir);
     }
 
     void openSession(Query* query, const QString& text) {

@@ -222,6 +222,10 @@ TEST_F(CariBakiye, TextIsTheNeutralDialectWithThePrefixAndTheAccountAsANumber) {
     EXPECT_TRUE(text.contains("(TARIH>=#2031-03-01# AND TARIH<#2031-04-01#)")) << text.toStdString();
     EXPECT_FALSE(text.contains("BETWEEN"));
 
+    EXPECT_EQ(caribakiye::bakiyeTurKosulu("tblCHARBAKIYE"),
+              "tblCHARBAKIYE.HAREKETTURKODU NOT IN (3,7) AND tblCHARBAKIYE.HAREKETTURKODU<100");
+    EXPECT_EQ(text.count(caribakiye::bakiyeTurKosulu()), 4); // the totals and the three date columns
+
     const QString off = cariBakiyeSql(42, false, QDateTime(kBas, QTime(0, 0)), QDateTime(kBit, QTime(0, 0)));
     EXPECT_EQ(off.count(" UNION "), 2);
     EXPECT_FALSE(off.contains("TARIH<"));

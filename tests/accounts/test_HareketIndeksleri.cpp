@@ -1,0 +1,89 @@
+// The indexes of the movement and card tables: made with a new database and by the upgrade of an
+// existing one, once, with the rows untouched.
+
+#include "data/VeriKurulum.h"
+#include "tests/accounts/AccountsFixture.h"
+
+#include <sqlite3.h>
+
+namespace {
+
+using accountstest::AccountsFixture;
+using accountstest::Connection;
+
+const QStringList kBeklenen = {
+    "IX_QB_1_1_CARIHAREKET_CARIID|QB_1_1_CARIHAREKET",
+    "IX_QB_1_1_CARIHAREKET_FATURAID|QB_1_1_CARIHAREKET",
+    "IX_QB_1_1_CARIHAREKET_KASABANKAID|QB_1_1_CARIHAREKET",
+    "IX_QB_1_1_CHKART_CHKODUTXT|QB_1_1_CHKART",
+    "IX_QB_1_1_CHKART_UNVAN|QB_1_1_CHKART",
+};
+
+class HareketIndeksleri : public AccountsFixture {
+protected:
+    // The file's own index list (name|table), read beside the program's connection.
+    QStringList indeksler() {
+        sqlite3* db = nullptr;
+        const QByteArray path = (AktifDizin.dir_veri + accountstest::kDataFile).toUtf8();
+        EXPECT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "SELECT name, tbl_name FROM sqlite_master WHERE type='index' AND name LIKE 'IX\\_%' "
+            "ESCAPE '\\' ORDER BY name",
+            -1, &st, nullptr);
+        QStringList out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))) + '|' +
+                       QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+
+    // The marked start's check on this program folder's database.
+    void upgrade() {
+        const QString schemaFile = AktifDizin.dir_Root + QStringLiteral("db-quilba-opt.fdata");
+        if (!QFile::exists(schemaFile))
+            schemasource::writeSchemaFile(
+                schemaFile, schemasource::parseFile(testenv::sourceDir() +
+                                                    QStringLiteral("/resources/db-quilba-opt.txt")));
+        Connection work;
+        Connection schema;
+        verikurulum::connectSchema(schema);
+        verikurulum::anaVeritabani()->baglan(work);
+        verikurulum::VeriKurulum kurulum(work, schema);
+        verikurulum::SirketBilgileri sirket;
+        sirket.paraBirimId = QStringLiteral("TRY");
+        EXPECT_TRUE(kurulum.semaVeKayitlar(sirket, QStringLiteral("qb_")));
+    }
+};
+
+TEST_F(HareketIndeksleri, NewDatabaseHasTheMovementAndCardIndexes) {
+    EXPECT_EQ(indeksler(), kBeklenen);
+}
+
+TEST_F(HareketIndeksleri, UpgradeAddsMissingIndexesOnceAndKeepsTheRows) {
+    const int cari = addCari("İNDEKSLİ", "C-1");
+    addHareket({.cariId = cari, .borc = 12});
+    for (const QString& entry : kBeklenen.mid(0, 3)) {
+        const QStringList parts = entry.split('|');
+        conn().execute("DROP INDEX " + parts[0] + " ON " + parts[1]);
+    }
+    ASSERT_EQ(indeksler(), kBeklenen.mid(3));
+
+    upgrade();
+    EXPECT_EQ(indeksler(), kBeklenen);
+    upgrade(); // an upgrade of a complete file changes nothing
+    EXPECT_EQ(indeksler(), kBeklenen);
+
+    EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE CARIID=" + QString::number(cari))
+                  .value(0, "N")
+                  .toInt(),
+              1);
+    EXPECT_EQ(sql("SELECT UNVAN FROM qb_1_1_CHKART WHERE CHKODUTXT=\"C-1\"").value(0, "UNVAN").toString(),
+              "İNDEKSLİ");
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
+}
+
+} // namespace
