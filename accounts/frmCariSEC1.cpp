@@ -1,6 +1,7 @@
 #include "accounts/frmCariSEC1.h"
 
 #include "accounts/CariBakiye.h"
+#include "accounts/frmCariEkleDuzelt.h"
 
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
@@ -163,8 +164,8 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     auto* kriterBox = new QVBoxLayout;
     kriterBox->addWidget(new QLabel(QStringLiteral("Arama Kriteri"), this));
     clbAramaKriteri = named(new QListWidget(this), "clbAramaKriteri");
-    for (int i = 0; i < fnk_AramaKriterleri().size(); ++i) {
-        auto* item = new QListWidgetItem(fnk_AramaKriterleri()[i], clbAramaKriteri);
+    for (int i = 0; i < aramaKriterleri().size(); ++i) {
+        auto* item = new QListWidgetItem(aramaKriterleri()[i], clbAramaKriteri);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
     }
@@ -234,7 +235,11 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     // The list. Its calculated fields are filled when it opens, before the grid reads it.
     adoCariSEC = new platform::db::Query(this);
     adoCariSEC->setObjectName(QStringLiteral("adoCariSEC"));
-    connect(adoCariSEC, &platform::db::Query::afterOpen, this, &TfrmCariSEC1::fillCalcFields);
+    adoCariSEC->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
+    adoCariSEC->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
+    adoCariSEC->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    adoCariSEC->addCalculatedField(kSecimField, QMetaType::Bool);
+    adoCariSEC->setOnCalcFields([this](platform::db::Query& q) { adoCariSECCalcFields(q); });
 
     FDMemCari = new platform::db::MemTable(this);
     FDMemCari->setObjectName(QStringLiteral("FDMemCari"));
@@ -292,19 +297,19 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     connect(btnCariEkle, &QToolButton::clicked, this, &TfrmCariSEC1::btnCariEkleClick);
     connect(btnCariDuzelt, &QToolButton::clicked, this, &TfrmCariSEC1::btnCariDuzeltClick);
     connect(btnKapat, &QToolButton::clicked, this, &TfrmCariSEC1::btnKapatClick);
-    connect(btnAra, &QToolButton::clicked, this, &TfrmCariSEC1::fnk_AramaBaslat);
+    connect(btnAra, &QToolButton::clicked, this, &TfrmCariSEC1::aramaBaslat);
     connect(btnSecenekler, &QToolButton::clicked, this, &TfrmCariSEC1::btnSeceneklerClick);
-    connect(cmbCariGrup, &QComboBox::currentIndexChanged, this, &TfrmCariSEC1::fnk_AramaBaslat);
+    connect(cmbCariGrup, &QComboBox::currentIndexChanged, this, &TfrmCariSEC1::aramaBaslat);
     connect(grdCariSEC->table(), &QTableView::doubleClicked, this, &TfrmCariSEC1::btnSecimUygulaClick);
     connect(grdCariSEC->table()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == grdCariSEC->model()->columnOfField(kSecimField))
-            fnk_SecimBaslikTikla();
+            secimBaslikTikla();
     });
 }
 
 TfrmCariSEC1::~TfrmCariSEC1() = default;
 
-const QStringList& TfrmCariSEC1::fnk_AramaKriterleri() {
+const QStringList& TfrmCariSEC1::aramaKriterleri() {
     static const QStringList list{QStringLiteral("Cari Adı/ Ünvan Ara"),
                                   QStringLiteral("Adres Ara"),
                                   QStringLiteral("Cari Kodu Ara"),
@@ -322,7 +327,7 @@ const QStringList& TfrmCariSEC1::fnk_AramaKriterleri() {
     return list;
 }
 
-const QStringList& TfrmCariSEC1::fnk_AramaAlanlari() {
+const QStringList& TfrmCariSEC1::aramaAlanlari() {
     static const QStringList list{
         QStringLiteral("UNVAN"),    QStringLiteral("ADRES1"),   QStringLiteral("CHKODUTXT"),
         QStringLiteral("SEHIR1"),   QStringLiteral("ILCE1"),    QStringLiteral("OzelKod1"),
@@ -332,7 +337,7 @@ const QStringList& TfrmCariSEC1::fnk_AramaAlanlari() {
     return list;
 }
 
-QString TfrmCariSEC1::fnk_CariSECSQL(const Filtre& filtre, Params& params) {
+QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
     params.clear();
     const QString kart = SirketDonemTablePrefix + QStringLiteral("ChKart");
     const QString hareket = SirketDonemTablePrefix + QStringLiteral("CARIHAREKET");
@@ -349,11 +354,6 @@ QString TfrmCariSEC1::fnk_CariSECSQL(const Filtre& filtre, Params& params) {
            QStringLiteral(" as HSB_Borc");
     sql += QStringLiteral(",\r\n") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Alacak")) +
            QStringLiteral(" as HSB_Alacak");
-    // The screen's own fields: the balance columns it calculates and the tick, typed here so the
-    // list carries them; they are filled when it opens and never written back.
-    sql += QStringLiteral(",\r\n #FLOAT as CALC_BORCBAKIYESI, #FLOAT as CALC_ALACAKBAKIYESI,"
-                          " \"-\" as CALC_BAKIYEDURUM, #False as SECIM");
-
     sql += QStringLiteral("\r\nFROM ") + kart + QStringLiteral(" AS tblMAIN LEFT JOIN ") + hareket +
            QStringLiteral(" AS tblCHARBAKIYE ON (tblMAIN.CARIID = tblCHARBAKIYE.CARIID"
                           " AND tblCHARBAKIYE.SILINDI = #False AND tblCHARBAKIYE.HareketTurKodu NOT IN (3,7)"
@@ -367,8 +367,8 @@ QString TfrmCariSEC1::fnk_CariSECSQL(const Filtre& filtre, Params& params) {
     QStringList kosullar;
     if (!filtre.aramaMetni.isEmpty()) {
         for (int k : filtre.kriterler)
-            if (k >= 0 && k < fnk_AramaAlanlari().size())
-                kosullar.append(QStringLiteral("tblMAIN.") + fnk_AramaAlanlari()[k] +
+            if (k >= 0 && k < aramaAlanlari().size())
+                kosullar.append(QStringLiteral("tblMAIN.") + aramaAlanlari()[k] +
                                 QStringLiteral(" LIKE :ARAMA"));
     }
     // No ticked criterion searches nothing rather than leaving an empty "( )" behind.
@@ -416,7 +416,7 @@ QString TfrmCariSEC1::fnk_CariSECSQL(const Filtre& filtre, Params& params) {
     return sql;
 }
 
-TfrmCariSEC1::Filtre TfrmCariSEC1::fnk_Filtre() const {
+TfrmCariSEC1::Filtre TfrmCariSEC1::aramaFiltresi() const {
     Filtre f;
     f.aramaMetni = edtArama->text();
     for (int i = 0; i < clbAramaKriteri->count(); ++i)
@@ -480,7 +480,7 @@ void TfrmCariSEC1::fnk_CariSEC(const QString& vTitle, bool vSecimAcik, tfCariInf
         Fonk->CxIniKaydetYukle(grdCariSEC, kLayoutFile, QStringLiteral("KAYDET"));
 }
 
-void TfrmCariSEC1::fnk_AramaBaslat() {
+void TfrmCariSEC1::aramaBaslat() {
     tmrArama->start();
 }
 
@@ -489,7 +489,7 @@ void TfrmCariSEC1::tmrAramaTimer() {
     if (FonkDB == nullptr)
         return;
     setSecimBaslik(false);
-    const Filtre filtre = fnk_Filtre();
+    const Filtre filtre = aramaFiltresi();
     const WaitCursor cursor;
 
     lblUyari->hide();
@@ -501,19 +501,9 @@ void TfrmCariSEC1::tmrAramaTimer() {
         lblUyari->show();
     }
 
-    // Ticks stay on the accounts that are listed again.
-    m_secimler.clear();
-    if (adoCariSEC->isOpen()) {
-        const int secim = adoCariSEC->fieldIndex(kSecimField);
-        const int cari = adoCariSEC->fieldIndex(QStringLiteral("CARIID"));
-        const int pb = adoCariSEC->fieldIndex(QStringLiteral("JNCBky_PARABIRIMID"));
-        for (int r = 0; r < adoCariSEC->recordCount(); ++r)
-            if (isaretli(adoCariSEC->cell(r, secim)))
-                m_secimler.insert(secimAnahtari(adoCariSEC->cell(r, cari), adoCariSEC->cell(r, pb)));
-    }
-
+    rememberTicks();
     Params params;
-    const QString sql = fnk_CariSECSQL(filtre, params);
+    const QString sql = cariSecSql(filtre, params);
     adoCariSEC->close();
     adoCariSEC->setConnection(FonkDB->mainConnection());
     adoCariSEC->setSql(sql);
@@ -521,25 +511,16 @@ void TfrmCariSEC1::tmrAramaTimer() {
     FonkDB->fnk_tblOPEN(adoCariSEC);
 }
 
-void TfrmCariSEC1::fillCalcFields() {
-    const int borc = adoCariSEC->fieldIndex(QStringLiteral("HSB_Borc"));
-    const int alacak = adoCariSEC->fieldIndex(QStringLiteral("HSB_Alacak"));
-    const int cari = adoCariSEC->fieldIndex(QStringLiteral("CARIID"));
-    const int pb = adoCariSEC->fieldIndex(QStringLiteral("JNCBky_PARABIRIMID"));
-    if (borc < 0 || alacak < 0 || !adoCariSEC->hasField(QStringLiteral("CALC_BAKIYEDURUM")))
-        return;
-    for (int r = 0; r < adoCariSEC->recordCount(); ++r) {
-        const caribakiye::BakiyeAlanlari isaret =
-            caribakiye::bakiyeAlanlari(fnk_VarToFloatDef(adoCariSEC->cell(r, borc), 0.0),
-                                       fnk_VarToFloatDef(adoCariSEC->cell(r, alacak), 0.0));
-        adoCariSEC->setCellValue(r, QStringLiteral("CALC_BORCBAKIYESI"), isaret.CALC_BORCBAKIYE);
-        adoCariSEC->setCellValue(r, QStringLiteral("CALC_ALACAKBAKIYESI"), isaret.CALC_ALACAKBAKIYE);
-        adoCariSEC->setCellValue(r, QStringLiteral("CALC_BAKIYEDURUM"), isaret.CALC_BAKIYEDURUM);
-        const bool ticked =
-            !m_secimler.isEmpty() &&
-            m_secimler.contains(secimAnahtari(adoCariSEC->cell(r, cari), adoCariSEC->cell(r, pb)));
-        adoCariSEC->setCellValue(r, kSecimField, ticked);
-    }
+void TfrmCariSEC1::adoCariSECCalcFields(platform::db::Query& q) {
+    const caribakiye::BakiyeAlanlari isaret =
+        caribakiye::bakiyeAlanlari(fnk_VarToFloatDef(q.value(QStringLiteral("HSB_Borc")), 0.0),
+                                   fnk_VarToFloatDef(q.value(QStringLiteral("HSB_Alacak")), 0.0));
+    q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), isaret.CALC_BORCBAKIYE);
+    q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), isaret.CALC_ALACAKBAKIYE);
+    q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), isaret.CALC_BAKIYEDURUM);
+    q.setValue(kSecimField, !m_secimler.isEmpty() && m_secimler.contains(secimAnahtari(
+                                                         q.value(QStringLiteral("CARIID")),
+                                                         q.value(QStringLiteral("JNCBky_PARABIRIMID")))));
 }
 
 void TfrmCariSEC1::setSecimBaslik(bool isaretli) {
@@ -548,7 +529,7 @@ void TfrmCariSEC1::setSecimBaslik(bool isaretli) {
                                           isaretli ? kBaslikIsaretli : kBaslikBos);
 }
 
-void TfrmCariSEC1::fnk_SecimBaslikTikla() {
+void TfrmCariSEC1::secimBaslikTikla() {
     const bool yeni = !m_basliktaIsaret;
     setSecimBaslik(yeni);
     if (!adoCariSEC->isOpen())
@@ -586,10 +567,26 @@ void TfrmCariSEC1::btnSeceneklerClick() {
     pnlSecenekler->setVisible(pnlSecenekler->isHidden());
 }
 
+// Ticks stay with their account and currency while another search lists other rows, so a tick
+// shows again when its row is listed again.
+void TfrmCariSEC1::rememberTicks() {
+    if (!adoCariSEC->isOpen())
+        return;
+    const int secim = adoCariSEC->fieldIndex(kSecimField);
+    const int cari = adoCariSEC->fieldIndex(QStringLiteral("CARIID"));
+    const int pb = adoCariSEC->fieldIndex(QStringLiteral("JNCBky_PARABIRIMID"));
+    for (int r = 0; r < adoCariSEC->recordCount(); ++r)
+        if (isaretli(adoCariSEC->cell(r, secim)))
+            m_secimler.insert(secimAnahtari(adoCariSEC->cell(r, cari), adoCariSEC->cell(r, pb)));
+        else
+            m_secimler.remove(secimAnahtari(adoCariSEC->cell(r, cari), adoCariSEC->cell(r, pb)));
+}
+
 void TfrmCariSEC1::reloadOn(int cariId) {
     if (cariId <= 0 || FonkDB == nullptr)
         return;
     try {
+        rememberTicks();
         if (adoCariSEC->isOpen())
             FonkDB->fnk_ReLoad_id(adoCariSEC, QStringLiteral("CARIID"), cariId);
         else {
@@ -602,13 +599,19 @@ void TfrmCariSEC1::reloadOn(int cariId) {
 }
 
 void TfrmCariSEC1::btnCariEkleClick() {
-    platform::dialogs::showMessage(QStringLiteral("Cari kartı bu sürümde buradan açılamıyor."),
-                                   platform::dialogs::DialogType::Warning);
+    if (frmCariEkleDuzelt == nullptr)
+        return;
+    tfCariInfo info;
+    frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, info);
+    reloadOn(info.ck_CariID);
 }
 
 void TfrmCariSEC1::btnCariDuzeltClick() {
-    platform::dialogs::showMessage(QStringLiteral("Cari kartı bu sürümde buradan açılamıyor."),
-                                   platform::dialogs::DialogType::Warning);
+    if (frmCariEkleDuzelt == nullptr || !adoCariSEC->isOpen() || adoCariSEC->isEmpty())
+        return;
+    tfCariInfo info;
+    frmCariEkleDuzelt->fnk_ShowForm(adoCariSEC->value(QStringLiteral("CARIID")).toInt(), faitDuzelt, info);
+    reloadOn(info.ck_CariID);
 }
 
 bool TfrmCariSEC1::eventFilter(QObject* watched, QEvent* event) {
@@ -620,7 +623,7 @@ bool TfrmCariSEC1::eventFilter(QObject* watched, QEvent* event) {
                 return true;
             }
         } else if (event->type() == QEvent::KeyRelease) {
-            fnk_AramaBaslat();
+            aramaBaslat();
         }
     } else if (watched == grdCariSEC->table() && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);

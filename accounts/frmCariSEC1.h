@@ -46,13 +46,13 @@ public:
 
     // The search criteria of "Arama Kriteri", in the list's order, and the card column each one
     // searches.
-    static const QStringList& fnk_AramaKriterleri();
-    static const QStringList& fnk_AramaAlanlari();
+    static const QStringList& aramaKriterleri();
+    static const QStringList& aramaAlanlari();
 
     // What the filter controls hold, as typed values.
     struct Filtre {
         QString aramaMetni;
-        QList<int> kriterler; // indexes into fnk_AramaKriterleri()
+        QList<int> kriterler; // indexes into aramaKriterleri()
         bool veyaIle = false; // "VEYA": the criteria joined by OR
         int grupId = 0;       // 0: "Tümü"
         QString paraBirimi;   // empty: every currency
@@ -66,16 +66,16 @@ public:
     };
     // The list statement for the filter, in the neutral dialect, with the typed values as
     // parameters.
-    static QString fnk_CariSECSQL(const Filtre& filtre, platform::db::Params& params);
+    static QString cariSecSql(const Filtre& filtre, platform::db::Params& params);
     // The filter as the controls hold it now.
-    Filtre fnk_Filtre() const;
+    Filtre aramaFiltresi() const;
 
     // The search timer's work: builds the statement from the filter controls and opens the list.
     void tmrAramaTimer();
     // Starts the one-shot search timer (a search button, a key in the search box, a group change).
-    void fnk_AramaBaslat();
+    void aramaBaslat();
     // The tick column's header: flips its state and ticks or unticks every row the grid shows.
-    void fnk_SecimBaslikTikla();
+    void secimBaslikTikla();
     bool secimBaslikIsaretli() const { return m_basliktaIsaret; }
 
     // Tool bar and grid.
@@ -120,12 +120,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void fillCalcFields();
+    void adoCariSECCalcFields(platform::db::Query& q);
     void setSecimBaslik(bool isaretli);
+    void rememberTicks();
     void reloadOn(int cariId);
 
     bool m_basliktaIsaret = false;
-    QSet<QString> m_secimler; // account and currency of the ticks before a new search
+    QSet<QString> m_secimler; // account and currency of every ticked row
 };
 
 inline TfrmCariSEC1* frmCariSEC1 = nullptr;
