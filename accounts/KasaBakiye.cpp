@@ -1,11 +1,10 @@
 #include "accounts/KasaBakiye.h"
 
+#include "accounts/CariBakiye.h"
 #include "data/FonkDB.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
-
-#include <QDateTime>
 
 namespace accounts {
 
@@ -22,10 +21,6 @@ QString prefix() {
     return SirketDonemTablePrefix;
 }
 
-QString kolonListesi(const FieldList& alanlar, const QString& alias) {
-    return fnk_SQLFieldList(alanlar, alias);
-}
-
 // A card column named by a caller's search criterion, in the card's own spelling; throws for any
 // other word, so nothing but a column name ever reaches the statement text.
 QString kartKolonu(const QString& ad) {
@@ -33,10 +28,6 @@ QString kartKolonu(const QString& ad) {
         if (f.name.compare(ad, Qt::CaseInsensitive) == 0)
             return f.name;
     throw platform::Error(QStringLiteral("Kasa/Banka listesinde aranamayan alan: ") + ad);
-}
-
-QString tarihText(const QDate& tarih) {
-    return TFonkDB::fnk_SQLDateToStr(false, QDateTime(tarih, QTime(0, 0)));
 }
 
 // The eight columns of one branch of the cash balance, one pair filled.
@@ -105,7 +96,7 @@ const FieldList& kasaBankaListeAlanlari() {
 KasaBankaSorgu kasaBankaListeSQL(const KasaBankaListeSecim& secim) {
     KasaBankaSorgu out;
     const FieldList& alanlar = secim.tumKartAlanlari ? kasaBankaKartAlanlari() : kasaBankaListeAlanlari();
-    const QString kolonlar = kolonListesi(alanlar, QStringLiteral("tblMAIN"));
+    const QString kolonlar = fnk_SQLFieldList(alanlar, QStringLiteral("tblMAIN"));
 
     QString s = QStringLiteral("SELECT ") + kolonlar +
                 QStringLiteral(",tblKBHareket.[PARABIRIMID] as TT_PARABIRIMID, ");
@@ -182,15 +173,11 @@ QString kasaBakiyeSQL(int kasaBankaID, bool tarihFiltre, const QDate& baslaTarih
     if (!tarihFiltre) {
         dallar.append(dalSQL(kasaBankaID, kAralik, {}));
     } else {
-        // Whole days: the range's last day runs up to the next midnight, so a payment stamped
-        // during the last day is within the range, not after it.
-        const QString basla = tarihText(baslaTarih);
-        const QString sonrakiGun = tarihText(bitisTarih.addDays(1));
-        dallar.append(dalSQL(kasaBankaID, kOnceki, QStringLiteral("ODEMETARIHI<") + basla));
-        dallar.append(dalSQL(kasaBankaID, kSonraki, QStringLiteral("ODEMETARIHI>=") + sonrakiGun));
-        dallar.append(dalSQL(kasaBankaID, kAralik,
-                             QStringLiteral("ODEMETARIHI>=") + basla + QStringLiteral(" AND ODEMETARIHI<") +
-                                 sonrakiGun));
+        // Whole days: a payment stamped during the range's last day is within it, not after it.
+        const QString alan = QStringLiteral("ODEMETARIHI");
+        dallar.append(dalSQL(kasaBankaID, kOnceki, caribakiye::tarihOncesi(alan, baslaTarih)));
+        dallar.append(dalSQL(kasaBankaID, kSonraki, caribakiye::tarihSonrasi(alan, bitisTarih)));
+        dallar.append(dalSQL(kasaBankaID, kAralik, caribakiye::tarihAraligi(alan, baslaTarih, bitisTarih)));
     }
     s += dallar.join(QStringLiteral("UNION  "));
     s += QStringLiteral(") AS KASABANKBKY ");

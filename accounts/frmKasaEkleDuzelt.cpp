@@ -371,13 +371,13 @@ int TfrmKasaEkleDuzelt::fnk_FormShow(int vKasaBankaID, int vKasaBankaTurKodu, tf
     // 5.
     if (!isVisible())
         platform::dialogs::execModal(this);
-    if (!adoKasaBanka->isOpen() || adoKasaBanka->isEmpty())
+    if (!hasRow())
         return 0;
     return fnk_VarToIntDef(adoKasaBanka->value(QStringLiteral("KASABANKAID")), 0);
 }
 
 void TfrmKasaEkleDuzelt::fnk_BakiyeHesapla() {
-    if (FonkDB == nullptr || !adoKasaBanka->isOpen() || adoKasaBanka->isEmpty())
+    if (FonkDB == nullptr || !hasRow())
         return;
     const int id = fnk_VarToIntDef(adoKasaBanka->value(QStringLiteral("KASABANKAID")), 0);
     const QDateTime bugun(platform::clock::today(), QTime(0, 0));
@@ -386,6 +386,12 @@ void TfrmKasaEkleDuzelt::fnk_BakiyeHesapla() {
     adoBakiye->setSql(
         fnk_HSBKasaBakiye(id, m_kasaBankaTuru, false, bugun, bugun, ProgramInfo.paraBirimInfo.ParaBirimID));
     FonkDB->fnk_tblOPEN(adoBakiye);
+}
+
+// The pending new row counts as the card's row before it is posted.
+bool TfrmKasaEkleDuzelt::hasRow() const {
+    return adoKasaBanka->isOpen() &&
+           (adoKasaBanka->state() == Query::State::Insert || !adoKasaBanka->isEmpty());
 }
 
 bool TfrmKasaEkleDuzelt::ensureEditing() {
@@ -406,7 +412,7 @@ bool TfrmKasaEkleDuzelt::ensureEditing() {
 
 void TfrmKasaEkleDuzelt::btnKodVerClick() {
     const QString sayac = fnk_KodSayacAdi(m_kasaBankaTuru);
-    if (sayac.isEmpty() || FonkDB == nullptr || !adoKasaBanka->isOpen() || adoKasaBanka->isEmpty())
+    if (sayac.isEmpty() || FonkDB == nullptr || !hasRow())
         return; // a POS account gets no number
     if (!adoKasaBanka->value(QStringLiteral("KASAKODUTXT")).toString().isEmpty())
         return;
@@ -417,7 +423,7 @@ void TfrmKasaEkleDuzelt::btnKodVerClick() {
 }
 
 void TfrmKasaEkleDuzelt::btnKaydetClick() {
-    if (!adoKasaBanka->isOpen() || adoKasaBanka->isEmpty())
+    if (!hasRow())
         return;
     // Only an empty text is refused: a name of blanks is a name.
     if (adoKasaBanka->value(QStringLiteral("KASABANKAADI")).toString().isEmpty()) {
@@ -519,10 +525,10 @@ void TfrmKasaEkleDuzelt::editorChanged(QWidget* editor) {
 }
 
 void TfrmKasaEkleDuzelt::loadEditors() {
-    const bool hasRow = adoKasaBanka->isOpen() && !adoKasaBanka->isEmpty();
+    const bool row = hasRow();
     m_loading = true;
     for (const Bag& b : m_bags) {
-        const QVariant v = hasRow ? adoKasaBanka->value(b.field) : QVariant();
+        const QVariant v = row ? adoKasaBanka->value(b.field) : QVariant();
         if (auto* check = qobject_cast<QCheckBox*>(b.editor))
             check->setChecked(fnk_VarToIntDef(v, 0) != 0);
         else if (auto* edit = qobject_cast<QLineEdit*>(b.editor))

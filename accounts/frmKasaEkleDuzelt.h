@@ -119,6 +119,7 @@ private:
     void bind(QCheckBox* editor, const QString& field);
     void editorChanged(QWidget* editor);
     void loadEditors();
+    bool hasRow() const;
     bool ensureEditing();
     void kindTabs(int kasaBankaTuru);
     void setBalanceFormats();
