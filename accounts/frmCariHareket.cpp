@@ -501,7 +501,8 @@ void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
                                                {QStringLiteral("VİRMAN - CİRO"), 10}};
     for (int i = 0; i < kinds.size(); ++i) {
         auto* r = new QRadioButton(kinds[i].first, odeme);
-        rgOdemeSekli->addButton(r, kinds[i].second);
+        rgOdemeSekli->addButton(r,
+                                kinds[i].second + 1); // ids from 0: the group gives -1 a meaning of its own
         ol->addWidget(r, i / 2, i % 2);
         r->setChecked(i == 0);
     }
@@ -527,6 +528,7 @@ void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
 
     GridView* g = grdHareket;
     g->model()->setRowEditable([this](int sr) { return inlineEditable(sr); });
+    g->model()->setPostPerCell(false); // debit and credit of a row are checked together
     g->model()->setCellHook([this](int sr, int col, int role) -> QVariant {
         const GridColumn& c = grdHareket->model()->column(col);
         const bool bky = c.fieldName == kBakiye;
@@ -850,7 +852,7 @@ void TfrmCariHareket::btnListeleClick() {
     f.vadeFiltre = grpVadeAralik->isChecked();
     f.vadeBasla = dtVadeBaslangic->date();
     f.vadeBitis = dtVadeBitis->date();
-    f.odemeKodu = rgOdemeSekli->checkedId();
+    f.odemeKodu = rgOdemeSekli->checkedId() - 1;
     const cariHareket::Statement st = cariHareket::movementSQL(f);
     ADOHareketCH->close();
     ADOHareketCH->setConnection(FonkDB->mainConnection());

@@ -2,6 +2,7 @@
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
+#include "accounts/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
 #include "platform/clock/Clock.h"
@@ -10,6 +11,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
+#include "platform/locale/TurkishNumber.h"
 #include "platform/report/Report.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmAyarlar.h"
@@ -17,6 +19,7 @@
 #include "shell/frmYazdirDizayn.h"
 #include "types/zvk_globals.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QFormLayout>
@@ -473,13 +476,13 @@ void TfrmKasaBankaOdeme::bindControls() {
             return;
         const QString text = edtTutar->text().trimmed();
         double value = 0.0;
-        if (!text.isEmpty() &&
-            !platform::locale::tryStrToFloat(QString(text).remove(QLatin1Char('.')), value)) {
+        if (!text.isEmpty() && !platform::locale::parseTurkishNumber(text, value)) {
             platform::dialogs::showMessage(QStringLiteral("Geçersiz Tutar Girdiniz."), DialogType::Warning);
             satirToKontroller();
             return;
         }
         setRowValue(QStringLiteral("TUTAR"), value);
+        edtTutar->setText(platform::locale::formatFloat(tutarFormati(), value));
     });
     connect(lkpKasaBanka, &QComboBox::activated, this,
             [this] { setRowValue(QStringLiteral("KASABANKAID"), lkpKasaBanka->keyValue().toInt()); });
@@ -576,7 +579,21 @@ bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
     accounts::KasaBankaListeSecim secim;
     secim.kasaBankaTuru = odemeKodu;
     accounts::kasaBankaSorguUygula(adoKasaBankaList, accounts::kasaBankaListeSQL(secim));
-    return FonkDB->fnk_tblOPEN(adoKasaBankaList);
+    if (!FonkDB->fnk_tblOPEN(adoKasaBankaList))
+        return false;
+    // The lookup lists one item per row; its "MEVCUT TUTAR" column reads in the amount format.
+    const int ad = adoKasaBankaList->fieldIndex(QStringLiteral("KASABANKAADI"));
+    const int tutar = adoKasaBankaList->fieldIndex(QStringLiteral("TT_KALANTUTAR"));
+    const int pb = adoKasaBankaList->fieldIndex(QStringLiteral("TT_PARABIRIMID"));
+    for (int i = 0; i < lkpKasaBanka->count() && i < adoKasaBankaList->recordCount(); ++i)
+        lkpKasaBanka->setItemData(
+            i,
+            adoKasaBankaList->cell(i, ad).toString() + QStringLiteral("  ") +
+                platform::locale::formatFloat(tutarFormati(),
+                                              fnk_VarToFloatDef(adoKasaBankaList->cell(i, tutar), 0.0)) +
+                QStringLiteral("  ") + adoKasaBankaList->cell(i, pb).toString(),
+            Qt::ToolTipRole);
+    return true;
 }
 
 QString TfrmKasaBankaOdeme::kartUnvan() const {
@@ -836,8 +853,19 @@ void TfrmKasaBankaOdeme::btnEvrakNoClick() {
 }
 
 void TfrmKasaBankaOdeme::btnCariSecClick() {
-    // The account picker is merged from its own unit next; until then nothing is chosen here.
+    if (frmCariSEC1 != nullptr && adoKBHareket->isOpen()) {
+        tfCariInfo secilen;
+        frmCariSEC1->fnk_CariSEC(QString(), false, secilen);
+        Query* sec = frmCariSEC1->adoCariSEC;
+        if (frmCariSEC1->cbSecimOK->isChecked() && sec != nullptr && sec->isOpen() && !sec->isEmpty()) {
+            const QString unvan = sec->value(QStringLiteral("UNVAN")).toString();
+            platform::dialogs::showMessage(unvan, DialogType::Information);
+            setRowValue(QStringLiteral("CARIID"), fnk_VarToIntDef(sec->value(QStringLiteral("CARIID")), 0));
+            setRowValue(QStringLiteral("UNVAN"), unvan);
+        }
+    }
     cariKartYukle(odemeSatiri().cariID);
+    satirToKontroller();
 }
 
 void TfrmKasaBankaOdeme::btnYazdirClick() {

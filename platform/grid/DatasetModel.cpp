@@ -439,7 +439,13 @@ QVariant DatasetModel::cellValue(int sourceRow, int column) const {
     }
     if (!m_query)
         return {};
+    if (m_query->state() == db::Query::State::Edit && sourceRow == m_query->recNo())
+        return m_query->value(m_columns[column].fieldName); // the row being typed into
     return m_query->cell(sourceRow, field);
+}
+
+void DatasetModel::setPostPerCell(bool on) {
+    m_postPerCell = on;
 }
 
 bool DatasetModel::hasInsertRow() const {
@@ -718,6 +724,20 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         emit dataChanged(this->index(index.row(), index.column()), this->index(index.row(), index.column()));
         computeSummaries();
+        return true;
+    }
+    if (!m_postPerCell) { // the row stays in edit until it is left or saved
+        try {
+            if (m_query->recNo() != sr)
+                m_query->setRecNo(sr); // another row being typed into is posted first
+            m_query->edit();
+            m_query->setValue(col.fieldName, stored);
+        } catch (const db::DbError& e) {
+            dialogs::showMessage(e.message(), dialogs::DialogType::Error);
+            return false;
+        }
+        invalidateFind();
+        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
         return true;
     }
     m_inSetData = true;

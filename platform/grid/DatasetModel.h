@@ -101,6 +101,12 @@ public:
     void setSummaryText(int column, const QString& text);
     void clearSummaryText(int column);
 
+    // On (the default) a cell edit of a stored row is posted at once; off, the row stays in edit,
+    // shown as typed, until the grid leaves it or the screen posts it (rules that read the whole
+    // row, such as a debit typed over a credit, see both cells).
+    void setPostPerCell(bool on);
+    bool postPerCell() const { return m_postPerCell; }
+
     // Which stored rows may be typed into (with an editable model); every row when unset.
     void setRowEditable(std::function<bool(int sourceRow)> check);
 
@@ -167,6 +173,7 @@ private:
     bool m_changedInSetData = false;
     CellHook m_cellHook;
     std::function<bool(int)> m_rowEditable;
+    bool m_postPerCell = true;
     std::map<int, QString> m_summaryTexts;
 };
 

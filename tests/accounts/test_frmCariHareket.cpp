@@ -1,0 +1,800 @@
+// The account statement through its real datasets on the test database: the movement list and its
+// filters, the running balance in display order, inline entry, delete and edit by type, the
+// reports and the layout file.
+
+#include "accounts/frmCariHareket.h"
+#include "accounts/frmCariHareketListe.h"
+#include "accounts/frmKasaBankaOdeme.h"
+#include "data/GridStyles.h"
+#include "data/common/zvk_fonk.h"
+#include "platform/grid/DatasetModel.h"
+#include "platform/grid/GridView.h"
+#include "platform/ini/IniFile.h"
+#include "shell/LookupEditors.h"
+#include "shell/frmDovizBirimList.h"
+#include "shell/frmPreview.h"
+#include "shell/frmYazdirDizayn.h"
+#include "tests/accounts/AccountsFixture.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+using namespace accountstest;
+using platform::dialogs::mrNo;
+using platform::dialogs::mrYes;
+using platform::grid::DatasetModel;
+
+class CariHareketTest : public AccountsFixture {
+protected:
+    void SetUp() override {
+        AccountsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        fnk_SetTurkishLocale(); // as the program's start does
+        m_doviz = std::make_unique<TfrmDovizBirimList>();
+        frmDovizBirimList = m_doviz.get();
+        m_yazdir = std::make_unique<TFrmYazdirDizayn>();
+        FrmYazdirDizayn = m_yazdir.get();
+        form = std::make_unique<TfrmCariHareket>();
+        frmCariHareket = form.get();
+    }
+    void TearDown() override {
+        frmCariHareket = nullptr;
+        form.reset();
+        FrmYazdirDizayn = nullptr;
+        m_yazdir.reset();
+        frmDovizBirimList = nullptr;
+        m_doviz.reset();
+        AccountsFixture::TearDown();
+    }
+
+    // The statement of one account as the account list opens it.
+    void ac(int cariId) {
+        form->fnk_ShowForm(cariId, 0, faitDefault);
+        form->fnkAnaCariAc(cariId);
+        form->tmrBakiyeTimer();
+    }
+    void listele() {
+        form->btnListeleClick();
+        form->tmrBakiyeTimer();
+    }
+
+    DatasetModel* model() const { return form->grdHareket->model(); }
+    int storedRows() const { return model()->rowCount() - (model()->insertRow() >= 0 ? 1 : 0); }
+    QString cellText(int row, const QString& field) const {
+        return model()->displayText(row, model()->columnOfField(field));
+    }
+    QString footer(const QString& field) const { return model()->summaryText(model()->columnOfField(field)); }
+    QList<double> bakiyeler() const {
+        QList<double> out;
+        for (int r = 0; r < storedRows(); ++r) {
+            const QVariant v = form->bakiyeOf(r);
+            out.append(v.isNull() ? std::nan("") : v.toDouble());
+        }
+        return out;
+    }
+    QDateTime gun(int d, int h = 0, int m = 0) const { return QDateTime(QDate(2031, 5, d), QTime(h, m)); }
+
+    int hareket(int cari, double borc, double alacak, const QDateTime& tarih,
+                const QString& pb = QStringLiteral("TRY"), Params extra = {}, int tur = 0, int odeme = 0) {
+        Hareket h;
+        h.cariId = cari;
+        h.borc = borc;
+        h.alacak = alacak;
+        h.tarih = tarih;
+        h.paraBirimi = pb;
+        h.extra = extra;
+        h.hareketTuru = tur;
+        h.odemeKodu = odeme;
+        return addHareket(h);
+    }
+    bool silindi(int id) const {
+        return row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id)
+                   .value(0, QStringLiteral("SILINDI"))
+                   .toInt() != 0;
+    }
+
+    std::unique_ptr<TfrmDovizBirimList> m_doviz;
+    std::unique_ptr<TFrmYazdirDizayn> m_yazdir;
+    std::unique_ptr<TfrmCariHareket> form;
+};
+
+bool same(const QList<double>& a, const QList<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (std::isnan(a[i]) != std::isnan(b[i]) || (!std::isnan(a[i]) && std::abs(a[i] - b[i]) > 1e-9))
+            return false;
+    return true;
+}
+
+// ---- running balance -----------------------------------------------------------------------------
+
+TEST_F(CariHareketTest, TheFirstDisplayedRowsCurrencyIsTheStatementsAndOtherCurrenciesKeepNoBalance) {
+    const int cari = addCari(QStringLiteral("ÇİFT DÖVİZ A.Ş."));
+    hareket(cari, 100, 0, gun(1), QStringLiteral("USD"));
+    hareket(cari, 500, 0, gun(2), QStringLiteral("TRY"));
+    hareket(cari, 0, 30, gun(3), QStringLiteral("USD"));
+    hareket(cari, 0, 200, gun(4), QStringLiteral("TRY"));
+    hareket(cari, 0, 100, gun(5), QStringLiteral("USD"));
+    ac(cari);
+    ASSERT_EQ(storedRows(), 5);
+    const double n = std::nan("");
+    EXPECT_TRUE(same(bakiyeler(), {100, n, 70, n, -30}));
+    EXPECT_EQ(form->bakiyeParaBirimi(), QStringLiteral("USD"));
+    EXPECT_TRUE(form->bakiyeTamam());
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("-30,00"));
+    // The debit and credit footers sum every displayed row.
+    EXPECT_EQ(footer(QStringLiteral("BORC")), QStringLiteral("600,00"));
+    EXPECT_EQ(footer(QStringLiteral("ALACAK")), QStringLiteral("330,00"));
+    // BORÇ B. / ALACAK B. split the balance by its side, and a negative balance is red.
+    EXPECT_EQ(cellText(0, QStringLiteral("CALC_BORCB")), QStringLiteral("100,00"));
+    EXPECT_EQ(cellText(4, QStringLiteral("CALC_ALACAKB")), QStringLiteral("30,00"));
+    EXPECT_EQ(cellText(4, QStringLiteral("CALC_BORCB")), QStringLiteral("0,00"));
+    EXPECT_EQ(cellText(1, QStringLiteral("BAKIYE")), QString());
+    const int col = model()->columnOfField(QStringLiteral("BAKIYE"));
+    EXPECT_EQ(model()->data(model()->index(4, col), Qt::ForegroundRole).value<QColor>(),
+              stlcolor_red.textColor);
+    EXPECT_FALSE(model()->data(model()->index(0, col), Qt::ForegroundRole).isValid());
+}
+
+TEST_F(CariHareketTest, SortingTheGridRecountsTheRunningBalanceInTheNewOrder) {
+    const int cari = addCari(QStringLiteral("SIRALAMA LTD"));
+    hareket(cari, 10, 0, gun(1));
+    hareket(cari, 0, 50, gun(2));
+    hareket(cari, 30, 0, gun(3));
+    ac(cari);
+    EXPECT_TRUE(same(bakiyeler(), {10, -40, -10}));
+    model()->sort(model()->columnOfField(QStringLiteral("BORC")), Qt::DescendingOrder);
+    ASSERT_TRUE(form->tmrBakiye->isActive()) << "a new order starts the balance timer";
+    form->tmrBakiyeTimer();
+    EXPECT_TRUE(same(bakiyeler(), {30, 40, -10}));
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("-10,00"));
+}
+
+TEST_F(CariHareketTest, ABalanceThatComesBackToZeroShowsZeroNeverMinusZero) {
+    const int cari = addCari(QStringLiteral("SIFIR BAKİYE"));
+    // 0.3 - 0.1 - 0.2 is a tiny negative number in binary floating point.
+    hareket(cari, 0.3, 0, gun(1));
+    hareket(cari, 0, 0.1, gun(2));
+    hareket(cari, 0, 0.2, gun(3));
+    ac(cari);
+    ASSERT_LT(form->bakiyeToplam(), 0.0);
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("0,00"));
+    EXPECT_EQ(cellText(2, QStringLiteral("BAKIYE")), QStringLiteral("0,00"));
+    EXPECT_EQ(cellText(2, QStringLiteral("CALC_ALACAKB")), QStringLiteral("0,00"));
+    const int col = model()->columnOfField(QStringLiteral("BAKIYE"));
+    EXPECT_FALSE(model()->data(model()->index(2, col), Qt::ForegroundRole).isValid()) << "zero is not red";
+    struct Case {
+        double value;
+        const char* text;
+    };
+    for (const Case& c :
+         {Case{-0.004, "0,00"}, Case{-0.0, "0,00"}, Case{-0.005, "-0,01"}, Case{-1234.5, "-1.234,50"}})
+        EXPECT_EQ(cariHareket::tutarText(QStringLiteral("###,###,##0.00"), c.value),
+                  QString::fromUtf8(c.text))
+            << c.value;
+}
+
+TEST_F(CariHareketTest, APassThatTheRowsChangeUnderShowsNoTotalInsteadOfAPartialOne) {
+    const int cari = addCari(QStringLiteral("UZUN EKSTRE"));
+    conn().beginTransaction();
+    for (int i = 0; i < 1500; ++i)
+        hareket(cari, 1, 0, gun(1 + i % 28));
+    conn().commit();
+    ac(cari);
+    ASSERT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("1.500,00"));
+    // The user sorts while the pass lets the window work: the rows it counted are no longer shown.
+    QTimer::singleShot(0, form.get(), [this] {
+        model()->sort(model()->columnOfField(QStringLiteral("EVRAKNO")), Qt::DescendingOrder);
+    });
+    form->fnk_Bakiye();
+    EXPECT_FALSE(form->bakiyeTamam());
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QString());
+    EXPECT_TRUE(form->bakiyeOf(0).isNull());
+    EXPECT_TRUE(form->tmrBakiye->isActive()) << "the new order is counted next";
+    form->tmrBakiyeTimer();
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("1.500,00"));
+
+    // The pure pass: a read that fails leaves it unfinished.
+    const cariHareket::RunningBalance rb = cariHareket::runningBalance(3, [](int row) {
+        if (row == 2)
+            throw std::runtime_error("okunamadı");
+        return cariHareket::BalanceRow{QStringLiteral("TRY"), 5, 0};
+    });
+    EXPECT_FALSE(rb.ok);
+}
+
+// ---- filters -------------------------------------------------------------------------------------
+
+TEST_F(CariHareketTest, TheListKeepsOnlyTheAccountsLiveMovementsThatMatchEveryFilter) {
+    insert(QStringLiteral("DVZ_PARABIRIMLIST"),
+           {{QStringLiteral("PARABIRIMID"), QStringLiteral("USD")}, {QStringLiteral("AKTIF"), true}});
+    const int cari = addCari(QStringLiteral("FİLTRE TİCARET"));
+    const int diger = addCari(QStringLiteral("BAŞKA CARİ"));
+    const int once = hareket(cari, 1, 0, gun(9, 23, 59), QStringLiteral("TRY"),
+                             {{QStringLiteral("ACIKLAMA"), QStringLiteral("kira")}});
+    const int ilk = hareket(cari, 2, 0, gun(10), QStringLiteral("TRY"),
+                            {{QStringLiteral("ACIKLAMA"), QStringLiteral("KİRA mayıs")}});
+    const int son = hareket(cari, 4, 0, gun(20, 15, 30), QStringLiteral("TRY"),
+                            {{QStringLiteral("ACIKLAMA"), QStringLiteral("elektrik")}});
+    const int sonra = hareket(cari, 8, 0, gun(21), QStringLiteral("TRY"));
+    const int usd = hareket(cari, 16, 0, gun(15), QStringLiteral("USD"));
+    const int kasa = hareket(cari, 0, 32, gun(15), QStringLiteral("TRY"), {}, 0, 1);
+    hareket(diger, 64, 0, gun(15));
+    Hareket sil;
+    sil.cariId = cari;
+    sil.borc = 128;
+    sil.silindi = true;
+    addHareket(sil);
+    for (int tur : {3, 7, 100, 120})
+        hareket(cari, 256, 0, gun(15), QStringLiteral("TRY"), {}, tur);
+
+    ac(cari);
+    const auto ids = [this] {
+        QList<int> out;
+        for (int r = 0; r < storedRows(); ++r)
+            out.append(
+                model()->sourceValue(r, model()->columnOfField(QStringLiteral("CARIHAREKETID"))).toInt());
+        return out;
+    };
+    EXPECT_EQ(ids(), (QList<int>{once, ilk, usd, kasa, son, sonra})) << "by date, then by id";
+
+    struct Case {
+        const char* name;
+        std::function<void()> set;
+        QList<int> expected;
+    };
+    const QList<Case> cases{
+        {"whole days: 15:30 on the last day is in",
+         [this] {
+             form->grpTarihAralik->setChecked(true);
+             form->dtBaslangic->setDate(QDate(2031, 5, 10));
+             form->dtBitis->setDate(QDate(2031, 5, 20));
+         },
+         {ilk, usd, kasa, son}},
+        {"currency",
+         [this] { form->cbParaBirimi->setCurrentIndex(form->cbParaBirimi->findData(QStringLiteral("USD"))); },
+         {usd}},
+        {"description, Turkish casing",
+         [this] { form->edtAciklamaAra->setText(QStringLiteral("kira")); },
+         {once, ilk}},
+        {"payment code", [this] { form->rgOdemeSekli->button(1 + 1)->setChecked(true); }, {kasa}},
+    };
+    for (const Case& c : cases) {
+        form->grpTarihAralik->setChecked(false);
+        form->cbParaBirimi->setCurrentIndex(0);
+        form->edtAciklamaAra->clear();
+        form->rgOdemeSekli->button(-1 + 1)->setChecked(true);
+        c.set();
+        listele();
+        EXPECT_EQ(ids(), c.expected) << c.name;
+    }
+}
+
+TEST_F(CariHareketTest, TheRangeLeavesTheTotalsOnEveryDateAndTheReconciliationUpToItsEnd) {
+    const int cari = addCari(QStringLiteral("MUTABAKAT"));
+    hareket(cari, 100, 0, gun(1));
+    hareket(cari, 0, 40, gun(10, 15, 30));
+    hareket(cari, 500, 0, gun(25));
+    ac(cari);
+    form->grpTarihAralik->setChecked(true);
+    form->dtBaslangic->setDate(QDate(2031, 5, 5));
+    form->dtBitis->setDate(QDate(2031, 5, 10));
+    listele();
+    EXPECT_EQ(storedRows(), 1);
+    Query* b = form->hsbCariBakiye;
+    ASSERT_TRUE(b->isOpen());
+    ASSERT_EQ(b->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(b->value(QStringLiteral("TOP_BORC")).toDouble(), 600.0);
+    EXPECT_DOUBLE_EQ(b->value(QStringLiteral("CALC_MTBKT_BAKIYE")).toDouble(), 60.0);
+    EXPECT_EQ(b->value(QStringLiteral("CALC_MTBKT_BAKIYEDURUM")).toString(), QStringLiteral("BORÇLU"));
+    EXPECT_EQ(form->lblBorcBakiye->text(), QStringLiteral("560,00"));
+    EXPECT_EQ(form->lblDurum->text(), QStringLiteral("BORÇLU TRY"));
+}
+
+TEST_F(CariHareketTest, ThePaneSearchesAccountsAndCountsOnlyTheDefaultCurrencyInItsBalanceWord) {
+    const int borclu = addCari(QStringLiteral("ALFA BORÇLU"));
+    const int alacakli = addCari(QStringLiteral("BETA ALACAKLI"));
+    const int dolar = addCari(QStringLiteral("GAMA DOLAR"));
+    const int eski = addCari(QStringLiteral("DELTA ESKİ"), {}, QStringLiteral("TRY"),
+                             {{QStringLiteral("ESKICARI"), true}});
+    hareket(borclu, 50, 0, gun(1));
+    hareket(alacakli, 0, 50, gun(1));
+    hareket(dolar, 0, 70, gun(1), QStringLiteral("USD"));
+    hareket(eski, 5, 0, gun(1));
+    form->fnk_ShowForm(0);
+    const auto pane = [this] {
+        form->tmrAramaTimer();
+        QStringList out;
+        for (int r = 0; r < form->fdAnaCariKart->recordCount(); ++r)
+            out.append(form->fdAnaCariKart->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("UNVAN")))
+                           .toString() +
+                       QLatin1Char('=') +
+                       form->fdAnaCariKart
+                           ->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("CALC_BAKIYEDURUM")))
+                           .toString());
+        return out;
+    };
+    EXPECT_EQ(pane(),
+              (QStringList{QStringLiteral("ALFA BORÇLU=BORÇLU"), QStringLiteral("BETA ALACAKLI=ALACAKLI"),
+                           QStringLiteral("GAMA DOLAR=-")}));
+    struct Case {
+        int durum;
+        QStringList expected;
+    };
+    for (const Case& c :
+         {Case{1, {QStringLiteral("ALFA BORÇLU=BORÇLU")}},
+          Case{2, {QStringLiteral("BETA ALACAKLI=ALACAKLI")}}, Case{3, {QStringLiteral("GAMA DOLAR=-")}},
+          Case{4, {QStringLiteral("ALFA BORÇLU=BORÇLU"), QStringLiteral("BETA ALACAKLI=ALACAKLI")}}}) {
+        form->cbBakiyeDurum->setCurrentIndex(c.durum);
+        EXPECT_EQ(pane(), c.expected) << c.durum;
+    }
+    form->cbBakiyeDurum->setCurrentIndex(0);
+    form->chkEskiCari->setChecked(true);
+    EXPECT_EQ(pane(), QStringList{QStringLiteral("DELTA ESKİ=BORÇLU")});
+    form->chkEskiCari->setChecked(false);
+    form->edtArama->setText(QStringLiteral("beta"));
+    EXPECT_EQ(pane(), QStringList{QStringLiteral("BETA ALACAKLI=ALACAKLI")});
+    // The pane's current account is the one loaded.
+    EXPECT_EQ(form->lblUnvan->text(), QStringLiteral("BETA ALACAKLI"));
+}
+
+// ---- inline entry --------------------------------------------------------------------------------
+
+TEST_F(CariHareketTest, AnAccountWithoutMovementsOffersOneRowAndTypingPostsItByTheInlineRules) {
+    struct Case {
+        double borc;
+        double alacak;
+        int islemKodu;
+        double tutar;
+    };
+    for (const Case& c : {Case{125.5, 0, 0, 125.5}, Case{0, 40, 1, 40}}) {
+        const int cari =
+            addCari(QStringLiteral("SATIR GİRİŞİ %1").arg(c.islemKodu), {}, QStringLiteral("EUR"));
+        ac(cari);
+        const int insert = model()->insertRow();
+        ASSERT_EQ(insert, 0) << "one empty row ready for typing";
+        ASSERT_EQ(storedRows(), 0);
+        if (c.borc != 0) {
+            ASSERT_TRUE(model()->setData(
+                model()->index(insert, model()->columnOfField(QStringLiteral("BORC"))), c.borc));
+        }
+        if (c.alacak != 0) {
+            ASSERT_TRUE(model()->setData(
+                model()->index(insert, model()->columnOfField(QStringLiteral("ALACAK"))), c.alacak));
+        }
+        dialogs.records.clear();
+        form->btnKaydetClick();
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Kaydetme işlemi başarıyla gerçekleşti")});
+        const RecordSet rs =
+            sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE CARIID=") + QString::number(cari));
+        ASSERT_EQ(rs.rows.size(), 1);
+        EXPECT_EQ(rs.value(0, QStringLiteral("ISLEMKODU")).toInt(), c.islemKodu);
+        EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("TUTAR")).toDouble(), c.tutar);
+        EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("BORC")).toDouble() +
+                             rs.value(0, QStringLiteral("ALACAK")).toDouble(),
+                         c.tutar);
+        EXPECT_EQ(rs.value(0, QStringLiteral("PARABIRIMID")).toString(), QStringLiteral("EUR"))
+            << "the card's currency";
+        EXPECT_EQ(rs.value(0, QStringLiteral("UNVAN")).toString(),
+                  QStringLiteral("SATIR GİRİŞİ %1").arg(c.islemKodu));
+        EXPECT_EQ(rs.value(0, QStringLiteral("HAREKETTURKODU")).toInt(), 0);
+        EXPECT_FALSE(rs.value(0, QStringLiteral("EVRAKNO")).toString().isEmpty());
+        EXPECT_FALSE(rs.value(0, QStringLiteral("REF_NO")).toString().isEmpty());
+        EXPECT_EQ(rs.value(0, QStringLiteral("TARIH")).toDateTime(), QDateTime(kSimdi.date(), QTime(0, 0)));
+        const RecordSet log = logRows();
+        ASSERT_FALSE(log.rows.isEmpty());
+        EXPECT_EQ(log.value(log.rows.size() - 1, QStringLiteral("ACIKLAMA")).toString(),
+                  rs.value(0, QStringLiteral("CARIHAREKETID")).toString() +
+                      QStringLiteral(" Nolu Cari Hareket Kaydedildi "));
+        form->tmrBakiyeTimer();
+        EXPECT_EQ(footer(QStringLiteral("BAKIYE")),
+                  c.islemKodu == 0 ? QStringLiteral("125,50") : QStringLiteral("-40,00"));
+    }
+}
+
+TEST_F(CariHareketTest, TheInlineGridRefusesAZeroAmountOrBothAmountsAndSaysNoSuccess) {
+    const int cari = addCari(QStringLiteral("RET CARİ"));
+    struct Case {
+        double borc;
+        double alacak;
+        const char* message;
+    };
+    for (const Case& c : {Case{0, 0, "Tutar Sıfır Girdiniz."},
+                          Case{10, 5, "Borç ve Alacak birlikte girilemez.\rTutarı yalnız birine girin."}}) {
+        ac(cari);
+        ASSERT_GE(model()->insertRow(), 0);
+        const int insert = model()->insertRow();
+        model()->setData(model()->index(insert, model()->columnOfField(QStringLiteral("ACIKLAMA"))),
+                         QStringLiteral("deneme"));
+        if (c.borc != 0) {
+            model()->setData(model()->index(insert, model()->columnOfField(QStringLiteral("BORC"))), c.borc);
+        }
+        if (c.alacak != 0) {
+            model()->setData(model()->index(insert, model()->columnOfField(QStringLiteral("ALACAK"))),
+                             c.alacak);
+        }
+        dialogs.records.clear();
+        form->btnKaydetClick();
+        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(c.message)});
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET"))
+                      .value(0, QStringLiteral("N"))
+                      .toInt(),
+                  0);
+        EXPECT_EQ(form->ADOHareketCH->state(), Query::State::Insert) << "what was typed stays for correction";
+        form->ADOHareketCH->cancel();
+    }
+}
+
+TEST_F(CariHareketTest, ANewRowTakesTheDefaultCurrencyWhenTheCardHasNone) {
+    const int cari = addCari(QStringLiteral("PARASIZ KART"), {}, QString());
+    ac(cari);
+    ASSERT_GE(model()->insertRow(), 0);
+    EXPECT_EQ(form->ADOHareketCH->value(QStringLiteral("PARABIRIMID")).toString(), QStringLiteral("TRY"));
+    // Rows that are not plain type-0 movements take no typing.
+    form->ADOHareketCH->cancel();
+    const int fatura = hareket(cari, 10, 0, gun(1), QStringLiteral("TRY"), {}, 2);
+    const int odeme =
+        hareket(cari, 0, 10, gun(2), QStringLiteral("TRY"), {{QStringLiteral("BAGLI_ODENENFATURAID"), 7}});
+    const int duz = hareket(cari, 0, 10, gun(3));
+    listele();
+    const int borcCol = model()->columnOfField(QStringLiteral("BORC"));
+    QMap<int, bool> editable;
+    for (int r = 0; r < storedRows(); ++r)
+        editable[model()->sourceValue(r, model()->columnOfField(QStringLiteral("CARIHAREKETID"))).toInt()] =
+            model()->flags(model()->index(r, borcCol)) & Qt::ItemIsEditable;
+    EXPECT_FALSE(editable.value(fatura));
+    EXPECT_FALSE(editable.value(odeme));
+    EXPECT_TRUE(editable.value(duz));
+    // An existing row edited in the grid goes through the same rules: credit typed over a debit.
+    const int r = storedRows() - 1;
+    ASSERT_TRUE(model()->setData(model()->index(r, model()->columnOfField(QStringLiteral("ALACAK"))), 0.0));
+    ASSERT_TRUE(model()->setData(model()->index(r, borcCol), 25.0));
+    form->btnKaydetClick();
+    const RecordSet rs = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), duz);
+    EXPECT_EQ(rs.value(0, QStringLiteral("ISLEMKODU")).toInt(), 0);
+    EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("TUTAR")).toDouble(), 25.0);
+}
+
+// ---- delete and edit by type ---------------------------------------------------------------------
+
+TEST_F(CariHareketTest, DeleteAsksOrRefusesByTypeAndOnlyEvetDeletes) {
+    const int cari = addCari(QStringLiteral("SİLME TİCARET"));
+    struct Case {
+        const char* name;
+        int tur;
+        int odeme;
+        Params extra;
+        int answer; // -1: no question expected
+        QStringList messages;
+        bool deleted;
+        bool logged;
+    };
+    const QString soru0 = QStringLiteral("Borç Alacak işlemini \rSİLMEK İSTİYOR MUSUNUZ?.");
+    const QList<Case> cases{
+        {"open account, Evet", 0, 0, {}, mrYes, {soru0}, true, true},
+        {"open account, Hayır", 0, 0, {}, mrNo, {soru0}, false, false},
+        {"open account, closed without an answer", 0, 0, {}, 2, {soru0}, false, false},
+        {"cash",
+         0,
+         1,
+         {},
+         mrYes,
+         {QStringLiteral("KASA TAHSİLAT/TEDİYE işlemini \rSİLMEK İSTİYOR MUSUNUZ?.")},
+         true,
+         true},
+        {"bank",
+         0,
+         2,
+         {},
+         mrYes,
+         {QStringLiteral("BANKA TAHSİLAT/TEDİYE işlemini \rSİLMEK İSTİYOR MUSUNUZ?.")},
+         true,
+         true},
+        {"card",
+         0,
+         3,
+         {},
+         mrYes,
+         {QStringLiteral("KREDİ KARTI TAHSİLAT/TEDİYE işlemini \rSİLMEK İSTİYOR MUSUNUZ?.")},
+         true,
+         true},
+        {"transfer counter row",
+         0,
+         0,
+         {{QStringLiteral("CIROANAHAREKETID"), 99}},
+         -1,
+         {QStringLiteral(
+             "VİRMAN/CİRO bağlantısı yapılmış. Ana Kaydı düzelterek virman bağlantısını koparın")},
+         false,
+         false},
+        {"transfer main row",
+         0,
+         10,
+         {},
+         -1,
+         {QStringLiteral("VİRMAN/CİRO bağlantısı yapılmış. Bu Kaydı düzelterek virman bağlantısını koparın")},
+         false,
+         false},
+        {"invoice payment",
+         0,
+         1,
+         {{QStringLiteral("BAGLI_ODENENFATURAID"), 5}},
+         -1,
+         {cariHareket::faturaOdemeMesaji()},
+         false,
+         false},
+        {"note", 4, 0, {}, mrYes, {QStringLiteral("SENET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r")}, true, false},
+        {"endorsed note",
+         4,
+         10,
+         {},
+         mrYes,
+         {QStringLiteral("SENET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r"),
+          QStringLiteral("CİRO SENET SİLİNEMEZ. CİRO BAĞLANTISINI KOPARIN")},
+         false,
+         false},
+        {"staff",
+         50,
+         0,
+         {},
+         mrYes,
+         {QStringLiteral("PERSONEL HAREKET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.")},
+         true,
+         false},
+        {"cheque", 5, 0, {}, -1, {}, false, false},
+        {"invoice posting", 2, 0, {}, -1, {}, false, false},
+    };
+    for (const Case& c : cases) {
+        const int id = hareket(cari, 10, 0, gun(1), QStringLiteral("TRY"), c.extra, c.tur, c.odeme);
+        Query q;
+        q.setConnection(&conn());
+        q.setSql(QStringLiteral("SELECT CARIHAREKETID FROM qb_1_1_CARIHAREKET WHERE CARIHAREKETID=") +
+                 QString::number(id));
+        q.open();
+        const int logsBefore = static_cast<int>(logRows().rows.size());
+        dialogs.records.clear();
+        dialogs.answers.clear();
+        if (c.answer >= 0)
+            dialogs.answers.enqueue(c.answer);
+        EXPECT_EQ(TfrmCariHareket::FNK_CariHarSil(&q), 0);
+        EXPECT_EQ(dialogs.messages(), c.messages) << c.name;
+        EXPECT_EQ(silindi(id), c.deleted) << c.name;
+        EXPECT_EQ(static_cast<int>(logRows().rows.size()) - logsBefore, c.logged ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(CariHareketTest, DeletingAStockRowFlagsItsStockRowTooAndTheStatementReloads) {
+    const int cari = addCari(QStringLiteral("STOK CARİ"));
+    conn().execute(QStringLiteral("INSERT INTO qb_1_1_STOKHAREKET (SILINDI) VALUES (0)"));
+    const int stok = conn().lastInsertId().toInt();
+    const int id = hareket(cari, 10, 0, gun(1), QStringLiteral("TRY"),
+                           {{QStringLiteral("BAGLI_CARIHAREKETID"), stok}}, 1);
+    const int kalan = hareket(cari, 3, 0, gun(2));
+    ac(cari);
+    form->ADOHareketCH->locate(QStringLiteral("CARIHAREKETID"), id);
+    dialogs.answers.enqueue(mrYes);
+    form->btnKayitSilClick();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("STOK ALIŞ SATIŞ işlemini SİLMEK İSTİYOR MUSUNUZ?.\r")});
+    EXPECT_TRUE(silindi(id));
+    EXPECT_EQ(row(QStringLiteral("STOKHAREKET"), QStringLiteral("STOKHAREKETID"), stok)
+                      .value(0, QStringLiteral("SILINDI"))
+                      .toInt() != 0,
+              true);
+    EXPECT_EQ(storedRows(), 1);
+    EXPECT_EQ(model()->sourceValue(0, model()->columnOfField(QStringLiteral("CARIHAREKETID"))).toInt(),
+              kalan);
+    form->tmrBakiyeTimer();
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("3,00"));
+}
+
+TEST_F(CariHareketTest, EditAsksOrTellsByTypeAndChangesNothingItDoesNotOpen) {
+    const int cari = addCari(QStringLiteral("DÜZELT CARİ"));
+    struct Case {
+        const char* name;
+        int tur;
+        Params extra;
+        QStringList messages;
+    };
+    const QList<Case> cases{
+        {"invoice payment",
+         0,
+         {{QStringLiteral("BAGLI_ODENENFATURAID"), 3}},
+         {cariHareket::faturaOdemeMesaji()}},
+        {"invoice posting", 2, {}, {QStringLiteral(" FATURA KAYDINI DÜZELTMEK İSTİYOR MUSUNUZ?.\r")}},
+        {"retail sale", 6, {}, {QStringLiteral("Perakende Satış Düzelt")}},
+        {"production", 9, {}, {QStringLiteral("ÜRETİM İŞLEMİNİ DÜZELTMEK İSTİYOR MUSUNUZ?.\r")}},
+        {"linked stock row",
+         1,
+         {{QStringLiteral("BAGLI_CARIHAREKETID"), 4}},
+         {QStringLiteral("Bu hareket kaydı başka bir hareket kaydına bağlı işlem görüyor")}},
+        {"note", 4, {}, {}},
+    };
+    for (const Case& c : cases) {
+        const int id = hareket(cari, 10, 0, gun(1), QStringLiteral("TRY"), c.extra, c.tur);
+        const RecordSet before = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id);
+        dialogs.records.clear();
+        dialogs.answers.enqueue(mrYes);
+        TfrmCariHareket::FNK_CariHarDUZELT(id);
+        dialogs.answers.clear();
+        EXPECT_EQ(dialogs.messages(), c.messages) << c.name;
+        EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id).rows[0].toList(),
+                  before.rows[0].toList())
+            << c.name;
+    }
+    // No row: nothing at all.
+    dialogs.records.clear();
+    TfrmCariHareket::FNK_CariHarDUZELT(987654);
+    EXPECT_TRUE(dialogs.records.isEmpty());
+}
+
+// ---- reports, export, layout, edition ------------------------------------------------------------
+
+TEST_F(CariHareketTest, EveryReportPrintsTheStatementWithItsVariablesIntoThePreview) {
+    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("cari"));
+    for (const cariHareket::RaporTanim& r : cariHareket::raporlar())
+        ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + r.sablon,
+                                AktifDizin.dir_Yazdir + r.sablon))
+            << r.sablon.toStdString();
+    const int cari = addCari(QStringLiteral("RAPOR TİCARET"));
+    const int fatura = 41;
+    hareket(cari, 150, 0, gun(3), QStringLiteral("TRY"),
+            {{QStringLiteral("ACIKLAMA"), QStringLiteral("mal satışı")},
+             {QStringLiteral("BAGLI_FATURAID"), fatura}});
+    hareket(cari, 0, 50, gun(12), QStringLiteral("TRY"),
+            {{QStringLiteral("ACIKLAMA"), QStringLiteral("tahsilat")}});
+    hareket(cari, 0, 0, gun(3), QStringLiteral("TRY"),
+            {{QStringLiteral("FATURAID"), fatura}, {QStringLiteral("STOKADI"), QStringLiteral("VİDA M8")}},
+            3);
+    ac(cari);
+    form->grpTarihAralik->setChecked(true);
+    form->dtBaslangic->setDate(QDate(2031, 5, 1));
+    form->dtBitis->setDate(QDate(2031, 5, 31));
+    listele();
+
+    QStringList texts;
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+            for (int i = 0; i < p->pageCount(); ++i)
+                texts += p->report().pageTexts(i);
+        return 1;
+    };
+    for (const QString& menu : TfrmCariHareket::raporMenuleri()) {
+        texts.clear();
+        dialogs.records.clear();
+        form->fnk_RaporYazdir(menu);
+        const QString all = texts.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains(QStringLiteral("RAPOR TİCARET"))) << menu.toStdString() << "\n"
+                                                                   << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("01.05.2031")))
+            << menu.toStdString() << ": the date range variable";
+        if (menu != QLatin1String("Cari Mutabakat Formu")) {
+            EXPECT_TRUE(all.contains(QStringLiteral("150,00"))) << menu.toStdString();
+            EXPECT_TRUE(all.contains(QStringLiteral("tahsilat"))) << menu.toStdString();
+        } else {
+            EXPECT_TRUE(all.contains(QStringLiteral("100,00"))) << "the reconciliation balance";
+        }
+        if (menu.contains(QStringLiteral("Ayrıntılı"))) {
+            EXPECT_TRUE(all.contains(QStringLiteral("VİDA M8")))
+                << menu.toStdString() << ": the invoice lines";
+        }
+        if (menu.contains(QStringLiteral("Borç Alacak"))) {
+            EXPECT_TRUE(all.contains(QStringLiteral("100,00")))
+                << menu.toStdString() << ": the running balance";
+        }
+        EXPECT_TRUE(form->ADOHareketCH->filter().isEmpty() && !form->ADOHareketCH->filtered())
+            << "the grid filter is taken off after the report";
+    }
+    // The reconciliation needs the range.
+    form->grpTarihAralik->setChecked(false);
+    dialogs.records.clear();
+    texts.clear();
+    form->fnk_RaporYazdir(QStringLiteral("Cari Mutabakat Formu"));
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{QStringLiteral(
+            "Kayıt Aralığı Seçilmemiş.\rArama > Tarih Filtreleme > Kayıt Tarih Aralığını işaretleyin")});
+    EXPECT_TRUE(texts.isEmpty());
+}
+
+TEST_F(CariHareketTest, TheReportVariablesFollowTheDateTickAndTheFamily) {
+    const QDate a(2031, 3, 1), b(2031, 3, 31);
+    const auto text = [](const QList<cariHareket::RaporDegisken>& vars) {
+        QStringList out;
+        for (const auto& v : vars)
+            out.append(v.name + QLatin1Char('=') + v.expression);
+        return out;
+    };
+    EXPECT_EQ(
+        text(cariHareket::raporDegiskenleri(true, a, b, false, QStringLiteral("USD"), QStringLiteral("TRY"))),
+        (QStringList{QStringLiteral("TarihFiltreOK='OK'"), QStringLiteral("TarihBasla='01.03.2031'"),
+                     QStringLiteral("TarihBitis='31.03.2031'"), QStringLiteral("ParaBirimID='USD'")}));
+    EXPECT_EQ(
+        text(cariHareket::raporDegiskenleri(true, a, b, true, QStringLiteral("USD"), QStringLiteral("TRY"))),
+        (QStringList{QStringLiteral("TarihFiltreOK='OK'"), QStringLiteral("TarihBasla='01.03.2031 '"),
+                     QStringLiteral("TarihBitis='31.03.2031 '")}));
+    for (bool family : {false, true})
+        EXPECT_EQ(text(cariHareket::raporDegiskenleri(false, a, b, family, QStringLiteral("USD"),
+                                                      QStringLiteral("TRY"))),
+                  (QStringList{QStringLiteral("TarihFiltreOK=''"), QStringLiteral("TarihBasla=''"),
+                               QStringLiteral("TarihBitis=''"), QStringLiteral("ParaBirimID='TRY'")}));
+}
+
+TEST_F(CariHareketTest, ClosingStoresTheLayoutAndForgetsTheAccountAndTheEditionHidesTheCashItem) {
+    const int cari = addCari(QStringLiteral("YERLEŞİM"));
+    ProgramInfo.programID = QStringLiteral("Pendra4");
+    ac(cari);
+    EXPECT_FALSE(form->mnuKasaTahsilatEkle->isVisible());
+    EXPECT_TRUE(form->mnuBorcAlacakEkle->isVisible());
+    EXPECT_FALSE(form->pnlCariListe->isVisibleTo(form.get())) << "an account given: no pane";
+    EXPECT_EQ(form->aktifCariID(), cari);
+    form->grdHareket->setColumnWidth(form->grdHareket->model()->columnOfField(QStringLiteral("ACIKLAMA")),
+                                     333);
+    form->close();
+    EXPECT_EQ(form->aktifCariID(), 0);
+    EXPECT_FALSE(form->shownOnce());
+    const QString file = AktifDizin.dir_iniFile + QStringLiteral("cari-hareketler.ini");
+    ASSERT_TRUE(QFile::exists(file));
+    // A new showing restores it.
+    TfrmCariHareket other;
+    other.fnk_ShowForm(cari);
+    EXPECT_EQ(
+        other.grdHareket->columnWidth(other.grdHareket->model()->columnOfField(QStringLiteral("ACIKLAMA"))),
+        333);
+    ProgramInfo.programID = QStringLiteral("Pendra5");
+    other.btnAyarUygula();
+    EXPECT_TRUE(other.mnuKasaTahsilatEkle->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(CariHareketTest, ACollectionAddedFromTheToolbarMenuIsListedAndCountedAtOnce) {
+    const int cari = addCari(QStringLiteral("TAHSİLAT MÜŞTERİSİ"));
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    hareket(cari, 200, 0, gun(1));
+    ac(cari);
+    ASSERT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("200,00"));
+    dialogs.onModal = [&](QDialog* d) {
+        auto* f = qobject_cast<TfrmKasaBankaOdeme*>(d);
+        if (f == nullptr)
+            return 2;
+        // As the user picks, types and clicks.
+        f->lkpKasaBanka->setKeyValue(kasa);
+        emit f->lkpKasaBanka->activated(f->lkpKasaBanka->currentIndex());
+        f->edtTutar->setText(QStringLiteral("75"));
+        emit f->edtTutar->editingFinished();
+        f->rbIslemTuru1->click();
+        f->btnDevamClick();
+        f->btnKaydetClick();
+        return 1;
+    };
+    form->mnuKasaTahsilatEkle->trigger();
+    dialogs.onModal = nullptr;
+    ASSERT_EQ(storedRows(), 2) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    const int id = form->ADOHareketCH->value(QStringLiteral("CARIHAREKETID")).toInt();
+    const RecordSet rs = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id);
+    EXPECT_EQ(rs.value(0, QStringLiteral("KASABANKAID")).toInt(), kasa) << "the new row is the current one";
+    ASSERT_TRUE(form->tmrBakiye->isActive());
+    form->tmrBakiyeTimer();
+    EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("125,00"));
+}
+
+} // namespace
