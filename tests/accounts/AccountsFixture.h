@@ -74,6 +74,25 @@ inline void programKlasoru(const QString& folder) {
     MainTablePrefix = QStringLiteral("qb_");
 }
 
+// A temporary folder on the memory file system when there is one: the creation runs some hundred
+// schema statements and a test a few dozen inserts, each one a synced write, which a disk makes
+// many times slower.
+inline QString hizliGeciciKlasor(const QString& ad) {
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString root = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return root + QLatin1Char('/') + ad + QStringLiteral("-XXXXXX");
+}
+
+// The program folder of one test (path() ends with "/").
+class ProgramFolder {
+public:
+    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    QString file(const QString& relative) const { return path() + relative; }
+
+private:
+    QTemporaryDir m_dir{hizliGeciciKlasor(QStringLiteral("pendra-prog"))};
+};
+
 // The database made once per binary: the main file and the event-log file in a folder of their own.
 class Sablon {
 public:
@@ -87,6 +106,10 @@ public:
 
 private:
     Sablon() {
+        if (!m_dir.isValid()) {
+            hata = QStringLiteral("no temporary folder: ") + m_dir.errorString();
+            return;
+        }
         const QString folder = m_dir.path() + QLatin1Char('/');
         platform::clock::setNow([] { return kSimdi; });
         programKlasoru(folder);
@@ -124,14 +147,7 @@ private:
         platform::clock::reset();
         resetGlobals();
     }
-    // Creation runs some hundred schema statements, each one a synced write: on a memory file
-    // system it takes a second instead of many.
-    static QString sablonYeri() {
-        const QFileInfo shm(QStringLiteral("/dev/shm"));
-        const QString root = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-        return root + QStringLiteral("/pendra-sablon-XXXXXX");
-    }
-    QTemporaryDir m_dir{sablonYeri()};
+    QTemporaryDir m_dir{hizliGeciciKlasor(QStringLiteral("pendra-sablon"))};
 };
 
 class AccountsFixture : public ::testing::Test {
@@ -323,7 +339,7 @@ protected:
         return log.executeQuery(QStringLiteral("select * from system_log order by LOGID"));
     }
 
-    testenv::ProgramFolder prog;
+    ProgramFolder prog;
     platform::dialogs::ScriptedDialogs dialogs;
     int adminId = 0;
     std::unique_ptr<TfrmData> m_data;
