@@ -3,6 +3,8 @@
 // creation fills the folder record the others use), the data module second.
 
 #include "accounts/frmCariEkleDuzelt.h"
+#include "accounts/frmKasaEkleDuzelt.h"
+#include "accounts/frmKasaSEC.h"
 #include "data/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
@@ -80,6 +82,8 @@ void createForms() {
     frmLogin = own(new TfrmLogin(), "frmLogin");                                              // 18
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
+    frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
+    frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
     frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
 

@@ -1,0 +1,68 @@
+#pragma once
+// The cash/bank picker: lists the accounts of one kind with their list balance (in, out, left) per
+// currency, searchable by name or code, filtered by currency and old accounts, and returns the id of
+// the highlighted row when it closes, whichever button closed it.
+
+#include <QDialog>
+#include <QString>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::grid {
+class GridView;
+}
+
+class TfrmKasaSEC : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmKasaSEC(QWidget* parent = nullptr);
+    ~TfrmKasaSEC() override;
+
+    // formAdi "Kasa", "Banka" or "Pos": sets the kind, title and layout, searches, shows the list
+    // modally and returns the KASABANKAID of the highlighted row (0 when the list is empty or
+    // could not be read). The search text, criterion, currency and old-account box are kept
+    // between openings.
+    int fnk_ShowForm(const QString& formAdi);
+
+    // The search (button, and every key released in the search text).
+    void btnAraClick();
+    // " SEÇİMİ UYGULA " and "  KAPAT  ": both only close the dialog.
+    void btnSecimUygulaClick();
+    void btnKapatClick();
+
+    // The kind of the list (the hidden choice's item index: 1 cash, 2 bank, 3 POS).
+    int kasaBankaTuru() const;
+    // KASABANKAID of the highlighted row; 0 when there is none.
+    int seciliKasaBankaID() const;
+
+    QLabel* lblBaslik = nullptr;
+    QLineEdit* EdtAraBul = nullptr;
+    QToolButton* btnAra = nullptr;
+    QComboBox* lbox_AramaKriter = nullptr;   // "Ada Göre Ara" / "Koda Göre Ara"
+    QComboBox* lbox_parabirimlist = nullptr; // "TÜMÜ" ("-") and the currencies
+    QCheckBox* CBEskiCariGoster = nullptr;   // "Eski Kasa Banka Kartlarını Göster"
+    QComboBox* rdOdemeTuru = nullptr;        // hidden: the kind as item index
+    QToolButton* btnSecimUygula = nullptr;
+    QToolButton* btnKapat = nullptr;
+    platform::grid::GridView* grdKasaBankaList = nullptr;
+    platform::db::Query* adoKasaBankaList = nullptr; // one row per account and currency
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void applyFormats();
+    void buildColumns(const QString& amountFormat);
+
+    bool m_columnsBuilt = false;
+    QString m_amountFormat;
+};
+
+inline TfrmKasaSEC* frmKasaSEC = nullptr;
