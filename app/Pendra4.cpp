@@ -3,6 +3,8 @@
 // creation fills the folder record the others use), the data module second.
 
 #include "accounts/frmCariEkleDuzelt.h"
+#include "accounts/frmCariSEC1.h"
+#include "accounts/frmKasaBankaOdeme.h"
 #include "accounts/frmKasaEkleDuzelt.h"
 #include "accounts/frmKasaSEC.h"
 #include "data/Fonk.h"
@@ -82,6 +84,8 @@ void createForms() {
     frmLogin = own(new TfrmLogin(), "frmLogin");                                              // 18
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
+    frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
+    frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");                   // 22
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
     frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50

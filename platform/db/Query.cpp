@@ -420,6 +420,18 @@ void Query::setValue(const QString& field, const QVariant& value) {
         m_changed[index] = !sameValue(m_buffer[index], m_data.rows.value(m_row, index));
 }
 
+void Query::setCellValue(int row, const QString& field, const QVariant& value) {
+    requireActive();
+    const int index = requireField(field);
+    if (row < 0 || row >= m_data.rows.size())
+        throw DbError(QStringLiteral("%1: %2. kayıt yok.").arg(who()).arg(row + 1));
+    QList<QVariant> values = m_data.rows[row].toList();
+    values[index] = value;
+    m_data.rows.replace(row, values);
+    if (m_state == State::Edit && row == m_row)
+        m_buffer[index] = value;
+}
+
 // --- write-back --------------------------------------------------------------------------------
 
 void Query::append() {

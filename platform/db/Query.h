@@ -85,6 +85,10 @@ public:
     QVariant cell(int row, int field) const;
     // Makes a row current as navigation does (pending changes are posted first).
     void setRecNo(int row);
+    // Sets a stored cell in place, never written back: for the screen's own fields of a list (a
+    // tick, a calculated column) that are no column of any table. Throws DbError for an unknown
+    // field or a row out of range.
+    void setCellValue(int row, const QString& field, const QVariant& value);
 
     // The dataset's filter text, filtered flag and sort order, set by the grid's filter hand-over.
     // Navigation and recordCount() still see every row; platform::db::DatasetView reads the rows

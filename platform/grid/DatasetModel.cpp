@@ -610,6 +610,17 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
                                          current.typeId() == stored.typeId() && current == stored) ||
                                             (db::isNullCell(current) && db::isNullCell(stored)))
         return true;
+    if (col.clientOnly) {
+        try {
+            m_query->setCellValue(sr, col.fieldName, stored);
+        } catch (const db::DbError& e) {
+            dialogs::showMessage(e.message(), dialogs::DialogType::Error);
+            return false;
+        }
+        emit dataChanged(this->index(index.row(), index.column()), this->index(index.row(), index.column()));
+        computeSummaries();
+        return true;
+    }
     m_inSetData = true;
     m_changedInSetData = false;
     bool ok = false;

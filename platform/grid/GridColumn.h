@@ -31,6 +31,9 @@ struct GridColumn {
     bool filtering = true;   // may carry a condition of the grid filter
     bool sorting = true;     // a header click sorts on it
     bool readOnly = false;
+    // The value lives in the dataset only (a tick of a picker): a cell edit sets it in place and
+    // is never posted.
+    bool clientOnly = false;
     SummaryKind summary = SummaryKind::None;
     QString summaryFormat; // footer number format; the display format when empty
 };

@@ -69,6 +69,12 @@ protected:
         bind("carihar_dekont", "HAR");
         bind("carilst1_carikart", "LISTE");
         bind("carilst1_ctopbakiye", "TOPBKY");
+        table("KBHAR",
+              "TARIH DATETIME, ODEMETARIHI DATETIME, EVRAKNO VARCHAR(20), KASABANKAADI VARCHAR(70), "
+              "ACIKLAMA VARCHAR(100), TUTAR FLOAT, PARABIRIMID VARCHAR(5)",
+              "#2024-03-01#, #2024-03-02#, 'K-5', 'MERKEZ KASA', 'Kira tahsilatı', 1500, 'TL'");
+        bind("kbhar_dekonthar", "KBHAR");
+        bind("kbhar_dekontcari", "KART");
     }
     void TearDown() override {
         for (const QString& name : m_queries.keys())

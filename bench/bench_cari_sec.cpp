@@ -1,0 +1,365 @@
+// The account picker's search over 10,000 accounts with 1,000,000 movements, run as the picker runs
+// it (the statement built from the filter controls, fnk_tblOPEN with its translation and Jet rewrite,
+// the sign and tick fields of every row, the grid following the list), against the same statement
+// written by hand for SQLite on the same file. Two searches: the one the picker runs when it opens
+// (no text: every account, the first 500 in title order) and a Turkish text typed in lower case over
+// two criteria joined with VEYA. Each iteration runs both sides, in turn first; the counters give
+// the median of each side and their ratio.
+//
+// The data takes a while to write, so it is written once into bench-data/ beside this program (under
+// a pending name, renamed when complete) and reused by later runs.
+
+#include "accounts/frmCariSEC1.h"
+#include "data/FonkDB.h"
+#include "platform/db/Connection.h"
+#include "platform/db/JetCollation.h"
+#include "platform/db/JetDate.h"
+#include "platform/db/Query.h"
+#include "types/zvk_globals.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using platform::db::Connection;
+using platform::db::Params;
+using Clock = std::chrono::steady_clock;
+
+namespace {
+
+constexpr int kCariler = 10000;
+constexpr int kHareketler = 1000000;
+const QDate kFirstDay(2030, 1, 1);
+const QString kPrefix = QStringLiteral("QB_1_1_");
+
+QString connStr(const QString& path) {
+    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
+           QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
+}
+
+// The card, group and movement columns the picker reads, typed as the schema file types them, with
+// the indexes of the schema upgrade.
+void createTables(Connection& conn) {
+    const auto table = [&](const QString& name, const QString& key, const QStringList& columns) {
+        conn.execute(QStringLiteral("CREATE TABLE ") + kPrefix + name + QStringLiteral(" (FRMID integer)"));
+        conn.execute(QStringLiteral("ALTER TABLE ") + kPrefix + name + QStringLiteral(" ADD ") + key +
+                     QStringLiteral(" int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "));
+        for (const QString& c : columns)
+            conn.execute(QStringLiteral("ALTER TABLE ") + kPrefix + name + QStringLiteral(" ADD ") + c);
+    };
+    QStringList kart;
+    for (const char* c : {"ADI", "SOYADI", "OZELKOD1", "OZELKOD2", "OZELKOD3", "HIZMETNO", "MERSISNO",
+                          "TICSICILNO", "POSTAKODU"})
+        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(50)");
+    for (const char* c : {"ADRES1", "UNVAN", "EKACIKLAMA"})
+        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(225)");
+    for (const char* c : {"SEHIR1", "ILCE1", "CHKODUTXT"})
+        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(70)");
+    for (const char* c : {"TEL1", "TEL2", "TEL3", "TEL4"})
+        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(20)");
+    kart << QStringLiteral("VERGIDAIRESI VARCHAR(50)") << QStringLiteral("VERGINO VARCHAR(50)")
+         << QStringLiteral("TCKIMLIK VARCHAR(25)") << QStringLiteral("YETKILI VARCHAR(100)")
+         << QStringLiteral("EPOSTA VARCHAR(100)") << QStringLiteral("URLRESIM1 VARCHAR(250)")
+         << QStringLiteral("WEBSITESI VARCHAR(150)") << QStringLiteral("BANKAADI_SUBE VARCHAR(100)")
+         << QStringLiteral("BANKA_IBAN VARCHAR(30)") << QStringLiteral("BANKA_HESAPNO VARCHAR(30)")
+         << QStringLiteral("GRUP_ID1 INT") << QStringLiteral("ANACARIID INT")
+         << QStringLiteral("CARI_ICON_INDEX INT") << QStringLiteral("CARIHESAPTURID INT DEFAULT 0")
+         << QStringLiteral("ESKICARI BIT DEFAULT 0") << QStringLiteral("SIKKULLANILAN BIT DEFAULT 0")
+         << QStringLiteral("DEVIRCARIHESABI BIT DEFAULT 0") << QStringLiteral("SILINDI BIT DEFAULT 0");
+    table(QStringLiteral("CHKART"), QStringLiteral("CARIID"), kart);
+    table(QStringLiteral("GRUPLAR"), QStringLiteral("GRUP_ID"),
+          {QStringLiteral("GRUP_TURKODU VARCHAR(50)"), QStringLiteral("GRUPADI VARCHAR(100)"),
+           QStringLiteral("SILINDI BIT DEFAULT 0")});
+    table(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"),
+          {QStringLiteral("ALACAK FLOAT DEFAULT 0"), QStringLiteral("BORC FLOAT DEFAULT 0"),
+           QStringLiteral("CARIID INT DEFAULT 0"), QStringLiteral("HAREKETTURKODU INT"),
+           QStringLiteral("ODEMEKODU INT DEFAULT 0"), QStringLiteral("PARABIRIMID NVARCHAR(20)"),
+           QStringLiteral("SILINDI BIT DEFAULT 0"), QStringLiteral("TARIH DATETIME"),
+           QStringLiteral("TUTAR FLOAT")});
+    for (const char* ix : {"CARIHAREKET (CARIID)", "CHKART (CHKODUTXT)", "CHKART (UNVAN)"}) {
+        const QString on = QLatin1String(ix);
+        const QString name = on.left(on.indexOf(QLatin1Char(' '))) + QLatin1Char('_') +
+                             on.mid(on.indexOf(QLatin1Char('(')) + 1).chopped(1);
+        conn.execute(QStringLiteral("CREATE INDEX IX_") + kPrefix + name + QStringLiteral(" ON ") + kPrefix +
+                     on);
+    }
+}
+
+void fill(Connection& conn) {
+    static const char* const kSehirler[] = {"İSTANBUL", "ŞİŞLİ", "ANKARA", "İZMİR",
+                                            "BURSA",    "IĞDIR", "ÇORUM",  "MUĞLA"};
+    static const char* const kAdlar[] = {"GIDA",    "YAPI", "ŞİŞECAM", "ELEKTRİK",
+                                         "TEKSTİL", "IŞIK", "ÖZTÜRK",  "ÇELİK"};
+    static const int kTurler[] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 50, 100};
+    conn.beginTransaction();
+    for (int g = 1; g <= 5; ++g)
+        conn.execute(QStringLiteral("INSERT INTO ") + kPrefix +
+                         QStringLiteral("GRUPLAR (GRUP_TURKODU, GRUPADI) VALUES ('CariGrup_1', :ADI)"),
+                     Params{{QStringLiteral("ADI"), QStringLiteral("GRUP %1").arg(g)}});
+    Params p;
+    for (int i = 0; i < kCariler; ++i) {
+        p.set(QStringLiteral("UNVAN"), QStringLiteral("%1 %2 LTD")
+                                           .arg(QString::fromUtf8(kAdlar[(i * 7) % 8]))
+                                           .arg(i, 5, 10, QLatin1Char('0')));
+        p.set(QStringLiteral("CHKODUTXT"), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')));
+        p.set(QStringLiteral("SEHIR1"), QString::fromUtf8(kSehirler[i % 8]));
+        p.set(QStringLiteral("ADRES1"), QStringLiteral("Cumhuriyet Cad. No %1").arg(i % 200));
+        p.set(QStringLiteral("VERGINO"), QString::number(1000000000LL + i * 37));
+        p.set(QStringLiteral("GRUP_ID1"), 1 + i % 5);
+        p.set(QStringLiteral("ESKICARI"), i % 50 == 0);
+        p.set(QStringLiteral("CARIHESAPTURID"), i % 97 == 0 ? 1 : 0);
+        conn.execute(
+            QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("CHKART (UNVAN, CHKODUTXT, SEHIR1, ADRES1, VERGINO, GRUP_ID1, ESKICARI, "
+                               "CARIHESAPTURID) VALUES (:UNVAN, :CHKODUTXT, :SEHIR1, :ADRES1, :VERGINO, "
+                               ":GRUP_ID1, :ESKICARI, :CARIHESAPTURID)"),
+            p);
+    }
+    p.clear();
+    for (int i = 0; i < kHareketler; ++i) {
+        const bool credit = i % 3 == 0;
+        const double amount = 10.0 + (i % 997) * 0.25;
+        p.set(QStringLiteral("CARIID"), 1 + static_cast<int>((static_cast<qint64>(i) * 7919) % kCariler));
+        p.set(QStringLiteral("BORC"), credit ? 0.0 : amount);
+        p.set(QStringLiteral("ALACAK"), credit ? amount : 0.0);
+        p.set(QStringLiteral("TUTAR"), amount);
+        p.set(QStringLiteral("HAREKETTURKODU"), kTurler[i % 13]);
+        p.set(QStringLiteral("ODEMEKODU"), i % 7 == 0 ? 1 : 0);
+        p.set(QStringLiteral("PARABIRIMID"), i % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("TRY"));
+        p.set(QStringLiteral("SILINDI"), i % 101 == 0);
+        p.set(QStringLiteral("TARIH"), QDateTime(kFirstDay.addDays(i % 730), QTime((i * 7) % 24, 0)));
+        conn.execute(
+            QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("CARIHAREKET (CARIID, BORC, ALACAK, TUTAR, HAREKETTURKODU, ODEMEKODU, "
+                               "PARABIRIMID, SILINDI, TARIH) VALUES (:CARIID, :BORC, :ALACAK, :TUTAR, "
+                               ":HAREKETTURKODU, :ODEMEKODU, :PARABIRIMID, :SILINDI, :TARIH)"),
+            p);
+    }
+    conn.commit();
+}
+
+// bench-data/cari-sec-1.fdb beside the program, written on the first run.
+const QString& filledFile() {
+    static const QString path = [] {
+        const QString folder =
+            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() +
+            QStringLiteral("/bench-data");
+        QDir().mkpath(folder);
+        const QString file = folder + QStringLiteral("/cari-sec-1.fdb");
+        if (QFileInfo::exists(file))
+            return file;
+        const QString pending = file + QStringLiteral(".yaziliyor");
+        QFile::remove(pending);
+        std::fprintf(stderr, "writing %s (once)...\n", qPrintable(file));
+        Connection::createJetDatabase(connStr(pending));
+        {
+            Connection conn;
+            conn.setConnectionString(connStr(pending));
+            conn.open();
+            createTables(conn);
+            fill(conn);
+        }
+        if (!QFile::rename(pending, file))
+            std::abort();
+        return file;
+    }();
+    return path;
+}
+
+struct Sonuc {
+    int rows = 0;
+    double sum = 0.0; // of the sums, to compare the two sides
+    qint64 ids = 0;   // of the account ids
+};
+
+// The same statement as one would write it for SQLite: Jet's True is -1, the text's collation and
+// LIKE are the engine's (registered on the handle, as the file's columns declare them).
+QByteArray rawSql(bool withText) {
+    QStringList cols;
+    for (const char* c :
+         {"GRUP_ID1",  "CARIID",   "UNVAN",          "ADRES1",        "SEHIR1",        "ILCE1",
+          "CHKODUTXT", "TEL1",     "TEL2",           "TEL3",          "TEL4",          "VERGIDAIRESI",
+          "VERGINO",   "TCKIMLIK", "CARIHESAPTURID", "ESKICARI",      "SIKKULLANILAN", "CARI_ICON_INDEX",
+          "ANACARIID", "YETKILI",  "SILINDI",        "URLRESIM1",     "OZELKOD1",      "OZELKOD2",
+          "OZELKOD3",  "EPOSTA",   "EKACIKLAMA",     "MERSISNO",      "HIZMETNO",      "TICSICILNO",
+          "WEBSITESI", "ADI",      "SOYADI",         "BANKAADI_SUBE", "BANKA_IBAN",    "BANKA_HESAPNO",
+          "POSTAKODU"})
+        cols << QStringLiteral("m.") + QLatin1String(c);
+    const QString list = cols.join(QStringLiteral(", "));
+    QString sql =
+        QStringLiteral("SELECT ") + list +
+        QStringLiteral(", h.PARABIRIMID AS JNCBky_PARABIRIMID, (SELECT GRUPADI FROM QB_1_1_GRUPLAR WHERE "
+                       "GRUP_ID = m.GRUP_ID1 AND GRUP_TURKODU = 'CariGrup_1') AS HSB_GRUPADI, "
+                       "COALESCE(SUM(h.BORC), 0.0) AS HSB_Borc, COALESCE(SUM(h.ALACAK), 0.0) AS HSB_Alacak "
+                       "FROM QB_1_1_CHKART AS m LEFT JOIN QB_1_1_CARIHAREKET AS h ON m.CARIID = h.CARIID "
+                       "AND h.SILINDI = 0 AND h.HAREKETTURKODU NOT IN (3,7) AND h.HAREKETTURKODU < 100 "
+                       "WHERE m.CARIHESAPTURID = 0 AND m.SILINDI <> -1");
+    if (withText)
+        sql += QStringLiteral(" AND (m.UNVAN LIKE ?1 OR m.SEHIR1 LIKE ?1)");
+    sql += QStringLiteral(" AND m.ESKICARI = 0 AND m.DEVIRCARIHESABI = 0 GROUP BY h.PARABIRIMID, ") + list +
+           QStringLiteral(" ORDER BY m.UNVAN ASC LIMIT 500");
+    return sql.toUtf8();
+}
+
+Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
+        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
+        std::abort();
+    }
+    const QByteArray pattern = (QLatin1Char('%') + text + QLatin1Char('%')).toUtf8();
+    if (!text.isEmpty())
+        sqlite3_bind_text(st, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    Sonuc r;
+    const int n = sqlite3_column_count(st);
+    std::vector<QVariant> row(n);
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        // Every cell read as the list holds it: texts as QString, numbers as numbers.
+        for (int c = 0; c < n; ++c) {
+            switch (sqlite3_column_type(st, c)) {
+            case SQLITE_INTEGER:
+                row[c] = sqlite3_column_int64(st, c);
+                break;
+            case SQLITE_FLOAT:
+                row[c] = sqlite3_column_double(st, c);
+                break;
+            case SQLITE_TEXT:
+                row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                           sqlite3_column_bytes(st, c));
+                break;
+            default:
+                row[c] = QVariant();
+            }
+        }
+        const double borc = row[n - 2].toDouble();
+        const double alacak = row[n - 1].toDouble();
+        const double d = borc - alacak;
+        const QString durum = d > 0   ? QStringLiteral("BORÇLU")
+                              : d < 0 ? QStringLiteral("ALACAKLI")
+                                      : QStringLiteral("-");
+        benchmark::DoNotOptimize(durum);
+        ++r.rows;
+        r.sum += borc + alacak;
+        r.ids += row[1].toLongLong();
+    }
+    sqlite3_finalize(st);
+    return r;
+}
+
+// The picker's side: its search as the timer runs it, on the form itself.
+Sonuc runProgram(TfrmCariSEC1& form) {
+    form.tmrAramaTimer();
+    platform::db::Query* q = form.adoCariSEC;
+    Sonuc r;
+    if (!q->isOpen())
+        std::abort();
+    const int borc = q->fieldIndex(QStringLiteral("HSB_Borc"));
+    const int alacak = q->fieldIndex(QStringLiteral("HSB_Alacak"));
+    const int cari = q->fieldIndex(QStringLiteral("CARIID"));
+    for (int row = 0; row < q->recordCount(); ++row) {
+        ++r.rows;
+        r.sum += q->cell(row, borc).toDouble() + q->cell(row, alacak).toDouble();
+        r.ids += q->cell(row, cari).toLongLong();
+    }
+    return r;
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t n = v.size();
+    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+void ratio(benchmark::State& state, const QString& text) {
+    DBConnInfo.Db_Type = QStringLiteral("Access");
+    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
+    Connection conn;
+    conn.setConnectionString(connStr(filledFile()));
+    conn.open();
+    TFonkDB fonk(&conn);
+    FonkDB = &fonk;
+    TfrmCariSEC1 form;
+    form.edtArama->setText(text);
+    for (int i = 0; i < form.clbAramaKriteri->count(); ++i)
+        form.clbAramaKriteri->item(i)->setCheckState(i == 0 || i == 3 ? Qt::Checked : Qt::Unchecked);
+    form.cmbSorguKosulu->setCurrentIndex(1); // VEYA
+
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(filledFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
+        std::abort();
+    platform::db::jet::registerTurkishText(db);
+    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr); // the engine's page cache
+    const QByteArray raw = rawSql(!text.isEmpty());
+
+    std::vector<double> program;
+    std::vector<double> hand;
+    bool programFirst = true;
+    for (auto _ : state) {
+        Sonuc a;
+        Sonuc b;
+        const auto time = [](std::vector<double>& into, auto run) {
+            const auto t0 = Clock::now();
+            run();
+            into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+        };
+        if (programFirst) {
+            time(program, [&] { a = runProgram(form); });
+            time(hand, [&] { b = runRaw(db, raw, text); });
+        } else {
+            time(hand, [&] { b = runRaw(db, raw, text); });
+            time(program, [&] { a = runProgram(form); });
+        }
+        programFirst = !programFirst;
+        if (a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
+            std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum))
+            state.SkipWithError("the picker and the hand-written statement disagree");
+    }
+    sqlite3_close(db);
+    FonkDB = nullptr;
+    const double pm = median(program);
+    const double hm = median(hand);
+    state.counters["program_median_ms"] = pm;
+    state.counters["raw_median_ms"] = hm;
+    state.counters["ratio"] = hm > 0 ? pm / hm : 0;
+}
+
+void BM_CariSecAcilis(benchmark::State& state) {
+    ratio(state, QString());
+}
+
+void BM_CariSecTurkceArama(benchmark::State& state) {
+    ratio(state, QStringLiteral("şiş"));
+}
+
+} // namespace
+
+BENCHMARK(BM_CariSecAcilis)->Unit(benchmark::kMillisecond)->Iterations(9);
+BENCHMARK(BM_CariSecTurkceArama)->Unit(benchmark::kMillisecond)->Iterations(9);
+
+// The picker is a form: the program's side needs the widget application (offscreen).
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
