@@ -51,8 +51,6 @@ public:
     const QList<GridColumn>& columns() const { return m_columns; }
     const GridColumn& column(int column) const { return m_columns.at(column); }
     void setColumnSummary(int column, SummaryKind kind);
-    // A new header text for one column; the rows, sort and filter stay.
-    void setColumnCaption(int column, const QString& caption);
     int columnOfField(const QString& fieldName) const; // -1 when no column shows it
 
     // Rows of the model and of the dataset; -1 when out of range or not visible.
