@@ -39,7 +39,9 @@ const std::array<const char*, 12> kDisSutunlar = {
     "SONRAKI_BORC", "SONRAKI_ALACAK", "TARIHARALIK_BORC", "TARIHARALIK_ALACAK",
 };
 
-const QString kTurKosulu = QStringLiteral(" AND HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU<100");
+QString turKosulu() {
+    return QStringLiteral(" AND ") + bakiyeTurKosulu();
+}
 
 QString altSorgu(int cariId, int cift, const QString& kosul) {
     QString sql = QStringLiteral("SELECT PARABIRIMID");
@@ -60,6 +62,12 @@ double sayi(const platform::db::Query& q, const char* alan) {
 
 } // namespace
 
+QString bakiyeTurKosulu(const QString& alias) {
+    const QString alan =
+        alias.isEmpty() ? QStringLiteral("HAREKETTURKODU") : alias + QStringLiteral(".HAREKETTURKODU");
+    return alan + QStringLiteral(" NOT IN (3,7) AND ") + alan + QStringLiteral("<100");
+}
+
 QString tarihAraligi(const QString& alan, const QDate& baslangic, const QDate& bitis) {
     return QStringLiteral("(") + alan + QStringLiteral(">=") + tarih(baslangic) + QStringLiteral(" AND ") +
            alan + QStringLiteral("<") + tarih(bitis.addDays(1)) + QStringLiteral(")");
@@ -76,19 +84,19 @@ QString tarihSonrasi(const QString& alan, const QDate& bitis) {
 QString cariBakiyeSql(int vCariID, bool vTarihFiltre, const QDateTime& vBaslaTarih,
                       const QDateTime& vBitisTarih) {
     QStringList dallar;
-    dallar << altSorgu(vCariID, 0, kTurKosulu)
+    dallar << altSorgu(vCariID, 0, turKosulu())
            << altSorgu(vCariID, 1, QStringLiteral(" AND HAREKETTURKODU IN (5) AND ODEMEKODU=0"))
            << altSorgu(vCariID, 2, QStringLiteral(" AND HAREKETTURKODU IN (4) AND ODEMEKODU=0"));
     if (vTarihFiltre) {
         const QDate bas = vBaslaTarih.date();
         const QDate bit = vBitisTarih.date();
         dallar << altSorgu(vCariID, 3,
-                           QStringLiteral(" AND ") + tarihOncesi(QStringLiteral("TARIH"), bas) + kTurKosulu)
+                           QStringLiteral(" AND ") + tarihOncesi(QStringLiteral("TARIH"), bas) + turKosulu())
                << altSorgu(vCariID, 4,
-                           QStringLiteral(" AND ") + tarihSonrasi(QStringLiteral("TARIH"), bit) + kTurKosulu)
+                           QStringLiteral(" AND ") + tarihSonrasi(QStringLiteral("TARIH"), bit) + turKosulu())
                << altSorgu(vCariID, 5,
                            QStringLiteral(" AND ") + tarihAraligi(QStringLiteral("TARIH"), bas, bit) +
-                               kTurKosulu);
+                               turKosulu());
     }
     QString sql =
         QStringLiteral("SELECT ") + QString::number(vCariID) + QStringLiteral(" AS CARIID, PARABIRIMID");

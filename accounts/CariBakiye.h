@@ -13,8 +13,7 @@
 
 namespace platform::db {
 class Query;
-class RecordSet;
-} // namespace platform::db
+}
 
 namespace caribakiye {
 
@@ -31,6 +30,11 @@ QString tarihOncesi(const QString& alan, const QDate& baslangic);
 QString tarihSonrasi(const QString& alan, const QDate& bitis);
 
 // ---- the balance statement ------------------------------------------------------------------------
+
+// The movement types an account balance counts: "HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU<100",
+// the columns under the alias when one is given ("tblCHARBAKIYE" gives tblCHARBAKIYE.HAREKETTURKODU).
+// The picker and the statement's account pane join a card to its movements with it.
+QString bakiyeTurKosulu(const QString& alias = {});
 
 // One row per currency of the account: CARIID, PARABIRIMID, TOP_BORC, TOP_ALACAK, CEK_BORC,
 // CEK_ALACAK, SENET_BORC, SENET_ALACAK, ONCEKI_BORC, ONCEKI_ALACAK, SONRAKI_BORC, SONRAKI_ALACAK,

@@ -13,6 +13,7 @@
 #include "types/zvk_globals.h"
 
 #include <exception>
+#include <functional>
 
 using platform::db::Params;
 using platform::db::Query;
@@ -58,38 +59,46 @@ void hataGoster(const std::exception& e) {
                                    platform::dialogs::DialogType::Error);
 }
 
-// Runs the statements on the main connection as one transaction: all of them or none.
-bool hepsiYaDaHicbiri(const QStringList& statements) {
+// Runs the work on the main connection as one transaction: all of its statements or none.
+bool birIslemde(const std::function<bool()>& work) {
     if (!FonkDB || !FonkDB->mainConnection())
         return false;
     platform::db::Connection& conn = *FonkDB->mainConnection();
+    const auto geriAl = [&conn] {
+        try {
+            if (conn.transactionDepth() > 0)
+                conn.rollback();
+        } catch (const std::exception&) {
+        }
+    };
     try {
         conn.beginTransaction();
     } catch (const std::exception& e) {
         hataGoster(e);
         return false;
     }
-    for (const QString& sql : statements) {
-        if (!FonkDB->fnk_ExecSQLx(sql)) {
-            try {
-                conn.rollback();
-            } catch (const std::exception&) {
-            }
-            return false;
-        }
+    if (!work()) {
+        geriAl();
+        return false;
     }
     try {
         conn.commit();
     } catch (const std::exception& e) {
         hataGoster(e);
-        try {
-            if (conn.transactionDepth() > 0)
-                conn.rollback();
-        } catch (const std::exception&) {
-        }
+        geriAl();
         return false;
     }
     return true;
+}
+
+bool hepsiYaDaHicbiri(const QStringList& statements) {
+    return birIslemde([&statements] {
+        for (const QString& sql : statements) {
+            if (!FonkDB->fnk_ExecSQLx(sql))
+                return false;
+        }
+        return true;
+    });
 }
 
 } // namespace
@@ -180,15 +189,28 @@ void kural5_KarsiHareket(Query& row) {
     row.setValue(QStringLiteral("ODEMETARIHI"), QVariant());
 }
 
+bool kural5_OdemeKodu(Query& row) {
+    const int id = tamsayi(row, kF_KASABANKAID);
+    const int kod = tamsayi(row, kF_ODEMEKODU);
+    if (kod < 1 || kod > 3)
+        return kural5_OdemeKodu(row, 0, QString());
+    const std::optional<QString> adi = kasaBankaBul(id);
+    return adi && kural5_OdemeKodu(row, id, *adi);
+}
+
 QString kasaBankaAdi(int kasaBankaId) {
+    return kasaBankaBul(kasaBankaId).value_or(QString());
+}
+
+std::optional<QString> kasaBankaBul(int kasaBankaId) {
     if (!FonkDB || kasaBankaId < 1)
-        return {};
+        return std::nullopt;
     const auto rows =
         FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT KASABANKAADI FROM ") + tablo("KASABANKATANIM") +
                                  QStringLiteral(" WHERE KASABANKAID=:KASABANKAID AND SILINDI<>#True"),
                              Params{{QStringLiteral("KASABANKAID"), kasaBankaId}});
     if (!rows || rows->isEmpty())
-        return {};
+        return std::nullopt;
     return fnk_VarToStrDef(rows->value(0, kF_KASABANKAADI), QString());
 }
 
@@ -311,19 +333,21 @@ int canliHareketSayisi(int cariId) {
 }
 
 KartSilmeSonucu cariKartSil(int cariId) {
-    const int sayi = canliHareketSayisi(cariId);
-    if (sayi < 0)
-        return KartSilmeSonucu::Hata;
-    const QString where = QStringLiteral(" WHERE CARIID=") + QString::number(cariId);
-    if (sayi == 0) {
-        if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CHKART") + silmeAlanlari() + where))
-            return KartSilmeSonucu::Hata;
-        return KartSilmeSonucu::Silindi;
-    }
-    if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CHKART") +
-                              QStringLiteral(" SET ESKICARI=#True") + where))
-        return KartSilmeSonucu::Hata;
-    return KartSilmeSonucu::EskiCariYapildi;
+    // The count and the update in one transaction: a movement posted meanwhile by another
+    // workstation cannot end up on a deleted card.
+    KartSilmeSonucu sonuc = KartSilmeSonucu::Hata;
+    const bool ok = birIslemde([&] {
+        const int sayi = canliHareketSayisi(cariId);
+        if (sayi < 0)
+            return false;
+        const QString set = sayi == 0 ? silmeAlanlari() : QStringLiteral(" SET ESKICARI=#True");
+        if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CHKART") + set +
+                                  QStringLiteral(" WHERE CARIID=") + QString::number(cariId)))
+            return false;
+        sonuc = sayi == 0 ? KartSilmeSonucu::Silindi : KartSilmeSonucu::EskiCariYapildi;
+        return true;
+    });
+    return ok ? sonuc : KartSilmeSonucu::Hata;
 }
 
 bool unvanDegisikliginiYay(int cariId, const QString& unvan) {

@@ -15,6 +15,8 @@
 #include <QDateTime>
 #include <QString>
 
+#include <optional>
+
 namespace platform::db {
 class Query;
 }
@@ -59,12 +61,18 @@ void kural4_Unvan(platform::db::Query& row, const QString& kartUnvan);
 // due date. A payment must name its account: codes 1 to 3 with an id below 1 change nothing and
 // give false (the caller refuses the save).
 bool kural5_OdemeKodu(platform::db::Query& row, int kasaBankaId, const QString& kasaBankaAdi);
+// The same with the account the row itself names: its KASABANKAID (the lookup's value, not the
+// list's cursor) and the name looked up by that id. Codes 1 to 3 without a live account of that id
+// change nothing and give false.
+bool kural5_OdemeKodu(platform::db::Query& row);
 // The opening balance: KASABANKAID 0 and an empty name, whatever the code.
 void kural5_DevirBakiyesi(platform::db::Query& row);
 // A transfer's counter row: ODEMEKODU 0, KASABANKAID 0, an empty name and a null ODEMETARIHI.
 void kural5_KarsiHareket(platform::db::Query& row);
-// The name of a cash/bank/POS account by its id (KASABANKATANIM of the session); "" when there is
-// no such live account or it cannot be read.
+// The name of a live cash/bank/POS account by its id (KASABANKATANIM of the session); nothing when
+// there is no such account or it cannot be read (the failure has been shown).
+std::optional<QString> kasaBankaBul(int kasaBankaId);
+// The same, "" for nothing.
 QString kasaBankaAdi(int kasaBankaId);
 
 // ---- rule 6: new-row defaults ---------------------------------------------------------------------

@@ -650,6 +650,7 @@ void TfrmCariEkleDuzelt::fnk_ShowForm(int CariID, tfFormAcIT vFormAcIT, tfCariIn
     m_showing = true;
     platform::dialogs::execModal(this);
     m_showing = false;
+    clearPicture(); // however the form was closed
     out.ck_CariID = cardId();
     out.ck_Unvan = fdCariKart->isOpen() ? textOf(fdCariKart, QStringLiteral("UNVAN")) : QString();
     out.ck_Adres = fdCariKart->isOpen() ? textOf(fdCariKart, QStringLiteral("ADRES1")) : QString();
@@ -751,7 +752,9 @@ bool TfrmCariEkleDuzelt::postCard() {
         fdCariKart->edit();
         fdCariKart->post();
     } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
+        // The typed values stay in the card for another try.
+        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
         return false;
     }
     // The movements carry the card's title; a failure has been shown and the card stays saved.
@@ -780,7 +783,8 @@ void TfrmCariEkleDuzelt::btnKaydetClick() {
 tfCariInfo TfrmCariEkleDuzelt::fnkCtrl_Field(const QString& fieldName, const QString& text, int cariId) {
     tfCariInfo found;
     const QString value = text.trimmed();
-    if (text.isEmpty() || !isCheckedColumn(fieldName) || FonkDB == nullptr)
+    // Blanks alone check nothing either: they would match every card whose column is empty.
+    if (value.isEmpty() || !isCheckedColumn(fieldName) || FonkDB == nullptr)
         return found;
     const auto rows = FonkDB->fnk_ExecSQLf(
         QStringLiteral("SELECT CARIID, CHKODUTXT, UNVAN, TCKIMLIK, VERGINO, ADRES1 FROM ") +
@@ -1024,7 +1028,8 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
         carihareket::kural5_DevirBakiyesi(*fdHareketCH);
         fdHareketCH->post();
     } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
+        platform::dialogs::showMessage(QStringLiteral("Devir bakiyesi kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
         return;
     }
     showSonuc();

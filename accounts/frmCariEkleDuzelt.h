@@ -167,7 +167,6 @@ public:
     platform::db::Query* hsbCariBakiye = nullptr; // the balance rows; report dataset "chkart_info_bakiye"
 
     QImage resim() const { return m_resim; }
-    bool isShowing() const { return m_showing; }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

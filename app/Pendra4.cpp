@@ -10,6 +10,7 @@
 #include "data/frmData.h"
 #include "data/frmDbCreate.h"
 #include "data/frmError.h"
+#include "data/frmLisan.h"
 #include "data/frmSystemLOG.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/process/Process.h"
@@ -25,6 +26,7 @@
 #include "shell/frmAyarlar.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmGrupList.h"
+#include "shell/frmLogin.h"
 #include "shell/frmUploadResim.h"
 #include "shell/frmYazdirDizayn.h"
 
@@ -56,6 +58,7 @@ void fillEntryPoints() {
         frmDbCreate->fnk_Show();
     };
     shell::installSettingsEntryPoints();
+    shell::installLoginEntryPoints();
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.
@@ -68,12 +71,14 @@ void createForms() {
     frmError = own(new TfrmError(), "frmError");                                              // 7
     FrmAyarlar = own(new TFrmAyarlar(), "FrmAyarlar");                                        // 8
     Fonk = own(new TFonk(), "Fonk");                                                          // 9
+    frmLisan = own(new TfrmLisan(), "frmLisan");                                              // 10
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                         // 12
     frmAyarSkin = own(new TfrmAyarSkin(), "frmAyarSkin");                                     // 13
     frmGrupList = own(new TfrmGrupList(), "frmGrupList");                                     // 14
     FrmYazdirDizayn = own(new TFrmYazdirDizayn(), "FrmYazdirDizayn");                         // 15
     frmDovizBirimList = own(new TfrmDovizBirimList(), "frmDovizBirimList");                   // 16
     FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                            // 17
+    frmLogin = own(new TfrmLogin(), "frmLogin");                                              // 18
     frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                                  // 19
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21

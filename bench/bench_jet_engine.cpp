@@ -186,7 +186,7 @@ std::size_t openQuery(Connection& conn) {
     q.setConnection(&conn);
     q.setSql(QString::fromLatin1(kSelect));
     q.open();
-    benchmark::DoNotOptimize(q.value(q.recordCount() - 1, 1));
+    benchmark::DoNotOptimize(q.cell(q.recordCount() - 1, 1));
     return static_cast<std::size_t>(q.recordCount());
 }
 

@@ -498,9 +498,12 @@ void TfrmAnaForm::runStartTimerSteps() {
     }
     for (;;) {
         ep.loginFormAc(QStringLiteral("KullaniciPanel"));
-        if (UserInfo.isLogin || ep.loginCbClose())
+        // A stop request (termination signal) ends the login's modal loop: the form is not shown again.
+        if (UserInfo.isLogin || ep.loginCbClose() || m_programEndRequested)
             break;
     }
+    if (m_programEndRequested && !UserInfo.isLogin)
+        return;
     if (!UserInfo.isLogin) {
         log(QStringLiteral("Giriş yapılmadı: program kapanıyor"));
         endProgram(0);

@@ -2,6 +2,7 @@
 
 #include "data/FonkDB.h"
 #include "data/frmData.h"
+#include "data/frmLisan.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -46,16 +47,6 @@ Q_LOGGING_CATEGORY(lcAyar, "pendra.shell.ayarlar")
 const QString kGenel = QStringLiteral("GenelAyarlar");
 const QString kCari = QStringLiteral("carihesap");
 constexpr int kPageRole = Qt::UserRole + 1;
-
-struct Lisan {
-    const char* caption;
-    const char* file;
-};
-constexpr Lisan kLisanlar[] = {
-    {"Türkçe", "lang-tr.lng"},
-    {"English", "lang-en.lng"},
-    {"Azerbaycan Türkçesi", "lang-az.lng"},
-};
 
 const QStringList kTarihFarkGunleri = {"0",  "1",  "2",  "3",  "5",  "7",  "10",
                                        "15", "30", "45", "60", "90", "120"};
@@ -217,8 +208,8 @@ QWidget* TFrmAyarlar::buildGenelPage() {
     auto* form = new QFormLayout(tabGenel);
 
     cbProgramLanguage = named(new QComboBox(tabGenel), "cbProgramLanguage");
-    for (const Lisan& l : kLisanlar)
-        cbProgramLanguage->addItem(QString::fromUtf8(l.caption), QString::fromLatin1(l.file));
+    for (int i = 0; i < TfrmLisan::lisanAdlari().size(); ++i)
+        cbProgramLanguage->addItem(TfrmLisan::lisanAdlari().at(i), TfrmLisan::lisanDosyasi(i));
     cbProgramLanguage->setCurrentIndex(0);
     btnLisanDuzenle = makeButton("btnLisanDuzenle", QStringLiteral("Düzenle"), tabGenel);
     auto* lisanRow = new QHBoxLayout;
@@ -713,8 +704,11 @@ void TFrmAyarlar::FormShow() {
 }
 
 void TFrmAyarlar::translateCaptions() {
-    // The language files come with the language unit; until then the built-in captions stay.
-    qCInfo(lcAyar).noquote() << "EKSİK ADIM: frmLisan.fnk_Dil_Form_Save bu derlemede yok; "
+    if (frmLisan != nullptr) {
+        frmLisan->fnk_Dil_Form_Save(this);
+        return;
+    }
+    qCInfo(lcAyar).noquote() << "EKSİK ADIM: frmLisan bu derlemede yok; "
                                 "ayarlar formu yerleşik başlıklarıyla gösteriliyor";
 }
 
@@ -764,9 +758,7 @@ void TFrmAyarlar::fnk_SayfaGoster(QWidget* page) {
 // ---- language ----------------------------------------------------------------------------------
 
 QString TFrmAyarlar::fnk_LisanDosyasi(int itemIndex) {
-    if (itemIndex < 0 || itemIndex >= int(std::size(kLisanlar)))
-        return {};
-    return QString::fromLatin1(kLisanlar[itemIndex].file);
+    return TfrmLisan::lisanDosyasi(itemIndex);
 }
 
 void TFrmAyarlar::cbProgramLanguageChange(int index) {
@@ -776,17 +768,20 @@ void TFrmAyarlar::cbProgramLanguageChange(int index) {
     const QString file = fnk_LisanDosyasi(index);
     if (file.isEmpty())
         return;
-    AktifDizin.dir_langfileName = AktifDizin.dir_langfileDir + file;
-    // Writing the open language file back and reloading it from the new name belong to the
-    // language unit, which is not in this build yet.
-    qCInfo(lcAyar).noquote() << "EKSİK ADIM: frmLisan dil dosyası değişimi bu derlemede yok; dosya adı"
-                             << AktifDizin.dir_langfileName;
+    if (frmLisan != nullptr)
+        frmLisan->dilDosyasiDegistir(file); // the open file is re-pointed and reloaded
+    else
+        AktifDizin.dir_langfileName = AktifDizin.dir_langfileDir + file;
     translateCaptions();
 }
 
 void TFrmAyarlar::btnLisanDuzenleClick() {
-    platform::dialogs::showMessage(QStringLiteral("Lisan dosyası düzenleyicisi bu sürümde henüz yok."),
-                                   DialogType::Information);
+    if (frmLisan == nullptr) {
+        platform::dialogs::showMessage(QStringLiteral("Lisan dosyası düzenleyicisi bu sürümde henüz yok."),
+                                       DialogType::Information);
+        return;
+    }
+    frmLisan->fnkEditorAc();
 }
 
 // ---- counters and mail -------------------------------------------------------------------------

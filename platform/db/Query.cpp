@@ -203,7 +203,13 @@ void Query::open() {
     if (!m_connection)
         throw DbError(QStringLiteral("%1: sorgunun veritabanı bağlantısı yok.").arg(who()));
     m_data = m_connection->executeQuery(m_sql, m_params); // the connection's events fire
-    addCalculatedColumns();
+    try {
+        addCalculatedColumns();
+    } catch (...) {
+        m_data = RecordSet{}; // a failed calculation leaves the dataset closed
+        m_firstCalc = -1;
+        throw;
+    }
     m_state = State::Browse;
     m_target = WriteTarget{};
     m_row = m_data.rows.isEmpty() ? -1 : 0;

@@ -564,6 +564,13 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     }
 }
 
+void DatasetModel::setColumnCaption(int column, const QString& caption) {
+    if (column < 0 || column >= m_columns.size() || m_columns[column].caption == caption)
+        return;
+    m_columns[column].caption = caption;
+    emit headerDataChanged(Qt::Horizontal, column, column);
+}
+
 QVariant DatasetModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal) {
         if (section < 0 || section >= m_columns.size())

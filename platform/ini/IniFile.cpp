@@ -22,6 +22,7 @@ namespace {
 struct KeyEntry {
     QString name;
     QString value;
+    QString raw; // as written after "=", trimmed, quotes kept
     int line = 0;
 };
 
@@ -126,7 +127,8 @@ Document parse(const QByteArray& raw) {
         e.name = line.left(eq).trimmed();
         if (e.name.isEmpty())
             continue;
-        e.value = unquote(line.mid(eq + 1).trimmed());
+        e.raw = line.mid(eq + 1).trimmed();
+        e.value = unquote(e.raw);
         e.line = i;
         current->keys.append(e);
         current->keyIndex.insert(e.name.toCaseFolded(), current->keys.size() - 1);
@@ -242,11 +244,13 @@ void save(const QString& fileName, const Document& doc) {
 }
 
 // A change of the file under the cache lock: read fresh, edit, replace, remember.
-template <typename Edit> void modify(const QString& fileName, Edit edit) {
+template <typename Edit> void modify(const QString& fileName, bool writeBom, Edit edit) {
     const QString key = cacheKey(fileName);
     QMutexLocker lock(&cacheMutex());
     Document doc = readDocument(key, true);
-    if (!edit(doc))
+    const bool bomChange = writeBom && doc.exists && !doc.bom;
+    doc.bom = doc.bom || writeBom;
+    if (!edit(doc) && !bomChange)
         return; // nothing to change: the file is not touched
     save(key, doc);
     cache().insert(key, CacheEntry{stampOf(key), std::make_shared<const Document>(parse(serialize(doc)))});
@@ -321,6 +325,13 @@ QString IniFile::readString(const QString& section, const QString& key, const QS
     return e ? e->value : defaultValue;
 }
 
+QString IniFile::readRawString(const QString& section, const QString& key,
+                               const QString& defaultValue) const {
+    const auto doc = load(m_fileName);
+    const KeyEntry* e = doc->entry(section, key);
+    return e ? e->raw : defaultValue;
+}
+
 int IniFile::readInteger(const QString& section, const QString& key, int defaultValue) const {
     int value = 0;
     return parseInteger(readString(section, key), value) ? value : defaultValue;
@@ -343,7 +354,7 @@ void IniFile::writeString(const QString& section, const QString& key, const QStr
     checkKey(m_fileName, key);
     if (hasLineBreak(value))
         fail(tr("\"%1\" dosyasına satır sonu içeren değer yazılamaz: [%2] %3").arg(m_fileName, section, key));
-    modify(m_fileName, [&](Document& doc) {
+    modify(m_fileName, m_writeBom, [&](Document& doc) {
         const QString sec = section.trimmed();
         const QString k = key.trimmed();
         if (const KeyEntry* e = doc.entry(sec, k)) {
@@ -411,7 +422,7 @@ bool IniFile::valueExists(const QString& section, const QString& key) const {
 
 void IniFile::addSection(const QString& section) {
     checkSection(m_fileName, section);
-    modify(m_fileName, [&](Document& doc) {
+    modify(m_fileName, m_writeBom, [&](Document& doc) {
         if (doc.section(section))
             return false;
         doc.lines.append(QLatin1Char('[') + section.trimmed() + QLatin1Char(']'));
@@ -420,7 +431,7 @@ void IniFile::addSection(const QString& section) {
 }
 
 void IniFile::eraseSection(const QString& section) {
-    modify(m_fileName, [&](Document& doc) {
+    modify(m_fileName, m_writeBom, [&](Document& doc) {
         const QString folded = section.trimmed().toCaseFolded();
         bool changed = false;
         // Every occurrence goes, from the last so that line numbers stay valid.
@@ -436,7 +447,7 @@ void IniFile::eraseSection(const QString& section) {
 }
 
 void IniFile::deleteKey(const QString& section, const QString& key) {
-    modify(m_fileName, [&](Document& doc) {
+    modify(m_fileName, m_writeBom, [&](Document& doc) {
         const Section* s = doc.section(section);
         if (!s)
             return false;

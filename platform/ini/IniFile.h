@@ -19,7 +19,12 @@ public:
 
     QString fileName() const { return m_fileName; }
 
+    // Every write leaves the file with a byte-order mark (files that other programs expect so).
+    void setWriteBom(bool writeBom) { m_writeBom = writeBom; }
+
     QString readString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
+    // The value as written, enclosing quotes kept (files that quote every value themselves).
+    QString readRawString(const QString& section, const QString& key, const QString& defaultValue = {}) const;
     // Decimal, "$FF" or "0xFF" as the platform reads integers; anything else gives the default.
     int readInteger(const QString& section, const QString& key, int defaultValue = 0) const;
     // Any integer other than 0 is true; a value that is no integer gives the default.
@@ -48,6 +53,7 @@ public:
 
 private:
     QString m_fileName;
+    bool m_writeBom = false;
 };
 
 } // namespace platform::ini

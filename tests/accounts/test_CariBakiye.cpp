@@ -222,10 +222,28 @@ TEST_F(CariBakiye, TextIsTheNeutralDialectWithThePrefixAndTheAccountAsANumber) {
     EXPECT_TRUE(text.contains("(TARIH>=#2031-03-01# AND TARIH<#2031-04-01#)")) << text.toStdString();
     EXPECT_FALSE(text.contains("BETWEEN"));
 
+    EXPECT_EQ(caribakiye::bakiyeTurKosulu("tblCHARBAKIYE"),
+              "tblCHARBAKIYE.HAREKETTURKODU NOT IN (3,7) AND tblCHARBAKIYE.HAREKETTURKODU<100");
+    EXPECT_EQ(text.count(caribakiye::bakiyeTurKosulu()), 4); // the totals and the three date columns
+
     const QString off = cariBakiyeSql(42, false, QDateTime(kBas, QTime(0, 0)), QDateTime(kBit, QTime(0, 0)));
     EXPECT_EQ(off.count(" UNION "), 2);
     EXPECT_FALSE(off.contains("TARIH<"));
     EXPECT_FALSE(off.contains("TARIH>"));
+}
+
+TEST_F(CariBakiye, SqlServerTextHasItsDateLiteralsAndNoPlaceholderLeft) {
+    DBConnInfo.AdoConn = nullptr; // the kind of the text, not of the open connection
+    DBConnInfo.Db_Type = "msSQL";
+    const QString text = TFonkDB::fnk_SQL_Suz(
+        cariBakiyeSql(7, true, QDateTime(kBas, QTime(0, 0)), QDateTime(kBit, QTime(0, 0))), "msSQL");
+    DBConnInfo.Db_Type = "Access";
+    EXPECT_FALSE(text.contains('#')) << text.toStdString();
+    EXPECT_EQ(text.count("SILINDI<>1"), 6);
+    EXPECT_EQ(text.count("(0.1-0.1) AS "), 60);
+    EXPECT_TRUE(text.contains("TARIH<'20310301'")) << text.toStdString();
+    EXPECT_TRUE(text.contains("TARIH>='20310401'")) << text.toStdString();
+    EXPECT_TRUE(text.contains("(TARIH>='20310301' AND TARIH<'20310401')")) << text.toStdString();
 }
 
 TEST_F(CariBakiye, DateRangeConditionsUseTheDayAfterTheEndInBothDialects) {

@@ -165,6 +165,34 @@ TEST_F(CariHareketKural, Rule5PaymentsNameTheirAccountAndLoseTheDueDate) {
     EXPECT_EQ(devir->value("KASABANKAADI").toString(), "");
 }
 
+TEST_F(CariHareketKural, Rule5FromTheRowTakesTheAccountTheRowNamesAndItsNameById) {
+    const int banka = addKasaBanka("HALK BANKASI", 2);
+    const int kapali = addKasaBanka("KAPALI POS", 3, "TRY", Params{{"SILINDI", true}});
+    struct Case {
+        int odemeKodu;
+        int kasaBankaId;
+        bool ok;
+        int storedId;
+        const char* storedName;
+    };
+    const Case cases[] = {
+        {2, banka, true, banka, "HALK BANKASI"},
+        {1, 0, false, 0, "ELLE YAZILAN"},
+        {3, kapali, false, kapali, "ELLE YAZILAN"},
+        {0, banka, true, 0, ""},
+        {10, banka, true, 0, ""},
+    };
+    for (const Case& c : cases) {
+        auto q = yeniSatir();
+        q->setValue("ODEMEKODU", c.odemeKodu);
+        q->setValue("KASABANKAID", c.kasaBankaId);
+        q->setValue("KASABANKAADI", "ELLE YAZILAN"); // a stale name never survives a valid id
+        EXPECT_EQ(kural5_OdemeKodu(*q), c.ok) << c.odemeKodu << " " << c.kasaBankaId;
+        EXPECT_EQ(q->value("KASABANKAID").toInt(), c.storedId) << c.odemeKodu;
+        EXPECT_EQ(q->value("KASABANKAADI").toString(), QString::fromUtf8(c.storedName)) << c.odemeKodu;
+    }
+}
+
 TEST_F(CariHareketKural, CashBankNameIsLookedUpByIdAmongLiveAccounts) {
     const int banka = addKasaBanka("ZİRAAT ŞUBE", 2);
     const int silinmis = addKasaBanka("KAPANAN", 2, "TRY", Params{{"SILINDI", true}});
@@ -363,6 +391,17 @@ TEST_F(CariHareketKural, CardWithLiveMovementsIsRetiredOtherwiseDeleted) {
         EXPECT_EQ(card.value(0, "SILINDI_USERID").toInt(), deleted ? adminId : 0) << c.name;
         EXPECT_EQ(card.value(0, "SILINDI_TARIHSAAT").isNull(), !deleted) << c.name;
     }
+}
+
+TEST_F(CariHareketKural, FailedCardDeleteLeavesTheCardAsItWas) {
+    const int cari = addCari("KALAN");
+    platform::db::Connection::failNthStatement(2); // the count runs, the update fails
+    EXPECT_EQ(cariKartSil(cari), KartSilmeSonucu::Hata);
+    platform::db::Connection::failNthStatement(0);
+    const RecordSet card = row("CHKART", "CARIID", cari);
+    EXPECT_FALSE(card.value(0, "SILINDI").toBool());
+    EXPECT_FALSE(card.value(0, "ESKICARI").toBool());
+    EXPECT_FALSE(dialogs.records.isEmpty()); // the failure was shown
 }
 
 TEST_F(CariHareketKural, RenameReachesTypes0145IncludingDeletedRowsAndNoOthers) {

@@ -54,7 +54,6 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
-        AktifDizin.dir_userDataSirket_Resim = prog.path() + QStringLiteral("user-files/1_1/resimler/");
         grupList = std::make_unique<TfrmGrupList>();
         frmGrupList = grupList.get();
         doviz = std::make_unique<TfrmDovizBirimList>();
@@ -170,6 +169,9 @@ TEST_F(CariKart, LeavingACheckedEditorAsksAboutALiveDuplicateOnly) {
             {{QStringLiteral("ESKICARI"), true}, {QStringLiteral("VERGINO"), QStringLiteral("3333333333")}});
     addCari(QStringLiteral("SİLİNEN FİRMA"), QStringLiteral("S-1"), QStringLiteral("TRY"),
             {{QStringLiteral("SILINDI"), true}, {QStringLiteral("TCKIMLIK"), QStringLiteral("44444444444")}});
+    const int vergisiz = addCari(QStringLiteral("VERGİSİZ"), QStringLiteral("V-0"));
+    exec(QStringLiteral("UPDATE qb_1_1_CHKART SET VERGINO='' WHERE CARIID=:C"),
+         {{QStringLiteral("C"), vergisiz}});
     Q_UNUSED(mevcut)
     const QString soru =
         QStringLiteral("ŞİŞLİ GIDA İsimli Cari Kart ZATEN Kaydedilmiş!\rBU KAYDI DÜZELTMEK İSTER "
@@ -201,6 +203,7 @@ TEST_F(CariKart, LeavingACheckedEditorAsksAboutALiveDuplicateOnly) {
         {&TfrmCariEkleDuzelt::edtVERGINO, QStringLiteral("3333333333"), false, false, QString()},
         {&TfrmCariEkleDuzelt::edtTCKIMLIK, QStringLiteral("44444444444"), false, false, QString()},
         {&TfrmCariEkleDuzelt::edtCHKODUTXT, QString(), false, false, QString()},
+        {&TfrmCariEkleDuzelt::edtVERGINO, QStringLiteral("   "), false, false, QString()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
@@ -287,6 +290,22 @@ TEST_F(CariKart, TheCardNeverReadsOrWritesThePasswords) {
     EXPECT_EQ(kart(cari, "WEB_SIFRE").toString(), QStringLiteral("w-gizli"));
 }
 
+TEST_F(CariKart, TheCellPhoneIsShownInItsMaskAndStoredAsDigits) {
+    const int cari = addCari(QStringLiteral("CEPLİ"), {}, QStringLiteral("TRY"),
+                             {{QStringLiteral("TEL2"), QStringLiteral("05321234567")}});
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        EXPECT_EQ(f.edtTEL2->text(), QStringLiteral("0(532)123-4567"));
+        EXPECT_EQ(f.edtTEL2->toolTip(), QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
+        f.edtTEL2->setFocus();
+        f.edtTEL2->selectAll();
+        QTest::keyClick(f.edtTEL2, Qt::Key_Delete);
+        QTest::keyClick(f.edtTEL2, Qt::Key_Home);
+        QTest::keyClicks(f.edtTEL2, QStringLiteral("05419876543"));
+        f.btnKaydet->click();
+    });
+    EXPECT_EQ(kart(cari, "TEL2").toString(), QStringLiteral("05419876543"));
+}
+
 TEST_F(CariKart, AMissingCardToEditSaysSoAndOpensEmpty) {
     ac(9999, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
         EXPECT_TRUE(f.edtUNVAN->text().isEmpty());
@@ -365,19 +384,24 @@ TEST_F(CariKart, OpeningBalanceChecksItsAmountAndFollowsThePostingRules) {
     EXPECT_EQ(logRows().rows.size(), loglar); // the opening balance writes no log entry
 }
 
-TEST_F(CariKart, OpeningBalanceSavesTheCardFirstEvenWithAnEmptyTitleAndHayirStays) {
-    dialogs.answers.clear();
-    dialogs.answers.enqueue(mrNo);
-    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
-        yaz(f.edtUNVAN, QString());
-        f.btnDevirBakiyeEkle->click();
-        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
-    });
-    EXPECT_EQ(dialogs.messages(), QStringList{kDevirSoru});
-    ASSERT_GT(out.ck_CariID, 0);
-    EXPECT_EQ(kart(out.ck_CariID, "UNVAN").toString(), QString());
-    EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
-    EXPECT_EQ(hareketler(out.ck_CariID).rows.size(), 0);
+TEST_F(CariKart, OpeningBalanceSavesTheCardFirstEvenWithAnEmptyTitleAndOnlyEvetGoesOn) {
+    for (const bool kapatildi : {false, true}) { // "Hayır", or the question closed without an answer
+        SCOPED_TRACE(kapatildi);
+        dialogs.records.clear();
+        dialogs.answers.clear();
+        if (!kapatildi)
+            dialogs.answers.enqueue(mrNo);
+        const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+            yaz(f.edtUNVAN, QString());
+            f.btnDevirBakiyeEkle->click();
+            EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
+        });
+        EXPECT_EQ(dialogs.messages(), QStringList{kDevirSoru});
+        ASSERT_GT(out.ck_CariID, 0);
+        EXPECT_EQ(kart(out.ck_CariID, "UNVAN").toString(), QString());
+        EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
+        EXPECT_EQ(hareketler(out.ck_CariID).rows.size(), 0);
+    }
 }
 
 TEST_F(CariKart, SavingARenamedCardCopiesTheTitleIntoItsMovementsByType) {

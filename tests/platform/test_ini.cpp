@@ -91,6 +91,33 @@ TEST_F(IniFileTest, KeepsByteOrderMarkAndReadsAnsiFiles) {
     EXPECT_EQ(IniFile(ansi).readString("Dil", "baslik"), "Şirket Adı");
 }
 
+TEST_F(IniFileTest, RawReadsKeepQuotesAndABomWriterMarksTheFile) {
+    writeAll(path, "[a]\nq=\"\"\nt='x'\nd=\"a \"\"b\"\"\"\n e = plain \n");
+    IniFile ini(path);
+    EXPECT_EQ(ini.readString("a", "q", "x"), "");
+    EXPECT_EQ(ini.readRawString("a", "q", "x"), "\"\"");
+    EXPECT_EQ(ini.readRawString("a", "t"), "'x'");
+    EXPECT_EQ(ini.readRawString("a", "d"), "\"a \"\"b\"\"\"");
+    EXPECT_EQ(ini.readRawString("a", "e"), "plain");
+    EXPECT_EQ(ini.readRawString("a", "yok", "v"), "v");
+
+    // A writer that wants the mark adds it to a file without one, and a new file starts with it.
+    ini.setWriteBom(true);
+    ini.writeString("a", "e", "plain");
+    EXPECT_TRUE(readAll(path).startsWith("\xEF\xBB\xBF[a]\n"));
+    const QString fresh = folder.file("yeni.lng");
+    IniFile yeni(fresh);
+    yeni.setWriteBom(true);
+    yeni.writeString("s", "k", "\"v\"");
+    EXPECT_EQ(readAll(fresh), "\xEF\xBB\xBF[s]\nk=\"v\"\n");
+    // Removing nothing from a missing file makes no file.
+    IniFile(folder.file("yok.lng")).deleteKey("s", "k");
+    IniFile bos(folder.file("yok.lng"));
+    bos.setWriteBom(true);
+    bos.deleteKey("s", "k");
+    EXPECT_FALSE(QFile::exists(folder.file("yok.lng")));
+}
+
 TEST_F(IniFileTest, IntegersAndBooleansReadAsThePlatformDoes) {
     struct Case {
         const char* text;

@@ -1,6 +1,7 @@
 // The settings form as the settings store: the settings file's sections, keys and defaults, the
 // settings that are never stored, "Uygula" and "İptal", the language choice, the navigation bar.
 
+#include "data/frmLisan.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "shell/LookupEditors.h"
@@ -10,9 +11,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
@@ -261,6 +265,38 @@ TEST_F(FrmAyarlarFile, TheLanguageFileChangesOnlyWhileTheFormIsShowing) {
     EXPECT_EQ(
         IniFile(iniFile()).readInteger(QStringLiteral("GenelAyarlar"), QStringLiteral("cbProgramLanguage")),
         1);
+}
+
+TEST_F(FrmAyarlarFile, ChoosingALanguageTranslatesTheFormFromTheShippedFiles) {
+    QDir().mkpath(AktifDizin.dir_langfileDir);
+    for (const char* name : {"lang-tr.lng", "lang-en.lng", "lang-az.lng"})
+        ASSERT_TRUE(
+            QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/language/") + QLatin1String(name),
+                        AktifDizin.dir_langfileDir + QLatin1String(name)));
+    TfrmLisan lisan;
+    frmLisan = &lisan;
+    TFrmAyarlar form;
+    form.show();
+    struct Case {
+        int index;
+        const char* uygula;
+        const char* grup;
+    };
+    for (const Case& c : {Case{1, "Apply", "Date Range Of Cash/Bank Movements"},
+                          Case{2, "Tətbiq et", "Kassa Bank Hərəkətlərində Tarix Aralığı"},
+                          Case{0, "Uygula", "Kasa Banka Hareketlerinde Tarih Aralığı"}}) {
+        form.cbProgramLanguage->setCurrentIndex(c.index);
+        EXPECT_EQ(form.btnUygula->text(), QString::fromUtf8(c.uygula)) << c.index;
+        EXPECT_EQ(form.findChild<QGroupBox*>(QStringLiteral("gbKasaBankaTarih"))->title(),
+                  QString::fromUtf8(c.grup));
+    }
+    // "Düzenle" opens the language-file editor.
+    QStringList modals;
+    dialogs.onModal = [&](QDialog* d) { return modals << d->objectName(), 1; };
+    form.btnLisanDuzenleClick();
+    EXPECT_EQ(modals, QStringList{QStringLiteral("frmLisan")});
+    form.hide();
+    frmLisan = nullptr;
 }
 
 TEST_F(FrmAyarlarFile, TheFixedEditorsHoldTheirTwoItems) {

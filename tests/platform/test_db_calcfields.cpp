@@ -1,0 +1,109 @@
+// Calculated fields of a dataset: filled per row from that row when it opens and after a post,
+// seen by the views as ordinary fields, and never written back to the table.
+
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "tests/support/TestEnv.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+namespace {
+
+class CalcFields : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + prog.path() +
+                           QStringLiteral("c.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
+        Connection::createJetDatabase(cs);
+        conn.setConnectionString(cs);
+        conn.open();
+        conn.execute(QStringLiteral("CREATE TABLE BKY (ID INTEGER PRIMARY KEY, PB VARCHAR(10), BORC FLOAT, "
+                                    "ALACAK FLOAT)"));
+        conn.execute(QStringLiteral("INSERT INTO BKY VALUES (1, 'TRY', 100, 30)"));
+        conn.execute(QStringLiteral("INSERT INTO BKY VALUES (2, 'USD', 0, 50)"));
+        conn.execute(QStringLiteral("INSERT INTO BKY VALUES (3, 'EUR', NULL, NULL)"));
+        q.setObjectName(QStringLiteral("qryBky"));
+        q.setConnection(&conn);
+        q.setSql(QStringLiteral("SELECT * FROM BKY ORDER BY ID"));
+        q.addCalculatedField(QStringLiteral("FARK"), QMetaType::Double);
+        q.addCalculatedField(QStringLiteral("DURUM"), QMetaType::QString);
+        q.setOnCalcFields([this](Query& row) {
+            ++calls;
+            const double d =
+                row.value(QStringLiteral("BORC")).toDouble() - row.value(QStringLiteral("ALACAK")).toDouble();
+            row.setValue(QStringLiteral("FARK"), d);
+            row.setValue(QStringLiteral("DURUM"), d > 0   ? QStringLiteral("BORÇLU")
+                                                  : d < 0 ? QStringLiteral("ALACAKLI")
+                                                          : QStringLiteral("-"));
+        });
+    }
+
+    QStringList durumlar() {
+        QStringList out;
+        for (q.first(); !q.eof(); q.next())
+            out << q.value(QStringLiteral("PB")).toString() + QLatin1Char(' ') +
+                       q.value(QStringLiteral("DURUM")).toString();
+        return out;
+    }
+
+    testenv::ProgramFolder prog;
+    Connection conn;
+    Query q;
+    int calls = 0;
+};
+
+} // namespace
+
+TEST_F(CalcFields, EachRowIsCalculatedFromItsOwnValuesWhenTheDatasetOpens) {
+    q.open();
+    EXPECT_EQ(calls, 3);
+    EXPECT_EQ(q.fieldNames(), (QStringList{"ID", "PB", "BORC", "ALACAK", "FARK", "DURUM"}));
+    EXPECT_TRUE(q.isCalculatedField(q.fieldIndex(QStringLiteral("FARK"))));
+    EXPECT_FALSE(q.isCalculatedField(q.fieldIndex(QStringLiteral("ALACAK"))));
+    EXPECT_EQ(q.recNo(), 0) << "the calculation leaves the dataset on its first row";
+    EXPECT_EQ(durumlar(), (QStringList{"TRY BORÇLU", "USD ALACAKLI", "EUR -"}));
+    // Views read the cells in place.
+    EXPECT_DOUBLE_EQ(q.cell(0, q.fieldIndex(QStringLiteral("FARK"))).toDouble(), 70.0);
+    EXPECT_EQ(q.fieldType(q.fieldIndex(QStringLiteral("DURUM"))), QMetaType::QString);
+
+    // Reopening calculates the rows as they are now.
+    conn.execute(QStringLiteral("UPDATE BKY SET ALACAK = 500 WHERE ID = 1"));
+    q.requery();
+    EXPECT_EQ(durumlar(), (QStringList{"TRY ALACAKLI", "USD ALACAKLI", "EUR -"}));
+}
+
+TEST_F(CalcFields, APostRecalculatesTheRowAndWritesOnlyTheTablesColumns) {
+    q.open();
+    q.edit();
+    q.setValue(QStringLiteral("BORC"), 10.0);
+    q.post();
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("FARK")).toDouble(), -20.0);
+    EXPECT_EQ(q.value(QStringLiteral("DURUM")).toString(), QStringLiteral("ALACAKLI"));
+    q.append();
+    q.setValue(QStringLiteral("ID"), 4);
+    q.setValue(QStringLiteral("PB"), QStringLiteral("GBP"));
+    q.setValue(QStringLiteral("BORC"), 5.0);
+    q.setValue(QStringLiteral("ALACAK"), 0.0);
+    q.post();
+    EXPECT_EQ(q.value(QStringLiteral("DURUM")).toString(), QStringLiteral("BORÇLU"));
+    const RecordSet stored = conn.executeQuery(QStringLiteral("SELECT * FROM BKY ORDER BY ID"));
+    EXPECT_EQ(stored.fields.size(), 4);
+    EXPECT_DOUBLE_EQ(stored.value(0, QStringLiteral("BORC")).toDouble(), 10.0);
+    EXPECT_EQ(stored.rows.size(), 4);
+}
+
+TEST_F(CalcFields, TheHandlerMayNotChangeTheStatementsOwnFields) {
+    q.setOnCalcFields([](Query& row) { row.setValue(QStringLiteral("BORC"), 1.0); });
+    try {
+        q.open();
+        FAIL() << "no error";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("'BORC' hesaplanan bir alan değil")))
+            << e.message().toStdString();
+    }
+    EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT BORC FROM BKY WHERE ID = 1")).value(0, 0).toDouble(),
+              100.0);
+}
