@@ -356,8 +356,8 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
            QStringLiteral(" as HSB_Alacak");
     sql += QStringLiteral("\r\nFROM ") + kart + QStringLiteral(" AS tblMAIN LEFT JOIN ") + hareket +
            QStringLiteral(" AS tblCHARBAKIYE ON (tblMAIN.CARIID = tblCHARBAKIYE.CARIID"
-                          " AND tblCHARBAKIYE.SILINDI = #False AND tblCHARBAKIYE.HareketTurKodu NOT IN (3,7)"
-                          " AND tblCHARBAKIYE.HareketTurKodu < 100");
+                          " AND tblCHARBAKIYE.SILINDI = #False AND ") +
+           caribakiye::bakiyeTurKosulu(QStringLiteral("tblCHARBAKIYE"));
     if (filtre.tarihAraligi)
         sql += QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
                                                                   filtre.baslaTarih, filtre.bitisTarih);

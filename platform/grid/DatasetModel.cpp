@@ -161,13 +161,6 @@ void DatasetModel::setColumnSummary(int column, SummaryKind kind) {
     computeSummaries();
 }
 
-void DatasetModel::setColumnCaption(int column, const QString& caption) {
-    if (column < 0 || column >= m_columns.size())
-        return;
-    m_columns[column].caption = caption;
-    emit headerDataChanged(Qt::Horizontal, column, column);
-}
-
 int DatasetModel::columnOfField(const QString& fieldName) const {
     for (int c = 0; c < m_columns.size(); ++c)
         if (m_columns[c].fieldName.compare(fieldName, Qt::CaseInsensitive) == 0)

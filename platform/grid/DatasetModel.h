@@ -48,8 +48,6 @@ public:
     // Only the header text changes (translated captions); sort, filter and data stay.
     void setColumnCaption(int column, const QString& caption);
     void setColumnSummary(int column, SummaryKind kind);
-    // A new header text for one column; the rows, sort and filter stay.
-    void setColumnCaption(int column, const QString& caption);
     int columnOfField(const QString& fieldName) const; // -1 when no column shows it
 
     // Rows of the model and of the dataset; -1 when out of range or not visible.
