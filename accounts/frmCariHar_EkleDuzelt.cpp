@@ -46,6 +46,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -271,6 +272,12 @@ TfrmCariHar_EkleDuzelt::TfrmCariHar_EkleDuzelt(QWidget* parent) : QDialog(parent
     auto* titleLayout = new QHBoxLayout(pnlBaslik);
     lblBaslik = makeLabel(QStringLiteral("HAREKET EKLE/DÜZELT"), pnlBaslik, "lblBaslik");
     titleLayout->addWidget(lblBaslik, 1);
+    imgKapat = new QToolButton(pnlBaslik);
+    imgKapat->setObjectName(QStringLiteral("imgKapat"));
+    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    imgKapat->setAutoRaise(true);
+    titleLayout->addWidget(imgKapat);
+    connect(imgKapat, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
     pnlBaslik->installEventFilter(this);
     lblBaslik->installEventFilter(this);
     root->addWidget(pnlBaslik);
@@ -501,6 +508,11 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     page->addLayout(buttons);
     pgcMain->addWidget(tabGiris);
 
+    connect(lupPARABIRIMID, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant pb = lupPARABIRIMID->keyValue();
+        if (pb.isValid())
+            lblParaBirimi->setText(pb.toString());
+    });
     connect(btnCariSec, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnCariSecClick);
     connect(btnEvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnEvrakNoClick);
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKaydetClick);
@@ -1088,6 +1100,18 @@ void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
     if (!FonkDB->fnk_tblOPEN(FDKasaBankaList))
         FDKasaBankaList->close();
     lupKASABANKAID->reloadItems();
+    // One item per list row: the name with the balance in the amount format and its currency.
+    if (!FDKasaBankaList->isOpen())
+        return;
+    const int kept = FDKasaBankaList->recNo();
+    int item = 0;
+    for (FDKasaBankaList->first(); !FDKasaBankaList->eof() && item < lupKASABANKAID->count();
+         FDKasaBankaList->next(), ++item)
+        lupKASABANKAID->setItemText(item, textOf(FDKasaBankaList, "KASABANKAADI") + QStringLiteral("   ") +
+                                              platform::locale::formatFloat(
+                                                  tutarFormat(), floatOf(FDKasaBankaList, "TT_KalanTutar")) +
+                                              QLatin1Char(' ') + textOf(FDKasaBankaList, "TT_PARABIRIMID"));
+    FDKasaBankaList->setRecNo(kept);
 }
 
 // --- save ---
@@ -1236,8 +1260,9 @@ void putBack(Query* q, const RowState& s, const std::function<void()>& reopen) {
                 q->edit();
             }
         }
+        // Only what differs: an untouched field keeps the table's default at the next insert.
         for (const auto& [name, value] : s.values)
-            if (name.compare(q->keyField(), Qt::CaseInsensitive) != 0)
+            if (name.compare(q->keyField(), Qt::CaseInsensitive) != 0 && q->value(name) != value)
                 q->setValue(name, value);
     } catch (const DbError&) {
         // The dataset stays as reopened; the user sees the failure that brought us here.

@@ -97,6 +97,7 @@ public:
     // Title bar and the account at the top.
     QFrame* pnlBaslik = nullptr;
     QLabel* lblBaslik = nullptr;
+    QToolButton* imgKapat = nullptr; // the close button of the borderless form
     QLabel* imgCariResim = nullptr;
     QLabel* lblUNVAN = nullptr;
     QLabel* lblADRES1 = nullptr;
