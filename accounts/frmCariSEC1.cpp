@@ -356,8 +356,8 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
            QStringLiteral(" as HSB_Alacak");
     sql += QStringLiteral("\r\nFROM ") + kart + QStringLiteral(" AS tblMAIN LEFT JOIN ") + hareket +
            QStringLiteral(" AS tblCHARBAKIYE ON (tblMAIN.CARIID = tblCHARBAKIYE.CARIID"
-                          " AND tblCHARBAKIYE.SILINDI = #False AND tblCHARBAKIYE.HareketTurKodu NOT IN (3,7)"
-                          " AND tblCHARBAKIYE.HareketTurKodu < 100");
+                          " AND tblCHARBAKIYE.SILINDI = #False AND ") +
+           caribakiye::bakiyeTurKosulu(QStringLiteral("tblCHARBAKIYE"));
     if (filtre.tarihAraligi)
         sql += QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
                                                                   filtre.baslaTarih, filtre.bitisTarih);
@@ -391,8 +391,14 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
         params.set(QStringLiteral("GRUPID"), filtre.grupId);
     }
 
-    sql += QStringLiteral("\r\nGROUP BY tblCHARBAKIYE.PARABIRIMID, ") +
-           fnk_SQLFieldList(kartAlanlari(), QStringLiteral("tblMAIN"));
+    // The account first: the movements of one account come together and the grouping compares
+    // the card's texts only within it. The result is the same for any order of the list.
+    FieldList kartinDigerleri;
+    for (const FieldDesc& f : kartAlanlari())
+        if (f.name != QLatin1String("CARIID"))
+            kartinDigerleri.append(f);
+    sql += QStringLiteral("\r\nGROUP BY tblMAIN.[CARIID], tblCHARBAKIYE.PARABIRIMID, ") +
+           fnk_SQLFieldList(kartinDigerleri, QStringLiteral("tblMAIN"));
     const QString nullSafe = TFonkDB::fnk_Sum_SQL(fark);
     switch (filtre.bakiyeDurumu) {
     case 1:

@@ -2,9 +2,8 @@
 // types the statement leaves out; 20,000 more rows on other accounts): the screen opened on the
 // account as the account list opens it (pane search, card, "LİSTELE" into the grid) and the balance
 // timer's run (the running balance over the displayed rows, then the balance query). Reported: the
-// median of open, of the running balance pass alone and of the whole; for comparison "LİSTELE" alone
-// and the movement statement opened on a bare dataset (no grid); and the peak resident memory of the
-// process (getrusage).
+// median of open, of the running balance pass alone and of the whole, "LİSTELE" alone (a reload),
+// and the peak resident memory of the process (getrusage).
 
 #include "accounts/frmCariHareket.h"
 #include "data/FonkDB.h"
@@ -162,7 +161,7 @@ void BM_EkstreAcBakiye(benchmark::State& state) {
     ProgramInfo.paraBirimInfo.ParaBirimID = QStringLiteral("TRY");
     TFonkDB fonk(&conn);
     FonkDB = &fonk;
-    std::vector<double> open, pass, whole, liste, query;
+    std::vector<double> open, pass, whole, liste;
     const long rssBefore = peakRssKb();
     int rows = 0;
     for (auto _ : state) {
@@ -182,16 +181,6 @@ void BM_EkstreAcBakiye(benchmark::State& state) {
         l.start();
         form.btnListeleClick();
         liste.push_back(l.nsecsElapsed() / 1e6);
-        {
-            platform::db::Query q;
-            q.setConnection(&conn);
-            q.setSql(form.ADOHareketCH->sql());
-            q.parameters() = form.ADOHareketCH->parameters();
-            QElapsedTimer o;
-            o.start();
-            fonk.fnk_tblOPEN(&q);
-            query.push_back(o.nsecsElapsed() / 1e6);
-        }
         open.push_back(opened);
         pass.push_back(passed);
         rows = form.ADOHareketCH->recordCount();
@@ -203,7 +192,6 @@ void BM_EkstreAcBakiye(benchmark::State& state) {
     state.counters["open_ms"] = median(open);
     state.counters["running_balance_ms"] = median(pass);
     state.counters["listele_ms"] = median(liste);
-    state.counters["query_open_ms"] = median(query);
     state.counters["open_plus_balance_timer_ms"] = median(whole);
     state.counters["peak_rss_mb"] = peakRssKb() / 1024.0;
     state.counters["peak_rss_before_mb"] = rssBefore / 1024.0;

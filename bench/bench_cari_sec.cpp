@@ -200,6 +200,9 @@ QByteArray rawSql(bool withText) {
           "POSTAKODU"})
         cols << QStringLiteral("m.") + QLatin1String(c);
     const QString list = cols.join(QStringLiteral(", "));
+    QStringList others = cols;
+    others.removeAll(QStringLiteral("m.CARIID"));
+    const QString groupList = others.join(QStringLiteral(", "));
     QString sql =
         QStringLiteral("SELECT ") + list +
         QStringLiteral(", h.PARABIRIMID AS JNCBky_PARABIRIMID, (SELECT GRUPADI FROM QB_1_1_GRUPLAR WHERE "
@@ -210,8 +213,9 @@ QByteArray rawSql(bool withText) {
                        "WHERE m.CARIHESAPTURID = 0 AND m.SILINDI <> -1");
     if (withText)
         sql += QStringLiteral(" AND (m.UNVAN LIKE ?1 OR m.SEHIR1 LIKE ?1)");
-    sql += QStringLiteral(" AND m.ESKICARI = 0 AND m.DEVIRCARIHESABI = 0 GROUP BY h.PARABIRIMID, ") + list +
-           QStringLiteral(" ORDER BY m.UNVAN ASC LIMIT 500");
+    sql +=
+        QStringLiteral(" AND m.ESKICARI = 0 AND m.DEVIRCARIHESABI = 0 GROUP BY m.CARIID, h.PARABIRIMID, ") +
+        groupList + QStringLiteral(" ORDER BY m.UNVAN ASC LIMIT 500");
     return sql.toUtf8();
 }
 

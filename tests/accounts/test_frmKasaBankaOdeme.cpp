@@ -409,10 +409,20 @@ TEST_F(KasaBankaOdeme, ASavedPaymentFollowsRulesOneAndTwoAndStampsTheCard) {
     EXPECT_EQ(logRows().rows.size(), 0) << "the form writes no event-log entry";
 }
 
-TEST_F(KasaBankaOdeme, APureCashMovementSavesWithoutTitleAndStampsNoCard) {
+TEST_F(KasaBankaOdeme, APureCashMovementSavesWithoutTitleAndStampsNoCardInTheChosenCurrency) {
     const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
     const int baska = addCari(QStringLiteral("BAŞKA"));
+    for (const char* pb : {"TRY", "EUR"})
+        insert(QStringLiteral("DVZ_PARABIRIMLIST"), Params{{"PARABIRIMID", QString::fromLatin1(pb)},
+                                                           {"ADI", QString::fromLatin1(pb)},
+                                                           {"AKTIF", true}});
     const tfCariHarInfo out = ac(kasa, 0, 0, 1, faitYeniEkle, [&](TfrmKasaBankaOdeme& f) {
+        EXPECT_EQ(f.lblParaBirim->text(), QStringLiteral("TRY"));
+        const int eur = f.lkpParaBirim->findData(QStringLiteral("EUR"));
+        ASSERT_GE(eur, 0);
+        f.lkpParaBirim->setCurrentIndex(eur);
+        emit f.lkpParaBirim->activated(eur);
+        EXPECT_EQ(f.lblParaBirim->text(), QStringLiteral("EUR"));
         tutarYaz(f, "30");
         f.btnDevam->click();
         f.btnKaydet->click();
@@ -421,6 +431,7 @@ TEST_F(KasaBankaOdeme, APureCashMovementSavesWithoutTitleAndStampsNoCard) {
     EXPECT_EQ(hareket(out.ch_CariHareketID, "CARIID").toInt(), 0);
     EXPECT_EQ(hareket(out.ch_CariHareketID, "UNVAN").toString(), QString());
     EXPECT_DOUBLE_EQ(hareket(out.ch_CariHareketID, "BORC").toDouble(), 30.0);
+    EXPECT_EQ(hareket(out.ch_CariHareketID, "PARABIRIMID").toString(), QStringLiteral("EUR"));
     EXPECT_TRUE(kart(baska, "LASTUPDATE_HAREKET").isNull());
 }
 

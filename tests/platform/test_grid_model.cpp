@@ -265,3 +265,56 @@ TEST(GridModelLifetime, ADatasetDestroyedFirstLeavesAnEmptyModel) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridModel, ANewRowShowsLastTakesTypingAndIsGivenUpWhenNobodyTypedIntoIt) {
+    model.setEditable(true);
+    t.query.setOnNewRecord([this] { t.query.setValue(QStringLiteral("UNVAN"), QStringLiteral("YENİ")); });
+    t.query.append();
+    ASSERT_EQ(model.rowCount(), 7);
+    EXPECT_EQ(model.insertRow(), 6);
+    EXPECT_EQ(model.data(model.index(6, 1)).toString(), QStringLiteral("YENİ"));
+    EXPECT_EQ(model.summaryText(0), QStringLiteral("6")) << "footers count stored rows only";
+    // Only defaults: moving away gives the row up.
+    t.query.setRecNo(0);
+    EXPECT_EQ(t.query.state(), platform::db::Query::State::Browse);
+    EXPECT_EQ(model.rowCount(), 6);
+    EXPECT_EQ(t.query.recordCount(), 6);
+    // Typed into: the before-post hook may refuse it, and the typing stays.
+    t.query.append();
+    ASSERT_TRUE(model.setData(model.index(6, 2), 42.0));
+    EXPECT_EQ(t.query.recordCount(), 6) << "typing sets the buffer only";
+    bool refuse = true;
+    t.query.setBeforePost([&] {
+        if (refuse)
+            throw DbError(QStringLiteral("olmaz"));
+    });
+    EXPECT_THROW(t.query.setRecNo(0), DbError);
+    EXPECT_EQ(t.query.state(), platform::db::Query::State::Insert);
+    EXPECT_EQ(model.data(model.index(6, 2)).toString(), QStringLiteral("42,00"));
+    refuse = false;
+    t.query.post();
+    EXPECT_EQ(model.rowCount(), 7);
+    EXPECT_EQ(t.query.recordCount(), 7);
+}
+
+TEST_F(GridModel, WithoutPostingPerCellARowKeepsItsEditsUntilItIsLeft) {
+    model.setEditable(true);
+    model.setPostPerCell(false);
+    int posts = 0;
+    QObject::connect(&t.query, &platform::db::Query::afterPost, [&] { ++posts; });
+    ASSERT_TRUE(model.setData(model.index(0, 1), QStringLiteral("İLK")));
+    ASSERT_TRUE(model.setData(model.index(0, 2), 5.0));
+    EXPECT_EQ(posts, 0);
+    EXPECT_EQ(model.data(model.index(0, 2)).toString(), QStringLiteral("5,00")) << "shown as typed";
+    ASSERT_TRUE(model.setData(model.index(1, 1), QStringLiteral("İKİNCİ")));
+    EXPECT_EQ(posts, 1) << "leaving the first row posted it";
+    EXPECT_EQ(t.conn.executeQuery(QStringLiteral("SELECT BAKIYE FROM QB_1_1_CARI WHERE CARIID=1"))
+                  .rows[0]
+                  .value(0)
+                  .toDouble(),
+              5.0);
+}
+
+} // namespace

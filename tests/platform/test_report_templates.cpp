@@ -75,6 +75,27 @@ protected:
               "#2024-03-01#, #2024-03-02#, 'K-5', 'MERKEZ KASA', 'Kira tahsilatı', 1500, 'TL'");
         bind("kbhar_dekonthar", "KBHAR");
         bind("kbhar_dekontcari", "KART");
+        // The account statement's reports.
+        table("CHHAR",
+              "TARIH DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), BORC FLOAT, ALACAK FLOAT, "
+              "PARABIRIMID VARCHAR(5), KASABANKAADI VARCHAR(70), VADETARIHI DATETIME, OZELKOD1 VARCHAR(20), "
+              "BAGLI_FATURAID INT",
+              "#2024-03-01#, 'CH-1', 'Satış', 1500, 0, 'TL', '', #2024-04-01#, '', 7",
+              "#2024-03-05#, 'CH-2', 'Tahsilat', 0, 400, 'TL', 'MERKEZ KASA', NULL, '', 0");
+        table("CHBKY",
+              "PARABIRIMID VARCHAR(5), TOP_BORC FLOAT, TOP_ALACAK FLOAT, CALC_BORCBAKIYE FLOAT, "
+              "CALC_ALACAKBAKIYE FLOAT, CALC_BAKIYEDURUM VARCHAR(10), CALC_MTBKT_BAKIYE FLOAT, "
+              "CALC_MTBKT_BAKIYEDURUM VARCHAR(10)",
+              "'TL', 1500, 400, 1100, 0, 'BORÇLU', 1100, 'BORÇLU'");
+        table("CHKALEM",
+              "FATURAID INT, STOKKODUTXT VARCHAR(20), STOKADI VARCHAR(50), MIKTAR FLOAT, STOKBIRIM "
+              "VARCHAR(10), "
+              "BFIYAT FLOAT",
+              "7, 'S-1', 'Vida', 100, 'ADET', 15");
+        bind("fxchar_cariHareket", "CHHAR");
+        bind("fxchar_carikart", "KART");
+        bind("fxchar_cariBakiye", "CHBKY");
+        bind("fxchar_harfatkalem", "CHKALEM");
     }
     void TearDown() override {
         for (const QString& name : m_queries.keys())
