@@ -50,6 +50,8 @@ public:
     void setColumns(const QList<GridColumn>& columns);
     const QList<GridColumn>& columns() const { return m_columns; }
     const GridColumn& column(int column) const { return m_columns.at(column); }
+    // Only the header text changes (translated captions); sort, filter and data stay.
+    void setColumnCaption(int column, const QString& caption);
     void setColumnSummary(int column, SummaryKind kind);
     int columnOfField(const QString& fieldName) const; // -1 when no column shows it
 
