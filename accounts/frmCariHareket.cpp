@@ -20,6 +20,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
+#include "shell/AppForms.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmAktarGridForm.h"
 #include "shell/frmAnaForm.h"
@@ -63,6 +64,18 @@ using platform::grid::GridView;
 using platform::grid::SummaryKind;
 
 namespace {
+
+// The entry forms are created at start-up; one a test left out is made here and owned by the
+// application like the others, so it is freed at exit and its global is cleared with it.
+template <typename T> T* formOf(T*& global, const char* componentName) {
+    if (global == nullptr) {
+        global = new T();
+        global->setObjectName(QString::fromLatin1(componentName));
+        shell::registerAppForm(global);
+        QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
+    }
+    return global;
+}
 
 const QString kLayoutFile = QStringLiteral("cari-hareketler.ini");
 const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
@@ -793,8 +806,7 @@ void TfrmCariHareket::fnk_LoadAccount() {
 }
 
 void TfrmCariHareket::btnCariEkleClick() {
-    if (frmCariEkleDuzelt == nullptr)
-        frmCariEkleDuzelt = new TfrmCariEkleDuzelt();
+    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt");
     tfCariInfo out;
     frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, out);
     if (out.ck_CariID > 0) {
@@ -807,8 +819,7 @@ void TfrmCariHareket::btnCariEkleClick() {
 void TfrmCariHareket::btnCariDuzeltClick() {
     if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
         return;
-    if (frmCariEkleDuzelt == nullptr)
-        frmCariEkleDuzelt = new TfrmCariEkleDuzelt();
+    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt");
     tfCariInfo out;
     frmCariEkleDuzelt->fnk_ShowForm(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt, out);
     if (out.ck_CariID > 0) {
@@ -1091,8 +1102,7 @@ void TfrmCariHareket::mnuBorcAlacakEkleClick() {
         return;
     if (ADOHareketCH->state() == Query::State::Insert)
         ADOHareketCH->cancel();
-    if (frmCariHar_EkleDuzelt == nullptr)
-        frmCariHar_EkleDuzelt = new TfrmCariHar_EkleDuzelt();
+    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
     tfCariHarInfo out;
     frmCariHar_EkleDuzelt->fnk_CHHAR_EKLE(intOf(fdCariKart->value(QStringLiteral("CARIID"))), out);
     reloadOn(out.ch_CariHareketID);
@@ -1107,8 +1117,7 @@ void TfrmCariHareket::mnuKasaTahsilatEkleClick() {
     const bool any = !ADOHareketCH->isEmpty();
     const int kasaBankaId = any ? intOf(ADOHareketCH->value(QStringLiteral("KASABANKAID"))) : 0;
     const int hareketId = any ? intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0;
-    if (frmKasaBankaOdeme == nullptr)
-        frmKasaBankaOdeme = new TfrmKasaBankaOdeme();
+    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
         kasaBankaId, hareketId, intOf(fdCariKart->value(QStringLiteral("CARIID"))), 1, faitYeniEkle);
     reloadOn(out.ch_CariHareketID);
@@ -1118,8 +1127,7 @@ void TfrmCariHareket::mnuKasaTahsilatEkleClick() {
 void TfrmCariHareket::mnuDekontYazdirClick() {
     if (!ADOHareketCH->isOpen() || ADOHareketCH->isEmpty() || ADOHareketCH->state() == Query::State::Insert)
         return;
-    if (frmCariHar_EkleDuzelt == nullptr)
-        frmCariHar_EkleDuzelt = new TfrmCariHar_EkleDuzelt();
+    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
     tfCariHarInfo out;
     frmCariHar_EkleDuzelt->fnk_CharDekontYazdir(intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))),
                                                 intOf(ADOHareketCH->value(QStringLiteral("CARIID"))), out);
@@ -1227,8 +1235,7 @@ void TfrmCariHareket::FNK_CariHarDUZELT(int vCariHareketID) {
         return;
     }
     if (k.hareketGirisi) {
-        if (frmCariHar_EkleDuzelt == nullptr)
-            frmCariHar_EkleDuzelt = new TfrmCariHar_EkleDuzelt();
+        formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
         tfCariHarInfo out;
         frmCariHar_EkleDuzelt->fnk_CHHAR_DUZELT(vCariHareketID, out);
     }
