@@ -2,8 +2,11 @@
 //  - in process: the main window created (FormCreate) with the data module, then shown (FormShow:
 //    settings, database check, connect, app-ayar.ini);
 //  - as a process: the staged Pendra4 started until its window is shown (PENDRA4_EXIT_AFTER_SHOW
-//    makes it quit right there), when the binary is found next to this one (../app/Pendra4).
+//    makes it quit right there) on a folder with a complete main database, when the binary is
+//    found next to this one (../app/Pendra4).
 
+#include "bench/BenchFolder.h"
+#include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -79,10 +82,17 @@ void BM_ProcessStartToWindowShown(benchmark::State& state) {
         state.SkipWithError("Pendra4 binary not found next to the benchmark");
         return;
     }
-    QTemporaryDir dir(QDir::tempPath() + "/pendra-bench-XXXXXX");
-    const QString exe = dir.path() + "/Pendra4";
-    if (!QFile::copy(built, exe) || !prepareProgramFolder(dir.path())) {
+    // A complete main database, so the start runs no creation dialog.
+    benchfolder::Folder folder;
+    const QString exe = folder.path() + "Pendra4";
+    try {
+        folder.check();
+    } catch (const std::exception&) {
         state.SkipWithError("program folder could not be prepared");
+        return;
+    }
+    if (!QFile::copy(built, exe)) {
+        state.SkipWithError("Pendra4 could not be copied into the program folder");
         return;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -91,12 +101,12 @@ void BM_ProcessStartToWindowShown(benchmark::State& state) {
     // A Turkish system locale: no date-format notice waits for a click.
     env.insert("LANG", "tr_TR.UTF-8");
     env.insert("LC_ALL", "tr_TR.UTF-8");
-    env.insert("HOME", dir.path());
-    env.insert("XDG_CONFIG_HOME", dir.path() + "/.config");
+    // The bench's own home, whose regional values are already the Turkish ones (main): a start
+    // after the first shows no notice.
     for (auto _ : state) {
         QProcess p;
         p.setProcessEnvironment(env);
-        p.setWorkingDirectory(dir.path());
+        p.setWorkingDirectory(folder.path());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         p.start(exe, {});
         if (!p.waitForFinished(30000)) {
@@ -122,6 +132,7 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    fnk_SetTurkishLocale();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
