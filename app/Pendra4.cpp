@@ -37,7 +37,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTimer>
 
 #include <exception>
 
@@ -143,9 +142,12 @@ int main(int argc, char** argv) {
         shell::destroyAppForms();
         return code;
     }
-    // Used only by the start-up benchmark: quit as soon as the window is up.
-    if (qEnvironmentVariableIsSet("PENDRA4_EXIT_AFTER_SHOW"))
-        QTimer::singleShot(0, &app, [] { QCoreApplication::exit(0); });
+    // Used only by the start-up benchmark: end as soon as the window is up, before the start timer
+    // can open the login.
+    if (qEnvironmentVariableIsSet("PENDRA4_EXIT_AFTER_SHOW")) {
+        shell::destroyAppForms();
+        return 0;
+    }
 
     const int code = QApplication::exec();
     shell::destroyAppForms();
