@@ -1038,8 +1038,7 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
 // ---- balances, result page, print ------------------------------------------------------------------------
 
 void TfrmCariEkleDuzelt::applyAmountFormat() {
-    const QString format =
-        FrmAyarlar != nullptr ? FrmAyarlar->EdtSayiFormatTutar->text() : QStringLiteral("###,###,##0.00#");
+    const QString format = TFrmAyarlar::tutarFormati();
     const auto amount = [&](const QString& caption, const char* field, int width) {
         platform::grid::GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width, true);
         c.displayFormat = format;
@@ -1089,8 +1088,7 @@ void TfrmCariEkleDuzelt::btnTekrarHesaplaClick() {
     const bool has = hsbCariBakiye->isOpen() && !hsbCariBakiye->isEmpty();
     if (has)
         hsbCariBakiye->first();
-    const QString format =
-        FrmAyarlar != nullptr ? FrmAyarlar->EdtSayiFormatTutar->text() : QStringLiteral("###,###,##0.00#");
+    const QString format = TFrmAyarlar::tutarFormati();
     edtBorcBakiye->setText(has ? platform::locale::formatFloat(
                                      format, numberOf(hsbCariBakiye, QStringLiteral("CALC_BORCBAKIYE")))
                                : QString());

@@ -145,7 +145,7 @@ QString qtTimeFormat(QString mask) {
 }
 
 QString tutarFormat() {
-    return FrmAyarlar != nullptr ? FrmAyarlar->EdtSayiFormatTutar->text() : QStringLiteral("###,###,##0.00#");
+    return TFrmAyarlar::tutarFormati();
 }
 
 QString tarihFormat() {

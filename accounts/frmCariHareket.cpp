@@ -96,10 +96,7 @@ double floatOf(const QVariant& v) {
 }
 
 QString amountFormat() {
-    if (FrmAyarlar != nullptr && FrmAyarlar->EdtSayiFormatTutar != nullptr &&
-        !FrmAyarlar->EdtSayiFormatTutar->text().trimmed().isEmpty())
-        return FrmAyarlar->EdtSayiFormatTutar->text().trimmed();
-    return QStringLiteral("###,###,##0.00");
+    return TFrmAyarlar::tutarFormati();
 }
 
 bool ask(const QString& text) {

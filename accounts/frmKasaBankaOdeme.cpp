@@ -174,10 +174,7 @@ const QString kFaturaOdemesi = QStringLiteral("Fatura Ödemesi ");
 const QString kDekontSablonu = QStringLiteral("kasabanka\\odeme-dekont1.fr3");
 
 QString tutarFormati() {
-    if (FrmAyarlar != nullptr && FrmAyarlar->EdtSayiFormatTutar != nullptr &&
-        !FrmAyarlar->EdtSayiFormatTutar->text().isEmpty())
-        return FrmAyarlar->EdtSayiFormatTutar->text();
-    return QStringLiteral("###,###,##0.00#");
+    return TFrmAyarlar::tutarFormati();
 }
 
 QPushButton* button(const char* name, const QString& text, QWidget* parent) {

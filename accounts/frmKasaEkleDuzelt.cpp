@@ -98,9 +98,7 @@ QWidget* codeRow(QLineEdit* edit, QToolButton* button, QWidget* parent) {
 }
 
 QString amountFormat() {
-    return FrmAyarlar != nullptr && FrmAyarlar->EdtSayiFormatTutar != nullptr
-               ? FrmAyarlar->EdtSayiFormatTutar->text()
-               : QString();
+    return TFrmAyarlar::tutarFormati();
 }
 
 } // namespace

@@ -50,9 +50,7 @@ QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) 
 }
 
 QString amountFormat() {
-    return FrmAyarlar != nullptr && FrmAyarlar->EdtSayiFormatTutar != nullptr
-               ? FrmAyarlar->EdtSayiFormatTutar->text()
-               : QString();
+    return TFrmAyarlar::tutarFormati();
 }
 
 } // namespace

@@ -43,6 +43,8 @@ using platform::dialogs::DialogType;
 
 namespace {
 Q_LOGGING_CATEGORY(lcAyar, "pendra.shell.ayarlar")
+// What the amount format box holds until the settings file says otherwise.
+const QString kVarsayilanTutarFormati = QStringLiteral("###,###,##0.00#");
 
 const QString kGenel = QStringLiteral("GenelAyarlar");
 const QString kCari = QStringLiteral("carihesap");
@@ -218,7 +220,7 @@ QWidget* TFrmAyarlar::buildGenelPage() {
     form->addRow(makeLabel("lblProgramDili", QStringLiteral("Program Dili"), tabGenel), lisanRow);
 
     EdtSayiFormatMiktar = makeEdit("EdtSayiFormatMiktar", QStringLiteral("###,###,##0.###"), tabGenel);
-    EdtSayiFormatTutar = makeEdit("EdtSayiFormatTutar", QStringLiteral("###,###,##0.00#"), tabGenel);
+    EdtSayiFormatTutar = makeEdit("EdtSayiFormatTutar", kVarsayilanTutarFormati, tabGenel);
     EdtYuzdeFormat = makeEdit("EdtYuzdeFormat", QStringLiteral("%##"), tabGenel);
     edtTarihFormat = makeEdit("edtTarihFormat", QStringLiteral("dd.mm.yyyy"), tabGenel);
     edtSaatFormat = makeEdit("edtSaatFormat", QStringLiteral("hh:mm"), tabGenel);
@@ -756,6 +758,13 @@ void TFrmAyarlar::fnk_SayfaGoster(QWidget* page) {
 }
 
 // ---- language ----------------------------------------------------------------------------------
+
+QString TFrmAyarlar::tutarFormati() {
+    if (FrmAyarlar == nullptr || FrmAyarlar->EdtSayiFormatTutar == nullptr)
+        return kVarsayilanTutarFormati;
+    const QString format = FrmAyarlar->EdtSayiFormatTutar->text().trimmed();
+    return format.isEmpty() ? kVarsayilanTutarFormati : format;
+}
 
 QString TFrmAyarlar::fnk_LisanDosyasi(int itemIndex) {
     return TfrmLisan::lisanDosyasi(itemIndex);

@@ -44,6 +44,9 @@ public:
     static const QList<std::pair<QString, QString>>& fnk_VarsayilanStokBirimleri();
     // The language file of an item of cbProgramLanguage ("lang-tr.lng", ...); "" out of range.
     static QString fnk_LisanDosyasi(int itemIndex);
+    // The amount display format, read live from EdtSayiFormatTutar; the box's default when the
+    // settings form is not there or the box is empty.
+    static QString tutarFormati();
 
     // ---- named operations (hidden buttons) ----------------------------------------------------
     // Loads the settings file into the persisted controls; a missing file or key keeps the control.
