@@ -68,6 +68,25 @@ QString bakiyeTurKosulu(const QString& alias) {
     return alan + QStringLiteral(" NOT IN (3,7) AND ") + alan + QStringLiteral("<100");
 }
 
+QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark) {
+    const QString toplam = QStringLiteral("sum(") + fark + QStringLiteral(")");
+    const QString nullSafe = TFonkDB::fnk_Sum_SQL(fark);
+    switch (bakiyeDurumu) {
+    case 1:
+        return QStringLiteral("HAVING ") + toplam + QStringLiteral(" >= 0.1");
+    case 2:
+        return QStringLiteral("HAVING ") + toplam + QStringLiteral(" <= -0.1");
+    case 3:
+        return QStringLiteral("HAVING ") + nullSafe + QStringLiteral(" > -0.01 AND ") + nullSafe +
+               QStringLiteral(" < 0.01");
+    case 4:
+        return QStringLiteral("HAVING (") + nullSafe + QStringLiteral(" < -0.01 OR ") + nullSafe +
+               QStringLiteral(" > 0.01)");
+    default:
+        return {};
+    }
+}
+
 QString tarihAraligi(const QString& alan, const QDate& baslangic, const QDate& bitis) {
     return QStringLiteral("(") + alan + QStringLiteral(">=") + tarih(baslangic) + QStringLiteral(" AND ") +
            alan + QStringLiteral("<") + tarih(bitis.addDays(1)) + QStringLiteral(")");

@@ -36,6 +36,11 @@ QString tarihSonrasi(const QString& alan, const QDate& bitis);
 // The picker and the statement's account pane join a card to its movements with it.
 QString bakiyeTurKosulu(const QString& alias = {});
 
+// The HAVING clause of the "Bakiye Durumu" choice over the grouped difference `fark` (debit minus
+// credit): 1 a debit left, 2 a credit left, 3 zero, 4 not zero; "" for 0 (every account). The
+// picker and the statement's account pane filter by it.
+QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark);
+
 // One row per currency of the account: CARIID, PARABIRIMID, TOP_BORC, TOP_ALACAK, CEK_BORC,
 // CEK_ALACAK, SENET_BORC, SENET_ALACAK, ONCEKI_BORC, ONCEKI_ALACAK, SONRAKI_BORC, SONRAKI_ALACAK,
 // TARIHARALIK_BORC, TARIHARALIK_ALACAK. Types 3, 7 and 100 and above stay out; cheques (5) and notes

@@ -142,26 +142,10 @@ Statement paneSQL(const PaneFilter& f) {
     }
     s += QStringLiteral(" GROUP BY tblCHARBAKIYE.PARABIRIMID, ") +
          joined(paneKartAlanlari(), QStringLiteral("tblMAIN"));
-    const QString sum = QStringLiteral("sum(tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak)");
-    const QString safe = TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak"));
-    switch (f.bakiyeDurum) {
-    case 1:
-        s += QStringLiteral(" HAVING ") + sum + QStringLiteral(" >= 0.1");
-        break;
-    case 2:
-        s += QStringLiteral(" HAVING ") + sum + QStringLiteral(" <= -0.1");
-        break;
-    case 3:
-        s += QStringLiteral(" HAVING ") + safe + QStringLiteral(" > -0.01 AND ") + safe +
-             QStringLiteral(" < 0.01");
-        break;
-    case 4:
-        s += QStringLiteral(" HAVING (") + safe + QStringLiteral(" < -0.01 OR ") + safe +
-             QStringLiteral(" > 0.01)");
-        break;
-    default:
-        break;
-    }
+    const QString having = caribakiye::bakiyeDurumuKosulu(
+        f.bakiyeDurum, QStringLiteral("tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak"));
+    if (!having.isEmpty())
+        s += QLatin1Char(' ') + having;
     s += QStringLiteral(" ORDER BY tblMAIN.Unvan ASC");
     return st;
 }

@@ -399,25 +399,9 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
             kartinDigerleri.append(f);
     sql += QStringLiteral("\r\nGROUP BY tblMAIN.[CARIID], tblCHARBAKIYE.PARABIRIMID, ") +
            fnk_SQLFieldList(kartinDigerleri, QStringLiteral("tblMAIN"));
-    const QString nullSafe = TFonkDB::fnk_Sum_SQL(fark);
-    switch (filtre.bakiyeDurumu) {
-    case 1:
-        sql += QStringLiteral("\r\nHAVING sum(") + fark + QStringLiteral(") >= 0.1");
-        break;
-    case 2:
-        sql += QStringLiteral("\r\nHAVING sum(") + fark + QStringLiteral(") <= -0.1");
-        break;
-    case 3:
-        sql += QStringLiteral("\r\nHAVING ") + nullSafe + QStringLiteral(" > -0.01 AND ") + nullSafe +
-               QStringLiteral(" < 0.01");
-        break;
-    case 4:
-        sql += QStringLiteral("\r\nHAVING ") + nullSafe + QStringLiteral(" < -0.01 OR ") + nullSafe +
-               QStringLiteral(" > 0.01");
-        break;
-    default:
-        break;
-    }
+    const QString having = caribakiye::bakiyeDurumuKosulu(filtre.bakiyeDurumu, fark);
+    if (!having.isEmpty())
+        sql += QStringLiteral("\r\n") + having;
     sql += QStringLiteral("\r\nORDER BY tblMAIN.Unvan ASC");
     return sql;
 }
