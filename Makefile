@@ -9,6 +9,10 @@ STAGE    := build/stage
 FUZZDIR  := build/fuzz
 FUZZ_SECONDS ?= 60
 
+# Paths relative to the checkout, so that every clone and work tree shares one compiler cache.
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
 .PHONY: deps stage run test bench fuzz clean
 
 deps:
