@@ -118,7 +118,9 @@ void kural1_BorcAlacak(Query& row) {
 
 void kural1_GridBorcAlacak(Query& row) {
     const double borc = sayi(row, kF_BORC);
-    if (borc > 0) {
+    // A negative debit is still a debit, as the movement entry posts a negative amount as entered;
+    // read as a credit it would keep the empty credit and store no amount at all.
+    if (borc > 0 || (borc < 0 && sayi(row, kF_ALACAK) == 0)) {
         row.setValue(kF_ISLEMKODU, 0);
         row.setValue(kF_ALACAK, 0.0);
         row.setValue(kF_TUTAR, borc);

@@ -31,8 +31,9 @@ inline constexpr const char* kEvrakNoSayaci = "CariHareketEvrakNo";
 // From ISLEMKODU and TUTAR: ISLEMKODU 0 gives BORC = TUTAR, ALACAK = 0; any other ISLEMKODU gives
 // BORC = 0, ALACAK = TUTAR. A null TUTAR counts as 0.
 void kural1_BorcAlacak(platform::db::Query& row);
-// The statement's inline grid, from what was typed into BORC and ALACAK: BORC > 0 gives ISLEMKODU 0,
-// ALACAK 0, TUTAR = BORC; otherwise ISLEMKODU 1, BORC 0, TUTAR = ALACAK.
+// The statement's inline grid, from what was typed into BORC and ALACAK: BORC > 0, or a negative
+// BORC with no ALACAK, gives ISLEMKODU 0, ALACAK 0, TUTAR = BORC; otherwise ISLEMKODU 1, BORC 0,
+// TUTAR = ALACAK. So a typed amount of either sign is stored as the movement entry stores it.
 void kural1_GridBorcAlacak(platform::db::Query& row);
 // The direction of a transfer's counter row: 1 when the main row's is 0, else 0.
 int kural1_KarsiIslemKodu(int anaIslemKodu);

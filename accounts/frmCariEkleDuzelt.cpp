@@ -987,6 +987,7 @@ void TfrmCariEkleDuzelt::fillDevirControls() {
     const double tutar = fnk_VarToFloatDef(value("TUTAR"), 0.0);
     edtDevirTUTAR->setText(tutar == 0.0 ? QString()
                                         : platform::locale::formatFloat(QStringLiteral("0.00#"), tutar));
+    m_devirTutarMetni = edtDevirTUTAR->text();
     lupDevirPARABIRIMID->setKeyValue(value("PARABIRIMID"));
     m_filling = false;
 }
@@ -994,22 +995,26 @@ void TfrmCariEkleDuzelt::fillDevirControls() {
 void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
     if (!fdHareketCH->isOpen() || fdHareketCH->state() == Query::State::Browse)
         return;
-    // The amount as typed, in the program's number format; an unreadable one is refused.
-    double tutar = 0.0;
-    const QString typed = edtDevirTUTAR->text().trimmed();
-    if (!typed.isEmpty() && !platform::locale::parseTurkishNumber(typed, tutar)) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.").arg(typed),
-            DialogType::Warning);
-        edtDevirTUTAR->setFocus();
-        return;
+    // The amount as typed, in the program's number format; an unreadable one is refused. Only a
+    // changed text is read: the one shown is rounded and would not give the stored amount back.
+    if (edtDevirTUTAR->text() != m_devirTutarMetni) {
+        double typedTutar = 0.0;
+        const QString typed = edtDevirTUTAR->text().trimmed();
+        if (!typed.isEmpty() && !platform::locale::parseTurkishNumber(typed, typedTutar)) {
+            platform::dialogs::showMessage(
+                QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.").arg(typed),
+                DialogType::Warning);
+            edtDevirTUTAR->setFocus();
+            return;
+        }
+        try {
+            fdHareketCH->setValue(QStringLiteral("TUTAR"), typedTutar);
+        } catch (const DbError& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+            return;
+        }
     }
-    try {
-        fdHareketCH->setValue(QStringLiteral("TUTAR"), tutar);
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-        return;
-    }
+    const double tutar = fnk_VarToFloatDef(fdHareketCH->value(QStringLiteral("TUTAR")), 0.0);
     if (fnk_VarToIntDef(fdHareketCH->value(QStringLiteral("CARIID")), 0) == 0) {
         platform::dialogs::showMessage(QStringLiteral("HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."),
                                        DialogType::Warning);

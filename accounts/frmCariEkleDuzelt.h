@@ -202,7 +202,8 @@ private:
 
     QImage m_resim;
     bool m_showing = false;
-    bool m_filling = false; // controls are being filled from the datasets
+    bool m_filling = false;    // controls are being filled from the datasets
+    QString m_devirTutarMetni; // the amount text fillDevirControls showed
     QPoint m_dragStart;
     QList<std::pair<QWidget*, QString>> m_cardEditors; // editor and its CHKART column
 };

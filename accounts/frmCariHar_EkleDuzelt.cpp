@@ -828,7 +828,9 @@ void TfrmCariHar_EkleDuzelt::relabel(int odemeKodu) {
     if (!payment)
         return;
     loadKasaBankaList(odemeKodu);
-    if (!FDKasaBankaList->isOpen() || FDKasaBankaList->isEmpty()) {
+    // A stored payment keeps its kind on the screen even when its account is gone: going back to
+    // "ÖDEME YOK" there would turn it into an open-account row at the next save.
+    if ((!FDKasaBankaList->isOpen() || FDKasaBankaList->isEmpty()) && !m_yukleniyor) {
         setOdemeKodu(0);
         return;
     }
@@ -837,11 +839,13 @@ void TfrmCariHar_EkleDuzelt::relabel(int odemeKodu) {
 
 void TfrmCariHar_EkleDuzelt::editorsFromRow() {
     const Query* q = ADOHareketCH;
+    m_yukleniyor = true;
     edtTARIH->setDate(q->value(QStringLiteral("TARIH")).toDate());
     edtSAAT->setTime(q->value(QStringLiteral("SAAT")).toDateTime().time());
     edtEVRAKNO->setText(textOf(q, "EVRAKNO"));
     edtACIKLAMA->setText(textOf(q, "ACIKLAMA"));
-    edtTUTAR->setText(platform::locale::formatFloat(tutarFormat(), floatOf(q, "TUTAR")));
+    m_gosterilenTutar = platform::locale::formatFloat(tutarFormat(), floatOf(q, "TUTAR"));
+    edtTUTAR->setText(m_gosterilenTutar);
     lupPARABIRIMID->setKeyValue(textOf(q, "PARABIRIMID"));
     lblParaBirimi->setText(textOf(q, "PARABIRIMID"));
     (intOf(q, "ISLEMKODU") == 0 ? rbBorc : rbAlacak)->setChecked(true);
@@ -854,6 +858,9 @@ void TfrmCariHar_EkleDuzelt::editorsFromRow() {
     setDateOrEmpty(edtVADETARIHI, q->value(QStringLiteral("VADETARIHI")));
     cbVADEUYARIVER->setChecked(q->value(QStringLiteral("VADEUYARIVER")).toBool());
     edtGUNONCEUYAR->setValue(intOf(q, "GUNONCEUYAR"));
+    m_gosterilenOdemeKodu = selectedOdemeKodu();
+    m_gosterilenKasaBanka = lupKASABANKAID->keyValue();
+    m_yukleniyor = false;
 }
 
 // Puts the editors into the row the form holds (in edit); false when the amount is no number.
@@ -865,21 +872,30 @@ bool TfrmCariHar_EkleDuzelt::editorsToRow() {
                 QDateTime(saat.isValid() ? saat.date() : edtTARIH->date(), edtSAAT->time()));
     q->setValue(QStringLiteral("EVRAKNO"), edtEVRAKNO->text().trimmed());
     q->setValue(QStringLiteral("ACIKLAMA"), edtACIKLAMA->text());
+    // The amount is read back only when the user changed it: the text shown is rounded to the
+    // amount format, and 10.0049 must not come back as 10,00.
     bool tutarOk = true;
-    double tutar = 0.0;
-    const QString tutarText = edtTUTAR->text().trimmed();
-    if (!tutarText.isEmpty() && !platform::locale::parseTurkishNumber(tutarText, tutar) &&
-        !platform::locale::tryStrToFloat(tutarText, tutar))
-        tutarOk = false;
-    q->setValue(QStringLiteral("TUTAR"), tutarOk ? tutar : 0.0);
+    if (edtTUTAR->text() != m_gosterilenTutar) {
+        double tutar = 0.0;
+        const QString tutarText = edtTUTAR->text().trimmed();
+        if (!tutarText.isEmpty() && !platform::locale::parseTurkishNumber(tutarText, tutar) &&
+            !platform::locale::tryStrToFloat(tutarText, tutar))
+            tutarOk = false;
+        q->setValue(QStringLiteral("TUTAR"), tutarOk ? tutar : 0.0);
+    }
     const QVariant pb = lupPARABIRIMID->keyValue();
     if (pb.isValid() && !pb.toString().isEmpty())
         q->setValue(QStringLiteral("PARABIRIMID"), pb.toString());
     q->setValue(QStringLiteral("ISLEMKODU"), rbAlacak->isChecked() ? 1 : 0);
-    q->setValue(QStringLiteral("ODEMEKODU"), selectedOdemeKodu());
+    // The payment code and its account change only when the user changed them: a code the radio
+    // cannot show, or an account the list no longer holds, stays as stored.
+    const bool odemeDegisti = selectedOdemeKodu() != m_gosterilenOdemeKodu;
+    if (odemeDegisti)
+        q->setValue(QStringLiteral("ODEMEKODU"), selectedOdemeKodu());
     q->setValue(QStringLiteral("ODEMETARIHI"), dateOrNull(edtODEMETARIHI));
     // The account is the lookup's own value, never wherever the list's cursor stands.
-    q->setValue(QStringLiteral("KASABANKAID"), fnk_VarToIntDef(lupKASABANKAID->keyValue(), 0));
+    if (odemeDegisti || lupKASABANKAID->keyValue() != m_gosterilenKasaBanka)
+        q->setValue(QStringLiteral("KASABANKAID"), fnk_VarToIntDef(lupKASABANKAID->keyValue(), 0));
     q->setValue(QStringLiteral("OZELKOD1"), edtOZELKOD1->text());
     q->setValue(QStringLiteral("OZELKOD2"), edtOZELKOD2->text());
     q->setValue(QStringLiteral("OZELKOD3"), edtOZELKOD3->text());
@@ -1151,6 +1167,13 @@ void TfrmCariHar_EkleDuzelt::btnKaydetClick() {
                                        DialogType::Warning);
         return;
     }
+    if (payment && !carihareket::kasaBankaBul(intOf(ADOHareketCH, "KASABANKAID"))) {
+        platform::dialogs::showMessage(
+            QStringLiteral("HATA: Bu ödemenin kasa/banka hesabı bulunamadı.\rÖdeme yerini ya da ödeme "
+                           "şeklini değiştirerek kaydedin."),
+            DialogType::Warning);
+        return;
+    }
     if (!tutarOk) {
         platform::dialogs::showMessage(QStringLiteral("HATA: Tutar Hatalı Girilmiş."), DialogType::Warning);
         return;
@@ -1301,9 +1324,9 @@ bool TfrmCariHar_EkleDuzelt::saveRows(bool withCounter) {
         if (!carihareket::kural2_EvrakNo(q))
             throw AlreadyShown{};
         carihareket::kural4_Unvan(q, FDCariBul->isEmpty() ? textOf(&q, "UNVAN") : textOf(FDCariBul, "UNVAN"));
-        // The account and its name by the row's own id (the lookup's value), never the list cursor.
-        const int kasaId = intOf(&q, "KASABANKAID");
-        if (!carihareket::kural5_OdemeKodu(q, kasaId, carihareket::kasaBankaAdi(kasaId)))
+        // The account and its name by the row's own id (the lookup's value), never the list cursor;
+        // an account that is gone is no place of payment.
+        if (!carihareket::kural5_OdemeKodu(q))
             throw DbError(QStringLiteral("HATA: Ödeme yeri seçilmemiş."));
         q.post();
         hareketId = intOf(&q, "CARIHAREKETID");

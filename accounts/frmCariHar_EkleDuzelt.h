@@ -218,6 +218,11 @@ private:
     QPoint m_dragOffset;
     bool m_closed = false;
     tfCariHarInfo m_held; // the row the form held when it closed
+    // What editorsFromRow put on the screen: a value still shown so was not changed by the user.
+    QString m_gosterilenTutar;
+    int m_gosterilenOdemeKodu = 0;
+    QVariant m_gosterilenKasaBanka;
+    bool m_yukleniyor = false; // editorsFromRow is filling the editors
 };
 
 inline TfrmCariHar_EkleDuzelt* frmCariHar_EkleDuzelt = nullptr;

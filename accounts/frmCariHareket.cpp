@@ -1032,15 +1032,14 @@ void TfrmCariHareket::beforePost() {
     if (!fdCariKart->isOpen() || fdCariKart->isEmpty())
         refuse(QStringLiteral("Cari hesap seçilmemiş."));
     carihareket::kural4_Unvan(*q, fdCariKart->value(QStringLiteral("UNVAN")).toString());
-    // Rule 1 reads the direction from what was typed; a row with both amounts, or none, has no
-    // direction and would be written as a zero or a wrong credit.
-    const double borc = floatOf(q->value(QStringLiteral("BORC")));
-    const double alacak = floatOf(q->value(QStringLiteral("ALACAK")));
-    if (borc != 0.0 && alacak != 0.0)
+    // Rule 1 reads the direction from what was typed; a row with both amounts has no direction.
+    if (floatOf(q->value(QStringLiteral("BORC"))) != 0.0 &&
+        floatOf(q->value(QStringLiteral("ALACAK"))) != 0.0)
         refuse(QStringLiteral("Borç ve Alacak birlikte girilemez.\rTutarı yalnız birine girin."));
-    if (borc == 0.0 && alacak == 0.0)
-        refuse(QStringLiteral("Tutar Sıfır Girdiniz."));
     carihareket::kural1_GridBorcAlacak(*q);
+    // The amount the row will store, after the rule, as the movement entry checks it.
+    if (floatOf(q->value(QStringLiteral("TUTAR"))) == 0.0)
+        refuse(QStringLiteral("Tutar Sıfır Girdiniz."));
     carihareket::kural2_EvrakNo(*q);
     carihareket::kural3_RefNo(*q);
     d->inlinePost = true;
@@ -1130,13 +1129,20 @@ void TfrmCariHareket::mnuDekontYazdirClick() {
                                                 intOf(ADOHareketCH->value(QStringLiteral("CARIID"))), out);
 }
 
+// A new row being typed is the row the user means: delete and edit drop it and touch no other.
+bool TfrmCariHareket::dropPendingRow() {
+    if (ADOHareketCH->state() != Query::State::Insert)
+        return false;
+    ADOHareketCH->cancel();
+    tmrBakiye->start();
+    return true;
+}
+
 void TfrmCariHareket::btnDuzeltClick() {
     Query* q = ADOHareketCH;
-    if (!q->isOpen() || q->isEmpty())
+    if (!q->isOpen() || dropPendingRow() || q->isEmpty())
         return;
-    if (q->state() == Query::State::Insert)
-        q->cancel();
-    const int id = intOf(q->isEmpty() ? QVariant() : q->value(QStringLiteral("CARIHAREKETID")));
+    const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
     if (id == 0) {
         platform::dialogs::showMessage(QStringLiteral("Düzeltmeye uygun bir işlem bulunamadı"),
                                        DialogType::Warning);
@@ -1153,10 +1159,8 @@ void TfrmCariHareket::btnDuzeltClick() {
 
 void TfrmCariHareket::btnKayitSilClick() {
     Query* q = ADOHareketCH;
-    if (!q->isOpen() || q->isEmpty())
+    if (!q->isOpen() || dropPendingRow() || q->isEmpty())
         return;
-    if (q->state() == Query::State::Insert)
-        q->cancel();
     const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
     FNK_CariHarSil(q);
     reloadOn(id);

@@ -182,6 +182,7 @@ private:
     void buildMovementGrid(QWidget* parent);
     void firstShow();
     void reloadOn(int cariHareketId);
+    bool dropPendingRow();
     void beforePost();
     void afterPost();
     void fillBalancePanel();

@@ -331,6 +331,35 @@ QString addColumnSql(const QString& tableName, const QString& fieldAdi, const QS
     return head + QLatin1Char(' ') + type + QStringLiteral("  ");
 }
 
+QString columnDefaultSql(const QString& tableName, const QString& fieldAdi, const QString& fieldTuruText,
+                         const QString& defaultDeger, const QString& dbType) {
+    const QString column = asciiUpper(fieldAdi);
+    if (dbType == QLatin1String("Access")) {
+        QString def = defaultDeger;
+        def.remove(QLatin1Char('\''));
+        return QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" ALTER COLUMN ") + column +
+               QLatin1Char(' ') + fieldTuru(fieldTuruText) + QStringLiteral(" DEFAULT ") + def +
+               QLatin1Char(' ');
+    }
+    // T-SQL's ALTER COLUMN takes no default; a second default on a column is refused, as on a
+    // repeated check.
+    return QStringLiteral("ALTER TABLE ") + tableName + QStringLiteral(" ADD DEFAULT ") + defaultDeger +
+           QStringLiteral(" FOR ") + column + QLatin1Char(' ');
+}
+
+bool sonradanVarsayilan(const QString& baslik, const QString& fieldAdi) {
+    // Each one a column that older files hold without a default: a row written without it was NULL
+    // and dropped out of every list that filters on it.
+    static const char* const kSutunlar[][2] = {
+        {"CARIHAREKET", "HAREKETTURKODU"},
+    };
+    for (const auto& [table, column] : kSutunlar) {
+        if (asciiUpper(baslik) == QLatin1String(table) && asciiUpper(fieldAdi) == QLatin1String(column))
+            return true;
+    }
+    return false;
+}
+
 QString createDatabaseSql(const QString& db) {
     return QStringLiteral(" CREATE DATABASE ") + db + QStringLiteral(" ") + QStringLiteral(" ON (NAME = ") +
            db + QStringLiteral("_dat,") + QStringLiteral(" FILENAME = ") +
@@ -546,10 +575,17 @@ void VeriKurulum::tabloKontrol(int rootId, bool kokDizin, const QString& prefix)
         const auto columns =
             m_schema.executeQuery(columnsSql(tables.value(t, QStringLiteral("createid")).toInt()));
         for (int c = 0; c < columns.rows.size(); ++c) {
-            run(addColumnSql(name, columns.value(c, QStringLiteral("FieldAdi")).toString(),
-                             columns.value(c, QStringLiteral("FieldTuru")).toString(),
-                             columns.value(c, QStringLiteral("DefaultDeger")).toString(),
-                             DBConnInfo.Db_Type));
+            const QString fieldAdi = columns.value(c, QStringLiteral("FieldAdi")).toString();
+            const QString type = columns.value(c, QStringLiteral("FieldTuru")).toString();
+            const QString def = columns.value(c, QStringLiteral("DefaultDeger")).toString();
+            run(addColumnSql(name, fieldAdi, type, def, DBConnInfo.Db_Type));
+            // The column was there without its default: it gets it now, in one statement that
+            // either rebuilds the table whole or leaves it as it was (a failure is tried again at
+            // the next check). A new file has it from the line above.
+            if (!m_ozel && !def.trimmed().isEmpty() &&
+                sonradanVarsayilan(tables.value(t, QStringLiteral("baslik")).toString(), fieldAdi))
+                executeIgnoringFailure(m_work,
+                                       columnDefaultSql(name, fieldAdi, type, def, DBConnInfo.Db_Type));
             if (onColumn)
                 onColumn();
         }

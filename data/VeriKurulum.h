@@ -69,6 +69,14 @@ QString createTableSql(const QString& tableName);
 // One column's ALTER TABLE for the engine kind ("Access" drops every single quote of the default).
 QString addColumnSql(const QString& tableName, const QString& fieldAdi, const QString& fieldTuru,
                      const QString& defaultDeger, const QString& dbType);
+// The statement that gives an existing column the default of its schema row: Access alters the
+// column (type and default, quotes dropped as above), SQL Server binds a default to it. Rows
+// already stored keep their values.
+QString columnDefaultSql(const QString& tableName, const QString& fieldAdi, const QString& fieldTuru,
+                         const QString& defaultDeger, const QString& dbType);
+// Whether the schema gave this column its default after files were made without it, so an existing
+// file takes the default at the check (table without prefix).
+bool sonradanVarsayilan(const QString& baslik, const QString& fieldAdi);
 // The SQL Server CREATE DATABASE statement for a database name.
 QString createDatabaseSql(const QString& db);
 // A database name that may be pasted into that statement: letters, digits and "_".

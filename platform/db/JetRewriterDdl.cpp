@@ -488,6 +488,8 @@ public:
             out << bitTriggers(stored, bits).mid(2);
             return {out, false};
         }
+        if (verb.isWord("ALTER"))
+            return alterColumn(stored, existing);
         if (!verb.isWord("ADD"))
             unsupported(QStringLiteral("ALTER TABLE ... ") + verb.text.toUpper(), m_statement.sql);
         if (m_tokens.size() > 4 && (m_tokens[4].isWord("CONSTRAINT") || m_tokens[4].isWord("PRIMARY") ||
@@ -543,11 +545,49 @@ public:
         return {out, false};
     }
 
+    // ALTER COLUMN gives a column its type and default as Jet does; SQLite cannot change a column
+    // in place, so the table is copied with the new definition (rows, key counter, indexes and the
+    // Yes/No triggers kept, all in the engine's one savepoint). A column that has the definition
+    // already is left alone, so an upgrade may repeat the statement at no cost.
+    Rewritten alterColumn(const QString& stored, const QList<Column>& existing) {
+        const ColumnDef def = mapColumn(m_tokens, 4, m_tokens.size(), m_statement.sql);
+        const Column* column = nullptr;
+        QStringList bits;
+        for (const Column& c : existing) {
+            if (sameName(c.name, def.name))
+                column = &c;
+            else if (c.type == QLatin1String("BIT"))
+                bits << c.name;
+        }
+        if (column == nullptr)
+            throw DbError(QStringLiteral("'%1' tablosunda '%2' alanı yok.").arg(stored, def.name));
+        if (column->primaryKey || def.identity)
+            unsupported(QStringLiteral("ALTER COLUMN ile sayaç ya da birincil anahtar"), m_statement.sql);
+        if (def.bit)
+            bits << def.name;
+        const TokenList old = tokenize(tableSql(m_statement.db, stored));
+        for (qsizetype k = 0; k < old.size(); ++k) {
+            if (!old[k].isSymbol("("))
+                continue;
+            for (const auto& part : splitTop(old, k + 1, closeParen(old, k))) {
+                if (isName(old[part.first]) && sameName(bareName(old[part.first]), def.name) &&
+                    joinTokens(old.mid(part.first, part.second - part.first)) ==
+                        joinTokens(tokenize(def.sql)))
+                    return {{QStringLiteral("SELECT 0 WHERE 0")}, false}; // nothing to change
+            }
+            break;
+        }
+        QStringList out = rebuildStatements(stored, existing, {}, &def);
+        out << bitTriggers(stored, bits);
+        return {out, false};
+    }
+
     // A column SQLite cannot add in place (an identity key above all) is added by copying the
     // table: rows keep their order, so a new identity numbers them 1..n and later inserts go on
-    // from n + 1. The engine runs the list inside one savepoint.
+    // from n + 1. `replaced`, when given, takes the place of the column of its name. The engine
+    // runs the list inside one savepoint.
     QStringList rebuildStatements(const QString& table, const QList<Column>& existing,
-                                  const QList<ColumnDef>& defs) {
+                                  const QList<ColumnDef>& defs, const ColumnDef* replaced = nullptr) {
         const TokenList old = tokenize(tableSql(m_statement.db, table));
         qsizetype open = -1;
         for (qsizetype k = 0; k < old.size(); ++k) {
@@ -566,6 +606,8 @@ public:
             if (head.isWord("CONSTRAINT") || head.isWord("PRIMARY") || head.isWord("UNIQUE") ||
                 head.isWord("FOREIGN") || head.isWord("CHECK"))
                 constraints << text;
+            else if (replaced != nullptr && isName(head) && sameName(bareName(head), replaced->name))
+                columnDefs << replaced->sql;
             else
                 columnDefs << text;
         }

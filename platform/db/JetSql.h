@@ -32,8 +32,10 @@
 // jet_divisor ("Sıfıra bölme", not NULL), a / b -> a * 1.0 / b, a condition used as a value ->
 // -(condition) (True is -1), @@IDENTITY -> last_insert_rowid(), Access functions -> registered
 // ones, UPDATE a INNER JOIN b ... SET -> UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE.
-// Not carried over (DbError): TOP n PERCENT, UPDATE with an outer join, ALTER COLUMN, ADD
-// CONSTRAINT. Still SQLite's meaning: a condition joined with AND/OR/NOT as a bare SELECT item
+// ALTER TABLE ... ALTER COLUMN c type [DEFAULT v] -> a table rebuild (nothing when the column has
+// that definition already). Not carried over (DbError): TOP n PERCENT, UPDATE with an outer join,
+// ALTER COLUMN of a key or counter, ADD CONSTRAINT. Still SQLite's meaning: a condition joined with
+// AND/OR/NOT as a bare SELECT item
 // ("SELECT A AND B") gives 1 for True; MOD truncates its operands where Jet rounds them; a text
 // in arithmetic is read as the Access functions read one ("1.234,5", or "12.5" as 12.5).
 
@@ -50,7 +52,8 @@ struct sqlite3;
 namespace platform::db::jet {
 
 // The SQLite statements that carry out one Access statement, in order. Nearly always one; an
-// ALTER TABLE that adds an identity primary key to a table becomes the table rebuild, and DDL that
+// ALTER TABLE that adds an identity primary key to a table, or alters a column, becomes the table
+// rebuild, and DDL that
 // touches Yes/No columns refreshes the table's Yes/No triggers. When the list holds more than one
 // statement the engine runs them inside one savepoint, so a failure leaves the table as it was.
 // Throws DbError with Jet's texts where Jet refuses (a table or column that already exists).

@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMetaProperty>
 #include <QPainter>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -27,11 +28,29 @@ namespace platform::grid {
 
 namespace {
 
+const char* const kShownValue = "pendraShownValue";
+
 // Paints cells without the focus rectangle when the options ask so.
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(const GridOptions& options, QObject* parent)
         : QStyledItemDelegate(parent), m_options(options) {}
+
+    // An editor shows the value as far as it can (a spin box keeps two decimals): closed without a
+    // change it writes nothing, so 10.0049 is not stored back as the 10.00 it showed.
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        QStyledItemDelegate::setEditorData(editor, index);
+        const QByteArray name = editor->metaObject()->userProperty().name();
+        if (!name.isEmpty())
+            editor->setProperty(kShownValue, editor->property(name.constData()));
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        const QByteArray name = editor->metaObject()->userProperty().name();
+        const QVariant shown = editor->property(kShownValue);
+        if (!name.isEmpty() && shown.isValid() && editor->property(name.constData()) == shown)
+            return;
+        QStyledItemDelegate::setModelData(editor, model, index);
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {

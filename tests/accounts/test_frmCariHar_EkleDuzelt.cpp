@@ -627,6 +627,58 @@ TEST_F(CariHarEkleDuzelt, EditingAPlainRowChangesItInPlace) {
     EXPECT_EQ(logRows().value(0, QStringLiteral("RECID")).toInt(), id);
 }
 
+TEST_F(CariHarEkleDuzelt, AnEditThatLeavesTheAmountAloneKeepsItsStoredDigits) {
+    const int id = addHareket({.cariId = alici, .alacak = 10.0049});
+    duzelt(id, [](Form& f) {
+        f.edtACIKLAMA->setText(QStringLiteral("yalnız açıklama"));
+        f.btnKaydetClick();
+        EXPECT_EQ(f.pgcMain->currentWidget(), f.tabSonuc);
+    });
+    EXPECT_EQ(stored(id, "ACIKLAMA").toString(), QStringLiteral("yalnız açıklama"));
+    EXPECT_DOUBLE_EQ(stored(id, "TUTAR").toDouble(), 10.0049) << "not re-read from its display text";
+    EXPECT_DOUBLE_EQ(stored(id, "ALACAK").toDouble(), 10.0049);
+    EXPECT_DOUBLE_EQ(stored(id, "BORC").toDouble(), 0.0);
+}
+
+TEST_F(CariHarEkleDuzelt, APaymentWhoseAccountIsGoneIsRefusedAndKeepsItsCodeUntilTheUserChangesIt) {
+    const int kasa = addKasaBanka(QStringLiteral("KAPANAN KASA"), 1);
+    const int id =
+        addHareket({.cariId = alici,
+                    .borc = 250,
+                    .odemeKodu = 1,
+                    .kasaBankaId = kasa,
+                    .extra = Params{{QStringLiteral("ODEMETARIHI"), kSimdi},
+                                    {QStringLiteral("KASABANKAADI"), QStringLiteral("KAPANAN KASA")}}});
+    exec(QStringLiteral("UPDATE qb_1_1_KASABANKATANIM SET SILINDI=True WHERE KASABANKAID=") +
+         QString::number(kasa));
+
+    duzelt(id, [this](Form& f) {
+        EXPECT_TRUE(f.rbOdeme[1]->isChecked()) << "the stored payment kind, not \"ÖDEME YOK\"";
+        f.edtACIKLAMA->setText(QStringLiteral("yalnız açıklama"));
+        dialogs.records.clear();
+        f.btnKaydetClick();
+        EXPECT_EQ(dialogs.messages(),
+                  QStringList{QStringLiteral("HATA: Bu ödemenin kasa/banka hesabı bulunamadı."
+                                             "\rÖdeme yerini ya da ödeme şeklini değiştirerek "
+                                             "kaydedin.")});
+        EXPECT_EQ(f.pgcMain->currentWidget(), f.tabGiris);
+    });
+    EXPECT_EQ(stored(id, "ODEMEKODU").toInt(), 1);
+    EXPECT_EQ(stored(id, "KASABANKAID").toInt(), kasa);
+    EXPECT_EQ(stored(id, "KASABANKAADI").toString(), QStringLiteral("KAPANAN KASA"));
+    EXPECT_NE(stored(id, "ACIKLAMA").toString(), QStringLiteral("yalnız açıklama"));
+
+    // The user turns it into an open-account row on purpose.
+    duzelt(id, [](Form& f) {
+        odemeSec(f, 0);
+        f.btnKaydetClick();
+        EXPECT_EQ(f.pgcMain->currentWidget(), f.tabSonuc);
+    });
+    EXPECT_EQ(stored(id, "ODEMEKODU").toInt(), 0);
+    EXPECT_EQ(stored(id, "KASABANKAID").toInt(), 0);
+    EXPECT_DOUBLE_EQ(stored(id, "BORC").toDouble(), 250.0);
+}
+
 TEST_F(CariHarEkleDuzelt, TheReceiptPrintsTheAccountAndTheMovement) {
     const QString templ = testenv::sourceDir() + QStringLiteral("/resources/yazdir/cari/carihar-dekont1.fr3");
     QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("cari"));

@@ -17,6 +17,7 @@
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAction>
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -441,6 +442,67 @@ TEST_F(CariHareketTest, TheInlineGridRefusesAZeroAmountOrBothAmountsAndSaysNoSuc
     }
 }
 
+TEST_F(CariHareketTest, ANegativeAmountIsStoredSignedOnItsSideAsTheMovementEntryStoresIt) {
+    // The movement entry posts a negative amount as entered: BORC (or ALACAK) = TUTAR < 0.
+    struct Case {
+        const char* name;
+        double mevcutBorc; // 0: a new row is typed
+        const char* alan;
+        double yazilan;
+        int islemKodu;
+    };
+    for (const Case& c :
+         {Case{"YENİ EKSİ BORÇ", 0, "BORC", -100, 0}, Case{"YENİ EKSİ ALACAK", 0, "ALACAK", -50, 1},
+          Case{"BORCUN ÜSTÜNE EKSİ", 100, "BORC", -30, 0}}) {
+        const int cari = addCari(QString::fromUtf8(c.name));
+        const int mevcut = c.mevcutBorc != 0 ? hareket(cari, c.mevcutBorc, 0, gun(1)) : 0;
+        ac(cari);
+        const int r = mevcut != 0 ? storedRows() - 1 : model()->insertRow();
+        ASSERT_GE(r, 0) << c.name;
+        ASSERT_TRUE(model()->setData(model()->index(r, model()->columnOfField(QString::fromLatin1(c.alan))),
+                                     c.yazilan))
+            << c.name;
+        dialogs.records.clear();
+        form->btnKaydetClick();
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Kaydetme işlemi başarıyla gerçekleşti")})
+            << c.name;
+        const RecordSet rs =
+            sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE CARIID=") + QString::number(cari));
+        ASSERT_EQ(rs.rows.size(), 1) << c.name;
+        EXPECT_EQ(rs.value(0, QStringLiteral("ISLEMKODU")).toInt(), c.islemKodu) << c.name;
+        EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("TUTAR")).toDouble(), c.yazilan) << c.name;
+        EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("BORC")).toDouble(), c.islemKodu == 0 ? c.yazilan : 0.0)
+            << c.name;
+        EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("ALACAK")).toDouble(), c.islemKodu == 1 ? c.yazilan : 0.0)
+            << c.name;
+    }
+}
+
+TEST_F(CariHareketTest, AnAmountTheUserLeavesAloneKeepsItsStoredDigitsThroughTheCellEditor) {
+    const int cari = addCari(QStringLiteral("KURUŞ HASSAS"));
+    const int id = hareket(cari, 10.0049, 0, gun(1));
+    ac(cari);
+    const int r = storedRows() - 1;
+    ASSERT_GE(r, 0);
+    // The user steps through the debit cell: its editor opens on the amount and closes unchanged.
+    QTableView* view = form->grdHareket->table();
+    const QModelIndex borc = model()->index(r, model()->columnOfField(QStringLiteral("BORC")));
+    view->setCurrentIndex(borc);
+    view->edit(borc);
+    QWidget* editor = view->indexWidget(borc);
+    ASSERT_NE(editor, nullptr);
+    QAbstractItemDelegate* delegate = view->itemDelegateForIndex(borc);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor);
+    ASSERT_TRUE(model()->setData(model()->index(r, model()->columnOfField(QStringLiteral("ACIKLAMA"))),
+                                 QStringLiteral("yalnız açıklama")));
+    form->btnKaydetClick();
+    const RecordSet rs = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id);
+    EXPECT_EQ(rs.value(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("yalnız açıklama"));
+    EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("BORC")).toDouble(), 10.0049);
+    EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("TUTAR")).toDouble(), 10.0049);
+}
+
 TEST_F(CariHareketTest, ANewRowTakesTheDefaultCurrencyWhenTheCardHasNone) {
     const int cari = addCari(QStringLiteral("PARASIZ KART"), {}, QString());
     ac(cari);
@@ -576,6 +638,37 @@ TEST_F(CariHareketTest, DeleteAsksOrRefusesByTypeAndOnlyEvetDeletes) {
         EXPECT_EQ(dialogs.messages(), c.messages) << c.name;
         EXPECT_EQ(silindi(id), c.deleted) << c.name;
         EXPECT_EQ(static_cast<int>(logRows().rows.size()) - logsBefore, c.logged ? 1 : 0) << c.name;
+    }
+}
+
+TEST_F(CariHareketTest, WithANewRowBeingTypedDeleteAndEditDropOnlyThatRow) {
+    // The row current under the typed one would ask its question if the button reached it.
+    struct Case {
+        const char* name;
+        int tur;
+        void (TfrmCariHareket::*button)();
+    };
+    for (const Case& c : {Case{"SİL BEKLEYEN", 0, &TfrmCariHareket::btnKayitSilClick},
+                          Case{"DÜZELT BEKLEYEN", 2, &TfrmCariHareket::btnDuzeltClick}}) {
+        const int cari = addCari(QString::fromUtf8(c.name));
+        const int mevcut = hareket(cari, 70, 0, gun(1), QStringLiteral("TRY"), {}, c.tur);
+        ac(cari);
+        ASSERT_EQ(storedRows(), 1) << c.name;
+        form->fnk_YeniSatir();
+        const int insert = model()->insertRow();
+        ASSERT_GE(insert, 0) << c.name;
+        model()->setData(model()->index(insert, model()->columnOfField(QStringLiteral("ACIKLAMA"))),
+                         QStringLiteral("yarım kalan"));
+        dialogs.records.clear();
+        (form.get()->*c.button)();
+        EXPECT_TRUE(dialogs.records.isEmpty()) << c.name << ": no question about another row";
+        EXPECT_EQ(form->ADOHareketCH->state(), Query::State::Browse) << c.name;
+        EXPECT_EQ(model()->insertRow(), -1) << c.name << ": the typed row is gone";
+        EXPECT_FALSE(silindi(mevcut)) << c.name;
+        const RecordSet rs =
+            sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE CARIID=") + QString::number(cari));
+        ASSERT_EQ(rs.rows.size(), 1) << c.name << ": the typed row was not written";
+        EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("BORC")).toDouble(), 70.0) << c.name;
     }
 }
 
