@@ -36,9 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::requireSame(builtIn, TfrmLisan::tirnakKaldir(TfrmLisan::tirnakla(builtIn)),
                       "a quoted text unquotes to another text");
 
-    // A new file per input, so no cached reading of an older one stands in for it.
-    static int serial = 0;
-    const QString fileName = QStringLiteral("lang-%1.lng").arg(++serial);
+    // One file for every input: the reader knows a rewritten file by its size and time, and a
+    // name per input would grow its cache of files with every run.
+    const QString fileName = QStringLiteral("lang-fuzz.lng");
     const QString path = dir.filePath(fileName);
     {
         QFile file(path);

@@ -24,11 +24,12 @@ for program in "$work"/fuzz_*; do
   case $name in
     jet_lexer | jet_rewrite | jet_rewrite_schema | jet_engine) options+=(-dict="$root/sql.dict") ;;
   esac
-  # Long enough for the parsers' nesting limits (256 levels) to be reached and passed; a later
-  # -max_len wins over the default above.
+  # Long enough for the parsers' nesting limits (256 levels) to be passed by every shape they
+  # count (257 "NOT " or nested IIF calls; 257 detail bands of a template); a later -max_len wins
+  # over the default above, which already passes them with brackets alone.
   case $name in
     jet_lexer | jet_rewrite | jet_rewrite_schema | report_expression | dataset_filter) options+=(-max_len=8192) ;;
-    report_template | grid_layout) options+=(-max_len=16384) ;;
+    report_template) options+=(-max_len=16384) ;;
   esac
   echo "== fuzz_$name ($seconds s)"
   # A harness stuck past its time (a hang the time-out handler itself cannot end) is killed.
