@@ -3,6 +3,8 @@
 // drives it under clang, and the replay test (ReplayMain.cpp) feeds it the saved inputs under any
 // compiler. A broken property aborts, so both see it as a crash.
 
+#include "platform/locale/Locale.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -23,6 +25,15 @@ inline QByteArray bytes(const std::uint8_t* data, std::size_t size) {
 
 inline QString text(const std::uint8_t* data, std::size_t size) {
     return QString::fromUtf8(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+}
+
+// The process's formats as on a Turkish machine, where the forms and reports run.
+inline void turkishFormats() {
+    auto& fs = platform::locale::formatSettings();
+    fs.decimalSeparator = QLatin1Char(',');
+    fs.thousandSeparator = QLatin1Char('.');
+    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+    fs.dateSeparator = QLatin1Char('.');
 }
 
 // A property every input must keep; a break ends the run with the reason.

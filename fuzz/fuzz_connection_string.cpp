@@ -17,6 +17,27 @@ bool isPasswordKey(const QString& key) {
            key.compare(QLatin1String("pwd"), Qt::CaseInsensitive) == 0;
 }
 
+// The texts a value may stand as: itself (unquoted, or quoted without a quote of its own inside),
+// or between quotes of a kind it holds, that quote doubled.
+QStringList writtenForms(const QString& value) {
+    QStringList forms{value};
+    for (const QChar quote : {u'"', u'\''}) {
+        if (!value.contains(quote))
+            continue;
+        QString doubled = value;
+        doubled.replace(quote, QString(2, quote));
+        forms.append(quote + doubled + quote);
+    }
+    return forms;
+}
+
+qsizetype occurrences(const QStringList& pieces, const QString& form) {
+    qsizetype n = 0;
+    for (const QString& piece : pieces)
+        n += piece.count(form);
+    return n;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,17 +66,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
 
     // The log mask has its own scan; whatever it does with the rest, each password value the
-    // grammar reads must be gone from the masked text (at least its own occurrence).
+    // grammar reads must be gone from the masked text (at least its own occurrence). The same
+    // text may stand in other values too, so the occurrences are counted: the masked text must
+    // hold fewer. It is counted between the masks, as the text on either side of a mask is
+    // the string's own and must not join into a new occurrence.
     const QString masked = TfrmData::maskConnectionString(text);
-    QString withoutMasks = masked;
-    withoutMasks.remove(QStringLiteral("*****"));
+    const QStringList unmasked = masked.split(QStringLiteral("*****"));
     for (const auto& [key, value] : parsed.items()) {
-        // A value with doubled quotes does not stand in the text as it reads; its pieces are
-        // too short to tell apart from the rest.
-        const qsizetype inText = text.count(value);
-        if (!isPasswordKey(key) || value.isEmpty() || value.count(u'*') == value.size() || inText == 0)
+        if (!isPasswordKey(key) || value.isEmpty() || value.count(u'*') == value.size())
             continue;
-        if (withoutMasks.count(value) >= inText) {
+        // How the value stands in the string: as it reads, or quoted with its quote doubled.
+        bool hidden = false;
+        bool written = false;
+        for (const QString& form : writtenForms(value)) {
+            const qsizetype inText = text.count(form);
+            if (inText == 0)
+                continue;
+            written = true;
+            hidden = hidden || occurrences(unmasked, form) < inText;
+        }
+        if (written && !hidden) {
             std::fprintf(stderr, "fuzz: masked: %s\n", masked.toUtf8().constData());
             fuzz::require(false, "a password shows in the masked string");
         }

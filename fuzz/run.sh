@@ -10,6 +10,8 @@ seconds=$2
 root=$(cd "$(dirname "$0")" && pwd)
 work=$(cd "$bindir" && pwd)
 failed=()
+# The harnesses that start Qt's GUI meet a leak of the system's font set-up; it is not ours.
+export LSAN_OPTIONS="suppressions=$root/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 
 for program in "$work"/fuzz_*; do
   [ -f "$program" ] && [ -x "$program" ] || continue
@@ -21,6 +23,13 @@ for program in "$work"/fuzz_*; do
            -print_final_stats=1 -artifact_prefix="$findings/")
   case $name in
     jet_lexer | jet_rewrite | jet_rewrite_schema | jet_engine) options+=(-dict="$root/sql.dict") ;;
+  esac
+  # Long enough for the parsers' nesting limits (256 levels) to be passed by every shape they
+  # count (257 "NOT " or nested IIF calls; 257 detail bands of a template); a later -max_len wins
+  # over the default above, which already passes them with brackets alone.
+  case $name in
+    jet_lexer | jet_rewrite | jet_rewrite_schema | report_expression | dataset_filter) options+=(-max_len=8192) ;;
+    report_template) options+=(-max_len=16384) ;;
   esac
   echo "== fuzz_$name ($seconds s)"
   # A harness stuck past its time (a hang the time-out handler itself cannot end) is killed.

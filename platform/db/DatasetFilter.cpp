@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace platform::db {
 
@@ -53,6 +54,11 @@ struct Token {
 QString syntaxError(const QString& text) {
     return QStringLiteral("Filtre ifadesi hatalı: %1").arg(text);
 }
+
+// Far deeper than the grid ever writes (one level per column filter added to it). The parser and
+// every walk of the tree recurse once per bracket or NOT, so a deeper text is refused rather than
+// left to overflow the stack.
+constexpr int kMaxDepth = 256;
 
 QList<Token> tokenize(const QString& s) {
     QList<Token> out;
@@ -139,8 +145,9 @@ bool isWord(const Token& t, const char* word) {
 
 struct DatasetFilter::Node {
     enum Kind { And, Or, Not, Compare, Like, IsNull } kind = Compare;
-    std::shared_ptr<Node> left;
-    std::shared_ptr<Node> right;
+    // And / Or: every operand of the chain, so a long list of alternatives stays one level deep;
+    // Not: its one operand.
+    std::vector<std::shared_ptr<Node>> operands;
     QString field;
     int fieldIndex = -1;
     QString op;          // = <> < <= > >=
@@ -169,38 +176,53 @@ private:
     Token take() { return m_tokens[m_pos++]; }
     [[noreturn]] void fail() const { throw DbError(syntaxError(m_text)); }
 
-    Node binary(DatasetFilter::Node::Kind kind, Node l, Node r) {
+    // One level deeper while the bracket or NOT being read lasts.
+    class Level {
+    public:
+        explicit Level(Parser& parser) : m_parser(parser) {
+            if (++m_parser.m_depth > kMaxDepth)
+                throw DbError(
+                    QStringLiteral("Filtre ifadesi çok derin: en çok %1 düzey iç içe parantez ya da "
+                                   "NOT olabilir.")
+                        .arg(kMaxDepth));
+        }
+        Level(const Level&) = delete;
+        Level& operator=(const Level&) = delete;
+        ~Level() { --m_parser.m_depth; }
+
+    private:
+        Parser& m_parser;
+    };
+
+    // a OP b OP c as one node over all its operands; a single operand stands for itself.
+    Node chain(DatasetFilter::Node::Kind kind, const char* word, Node (Parser::*operand)()) {
+        Node first = (this->*operand)();
+        if (!isWord(peek(), word))
+            return first;
         auto n = std::make_shared<DatasetFilter::Node>();
         n->kind = kind;
-        n->left = std::move(l);
-        n->right = std::move(r);
+        n->operands.push_back(std::move(first));
+        while (isWord(peek(), word)) {
+            take();
+            n->operands.push_back((this->*operand)());
+        }
         return n;
     }
 
-    Node orExpr() {
-        Node l = andExpr();
-        while (isWord(peek(), "OR")) {
-            take();
-            l = binary(DatasetFilter::Node::Or, l, andExpr());
-        }
-        return l;
-    }
-
-    Node andExpr() {
-        Node l = unary();
-        while (isWord(peek(), "AND")) {
-            take();
-            l = binary(DatasetFilter::Node::And, l, unary());
-        }
-        return l;
-    }
+    Node orExpr() { return chain(DatasetFilter::Node::Or, "OR", &Parser::andExpr); }
+    Node andExpr() { return chain(DatasetFilter::Node::And, "AND", &Parser::unary); }
 
     Node unary() {
         if (isWord(peek(), "NOT")) {
+            const Level level(*this);
             take();
-            return binary(DatasetFilter::Node::Not, unary(), nullptr);
+            auto n = std::make_shared<DatasetFilter::Node>();
+            n->kind = DatasetFilter::Node::Not;
+            n->operands.push_back(unary());
+            return n;
         }
         if (peek().kind == Token::Open) {
+            const Level level(*this);
             take();
             Node inner = orExpr();
             if (take().kind != Token::Close)
@@ -293,6 +315,7 @@ private:
     QString m_text;
     QList<Token> m_tokens;
     qsizetype m_pos = 0;
+    int m_depth = 0;
 };
 
 bool compareHolds(const QString& op, int order) {
@@ -312,11 +335,13 @@ bool compareHolds(const QString& op, int order) {
 bool evaluate(const DatasetFilter::Node& n, const std::function<QVariant(int)>& cell) {
     switch (n.kind) {
     case DatasetFilter::Node::And:
-        return evaluate(*n.left, cell) && evaluate(*n.right, cell);
+        return std::all_of(n.operands.begin(), n.operands.end(),
+                           [&cell](const auto& operand) { return evaluate(*operand, cell); });
     case DatasetFilter::Node::Or:
-        return evaluate(*n.left, cell) || evaluate(*n.right, cell);
+        return std::any_of(n.operands.begin(), n.operands.end(),
+                           [&cell](const auto& operand) { return evaluate(*operand, cell); });
     case DatasetFilter::Node::Not:
-        return !evaluate(*n.left, cell);
+        return !evaluate(*n.operands.front(), cell);
     case DatasetFilter::Node::IsNull:
         return isNullCell(cell(n.fieldIndex)) != n.negate;
     case DatasetFilter::Node::Like: {
@@ -343,8 +368,8 @@ void collectNames(const DatasetFilter::Node* n, QStringList& names) {
         return;
     if (!n->field.isEmpty() && !names.contains(n->field, Qt::CaseInsensitive))
         names.append(n->field);
-    collectNames(n->left.get(), names);
-    collectNames(n->right.get(), names);
+    for (const auto& operand : n->operands)
+        collectNames(operand.get(), names);
 }
 
 void bindNames(DatasetFilter::Node* n, const std::function<int(const QString&)>& fieldIndex) {
@@ -355,16 +380,16 @@ void bindNames(DatasetFilter::Node* n, const std::function<int(const QString&)>&
         if (n->fieldIndex < 0)
             throw DbError(QStringLiteral("Filtre ifadesindeki '%1' alanı bulunamadı.").arg(n->field));
     }
-    bindNames(n->left.get(), fieldIndex);
-    bindNames(n->right.get(), fieldIndex);
+    for (const auto& operand : n->operands)
+        bindNames(operand.get(), fieldIndex);
 }
 
 std::shared_ptr<DatasetFilter::Node> cloneTree(const std::shared_ptr<DatasetFilter::Node>& n) {
     if (!n)
         return nullptr;
     auto copy = std::make_shared<DatasetFilter::Node>(*n);
-    copy->left = cloneTree(n->left);
-    copy->right = cloneTree(n->right);
+    for (auto& operand : copy->operands)
+        operand = cloneTree(operand);
     return copy;
 }
 

@@ -9,6 +9,8 @@
 // #yyyy-mm-dd# (optionally with hh:mm:ss) and True / False. Texts compare and LIKE-match with the
 // Turkish case-insensitive collation of the Jet engine; any comparison with a null is false.
 //
+// Brackets and NOT nest at most 256 deep; a deeper text is refused like a malformed one.
+//
 // Sort text: "[FIELD] ASC" / "[FIELD] DESC" entries joined by ","; nulls sort first.
 
 #include <QList>

@@ -11,6 +11,28 @@
 
 namespace platform::db::jet {
 
+namespace {
+
+// Far deeper than any statement of the program nests. The passes find the partner of a bracket or
+// CASE by scanning, so their work grows with the square of the depth; a deeper statement is refused
+// before they start.
+constexpr int kMaxNesting = 256;
+
+void checkNesting(const TokenList& tokens, const QString& sql) {
+    int depth = 0;
+    for (const Token& token : tokens) {
+        if (token.isSymbol("(") || token.isWord("CASE")) {
+            if (++depth > kMaxNesting)
+                unsupported(QStringLiteral("%1 düzeyden derin iç içe parantez ya da CASE").arg(kMaxNesting),
+                            sql);
+        } else if ((token.isSymbol(")") || token.isWord("END")) && depth > 0) {
+            --depth;
+        }
+    }
+}
+
+} // namespace
+
 int Statement::probe(const QString& table, const QString& column) {
     for (const SchemaProbe& p : probes) {
         if (sameName(p.table, table) && sameName(p.column, column))
@@ -87,6 +109,7 @@ Rewritten rewriteStatement(sqlite3* db, const QString& accessSql) {
         tokens.removeLast();
     if (tokens.isEmpty())
         return {{}, true};
+    checkNesting(tokens, accessSql);
     static const char* const passThrough[] = {"PRAGMA",   "BEGIN",     "COMMIT",  "END",
                                               "ROLLBACK", "SAVEPOINT", "RELEASE", "VACUUM",
                                               "ANALYZE",  "REINDEX",   "ATTACH",  "DETACH"};

@@ -58,7 +58,8 @@ struct Rewritten {
     QHash<QString, ParameterTarget> parameterTargets = {};
 };
 
-// db may be null for statements other than DDL (columns are then of unknown type). Throws DbError.
+// db may be null for statements other than DDL (columns are then of unknown type). Throws DbError,
+// also for brackets or CASE nested more than 256 deep.
 Rewritten rewriteStatement(sqlite3* db, const QString& accessSql);
 
 } // namespace platform::db::jet

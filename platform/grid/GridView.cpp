@@ -3,6 +3,7 @@
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/ini/IniFile.h"
 
 #include <QAction>
@@ -445,8 +446,16 @@ void GridView::filterColumn(int column, ColumnFilter kind, const QVariant& value
         break;
     }
     const QString current = m_model->filterActive() ? m_model->filterText() : QString();
-    m_model->setFilterText(
-        current.isEmpty() ? condition : QLatin1Char('(') + current + QStringLiteral(") AND ") + condition);
+    try {
+        m_model->setFilterText(current.isEmpty()
+                                   ? condition
+                                   : QLatin1Char('(') + current + QStringLiteral(") AND ") + condition);
+    } catch (const db::DbError& e) {
+        // Each condition brackets the filter before it; past the filter's nesting limit the grid
+        // keeps the filter it has.
+        dialogs::showMessage(e.message(), dialogs::DialogType::Warning);
+        return;
+    }
     m_model->setFilterActive(true);
 }
 

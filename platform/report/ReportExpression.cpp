@@ -23,6 +23,11 @@ struct Token {
     double number = 0;
 };
 
+// Far deeper than any template writes. The parser, the evaluation and the release of the tree
+// each recurse once per level, so a pasted or broken text must stop here rather than overflow
+// the stack (a live preview parses on every key).
+constexpr int kMaxDepth = 256;
+
 bool identChar(QChar c, bool first) {
     return c.isLetter() || c == QLatin1Char('_') || (!first && (c.isDigit() || c == QLatin1Char('#')));
 }
@@ -42,6 +47,27 @@ private:
     [[noreturn]] void fail(const QString& why) const {
         throw ReportError(QStringLiteral("Rapor ifadesi hatalı: %1\r%2").arg(m_text, why));
     }
+
+    // The levels one parsing step has taken, given back when it returns: a bracket, a call, a NOT
+    // or a minus sign, and each further operand of a chain (a + b + c grows the tree by one level
+    // per operator, though the parser loops over it).
+    class Depth {
+    public:
+        explicit Depth(Parser& parser) : m_parser(parser) {}
+        Depth(const Depth&) = delete;
+        Depth& operator=(const Depth&) = delete;
+        ~Depth() { m_parser.m_depth -= m_taken; }
+        void deeper() {
+            ++m_taken;
+            if (++m_parser.m_depth > kMaxDepth)
+                m_parser.fail(
+                    QStringLiteral("ifade çok derin, en çok %1 düzey iç içe olabilir").arg(kMaxDepth));
+        }
+
+    private:
+        Parser& m_parser;
+        int m_taken = 0;
+    };
 
     void advance() {
         while (m_pos < m_text.size() && m_text.at(m_pos).isSpace())
@@ -158,16 +184,20 @@ private:
     }
 
     ExprPtr parseOr() {
+        Depth depth(*this);
         ExprPtr left = parseAnd();
         while (isWord("or")) {
+            depth.deeper();
             advance();
             left = binary(QStringLiteral("or"), left, parseAnd());
         }
         return left;
     }
     ExprPtr parseAnd() {
+        Depth depth(*this);
         ExprPtr left = parseNot();
         while (isWord("and")) {
+            depth.deeper();
             advance();
             left = binary(QStringLiteral("and"), left, parseNot());
         }
@@ -175,6 +205,8 @@ private:
     }
     ExprPtr parseNot() {
         if (isWord("not")) {
+            Depth depth(*this);
+            depth.deeper();
             advance();
             auto e = std::make_shared<Expr>();
             e->kind = Expr::Kind::Unary;
@@ -195,8 +227,10 @@ private:
         return left;
     }
     ExprPtr parseAdd() {
+        Depth depth(*this);
         ExprPtr left = parseMul();
         while (isOp("+") || isOp("-")) {
+            depth.deeper();
             const QString op = m_tok.text;
             advance();
             left = binary(op, left, parseMul());
@@ -204,8 +238,10 @@ private:
         return left;
     }
     ExprPtr parseMul() {
+        Depth depth(*this);
         ExprPtr left = parseUnary();
         while (isOp("*") || isOp("/")) {
+            depth.deeper();
             const QString op = m_tok.text;
             advance();
             left = binary(op, left, parseUnary());
@@ -214,6 +250,8 @@ private:
     }
     ExprPtr parseUnary() {
         if (isOp("-")) {
+            Depth depth(*this);
+            depth.deeper();
             advance();
             auto e = std::make_shared<Expr>();
             e->kind = Expr::Kind::Unary;
@@ -236,6 +274,8 @@ private:
             advance();
             return e;
         case Tok::LParen: {
+            Depth depth(*this);
+            depth.deeper();
             advance();
             ExprPtr inner = parseOr();
             expect(Tok::RParen, ")");
@@ -292,6 +332,8 @@ private:
             return e;
         }
         if (!quoted && m_tok.kind == Tok::LParen) {
+            Depth depth(*this);
+            depth.deeper();
             advance();
             std::vector<ExprPtr> args;
             if (m_tok.kind != Tok::RParen) {
@@ -339,6 +381,7 @@ private:
     QString m_text;
     int m_pos = 0;
     Token m_tok;
+    int m_depth = 0;
 };
 
 // FormatDateTime with the platform's letters: d dd ddd dddd, m mm mmm mmmm (minutes right after an

@@ -10,7 +10,8 @@
 //              IntToStr(n), DateToStr(d), Date, Now, Time, UpperCase(s), LowerCase(s), Trim(s),
 //              Copy(s, from, count), Length(s), SUM(x [, band]), COUNT([band]), MIN, MAX, AVG
 //   specials   Page#, TotalPages#, Line# (the row number within its data band)
-// Names are case-insensitive. A fault gives a ReportError with a Turkish text.
+// Names are case-insensitive. A fault gives a ReportError with a Turkish text; so does an expression
+// more than 256 levels deep (brackets, calls, NOT and minus signs, and each operator of a chain).
 
 #include <QList>
 #include <QString>

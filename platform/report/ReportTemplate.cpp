@@ -6,10 +6,30 @@
 #include <QDomElement>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamReader>
 
 namespace platform::report {
 
 namespace {
+
+// Far deeper than any template nests its elements. The reader recurses into detail bands and the
+// document model slows down steeply with depth, so a broken file is refused before it is built.
+constexpr int kMaxElementDepth = 256;
+
+// The line of the first element nested deeper than the limit, 0 when there is none. A file that
+// is not well-formed is left to the document's own message.
+qint64 tooDeepAt(const QByteArray& xml) {
+    QXmlStreamReader reader(xml);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxElementDepth)
+            return reader.lineNumber();
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return 0;
+}
 
 double num(const QDomElement& e, const char* name, double fallback) {
     if (!e.hasAttribute(QLatin1String(name)))
@@ -172,6 +192,12 @@ ReportTemplate ReportTemplate::load(const QString& fileName) {
 }
 
 ReportTemplate ReportTemplate::parse(const QByteArray& xml, const QString& fileName) {
+    if (const qint64 line = tooDeepAt(xml))
+        throw ReportError(QStringLiteral("Rapor şablonu okunamadı: %1\rSatır %2: öğeler en çok %3 düzey iç "
+                                         "içe olabilir.")
+                              .arg(fileName)
+                              .arg(line)
+                              .arg(kMaxElementDepth));
     QDomDocument doc;
     QString error;
     int line = 0;

@@ -93,7 +93,8 @@ struct ReportTemplate {
     std::vector<std::shared_ptr<DataBand>> masters;
     QString fileName; // where it was loaded from
 
-    // Throws ReportError with the file name for an unreadable file or malformed XML.
+    // Throws ReportError with the file name for an unreadable file or malformed XML, or for elements
+    // nested more than 256 deep.
     static ReportTemplate load(const QString& fileName);
     static ReportTemplate parse(const QByteArray& xml, const QString& fileName = QString());
     bool isEmpty() const;

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform::db;
 
 namespace {
@@ -87,6 +89,52 @@ TEST_F(DatasetFilterTest, BadTextsAreClearErrorsNotSilentResults) {
         t.query.setSort(QString::fromUtf8(bad));
         EXPECT_THROW(datasetViewRows(t.query), DbError) << bad;
     }
+}
+
+TEST_F(DatasetFilterTest, NestingPastItsDepthIsRefusedWhileLongListsStayFlat) {
+    const auto repeat = [](const char* piece, int n) { return QString::fromUtf8(piece).repeated(n); };
+    struct Shape {
+        const char* what;
+        std::function<QString(int)> filter; // n levels deep around "[BAKIYE] < 0"
+    } shapes[] = {
+        {"brackets", [&](int n) { return repeat("(", n) + "[BAKIYE] < 0" + repeat(")", n); }},
+        {"NOT", [&](int n) { return repeat("NOT ", n) + "[BAKIYE] < 0"; }},
+        // The grid's own shape: each column filter brackets what was there before.
+        {"column filters",
+         [&](int n) { return repeat("(", n) + "[BAKIYE] < 0" + repeat(") AND [KOD] <> 'x'", n); }},
+        {"NOT and brackets",
+         [&](int n) {
+             return repeat("NOT (", n / 2) + repeat("NOT ", n % 2) + "[BAKIYE] < 0" + repeat(")", n / 2);
+         }},
+    };
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.what);
+        t.query.setFiltered(true);
+        t.query.setFilter(s.filter(256));
+        EXPECT_EQ(ids(t.query, datasetViewRows(t.query)), QList<int>{2});
+        for (int deeper : {257, 100000}) {
+            t.query.setFilter(s.filter(deeper));
+            try {
+                datasetViewRows(t.query);
+                ADD_FAILURE() << deeper << " levels parsed";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.message(), "Filtre ifadesi çok derin: en çok 256 düzey iç içe parantez ya da NOT "
+                                       "olabilir.");
+            }
+        }
+    }
+
+    // A long list of alternatives is one level, however long: read, copied and evaluated flat.
+    QStringList alternatives;
+    for (int id = 20000; id > 0; --id)
+        alternatives << QStringLiteral("[CARIID] = %1").arg(id);
+    const QString some = "(" + alternatives.join(" OR ") + ") AND NOT [BAKIYE] < 0";
+    const DatasetFilter copy = DatasetFilter::parse(some);
+    EXPECT_EQ(DatasetFilter(copy).fieldNames(), (QStringList{"CARIID", "BAKIYE"}));
+    t.query.setFilter(some);
+    EXPECT_EQ(ids(t.query, datasetViewRows(t.query)), (QList<int>{1, 3, 4, 5, 6}));
+    t.query.setFilter(alternatives.mid(0, 19998).join(" OR ")); // ids 3 to 20000
+    EXPECT_EQ(ids(t.query, datasetViewRows(t.query)), (QList<int>{3, 4, 5, 6}));
 }
 
 TEST(SortText, RoundTripsKeysInOrder) {

@@ -2,6 +2,7 @@
 // other, header clicks sort, the find panel answers as the user types, and the footer shows the
 // summaries under their columns.
 
+#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/GridView.h"
 #include "tests/platform/GridTestData.h"
 
@@ -148,6 +149,22 @@ TEST_F(GridViewTest, TheHeaderMenuFiltersColumnsAndClearsTheFilter) {
     EXPECT_FALSE(menu->findChild<QAction*>(QStringLiteral("actFiltreBos"))->isEnabled());
     grid.filterColumn(1, GridView::ColumnFilter::Empty);
     EXPECT_TRUE(grid.model()->filterText().isEmpty());
+}
+
+TEST_F(GridViewTest, ColumnFiltersPastTheFilterDepthKeepTheFilterWithAMessage) {
+    // Each column filter brackets the ones before it: the 256th still applies, the 257th is refused.
+    platform::dialogs::ScriptedDialogs dialogs;
+    for (int i = 0; i < 256; ++i)
+        grid.filterColumn(2, GridView::ColumnFilter::NotEmpty);
+    grid.filterColumn(1, GridView::ColumnFilter::EqualsValue, QStringLiteral("Zeytin A.Ş."));
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+    EXPECT_EQ(grid.model()->rowCount(), 1);
+    const QString kept = grid.model()->filterText();
+    grid.filterColumn(1, GridView::ColumnFilter::NotEmpty);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Filtre ifadesi çok derin: en çok 256 düzey iç içe parantez ya da NOT olabilir."});
+    EXPECT_EQ(grid.model()->filterText(), kept);
+    EXPECT_EQ(grid.model()->rowCount(), 1);
 }
 
 TEST_F(GridViewTest, ColumnsMoveHideAndResize) {

@@ -4,8 +4,11 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetLexer.h"
 #include "platform/db/JetSql.h"
+#include "tests/platform/test_jet_support.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using platform::db::DbError;
 namespace jet = platform::db::jet;
@@ -218,6 +221,62 @@ TEST(JetRewrite, CachedResultEqualsFreshOne) {
     EXPECT_EQ(first, second);
     EXPECT_EQ(first.value(0),
               QStringLiteral("SELECT jet_concat(a, b) FROM t WHERE d > 45293 AND f = -1 LIMIT 3"));
+}
+
+TEST(JetRewrite, NestingPastItsDepthIsRefusedBeforeThePassesRun) {
+    const auto repeat = [](const char* piece, int n) { return QString::fromUtf8(piece).repeated(n); };
+    struct Shape {
+        const char* what;
+        std::function<QString(int)> sql; // n levels deep
+        bool needsSchema = false;
+    } shapes[] = {
+        {"brackets", [&](int n) { return "SELECT " + repeat("(", n) + "a" + repeat(")", n) + " FROM t"; }},
+        {"IIF",
+         [&](int n) { return "SELECT " + repeat("IIF(a = 1, ", n) + "b" + repeat(", c)", n) + " FROM t"; }},
+        {"subqueries",
+         [&](int n) {
+             return "SELECT a FROM t WHERE a IN " + repeat("(SELECT a FROM t WHERE a IN ", n - 1) + "(1)" +
+                    repeat(")", n - 1);
+         }},
+        {"CASE",
+         [&](int n) {
+             return "SELECT " + repeat("CASE WHEN a = 1 THEN ", n) + "b" + repeat(" END", n) + " FROM t";
+         }},
+        {"DDL",
+         [&](int n) {
+             return "CREATE TABLE x (a INT DEFAULT " + repeat("(", n - 1) + "1" + repeat(")", n - 1) + ")";
+         },
+         true},
+    };
+    const QString refused =
+        QStringLiteral("Bu SQL ifadesi desteklenmiyor (256 düzeyden derin iç içe parantez ya da CASE): ");
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.what);
+        if (!s.needsSchema) {
+            EXPECT_EQ(jet::rewrite(nullptr, s.sql(256)).size(), 1);
+        }
+        for (int deeper : {257, 40000}) {
+            try {
+                jet::rewrite(nullptr, s.sql(deeper));
+                ADD_FAILURE() << deeper << " levels rewritten";
+            } catch (const DbError& e) {
+                EXPECT_TRUE(e.message().startsWith(refused)) << e.message().left(120).toStdString();
+            }
+        }
+    }
+
+    // Through the engine: SQLite's own parser stops near 100 levels, so deep statements that
+    // pass the rewriter still end in an error rather than a result.
+    jettest::JetTestDb db;
+    EXPECT_EQ(db.run("SELECT " + repeat("(", 50) + "1 + 1" + repeat(")", 50)), (jettest::Rows{{2}}));
+    EXPECT_THROW(db.run("SELECT " + repeat("(", 120) + "1" + repeat(")", 120)), DbError);
+    try {
+        db.run("SELECT " + repeat("(", 40000) + "1" + repeat(")", 40000));
+        ADD_FAILURE() << "40000 levels ran";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.message().startsWith(refused.left(refused.size() - 3)))
+            << e.message().left(120).toStdString(); // the engine leaves the statement out
+    }
 }
 
 TEST(JetRewrite, DdlNeedsTheDatabase) {

@@ -9,6 +9,8 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace platform::report;
@@ -98,6 +100,53 @@ TEST(ReportExpression, EvaluatesLiteralsOperatorsAndFunctions) {
         EXPECT_THROW(evaluate(*parseExpression(QString::fromUtf8(bad)), ctx), ReportError);
     }
     platform::locale::resetFormatSettings();
+}
+
+TEST(ReportExpression, NestingPastItsDepthIsAMessageNotACrash) {
+    struct Ctx : ExpressionContext {
+        QVariant field(const QString&, const QString&) override { return 1; }
+        QVariant variable(const QString&) override { throw ReportError("yok"); }
+        QVariant aggregate(const Expr*) override { return 0; }
+        int pageNumber() override { return 1; }
+        int totalPages() override { return 1; }
+        int lineNumber() override { return 1; }
+    } ctx;
+    const auto repeat = [](const char* piece, int n) { return QString::fromUtf8(piece).repeated(n); };
+    // Each shape n levels deep, and its value at the limit.
+    struct Shape {
+        const char* what;
+        std::function<QString(int)> text;
+        std::function<QString(int)> value;
+    } shapes[] = {
+        {"brackets", [&](int n) { return repeat("(", n) + "7" + repeat(")", n); }, [](int) { return "7"; }},
+        {"NOT", [&](int n) { return repeat("not ", n) + "True"; },
+         [](int n) { return n % 2 ? "False" : "True"; }},
+        {"minus signs", [&](int n) { return repeat("-", n) + "7"; },
+         [](int n) { return n % 2 ? "-7" : "7"; }},
+        {"calls", [&](int n) { return repeat("IIF(True, ", n) + "7" + repeat(", 0)", n); },
+         [](int) { return "7"; }},
+        {"a chain of +", [&](int n) { return "1" + repeat(" + 1", n); },
+         [](int n) { return QString::number(n + 1); }},
+        {"a chain of or", [&](int n) { return "False" + repeat(" or False", n); },
+         [](int) { return "False"; }},
+        {"a chain inside brackets",
+         [&](int n) { return repeat("(", n / 2) + "1" + repeat(" * 1", n - n / 2) + repeat(")", n / 2); },
+         [](int) { return "1"; }},
+    };
+    constexpr int limit = 256;
+    for (const Shape& s : shapes) {
+        SCOPED_TRACE(s.what);
+        EXPECT_EQ(valueText(evaluate(*parseExpression(s.text(limit)), ctx)), s.value(limit));
+        for (int deeper : {limit + 1, 100000}) {
+            try {
+                parseExpression(s.text(deeper));
+                ADD_FAILURE() << deeper << " levels parsed";
+            } catch (const ReportError& e) {
+                EXPECT_TRUE(e.message().endsWith("ifade çok derin, en çok 256 düzey iç içe olabilir"))
+                    << e.message().right(80).toStdString();
+            }
+        }
+    }
 }
 
 TEST_F(ReportEngine, PlacesEveryBandInOrderWithTotals) {
@@ -364,6 +413,40 @@ TEST_F(ReportEngine, WhatIsMissingIsAMessageWithItsName) {
                             "<report><reportTitle><blob/></reportTitle></report>"}) {
         SCOPED_TRACE(bad);
         EXPECT_THROW(ReportTemplate::parse(bad), ReportError);
+    }
+}
+
+TEST_F(ReportEngine, TemplatesNestedPastTheirDepthAreAMessageNotACrash) {
+    // A text object 10,000 brackets deep, as a preview meets it while the designer types.
+    const QString deepText = "[" + QString("(").repeated(10000) + "1" + QString(")").repeated(10000) + "]";
+    try {
+        run("<reportTitle height=\"5\"><text width=\"5\" height=\"5\">" + deepText + "</text></reportTitle>");
+        ADD_FAILURE() << "no error";
+    } catch (const ReportError& e) {
+        EXPECT_TRUE(e.message().startsWith("Rapor ifadesi hatalı")) << e.message().left(80).toStdString();
+    }
+
+    // Elements: <report> and <masterData> hold detail bands nested to 256 levels in all.
+    const auto nested = [](int details) {
+        QByteArray xml = "<report><masterData name=\"M\" dataset=\"Liste\" height=\"5\">";
+        for (int i = 0; i < details; ++i)
+            xml += "\n<detailData name=\"D\" dataset=\"Liste\" link=\"CARIID=CARIID\" height=\"5\">";
+        return xml + QByteArray("</detailData>").repeated(details) + "</masterData></report>";
+    };
+    const ReportTemplate atLimit = ReportTemplate::parse(nested(254));
+    int depth = 0;
+    for (const DataBand* d = atLimit.masters.front().get(); !d->details.empty(); d = d->details.front().get())
+        ++depth;
+    EXPECT_EQ(depth, 254);
+    for (int details : {255, 100000}) {
+        try {
+            ReportTemplate::parse(nested(details), "derin.fr3");
+            ADD_FAILURE() << details << " detail bands read";
+        } catch (const ReportError& e) {
+            EXPECT_EQ(e.message(),
+                      "Rapor şablonu okunamadı: derin.fr3\rSatır 256: öğeler en çok 256 düzey iç içe "
+                      "olabilir.");
+        }
     }
 }
 
