@@ -12,6 +12,7 @@ using accountstest::AccountsFixture;
 using accountstest::Connection;
 
 const QStringList kBeklenen = {
+    "IX_QB_1_1_CARIHAREKET_BAKIYE|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_CARIID|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_FATURAID|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_KASABANKAID|QB_1_1_CARIHAREKET",
@@ -41,6 +42,23 @@ protected:
         return out;
     }
 
+    // The columns of one index in their order.
+    QStringList sutunlar(const QString& indeks) {
+        sqlite3* db = nullptr;
+        const QByteArray path = (AktifDizin.dir_veri + accountstest::kDataFile).toUtf8();
+        EXPECT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", -1, &st, nullptr);
+        const QByteArray name = indeks.toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        QStringList out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+
     // The marked start's check on this program folder's database.
     void upgrade() {
         const QString schemaFile = AktifDizin.dir_Root + QStringLiteral("db-quilba-opt.fdata");
@@ -61,6 +79,10 @@ protected:
 
 TEST_F(HareketIndeksleri, NewDatabaseHasTheMovementAndCardIndexes) {
     EXPECT_EQ(indeksler(), kBeklenen);
+    // Every column the balances filter, group and add up, the account and currency first.
+    EXPECT_EQ(sutunlar("IX_QB_1_1_CARIHAREKET_BAKIYE"),
+              (QStringList{"CARIID", "PARABIRIMID", "SILINDI", "HAREKETTURKODU", "ODEMEKODU", "TARIH", "BORC",
+                           "ALACAK"}));
 }
 
 TEST_F(HareketIndeksleri, UpgradeAddsMissingIndexesOnceAndKeepsTheRows) {
