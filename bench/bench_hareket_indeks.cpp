@@ -1,9 +1,11 @@
-// What the balance index of the schema upgrade costs the inserts: 100,000 movements on 10,000
-// accounts in one transaction into the movement table of a main database made by the real creation
+// What the balance index of the schema upgrade costs the inserts: 10,000 and 100,000 movements on
+// 10,000 accounts in one transaction into the movement table of a main database made by the real creation
 // check (every column of the schema, every index of the upgrade), once without IX_..._BAKIYE and once
 // with it, each through Connection (the program's path) and by hand through SQLite on a copy of the
 // same file. Each iteration runs the four in turn, each into a fresh copy; the counters give the
-// median of each and the index's cost in per cent of the inserts without it, on each side.
+// median of each and the index's cost in per cent of the inserts without it, on each side. Past
+// some 50,000 rows a transaction outgrows the engine's 16 MB page cache and the cost is mostly
+// the index pages written out and read back.
 
 #include "bench/BenchFolder.h"
 #include "platform/db/Connection.h"
@@ -31,7 +33,6 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kCariler = 10000;
-constexpr int kHareketler = 100000;
 const QDate kFirstDay(2030, 1, 1);
 const QString kTable = QStringLiteral("QB_1_1_CARIHAREKET");
 
@@ -97,13 +98,13 @@ const char* const kInsert = "INSERT INTO QB_1_1_CARIHAREKET (CARIID, BORC, ALACA
                             "ODEMEKODU, PARABIRIMID, SILINDI, TARIH) VALUES (:CARIID, :BORC, :ALACAK, "
                             ":TUTAR, :HAREKETTURKODU, :ODEMEKODU, :PARABIRIMID, :SILINDI, :TARIH)";
 
-void insertProgram(const QString& path) {
+void insertProgram(const QString& path, int rows) {
     Connection conn;
     conn.setConnectionString(connStr(path, sablonlar().sifre));
     conn.open();
     conn.beginTransaction();
     Params p;
-    for (int i = 0; i < kHareketler; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const Satir s = satir(i);
         p.set(QStringLiteral("CARIID"), s.cariId);
         p.set(QStringLiteral("BORC"), s.borc);
@@ -127,7 +128,7 @@ void check(int rc, sqlite3* db) {
 }
 
 // The same rows as one would insert them into SQLite: Jet's True is -1, dates are day numbers.
-void insertRaw(const QString& path) {
+void insertRaw(const QString& path, int rows) {
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) !=
         SQLITE_OK)
@@ -137,7 +138,7 @@ void insertRaw(const QString& path) {
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* st = nullptr;
     check(sqlite3_prepare_v2(db, kInsert, -1, &st, nullptr), db);
-    for (int i = 0; i < kHareketler; ++i) {
+    for (int i = 0; i < rows; ++i) {
         const Satir s = satir(i);
         const QByteArray pb = s.pb.toUtf8();
         sqlite3_bind_int(st, 1, s.cariId);
@@ -165,6 +166,7 @@ double median(std::vector<double> v) {
 
 void BM_BakiyeIndeksiEklemeMaliyeti(benchmark::State& state) {
     enum { ProgramWithout, ProgramWith, RawWithout, RawWith, Sides };
+    const int rows = static_cast<int>(state.range(0));
     std::vector<double> ms[Sides];
     int first = 0;
     for (auto _ : state) {
@@ -183,9 +185,9 @@ void BM_BakiyeIndeksiEklemeMaliyeti(benchmark::State& state) {
             const int side = (first + k) % Sides;
             const auto t0 = Clock::now();
             if (side == ProgramWithout || side == ProgramWith)
-                insertProgram(files[side]);
+                insertProgram(files[side], rows);
             else
-                insertRaw(files[side]);
+                insertRaw(files[side], rows);
             ms[side].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
         }
         first = (first + 1) % Sides;
@@ -206,7 +208,11 @@ void BM_BakiyeIndeksiEklemeMaliyeti(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_BakiyeIndeksiEklemeMaliyeti)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_BakiyeIndeksiEklemeMaliyeti)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->Arg(10000)
+    ->Arg(100000);
 
 // The creation check runs the data modules, which need the widget application (offscreen).
 int main(int argc, char** argv) {
