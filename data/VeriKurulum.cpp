@@ -394,8 +394,8 @@ bool sirketVarMi() {
 
 // Movements by account, by cash/bank account and by invoice; cards by code and by title. "BAKIYE"
 // holds every column the balances read, in the order they filter and group, so the balance
-// statement and the picker's join read it alone and never the rows (it costs bulk inserts about
-// half again).
+// statement and the picker's join read it alone and never the rows; bulk inserts take about twice as
+// long with it (bench_hareket_indeks).
 void indeksKontrol(Connection& work, const QString& prefix, bool yeniDosya) {
     struct Indeks {
         const char* table;
