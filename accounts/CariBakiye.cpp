@@ -1,8 +1,10 @@
 #include "accounts/CariBakiye.h"
 
 #include "data/FonkDB.h"
+#include "data/common/DbKind.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Query.h"
+#include "platform/locale/Rounding.h"
 #include "types/zvk_globals.h"
 
 #include <QStringList>
@@ -60,6 +62,26 @@ double sayi(const platform::db::Query& q, const char* alan) {
     return fnk_VarToFloatDef(q.value(QLatin1String(alan)), 0.0);
 }
 
+// The bands compare kuruş, as the sign words do: sums of 0.1 + 0.2 - 0.3 leave 5.6e-17, which is
+// zero to the user. ROUND would not do: Jet's rounds halves to even, SQL Server's away from zero.
+// Both engines' number formatting reads the double with 15 digits and rounds half away from zero,
+// the program's one rounding rule (Jet's Format goes through it), so each formats to two places and
+// reads the text back. The expression must not be NULL: Jet's CDbl refuses a Null.
+QString kurusSql(const QString& tutar) {
+    switch (dbkind::ofConnection(DBConnInfo)) {
+    case dbkind::Kind::Access:
+        return QStringLiteral("CDbl(Format(") + tutar + QStringLiteral(", \"0.00\"))");
+    case dbkind::Kind::MsSql:
+        return QStringLiteral("CAST(FORMAT(") + tutar + QStringLiteral(", \"F2\", \"en-US\") AS FLOAT)");
+    default:
+        return tutar;
+    }
+}
+
+double kurus(double tutar) {
+    return platform::locale::roundHalfAway(tutar, 2);
+}
+
 } // namespace
 
 QString bakiyeTurKosulu(const QString& alias) {
@@ -69,18 +91,19 @@ QString bakiyeTurKosulu(const QString& alias) {
 }
 
 QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark) {
-    const QString toplam = QStringLiteral("sum(") + fark + QStringLiteral(")");
-    const QString nullSafe = TFonkDB::fnk_Sum_SQL(fark);
+    // Null-safe in every band: an account without movements counts 0, which no debit or credit band
+    // takes, as a null sum did.
+    const QString bakiye = kurusSql(TFonkDB::fnk_Sum_SQL(fark));
     switch (bakiyeDurumu) {
     case 1:
-        return QStringLiteral("HAVING ") + toplam + QStringLiteral(" >= 0.1");
+        return QStringLiteral("HAVING ") + bakiye + QStringLiteral(" >= 0.1");
     case 2:
-        return QStringLiteral("HAVING ") + toplam + QStringLiteral(" <= -0.1");
+        return QStringLiteral("HAVING ") + bakiye + QStringLiteral(" <= -0.1");
     case 3:
-        return QStringLiteral("HAVING ") + nullSafe + QStringLiteral(" > -0.01 AND ") + nullSafe +
+        return QStringLiteral("HAVING ") + bakiye + QStringLiteral(" > -0.01 AND ") + bakiye +
                QStringLiteral(" < 0.01");
     case 4:
-        return QStringLiteral("HAVING (") + nullSafe + QStringLiteral(" < -0.01 OR ") + nullSafe +
+        return QStringLiteral("HAVING (") + bakiye + QStringLiteral(" < -0.01 OR ") + bakiye +
                QStringLiteral(" > 0.01)");
     default:
         return {};
@@ -128,7 +151,7 @@ QString cariBakiyeSql(int vCariID, bool vTarihFiltre, const QDateTime& vBaslaTar
 
 BakiyeAlanlari bakiyeAlanlari(double topBorc, double topAlacak) {
     BakiyeAlanlari out;
-    const double d = topBorc - topAlacak;
+    const double d = kurus(topBorc - topAlacak);
     if (d > 0) {
         out.CALC_BORCBAKIYE = d;
         out.CALC_BAKIYEDURUM = QStringLiteral("BORÇLU");
@@ -142,7 +165,7 @@ BakiyeAlanlari bakiyeAlanlari(double topBorc, double topAlacak) {
 MutabakatAlanlari mutabakatAlanlari(double oncekiBorc, double oncekiAlacak, double aralikBorc,
                                     double aralikAlacak) {
     MutabakatAlanlari out;
-    const double m = (oncekiBorc - oncekiAlacak) + (aralikBorc - aralikAlacak);
+    const double m = kurus((oncekiBorc - oncekiAlacak) + (aralikBorc - aralikAlacak));
     if (m > 0.1) {
         out.CALC_MTBKT_BAKIYE = m;
         out.CALC_MTBKT_BAKIYEDURUM = QStringLiteral("BORÇLU");

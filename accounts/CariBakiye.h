@@ -37,8 +37,9 @@ QString tarihSonrasi(const QString& alan, const QDate& bitis);
 QString bakiyeTurKosulu(const QString& alias = {});
 
 // The HAVING clause of the "Bakiye Durumu" choice over the grouped difference `fark` (debit minus
-// credit): 1 a debit left, 2 a credit left, 3 zero, 4 not zero; "" for 0 (every account). The
-// picker and the statement's account pane filter by it.
+// credit): 1 a debit left, 2 a credit left, 3 zero, 4 not zero; "" for 0 (every account). The sum
+// is compared rounded to kuruş (as the sign words are), the same on both engines. The picker and the
+// statement's account pane filter by it.
 QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark);
 
 // One row per currency of the account: CARIID, PARABIRIMID, TOP_BORC, TOP_ALACAK, CEK_BORC,
@@ -57,7 +58,8 @@ struct BakiyeAlanlari {
     double CALC_ALACAKBAKIYE = 0.0;
     QString CALC_BAKIYEDURUM = QStringLiteral("-");
 };
-// d = TOP_BORC - TOP_ALACAK: d > 0 "BORÇLU", d < 0 "ALACAKLI", exactly 0 "-"; no tolerance band.
+// d = TOP_BORC - TOP_ALACAK rounded to kuruş: d > 0 "BORÇLU", d < 0 "ALACAKLI", 0 "-"; no other
+// tolerance band. The amounts are the rounded d, so a word never stands beside 0,00.
 BakiyeAlanlari bakiyeAlanlari(double topBorc, double topAlacak);
 
 // The statement's reconciliation CALC_MTBKT_BAKIYE (null when within the band) and
@@ -66,8 +68,9 @@ struct MutabakatAlanlari {
     QVariant CALC_MTBKT_BAKIYE;
     QString CALC_MTBKT_BAKIYEDURUM = QStringLiteral("-");
 };
-// m = (ONCEKI_BORC - ONCEKI_ALACAK) + (TARIHARALIK_BORC - TARIHARALIK_ALACAK): m > 0.1 "BORÇLU",
-// m < -0.1 "ALACAK" (the statement's word, not "ALACAKLI"), otherwise "-" and no amount.
+// m = (ONCEKI_BORC - ONCEKI_ALACAK) + (TARIHARALIK_BORC - TARIHARALIK_ALACAK) rounded to kuruş:
+// m > 0.1 "BORÇLU", m < -0.1 "ALACAK" (the statement's word, not "ALACAKLI"), otherwise "-" and no
+// amount.
 MutabakatAlanlari mutabakatAlanlari(double oncekiBorc, double oncekiAlacak, double aralikBorc,
                                     double aralikAlacak);
 

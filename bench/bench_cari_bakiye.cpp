@@ -3,10 +3,12 @@
 // statement run it: the neutral text of caribakiye::cariBakiyeSql through fnk_tblOPEN (translation,
 // the Jet rewrite, the query) and the sign fields of each row; against the same statement written by
 // hand for SQLite on the same file. Each iteration runs both sides, in turn first; the counters give
-// the median of each side and their ratio.
+// the median of each side and their ratio. Goal: within 150 ms ("goal_ms", and "within_goal" 1 when
+// the program's median keeps to it).
 
 #include "accounts/CariBakiye.h"
 #include "data/FonkDB.h"
+#include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetDate.h"
@@ -45,7 +47,7 @@ QString connStr(const QString& path) {
            QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
 }
 
-// The columns the statement reads, typed as the schema file types them, and the upgrade's index.
+// The columns the statement reads, typed as the schema file types them, and the upgrade's indexes.
 void createTable(Connection& conn) {
     conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CARIHAREKET (FRMID integer)"));
     conn.execute(QStringLiteral(
@@ -54,7 +56,7 @@ void createTable(Connection& conn) {
                                "HAREKETTURKODU INT", "ODEMEKODU INT DEFAULT 0", "PARABIRIMID NVARCHAR(20)",
                                "SILINDI BIT DEFAULT 0", "TARIH DATETIME", "TUTAR FLOAT"})
         conn.execute(QStringLiteral("ALTER TABLE QB_1_1_CARIHAREKET ADD ") + QLatin1String(column));
-    conn.execute(QStringLiteral("CREATE INDEX IX_QB_1_1_CARIHAREKET_CARIID ON QB_1_1_CARIHAREKET (CARIID)"));
+    verikurulum::indeksKontrol(conn, QStringLiteral("QB_1_1_"), true);
 }
 
 void fill(Connection& conn) {
@@ -250,6 +252,8 @@ void BM_CariBakiyeRatio(benchmark::State& state) {
     state.counters["program_median_ms"] = pm;
     state.counters["raw_median_ms"] = hm;
     state.counters["ratio"] = hm > 0 ? pm / hm : 0;
+    state.counters["goal_ms"] = 150;
+    state.counters["within_goal"] = pm < 150 ? 1 : 0;
 }
 
 } // namespace

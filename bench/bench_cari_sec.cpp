@@ -4,13 +4,15 @@
 // written by hand for SQLite on the same file. Two searches: the one the picker runs when it opens
 // (no text: every account, the first 500 in title order) and a Turkish text typed in lower case over
 // two criteria joined with VEYA. Each iteration runs both sides, in turn first; the counters give
-// the median of each side and their ratio.
+// the median of each side and their ratio. Goal: the opening search within 1 s ("goal_ms", and
+// "within_goal" 1 when the program's median keeps to it).
 //
 // The data takes a while to write, so it is written once into bench-data/ beside this program (under
 // a pending name, renamed when complete) and reused by later runs.
 
 #include "accounts/frmCariSEC1.h"
 #include "data/FonkDB.h"
+#include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetDate.h"
@@ -90,13 +92,7 @@ void createTables(Connection& conn) {
            QStringLiteral("ODEMEKODU INT DEFAULT 0"), QStringLiteral("PARABIRIMID NVARCHAR(20)"),
            QStringLiteral("SILINDI BIT DEFAULT 0"), QStringLiteral("TARIH DATETIME"),
            QStringLiteral("TUTAR FLOAT")});
-    for (const char* ix : {"CARIHAREKET (CARIID)", "CHKART (CHKODUTXT)", "CHKART (UNVAN)"}) {
-        const QString on = QLatin1String(ix);
-        const QString name = on.left(on.indexOf(QLatin1Char(' '))) + QLatin1Char('_') +
-                             on.mid(on.indexOf(QLatin1Char('(')) + 1).chopped(1);
-        conn.execute(QStringLiteral("CREATE INDEX IX_") + kPrefix + name + QStringLiteral(" ON ") + kPrefix +
-                     on);
-    }
+    verikurulum::indeksKontrol(conn, kPrefix, true);
 }
 
 void fill(Connection& conn) {
@@ -160,8 +156,14 @@ const QString& filledFile() {
             QStringLiteral("/bench-data");
         QDir().mkpath(folder);
         const QString file = folder + QStringLiteral("/cari-sec-1.fdb");
-        if (QFileInfo::exists(file))
+        if (QFileInfo::exists(file)) {
+            // A file written before an index joined the list gets it as the upgrade gives it.
+            Connection conn;
+            conn.setConnectionString(connStr(file));
+            conn.open();
+            verikurulum::indeksKontrol(conn, kPrefix, false);
             return file;
+        }
         const QString pending = file + QStringLiteral(".yaziliyor");
         QFile::remove(pending);
         std::fprintf(stderr, "writing %s (once)...\n", qPrintable(file));
@@ -288,7 +290,7 @@ double median(std::vector<double> v) {
     return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
-void ratio(benchmark::State& state, const QString& text) {
+void ratio(benchmark::State& state, const QString& text, double goalMs = 0) {
     DBConnInfo.Db_Type = QStringLiteral("Access");
     SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
     Connection conn;
@@ -340,10 +342,14 @@ void ratio(benchmark::State& state, const QString& text) {
     state.counters["program_median_ms"] = pm;
     state.counters["raw_median_ms"] = hm;
     state.counters["ratio"] = hm > 0 ? pm / hm : 0;
+    if (goalMs > 0) {
+        state.counters["goal_ms"] = goalMs;
+        state.counters["within_goal"] = pm < goalMs ? 1 : 0;
+    }
 }
 
 void BM_CariSecAcilis(benchmark::State& state) {
-    ratio(state, QString());
+    ratio(state, QString(), 1000);
 }
 
 void BM_CariSecTurkceArama(benchmark::State& state) {

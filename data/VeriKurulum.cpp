@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 using platform::db::Connection;
 using platform::db::DbError;
 using platform::db::Params;
@@ -140,32 +142,6 @@ void missingSchema(Connection& work, Connection& schema, int rootId, bool kokDiz
             if (!have.contains(column))
                 out << QStringLiteral("Alan yok: ") + name + QLatin1Char('.') + column;
         }
-    }
-}
-
-// The indexes the balance, list and picker statements need on the tables of one company period
-// (the schema file describes columns only): movements by account, by cash/bank account and by
-// invoice; cards by code and by title. They change no result. An index that exists already makes its
-// statement fail, which an upgrade ignores as it does for columns; in a new file nothing exists, so
-// there a failure is a real fault.
-void indeksKontrol(Connection& work, const QString& prefix, bool yeniDosya) {
-    static const char* const kIndeksler[][2] = {
-        {"CARIHAREKET", "CARIID"},   {"CARIHAREKET", "KASABANKAID"},
-        {"CARIHAREKET", "FATURAID"}, {"CHKART", "CHKODUTXT"},
-        {"CHKART", "UNVAN"},
-    };
-    const QSet<QString> tables = upperSet(work.tableNames());
-    for (const auto& [table, column] : kIndeksler) {
-        const QString name = asciiUpper(prefix + QLatin1String(table));
-        if (!tables.contains(name) || !upperSet(work.columnNames(name)).contains(QLatin1String(column)))
-            continue;
-        const QString sql = QStringLiteral("CREATE INDEX IX_") + name + QLatin1Char('_') +
-                            QLatin1String(column) + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
-                            QLatin1String(column) + QLatin1Char(')');
-        if (yeniDosya)
-            work.execute(sql);
-        else
-            executeIgnoringFailure(work, sql);
     }
 }
 
@@ -440,6 +416,49 @@ bool sirketVarMi() {
         return !work.executeQuery(TFonkDB::fnk_SQL_Suz(companySql(DBConnInfo.tabloAdi_Main))).isEmpty();
     } catch (const DbError&) {
         return false;
+    }
+}
+
+// ---- the indexes ----------------------------------------------------------------------------------
+
+// Movements by account, by cash/bank account and by invoice; cards by code and by title. "BAKIYE"
+// holds every column the balances read, in the order they filter and group, so the balance
+// statement and the picker's join read it alone and never the rows; bulk inserts take about twice as
+// long with it (bench_hareket_indeks).
+void indeksKontrol(Connection& work, const QString& prefix, bool yeniDosya) {
+    struct Indeks {
+        const char* table;
+        const char* name;
+        QStringList columns;
+    };
+    static const Indeks kIndeksler[] = {
+        {"CARIHAREKET", "CARIID", {QStringLiteral("CARIID")}},
+        {"CARIHAREKET", "KASABANKAID", {QStringLiteral("KASABANKAID")}},
+        {"CARIHAREKET", "FATURAID", {QStringLiteral("FATURAID")}},
+        {"CARIHAREKET",
+         "BAKIYE",
+         {QStringLiteral("CARIID"), QStringLiteral("PARABIRIMID"), QStringLiteral("SILINDI"),
+          QStringLiteral("HAREKETTURKODU"), QStringLiteral("ODEMEKODU"), QStringLiteral("TARIH"),
+          QStringLiteral("BORC"), QStringLiteral("ALACAK")}},
+        {"CHKART", "CHKODUTXT", {QStringLiteral("CHKODUTXT")}},
+        {"CHKART", "UNVAN", {QStringLiteral("UNVAN")}},
+    };
+    const QSet<QString> tables = upperSet(work.tableNames());
+    for (const Indeks& ix : kIndeksler) {
+        const QString name = asciiUpper(prefix + QLatin1String(ix.table));
+        if (!tables.contains(name))
+            continue;
+        const QSet<QString> have = upperSet(work.columnNames(name));
+        if (!std::all_of(ix.columns.begin(), ix.columns.end(),
+                         [&](const QString& c) { return have.contains(c); }))
+            continue;
+        const QString sql = QStringLiteral("CREATE INDEX IX_") + name + QLatin1Char('_') +
+                            QLatin1String(ix.name) + QStringLiteral(" ON ") + name + QStringLiteral(" (") +
+                            ix.columns.join(QStringLiteral(", ")) + QLatin1Char(')');
+        if (yeniDosya)
+            work.execute(sql);
+        else
+            executeIgnoringFailure(work, sql);
     }
 }
 

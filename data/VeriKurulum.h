@@ -100,6 +100,14 @@ bool sirketVarMi();
 // Opens the schema file (connStrSchemaDb, else dir_Root + "db-quilba-opt.fdata"). Throws DbError.
 void connectSchema(platform::db::Connection& schema);
 
+// ---- the indexes ----------------------------------------------------------------------------------
+
+// The indexes the balance, list and picker statements need on the tables of one company period
+// (the schema file describes columns only); they change no result. Made for each table of the
+// prefix that has their columns; `yeniDosya` (nothing exists yet) lets a failure through, otherwise
+// a failing statement (the index exists) is ignored.
+void indeksKontrol(platform::db::Connection& work, const QString& prefix, bool yeniDosya);
+
 // ---- the check ------------------------------------------------------------------------------------
 
 class VeriKurulum {

@@ -192,6 +192,82 @@ TEST_F(CariBakiye, SignFieldsHaveNoBandButTheReconciliationHasOneOfATenth) {
     }
 }
 
+TEST_F(CariBakiye, SignWordsAndTheReconciliationCompareTheBalanceRoundedToKurus) {
+    struct Case {
+        QList<double> borc, alacak; // one movement each, in the range
+        double borcBakiye, alacakBakiye;
+        const char* durum;
+        const char* mutabakat;
+    };
+    const Case cases[] = {
+        // 0.1 + 0.2 - 0.3 leaves 5.6e-17: nothing is owed.
+        {{0.1, 0.2}, {0.3}, 0, 0, "-", "-"},
+        {{0.3}, {0.1, 0.2}, 0, 0, "-", "-"},
+        // Half a kuruş rounds away from zero.
+        {{0.005}, {}, 0.01, 0, "BORÇLU", "-"},
+        {{}, {0.005}, 0, 0.01, "ALACAKLI", "-"},
+        {{0.0049}, {}, 0, 0, "-", "-"},
+        // 0.1 + 0.2 - 0.2 is 0.10000000000000003, a tenth to the user: inside the band.
+        {{0.1, 0.2}, {0.2}, 0.1, 0, "BORÇLU", "-"},
+        {{0.104}, {}, 0.1, 0, "BORÇLU", "-"},
+        // The double of 0.105 lies just below it; read with 15 digits it is the 0.105 typed.
+        {{0.105}, {}, 0.11, 0, "BORÇLU", "BORÇLU"},
+        {{}, {0.105}, 0, 0.11, "ALACAKLI", "ALACAK"},
+    };
+    for (const Case& c : cases) {
+        const int cari = addCari(QStringLiteral("KURUŞ"));
+        for (double b : c.borc)
+            addHareket({.cariId = cari, .borc = b, .tarih = QDateTime(kBas.addDays(1), QTime(0, 0))});
+        for (double a : c.alacak)
+            addHareket({.cariId = cari, .alacak = a, .tarih = QDateTime(kBas.addDays(2), QTime(0, 0))});
+        Query q;
+        q.setConnection(&conn());
+        q.setSql(cariBakiyeSql(cari, true, QDateTime(kBas, QTime(0, 0)), QDateTime(kBit, QTime(0, 0))));
+        ASSERT_TRUE(FonkDB->fnk_tblOPEN(&q));
+        ASSERT_EQ(q.recordCount(), 1);
+        const auto a = bakiyeAlanlari(q);
+        const QString at = QString::number(cari);
+        EXPECT_DOUBLE_EQ(a.CALC_BORCBAKIYE, c.borcBakiye) << at.toStdString();
+        EXPECT_DOUBLE_EQ(a.CALC_ALACAKBAKIYE, c.alacakBakiye) << at.toStdString();
+        EXPECT_EQ(a.CALC_BAKIYEDURUM, QString::fromUtf8(c.durum)) << at.toStdString();
+        const auto m = mutabakatAlanlari(q);
+        EXPECT_EQ(m.CALC_MTBKT_BAKIYEDURUM, QString::fromUtf8(c.mutabakat)) << at.toStdString();
+        if (m.CALC_MTBKT_BAKIYEDURUM != QLatin1String("-"))
+            EXPECT_DOUBLE_EQ(m.CALC_MTBKT_BAKIYE.toDouble(), 0.11) << at.toStdString();
+    }
+}
+
+TEST_F(CariBakiye, BandsRoundTheSumToKurusAlikeOnBothEngines) {
+    // Jet's Format and SQL Server's FORMAT both round the 15-digit reading half away from zero;
+    // ROUND would round halves to even on Jet only.
+    struct Case {
+        const char* dbType;
+        int band;
+        const char* having;
+    };
+    const Case cases[] = {
+        {"Access", 1, "HAVING CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) >= 0.1"},
+        {"Access", 4,
+         "HAVING (CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) < -0.01 OR "
+         "CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) > 0.01)"},
+        {"msSQL", 2,
+         "HAVING CAST(FORMAT( CASE WHEN sum(F) IS NOT NULL THEN sum(F) ELSE 0 END , 'F2', 'en-US') AS "
+         "FLOAT) <= -0.1"},
+        {"msSQL", 3,
+         "HAVING CAST(FORMAT( CASE WHEN sum(F) IS NOT NULL THEN sum(F) ELSE 0 END , 'F2', 'en-US') AS "
+         "FLOAT) > -0.01 AND CAST(FORMAT( CASE WHEN sum(F) IS NOT NULL THEN sum(F) ELSE 0 END , 'F2', "
+         "'en-US') AS FLOAT) < 0.01"},
+    };
+    DBConnInfo.AdoConn = nullptr; // the kind of the text, not of the open connection
+    for (const Case& c : cases) {
+        DBConnInfo.Db_Type = c.dbType;
+        EXPECT_EQ(TFonkDB::fnk_SQL_Suz(caribakiye::bakiyeDurumuKosulu(c.band, "F"), c.dbType), c.having)
+            << c.dbType << " " << c.band;
+    }
+    DBConnInfo.Db_Type = "Access";
+    EXPECT_EQ(caribakiye::bakiyeDurumuKosulu(0, "F"), "");
+}
+
 TEST_F(CariBakiye, SignFieldsReadTheOpenBalanceQuery) {
     const int cari = addCari("OKUNAN");
     addHareket({.cariId = cari, .borc = 10, .tarih = QDateTime(kBas.addDays(-5), QTime(0, 0))});

@@ -1,7 +1,10 @@
 // The indexes of the movement and card tables: made with a new database and by the upgrade of an
 // existing one, once, with the rows untouched.
 
+#include "accounts/CariBakiye.h"
+#include "accounts/frmCariSEC1.h"
 #include "data/VeriKurulum.h"
+#include "platform/db/JetSql.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <sqlite3.h>
@@ -12,6 +15,7 @@ using accountstest::AccountsFixture;
 using accountstest::Connection;
 
 const QStringList kBeklenen = {
+    "IX_QB_1_1_CARIHAREKET_BAKIYE|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_CARIID|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_FATURAID|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_KASABANKAID|QB_1_1_CARIHAREKET",
@@ -41,6 +45,50 @@ protected:
         return out;
     }
 
+    // The columns of one index in their order.
+    QStringList sutunlar(const QString& indeks) {
+        sqlite3* db = nullptr;
+        const QByteArray path = (AktifDizin.dir_veri + accountstest::kDataFile).toUtf8();
+        EXPECT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno", -1, &st, nullptr);
+        const QByteArray name = indeks.toUtf8();
+        sqlite3_bind_text(st, 1, name.constData(), -1, SQLITE_TRANSIENT);
+        QStringList out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+
+    // SQLite's plan of a statement as the program runs it (translated, rewritten), one line a step.
+    QStringList plan(const QString& neutralSql) {
+        sqlite3* db = nullptr;
+        const QByteArray path = (AktifDizin.dir_veri + accountstest::kDataFile).toUtf8();
+        EXPECT_EQ(sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        platform::db::jet::registerFunctions(db);
+        const QStringList statements = platform::db::jet::rewrite(db, TFonkDB::fnk_SQL_Suz(neutralSql));
+        const QByteArray sql = ("EXPLAIN QUERY PLAN " + statements.last()).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        EXPECT_EQ(sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        QStringList out;
+        while (sqlite3_step(st) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 3)));
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        return out;
+    }
+    // The steps that read the movement table.
+    static QStringList hareketOkumalari(const QStringList& plan) {
+        QStringList out;
+        for (const QString& step : plan)
+            if (step.contains("QB_1_1_CARIHAREKET", Qt::CaseInsensitive) ||
+                step.contains(" tblCHARBAKIYE", Qt::CaseInsensitive))
+                out << step;
+        return out;
+    }
+
     // The marked start's check on this program folder's database.
     void upgrade() {
         const QString schemaFile = AktifDizin.dir_Root + QStringLiteral("db-quilba-opt.fdata");
@@ -61,6 +109,38 @@ protected:
 
 TEST_F(HareketIndeksleri, NewDatabaseHasTheMovementAndCardIndexes) {
     EXPECT_EQ(indeksler(), kBeklenen);
+    // Every column the balances filter, group and add up, the account and currency first.
+    EXPECT_EQ(sutunlar("IX_QB_1_1_CARIHAREKET_BAKIYE"),
+              (QStringList{"CARIID", "PARABIRIMID", "SILINDI", "HAREKETTURKODU", "ODEMEKODU", "TARIH", "BORC",
+                           "ALACAK"}));
+}
+
+TEST_F(HareketIndeksleri, TheBalanceStatementAndThePickerReadMovementsFromTheBalanceIndexAlone) {
+    const QDateTime bas(QDate(2031, 3, 1), QTime(0, 0));
+    const QDateTime bit(QDate(2031, 3, 31), QTime(0, 0));
+    TfrmCariSEC1::Filtre acilis; // the picker's opening search
+    TfrmCariSEC1::Filtre aralik;
+    aralik.tarihAraligi = true;
+    aralik.baslaTarih = bas.date();
+    aralik.bitisTarih = bit.date();
+    aralik.bakiyeDurumu = 4;
+    platform::db::Params params;
+    const struct {
+        const char* what;
+        QString sql;
+    } cases[] = {
+        {"statement", caribakiye::cariBakiyeSql(7, false, bas, bit)},
+        {"statement with dates", caribakiye::cariBakiyeSql(7, true, bas, bit)},
+        {"picker", TfrmCariSEC1::cariSecSql(acilis, params)},
+        {"picker with dates and a band", TfrmCariSEC1::cariSecSql(aralik, params)},
+    };
+    for (const auto& c : cases) {
+        const QStringList steps = hareketOkumalari(plan(c.sql));
+        ASSERT_FALSE(steps.isEmpty()) << c.what;
+        for (const QString& step : steps)
+            EXPECT_TRUE(step.contains("USING COVERING INDEX IX_QB_1_1_CARIHAREKET_BAKIYE"))
+                << c.what << ": " << step.toStdString();
+    }
 }
 
 TEST_F(HareketIndeksleri, UpgradeAddsMissingIndexesOnceAndKeepsTheRows) {

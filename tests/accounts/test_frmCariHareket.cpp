@@ -355,6 +355,49 @@ TEST_F(CariHareketTest, ThePaneSearchesAccountsAndCountsOnlyTheDefaultCurrencyIn
     EXPECT_EQ(form->lblUnvan->text(), QStringLiteral("BETA ALACAKLI"));
 }
 
+TEST_F(CariHareketTest, ThePaneAndTheBalanceTabReadABalanceOfFloatingDustAsZero) {
+    const int toz = addCari(QStringLiteral("ALFA TOZ"));
+    hareket(toz, 0.1, 0, gun(1));
+    hareket(toz, 0.2, 0, gun(2));
+    hareket(toz, 0, 0.3, gun(3)); // 5.6e-17 left
+    const int borclu = addCari(QStringLiteral("BETA KURUŞ"));
+    hareket(borclu, 0.015, 0, gun(1));
+    form->fnk_ShowForm(0);
+    const auto pane = [this] {
+        form->tmrAramaTimer();
+        QStringList out;
+        for (int r = 0; r < form->fdAnaCariKart->recordCount(); ++r)
+            out.append(form->fdAnaCariKart->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("UNVAN")))
+                           .toString() +
+                       QLatin1Char('=') +
+                       form->fdAnaCariKart
+                           ->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("CALC_BAKIYEDURUM")))
+                           .toString());
+        return out;
+    };
+    const QString alfa = QStringLiteral("ALFA TOZ=-");
+    const QString beta = QStringLiteral("BETA KURUŞ=BORÇLU");
+    struct Case {
+        int durum;
+        QStringList expected;
+    };
+    for (const Case& c :
+         {Case{0, {alfa, beta}}, Case{1, {}}, Case{2, {}}, Case{3, {alfa}}, Case{4, {beta}}}) {
+        form->cbBakiyeDurum->setCurrentIndex(c.durum);
+        EXPECT_EQ(pane(), c.expected) << c.durum;
+    }
+
+    form->cbBakiyeDurum->setCurrentIndex(0);
+    ac(toz);
+    Query* b = form->hsbCariBakiye;
+    ASSERT_TRUE(b->isOpen());
+    ASSERT_EQ(b->recordCount(), 1);
+    EXPECT_EQ(b->value(QStringLiteral("CALC_BAKIYEDURUM")).toString(), QStringLiteral("-"));
+    EXPECT_DOUBLE_EQ(b->value(QStringLiteral("CALC_BORCBAKIYE")).toDouble(), 0.0);
+    EXPECT_EQ(form->lblBorcBakiye->text(), QStringLiteral("0,00"));
+    EXPECT_EQ(form->lblDurum->text(), QStringLiteral("- TRY"));
+}
+
 // ---- inline entry --------------------------------------------------------------------------------
 
 TEST_F(CariHareketTest, AnAccountWithoutMovementsOffersOneRowAndTypingPostsItByTheInlineRules) {

@@ -337,6 +337,62 @@ TEST_F(CariSec, BalanceBandsOverTwoCurrenciesWithTheirSignFields) {
     EXPECT_EQ(ara(), QList<Satir>{aUsd});
 }
 
+TEST_F(CariSec, BandsAndSignWordsCompareTheBalanceRoundedToKurus) {
+    const int sifir = addCari(QStringLiteral("A KAYAN SIFIR"));
+    hareket(sifir, 0.1, 0);
+    hareket(sifir, 0.2, 0);
+    hareket(sifir, 0, 0.3); // 5.6e-17 left
+    const int kurus = addCari(QStringLiteral("B KURUŞ"));
+    hareket(kurus, 0.015, 0); // just below 0.015 as a double: 0,02 all the same
+    const int onda = addCari(QStringLiteral("C ONDA BİR"));
+    hareket(onda, 0.1, 0);
+    hareket(onda, 0, 0.005); // 0.095: a tenth by the kuruş
+    const int alacak = addCari(QStringLiteral("D ONDA BİR ALACAK"));
+    hareket(alacak, 0.005, 0);
+    hareket(alacak, 0, 0.1);
+
+    const Satir a{QStringLiteral("A KAYAN SIFIR"), QStringLiteral("TRY")};
+    const Satir b{QStringLiteral("B KURUŞ"), QStringLiteral("TRY")};
+    const Satir c{QStringLiteral("C ONDA BİR"), QStringLiteral("TRY")};
+    const Satir d{QStringLiteral("D ONDA BİR ALACAK"), QStringLiteral("TRY")};
+    struct Case {
+        int band;
+        QList<Satir> expected;
+    } cases[] = {
+        {1, {c}},
+        {2, {d}},
+        {3, {a}},
+        {4, {b, c, d}},
+    };
+    for (const Case& k : cases) {
+        form->cmbBakiyeDurumu->setCurrentIndex(k.band);
+        EXPECT_EQ(ara(), k.expected) << "band " << k.band;
+    }
+
+    form->cmbBakiyeDurumu->setCurrentIndex(0);
+    ASSERT_EQ(ara(), (QList<Satir>{a, b, c, d}));
+    struct Sign {
+        Satir row;
+        double borcBakiye, alacakBakiye;
+        const char* durum;
+    } signs[] = {
+        {a, 0, 0, "-"},
+        {b, 0.02, 0, "BORÇLU"},
+        {c, 0.1, 0, "BORÇLU"},
+        {d, 0, 0.1, "ALACAKLI"},
+    };
+    for (const Sign& s : signs) {
+        const QString u = s.row.first, p = s.row.second;
+        EXPECT_DOUBLE_EQ(alan(u, p, "CALC_BORCBAKIYESI").toDouble(), s.borcBakiye) << u.toStdString();
+        EXPECT_DOUBLE_EQ(alan(u, p, "CALC_ALACAKBAKIYESI").toDouble(), s.alacakBakiye) << u.toStdString();
+        EXPECT_EQ(alan(u, p, "CALC_BAKIYEDURUM").toString(), QString::fromUtf8(s.durum)) << u.toStdString();
+    }
+    platform::grid::DatasetModel* m = form->grdCariSEC->model();
+    EXPECT_EQ(m->displayText(0, m->columnOfField(QStringLiteral("CALC_BAKIYEDURUM"))), QStringLiteral("-"));
+    EXPECT_EQ(m->displayText(0, m->columnOfField(QStringLiteral("CALC_BORCBAKIYESI"))),
+              QStringLiteral("0,00"));
+}
+
 TEST_F(CariSec, BalanceDateRangeTakesWholeDaysAndShowsTheWarning) {
     const QDate start(2031, 3, 1), end(2031, 3, 31);
     const int a = addCari(QStringLiteral("ARALIKLI"));
