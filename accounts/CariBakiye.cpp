@@ -103,8 +103,9 @@ QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark) {
         return QStringLiteral("HAVING ") + bakiye + QStringLiteral(" > -0.01 AND ") + bakiye +
                QStringLiteral(" < 0.01");
     case 4:
-        return QStringLiteral("HAVING (") + bakiye + QStringLiteral(" < -0.01 OR ") + bakiye +
-               QStringLiteral(" > 0.01)");
+        // The complement of band 3 on the kuruş: a balance of exactly 0,01 is not zero.
+        return QStringLiteral("HAVING (") + bakiye + QStringLiteral(" <= -0.01 OR ") + bakiye +
+               QStringLiteral(" >= 0.01)");
     default:
         return {};
     }

@@ -248,8 +248,8 @@ TEST_F(CariBakiye, BandsRoundTheSumToKurusAlikeOnBothEngines) {
     const Case cases[] = {
         {"Access", 1, "HAVING CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) >= 0.1"},
         {"Access", 4,
-         "HAVING (CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) < -0.01 OR "
-         "CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) > 0.01)"},
+         "HAVING (CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) <= -0.01 OR "
+         "CDbl(Format( IIF( sum(F) IS NOT NULL , sum(F) , 0.0 ) , '0.00')) >= 0.01)"},
         {"msSQL", 2,
          "HAVING CAST(FORMAT( CASE WHEN sum(F) IS NOT NULL THEN sum(F) ELSE 0 END , 'F2', 'en-US') AS "
          "FLOAT) <= -0.1"},

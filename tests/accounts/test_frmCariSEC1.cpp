@@ -350,11 +350,14 @@ TEST_F(CariSec, BandsAndSignWordsCompareTheBalanceRoundedToKurus) {
     const int alacak = addCari(QStringLiteral("D ONDA BİR ALACAK"));
     hareket(alacak, 0.005, 0);
     hareket(alacak, 0, 0.1);
+    const int tek = addCari(QStringLiteral("E TEK KURUŞ"));
+    hareket(tek, 0, 0.01); // exactly one kuruş: not zero, and too small for the credit band
 
     const Satir a{QStringLiteral("A KAYAN SIFIR"), QStringLiteral("TRY")};
     const Satir b{QStringLiteral("B KURUŞ"), QStringLiteral("TRY")};
     const Satir c{QStringLiteral("C ONDA BİR"), QStringLiteral("TRY")};
     const Satir d{QStringLiteral("D ONDA BİR ALACAK"), QStringLiteral("TRY")};
+    const Satir e{QStringLiteral("E TEK KURUŞ"), QStringLiteral("TRY")};
     struct Case {
         int band;
         QList<Satir> expected;
@@ -362,7 +365,7 @@ TEST_F(CariSec, BandsAndSignWordsCompareTheBalanceRoundedToKurus) {
         {1, {c}},
         {2, {d}},
         {3, {a}},
-        {4, {b, c, d}},
+        {4, {b, c, d, e}},
     };
     for (const Case& k : cases) {
         form->cmbBakiyeDurumu->setCurrentIndex(k.band);
@@ -370,7 +373,7 @@ TEST_F(CariSec, BandsAndSignWordsCompareTheBalanceRoundedToKurus) {
     }
 
     form->cmbBakiyeDurumu->setCurrentIndex(0);
-    ASSERT_EQ(ara(), (QList<Satir>{a, b, c, d}));
+    ASSERT_EQ(ara(), (QList<Satir>{a, b, c, d, e}));
     struct Sign {
         Satir row;
         double borcBakiye, alacakBakiye;
