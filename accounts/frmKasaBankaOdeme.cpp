@@ -815,11 +815,13 @@ bool TfrmKasaBankaOdeme::kaydet() {
         if (!carihareket::kural2_EvrakNo(q))
             throw kayit::AlreadyShown{};
         carihareket::kural4_Unvan(q, kartUnvan());
-        // Mended: the name is that of the row's own account, never of the list's current row.
+        // Mended: the name is that of the row's own account as the list holds it, wherever the
+        // list's cursor stood; an account deleted since keeps the name the row was written with.
         const int kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
-        QString ad = carihareket::kasaBankaAdi(kasaBankaID);
-        if (ad.isEmpty()) // an account deleted since keeps the name the row was written with
-            ad = q.value(QStringLiteral("KASABANKAADI")).toString();
+        QString ad = q.value(QStringLiteral("KASABANKAADI")).toString();
+        if (kasaBankaID > 0 && adoKasaBankaList->isOpen() &&
+            adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID))
+            ad = adoKasaBankaList->value(QStringLiteral("KASABANKAADI")).toString();
         carihareket::kural5_OdemeKodu(q, kasaBankaID, ad);
         q.post();
         // 4. Rule 8: the card's last-movement stamp.
