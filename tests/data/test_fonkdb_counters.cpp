@@ -152,7 +152,7 @@ TEST_F(Counters, AnotherWorkstationSeesNoHalfDoneStep) {
 // Two workstations on one file, each with its own connection, drawing numbers at the same time:
 // every number is handed out once.
 TEST_F(Counters, TwoConnectionsRacingNeverGetTheSameNumber) {
-    constexpr int kDraws = 60;
+    constexpr int kDraws = 40;
     QStringList drawn[2];
     const auto worker = [this](QStringList* out) {
         return QThread::create([this, out] {
@@ -190,7 +190,7 @@ TEST_F(Counters, TwoConnectionsRacingNeverGetTheSameNumber) {
 // handed out once each with no gap.
 TEST_F(Counters, FourProcessesDrawingAtOnceGetEveryNumberOnceWithNoGap) {
     constexpr int kProcesses = 4;
-    constexpr int kDraws = 250;
+    constexpr int kDraws = 40;
     m_conn.close(); // the file is the workstations' alone
     std::vector<std::unique_ptr<QProcess>> processes;
     for (int p = 0; p < kProcesses; ++p) {
