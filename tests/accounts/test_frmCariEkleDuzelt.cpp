@@ -701,4 +701,22 @@ TEST_F(CariKart, ASaveFailingAtAnyStatementLeavesTheCardAndItsMovementsOnOneTitl
               1);
 }
 
+TEST_F(CariKart, AnEditOfACardAnotherUserDeletedMeanwhileFailsAndWritesNothing) {
+    const int cari = addCari(QStringLiteral("SİLİNECEK"));
+    const int hareket = addHareket({.cariId = cari, .borc = 1, .unvan = QStringLiteral("SİLİNECEK")});
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QStringLiteral("YENİ AD"));
+        exec(QStringLiteral("UPDATE qb_1_1_CHKART SET SILINDI=#True WHERE CARIID=") + QString::number(cari));
+        dialogs.records.clear();
+        f.btnKaydet->click();
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().contains(QStringLiteral("başka bir kullanıcı")))
+            << dialogs.messages().front().toStdString();
+        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
+    });
+    EXPECT_EQ(kart(cari, "UNVAN").toString(), QStringLiteral("SİLİNECEK"));
+    EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket).value(0, "UNVAN").toString(),
+              QStringLiteral("SİLİNECEK"));
+}
+
 } // namespace

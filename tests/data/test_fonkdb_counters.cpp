@@ -152,7 +152,7 @@ TEST_F(Counters, AnotherWorkstationSeesNoHalfDoneStep) {
 // Two workstations on one file, each with its own connection, drawing numbers at the same time:
 // every number is handed out once.
 TEST_F(Counters, TwoConnectionsRacingNeverGetTheSameNumber) {
-    constexpr int kDraws = 40;
+    constexpr int kDraws = 60;
     QStringList drawn[2];
     const auto worker = [this](QStringList* out) {
         return QThread::create([this, out] {
