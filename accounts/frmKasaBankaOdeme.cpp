@@ -799,7 +799,13 @@ bool TfrmKasaBankaOdeme::kaydet() {
     if (conn == nullptr || !adoKBHareket->isOpen())
         return false;
     const kayit::RowState onceki = kayit::takeRow(adoKBHareket);
-    const int cariOnceki = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIID")), 0);
+    // The account the stored row has (the user may have chosen another), to read it back by.
+    const int cariOnceki =
+        onceki.wasNew
+            ? 0
+            : fnk_VarToIntDef(adoKBHareket->cell(adoKBHareket->recNo(),
+                                                 adoKBHareket->fieldIndex(QStringLiteral("CARIID"))),
+                              0);
     const int depth = conn->transactionDepth();
     const auto geriAl = [&] {
         kayit::rollbackTo(*conn, depth);

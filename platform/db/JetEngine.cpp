@@ -42,7 +42,8 @@ int busyHandler(void*, int attempt) {
     g_busyWaitedMs += kBusyPollMs;
     return 1;
 }
-constexpr int kCacheCapacity = 64;   // prepared statements kept per connection
+
+constexpr int kCacheCapacity = 64; // prepared statements kept per connection
 constexpr int kCheckedTextsCapacity = 1024;
 constexpr int kPbkdf2Iterations = 50000;
 constexpr int kSaltBytes = 16;

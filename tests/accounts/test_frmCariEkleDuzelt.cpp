@@ -5,6 +5,7 @@
 
 #include "accounts/frmCariEkleDuzelt.h"
 #include "data/common/zvk_fonk.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "shell/LookupEditors.h"
@@ -13,7 +14,6 @@
 #include "shell/frmPreview.h"
 #include "shell/frmUploadResim.h"
 #include "shell/frmYazdirDizayn.h"
-#include "platform/db/Connection.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QApplication>
@@ -715,7 +715,9 @@ TEST_F(CariKart, AnEditOfACardAnotherUserDeletedMeanwhileFailsAndWritesNothing) 
         EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
     });
     EXPECT_EQ(kart(cari, "UNVAN").toString(), QStringLiteral("SİLİNECEK"));
-    EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket).value(0, "UNVAN").toString(),
+    EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket)
+                  .value(0, "UNVAN")
+                  .toString(),
               QStringLiteral("SİLİNECEK"));
 }
 

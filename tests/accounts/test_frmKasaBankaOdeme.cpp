@@ -774,10 +774,13 @@ TEST_F(KasaBankaOdeme, ASaveFailingAtAnyStatementLeavesAllOfItOrNothing) {
     const int kasa = addKasaBanka(QStringLiteral("YENİ AD"), 1);
     const int cari = addCari(QStringLiteral("ÖDEYEN LTD"));
     // An older row of the account still carries its former name: the save's copy renames it.
-    const int eski = addHareket({.alacak = 5, .odemeKodu = 1, .kasaBankaId = kasa,
+    const int eski = addHareket({.alacak = 5,
+                                 .odemeKodu = 1,
+                                 .kasaBankaId = kasa,
                                  .extra = {{"KASABANKAADI", "ESKİ AD"}, {"ODEMETARIHI", kBugun}}});
     const auto sayac = [this] {
-        const RecordSet r = sql(QStringLiteral("SELECT SAYI FROM qb_1_1_KODLAR WHERE KODADI='CariHareketEvrakNo'"));
+        const RecordSet r =
+            sql(QStringLiteral("SELECT SAYI FROM qb_1_1_KODLAR WHERE KODADI='CariHareketEvrakNo'"));
         return r.rows.isEmpty() ? 0 : r.value(0, QStringLiteral("SAYI")).toInt();
     };
     const QDateTime damgaOnce = kart(cari, "LASTUPDATE_HAREKET").toDateTime();
@@ -819,12 +822,65 @@ TEST_F(KasaBankaOdeme, ASaveFailingAtAnyStatementLeavesAllOfItOrNothing) {
     EXPECT_EQ(hareket(eski, "KASABANKAADI").toString(), QStringLiteral("YENİ AD"));
 }
 
+// The same for an edit whose party the user changed: on a failure the stored row keeps its amount
+// and its account, and the form holds the row in edit with what was typed.
+TEST_F(KasaBankaOdeme, AnEditFailingAtAnyStatementLeavesTheStoredRowAsItWas) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int eskiCari = addCari(QStringLiteral("ESKİ TARAF"));
+    const int yeniCari = addCari(QStringLiteral("YENİ TARAF"));
+    const int id =
+        addHareket({.cariId = eskiCari,
+                    .alacak = 40,
+                    .odemeKodu = 1,
+                    .kasaBankaId = kasa,
+                    .extra = {{"ODEMETARIHI", kBugun}, {"EVRAKNO", "E-1"}, {"UNVAN", "ESKİ TARAF"}}});
+    nested = [&](QDialog* d) {
+        if (d == picker.get()) {
+            picker->tmrAramaTimer();
+            EXPECT_TRUE(picker->adoCariSEC->locate(QStringLiteral("CARIID"), yeniCari));
+            picker->cbSecimOK->setChecked(true);
+        }
+        return 0;
+    };
+    int basarisiz = 0;
+    ac(kasa, id, eskiCari, 1, faitDuzelt, [&](TfrmKasaBankaOdeme& f) {
+        tutarYaz(f, "45");
+        f.btnDevam->click();
+        f.btnCariSec->click();
+        for (int n = 1; n < 40; ++n) {
+            SCOPED_TRACE(n);
+            dialogs.records.clear();
+            platform::db::Connection::failNthStatement(n);
+            f.btnKaydet->click();
+            platform::db::Connection::failNthStatement(0);
+            if (hareket(id, "CARIID").toInt() == yeniCari)
+                break;
+            ++basarisiz;
+            EXPECT_FALSE(dialogs.records.isEmpty()) << "a failure with no word";
+            EXPECT_DOUBLE_EQ(hareket(id, "ALACAK").toDouble(), 40.0);
+            EXPECT_EQ(hareket(id, "UNVAN").toString(), QStringLiteral("ESKİ TARAF"));
+            EXPECT_TRUE(kart(yeniCari, "LASTUPDATE_HAREKET").isNull());
+            ASSERT_EQ(f.adoKBHareket->state(), Query::State::Edit);
+            EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), 45.0);
+            EXPECT_EQ(f.adoKBHareket->value("CARIID").toInt(), yeniCari);
+        }
+    });
+    nested = nullptr;
+    EXPECT_GE(basarisiz, 2);
+    EXPECT_DOUBLE_EQ(hareket(id, "ALACAK").toDouble(), 45.0);
+    EXPECT_EQ(hareket(id, "UNVAN").toString(), QStringLiteral("YENİ TARAF"));
+    EXPECT_EQ(kart(yeniCari, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
+}
+
 // ---- what the user did not change --------------------------------------------------------------------
 
 TEST_F(KasaBankaOdeme, AnAmountTheUserDidNotChangeKeepsEveryDigitAndATypedOneIsStored) {
     const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
     const int cari = addCari(QStringLiteral("KURUŞLU AŞ"));
-    const int id = addHareket({.cariId = cari, .alacak = 10.0049, .odemeKodu = 1, .kasaBankaId = kasa,
+    const int id = addHareket({.cariId = cari,
+                               .alacak = 10.0049,
+                               .odemeKodu = 1,
+                               .kasaBankaId = kasa,
                                .extra = {{"ODEMETARIHI", kBugun}, {"EVRAKNO", "K-1"}}});
     struct Case {
         const char* yazilan; // nullptr: the amount is passed through but not typed over
@@ -856,7 +912,10 @@ TEST_F(KasaBankaOdeme, AnAmountTheUserDidNotChangeKeepsEveryDigitAndATypedOneIsS
 TEST_F(KasaBankaOdeme, AnEditOfARowAnotherUserDeletedMeanwhileFailsAndWritesNothing) {
     const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
     const int cari = addCari(QStringLiteral("SİLİNEN LTD"));
-    const int id = addHareket({.cariId = cari, .alacak = 40, .odemeKodu = 1, .kasaBankaId = kasa,
+    const int id = addHareket({.cariId = cari,
+                               .alacak = 40,
+                               .odemeKodu = 1,
+                               .kasaBankaId = kasa,
                                .extra = {{"ODEMETARIHI", kBugun}, {"EVRAKNO", "S-1"}}});
     const QDateTime damgaOnce = kart(cari, "LASTUPDATE_HAREKET").toDateTime();
     ac(kasa, id, cari, 1, faitDuzelt, [&](TfrmKasaBankaOdeme& f) {
@@ -889,16 +948,19 @@ TEST_F(KasaBankaOdeme, ACardThatCannotBeReadStopsTheOpeningOrTheSaveWithItsError
         const qint64 once = platform::db::Connection::statementsRun();
         bool shown = true;
         int kartSirasi = 0;
-        const auto probe = QObject::connect(&conn(), &platform::db::Connection::willExecute, [&](const QString& text) {
-            if (kartSirasi == 0 && text.contains(QLatin1String("CHKart"), Qt::CaseInsensitive))
-                kartSirasi = static_cast<int>(platform::db::Connection::statementsRun() - once);
-        });
-        ac(kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
+        const auto probe =
+            QObject::connect(&conn(), &platform::db::Connection::willExecute, [&](const QString& text) {
+                if (kartSirasi == 0 && text.contains(QLatin1String("CHKart"), Qt::CaseInsensitive))
+                    kartSirasi = static_cast<int>(platform::db::Connection::statementsRun() - once);
+            });
+        ac(
+            kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
         QObject::disconnect(probe);
         ASSERT_GT(kartSirasi, 0);
         dialogs.records.clear();
         platform::db::Connection::failNthStatement(kartSirasi);
-        ac(kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
+        ac(
+            kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
         platform::db::Connection::failNthStatement(0);
         EXPECT_FALSE(shown);
         EXPECT_FALSE(dialogs.records.isEmpty()) << "the failure was not shown";
@@ -961,7 +1023,10 @@ TEST_F(KasaBankaOdeme, TheStatementsCashEntryStartsOnTheRowsAccountOnlyWhenItIsA
     const Case cases[] = {{banka, 2, 0}, {pos, 3, 0}, {kasa, 1, kasa}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.odemeKodu);
-        addHareket({.cariId = cari, .alacak = 10, .odemeKodu = c.odemeKodu, .kasaBankaId = c.satirHesabi,
+        addHareket({.cariId = cari,
+                    .alacak = 10,
+                    .odemeKodu = c.odemeKodu,
+                    .kasaBankaId = c.satirHesabi,
                     .extra = {{"ODEMETARIHI", kBugun}}});
         ekstre.fnk_ShowForm(cari, 0, faitDefault);
         ekstre.fnkAnaCariAc(cari);
