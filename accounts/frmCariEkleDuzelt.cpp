@@ -755,11 +755,16 @@ bool TfrmCariEkleDuzelt::postCard() {
     if (!fdCariKart->isOpen() || FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
         return false;
     platform::db::Connection& conn = *FonkDB->mainConnection();
-    const int depth = conn.transactionDepth();
-    kayit::RowState onceki;
     try {
         fdCariKart->edit();
-        onceki = kayit::takeRow(fdCariKart);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return false;
+    }
+    const int depth = conn.transactionDepth();
+    const kayit::RowState onceki = kayit::takeRow(fdCariKart);
+    try {
         conn.beginTransaction();
         fdCariKart->post();
         if (!carihareket::unvanDegisikliginiYay(cardId(), textOf(fdCariKart, QStringLiteral("UNVAN"))))
