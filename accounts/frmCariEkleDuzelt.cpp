@@ -2,11 +2,13 @@
 
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketKural.h"
+#include "accounts/KayitGeriAl.h"
 
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -674,6 +676,8 @@ void TfrmCariEkleDuzelt::loadCard(int cariId) {
                        QStringLiteral("CHKart WHERE CARIID = :CARIID"));
     fdCariKart->parameters().set(QStringLiteral("CARIID"), cariId);
     fdCariKart->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CHKART"), QStringLiteral("CARIID"));
+    // A card another user deleted since it was read is not written over.
+    fdCariKart->setCriteriaFields({QStringLiteral("SILINDI")});
     FonkDB->fnk_tblOPEN(fdCariKart);
 }
 
@@ -744,21 +748,40 @@ void TfrmCariEkleDuzelt::editHareket(const QString& field, const QVariant& value
     }
 }
 
-// Posts the card and copies its title into its movements; false after a failure (shown).
+// Posts the card and copies its title into its movements, in one transaction: a card is never
+// stored with its movements left on the old title. False after a failure (shown); the table is
+// then as it was and the card back in edit with what was typed.
 bool TfrmCariEkleDuzelt::postCard() {
-    if (!fdCariKart->isOpen())
+    if (!fdCariKart->isOpen() || FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
         return false;
+    platform::db::Connection& conn = *FonkDB->mainConnection();
     try {
         fdCariKart->edit();
-        fdCariKart->post();
     } catch (const DbError& e) {
-        // The typed values stay in the card for another try.
         platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
                                        DialogType::Error);
         return false;
     }
-    // The movements carry the card's title; a failure has been shown and the card stays saved.
-    carihareket::unvanDegisikliginiYay(cardId(), textOf(fdCariKart, QStringLiteral("UNVAN")));
+    const int depth = conn.transactionDepth();
+    const kayit::RowState onceki = kayit::takeRow(fdCariKart);
+    try {
+        conn.beginTransaction();
+        fdCariKart->post();
+        if (!carihareket::unvanDegisikliginiYay(cardId(), textOf(fdCariKart, QStringLiteral("UNVAN"))))
+            throw kayit::AlreadyShown{};
+        conn.commit();
+    } catch (const DbError& e) {
+        kayit::rollbackTo(conn, depth);
+        kayit::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
+        // The typed values stay in the card for another try.
+        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return false;
+    } catch (const kayit::AlreadyShown&) {
+        kayit::rollbackTo(conn, depth);
+        kayit::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
+        return false;
+    }
     fillControls();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
+#include "accounts/KayitGeriAl.h"
 #include "accounts/frmCariHareket.h"
 #include "accounts/frmCariSEC1.h"
 
@@ -1246,53 +1247,10 @@ void TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick() {
         showPage(tabSonuc);
 }
 
-namespace {
-
-// A failure whose message the query services have shown already.
-struct AlreadyShown {};
-
-// A row in edit as it stood before a save, so that a rolled-back save can put it back in edit
-// unchanged: the numbers drawn inside the transaction are gone with it and are drawn again.
-struct RowState {
-    bool wasNew = false;
-    int key = 0;
-    QList<std::pair<QString, QVariant>> values;
-};
-
-RowState takeRow(const Query* q) {
-    RowState s;
-    s.wasNew = q->state() == Query::State::Insert;
-    s.key = s.wasNew ? 0 : fnk_VarToIntDef(q->value(q->keyField()), 0);
-    for (const QString& f : q->fieldNames())
-        s.values.append({f, q->value(f)});
-    return s;
-}
-
-// `reopen` opens the dataset again on what the table now holds.
-void putBack(Query* q, const RowState& s, const std::function<void()>& reopen) {
-    try {
-        if (!editing(q)) {
-            reopen();
-            if (!q->isOpen())
-                return;
-            if (s.wasNew) {
-                q->append();
-            } else {
-                if (!q->locate(q->keyField(), s.key))
-                    return;
-                q->edit();
-            }
-        }
-        // Only what differs: an untouched field keeps the table's default at the next insert.
-        for (const auto& [name, value] : s.values)
-            if (name.compare(q->keyField(), Qt::CaseInsensitive) != 0 && q->value(name) != value)
-                q->setValue(name, value);
-    } catch (const DbError&) {
-        // The dataset stays as reopened; the user sees the failure that brought us here.
-    }
-}
-
-} // namespace
+using kayit::AlreadyShown;
+using kayit::putBack;
+using kayit::RowState;
+using kayit::takeRow;
 
 // One transaction: the main row, the card stamp, and either the counter row of a transfer or the
 // removal of a former transfer's counter rows. On any failure nothing is left in the table and the

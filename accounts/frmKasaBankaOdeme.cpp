@@ -2,10 +2,12 @@
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
+#include "accounts/KayitGeriAl.h"
 #include "accounts/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
 #include "platform/clock/Clock.h"
+#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -397,6 +399,8 @@ TfrmKasaBankaOdeme::TfrmKasaBankaOdeme(QWidget* parent) : QDialog(parent) {
 
     adoKBHareket = new Query(this);
     adoKBHareket->setObjectName(QStringLiteral("adoKBHareket"));
+    // A row another user soft-deleted since it was read is not written over.
+    adoKBHareket->setCriteriaFields({QStringLiteral("SILINDI")});
     adoCariKart = new Query(this);
     adoCariKart->setObjectName(QStringLiteral("adoCariKart"));
     adoKasaBankaList = new Query(this);
@@ -469,7 +473,9 @@ void TfrmKasaBankaOdeme::bindControls() {
     connect(edtOzelKod3, &QLineEdit::textEdited, this,
             [this](const QString& s) { setRowValue(QStringLiteral("OZELKOD3"), s); });
     connect(edtTutar, &QLineEdit::editingFinished, this, [this] {
-        if (m_yukleniyor)
+        // The shown text is the stored amount rounded by the format: read back only what the user
+        // changed, so an untouched 10.0049 stays 10.0049.
+        if (m_yukleniyor || (!edtTutar->isModified() && edtTutar->text() == m_tutarMetni))
             return;
         const QString text = edtTutar->text().trimmed();
         double value = 0.0;
@@ -479,7 +485,7 @@ void TfrmKasaBankaOdeme::bindControls() {
             return;
         }
         setRowValue(QStringLiteral("TUTAR"), value);
-        edtTutar->setText(platform::locale::formatFloat(tutarFormati(), value));
+        tutarGoster(value);
     });
     connect(lkpKasaBanka, &QComboBox::activated, this,
             [this] { setRowValue(QStringLiteral("KASABANKAID"), lkpKasaBanka->keyValue().toInt()); });
@@ -603,7 +609,11 @@ void TfrmKasaBankaOdeme::yeniSatir(int kasaBankaID, int cariID, int odemeKodu) {
     adoKBHareket->append();
     carihareket::kural6_YeniSatir(*adoKBHareket, carihareket::ParaBirimiKaynagi::Varsayilan);
     carihareket::kural4_Unvan(*adoKBHareket, kartUnvan());
-    adoKBHareket->setValue(QStringLiteral("KASABANKAID"), kasaBankaID);
+    // The caller's account only when it is one of the form's kind (the list holds only those): the
+    // statement passes the account of whatever row it stands on, a bank or a POS account too.
+    const bool turunde = kasaBankaID > 0 && adoKasaBankaList->isOpen() &&
+                         adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID);
+    adoKBHareket->setValue(QStringLiteral("KASABANKAID"), turunde ? kasaBankaID : 0);
     adoKBHareket->setValue(QStringLiteral("CARIID"), cariID);
     adoKBHareket->setValue(QStringLiteral("ODEMEKODU"), odemeKodu);
     adoKBHareket->setValue(QStringLiteral("ODEMETARIHI"), QDateTime(platform::clock::today(), QTime(0, 0)));
@@ -621,8 +631,10 @@ tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBOdeme(int vKasaBankaID, int vHareketID, 
         frmDovizBirimList->fnk_dbLookupLoad(lkpParaBirim);
     pcHareket->setTabVisible(pcHareket->indexOf(tsBagliFatura), false);
     pcHareket->setCurrentWidget(tsHareketIslemi);
-    // 3.
-    cariKartYukle(vCariID);
+    // 3. A card that cannot be read stops here (the error has been shown): a save would write
+    // the row without its title.
+    if (!cariKartYukle(vCariID))
+        return m_sonuc;
     const kbodeme::Basliklar b = kbodeme::formBasliklari(m_odemeKodu);
     if (!b.caption.isEmpty()) {
         setWindowTitle(b.caption);
@@ -645,7 +657,8 @@ tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBOdeme(int vKasaBankaID, int vHareketID, 
         }
     }
     // 6.
-    kasaBankaListYukle(m_odemeKodu);
+    if (!kasaBankaListYukle(m_odemeKodu))
+        return m_sonuc;
     if (!adoKasaBankaList->isOpen() || adoKasaBankaList->isEmpty())
         cmbOdemeKodu->setCurrentIndex(0);
     // 7.
@@ -677,7 +690,7 @@ void TfrmKasaBankaOdeme::satirToKontroller() {
     edtSaat->setTime(v("SAAT").toDateTime().time());
     edtEvrakNo->setText(v("EVRAKNO").toString());
     edtAciklama->setText(v("ACIKLAMA").toString());
-    edtTutar->setText(platform::locale::formatFloat(tutarFormati(), fnk_VarToFloatDef(v("TUTAR"), 0.0)));
+    tutarGoster(fnk_VarToFloatDef(v("TUTAR"), 0.0));
     lkpKasaBanka->setKeyValue(v("KASABANKAID"));
     lkpParaBirim->setKeyValue(v("PARABIRIMID"));
     lblParaBirim->setText(v("PARABIRIMID").toString());
@@ -767,59 +780,100 @@ void TfrmKasaBankaOdeme::btnKaydetClick() {
         platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
         return;
     }
-    // 3.
-    int kasaBankaID = 0;
+    // The title comes from the party card: one that could not be read is read now, and a second
+    // failure stops the save with its error instead of writing an empty title.
+    const int cariID = odemeSatiri().cariID;
+    if (!adoCariKart->isOpen() && !cariKartYukle(cariID))
+        return;
+    if (!kaydet())
+        return;
+    // 6. The row as stored.
+    sonucGoster(m_sonuc.ch_CariHareketID);
+}
+
+// 3. to 5. in one transaction, as the movement entry saves: the document number, the row, the
+// card's stamp and the account-name copy are written together or not at all. On a failure the
+// table is as it was and the row is back in edit as the user left it.
+bool TfrmKasaBankaOdeme::kaydet() {
+    platform::db::Connection* conn = FonkDB != nullptr ? FonkDB->mainConnection() : nullptr;
+    if (conn == nullptr || !adoKBHareket->isOpen())
+        return false;
+    const kayit::RowState onceki = kayit::takeRow(adoKBHareket);
+    // The account the stored row has (the user may have chosen another), to read it back by.
+    const int cariOnceki =
+        onceki.wasNew
+            ? 0
+            : fnk_VarToIntDef(adoKBHareket->cell(adoKBHareket->recNo(),
+                                                 adoKBHareket->fieldIndex(QStringLiteral("CARIID"))),
+                              0);
+    const int depth = conn->transactionDepth();
+    const auto geriAl = [&] {
+        kayit::rollbackTo(*conn, depth);
+        kayit::putBack(adoKBHareket, onceki, [&] { hareketYukle(onceki.key, cariOnceki); });
+        satirToKontroller();
+    };
     try {
+        conn->beginTransaction();
         rowEdit();
         Query& q = *adoKBHareket;
         carihareket::kural1_BorcAlacak(q);
-        carihareket::kural2_EvrakNo(q);
+        // A counter that failed has said so; the row is not saved without its number.
+        if (!carihareket::kural2_EvrakNo(q))
+            throw kayit::AlreadyShown{};
         carihareket::kural4_Unvan(q, kartUnvan());
-        // Mended: the name is that of the row's own account, never of the list's current row.
-        kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
-        QString ad = carihareket::kasaBankaAdi(kasaBankaID);
-        if (ad.isEmpty()) // an account deleted since keeps the name the row was written with
-            ad = q.value(QStringLiteral("KASABANKAADI")).toString();
+        // Mended: the name is that of the row's own account as the list holds it, wherever the
+        // list's cursor stood; an account deleted since keeps the name the row was written with.
+        const int kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
+        QString ad = q.value(QStringLiteral("KASABANKAADI")).toString();
+        if (kasaBankaID > 0 && adoKasaBankaList->isOpen() &&
+            adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID))
+            ad = adoKasaBankaList->value(QStringLiteral("KASABANKAADI")).toString();
         carihareket::kural5_OdemeKodu(q, kasaBankaID, ad);
-        kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
         q.post();
+        // 4. Rule 8: the card's last-movement stamp.
+        const int cariID = fnk_VarToIntDef(q.value(QStringLiteral("CARIID")), 0);
+        if (cariID != 0 && !carihareket::kural8_SonHareketDamgasi(cariID))
+            throw kayit::AlreadyShown{};
+        // 5. Mended: the name copy follows the row's own account, never the list's cursor, and an
+        // open-account row (id 0) copies nothing.
+        const int kopyaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
+        const QString kopyaAd = q.value(QStringLiteral("KASABANKAADI")).toString();
+        if (kopyaID != 0 && !kopyaAd.isEmpty() &&
+            !FonkDB->fnk_ExecSQLx(
+                QStringLiteral("UPDATE ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET SET ") +
+                    QStringLiteral("KASABANKAADI=:KASABANKAADI") + QStringLiteral(" Where KASABANKAID=") +
+                    QString::number(kopyaID) +
+                    QStringLiteral(" and (KASABANKAADI<>:KASABANKAADI2 or KASABANKAADI IS NULL)"),
+                platform::db::Params{{QStringLiteral("KASABANKAADI"), kopyaAd},
+                                     {QStringLiteral("KASABANKAADI2"), kopyaAd}}))
+            throw kayit::AlreadyShown{};
+        conn->commit();
     } catch (const DbError& e) {
+        geriAl();
         platform::dialogs::showMessage(QStringLiteral("Kayıt yapılamadı.\r") + e.message(),
                                        DialogType::Error);
-        return;
+        return false;
+    } catch (const kayit::AlreadyShown&) {
+        geriAl();
+        return false;
     }
-    const int hareketID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIHAREKETID")), 0);
-    const int cariID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIID")), 0);
-    m_sonuc.ch_CariHareketID = hareketID;
-    m_sonuc.ch_CariID = cariID;
+    m_sonuc.ch_CariHareketID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIHAREKETID")), 0);
+    m_sonuc.ch_CariID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIID")), 0);
     m_sonuc.ch_IslemKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ISLEMKODU")), 0);
     m_sonuc.ch_OdemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
     m_sonuc.ch_Tarih = adoKBHareket->value(QStringLiteral("TARIH")).toDateTime();
-    // 4. Rule 8: the card's last-movement stamp.
-    if (cariID != 0)
-        carihareket::kural8_SonHareketDamgasi(cariID);
-    // 5. Mended: the name copy follows the row's own account, never the list's cursor, and an
-    // open-account row (id 0) copies nothing.
-    const QString ad = adoKBHareket->value(QStringLiteral("KASABANKAADI")).toString();
-    if (kasaBankaID != 0 && !ad.isEmpty() && FonkDB != nullptr)
-        FonkDB->fnk_ExecSQLf(
-            QStringLiteral("UPDATE ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET SET ") +
-                QStringLiteral("KASABANKAADI=:KASABANKAADI") + QStringLiteral(" Where KASABANKAID=") +
-                QString::number(kasaBankaID) +
-                QStringLiteral(" and (KASABANKAADI<>:KASABANKAADI2 or KASABANKAADI IS NULL)"),
-            platform::db::Params{{QStringLiteral("KASABANKAADI"), ad},
-                                 {QStringLiteral("KASABANKAADI2"), ad}});
-    // 6.
-    if (FonkDB != nullptr) {
-        adoKBHareket->close();
-        adoKBHareket->setSql(
-            QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kbodeme::hareketFields()) +
-            QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
-            QStringLiteral("WHERE CARIHAREKETID<>0 AND CARIHAREKETID=") + QString::number(hareketID));
-        adoKBHareket->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
-                                     QStringLiteral("CARIHAREKETID"));
-        FonkDB->fnk_tblOPEN(adoKBHareket);
-    }
+    return true;
+}
+
+void TfrmKasaBankaOdeme::sonucGoster(int hareketID) {
+    adoKBHareket->close();
+    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kbodeme::hareketFields()) +
+                         QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
+                         QStringLiteral("WHERE CARIHAREKETID<>0 AND CARIHAREKETID=") +
+                         QString::number(hareketID));
+    adoKBHareket->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
+                                 QStringLiteral("CARIHAREKETID"));
+    FonkDB->fnk_tblOPEN(adoKBHareket);
     const bool satirVar = adoKBHareket->isOpen() && !adoKBHareket->isEmpty();
     const auto v = [&](const char* f) {
         return satirVar ? adoKBHareket->value(QString::fromLatin1(f)) : QVariant();
@@ -830,6 +884,11 @@ void TfrmKasaBankaOdeme::btnKaydetClick() {
     edtSonucKasaBanka->setText(v("KASABANKAADI").toString());
     edtSonucTutar->setText(platform::locale::formatFloat(tutarFormati(), fnk_VarToFloatDef(v("TUTAR"), 0.0)));
     pcSayfalar->setCurrentWidget(tsSonuc);
+}
+
+void TfrmKasaBankaOdeme::tutarGoster(double tutar) {
+    m_tutarMetni = platform::locale::formatFloat(tutarFormati(), tutar);
+    edtTutar->setText(m_tutarMetni); // also clears the editor's modified flag
 }
 
 void TfrmKasaBankaOdeme::btnEvrakNoClick() {

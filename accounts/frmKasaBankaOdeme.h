@@ -176,6 +176,9 @@ private:
     void islemTuruBasliklari();
     void hareketTuruGruplari();
     void rowEdit();
+    void tutarGoster(double tutar);
+    bool kaydet();
+    void sonucGoster(int hareketID);
     void setRowValue(const QString& field, const QVariant& value);
     kbodeme::OdemeSatiri odemeSatiri() const;
     QString kartUnvan() const;
@@ -185,6 +188,7 @@ private:
     tfCariHarInfo m_sonuc;
     int m_odemeKodu = 1;
     bool m_yukleniyor = false;
+    QString m_tutarMetni; // the amount as last shown, to tell a change of the user's
 };
 
 inline TfrmKasaBankaOdeme* frmKasaBankaOdeme = nullptr;

@@ -166,6 +166,10 @@ qint64 Connection::statementsRun() {
     return g_statementsRun;
 }
 
+qint64 Connection::busyWaitedMs() {
+    return JetEngine::busyWaitedMs();
+}
+
 void Connection::createJetDatabase(const QString& connectionString) {
     const ConnectionString cs = ConnectionString::parse(connectionString);
     if (cs.requireEngineKind() != EngineKind::Jet)

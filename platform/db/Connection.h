@@ -63,6 +63,9 @@ public:
     // every statement started, so a test can walk a routine step by step.
     static void failNthStatement(int n);
     static qint64 statementsRun();
+    // Milliseconds the Jet connections of the process have spent waiting for a file another
+    // connection held locked, so a test can tell that a statement is waiting.
+    static qint64 busyWaitedMs();
 
 signals:
     void willExecute(const QString& sql);

@@ -11,9 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QThread>
 
 #include <sqlite3.h>
 
+#include <atomic>
 #include <limits>
 #include <stdexcept>
 
@@ -24,8 +26,24 @@ namespace {
 namespace crypto = platform::crypto;
 
 const QString kMetaTable = QStringLiteral("__jet_meta");
-constexpr int kBusyTimeoutMs = 5000; // two connections share the event-log file
-constexpr int kCacheCapacity = 64;   // prepared statements kept per connection
+// How long a statement waits for a file another connection has locked (workstations share the
+// data file, and two connections the event-log file) before it gives up with the lock error.
+// Reads and writes wait alike, and a transaction's BEGIN too.
+constexpr int kBusyWaitMs = 30000;
+// Short polls: under a burst of short transactions (counter draws of several workstations) a
+// waiter that sleeps long between tries keeps missing the moments the file is free.
+constexpr int kBusyPollMs = 2;
+std::atomic<qint64> g_busyWaitedMs{0};
+
+int busyHandler(void*, int attempt) {
+    if (static_cast<qint64>(attempt) * kBusyPollMs >= kBusyWaitMs)
+        return 0;
+    QThread::msleep(kBusyPollMs);
+    g_busyWaitedMs += kBusyPollMs;
+    return 1;
+}
+
+constexpr int kCacheCapacity = 64; // prepared statements kept per connection
 constexpr int kCheckedTextsCapacity = 1024;
 constexpr int kPbkdf2Iterations = 50000;
 constexpr int kSaltBytes = 16;
@@ -401,6 +419,10 @@ void JetEngine::StmtDeleter::operator()(sqlite3_stmt* stmt) const {
     sqlite3_finalize(stmt);
 }
 
+qint64 JetEngine::busyWaitedMs() {
+    return g_busyWaitedMs;
+}
+
 QString JetEngine::metaTableName() {
     return kMetaTable;
 }
@@ -430,7 +452,7 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
     QString verifier;
     try {
         sqlite3_extended_result_codes(m_db, 1);
-        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        sqlite3_busy_handler(m_db, busyHandler, nullptr);
         // A bulk change of a few thousand rows stays in memory until it commits instead of
         // spilling half-written pages to the file (SQLite's default is 2 MB).
         runPlain("PRAGMA cache_size = -16384");

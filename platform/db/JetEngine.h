@@ -38,6 +38,8 @@ public:
 
     // The name of the verifier table, hidden from tableNames().
     static QString metaTableName();
+    // Milliseconds every connection of the process has spent waiting for a locked file.
+    static qint64 busyWaitedMs();
 
     EngineKind kind() const override { return EngineKind::Jet; }
     int execute(const QString& sql, const Params& params) override;

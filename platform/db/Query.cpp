@@ -609,7 +609,8 @@ void Query::postEdit(const WriteTarget& target) {
         const int index = target.writable[w];
         const bool matched = m_updateCriteria == UpdateCriteria::AllColumns ||
                              m_updateCriteria == UpdateCriteria::Timestamp ||
-                             (m_updateCriteria == UpdateCriteria::ChangedColumns && m_changed[index]);
+                             (m_updateCriteria == UpdateCriteria::ChangedColumns && m_changed[index]) ||
+                             m_criteriaFields.contains(target.columns[w], Qt::CaseInsensitive);
         if (!matched || index == target.keyIndex)
             continue;
         const QVariant original = m_data.rows.storedValue(m_row, index);

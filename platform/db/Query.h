@@ -70,6 +70,9 @@ public:
     QString keyField() const { return m_keyField; }
     void setUpdateCriteria(UpdateCriteria criteria) { m_updateCriteria = criteria; }
     UpdateCriteria updateCriteria() const { return m_updateCriteria; }
+    // Columns an edit's UPDATE matches as they were read whatever the criteria: a flag another user
+    // may set meanwhile (a soft delete) makes the post fail instead of writing over it.
+    void setCriteriaFields(const QStringList& fields) { m_criteriaFields = fields; }
     // A new row, not stored until post(). The new-record hook runs first: the values it sets are
     // written at the post but do not count as the user's changes, so moving away from a row
     // nobody typed into gives it up, as a dataset's OnNewRecord defaults do.
@@ -163,6 +166,7 @@ private:
     int m_rowBeforeInsert = -1;
     WriteTarget m_target;
     UpdateCriteria m_updateCriteria = UpdateCriteria::ChangedColumns;
+    QStringList m_criteriaFields;
     QString m_filter;
     bool m_filtered = false;
     QString m_sort;

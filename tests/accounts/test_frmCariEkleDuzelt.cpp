@@ -5,6 +5,7 @@
 
 #include "accounts/frmCariEkleDuzelt.h"
 #include "data/common/zvk_fonk.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "shell/LookupEditors.h"
@@ -645,6 +646,79 @@ TEST_F(CariKart, ANewUserAddsACardEntersAnOpeningBalanceAndSeesTheBalance) {
         EXPECT_EQ(f.edtBorcBakiye->text(), QStringLiteral("1.250,75"));
         EXPECT_EQ(f.edtBakiyeDurum->text(), QStringLiteral("BORÇLU"));
     });
+}
+
+// The card and the title cascade are one transaction: a failure at any of their statements (a
+// kill, a full disk) leaves the old title on the card and on every movement, or no new card at
+// all, and the form keeps what was typed for the next try.
+TEST_F(CariKart, ASaveFailingAtAnyStatementLeavesTheCardAndItsMovementsOnOneTitle) {
+    const int cari = addCari(QStringLiteral("ESKİ AD"));
+    QList<int> ids;
+    for (int i = 0; i < 3; ++i)
+        ids << addHareket({.cariId = cari, .borc = 1, .unvan = QStringLiteral("ESKİ AD")});
+    const auto unvanlar = [&] {
+        QStringList out{kart(cari, "UNVAN").toString()};
+        for (int id : ids)
+            out << row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id)
+                       .value(0, "UNVAN")
+                       .toString();
+        return out;
+    };
+    struct Case {
+        int cariId; // 0: a new card
+        const char* unvan;
+    };
+    for (const Case c : {Case{cari, "YENİ AD"}, Case{0, "YENİ KART"}}) {
+        SCOPED_TRACE(c.unvan);
+        const int kartlar = cariSayisi();
+        const QStringList onceki = unvanlar();
+        int basarisiz = 0;
+        ac(c.cariId, c.cariId ? faitDuzelt : faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+            yaz(f.edtUNVAN, QString::fromUtf8(c.unvan));
+            for (int n = 1; n < 20; ++n) {
+                SCOPED_TRACE(n);
+                dialogs.records.clear();
+                platform::db::Connection::failNthStatement(n);
+                f.btnKaydet->click();
+                platform::db::Connection::failNthStatement(0);
+                if (f.pcCariKart->currentWidget() == f.tsSonuc)
+                    break;
+                ++basarisiz;
+                EXPECT_FALSE(dialogs.records.isEmpty()) << "a failure with no word";
+                EXPECT_EQ(unvanlar(), onceki);
+                EXPECT_EQ(cariSayisi(), kartlar);
+                EXPECT_EQ(f.edtUNVAN->text(), QString::fromUtf8(c.unvan));
+                f.pcCariKart->setCurrentWidget(f.tsGiris);
+            }
+            EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsSonuc);
+        });
+        EXPECT_GE(basarisiz, 2) << "the walk missed the card or its cascade";
+    }
+    EXPECT_EQ(unvanlar(), QStringList(4, QStringLiteral("YENİ AD")));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CHKART WHERE UNVAN='YENİ KART'"))
+                  .value(0, 0)
+                  .toInt(),
+              1);
+}
+
+TEST_F(CariKart, AnEditOfACardAnotherUserDeletedMeanwhileFailsAndWritesNothing) {
+    const int cari = addCari(QStringLiteral("SİLİNECEK"));
+    const int hareket = addHareket({.cariId = cari, .borc = 1, .unvan = QStringLiteral("SİLİNECEK")});
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, QStringLiteral("YENİ AD"));
+        exec(QStringLiteral("UPDATE qb_1_1_CHKART SET SILINDI=#True WHERE CARIID=") + QString::number(cari));
+        dialogs.records.clear();
+        f.btnKaydet->click();
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().contains(QStringLiteral("başka bir kullanıcı")))
+            << dialogs.messages().front().toStdString();
+        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsGiris);
+    });
+    EXPECT_EQ(kart(cari, "UNVAN").toString(), QStringLiteral("SİLİNECEK"));
+    EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket)
+                  .value(0, "UNVAN")
+                  .toString(),
+              QStringLiteral("SİLİNECEK"));
 }
 
 } // namespace

@@ -5,9 +5,11 @@
 // through a bank account that moves the account's list balance.
 
 #include "accounts/KasaBakiye.h"
+#include "accounts/frmCariHareket.h"
 #include "accounts/frmCariSEC1.h"
 #include "accounts/frmKasaBankaOdeme.h"
 #include "data/common/zvk_fonk.h"
+#include "platform/db/Connection.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmGrupList.h"
@@ -761,6 +763,311 @@ TEST_F(KasaBankaOdeme, ACollectionThroughABankAccountMovesItsListBalanceAndStamp
         ASSERT_TRUE(f.adoKasaBankaList->locate("KASABANKAID", banka));
         EXPECT_DOUBLE_EQ(f.adoKasaBankaList->value("TT_KALANTUTAR").toDouble(), 1250.0);
     });
+}
+
+// ---- one transaction -------------------------------------------------------------------------------
+
+// A failure at any statement of the save (a kill, a full disk) leaves all of it or nothing: no
+// drawn number without its row, no row without its number, stamp or name copy. The form keeps the
+// row as typed, and the next try draws the number again.
+TEST_F(KasaBankaOdeme, ASaveFailingAtAnyStatementLeavesAllOfItOrNothing) {
+    const int kasa = addKasaBanka(QStringLiteral("YENİ AD"), 1);
+    const int cari = addCari(QStringLiteral("ÖDEYEN LTD"));
+    // An older row of the account still carries its former name: the save's copy renames it.
+    const int eski = addHareket({.alacak = 5,
+                                 .odemeKodu = 1,
+                                 .kasaBankaId = kasa,
+                                 .extra = {{"KASABANKAADI", "ESKİ AD"}, {"ODEMETARIHI", kBugun}}});
+    const auto sayac = [this] {
+        const RecordSet r =
+            sql(QStringLiteral("SELECT SAYI FROM qb_1_1_KODLAR WHERE KODADI='CariHareketEvrakNo'"));
+        return r.rows.isEmpty() ? 0 : r.value(0, QStringLiteral("SAYI")).toInt();
+    };
+    const QDateTime damgaOnce = kart(cari, "LASTUPDATE_HAREKET").toDateTime();
+    int basarisiz = 0;
+    int yeniID = 0;
+    ac(kasa, 0, cari, 1, faitYeniEkle, [&](TfrmKasaBankaOdeme& f) {
+        tutarYaz(f, "100");
+        f.rbIslemTuru1->click();
+        f.btnDevam->click();
+        ASSERT_EQ(f.pcSayfalar->currentWidget(), f.tsCari);
+        for (int n = 1; n < 60; ++n) {
+            SCOPED_TRACE(n);
+            dialogs.records.clear();
+            platform::db::Connection::failNthStatement(n);
+            f.btnKaydet->click();
+            platform::db::Connection::failNthStatement(0);
+            if (hareketSayisi() == 2)
+                break; // committed: whatever failed came after the transaction
+            ++basarisiz;
+            EXPECT_FALSE(dialogs.records.isEmpty()) << "a failure with no word";
+            EXPECT_EQ(sayac(), 0) << "a number drawn without its row";
+            EXPECT_EQ(kart(cari, "LASTUPDATE_HAREKET").toDateTime(), damgaOnce);
+            EXPECT_EQ(hareket(eski, "KASABANKAADI").toString(), QStringLiteral("ESKİ AD"));
+            EXPECT_EQ(f.adoKBHareket->state(), Query::State::Insert);
+            EXPECT_TRUE(f.adoKBHareket->value("EVRAKNO").toString().isEmpty());
+            EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), 100.0);
+            EXPECT_NE(f.pcSayfalar->currentWidget(), f.tsSonuc);
+        }
+        ASSERT_EQ(hareketSayisi(), 2);
+        yeniID = f.sonuc().ch_CariHareketID;
+    });
+    EXPECT_GE(basarisiz, 5) << "the walk missed the statements of the save";
+    ASSERT_GT(yeniID, 0);
+    EXPECT_EQ(hareket(yeniID, "EVRAKNO").toString(), QStringLiteral("000001"));
+    EXPECT_EQ(sayac(), 1);
+    EXPECT_DOUBLE_EQ(hareket(yeniID, "ALACAK").toDouble(), 100.0);
+    EXPECT_EQ(hareket(yeniID, "UNVAN").toString(), QStringLiteral("ÖDEYEN LTD"));
+    EXPECT_EQ(kart(cari, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
+    EXPECT_EQ(hareket(eski, "KASABANKAADI").toString(), QStringLiteral("YENİ AD"));
+}
+
+// The same for an edit whose party the user changed: on a failure the stored row keeps its amount
+// and its account, and the form holds the row in edit with what was typed.
+TEST_F(KasaBankaOdeme, AnEditFailingAtAnyStatementLeavesTheStoredRowAsItWas) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int eskiCari = addCari(QStringLiteral("ESKİ TARAF"));
+    const int yeniCari = addCari(QStringLiteral("YENİ TARAF"));
+    const int id =
+        addHareket({.cariId = eskiCari,
+                    .alacak = 40,
+                    .odemeKodu = 1,
+                    .kasaBankaId = kasa,
+                    .extra = {{"ODEMETARIHI", kBugun}, {"EVRAKNO", "E-1"}, {"UNVAN", "ESKİ TARAF"}}});
+    nested = [&](QDialog* d) {
+        if (d == picker.get()) {
+            picker->tmrAramaTimer();
+            EXPECT_TRUE(picker->adoCariSEC->locate(QStringLiteral("CARIID"), yeniCari));
+            picker->cbSecimOK->setChecked(true);
+        }
+        return 0;
+    };
+    int basarisiz = 0;
+    ac(kasa, id, eskiCari, 1, faitDuzelt, [&](TfrmKasaBankaOdeme& f) {
+        tutarYaz(f, "45");
+        f.btnDevam->click();
+        f.btnCariSec->click();
+        for (int n = 1; n < 40; ++n) {
+            SCOPED_TRACE(n);
+            dialogs.records.clear();
+            platform::db::Connection::failNthStatement(n);
+            f.btnKaydet->click();
+            platform::db::Connection::failNthStatement(0);
+            if (hareket(id, "CARIID").toInt() == yeniCari)
+                break;
+            ++basarisiz;
+            EXPECT_FALSE(dialogs.records.isEmpty()) << "a failure with no word";
+            EXPECT_DOUBLE_EQ(hareket(id, "ALACAK").toDouble(), 40.0);
+            EXPECT_EQ(hareket(id, "UNVAN").toString(), QStringLiteral("ESKİ TARAF"));
+            EXPECT_TRUE(kart(yeniCari, "LASTUPDATE_HAREKET").isNull());
+            ASSERT_EQ(f.adoKBHareket->state(), Query::State::Edit);
+            EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), 45.0);
+            EXPECT_EQ(f.adoKBHareket->value("CARIID").toInt(), yeniCari);
+        }
+    });
+    nested = nullptr;
+    EXPECT_GE(basarisiz, 2);
+    EXPECT_DOUBLE_EQ(hareket(id, "ALACAK").toDouble(), 45.0);
+    EXPECT_EQ(hareket(id, "UNVAN").toString(), QStringLiteral("YENİ TARAF"));
+    EXPECT_EQ(kart(yeniCari, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
+}
+
+// ---- what the user did not change --------------------------------------------------------------------
+
+TEST_F(KasaBankaOdeme, AnAmountTheUserDidNotChangeKeepsEveryDigitAndATypedOneIsStored) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int cari = addCari(QStringLiteral("KURUŞLU AŞ"));
+    const int id = addHareket({.cariId = cari,
+                               .alacak = 10.0049,
+                               .odemeKodu = 1,
+                               .kasaBankaId = kasa,
+                               .extra = {{"ODEMETARIHI", kBugun}, {"EVRAKNO", "K-1"}}});
+    struct Case {
+        const char* yazilan; // nullptr: the amount is passed through but not typed over
+        double beklenen;
+    };
+    for (const Case c : {Case{nullptr, 10.0049}, Case{"12,5", 12.5}}) {
+        SCOPED_TRACE(c.yazilan ? c.yazilan : "untouched");
+        ac(kasa, id, cari, 1, faitDuzelt, [&](TfrmKasaBankaOdeme& f) {
+            f.edtAciklama->setText(QStringLiteral("yalnız açıklama"));
+            emit f.edtAciklama->textEdited(f.edtAciklama->text());
+            if (c.yazilan) {
+                f.edtTutar->selectAll();
+                QTest::keyClicks(f.edtTutar, QString::fromUtf8(c.yazilan));
+            }
+            f.edtTutar->setFocus();
+            QTest::keyClick(f.edtTutar, Qt::Key_Return); // Enter in the amount, typed over or not
+            f.btnDevam->click();
+            f.btnKaydet->click();
+            EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsSonuc);
+        });
+        EXPECT_DOUBLE_EQ(hareket(id, "TUTAR").toDouble(), c.beklenen);
+        EXPECT_DOUBLE_EQ(hareket(id, "ALACAK").toDouble(), c.beklenen);
+        EXPECT_EQ(hareket(id, "ACIKLAMA").toString(), QStringLiteral("yalnız açıklama"));
+    }
+}
+
+// ---- other users -------------------------------------------------------------------------------------
+
+TEST_F(KasaBankaOdeme, AnEditOfARowAnotherUserDeletedMeanwhileFailsAndWritesNothing) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int cari = addCari(QStringLiteral("SİLİNEN LTD"));
+    const int id = addHareket({.cariId = cari,
+                               .alacak = 40,
+                               .odemeKodu = 1,
+                               .kasaBankaId = kasa,
+                               .extra = {{"ODEMETARIHI", kBugun}, {"EVRAKNO", "S-1"}}});
+    const QDateTime damgaOnce = kart(cari, "LASTUPDATE_HAREKET").toDateTime();
+    ac(kasa, id, cari, 1, faitDuzelt, [&](TfrmKasaBankaOdeme& f) {
+        tutarYaz(f, "45");
+        f.btnDevam->click();
+        // Another workstation soft-deletes the row while it is on the screen.
+        exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET SILINDI=#True WHERE CARIHAREKETID=") +
+             QString::number(id));
+        dialogs.records.clear();
+        f.btnKaydet->click();
+        ASSERT_EQ(dialogs.messages().size(), 1);
+        EXPECT_TRUE(dialogs.messages().front().contains(QStringLiteral("başka bir kullanıcı")))
+            << dialogs.messages().front().toStdString();
+        EXPECT_NE(f.pcSayfalar->currentWidget(), f.tsSonuc);
+    });
+    EXPECT_DOUBLE_EQ(hareket(id, "ALACAK").toDouble(), 40.0);
+    EXPECT_DOUBLE_EQ(hareket(id, "TUTAR").toDouble(), 40.0);
+    EXPECT_TRUE(hareket(id, "SILINDI").toBool());
+    EXPECT_EQ(kart(cari, "LASTUPDATE_HAREKET").toDateTime(), damgaOnce);
+}
+
+// A card that cannot be read (the file locked past the wait, a dropped connection) never leads to a
+// row without its title: the opening stops, and after the picker the save reads the card again or
+// stops with the error.
+TEST_F(KasaBankaOdeme, ACardThatCannotBeReadStopsTheOpeningOrTheSaveWithItsError) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int cari = addCari(QStringLiteral("OKUNAMAYAN LTD"));
+    // The opening: the card's SELECT fails, nothing is shown.
+    {
+        const qint64 once = platform::db::Connection::statementsRun();
+        bool shown = true;
+        int kartSirasi = 0;
+        const auto probe =
+            QObject::connect(&conn(), &platform::db::Connection::willExecute, [&](const QString& text) {
+                if (kartSirasi == 0 && text.contains(QLatin1String("CHKart"), Qt::CaseInsensitive))
+                    kartSirasi = static_cast<int>(platform::db::Connection::statementsRun() - once);
+            });
+        ac(
+            kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
+        QObject::disconnect(probe);
+        ASSERT_GT(kartSirasi, 0);
+        dialogs.records.clear();
+        platform::db::Connection::failNthStatement(kartSirasi);
+        ac(
+            kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
+        platform::db::Connection::failNthStatement(0);
+        EXPECT_FALSE(shown);
+        EXPECT_FALSE(dialogs.records.isEmpty()) << "the failure was not shown";
+    }
+    // The picker's choice: the reload after it fails; the save reads the card once more, and when
+    // that fails too the save stops with its error and writes nothing.
+    for (const bool ikinciKezDe : {true, false}) {
+        SCOPED_TRACE(ikinciKezDe);
+        nested = [&](QDialog* d) {
+            if (d == picker.get()) {
+                picker->tmrAramaTimer();
+                EXPECT_TRUE(picker->adoCariSEC->locate(QStringLiteral("CARIID"), cari));
+                picker->cbSecimOK->setChecked(true);
+                platform::db::Connection::failNthStatement(1); // the card's reload after the choice
+                return 0;
+            }
+            return 0;
+        };
+        const tfCariHarInfo out = ac(kasa, 0, 0, 1, faitYeniEkle, [&](TfrmKasaBankaOdeme& f) {
+            tutarYaz(f, "10");
+            f.btnDevam->click();
+            f.btnCariSec->click();
+            platform::db::Connection::failNthStatement(ikinciKezDe ? 1 : 0);
+            dialogs.records.clear();
+            f.btnKaydet->click();
+            platform::db::Connection::failNthStatement(0);
+            EXPECT_EQ(f.pcSayfalar->currentWidget() == f.tsSonuc, !ikinciKezDe);
+            if (ikinciKezDe) {
+                EXPECT_FALSE(dialogs.records.isEmpty());
+            }
+        });
+        nested = nullptr;
+        if (ikinciKezDe) {
+            EXPECT_EQ(hareketSayisi(), 0);
+        } else {
+            ASSERT_EQ(hareketSayisi(), 1);
+            EXPECT_EQ(hareket(out.ch_CariHareketID, "CARIID").toInt(), cari);
+            EXPECT_EQ(hareket(out.ch_CariHareketID, "UNVAN").toString(), QStringLiteral("OKUNAMAYAN LTD"));
+        }
+    }
+}
+
+// ---- from the statement ------------------------------------------------------------------------------
+
+// "KASA TAHSİLAT/TEDİYE EKLE" passes the account of the statement's current row. A cash row's box
+// is taken; a bank or POS row's account is no cash box and the new entry starts without one, so the
+// cash payment is never booked against a bank account.
+TEST_F(KasaBankaOdeme, TheStatementsCashEntryStartsOnTheRowsAccountOnlyWhenItIsACashBox) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int banka = addKasaBanka(QStringLiteral("VADESİZ"), 2);
+    const int pos = addKasaBanka(QStringLiteral("POS CİHAZI"), 3);
+    const int cari = addCari(QStringLiteral("EKSTRE MÜŞTERİSİ"));
+    TfrmCariHareket ekstre;
+    frmCariHareket = &ekstre;
+    struct Case {
+        int satirHesabi;
+        int odemeKodu;
+        int beklenen; // the new entry's account before the user chooses
+    };
+    const Case cases[] = {{banka, 2, 0}, {pos, 3, 0}, {kasa, 1, kasa}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.odemeKodu);
+        addHareket({.cariId = cari,
+                    .alacak = 10,
+                    .odemeKodu = c.odemeKodu,
+                    .kasaBankaId = c.satirHesabi,
+                    .extra = {{"ODEMETARIHI", kBugun}}});
+        ekstre.fnk_ShowForm(cari, 0, faitDefault);
+        ekstre.fnkAnaCariAc(cari);
+        ekstre.ADOHareketCH->last(); // the row just added
+        if (ekstre.ADOHareketCH->state() == Query::State::Insert)
+            ekstre.ADOHareketCH->cancel();
+        ekstre.ADOHareketCH->locate(QStringLiteral("KASABANKAID"), c.satirHesabi);
+        ASSERT_EQ(ekstre.ADOHareketCH->value(QStringLiteral("KASABANKAID")).toInt(), c.satirHesabi);
+        const int once = hareketSayisi();
+        bool up = false;
+        dialogs.onModal = [&](QDialog* d) {
+            if (d != form.get())
+                return 0;
+            up = true;
+            EXPECT_EQ(fnk_VarToIntDef(form->adoKBHareket->value("KASABANKAID"), 0), c.beklenen);
+            EXPECT_EQ(form->lkpKasaBanka->keyValue().toInt(), c.beklenen);
+            if (c.beklenen == 0) { // nothing chosen: refused, then the user picks the cash box
+                tutarYaz(*form, "25");
+                dialogs.records.clear();
+                form->btnDevam->click();
+                EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Kasa/Banka Seçilmemiş")});
+                kasaBankaSec(*form, kasa);
+            } else {
+                tutarYaz(*form, "25");
+            }
+            form->btnDevam->click();
+            form->btnKaydet->click();
+            EXPECT_EQ(form->pcSayfalar->currentWidget(), form->tsSonuc);
+            return 1;
+        };
+        ekstre.mnuKasaTahsilatEkle->trigger();
+        dialogs.onModal = nullptr;
+        ASSERT_TRUE(up);
+        ASSERT_EQ(hareketSayisi(), once + 1);
+        const int id = form->sonuc().ch_CariHareketID;
+        EXPECT_EQ(hareket(id, "KASABANKAID").toInt(), kasa);
+        EXPECT_EQ(hareket(id, "KASABANKAADI").toString(), QStringLiteral("MERKEZ KASA"));
+        EXPECT_EQ(hareket(id, "ODEMEKODU").toInt(), 1);
+        EXPECT_EQ(hareket(id, "CARIID").toInt(), cari);
+    }
+    frmCariHareket = nullptr;
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The document counters against a real Jet (SQLite) file: the first number of a counter, the prefix
-// and width the user sets, numbers wider than the width, a new year, and two workstations racing.
+// and width the user sets, numbers wider than the width, a new year, two connections racing, and
+// four workstations (processes) drawing at once.
 
 #include "data/FonkDB.h"
 #include "platform/clock/Clock.h"
@@ -8,12 +9,15 @@
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
+#include <QProcess>
 #include <QSet>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 using platform::db::Connection;
 using platform::db::Params;
@@ -179,6 +183,44 @@ TEST_F(Counters, TwoConnectionsRacingNeverGetTheSameNumber) {
     EXPECT_EQ(all.size(), 2 * kDraws);
     EXPECT_TRUE(all.contains(QStringLiteral("000120")));
     EXPECT_EQ(rowCount(QStringLiteral("CariHareketEvrakNo")), 1);
+}
+
+// Four workstations, each a process of its own with its own connection, drawing in a tight loop:
+// every draw waits its turn instead of coming back empty with a lock error, and the numbers are
+// handed out once each with no gap.
+TEST_F(Counters, FourProcessesDrawingAtOnceGetEveryNumberOnceWithNoGap) {
+    constexpr int kProcesses = 4;
+    constexpr int kDraws = 40;
+    m_conn.close(); // the file is the workstations' alone
+    std::vector<std::unique_ptr<QProcess>> processes;
+    for (int p = 0; p < kProcesses; ++p) {
+        auto process = std::make_unique<QProcess>();
+        process->start(QStringLiteral(PENDRA_SAYAC_CEKIMI),
+                       {m_folder.file(QStringLiteral("Pendra4_Data.fdb")), QStringLiteral("qb_1_1_"),
+                        QString::number(kDraws)});
+        ASSERT_TRUE(process->waitForStarted(10000)) << process->errorString().toStdString();
+        processes.push_back(std::move(process));
+    }
+    QSet<int> numbers;
+    for (auto& process : processes) {
+        ASSERT_TRUE(process->waitForFinished(120000));
+        const QString errors = QString::fromUtf8(process->readAllStandardError());
+        EXPECT_EQ(process->exitCode(), 0) << errors.toStdString();
+        const QStringList lines =
+            QString::fromUtf8(process->readAllStandardOutput()).split(QLatin1Char('\n'));
+        ASSERT_EQ(lines.size(), kDraws + 1); // the last line ends with its newline
+        for (int i = 0; i < kDraws; ++i) {
+            EXPECT_FALSE(lines[i].isEmpty()) << "draw " << i << " came back empty: " << errors.toStdString();
+            numbers.insert(lines[i].toInt());
+        }
+    }
+    EXPECT_EQ(numbers.size(), kProcesses * kDraws) << "a number was handed out twice";
+    EXPECT_EQ(*std::min_element(numbers.begin(), numbers.end()), 1);
+    EXPECT_EQ(*std::max_element(numbers.begin(), numbers.end()), kProcesses * kDraws) << "a gap";
+    m_conn.open();
+    const auto stored = m_conn.executeQuery(QStringLiteral("SELECT SAYI FROM qb_1_1_Kodlar"));
+    ASSERT_EQ(stored.rows.size(), 1);
+    EXPECT_EQ(stored.value(0, QStringLiteral("SAYI")).toInt(), kProcesses * kDraws);
 }
 
 } // namespace

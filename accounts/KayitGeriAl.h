@@ -1,0 +1,42 @@
+#pragma once
+// What a form needs to write several statements as one transaction and, when one of them fails,
+// to give the user back the form as it was before the save: the table unchanged and the row in
+// edit with what was typed. Numbers drawn inside the transaction are gone with it and are drawn
+// again at the next try.
+
+#include <QList>
+#include <QString>
+#include <QVariant>
+
+#include <functional>
+#include <utility>
+
+namespace platform::db {
+class Connection;
+class Query;
+} // namespace platform::db
+
+namespace kayit {
+
+// A failure whose message the query services have shown already.
+struct AlreadyShown {};
+
+// A row in edit as it stood before a save.
+struct RowState {
+    bool wasNew = false;
+    int key = 0;
+    QList<std::pair<QString, QVariant>> values;
+};
+
+RowState takeRow(const platform::db::Query* q);
+
+// Puts the row back in edit as it was taken. When the dataset has left edit (its post went through
+// before the transaction was undone), `reopen` opens it again on what the table now holds and the
+// row is appended or located by its key first.
+void putBack(platform::db::Query* q, const RowState& s, const std::function<void()>& reopen);
+
+// Ends every transaction opened since the depth was taken; a connection that has ended one
+// itself is left as it is.
+void rollbackTo(platform::db::Connection& conn, int depth);
+
+} // namespace kayit
