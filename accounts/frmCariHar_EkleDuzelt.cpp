@@ -262,6 +262,8 @@ TfrmCariHar_EkleDuzelt::TfrmCariHar_EkleDuzelt(QWidget* parent) : QDialog(parent
     };
     FDCariBul = makeQuery("FDCariBul");
     ADOHareketCH = makeQuery("ADOHareketCH");
+    // A row another user soft-deleted since it was read is not written over.
+    ADOHareketCH->setCriteriaFields({QStringLiteral("SILINDI")});
     fdqBagliCariHar = makeQuery("fdqBagliCariHar");
     fdqAnaCariHarBul = makeQuery("fdqAnaCariHarBul");
     FDKasaBankaList = makeQuery("FDKasaBankaList");

@@ -171,6 +171,8 @@ TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Priva
     fdCariKart->setObjectName(QStringLiteral("fdCariKart"));
     ADOHareketCH = new Query(this);
     ADOHareketCH->setObjectName(QStringLiteral("ADOHareketCH"));
+    // A row another user soft-deleted since it was listed is not written over.
+    ADOHareketCH->setCriteriaFields({QStringLiteral("SILINDI")});
     hsbCariBakiye = new Query(this);
     hsbCariBakiye->setObjectName(QStringLiteral("hsbCariBakiye"));
     adoFatKalem = new Query(this);

@@ -640,6 +640,24 @@ TEST_F(CariHarEkleDuzelt, AnEditThatLeavesTheAmountAloneKeepsItsStoredDigits) {
     EXPECT_DOUBLE_EQ(stored(id, "BORC").toDouble(), 0.0);
 }
 
+TEST_F(CariHarEkleDuzelt, AnEditOfARowAnotherUserDeletedMeanwhileFailsAndWritesNothing) {
+    const int id = addHareket({.cariId = alici, .alacak = 40});
+    duzelt(id, [this, id](Form& f) {
+        f.edtACIKLAMA->setText(QStringLiteral("silinmişin üstüne"));
+        exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET SILINDI=True WHERE CARIHAREKETID=") +
+             QString::number(id));
+        dialogs.records.clear();
+        f.btnKaydetClick();
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_TRUE(dialogs.messages().join(QLatin1Char('\n')).contains(QStringLiteral("başka bir kullanıcı")))
+            << dialogs.messages().join(QLatin1Char('\n')).toStdString();
+        EXPECT_NE(f.pgcMain->currentWidget(), f.tabSonuc);
+    });
+    EXPECT_TRUE(stored(id, "SILINDI").toBool());
+    EXPECT_NE(stored(id, "ACIKLAMA").toString(), QStringLiteral("silinmişin üstüne"));
+    EXPECT_DOUBLE_EQ(stored(id, "ALACAK").toDouble(), 40.0);
+}
+
 TEST_F(CariHarEkleDuzelt, APaymentWhoseAccountIsGoneIsRefusedAndKeepsItsCodeUntilTheUserChangesIt) {
     const int kasa = addKasaBanka(QStringLiteral("KAPANAN KASA"), 1);
     const int id =

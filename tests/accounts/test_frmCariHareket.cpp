@@ -546,6 +546,26 @@ TEST_F(CariHareketTest, AnAmountTheUserLeavesAloneKeepsItsStoredDigitsThroughThe
     EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("TUTAR")).toDouble(), 10.0049);
 }
 
+TEST_F(CariHareketTest, AnInlineEditOfARowAnotherUserDeletedMeanwhileFailsAndWritesNothing) {
+    const int cari = addCari(QStringLiteral("SİLİNEN SATIR"));
+    const int id = hareket(cari, 25, 0, gun(1));
+    ac(cari);
+    const int r = storedRows() - 1;
+    ASSERT_GE(r, 0);
+    ASSERT_TRUE(model()->setData(model()->index(r, model()->columnOfField(QStringLiteral("ACIKLAMA"))),
+                                 QStringLiteral("silinmişin üstüne")));
+    exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET SILINDI=True WHERE CARIHAREKETID=") +
+         QString::number(id));
+    dialogs.records.clear();
+    form->btnKaydetClick();
+    const QString said = dialogs.messages().join(QLatin1Char('\n'));
+    EXPECT_TRUE(said.contains(QStringLiteral("başka bir kullanıcı"))) << said.toStdString();
+    EXPECT_FALSE(said.contains(QStringLiteral("başarıyla"))) << said.toStdString();
+    const RecordSet rs = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id);
+    EXPECT_NE(rs.value(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("silinmişin üstüne"));
+    EXPECT_TRUE(rs.value(0, QStringLiteral("SILINDI")).toBool());
+}
+
 TEST_F(CariHareketTest, ANewRowTakesTheDefaultCurrencyWhenTheCardHasNone) {
     const int cari = addCari(QStringLiteral("PARASIZ KART"), {}, QString());
     ac(cari);
