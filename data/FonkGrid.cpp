@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include <exception>
+#include <vector>
 
 using platform::db::Query;
 using platform::grid::GridView;
@@ -183,6 +184,7 @@ QString TFonk::handOver(GridView* grid, Query* query, bool on, bool withSort) {
     if (!on) {
         grid->options().filterDataset = false;
         query->setFilter(QString());
+        query->setFilterRecord({});
         query->setFiltered(false);
         return {};
     }
@@ -192,7 +194,22 @@ QString TFonk::handOver(GridView* grid, Query* query, bool on, bool withSort) {
     text.replace(QStringLiteral("IS NULL"), QStringLiteral("=NULL"), Qt::CaseInsensitive);
     grid->options().filterDataset = true;
     query->setFilter(text);
-    query->setFiltered(!text.isEmpty());
+    // The find panel narrows the rows as the filter does; its words match the shown texts, which
+    // only the grid knows, so the dataset is handed the rows the grid keeps.
+    if (model->findActive()) {
+        std::vector<bool> shown(static_cast<size_t>(query->recordCount()), false);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const int stored = model->sourceRow(row);
+            if (stored >= 0 && stored < static_cast<int>(shown.size()))
+                shown[static_cast<size_t>(stored)] = true;
+        }
+        query->setFilterRecord([shown = std::move(shown)](int row) {
+            return row >= 0 && row < static_cast<int>(shown.size()) && shown[static_cast<size_t>(row)];
+        });
+    } else {
+        query->setFilterRecord({});
+    }
+    query->setFiltered(!text.isEmpty() || model->findActive());
 
     // Sorted calculated columns lose their sorting: the dataset has no such field to order by.
     QList<platform::grid::SortColumn> kept;

@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QSignalSpy>
 #include <QTableView>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
@@ -248,6 +249,42 @@ TEST_F(FonkGrid, TheFilterHandOverGivesTheDatasetTheRowsAndOrderTheUserSees) {
     EXPECT_FALSE(m_query.filtered());
     EXPECT_TRUE(m_query.filter().isEmpty());
     EXPECT_FALSE(m_grid->options().filterDataset);
+    EXPECT_EQ(viewIds().size(), 5);
+}
+
+TEST_F(FonkGrid, TheFindPanelsTextNarrowsTheHandedOverRowsAsTheFilterDoes) {
+    struct Case {
+        const char* filter;
+        const char* find;
+        QList<int> expected; // ids in the handed-over order (TUTAR descending)
+    };
+    const Case cases[] = {
+        {"", "b-", {5, 4}},
+        {"", "B- 300", {5}},             // every word must be found
+        {"[TUTAR] = 100", "a-", {1, 3}}, // both narrow
+        {"[TUTAR] = 100", "b-", {}},
+        {"[TUTAR] > 90", "", {5, 2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        m_grid->model()->setFilterText(QString::fromLatin1(c.filter));
+        m_grid->model()->setFilterActive(*c.filter != 0);
+        m_grid->model()->setSortOrder({{3, Qt::DescendingOrder}});
+        m_grid->showFindPanel();
+        m_grid->findPanel()->setText(QString::fromLatin1(c.find)); // as the user types it
+        m_fonk.cxFilterToADOQuery(m_grid.get(), &m_query, {}, true);
+        EXPECT_EQ(viewIds(), c.expected) << c.filter << " / " << c.find;
+        EXPECT_EQ(m_query.filtered(), !c.expected.isEmpty() || *c.filter || *c.find);
+        m_fonk.cxFilterToADOQuery(m_grid.get(), &m_query, {}, false);
+        EXPECT_FALSE(m_query.filtered());
+        m_query.setSort({});
+        EXPECT_EQ(viewIds().size(), 5) << "the find's rows stay with the dataset after the print";
+    }
+    // The data source hand-over (the export dialog) narrows the same way.
+    m_grid->model()->setFilterActive(false);
+    m_grid->findPanel()->setText(QStringLiteral("elektrik"));
+    m_fonk.cxFilterToDataSource(m_grid.get(), &m_query, {}, true);
+    EXPECT_EQ(viewIds(), (QList<int>{3}));
+    m_fonk.cxFilterToDataSource(m_grid.get(), &m_query, {}, false);
     EXPECT_EQ(viewIds().size(), 5);
 }
 
