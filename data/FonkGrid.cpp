@@ -21,6 +21,7 @@
 #include <QToolBar>
 
 #include <exception>
+#include <stdexcept>
 #include <vector>
 
 using platform::db::Query;
@@ -34,6 +35,13 @@ const char* const kOverlayName = "pnlLoading_";
 void centreOn(QWidget* widget, QWidget* form) {
     widget->adjustSize();
     widget->move((form->width() - widget->width()) / 2, (form->height() - widget->height()) / 2);
+}
+
+// A file of the user INI folder is named by the screen; a name that would leave the folder
+// ("../x.ini", a path) is refused.
+bool isIniFileName(const QString& name) {
+    return !name.isEmpty() && QFileInfo(name).fileName() == name && name != QLatin1String("..") &&
+           name != QLatin1String(".") && !name.contains(QLatin1Char('\\'));
 }
 
 } // namespace
@@ -159,9 +167,7 @@ void TFonk::CxIniKaydetYukle(GridView* GridAdi, const QString& IniDosyaAdi, cons
     if (!GridAdi)
         return;
     try {
-        // The name is the screen's own; one that would leave the INI folder is refused.
-        if (IniDosyaAdi.isEmpty() || QFileInfo(IniDosyaAdi).fileName() != IniDosyaAdi ||
-            IniDosyaAdi == QLatin1String(".."))
+        if (!isIniFileName(IniDosyaAdi))
             throw std::runtime_error("layout file name");
         QDir().mkpath(AktifDizin.dir_iniFile);
         const QString path = QDir(AktifDizin.dir_iniFile).filePath(IniDosyaAdi);
@@ -265,6 +271,9 @@ QVariant TFonk::fnk_CxCol_Value(const QString& fieldName, GridView* vCxGridOBJ, 
 
 std::unique_ptr<platform::ini::IniFile> TFonk::fnkFormIni(const QString& nIniFileName, int nIslemTuru) {
     Q_UNUSED(nIslemTuru)
+    if (!isIniFileName(nIniFileName))
+        throw std::runtime_error(
+            QStringLiteral("Geçersiz ayar dosyası adı: %1").arg(nIniFileName).toStdString());
     return std::make_unique<platform::ini::IniFile>(AktifDizin.dir_iniFile + nIniFileName);
 }
 

@@ -328,6 +328,14 @@ TEST_F(FonkGrid, TheFormIniLivesInTheUserIniFolder) {
     EXPECT_EQ(ini->fileName(), AktifDizin.dir_iniFile + QStringLiteral("form-ayar.ini"));
     ini->writeString(QStringLiteral("frm"), QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_TRUE(QFile::exists(m_prog.file(QStringLiteral("user-files/ini/form-ayar.ini"))));
+
+    // Names that would write outside the folder are refused, as the layout files refuse them.
+    for (const char* bad : {"../disari.ini", "..", "", "alt/form.ini", "..\\disari.ini", "/tmp/form.ini"}) {
+        EXPECT_THROW(m_fonk.fnkFormIni(QString::fromLatin1(bad), 0), std::runtime_error) << bad;
+        m_fonk.CxIniKaydetYukle(m_grid.get(), QString::fromLatin1(bad), QStringLiteral("KAYDET"));
+    }
+    EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("user-files/disari.ini"))));
+    EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("user-files/ini/..\\disari.ini"))));
 }
 
 TEST_F(FonkGrid, TheOverlayTheWaitBoxAndTheModalPanel) {
