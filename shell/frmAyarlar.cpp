@@ -8,11 +8,13 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/process/Process.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
 #include "shell/LookupEditors.h"
 #include "shell/MailSifre.h"
+#include "shell/QtTranslation.h"
 #include "shell/QueryGrid.h"
 #include "shell/frmAyarSkin.h"
 #include "shell/frmDovizBirimList.h"
@@ -793,6 +795,7 @@ void TFrmAyarlar::cbProgramLanguageChange(int index) {
         frmLisan->dilDosyasiDegistir(file); // the open file is re-pointed and reloaded
     else
         AktifDizin.dir_langfileName = AktifDizin.dir_langfileDir + file;
+    shell::loadQtTranslation(platform::process::installationFolder(), shell::qtLanguageOf(file));
     translateCaptions();
 }
 
