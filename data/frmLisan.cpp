@@ -160,9 +160,9 @@ QString TfrmLisan::tirnakKaldir(const QString& raw) {
         if (c == QLatin1Char('"') && next == QLatin1Char('"')) {
             value += c;
             ++i;
-        } else if (c == QLatin1Char('\\') && (next == QLatin1Char('\\') || next == QLatin1Char('r') ||
-                                              next == QLatin1Char('n'))) {
-            value += next == QLatin1Char('r') ? QChar(QLatin1Char('\r'))
+        } else if (c == QLatin1Char('\\') &&
+                   (next == QLatin1Char('\\') || next == QLatin1Char('r') || next == QLatin1Char('n'))) {
+            value += next == QLatin1Char('r')   ? QChar(QLatin1Char('\r'))
                      : next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
                                                 : next;
             ++i;

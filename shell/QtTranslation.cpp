@@ -20,8 +20,9 @@ QPointer<QTranslator>& installed() {
 } // namespace
 
 QString qtLanguageOf(const QString& languageFile) {
-    return languageFile.compare(QLatin1String("lang-en.lng"), Qt::CaseInsensitive) == 0 ? QStringLiteral("en")
-                                                                                         : QStringLiteral("tr");
+    return languageFile.compare(QLatin1String("lang-en.lng"), Qt::CaseInsensitive) == 0
+               ? QStringLiteral("en")
+               : QStringLiteral("tr");
 }
 
 QString loadQtTranslation(const QString& programFolder, const QString& language) {
@@ -42,8 +43,9 @@ QString loadQtTranslation(const QString& programFolder, const QString& language)
         }
     }
     delete translator;
-    qCWarning(lcQtCeviri).noquote() << "Qt'nin" << name << "çevirisi bulunamadı (" << folders.join(QStringLiteral(", "))
-                                    << "); Qt pencereleri İngilizce görünecek";
+    qCWarning(lcQtCeviri).noquote() << QStringLiteral("Qt'nin %1 çevirisi bulunamadı (%2); Qt pencereleri "
+                                                      "İngilizce görünecek")
+                                           .arg(name, folders.join(QStringLiteral(", ")));
     return {};
 }
 

@@ -35,8 +35,8 @@ public:
                         return;
                     const int newRow = m_model->insertRow();
                     if (newRow >= 0 && previous.row() == newRow && current.row() != newRow)
-                        QMetaObject::invokeMethod(this, [this] { shell::settleNewRow(m_grid); },
-                                                  Qt::QueuedConnection);
+                        QMetaObject::invokeMethod(
+                            this, [this] { shell::settleNewRow(m_grid); }, Qt::QueuedConnection);
                 });
     }
 
@@ -86,7 +86,7 @@ private:
 // editor is closed without a write and opened again on the stored value.
 class EditorKeys : public QObject {
 public:
-    explicit EditorKeys(GridView* grid) : QObject(grid), m_grid(grid), m_table(grid->table()) {
+    explicit EditorKeys(GridView* grid) : QObject(grid), m_table(grid->table()) {
         // Connected after the grid's own handler, so the focused cell's editor is open by then.
         connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
                 [this](const QModelIndex& current) { watch(current); });
@@ -107,7 +107,8 @@ protected:
             m_table->itemDelegateForIndex(index)->setModelData(editor, m_table->model(), index);
             return QObject::eventFilter(watched, event);
         }
-        if (key != Qt::Key_Escape)
+        // An editor opened by typing closes on Escape without a write by itself.
+        if (key != Qt::Key_Escape || !m_table->isPersistentEditorOpen(index))
             return QObject::eventFilter(watched, event);
         // Closing moves the focus away, on which the delegate would write the editor's text.
         watched->removeEventFilter(m_table->itemDelegateForIndex(index));
@@ -124,7 +125,6 @@ private:
             editor->installEventFilter(this);
     }
 
-    GridView* m_grid;
     QTableView* m_table;
 };
 

@@ -15,9 +15,9 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
-#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>

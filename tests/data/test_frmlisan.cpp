@@ -118,9 +118,8 @@ TEST_F(Lisan, LookupReadsWhatTheFileHoldsAndFillsWhatItLacks) {
 }
 
 TEST_F(Lisan, QuotingRoundTripsEveryShape) {
-    for (const char* text :
-         {"", "a", "\"", "\"\"", "x \"y\" z", "\"baş ve son\"", "Şirket :", " boşluklu ", "iki\rsatır",
-          "a\r\nb\n", "C:\\yedek\\new", "\\r değil", "son\\"}) {
+    for (const char* text : {"", "a", "\"", "\"\"", "x \"y\" z", "\"baş ve son\"", "Şirket :", " boşluklu ",
+                             "iki\rsatır", "a\r\nb\n", "C:\\yedek\\new", "\\r değil", "son\\"}) {
         const QString value = QString::fromUtf8(text);
         EXPECT_EQ(TfrmLisan::tirnakKaldir(TfrmLisan::tirnakla(value)), value) << text;
     }

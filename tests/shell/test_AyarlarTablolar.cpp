@@ -11,14 +11,14 @@
 #include "tests/shell/AyarTestEnv.h"
 
 #include "platform/grid/GridView.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QTest>
-#include <QApplication>
-#include <QPushButton>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -359,9 +359,13 @@ protected:
         table->setCurrentIndex(form.grdParaBirim->model()->index(0, 2)); // Adi
     }
 
-    int storedCurrencies() { return rows(QStringLiteral("SELECT PBID FROM QB_1_1_DVZ_PARABIRIMLIST")).rows.size(); }
+    int storedCurrencies() {
+        return rows(QStringLiteral("SELECT PBID FROM QB_1_1_DVZ_PARABIRIMLIST")).rows.size();
+    }
     QString storedName() {
-        return rows(QStringLiteral("SELECT ADI FROM QB_1_1_DVZ_PARABIRIMLIST ORDER BY PBID")).value(0, "ADI").toString();
+        return rows(QStringLiteral("SELECT ADI FROM QB_1_1_DVZ_PARABIRIMLIST ORDER BY PBID"))
+            .value(0, "ADI")
+            .toString();
     }
     // The editor of the current cell, opened as a click into it opens it.
     QWidget* editCurrent() {

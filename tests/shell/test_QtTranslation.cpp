@@ -29,7 +29,8 @@ protected:
 };
 
 TEST_F(QtTranslation, TheProgramFoldersCatalogueComesFirstThenTheSystems) {
-    const QString system = QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_tr.qm");
+    const QString system =
+        QLibraryInfo::path(QLibraryInfo::TranslationsPath) + QStringLiteral("/qtbase_tr.qm");
     ASSERT_TRUE(QFile::exists(system)) << "qt6-translations-l10n is installed by scripts/install-deps.sh";
 
     EXPECT_EQ(shell::loadQtTranslation(prog.path(), QStringLiteral("tr")), system);
@@ -53,9 +54,10 @@ TEST_F(QtTranslation, TheSettingsFormsLanguageChoiceSwitchesQtsWindowsToo) {
         const char* file;
         const char* language;
     };
-    for (const Case& c : {Case{"lang-default.lng", "tr"}, Case{"lang-tr.lng", "tr"}, Case{"lang-en.lng", "en"},
-                          Case{"lang-az.lng", "tr"}})
-        EXPECT_EQ(shell::qtLanguageOf(QString::fromLatin1(c.file)), QString::fromLatin1(c.language)) << c.file;
+    for (const Case& c : {Case{"lang-default.lng", "tr"}, Case{"lang-tr.lng", "tr"},
+                          Case{"lang-en.lng", "en"}, Case{"lang-az.lng", "tr"}})
+        EXPECT_EQ(shell::qtLanguageOf(QString::fromLatin1(c.file)), QString::fromLatin1(c.language))
+            << c.file;
 
     createTables({"MAILAYAR", "KODLAR", "STOKBIRIMLIST"});
     platform::process::setInstallationFolderForTests(prog.path());

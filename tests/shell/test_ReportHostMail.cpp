@@ -32,7 +32,8 @@ protected:
         QDir().mkpath(QFileInfo(file).absolutePath());
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(R"(<report title="Cari Liste"><reportTitle height="8"><text width="40" height="8">Liste</text></reportTitle></report>)");
+        f.write(
+            R"(<report title="Cari Liste"><reportTitle height="8"><text width="40" height="8">Liste</text></reportTitle></report>)");
         f.close();
         host.mailSender = [this](const SmtpMessage& m) { sent = m; };
     }
@@ -50,7 +51,8 @@ protected:
 
     // A print handler's load and preview, with the mail button pressed in the preview.
     void mailFromPreview() {
-        ASSERT_TRUE(host.frxLoadFromFile(host.frxReport1, AktifDizin.dir_Yazdir + QStringLiteral("cari\\sade.fr3")));
+        ASSERT_TRUE(
+            host.frxLoadFromFile(host.frxReport1, AktifDizin.dir_Yazdir + QStringLiteral("cari\\sade.fr3")));
         dialogs.onModal = [](QDialog* d) {
             if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
                 p->btnMail->click();
@@ -96,8 +98,9 @@ TEST_F(ReportHostMail, APasswordThisInstallationCannotOpenIsNamedWithItsPageAndN
 }
 
 TEST_F(ReportHostMail, APasswordStoredInTheClearIsSentAsItStands) {
-    conn()->execute(QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRMAIL, STRSIFRE, SMTPHOST, SMTPPORT) "
-                                   "VALUES ('Eski', 'eski@example.test', 'eski-sifre', 'smtp.example.test', 465)"));
+    conn()->execute(
+        QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRMAIL, STRSIFRE, SMTPHOST, SMTPPORT) "
+                       "VALUES ('Eski', 'eski@example.test', 'eski-sifre', 'smtp.example.test', 465)"));
     ASSERT_TRUE(data->btnac_MailBilgi());
     dialogs.inputs.enqueue(QStringLiteral("alici@example.test"));
     mailFromPreview();
