@@ -22,6 +22,7 @@
 #include "shell/AppForms.h"
 #include "shell/AppStyle.h"
 #include "shell/EntryPoints.h"
+#include "shell/QtTranslation.h"
 #include "shell/StartupError.h"
 #include "shell/TerminationSignals.h"
 #include "shell/frmAcilisForm.h"
@@ -107,6 +108,8 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Pendra4"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     shell::applyAppStyle();
+    // Every start is in Turkish (the default language file), Qt's own dialogs too.
+    shell::loadQtTranslation(platform::process::installationFolder(), QStringLiteral("tr"));
     // First, so a stop request during the start-up is not lost; served by every event loop. Before
     // the main window exists (its notice) the request waits. exit() also ends the loop of a dialog
     // that is up (the notice, the database creation), which quit() would leave running.

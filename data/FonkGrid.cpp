@@ -21,6 +21,8 @@
 #include <QToolBar>
 
 #include <exception>
+#include <stdexcept>
+#include <vector>
 
 using platform::db::Query;
 using platform::grid::GridView;
@@ -33,6 +35,13 @@ const char* const kOverlayName = "pnlLoading_";
 void centreOn(QWidget* widget, QWidget* form) {
     widget->adjustSize();
     widget->move((form->width() - widget->width()) / 2, (form->height() - widget->height()) / 2);
+}
+
+// A file of the user INI folder is named by the screen; a name that would leave the folder
+// ("../x.ini", a path) is refused.
+bool isIniFileName(const QString& name) {
+    return !name.isEmpty() && QFileInfo(name).fileName() == name && name != QLatin1String("..") &&
+           name != QLatin1String(".") && !name.contains(QLatin1Char('\\'));
 }
 
 } // namespace
@@ -158,9 +167,7 @@ void TFonk::CxIniKaydetYukle(GridView* GridAdi, const QString& IniDosyaAdi, cons
     if (!GridAdi)
         return;
     try {
-        // The name is the screen's own; one that would leave the INI folder is refused.
-        if (IniDosyaAdi.isEmpty() || QFileInfo(IniDosyaAdi).fileName() != IniDosyaAdi ||
-            IniDosyaAdi == QLatin1String(".."))
+        if (!isIniFileName(IniDosyaAdi))
             throw std::runtime_error("layout file name");
         QDir().mkpath(AktifDizin.dir_iniFile);
         const QString path = QDir(AktifDizin.dir_iniFile).filePath(IniDosyaAdi);
@@ -183,6 +190,7 @@ QString TFonk::handOver(GridView* grid, Query* query, bool on, bool withSort) {
     if (!on) {
         grid->options().filterDataset = false;
         query->setFilter(QString());
+        query->setFilterRecord({});
         query->setFiltered(false);
         return {};
     }
@@ -192,7 +200,22 @@ QString TFonk::handOver(GridView* grid, Query* query, bool on, bool withSort) {
     text.replace(QStringLiteral("IS NULL"), QStringLiteral("=NULL"), Qt::CaseInsensitive);
     grid->options().filterDataset = true;
     query->setFilter(text);
-    query->setFiltered(!text.isEmpty());
+    // The find panel narrows the rows as the filter does; its words match the shown texts, which
+    // only the grid knows, so the dataset is handed the rows the grid keeps.
+    if (model->findActive()) {
+        std::vector<bool> shown(static_cast<size_t>(query->recordCount()), false);
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const int stored = model->sourceRow(row);
+            if (stored >= 0 && stored < static_cast<int>(shown.size()))
+                shown[static_cast<size_t>(stored)] = true;
+        }
+        query->setFilterRecord([shown = std::move(shown)](int row) {
+            return row >= 0 && row < static_cast<int>(shown.size()) && shown[static_cast<size_t>(row)];
+        });
+    } else {
+        query->setFilterRecord({});
+    }
+    query->setFiltered(!text.isEmpty() || model->findActive());
 
     // Sorted calculated columns lose their sorting: the dataset has no such field to order by.
     QList<platform::grid::SortColumn> kept;
@@ -248,6 +271,9 @@ QVariant TFonk::fnk_CxCol_Value(const QString& fieldName, GridView* vCxGridOBJ, 
 
 std::unique_ptr<platform::ini::IniFile> TFonk::fnkFormIni(const QString& nIniFileName, int nIslemTuru) {
     Q_UNUSED(nIslemTuru)
+    if (!isIniFileName(nIniFileName))
+        throw std::runtime_error(
+            QStringLiteral("Geçersiz ayar dosyası adı: %1").arg(nIniFileName).toStdString());
     return std::make_unique<platform::ini::IniFile>(AktifDizin.dir_iniFile + nIniFileName);
 }
 

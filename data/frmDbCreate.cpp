@@ -194,6 +194,14 @@ void TfrmDbCreate::btnSirketOlusturClick() {
             DialogType::Warning);
         return;
     }
+    // A new database needs its first administrator's password: asked while the company page still
+    // shows, so İptal leaves the user on it with what was typed.
+    if (!anaVeriVarMi() && ilkYoneticiSifresi().isEmpty()) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Yönetici şifresi belirlenmeden yeni veritabanı oluşturulamaz."),
+            DialogType::Warning);
+        return;
+    }
     pcMain->setCurrentWidget(tabVeriKontrol);
     btnVeriKontrolClick();
     writeGenelAyarlar();

@@ -129,17 +129,48 @@ const QStringList& TfrmLisan::lisanAdlari() {
 }
 
 QString TfrmLisan::tirnakla(const QString& value) {
-    QString inner = value;
-    inner.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    // A line of the file holds one value: line breaks are written as \r and \n, so a backslash
+    // itself is doubled.
+    QString inner;
+    inner.reserve(value.size() + 2);
+    for (const QChar c : value) {
+        if (c == QLatin1Char('"'))
+            inner += QStringLiteral("\"\"");
+        else if (c == QLatin1Char('\\'))
+            inner += QStringLiteral("\\\\");
+        else if (c == QLatin1Char('\r'))
+            inner += QStringLiteral("\\r");
+        else if (c == QLatin1Char('\n'))
+            inner += QStringLiteral("\\n");
+        else
+            inner += c;
+    }
     return QLatin1Char('"') + inner + QLatin1Char('"');
 }
 
 QString TfrmLisan::tirnakKaldir(const QString& raw) {
     if (raw.size() < 2 || !raw.startsWith(QLatin1Char('"')) || !raw.endsWith(QLatin1Char('"')))
         return raw;
-    QString inner = raw.mid(1, raw.size() - 2);
-    inner.replace(QStringLiteral("\"\""), QStringLiteral("\""));
-    return inner;
+    const QString inner = raw.mid(1, raw.size() - 2);
+    QString value;
+    value.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        const QChar c = inner.at(i);
+        const QChar next = i + 1 < inner.size() ? inner.at(i + 1) : QChar();
+        if (c == QLatin1Char('"') && next == QLatin1Char('"')) {
+            value += c;
+            ++i;
+        } else if (c == QLatin1Char('\\') &&
+                   (next == QLatin1Char('\\') || next == QLatin1Char('r') || next == QLatin1Char('n'))) {
+            value += next == QLatin1Char('r')   ? QChar(QLatin1Char('\r'))
+                     : next == QLatin1Char('n') ? QChar(QLatin1Char('\n'))
+                                                : next;
+            ++i;
+        } else {
+            value += c; // any other backslash is kept as it stands
+        }
+    }
+    return value;
 }
 
 platform::ini::IniFile& TfrmLisan::dosya() {

@@ -1,7 +1,8 @@
 #pragma once
 // The grids of the shell's small editors (counters, currencies, units, tax codes, groups, mail
 // rows): the grid stand-in over a dataset with named columns, set up for an edit mode. A cell edit
-// goes to the dataset and is posted at once, as these editors' grids post a row.
+// goes to the dataset and is posted at once, as these editors' grids post a row; Escape in a cell
+// editor gives the edit up.
 
 #include "platform/grid/GridColumn.h"
 #include "types/zvk_types.h"
@@ -31,9 +32,12 @@ platform::grid::GridView* createQueryGrid(const QString& name, platform::db::Que
                                           const QList<platform::grid::GridColumn>& columns, QWidget* parent);
 // The standard set-up of the grid for an edit mode (the data module's helper).
 void setGridEditMode(platform::grid::GridView* grid, tfIslemTuru mode);
-// The grid's new-item row: Insert, or Down on the last row, runs `onNewRow` (which appends and
-// posts a row) when the mode allows inserting; the grid then moves to the new row.
+// The grid's new-item row: Insert, or Down on the last row, runs `onNewRow` (which appends a row,
+// or appends and posts one) when the mode allows inserting; the grid then moves to the new row.
+// Down on a new row still waiting in the dataset settles it (settleNewRow).
 void setNewItemRow(platform::grid::GridView* grid, std::function<void()> onNewRow);
+// A new row the dataset still holds: posted when it was typed into, given up when not.
+void settleNewRow(platform::grid::GridView* grid);
 // Runs the new-item row of the grid as its keys do; false when the mode or the grid has none.
 bool runNewItemRow(platform::grid::GridView* grid);
 

@@ -106,7 +106,8 @@ void TFAktarGridForm::fnkAktarFormAc(platform::grid::GridView* cxGridAdi) {
     AktarGridComp->setColumns(columns);
     try {
         AktarGridComp->model()->setFilterText(query->filtered() ? query->filter() : QString());
-        AktarGridComp->model()->setFilterActive(query->filtered());
+        AktarGridComp->model()->setFilterActive(!query->filter().isEmpty());
+        AktarGridComp->model()->setFindText(model->findText()); // the rows the find panel left
     } catch (const platform::db::DbError&) {
         // The export reads the dataset's rows itself; the view only shows them.
     }

@@ -10,14 +10,17 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
+#include "platform/process/Process.h"
 #include "shell/EntryPoints.h"
 #include "shell/LookupEditors.h"
 #include "shell/MailSifre.h"
+#include "shell/QtTranslation.h"
 #include "shell/QueryGrid.h"
 #include "shell/frmAyarSkin.h"
 #include "shell/frmDovizBirimList.h"
 #include "types/zvk_globals.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
@@ -453,10 +456,10 @@ QWidget* TFrmAyarlar::buildParaBirimPage() {
          shell::gridColumn(QStringLiteral("aktif"), QStringLiteral("aktif"), 50, false, true),
          shell::gridColumn(QStringLiteral("varsayilan"), QStringLiteral("varsayilan"), 70, true, true)},
         tabParaBirimleri);
+    // The new row is stored once it is typed into; one left untouched is given up.
     shell::setNewItemRow(grdParaBirim, [this] {
         try {
             adoParaBirimDuzenle->append();
-            adoParaBirimDuzenle->post();
         } catch (const DbError& e) {
             adoParaBirimDuzenle->cancel();
             showError(QStringLiteral("Para birimi eklenemedi."), e);
@@ -689,7 +692,18 @@ void TFrmAyarlar::keyPressEvent(QKeyEvent* event) {
         btnIptalClick();
         return;
     }
+    // Enter finishes a cell or a field; "Uygula" answers it only when it has the focus itself.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        !qobject_cast<QAbstractButton*>(focusWidget())) {
+        event->accept();
+        return;
+    }
     QDialog::keyPressEvent(event);
+}
+
+void TFrmAyarlar::done(int result) {
+    shell::settleNewRow(grdParaBirim);
+    QDialog::done(result);
 }
 
 void TFrmAyarlar::FormShow() {
@@ -781,6 +795,7 @@ void TFrmAyarlar::cbProgramLanguageChange(int index) {
         frmLisan->dilDosyasiDegistir(file); // the open file is re-pointed and reloaded
     else
         AktifDizin.dir_langfileName = AktifDizin.dir_langfileDir + file;
+    shell::loadQtTranslation(platform::process::installationFolder(), shell::qtLanguageOf(file));
     translateCaptions();
 }
 
@@ -896,6 +911,7 @@ void TFrmAyarlar::btnMailKaydetClick() {
 void TFrmAyarlar::btnParaBirimYenileClick() {
     if (FonkDB == nullptr)
         return;
+    shell::settleNewRow(grdParaBirim); // a row typed in is not lost by the reload
     adoParaBirimDuzenle->close();
     adoParaBirimDuzenle->setConnection(FonkDB->mainConnection());
     adoParaBirimDuzenle->setSql(QStringLiteral("Select * from ") + SirketDonemTablePrefix +

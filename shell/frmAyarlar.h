@@ -172,6 +172,8 @@ public:
     platform::db::Query* AdoTevkifatKodList = nullptr;
     platform::db::Query* AdoIstisnaKodList = nullptr;
 
+    void done(int result) override; // a typed new currency row is posted before the form goes
+
 protected:
     void showEvent(QShowEvent* event) override;
     // Escape is the cancel button ("İptal"); closing by the frame only closes.

@@ -639,8 +639,8 @@ void TfrmLogin::tarayiciPenceresiAc(const SifreYenilemeIstegi& istek) {
     connect(kapat, &QPushButton::clicked, &window, &QDialog::accept);
     layout->addWidget(text, 1);
     layout->addWidget(kapat, 0, Qt::AlignRight);
+    // Owned by the login and in front of it: the login waits for this window.
     window.setWindowState(Qt::WindowMaximized);
-    window.lower();
     platform::dialogs::execModal(&window);
 }
 

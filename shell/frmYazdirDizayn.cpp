@@ -7,6 +7,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRender.h"
 #include "platform/report/SmtpMail.h"
+#include "shell/MailSifre.h"
 #include "shell/frmPreview.h"
 #include "shell/frmRaporTasarim.h"
 #include "types/zvk_globals.h"
@@ -72,7 +73,10 @@ void TFrmYazdirDizayn::previewSetup() {
         m_mail.port = ok && port > 0 ? port : 587;
         m_mail.address = fieldText(q, "STRMAIL");
         m_mail.login = m_mail.address;
-        m_mail.password = fieldText(q, "STRSIFRE");
+        // The settings form stores the password protected; the server needs it in plain.
+        const std::optional<QString> password = mailsifre::unprotect(fieldText(q, "STRSIFRE"));
+        m_mail.password = password.value_or(QString());
+        m_mail.passwordUnreadable = !password.has_value();
         m_mail.recipient = QStringLiteral("Alıcı Adresi");
         m_mail.fromMailRow = true;
     }
@@ -180,7 +184,17 @@ void TFrmYazdirDizayn::designFromPreview(shell::TfrmPreview* preview) {
         preview->setReport(std::move(prepared));
 }
 
+QString TFrmYazdirDizayn::unreadablePasswordText() {
+    return QStringLiteral("Kayıtlı mail şifresi bu kurulumda açılamadı; e-posta gönderilemedi.\r"
+                          "Şifreyi Ayarlar > Genel Ayarlar > Mail Gönderme Ayarları sayfasında yeniden "
+                          "girip kaydedin.");
+}
+
 void TFrmYazdirDizayn::mailFromPreview(shell::TfrmPreview* preview) {
+    if (m_mail.passwordUnreadable) {
+        platform::dialogs::showMessage(unreadablePasswordText(), DialogType::Warning);
+        return;
+    }
     QString recipient = m_mail.recipient.isEmpty() ? QStringLiteral("Alıcı Adresi") : m_mail.recipient;
     if (!platform::dialogs::inputBox(QStringLiteral("E-Posta"), QStringLiteral("Alıcı Adresi"), recipient))
         return;
@@ -200,7 +214,7 @@ void TFrmYazdirDizayn::mailFromPreview(shell::TfrmPreview* preview) {
     m.attachment = AktifDizin.dir_Temp + QStringLiteral("rapor.pdf");
     try {
         platform::report::exportPdf(preview->report(), m.attachment);
-        platform::report::sendSmtp(m);
+        mailSender(m);
     } catch (const ReportError& e) {
         QFile::remove(m.attachment);
         platform::dialogs::showMessage(e.message(), DialogType::Error);

@@ -8,11 +8,13 @@
 
 #include "platform/report/PageModel.h"
 #include "platform/report/Report.h"
+#include "platform/report/SmtpMail.h"
 
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace shell {
@@ -30,7 +32,8 @@ public:
         int port = 587;
         QString address;
         QString login;
-        QString password; // kept in memory only; never logged or shown
+        QString password; // opened from its stored form; kept in memory only, never logged or shown
+        bool passwordUnreadable = false; // stored protected, but this installation cannot open it
         QString recipient;
         bool fromMailRow = false;
     };
@@ -61,6 +64,11 @@ public:
     void mailFromPreview(shell::TfrmPreview* preview);
 
     static QString designWarningText(const QString& templateFile);
+    // Said instead of sending when the stored mail password cannot be opened.
+    static QString unreadablePasswordText();
+
+    // Sends the mail; the SMTP client unless a test puts its own in.
+    std::function<void(const platform::report::SmtpMessage&)> mailSender = platform::report::sendSmtp;
 
     platform::report::Report* frxReport1 = nullptr;
     platform::report::Report* frxReportTemp = nullptr;

@@ -516,11 +516,17 @@ QList<int> datasetViewRows(const Query& query) {
     };
     QList<int> rows;
     rows.reserve(count);
-    if (query.filtered() && !query.filter().trimmed().isEmpty()) {
-        DatasetFilter filter = DatasetFilter::parse(query.filter());
-        filter.bind(indexOf);
+    const bool byText = query.filtered() && !query.filter().trimmed().isEmpty();
+    const auto& byRecord = query.filterRecord();
+    if (byText || (query.filtered() && byRecord)) {
+        DatasetFilter filter;
+        if (byText) {
+            filter = DatasetFilter::parse(query.filter());
+            filter.bind(indexOf);
+        }
         for (int r = 0; r < count; ++r)
-            if (filter.matches([&query, r](int field) { return query.cell(r, field); }))
+            if ((!byText || filter.matches([&query, r](int field) { return query.cell(r, field); })) &&
+                (!byRecord || byRecord(r)))
                 rows.append(r);
     } else {
         for (int r = 0; r < count; ++r)

@@ -63,8 +63,8 @@ QString filterLiteral(const QVariant& value);
 // texts by the Turkish collation.
 int compareCells(const QVariant& a, const QVariant& b);
 
-// The stored row numbers of the query in its filter (when filtered) and sort order. Throws DbError
-// when the filter or sort does not parse or names a field the query lacks.
+// The stored row numbers of the query in its filter and record filter (when filtered) and sort order. Throws
+// DbError when the filter or sort does not parse or names a field the query lacks.
 QList<int> datasetViewRows(const Query& query);
 
 } // namespace platform::db

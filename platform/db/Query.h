@@ -110,6 +110,10 @@ public:
     void setFiltered(bool filtered) { m_filtered = filtered; }
     QString sort() const { return m_sort; }
     void setSort(const QString& sort) { m_sort = sort; }
+    // Besides the filter text, a filtered dataset keeps only the stored rows this accepts (a
+    // dataset's OnFilterRecord): the grid hands over the rows its find panel leaves visible.
+    void setFilterRecord(std::function<bool(int row)> accept) { m_filterRecord = std::move(accept); }
+    const std::function<bool(int row)>& filterRecord() const { return m_filterRecord; }
 
     // Calculated fields (a dataset's OnCalcFields): columns after the statement's own, filled row
     // by row by the handler when the dataset opens and again after each post, never written back.
@@ -170,6 +174,7 @@ private:
     QString m_filter;
     bool m_filtered = false;
     QString m_sort;
+    std::function<bool(int)> m_filterRecord;
     std::function<void()> m_beforePost;
     std::function<void()> m_onNewRecord;
     bool m_inNewRecord = false;

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QWindow>
 #include <QtDebug>
 
 namespace platform::dialogs {
@@ -58,6 +59,22 @@ QString displayText(QString text) {
     return text;
 }
 
+// The window a box or form belongs to: the modal window on top, else the active window, else the
+// program's visible main window. A box owned by it stays in front of it and opens over its
+// centre, wherever the focus happens to be.
+QWidget* ownerWindow(const QWidget* except = nullptr) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return nullptr;
+    for (QWidget* w : {QApplication::activeModalWidget(), QApplication::activeWindow()})
+        if (w && w != except && w->isVisible())
+            return w->window();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w != except && w->isVisible() && w->isWindow() && w->windowType() != Qt::Popup &&
+            w->windowType() != Qt::ToolTip && w->windowType() != Qt::SplashScreen)
+            return w;
+    return nullptr;
+}
+
 bool haveWidgets() {
     if (qobject_cast<QApplication*>(QCoreApplication::instance()))
         return true;
@@ -88,7 +105,7 @@ public:
         if (!haveWidgets())
             return mrCancel;
         AskBox box(iconOf(type), windowCaption.isEmpty() ? kDefaultCaption : windowCaption,
-                   displayText(message), QMessageBox::NoButton, QApplication::activeWindow());
+                   displayText(message), QMessageBox::NoButton, ownerWindow());
         // Modality first: setting it rebuilds the window flags.
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -123,7 +140,7 @@ public:
         if (!haveWidgets())
             return;
         QMessageBox box(iconOf(type), kDefaultCaption, displayText(text), QMessageBox::NoButton,
-                        QApplication::activeWindow());
+                        ownerWindow());
         box.addButton(QMessageBox::Ok)->setText(QStringLiteral("Tamam"));
         box.setWindowModality(Qt::ApplicationModal);
         box.setWindowFlag(Qt::WindowStaysOnTopHint, true);
@@ -133,7 +150,7 @@ public:
     bool input(const QString& caption, const QString& prompt, QString& value, bool masked) override {
         if (!haveWidgets())
             return false;
-        QInputDialog dlg(QApplication::activeWindow());
+        QInputDialog dlg(ownerWindow());
         dlg.setWindowTitle(caption.isEmpty() ? kDefaultCaption : caption);
         dlg.setLabelText(displayText(prompt));
         dlg.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
@@ -159,7 +176,7 @@ public:
             filters << parts[i] + QStringLiteral(" (") +
                            QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
                            QLatin1Char(')');
-        const QString chosen = QFileDialog::getOpenFileName(QApplication::activeWindow(), QString(), fileName,
+        const QString chosen = QFileDialog::getOpenFileName(ownerWindow(), QString(), fileName,
                                                             filters.join(QStringLiteral(";;")));
         if (chosen.isEmpty())
             return false;
@@ -206,6 +223,15 @@ bool passwordBox(const QString& caption, const QString& prompt, QString& value) 
 }
 
 int execModal(QDialog* form) {
+    // A form created without a parent (the forms made at start-up) is owned by the window that
+    // opens it, so it never opens behind that window.
+    if (form && !form->parentWidget()) {
+        if (QWidget* owner = ownerWindow(form)) {
+            form->winId(); // the native window, to be given its owner
+            if (QWindow* handle = form->windowHandle(); handle && owner->windowHandle())
+                handle->setTransientParent(owner->windowHandle());
+        }
+    }
     return provider().execModal(form);
 }
 

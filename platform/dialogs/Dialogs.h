@@ -47,6 +47,7 @@ int ask(const QString& message, DialogType type, const QStringList& captions,
 void showMessage(const QString& text, DialogType type = DialogType::Information);
 bool inputBox(const QString& caption, const QString& prompt, QString& value);
 bool passwordBox(const QString& caption, const QString& prompt, QString& value);
+// A form without a parent widget is owned (as a transient window) by the window that opens it.
 int execModal(QDialog* form);
 bool openFileDialog(const QString& filter, QString& fileName);
 

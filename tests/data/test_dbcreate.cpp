@@ -3,6 +3,8 @@
 
 #include "tests/data/DbCreateFixture.h"
 
+#include <QPlainTextEdit>
+
 #include <sqlite3.h>
 
 namespace {
@@ -336,12 +338,23 @@ TEST_F(DbCreate, CancellingThePasswordCreatesNothing) {
     setKurulum(kurulum::IlkYoneticiSifresi, QString());
     writeSchema(kSmallSchema);
     auto form = newForm();
-    createCompany(*form); // no input scripted: the box is cancelled
+    // No input scripted: the box is cancelled.
+    createCompany(*form, [](TfrmDbCreate& f) { f.edtSirketAdi->setText(QStringLiteral("Deneme Ltd")); });
     EXPECT_TRUE(m_dialogs.messages().contains(
         QStringLiteral("Yönetici şifresi belirlenmeden yeni veritabanı oluşturulamaz.")));
     EXPECT_FALSE(QFile::exists(mainPath()));
     EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_TRUE(form->btnVeriKontrol->isEnabled());
+    // İptal goes back to the company form with what was typed, not to the check page.
+    EXPECT_EQ(form->pcMain->currentWidget(), form->tabSirketOlustur);
+    EXPECT_EQ(form->edtSirketAdi->text(), QStringLiteral("Deneme Ltd"));
+    EXPECT_TRUE(form->mmLog->toPlainText().isEmpty()) << "the check never started";
+
+    // Asked again on the next press; this time the company is made.
+    m_dialogs.inputs << QStringLiteral("Gizli-99") << QStringLiteral("Gizli-99");
+    form->btnSirketOlusturClick();
+    EXPECT_TRUE(QFile::exists(mainPath()));
+    EXPECT_EQ(recordsOf(Record::Input).size(), 3);
 }
 
 TEST_F(DbCreate, AMissingSchemaFileEndsTheStartWithAClearMessageAndLeavesNoFile) {

@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QTest>
@@ -251,6 +252,42 @@ TEST_F(FonkGrid, TheFilterHandOverGivesTheDatasetTheRowsAndOrderTheUserSees) {
     EXPECT_EQ(viewIds().size(), 5);
 }
 
+TEST_F(FonkGrid, TheFindPanelsTextNarrowsTheHandedOverRowsAsTheFilterDoes) {
+    struct Case {
+        const char* filter;
+        const char* find;
+        QList<int> expected; // ids in the handed-over order (TUTAR descending)
+    };
+    const Case cases[] = {
+        {"", "b-", {5, 4}},
+        {"", "B- 300", {5}},             // every word must be found
+        {"[TUTAR] = 100", "a-", {1, 3}}, // both narrow
+        {"[TUTAR] = 100", "b-", {}},
+        {"[TUTAR] > 90", "", {5, 2, 1, 3}},
+    };
+    for (const Case& c : cases) {
+        m_grid->model()->setFilterText(QString::fromLatin1(c.filter));
+        m_grid->model()->setFilterActive(*c.filter != 0);
+        m_grid->model()->setSortOrder({{3, Qt::DescendingOrder}});
+        m_grid->showFindPanel();
+        m_grid->findPanel()->setText(QString::fromLatin1(c.find)); // as the user types it
+        m_fonk.cxFilterToADOQuery(m_grid.get(), &m_query, {}, true);
+        EXPECT_EQ(viewIds(), c.expected) << c.filter << " / " << c.find;
+        EXPECT_EQ(m_query.filtered(), !c.expected.isEmpty() || *c.filter || *c.find);
+        m_fonk.cxFilterToADOQuery(m_grid.get(), &m_query, {}, false);
+        EXPECT_FALSE(m_query.filtered());
+        m_query.setSort({});
+        EXPECT_EQ(viewIds().size(), 5) << "the find's rows stay with the dataset after the print";
+    }
+    // The data source hand-over (the export dialog) narrows the same way.
+    m_grid->model()->setFilterActive(false);
+    m_grid->findPanel()->setText(QStringLiteral("elektrik"));
+    m_fonk.cxFilterToDataSource(m_grid.get(), &m_query, {}, true);
+    EXPECT_EQ(viewIds(), (QList<int>{3}));
+    m_fonk.cxFilterToDataSource(m_grid.get(), &m_query, {}, false);
+    EXPECT_EQ(viewIds().size(), 5);
+}
+
 TEST_F(FonkGrid, ASortedCalculatedColumnLosesItsSortAndTheDataSourceKeepsItsOrder) {
     m_grid->model()->setSortOrder({{4, Qt::AscendingOrder}, {3, Qt::DescendingOrder}});
     m_fonk.cxFilterToADOQuery(m_grid.get(), &m_query, {}, true);
@@ -291,6 +328,14 @@ TEST_F(FonkGrid, TheFormIniLivesInTheUserIniFolder) {
     EXPECT_EQ(ini->fileName(), AktifDizin.dir_iniFile + QStringLiteral("form-ayar.ini"));
     ini->writeString(QStringLiteral("frm"), QStringLiteral("k"), QStringLiteral("v"));
     EXPECT_TRUE(QFile::exists(m_prog.file(QStringLiteral("user-files/ini/form-ayar.ini"))));
+
+    // Names that would write outside the folder are refused, as the layout files refuse them.
+    for (const char* bad : {"../disari.ini", "..", "", "alt/form.ini", "..\\disari.ini", "/tmp/form.ini"}) {
+        EXPECT_THROW(m_fonk.fnkFormIni(QString::fromLatin1(bad), 0), std::runtime_error) << bad;
+        m_fonk.CxIniKaydetYukle(m_grid.get(), QString::fromLatin1(bad), QStringLiteral("KAYDET"));
+    }
+    EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("user-files/disari.ini"))));
+    EXPECT_FALSE(QFile::exists(m_prog.file(QStringLiteral("user-files/ini/..\\disari.ini"))));
 }
 
 TEST_F(FonkGrid, TheOverlayTheWaitBoxAndTheModalPanel) {

@@ -118,8 +118,8 @@ TEST_F(Lisan, LookupReadsWhatTheFileHoldsAndFillsWhatItLacks) {
 }
 
 TEST_F(Lisan, QuotingRoundTripsEveryShape) {
-    for (const char* text :
-         {"", "a", "\"", "\"\"", "x \"y\" z", "\"baş ve son\"", "Şirket :", " boşluklu "}) {
+    for (const char* text : {"", "a", "\"", "\"\"", "x \"y\" z", "\"baş ve son\"", "Şirket :", " boşluklu ",
+                             "iki\rsatır", "a\r\nb\n", "C:\\yedek\\new", "\\r değil", "son\\"}) {
         const QString value = QString::fromUtf8(text);
         EXPECT_EQ(TfrmLisan::tirnakKaldir(TfrmLisan::tirnakla(value)), value) << text;
     }
@@ -206,6 +206,30 @@ TEST_F(Lisan, FormTranslatorTouchesOnlyTaggedComponents) {
     EXPECT_EQ(raw("grid_field", "chkodu"), "\"CHKODU\"");
     EXPECT_EQ(raw("frmdeneme", "lbletiketsiz"), "\"ÇEVRİLMEMELİ\"");
     EXPECT_FALSE(fileText().contains("mngizli"));
+}
+
+TEST_F(Lisan, CaptionsWithLineBreaksAreStoredOnOneLineAndTheWalkGoesOn) {
+    QWidget form;
+    form.setObjectName("frmDeneme");
+    auto* twoLines = new QLabel("UYARI!\rİki satırlık\r\netiket", &form);
+    twoLines->setObjectName("lblIkiSatir");
+    twoLines->setProperty("tag", 1);
+    auto* after = new QPushButton("Sonraki", &form);
+    after->setObjectName("btnSonraki");
+    after->setProperty("tag", 1);
+    lisan->fnk_Dil_Form_Save(&form);
+
+    EXPECT_EQ(twoLines->text(), "UYARI!\rİki satırlık\r\netiket");
+    EXPECT_EQ(raw("frmdeneme", "lblikisatir"), "\"UYARI!\\rİki satırlık\\r\\netiket\"");
+    EXPECT_EQ(raw("frmdeneme", "btnsonraki"), "\"Sonraki\"") << "the controls after it were reached";
+
+    // A translation with a break, typed in the file, comes back as a break; a new run reads it.
+    writeBytes(AktifDizin.dir_langfileName,
+               kBom + QString::fromUtf8("[frmdeneme]\nlblikisatir=\"WARNING!\\rTwo lines\"\n").toUtf8());
+    lisan = std::make_unique<TfrmLisan>();
+    lisan->fnk_Dil_Form_Save(&form);
+    EXPECT_EQ(twoLines->text(), "WARNING!\rTwo lines");
+    EXPECT_EQ(after->text(), "Sonraki");
 }
 
 TEST_F(Lisan, FormTranslatorStopsSilentlyWhenTheFileCannotBeWritten) {

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,25 @@ TEST(RealDialogs, MessageInputAndModalForms) {
     QDialog form;
     WhenShown<QDialog> accept([](QDialog* d) { d->accept(); });
     EXPECT_EQ(dlg::execModal(&form), QDialog::Accepted);
+}
+
+TEST(ScriptedDialogsTest, AFormWithoutAParentIsOwnedByTheWindowThatOpensIt) {
+    dlg::ScriptedDialogs scripted;
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog made; // as the forms made at start-up: no parent
+    QDialog child(&made);
+    QWindow* owner = nullptr;
+    scripted.onModal = [&](QDialog* d) {
+        if (d == &made) {
+            owner = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
+            dlg::execModal(&child); // a form the opened one opens: owned by its parent, untouched
+        }
+        return 1;
+    };
+    EXPECT_EQ(dlg::execModal(&made), 1);
+    EXPECT_EQ(owner, mainWindow.windowHandle());
+    EXPECT_EQ(child.parentWidget(), &made);
 }
 
 TEST(ScriptedDialogsTest, RecordsAndAnswersFromItsQueues) {

@@ -11,11 +11,14 @@
 #include "tests/shell/AyarTestEnv.h"
 
 #include "platform/grid/GridView.h"
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -323,16 +326,123 @@ TEST_F(AyarlarTablolar, ThePagesGridsTakeTheirEditModes) {
         EXPECT_EQ(c.grid->options().inserting, c.inserting) << c.grid->objectName().toStdString();
         EXPECT_FALSE(c.grid->options().deleting) << c.grid->objectName().toStdString();
     }
-    // The currencies' new-item row adds a row that is then typed in.
+    // The currencies' new-item row adds a row that is then typed in; it is stored when left.
     ASSERT_TRUE(shell::runNewItemRow(form.grdParaBirim));
-    EXPECT_EQ(rows(QStringLiteral("SELECT PBID FROM QB_1_1_DVZ_PARABIRIMLIST")).rows.size(), 2);
     auto* model = form.grdParaBirim->model();
+    EXPECT_EQ(model->insertRow(), 1);
     EXPECT_TRUE(model->setData(model->index(1, 1), QStringLiteral("USD")));
+    shell::settleNewRow(form.grdParaBirim);
+    EXPECT_EQ(rows(QStringLiteral("SELECT PBID FROM QB_1_1_DVZ_PARABIRIMLIST")).rows.size(), 2);
     EXPECT_EQ(rows(QStringLiteral("SELECT PARABIRIMID FROM QB_1_1_DVZ_PARABIRIMLIST ORDER BY PBID"))
                   .value(1, "PARABIRIMID")
                   .toString(),
               QStringLiteral("USD"));
     EXPECT_FALSE(shell::runNewItemRow(form.grdMail));
+}
+
+} // namespace
+
+namespace {
+
+// The currencies grid driven by its keys, with the settings form showing.
+class AyarlarGridKeys : public AyarlarTablolar {
+protected:
+    void SetUp() override {
+        AyarlarTablolar::SetUp();
+        addCurrency(QStringLiteral("TRY"), true, true, false);
+        form.show();
+        form.fnk_SayfaGoster(form.tabParaBirimleri);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        table = form.grdParaBirim->table();
+        table->setFocus();
+        table->setCurrentIndex(form.grdParaBirim->model()->index(0, 2)); // Adi
+    }
+
+    int storedCurrencies() {
+        return rows(QStringLiteral("SELECT PBID FROM QB_1_1_DVZ_PARABIRIMLIST")).rows.size();
+    }
+    QString storedName() {
+        return rows(QStringLiteral("SELECT ADI FROM QB_1_1_DVZ_PARABIRIMLIST ORDER BY PBID"))
+            .value(0, "ADI")
+            .toString();
+    }
+    // The editor of the current cell, opened as a click into it opens it.
+    QWidget* editCurrent() {
+        table->edit(table->currentIndex());
+        QWidget* editor = QApplication::focusWidget();
+        return editor != table ? editor : nullptr;
+    }
+
+    QTableView* table = nullptr;
+};
+
+TEST_F(AyarlarGridKeys, EscapeInACellEditorCancelsTheEditNotTheForm) {
+    QWidget* editor = editCurrent();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral(" yazildi"));
+    QTest::keyClick(editor, Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(storedName(), QStringLiteral("TRY adı"));
+    table->setCurrentIndex(form.grdParaBirim->model()->index(0, 3)); // leaving the cell stores nothing
+    QApplication::processEvents();
+    EXPECT_EQ(storedName(), QStringLiteral("TRY adı"));
+    EXPECT_EQ(form.grdParaBirim->model()->index(0, 2).data().toString(), QStringLiteral("TRY adı"));
+}
+
+TEST_F(AyarlarGridKeys, EnterInTheGridOrAFieldDoesNotPressUygula) {
+    bool applied = false;
+    QObject::connect(form.btnUygula, &QPushButton::clicked, [&] { applied = true; });
+    QWidget* editor = editCurrent();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End);
+    QTest::keyClicks(editor, QStringLiteral(" 2"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(storedName(), QStringLiteral("TRY adı 2")) << "Enter keeps what was typed";
+
+    QTest::keyClick(table, Qt::Key_Return);
+    QTest::keyClick(table, Qt::Key_Enter);
+    form.fnk_SayfaGoster(form.tabMail);
+    form.dbedtUNVAN->setFocus();
+    QTest::keyClick(form.dbedtUNVAN, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(applied);
+    EXPECT_TRUE(form.isVisible());
+    // The button itself still answers Enter.
+    form.btnUygula->setFocus();
+    QTest::keyClick(form.btnUygula, Qt::Key_Return);
+    EXPECT_TRUE(applied);
+}
+
+TEST_F(AyarlarGridKeys, ANewRowNobodyTypedIntoIsDroppedATypedOneIsKept) {
+    auto* model = form.grdParaBirim->model();
+    QTest::keyClick(table, Qt::Key_Insert);
+    EXPECT_EQ(model->rowCount(), 2) << "the new row is shown";
+    EXPECT_EQ(storedCurrencies(), 1) << "but not stored before it is typed into";
+    QTest::keyClick(table, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(storedCurrencies(), 1);
+    EXPECT_EQ(model->rowCount(), 1);
+    QTest::keyClick(table, Qt::Key_Down); // again on the last row: a new row, dropped again
+    QTest::keyClick(table, Qt::Key_Up);
+    QApplication::processEvents();
+    EXPECT_EQ(storedCurrencies(), 1);
+    EXPECT_EQ(model->rowCount(), 1);
+
+    QTest::keyClick(table, Qt::Key_Insert);
+    ASSERT_EQ(model->insertRow(), 1);
+    EXPECT_TRUE(model->setData(model->index(1, 1), QStringLiteral("USD")));
+    QTest::keyClick(table, Qt::Key_Down);
+    QApplication::processEvents();
+    EXPECT_EQ(storedCurrencies(), 2);
+    EXPECT_EQ(rows(QStringLiteral("SELECT PARABIRIMID FROM QB_1_1_DVZ_PARABIRIMLIST ORDER BY PBID"))
+                  .value(1, "PARABIRIMID")
+                  .toString(),
+              QStringLiteral("USD"));
 }
 
 } // namespace

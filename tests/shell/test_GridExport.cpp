@@ -12,6 +12,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,29 @@ TEST_F(GridExport, ExportsTheVisibleColumnsOfTheFilteredRowsInTheViewsOrder) {
     EXPECT_TRUE(query.filter().isEmpty());
     EXPECT_TRUE(query.sort().isEmpty());
     EXPECT_EQ(platform::db::datasetViewRows(query).size(), 4);
+}
+
+TEST_F(GridExport, TheFindPanelsTextNarrowsTheExportedRowsAndTheDialogsGrid) {
+    grid.showFindPanel();
+    grid.findPanel()->setText(QStringLiteral("oğlu")); // within the İzmir filter: one row
+    platform::report::ExportTable table;
+    int shown = -1;
+    exportWith([&](TFAktarGridForm& f) {
+        table = f.exportTable();
+        shown = f.AktarGridComp->model()->rowCount();
+    });
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows[0][1].toString(), "Doğan & Oğlu <Ltd>");
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(query.filtered());
+    EXPECT_EQ(platform::db::datasetViewRows(query).size(), 4);
+
+    // Without a grid filter the find alone narrows.
+    grid.model()->setFilterActive(false);
+    grid.findPanel()->setText(QStringLiteral("ankara"));
+    exportWith([&](TFAktarGridForm& f) { table = f.exportTable(); });
+    ASSERT_EQ(table.rows.size(), 1);
+    EXPECT_EQ(table.rows[0][1].toString(), "Şahin Gıda");
 }
 
 TEST_F(GridExport, CsvIsTheTurkishCodePageWithSeparatorsAndBreaksBlanked) {

@@ -546,6 +546,30 @@ TEST_F(Login, PasswordRenewalOpensAPlainWindowThatSendsNothing) {
     EXPECT_FALSE(shownText.contains("sifre123"));
 }
 
+TEST_F(Login, TheLoginIsOwnedByTheMainWindowAndThePasswordRenewalByTheLogin) {
+    addHashedUser("admin", "sifre123");
+    QWidget mainWindow; // the main window, up behind the login
+    mainWindow.setObjectName("frmAnaForm");
+    mainWindow.show();
+    QWindow* loginOwner = nullptr;
+    QWidget* renewalParent = nullptr;
+    bool renewalMinimizedOrLowered = true;
+    dialogs.onModal = [&](QDialog* d) {
+        if (d == login.get()) {
+            loginOwner = d->windowHandle() ? d->windowHandle()->transientParent() : nullptr;
+            login->btnSifreHatirlat();
+            return 0;
+        }
+        renewalParent = d->parentWidget();
+        renewalMinimizedOrLowered = d->windowState() & Qt::WindowMinimized;
+        return 1;
+    };
+    login->fnkLoginFormAc("KullaniciPanel");
+    EXPECT_EQ(loginOwner, mainWindow.windowHandle());
+    EXPECT_EQ(renewalParent, login.get());
+    EXPECT_FALSE(renewalMinimizedOrLowered);
+}
+
 TEST_F(Login, AddingUsersRefusesANameThatDiffersOnlyInCase) {
     addHashedUser("admin", "sifre123");
     addHashedUser("silinen", "sifre123", true, /*silindi=*/true);
