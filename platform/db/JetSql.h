@@ -30,11 +30,12 @@
 // the schema (two texts join), a text or parameter next to - * / MOD -> jet_number (a text that
 // is no number is the type mismatch, not 0), a divisor other than a non-zero number ->
 // jet_divisor ("Sıfıra bölme", not NULL), a / b -> a * 1.0 / b, a condition used as a value ->
-// -(condition) (True is -1), @@IDENTITY -> last_insert_rowid(), Access functions -> registered
+// -(condition) (True is -1; also a whole SELECT item, SET or VALUES value such as "A IS NULL",
+// "A IN (..)" or "A = 1 OR B = 2"; NULL stays NULL), @@IDENTITY -> last_insert_rowid(), Access functions -> registered
 // ones, UPDATE a INNER JOIN b ... SET -> UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE.
 // Not carried over (DbError): TOP n PERCENT, UPDATE with an outer join, ALTER COLUMN, ADD
-// CONSTRAINT. Still SQLite's meaning: a condition joined with AND/OR/NOT as a bare SELECT item
-// ("SELECT A AND B") gives 1 for True; MOD truncates its operands where Jet rounds them; a text
+// CONSTRAINT. Still SQLite's meaning: AND, OR and NOT between numbers other than -1/0 act on
+// their truth, not bit by bit; MOD truncates its operands where Jet rounds them; a text
 // in arithmetic is read as the Access functions read one ("1.234,5", or "12.5" as 12.5).
 
 #include "platform/db/JetRewriter.h"
