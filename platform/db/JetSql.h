@@ -17,7 +17,13 @@
 // wildcards of ADO (% _ [..] [!..]).
 //
 // Yes/No: declared "BIT NOT NULL ON CONFLICT REPLACE DEFAULT 0" (a NULL written becomes the
-// default) and watched by one trigger pair per table that turns any other non-zero into -1.
+// default). What an INSERT or UPDATE stores into one is -1/0 by the rewrite: a parameter is bound
+// as -1/0, a number literal folded, any other value wrapped in jet_yesno. Files of earlier builds
+// kept it by a trigger pair per table; upgradeYesNo() drops those once.
+//
+// Text width: a text stored into a column declared with a width (NVARCHAR(225)) that is longer is
+// refused with Jet's error and nothing is written: a parameter when it is bound, a literal by the
+// rewrite, any other value by jet_textfit.
 //
 // Dates: a result item that Jet types as a date is flagged in Plan::dateColumns; where Jet turns
 // a date into text (CStr, &, Len, Left, ...) the rewrite wraps it in jet_datetext, which writes
@@ -67,6 +73,8 @@ struct Plan {
     QList<bool> dateColumns;
     // The typed column each parameter goes into or is compared with (see Rewritten).
     QHash<QString, ParameterTarget> parameterTargets;
+    // False for DDL: its rewrite depends on the tables present and is made afresh each time.
+    bool kept = true;
 };
 
 // As rewrite(); the date typing reads the schema through db (null: only what the text shows).
@@ -80,9 +88,21 @@ Plan plan(sqlite3* db, const QString& accessSql);
 // value of its type: a typed column never stores text.
 Params typedParameters(const Plan& plan, const Params& params);
 
+// One parameter's value as typedParameters() binds it into its target: a text read by the
+// column's type, a number stored into a Yes/No column as true/false (bound -1/0). Throws DbError
+// for a text that is no value of its type or, stored into a text column, longer than its width.
+// True with `out` set when the value to bind differs from `value`.
+bool boundValue(const QVariant& value, const ParameterTarget& target, QVariant& out);
+
 // Registers the Access functions, the Turkish collation and the Turkish LIKE on a new handle. Call
 // it before the first statement: text columns are declared with the collation "JET_TR".
 void registerFunctions(sqlite3* db);
+
+// Files of earlier builds kept their Yes/No columns at -1/0 by triggers ("jet_bit_ins_<table>",
+// "jet_bit_upd_<table>"); the rewrite does it now, so they are dropped, all of them in one
+// savepoint with the "yesno" entry of __jet_meta. A read-only or busy file keeps its triggers
+// (they still store the right values) and is tried again on the next open.
+void upgradeYesNo(sqlite3* db);
 
 // Text indexes hold their rows in the collation's order: a file whose indexes were built under an
 // earlier order (its "collation" entry in __jet_meta) is reindexed once, and the entry updated.
