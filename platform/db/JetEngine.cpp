@@ -269,7 +269,9 @@ QMetaType::Type typeOfStored(sqlite3_stmt* stmt, int column, ReadAs readAs) {
     }
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name) {
+// lasting: the value outlives the statement's run (the caller's parameters), so a text is bound
+// in place; SQLite reads it before the bindings are cleared.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name, bool lasting = false) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);
@@ -324,6 +326,14 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
                                            static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
+        case QMetaType::QString:
+            if (lasting) {
+                const auto* text = static_cast<const QString*>(value.constData());
+                rc = sqlite3_bind_text16(stmt, index, text->utf16(), static_cast<int>(text->size() * 2),
+                                         SQLITE_STATIC);
+                break;
+            }
+            [[fallthrough]];
         default: {
             if (value.typeId() != QMetaType::QString && !value.canConvert<QString>())
                 throw DbError(QStringLiteral("Parametre %1 için desteklenmeyen değer türü: %2")
@@ -423,6 +433,8 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
         throw DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)").arg(path, message));
     }
     const auto closeHandle = [this] {
+        m_lastPlan = m_plans.end();
+        m_plans.clear();
         m_cache.clear();
         m_schemaStmt.reset();
         sqlite3_close_v2(m_db);
@@ -456,6 +468,7 @@ JetEngine::~JetEngine() {
         return;
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); // an open transaction is discarded
+    m_plans.clear();
     m_cache.clear();
     m_schemaStmt.reset();
     sqlite3_close_v2(m_db);
@@ -638,19 +651,38 @@ void JetEngine::bindSlots(sqlite3_stmt* stmt, const Params& params, KeptPlan& ke
             throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(slot.name));
         QVariant typed;
         const bool changed = slot.typed && jet::boundValue(*value, slot.target, typed);
-        bindValue(stmt, static_cast<int>(i) + 1, changed ? typed : *value, slot.name);
+        if (changed)
+            bindValue(stmt, static_cast<int>(i) + 1, typed, slot.name);
+        else
+            bindValue(stmt, static_cast<int>(i) + 1, *value, slot.name, true);
     }
 }
 
 void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
                        const QList<bool>* dateColumns, KeptPlan* kept) {
-    CacheNode node = takeStatement(text);
-    sqlite3_stmt* s = node.mapped().stmt.get();
-    struct Return { // the statement goes back to the cache however this ends
+    // A kept plan holds its statement, so a loop over one text finds it without a look-up.
+    StmtPtr held = kept ? std::move(kept->stmt) : StmtPtr();
+    CacheNode node;
+    if (!held)
+        node = takeStatement(text);
+    sqlite3_stmt* s = held ? held.get() : node.mapped().stmt.get();
+    struct Return { // the statement goes back however this ends
         JetEngine* engine;
         CacheNode& node;
-        ~Return() { engine->returnStatement(std::move(node)); }
-    } giveBack{this, node};
+        StmtPtr& held;
+        KeptPlan* kept;
+        ~Return() {
+            if (kept && !kept->stmt) {
+                if (!held)
+                    held = std::move(node.mapped().stmt);
+                sqlite3_reset(held.get());
+                sqlite3_clear_bindings(held.get());
+                kept->stmt = std::move(held);
+            } else if (!node.empty()) {
+                engine->returnStatement(std::move(node));
+            }
+        }
+    } giveBack{this, node, held, kept};
 
     if (kept)
         bindSlots(s, params, *kept);
@@ -669,6 +701,8 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
             field.name = QString::fromUtf8(sqlite3_column_name(s, c));
             const char* declared = sqlite3_column_decltype(s, c);
             field.type = typeFromDeclared(declared, &readAs[static_cast<size_t>(c)]);
+            if (field.type == QMetaType::QString) // editors stop at it; longer text is refused
+                field.width = jet::declaredWidth(QString::fromUtf8(declared));
             // a computed value has no declared type; the rewriter knows where Jet gives a date
             if (!declared && dateColumns && dateColumns->value(c)) {
                 field.type = QMetaType::QDateTime;
@@ -737,9 +771,11 @@ int JetEngine::schemaVersion() {
 
 JetEngine::KeptPlan* JetEngine::keptPlan(const QString& sql, jet::Plan& fresh) {
     const int schema = schemaVersion();
-    auto it = m_plans.find(sql);
+    auto it = m_lastPlan != m_plans.end() && m_lastPlan->first == sql ? m_lastPlan : m_plans.find(sql);
+    m_lastPlan = m_plans.end();
     if (it != m_plans.end() && it->second.schema == schema) {
         it->second.lastUse = ++m_useCounter;
+        m_lastPlan = it;
         return &it->second;
     }
     if (it == m_plans.end()) // the screens repeat their texts; each is checked once
@@ -763,7 +799,9 @@ JetEngine::KeptPlan* JetEngine::keptPlan(const QString& sql, jet::Plan& fresh) {
     kept.schema = schema;
     kept.bindings.clear();
     kept.bound = false;
+    kept.stmt.reset(); // the new rewrite may read differently
     kept.lastUse = ++m_useCounter;
+    m_lastPlan = it;
     return &kept;
 }
 

@@ -83,7 +83,12 @@ private:
         std::vector<Slot> bindings; // of its one statement, worked out when it first binds
         bool bound = false;
         quint64 lastUse = 0;
+        StmtPtr stmt; // its one statement, prepared, while no run holds it
     };
+    struct TextHash {
+        size_t operator()(const QString& text) const { return qHash(text); }
+    };
+    using Plans = std::unordered_map<QString, KeptPlan, TextHash>;
 
     // Runs every statement the rewriter makes of `sql`; rows (when wanted) are the last one's.
     void run(const QString& sql, const Params& params, RecordSet* rows, int* affected);
@@ -98,9 +103,6 @@ private:
     // SQLite's schema version; read again only where another connection could have changed it.
     int schemaVersion();
     void runPlain(const char* sql); // internal control statements, no parameters
-    struct TextHash {
-        size_t operator()(const QString& text) const { return qHash(text); }
-    };
     using Cache = std::unordered_map<QString, Cached, TextHash>; // prepared statements by text
     using CacheNode = Cache::node_type;
     CacheNode takeStatement(const QString& text);
@@ -116,7 +118,8 @@ private:
     mutable int m_depth = 0;
     Cache m_cache; // prepared statements by rewritten text
     // Rewrites by Access text; a text is in it only once found free of the engine's internals.
-    std::unordered_map<QString, KeptPlan, TextHash> m_plans;
+    Plans m_plans;
+    Plans::iterator m_lastPlan = m_plans.end(); // the one run last: a loop repeats one text
     StmtPtr m_schemaStmt; // PRAGMA schema_version
     int m_schema = 0;
     bool m_schemaKnown = false; // m_schema holds until the transaction ends or DDL runs

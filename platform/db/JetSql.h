@@ -6,8 +6,8 @@
 // Contract with the engine: a DATETIME column is declared with the type name "DATETIME" and holds a
 // day number (JetDate.h); a Yes/No column keeps the type name "BIT", is NOT NULL DEFAULT 0 and holds
 // 0 or -1. The engine converts by declared type when it reads rows back. ":NAME" parameters keep
-// their names (SQLite binds them by name); a text value going into a typed column is converted
-// first (typedParameters()).
+// their names; the engine finds each caller's value by name once per kept statement and then by
+// position; a value going into a typed column is converted first (boundValue()).
 //
 // Text comparison: every text column is declared COLLATE JET_TR (Turkish, case-insensitive,
 // accents weighing less than letters), so =, <, GROUP BY, DISTINCT, MIN/MAX and indexes on it
@@ -78,7 +78,8 @@ struct Plan {
 };
 
 // As rewrite(); the date typing reads the schema through db (null: only what the text shows).
-// Kept by text with the schema answers it used, so a changed or other schema is seen.
+// Kept by text with the schema answers it used, so a changed or other schema is seen. The engine
+// keeps its own plans per connection too and asks again only when SQLite's schema version moves.
 Plan plan(sqlite3* db, const QString& accessSql);
 
 // The parameters as the engine binds them: a text going into a DATETIME, FLOAT/money, INTEGER or

@@ -27,11 +27,21 @@ namespace platform::grid {
 
 namespace {
 
-// Paints cells without the focus rectangle when the options ask so.
+// Paints cells without the focus rectangle when the options ask so; a text editor stops at the
+// width of the field it edits, as the engine refuses longer text.
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(const GridOptions& options, QObject* parent)
         : QStyledItemDelegate(parent), m_options(options) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const auto* model = qobject_cast<const DatasetModel*>(index.model());
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && model && model->maxLength(index.column()) > 0)
+            line->setMaxLength(model->maxLength(index.column()));
+        return editor;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
