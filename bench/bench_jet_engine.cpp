@@ -302,8 +302,16 @@ void BM_SelectRatio(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// Raw SQLite with the page cache the engine opens its files with (JetEngine: 16 MB, so a bulk
+// change stays in memory until it commits): the share of the gap that is that setting.
+void fillRawWithEngineCache(sqlite3* db) {
+    check(sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr), db);
+    fillRaw(db);
+}
+
 void BM_InsertRatio(benchmark::State& state) {
     Ratio ratio;
+    Ratio::Side rawCache;
     bool engineFirst = true;
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -320,8 +328,16 @@ void BM_InsertRatio(benchmark::State& state) {
             ratio, engineFirst, [&] { fillThroughConnection(conn); }, [&] { fillRaw(db); });
         engineFirst = !engineFirst;
         sqlite3_close(db);
+        sqlite3* cached = openRaw(dir.filePath(QStringLiteral("c.db")));
+        check(sqlite3_exec(cached, kCreate, nullptr, nullptr, nullptr), cached);
+        const auto t0 = Clock::now();
+        fillRawWithEngineCache(cached);
+        rawCache.wall = std::min(rawCache.wall, std::chrono::duration<double>(Clock::now() - t0).count());
+        sqlite3_close(cached);
     }
     ratio.report(state);
+    state.counters["raw_engine_cache_ms"] = rawCache.wall * 1000;
+    state.counters["ratio_engine_cache"] = rawCache.wall > 0 ? ratio.engine.wall / rawCache.wall : 0;
 }
 
 } // namespace
