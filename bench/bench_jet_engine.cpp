@@ -1,5 +1,5 @@
 // The Jet engine against raw SQLite on the same statements: 100,000 parameterised inserts in one
-// transaction, then reading them all back. The gap is what Connection costs (rewrite, named binding,
+// transaction (the values made before the clock), then reading them all back. The gap is what Connection costs (rewrite, named binding,
 // typed rows, events). The two *Ratio benchmarks run both sides in each iteration, so one run gives
 // "ratio" = engine / raw under the same machine load: inserts through Connection against raw SQLite,
 // and opening a Query over all rows against raw SQLite reading them into QString, double and the
@@ -50,16 +50,42 @@ QString connStr(const QString& path) {
            QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
 }
 
+// The values of every row, made before the clock starts: both sides time only the inserts.
+struct Inputs {
+    std::vector<Params> params; // what a screen hands Connection
+    std::vector<QByteArray> texts;
+    std::vector<double> amounts;
+    std::vector<double> days;
+    std::vector<int> flags;
+};
+
+const Inputs& inputs() {
+    static const Inputs in = [] {
+        Inputs out;
+        out.params.reserve(kRows);
+        for (int i = 0; i < kRows; ++i) {
+            Params params;
+            params.set(QStringLiteral("ACIKLAMA"), rowText(i));
+            params.set(QStringLiteral("TUTAR"), i * 1.25);
+            params.set(QStringLiteral("TARIH"), kStart.addSecs(i * 60));
+            params.set(QStringLiteral("AKTIF"), i % 2 == 0);
+            out.params.push_back(params);
+            out.texts.push_back(rowText(i).toUtf8());
+            out.amounts.push_back(i * 1.25);
+            out.days.push_back(platform::db::jet::toDayNumber(kStart.addSecs(i * 60)));
+            out.flags.push_back(i % 2 == 0 ? -1 : 0);
+        }
+        return out;
+    }();
+    return in;
+}
+
 void fillThroughConnection(Connection& conn) {
+    const Inputs& in = inputs();
+    const QString sql = QString::fromLatin1(kInsert);
     conn.beginTransaction();
-    Params params;
-    for (int i = 0; i < kRows; ++i) {
-        params.set(QStringLiteral("ACIKLAMA"), rowText(i));
-        params.set(QStringLiteral("TUTAR"), i * 1.25);
-        params.set(QStringLiteral("TARIH"), kStart.addSecs(i * 60));
-        params.set(QStringLiteral("AKTIF"), i % 2 == 0);
-        conn.execute(QString::fromLatin1(kInsert), params);
-    }
+    for (const Params& params : in.params)
+        conn.execute(sql, params);
     conn.commit();
 }
 
@@ -71,15 +97,16 @@ void check(int rc, sqlite3* db) {
 }
 
 void fillRaw(sqlite3* db) {
+    const Inputs& in = inputs();
     check(sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), db);
     sqlite3_stmt* stmt = nullptr;
     check(sqlite3_prepare_v2(db, kInsert, -1, &stmt, nullptr), db);
     for (int i = 0; i < kRows; ++i) {
-        const QByteArray text = rowText(i).toUtf8();
+        const QByteArray& text = in.texts[static_cast<size_t>(i)];
         sqlite3_bind_text(stmt, 1, text.constData(), static_cast<int>(text.size()), SQLITE_TRANSIENT);
-        sqlite3_bind_double(stmt, 2, i * 1.25);
-        sqlite3_bind_double(stmt, 3, platform::db::jet::toDayNumber(kStart.addSecs(i * 60)));
-        sqlite3_bind_int(stmt, 4, i % 2 == 0 ? -1 : 0);
+        sqlite3_bind_double(stmt, 2, in.amounts[static_cast<size_t>(i)]);
+        sqlite3_bind_double(stmt, 3, in.days[static_cast<size_t>(i)]);
+        sqlite3_bind_int(stmt, 4, in.flags[static_cast<size_t>(i)]);
         check(sqlite3_step(stmt), db);
         sqlite3_reset(stmt);
     }
@@ -105,6 +132,7 @@ void BM_InsertThroughConnection(benchmark::State& state) {
         conn.setConnectionString(cs);
         conn.open();
         conn.execute(QString::fromLatin1(kCreate));
+        inputs();
         state.ResumeTiming();
         fillThroughConnection(conn);
     }
@@ -117,6 +145,7 @@ void BM_InsertRawSqlite(benchmark::State& state) {
         QTemporaryDir dir;
         sqlite3* db = openRaw(dir.filePath(QStringLiteral("b.db")));
         check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr), db);
+        inputs();
         state.ResumeTiming();
         fillRaw(db);
         state.PauseTiming();
@@ -273,8 +302,16 @@ void BM_SelectRatio(benchmark::State& state) {
     sqlite3_close(db);
 }
 
+// Raw SQLite with the page cache the engine opens its files with (JetEngine: 16 MB, so a bulk
+// change stays in memory until it commits): the share of the gap that is that setting.
+void fillRawWithEngineCache(sqlite3* db) {
+    check(sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr), db);
+    fillRaw(db);
+}
+
 void BM_InsertRatio(benchmark::State& state) {
     Ratio ratio;
+    Ratio::Side rawCache;
     bool engineFirst = true;
     for (auto _ : state) {
         QTemporaryDir dir;
@@ -286,12 +323,21 @@ void BM_InsertRatio(benchmark::State& state) {
         conn.execute(QString::fromLatin1(kCreate));
         sqlite3* db = openRaw(dir.filePath(QStringLiteral("b.db")));
         check(sqlite3_exec(db, kCreate, nullptr, nullptr, nullptr), db);
+        inputs();
         timeBoth(
             ratio, engineFirst, [&] { fillThroughConnection(conn); }, [&] { fillRaw(db); });
         engineFirst = !engineFirst;
         sqlite3_close(db);
+        sqlite3* cached = openRaw(dir.filePath(QStringLiteral("c.db")));
+        check(sqlite3_exec(cached, kCreate, nullptr, nullptr, nullptr), cached);
+        const auto t0 = Clock::now();
+        fillRawWithEngineCache(cached);
+        rawCache.wall = std::min(rawCache.wall, std::chrono::duration<double>(Clock::now() - t0).count());
+        sqlite3_close(cached);
     }
     ratio.report(state);
+    state.counters["raw_engine_cache_ms"] = rawCache.wall * 1000;
+    state.counters["ratio_engine_cache"] = rawCache.wall > 0 ? ratio.engine.wall / rawCache.wall : 0;
 }
 
 } // namespace

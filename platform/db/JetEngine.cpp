@@ -43,8 +43,8 @@ int busyHandler(void*, int attempt) {
     return 1;
 }
 
-constexpr int kCacheCapacity = 64; // prepared statements kept per connection
-constexpr int kCheckedTextsCapacity = 1024;
+constexpr int kCacheCapacity = 64;  // prepared statements kept per connection
+constexpr int kPlanCapacity = 256;  // rewrites kept per connection
 constexpr int kPbkdf2Iterations = 50000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
@@ -287,7 +287,9 @@ QMetaType::Type typeOfStored(sqlite3_stmt* stmt, int column, ReadAs readAs) {
     }
 }
 
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name) {
+// lasting: the value outlives the statement's run (the caller's parameters), so a text is bound
+// in place; SQLite reads it before the bindings are cleared.
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name, bool lasting = false) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);
@@ -342,6 +344,14 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
                                            static_cast<sqlite3_uint64>(bytes.size()), SQLITE_TRANSIENT);
             break;
         }
+        case QMetaType::QString:
+            if (lasting) {
+                const auto* text = static_cast<const QString*>(value.constData());
+                rc = sqlite3_bind_text16(stmt, index, text->utf16(), static_cast<int>(text->size() * 2),
+                                         SQLITE_STATIC);
+                break;
+            }
+            [[fallthrough]];
         default: {
             if (value.typeId() != QMetaType::QString && !value.canConvert<QString>())
                 throw DbError(QStringLiteral("Parametre %1 için desteklenmeyen değer türü: %2")
@@ -445,7 +455,10 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
         throw DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)").arg(path, message));
     }
     const auto closeHandle = [this] {
+        m_lastPlan = m_plans.end();
+        m_plans.clear();
         m_cache.clear();
+        m_schemaStmt.reset();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     };
@@ -469,6 +482,7 @@ JetEngine::JetEngine(const QString& path, const QString& password) : m_path(path
         throw;
     }
     jet::refreshTextIndexes(m_db); // only once the password is right
+    jet::upgradeYesNo(m_db);
 }
 
 JetEngine::~JetEngine() {
@@ -476,7 +490,9 @@ JetEngine::~JetEngine() {
         return;
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); // an open transaction is discarded
+    m_plans.clear();
     m_cache.clear();
+    m_schemaStmt.reset();
     sqlite3_close_v2(m_db);
 }
 
@@ -629,17 +645,71 @@ void JetEngine::returnStatement(CacheNode node) {
     m_cache.insert(std::move(node)); // a copy made by a nested run is finalized instead
 }
 
+void JetEngine::bindSlots(sqlite3_stmt* stmt, const Params& params, KeptPlan& kept) {
+    if (!kept.bound) {
+        kept.bindings.clear();
+        const int count = sqlite3_bind_parameter_count(stmt);
+        for (int i = 1; i <= count; ++i) {
+            const char* raw = sqlite3_bind_parameter_name(stmt, i);
+            if (!raw || raw[0] == '?')
+                throw DbError(QStringLiteral("SQL ifadesinde adsız parametre (?) var; parametreler :AD "
+                                             "biçiminde yazılmalı."));
+            Slot slot;
+            slot.name = QString::fromUtf8(raw);
+            const auto target = kept.plan.parameterTargets.constFind(slot.name.mid(1).toUpper());
+            if (target != kept.plan.parameterTargets.constEnd()) {
+                slot.typed = true;
+                slot.target = target.value();
+            }
+            kept.bindings.push_back(std::move(slot));
+        }
+        kept.bound = true;
+    }
+    for (size_t i = 0; i < kept.bindings.size(); ++i) {
+        Slot& slot = kept.bindings[i];
+        // ":ID", "@ID" and "$ID" all name ID
+        const QVariant* value = params.find(QStringView(slot.name).mid(1), slot.hint);
+        if (!value)
+            throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(slot.name));
+        QVariant typed;
+        const bool changed = slot.typed && jet::boundValue(*value, slot.target, typed);
+        if (changed)
+            bindValue(stmt, static_cast<int>(i) + 1, typed, slot.name);
+        else
+            bindValue(stmt, static_cast<int>(i) + 1, *value, slot.name, true);
+    }
+}
+
 void JetEngine::runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
-                       const QList<bool>* dateColumns) {
-    CacheNode node = takeStatement(text);
-    sqlite3_stmt* s = node.mapped().stmt.get();
-    struct Return { // the statement goes back to the cache however this ends
+                       const QList<bool>* dateColumns, KeptPlan* kept) {
+    // A kept plan holds its statement, so a loop over one text finds it without a look-up.
+    StmtPtr held = kept ? std::move(kept->stmt) : StmtPtr();
+    CacheNode node;
+    if (!held)
+        node = takeStatement(text);
+    sqlite3_stmt* s = held ? held.get() : node.mapped().stmt.get();
+    struct Return { // the statement goes back however this ends
         JetEngine* engine;
         CacheNode& node;
-        ~Return() { engine->returnStatement(std::move(node)); }
-    } giveBack{this, node};
+        StmtPtr& held;
+        KeptPlan* kept;
+        ~Return() {
+            if (kept && !kept->stmt) {
+                if (!held)
+                    held = std::move(node.mapped().stmt);
+                sqlite3_reset(held.get());
+                sqlite3_clear_bindings(held.get());
+                kept->stmt = std::move(held);
+            } else if (!node.empty()) {
+                engine->returnStatement(std::move(node));
+            }
+        }
+    } giveBack{this, node, held, kept};
 
-    bindParams(s, params);
+    if (kept)
+        bindSlots(s, params, *kept);
+    else
+        bindParams(s, params);
 
     const int columns = sqlite3_column_count(s);
     std::vector<ReadAs> readAs(static_cast<size_t>(columns), ReadAs::Natural);
@@ -653,6 +723,8 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
             field.name = QString::fromUtf8(sqlite3_column_name(s, c));
             const char* declared = sqlite3_column_decltype(s, c);
             field.type = typeFromDeclared(declared, &readAs[static_cast<size_t>(c)]);
+            if (field.type == QMetaType::QString) // editors stop at it; longer text is refused
+                field.width = jet::declaredWidth(QString::fromUtf8(declared));
             // a computed value has no declared type; the rewriter knows where Jet gives a date
             if (!declared && dateColumns && dateColumns->value(c)) {
                 field.type = QMetaType::QDateTime;
@@ -690,25 +762,92 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
             sqlite3_total_changes64(m_db) != totalBefore ? static_cast<int>(sqlite3_changes64(m_db)) : 0;
 }
 
+int JetEngine::schemaVersion() {
+    // Inside our own transaction (BEGIN IMMEDIATE holds the write lock) no other connection can
+    // change the schema, so one read serves until it ends or DDL runs here.
+    if (m_schemaKnown && m_depth > 0 && !sqlite3_get_autocommit(m_db))
+        return m_schema;
+    if (!m_schemaStmt) {
+        sqlite3_stmt* raw = nullptr;
+        if (sqlite3_prepare_v3(m_db, "PRAGMA schema_version", -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr) !=
+            SQLITE_OK)
+            fail(sqlite3_extended_errcode(m_db));
+        m_schemaStmt.reset(raw);
+    }
+    const int rc = sqlite3_step(m_schemaStmt.get());
+    if (rc != SQLITE_ROW) {
+        sqlite3_reset(m_schemaStmt.get());
+        fail(rc);
+    }
+    const int version = sqlite3_column_int(m_schemaStmt.get(), 0);
+    sqlite3_reset(m_schemaStmt.get());
+    if (version != m_schema) {
+        // Another connection changed it: a statement that reads the schema table makes SQLite
+        // load the new schema, which the rewrite's column look-ups read.
+        runPlain("SELECT 1 FROM sqlite_master LIMIT 1");
+    }
+    m_schema = version;
+    m_schemaKnown = true;
+    return m_schema;
+}
+
+JetEngine::KeptPlan* JetEngine::keptPlan(const QString& sql, jet::Plan& fresh) {
+    const int schema = schemaVersion();
+    auto it = m_lastPlan != m_plans.end() && m_lastPlan->first == sql ? m_lastPlan : m_plans.find(sql);
+    m_lastPlan = m_plans.end();
+    if (it != m_plans.end() && it->second.schema == schema) {
+        it->second.lastUse = ++m_useCounter;
+        m_lastPlan = it;
+        return &it->second;
+    }
+    if (it == m_plans.end()) // the screens repeat their texts; each is checked once
+        refuseEngineInternals(sql);
+    fresh = jet::plan(m_db, sql); // the shared rewrite, checked against this handle's schema
+    if (!fresh.kept)
+        return nullptr;
+    if (it == m_plans.end()) {
+        if (m_plans.size() >= kPlanCapacity) {
+            auto oldest = m_plans.begin();
+            for (auto o = m_plans.begin(); o != m_plans.end(); ++o) {
+                if (o->second.lastUse < oldest->second.lastUse)
+                    oldest = o;
+            }
+            m_plans.erase(oldest);
+        }
+        it = m_plans.emplace(sql, KeptPlan{}).first;
+    }
+    KeptPlan& kept = it->second;
+    kept.plan = std::move(fresh);
+    kept.schema = schema;
+    kept.bindings.clear();
+    kept.bound = false;
+    kept.stmt.reset(); // the new rewrite may read differently
+    kept.lastUse = ++m_useCounter;
+    m_lastPlan = it;
+    return &kept;
+}
+
 void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, int* affected) {
     if (!m_db)
         throw DbError(QStringLiteral("Veritabanı bağlantısı açık değil."));
-    if (!m_checkedTexts.contains(sql)) { // the screens repeat their texts; each is checked once
-        refuseEngineInternals(sql);
-        if (m_checkedTexts.size() >= kCheckedTextsCapacity)
-            m_checkedTexts.clear();
-        m_checkedTexts.insert(sql);
-    }
-    const jet::Plan plan = jet::plan(m_db, sql);
-    const Params bound = jet::typedParameters(plan, params); // texts going into typed columns
+    jet::Plan fresh;
+    KeptPlan* kept = keptPlan(sql, fresh);
+    const jet::Plan& plan = kept ? kept->plan : fresh;
     const QStringList& statements = plan.statements;
     if (statements.isEmpty())
         throw DbError(QStringLiteral("SQL ifadesi boş."));
+    if (!kept)
+        m_schemaKnown = false; // DDL: the schema version moves
     if (statements.size() == 1) {
-        runOne(statements.front(), bound, rows, affected, &plan.dateColumns);
+        if (kept) {
+            runOne(statements.front(), params, rows, affected, &plan.dateColumns, kept);
+        } else {
+            runOne(statements.front(), jet::typedParameters(plan, params), rows, affected, &plan.dateColumns);
+        }
         return;
     }
     // Several statements carry one Access statement (a table rebuild): all of them or none.
+    const Params bound = jet::typedParameters(plan, params); // texts going into typed columns
     runPlain("SAVEPOINT pendra_statement");
     try {
         for (qsizetype i = 0; i < statements.size(); ++i) {
@@ -761,6 +900,7 @@ int JetEngine::transactionDepth() const {
 
 void JetEngine::beginTransaction() {
     syncTransactionDepth();
+    m_schemaKnown = false; // read again under the lock
     if (m_depth == 0)
         runPlain("BEGIN IMMEDIATE"); // take the write lock now: no deadlock between two writers later
     else
@@ -772,6 +912,7 @@ void JetEngine::commit() {
     syncTransactionDepth();
     if (m_depth == 0)
         throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
+    m_schemaKnown = false;
     if (m_depth == 1)
         runPlain("COMMIT");
     else
@@ -783,6 +924,7 @@ void JetEngine::rollback() {
     syncTransactionDepth();
     if (m_depth == 0)
         throw DbError(QStringLiteral("Açık bir veritabanı işlemi (transaction) yok."));
+    m_schemaKnown = false; // a rolled-back DDL puts the old schema back
     if (m_depth == 1) {
         runPlain("ROLLBACK");
     } else {

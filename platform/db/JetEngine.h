@@ -11,6 +11,7 @@
 // nor name the verifier table: DbError. The engine's own catalogue reads take a private path.
 
 #include "platform/db/Engine.h"
+#include "platform/db/JetSql.h"
 
 #include <QHash>
 #include <QList>
@@ -19,6 +20,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -69,15 +71,40 @@ private:
         quint64 lastUse = 0;
     };
 
-    // Runs every statement the rewriter makes of `sql`; rows (when wanted) are the last one's.
-    void run(const QString& sql, const Params& params, RecordSet* rows, int* affected);
-    // dateColumns: result columns that read as dates where SQLite has no declared type for them.
-    void runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
-                const QList<bool>* dateColumns = nullptr);
-    void runPlain(const char* sql); // internal control statements, no parameters
+    // One parameter of a kept plan's statement, in the statement's order.
+    struct Slot {
+        QString name;       // as the statement spells it (":ID")
+        qsizetype hint = -1; // where the caller's parameters held it last time (Params::find)
+        bool typed = false;  // has a target column
+        jet::ParameterTarget target;
+    };
+    // A rewrite kept for this handle, checked against the schema when the schema changes.
+    struct KeptPlan {
+        jet::Plan plan;
+        int schema = 0;           // the schema version it was checked against
+        std::vector<Slot> bindings; // of its one statement, worked out when it first binds
+        bool bound = false;
+        quint64 lastUse = 0;
+        StmtPtr stmt; // its one statement, prepared, while no run holds it
+    };
     struct TextHash {
         size_t operator()(const QString& text) const { return qHash(text); }
     };
+    using Plans = std::unordered_map<QString, KeptPlan, TextHash>;
+
+    // Runs every statement the rewriter makes of `sql`; rows (when wanted) are the last one's.
+    void run(const QString& sql, const Params& params, RecordSet* rows, int* affected);
+    // dateColumns: result columns that read as dates where SQLite has no declared type for them.
+    // kept: the plan whose one statement this is; its parameters bind by position and are typed
+    // by their targets (otherwise by name, as given).
+    void runOne(const QString& text, const Params& params, RecordSet* rows, int* affected,
+                const QList<bool>* dateColumns = nullptr, KeptPlan* kept = nullptr);
+    void bindSlots(sqlite3_stmt* stmt, const Params& params, KeptPlan& kept);
+    // The rewrite of `sql` for this handle: kept ones are looked up, others made afresh into `fresh`.
+    KeptPlan* keptPlan(const QString& sql, jet::Plan& fresh);
+    // SQLite's schema version; read again only where another connection could have changed it.
+    int schemaVersion();
+    void runPlain(const char* sql); // internal control statements, no parameters
     using Cache = std::unordered_map<QString, Cached, TextHash>; // prepared statements by text
     using CacheNode = Cache::node_type;
     CacheNode takeStatement(const QString& text);
@@ -91,8 +118,13 @@ private:
     sqlite3* m_db = nullptr;
     QString m_path;
     mutable int m_depth = 0;
-    Cache m_cache;                // prepared statements by rewritten text
-    QSet<QString> m_checkedTexts; // statement texts already found free of the engine's internals
+    Cache m_cache; // prepared statements by rewritten text
+    // Rewrites by Access text; a text is in it only once found free of the engine's internals.
+    Plans m_plans;
+    Plans::iterator m_lastPlan = m_plans.end(); // the one run last: a loop repeats one text
+    StmtPtr m_schemaStmt; // PRAGMA schema_version
+    int m_schema = 0;
+    bool m_schemaKnown = false; // m_schema holds until the transaction ends or DDL runs
     quint64 m_useCounter = 0;
 };
 

@@ -33,17 +33,17 @@ void checkNesting(const TokenList& tokens, const QString& sql) {
 
 } // namespace
 
-int Statement::probe(const QString& table, const QString& column) {
+int Statement::probe(const QString& table, const QString& column, bool width) {
     for (const SchemaProbe& p : probes) {
-        if (sameName(p.table, table) && sameName(p.column, column))
+        if (p.width == width && sameName(p.table, table) && sameName(p.column, column))
             return p.answer;
     }
-    const int answer = probeSchema(db, table, column);
-    probes.append({table, column, answer});
+    const int answer = probeSchema(db, table, column, width);
+    probes.append({table, column, answer, width});
     return answer;
 }
 
-int probeSchema(sqlite3* db, const QString& table, const QString& column) {
+int probeSchema(sqlite3* db, const QString& table, const QString& column, bool width) {
     if (!db)
         return kNoSchema;
     if (column.isEmpty()) {
@@ -64,7 +64,44 @@ int probeSchema(sqlite3* db, const QString& table, const QString& column) {
     if (sqlite3_table_column_metadata(db, nullptr, table.toUtf8().constData(), column.toUtf8().constData(),
                                       &declared, nullptr, nullptr, nullptr, nullptr) != SQLITE_OK)
         return kAbsent;
-    return columnKind(QString::fromUtf8(declared ? declared : ""));
+    const QString type = QString::fromUtf8(declared ? declared : "");
+    if (width)
+        return columnKind(type) == kTextColumn ? declaredWidth(type) : 0;
+    return columnKind(type);
+}
+
+QStringList tableColumnNames(sqlite3* db, const QString& table) {
+    QStringList out;
+    if (!db)
+        return out;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info(?1) ORDER BY cid", -1, &stmt, nullptr) ==
+        SQLITE_OK) {
+        const QByteArray name = table.toUtf8();
+        sqlite3_bind_text(stmt, 1, name.constData(), static_cast<int>(name.size()), SQLITE_TRANSIENT);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    return out;
+}
+
+int declaredWidth(const QString& declaredType) {
+    const qsizetype open = declaredType.indexOf(QLatin1Char('('));
+    const qsizetype close = declaredType.indexOf(QLatin1Char(')'), open + 1);
+    if (open < 0 || close < 0)
+        return 0;
+    bool ok = false;
+    const int width = QStringView(declaredType).mid(open + 1, close - open - 1).trimmed().toInt(&ok);
+    return ok && width > 0 ? width : 0;
+}
+
+QString textTooLongMessage(const QString& column, int width, qsizetype length) {
+    return QStringLiteral("'%1' alanına en çok %2 karakter yazılabilir; verilen metin %3 karakter. Metni "
+                          "kısaltın.")
+        .arg(column)
+        .arg(width)
+        .arg(length);
 }
 
 int columnKind(const QString& declaredType) {

@@ -18,6 +18,7 @@ struct SchemaProbe {
     QString table;
     QString column; // empty: the table's column count
     int answer = 0;
+    bool width = false; // the answer is the declared width of a text column (0: none)
     bool operator==(const SchemaProbe&) const = default;
 };
 
@@ -35,12 +36,22 @@ constexpr int kYesNoColumn = 5;
 // The kind of a declared column type ("NVARCHAR(50)" is kTextColumn).
 int columnKind(const QString& declaredType);
 
-int probeSchema(sqlite3* db, const QString& table, const QString& column);
+int probeSchema(sqlite3* db, const QString& table, const QString& column, bool width = false);
 
-// A typed column a parameter goes into; kind is one of the column kinds above.
+// The declared width of a text type ("NVARCHAR(225)" is 225); 0 when it declares none.
+int declaredWidth(const QString& declaredType);
+
+// Jet's refusal of a text longer than its column, naming the column.
+QString textTooLongMessage(const QString& column, int width, qsizetype length);
+
+// A typed column a parameter goes into; kind is one of the column kinds above. written: the
+// parameter is the value stored into the column (not only compared with it), so a Yes/No value
+// is stored as -1/0 and a text must fit the column's width (0: any length).
 struct ParameterTarget {
     int kind = kPlainColumn;
     QString column;
+    bool written = false;
+    int width = 0;
     bool operator==(const ParameterTarget&) const = default;
 };
 

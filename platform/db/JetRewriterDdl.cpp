@@ -79,7 +79,6 @@ struct ColumnDef {
     QString name;
     QString sql; // the SQLite definition
     bool identity = false;
-    bool bit = false;
     bool needsRebuild = false; // SQLite's ADD COLUMN cannot take it
     qint64 seed = 1;
 };
@@ -307,7 +306,6 @@ ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const
     QString out = nameText + QLatin1Char(' ') + typeSql;
     if (kind == Bit) {
         // Yes/No is never NULL in Jet: a NULL written to it becomes the default, and true is -1.
-        def.bit = true;
         bool isTrue = false;
         if (!defaultSql.isEmpty()) {
             bool ok = false;
@@ -340,38 +338,12 @@ ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const
     return def;
 }
 
-// Keeps the Yes/No columns of a table at 0 / -1 whatever a statement writes (Jet stores any
-// non-zero as -1). One trigger pair per table, recreated when its Yes/No columns change.
-QStringList bitTriggers(const QString& table, const QStringList& bitColumns) {
-    const QString ins = QStringLiteral("[jet_bit_ins_%1]").arg(table);
-    const QString upd = QStringLiteral("[jet_bit_upd_%1]").arg(table);
-    QStringList out{QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(ins),
-                    QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(upd)};
-    if (bitColumns.isEmpty())
-        return out;
-    QStringList when, set, of;
-    for (const QString& c : bitColumns) {
-        const QString q = QLatin1Char('[') + c + QLatin1Char(']');
-        when << QStringLiteral("NEW.%1 NOT IN (0,-1)").arg(q);
-        set << QStringLiteral("%1 = CASE WHEN %1 = 0 OR lower(%1) = 'false' THEN 0 ELSE -1 END").arg(q);
-        of << q;
-    }
-    const QString body = QStringLiteral(" WHEN %1 BEGIN UPDATE [%2] SET %3 WHERE rowid = NEW.rowid; END")
-                             .arg(when.join(QStringLiteral(" OR ")), table, set.join(QStringLiteral(", ")));
-    out << QStringLiteral("CREATE TRIGGER %1 AFTER INSERT ON [%2]").arg(ins, table) + body;
-    out << QStringLiteral("CREATE TRIGGER %1 AFTER UPDATE OF %2 ON [%3]")
-                   .arg(upd, of.join(QLatin1Char(',')), table) +
-               body;
-    return out;
-}
-
-QStringList bitColumnsOf(const QList<Column>& cols) {
-    QStringList out;
-    for (const Column& c : cols) {
-        if (c.type == QLatin1String("BIT"))
-            out << c.name;
-    }
-    return out;
+// Files of earlier builds keep a table's Yes/No columns at -1/0 by a trigger pair until they are
+// upgraded on open (upgradeYesNo); a DDL statement on a table drops them first, as they name the
+// table's columns.
+QStringList dropBitTriggers(const QString& table) {
+    return {QStringLiteral("DROP TRIGGER IF EXISTS [jet_bit_ins_%1]").arg(table),
+            QStringLiteral("DROP TRIGGER IF EXISTS [jet_bit_upd_%1]").arg(table)};
 }
 
 class DdlRewrite {
@@ -395,7 +367,7 @@ public:
         if (close >= m_tokens.size())
             syntax(QStringLiteral("kapanmamış parantez"), m_statement.sql);
 
-        QStringList defs, bits;
+        QStringList defs;
         QList<ColumnDef> identities;
         QList<QPair<qsizetype, qsizetype>> constraints;
         QSet<QString> seen;
@@ -411,8 +383,6 @@ public:
                 throw DbError(QStringLiteral("'%1' alanı tanımda iki kez geçiyor.").arg(def.name));
             seen.insert(def.name.toUpper());
             defs << def.sql;
-            if (def.bit)
-                bits << def.name;
             if (def.identity)
                 identities << def;
         }
@@ -434,8 +404,6 @@ public:
             QStringLiteral("CREATE TABLE %1 (%2)").arg(m_tokens[2].text, defs.join(QStringLiteral(", ")))};
         if (!identities.isEmpty() && identities[0].seed > 1)
             out << seedStatement(table, identities[0].seed);
-        if (!bits.isEmpty())
-            out << bitTriggers(table, bits).mid(2);
         return {out, false};
     }
 
@@ -474,18 +442,12 @@ public:
                 unsupported(QStringLiteral("ALTER TABLE ... DROP CONSTRAINT"), m_statement.sql);
             const QString col = bareName(m_tokens[i]);
             bool found = false;
-            QStringList bits;
-            for (const Column& c : existing) {
-                if (sameName(c.name, col))
-                    found = true;
-                else if (c.type == QLatin1String("BIT"))
-                    bits << c.name;
-            }
+            for (const Column& c : existing)
+                found = found || sameName(c.name, col);
             if (!found)
                 throw DbError(QStringLiteral("'%1' tablosunda '%2' alanı yok.").arg(stored, col));
-            QStringList out = bitTriggers(stored, {}).mid(0, 2);
+            QStringList out = dropBitTriggers(stored);
             out << QStringLiteral("ALTER TABLE [%1] DROP COLUMN [%2]").arg(stored, col);
-            out << bitTriggers(stored, bits).mid(2);
             return {out, false};
         }
         if (verb.isWord("ALTER"))
@@ -513,12 +475,9 @@ public:
 
         bool rebuild = false;
         int identities = 0;
-        QStringList bits = bitColumnsOf(existing);
         for (const ColumnDef& d : defs) {
             rebuild = rebuild || d.needsRebuild;
             identities += d.identity ? 1 : 0;
-            if (d.bit)
-                bits << d.name;
         }
         if (identities > 1)
             unsupported(QStringLiteral("birden çok sayaç alanı"), m_statement.sql);
@@ -537,34 +496,24 @@ public:
             for (const ColumnDef& d : defs)
                 out << QStringLiteral("ALTER TABLE [%1] ADD COLUMN %2").arg(stored, d.sql);
         }
-        bool anyBit = false;
-        for (const ColumnDef& d : defs)
-            anyBit = anyBit || d.bit;
-        if (anyBit || rebuild)
-            out << bitTriggers(stored, bits);
         return {out, false};
     }
 
     // ALTER COLUMN gives a column its type and default as Jet does; SQLite cannot change a column
-    // in place, so the table is copied with the new definition (rows, key counter, indexes and the
-    // Yes/No triggers kept, all in the engine's one savepoint). A column that has the definition
+    // in place, so the table is copied with the new definition (rows, key counter and indexes
+    // kept, all in the engine's one savepoint). A column that has the definition
     // already is left alone, so an upgrade may repeat the statement at no cost.
     Rewritten alterColumn(const QString& stored, const QList<Column>& existing) {
         const ColumnDef def = mapColumn(m_tokens, 4, m_tokens.size(), m_statement.sql);
         const Column* column = nullptr;
-        QStringList bits;
         for (const Column& c : existing) {
             if (sameName(c.name, def.name))
                 column = &c;
-            else if (c.type == QLatin1String("BIT"))
-                bits << c.name;
         }
         if (column == nullptr)
             throw DbError(QStringLiteral("'%1' tablosunda '%2' alanı yok.").arg(stored, def.name));
         if (column->primaryKey || def.identity)
             unsupported(QStringLiteral("ALTER COLUMN ile sayaç ya da birincil anahtar"), m_statement.sql);
-        if (def.bit)
-            bits << def.name;
         const TokenList old = tokenize(tableSql(m_statement.db, stored));
         for (qsizetype k = 0; k < old.size(); ++k) {
             if (!old[k].isSymbol("("))
@@ -577,9 +526,7 @@ public:
             }
             break;
         }
-        QStringList out = rebuildStatements(stored, existing, {}, &def);
-        out << bitTriggers(stored, bits);
-        return {out, false};
+        return {rebuildStatements(stored, existing, {}, &def), false};
     }
 
     // A column SQLite cannot add in place (an identity key above all) is added by copying the

@@ -151,7 +151,7 @@ public:
                 return true;
         }
         return token.isWord("LIKE") || token.isWord("IS") || token.isWord("BETWEEN") || token.isWord("AND") ||
-               token.isWord("OR") || token.isWord("NOT");
+               token.isWord("OR") || token.isWord("NOT") || token.isWord("IN") || token.isWord("EXISTS");
     }
 
     static bool takesValue(const Token& token) {
@@ -180,22 +180,41 @@ public:
         return false;
     }
 
-    // "SELECT A = B": a result item that is a comparison is a value too.
+    // [a, e) is a value of its own: when it is a condition at its top level, -(condition).
+    void negateCondition(qsizetype a, qsizetype e) {
+        if (a >= e || !decidesAtTop(a, e, false))
+            return;
+        m_tokens.insert(e, symbolToken(")", false));
+        const bool space = m_tokens[a].spaceBefore;
+        m_tokens[a].spaceBefore = false;
+        m_tokens.insert(a, symbolToken("(", false));
+        m_tokens.insert(a, symbolToken("-", space));
+    }
+
+    // Conditions that are whole values: the items of a SELECT ("SELECT A IS NULL"), the values of
+    // an UPDATE's SET and of an INSERT's VALUES. Their operands may already carry a minus
+    // ("-(A = 1) OR (B = 2)"): SQLite's OR and AND still give 1, so the whole gets one too.
     void conditionItems() {
         for (qsizetype i = m_tokens.size() - 1; i >= 0; --i) {
-            if (!m_tokens[i].isWord("SELECT"))
-                continue;
-            const QList<SelectItem> items = selectItems(m_tokens, i);
-            for (qsizetype n = items.size() - 1; n >= 0; --n) {
-                const auto [a, e] = std::pair{items[n].from, items[n].to};
-                const bool compares = decidesAtTop(a, e, true);
-                if (!compares)
-                    continue;
-                m_tokens.insert(e, symbolToken(")", false));
-                const bool space = m_tokens[a].spaceBefore;
-                m_tokens[a].spaceBefore = false;
-                m_tokens.insert(a, symbolToken("(", false));
-                m_tokens.insert(a, symbolToken("-", space));
+            const Token& tok = m_tokens[i];
+            if (tok.isWord("SELECT")) {
+                const QList<SelectItem> items = selectItems(m_tokens, i);
+                for (qsizetype n = items.size() - 1; n >= 0; --n)
+                    negateCondition(items[n].from, items[n].to);
+            } else if (tok.isWord("VALUES") && i + 1 < m_tokens.size() && m_tokens[i + 1].isSymbol("(")) {
+                const QList<TokenRange> parts = splitTop(m_tokens, i + 2, closeParen(m_tokens, i + 1));
+                for (qsizetype n = parts.size() - 1; n >= 0; --n)
+                    negateCondition(parts[n].first, parts[n].second);
+            } else if (tok.isWord("SET") && i > 0 && m_tokens[0].isWord("UPDATE")) {
+                const qsizetype whereAt = findTopWord(m_tokens, i + 1, m_tokens.size(), "WHERE");
+                const QList<TokenRange> parts =
+                    splitTop(m_tokens, i + 1, whereAt < 0 ? m_tokens.size() : whereAt);
+                for (qsizetype n = parts.size() - 1; n >= 0; --n) {
+                    const qsizetype eq = findTop(m_tokens, parts[n].first, parts[n].second,
+                                                 [&](qsizetype k) { return m_tokens[k].isSymbol("="); });
+                    if (eq >= 0)
+                        negateCondition(eq + 1, parts[n].second);
+                }
             }
         }
     }

@@ -9,6 +9,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 struct sqlite3;
 
@@ -23,8 +24,11 @@ struct Statement {
     QHash<QString, ParameterTarget> parameterTargets;
 
     // probeSchema(), asked once per table and column.
-    int probe(const QString& table, const QString& column);
+    int probe(const QString& table, const QString& column, bool width = false);
 };
+
+// The columns of a table in their order (JetRewriter.cpp); empty without a handle.
+QStringList tableColumnNames(sqlite3* db, const QString& table);
 
 // DDL (JetRewriterDdl.cpp): CREATE and ALTER TABLE with Jet's types, the Yes/No triggers and the
 // table rebuild; other DDL with Jet's extra clauses dropped.

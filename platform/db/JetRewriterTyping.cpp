@@ -854,13 +854,19 @@ public:
                     meetColumn(item.first, kind, column);
             }
         }
-        insertTargets();
+        writeTargets();
     }
 
-    // INSERT INTO t (a, b) VALUES (:A, :B): each value meets its column.
+    // What an INSERT or UPDATE stores into which column: each value meets its column.
+    void writeTargets() {
+        if (m_tokens[0].isWord("UPDATE"))
+            updateTargets();
+        else if (m_tokens.size() >= 4 && m_tokens[0].isWord("INSERT") && m_tokens[1].isWord("INTO"))
+            insertTargets();
+    }
+
+    // INSERT INTO t [(a, b)] VALUES (:A, :B) / SELECT x, y ...; without a list, the table's columns.
     void insertTargets() {
-        if (m_tokens.size() < 4 || !m_tokens[0].isWord("INSERT") || !m_tokens[1].isWord("INTO"))
-            return;
         qsizetype k = 2;
         QString table;
         while (k < m_tokens.size() && isName(m_tokens[k])) {
@@ -870,23 +876,145 @@ public:
             else
                 break;
         }
-        if (table.isEmpty() || k >= m_tokens.size() || !m_tokens[k].isSymbol("("))
+        if (table.isEmpty() || k >= m_tokens.size())
             return;
-        const qsizetype columnsEnd = closeParen(m_tokens, k);
-        if (columnsEnd + 2 >= m_tokens.size() || !m_tokens[columnsEnd + 1].isWord("VALUES") ||
-            !m_tokens[columnsEnd + 2].isSymbol("("))
-            return;
-        const QList<TokenRange> columns = splitTop(m_tokens, k + 1, columnsEnd);
-        const QList<TokenRange> values =
-            splitTop(m_tokens, columnsEnd + 3, closeParen(m_tokens, columnsEnd + 2));
-        for (qsizetype n = 0; n < columns.size() && n < values.size(); ++n) {
-            if (columns[n].second - columns[n].first != 1 || values[n].second - values[n].first != 1)
-                continue;
-            const QString column = bareName(m_tokens[columns[n].first]);
-            const int kind = m_statement.probe(table, column);
-            if (kind >= kPlainColumn)
-                meetColumn(values[n].first, kind, column);
+        QStringList columns;
+        qsizetype source = k;
+        if (m_tokens[k].isSymbol("(") && !(k + 1 < m_tokens.size() && m_tokens[k + 1].isWord("SELECT"))) {
+            const qsizetype columnsEnd = closeParen(m_tokens, k);
+            for (const TokenRange& c : splitTop(m_tokens, k + 1, columnsEnd))
+                columns << (c.second - c.first == 1 ? bareName(m_tokens[c.first]) : QString());
+            source = columnsEnd + 1;
+        } else {
+            if (m_statement.probe(table, QString()) <= 0)
+                return; // no such table: SQLite names it
+            columns = tableColumnNames(m_statement.db, table);
         }
+        if (source >= m_tokens.size())
+            return;
+        // the values, last first: wrapping one moves the tokens after it
+        QList<QList<TokenRange>> rows;
+        if (m_tokens[source].isWord("VALUES") && source + 1 < m_tokens.size() &&
+            m_tokens[source + 1].isSymbol("(")) {
+            rows << splitTop(m_tokens, source + 2, closeParen(m_tokens, source + 1));
+        } else {
+            for (qsizetype s = source; s >= 0 && s < m_tokens.size();
+                 s = findTopWord(m_tokens, s + 1, m_tokens.size(), "SELECT")) {
+                if (!m_tokens[s].isWord("SELECT"))
+                    continue;
+                QList<TokenRange> items;
+                for (const SelectItem& item : selectItems(m_tokens, s))
+                    items << TokenRange{item.from, item.to};
+                rows << items;
+            }
+        }
+        for (qsizetype r = rows.size() - 1; r >= 0; --r) {
+            const QList<TokenRange>& values = rows[r];
+            for (qsizetype n = std::min(columns.size(), values.size()) - 1; n >= 0; --n) {
+                if (!columns[n].isEmpty())
+                    storeInto(table, columns[n], values[n].first, values[n].second);
+            }
+        }
+    }
+
+    // UPDATE t [INNER JOIN u ON ...] SET [t.]a = value, ...: the column's table is the one its
+    // qualifier names, else the first that has it.
+    void updateTargets() {
+        const qsizetype set = findTopWord(m_tokens, 1, m_tokens.size(), "SET");
+        if (set < 0)
+            return;
+        const qsizetype whereAt = findTopWord(m_tokens, set + 1, m_tokens.size(), "WHERE");
+        const QList<TokenRange> parts = splitTop(m_tokens, set + 1, whereAt < 0 ? m_tokens.size() : whereAt);
+        const QList<Source> sources = sourcesAt(-1);
+        for (qsizetype n = parts.size() - 1; n >= 0; --n) {
+            const auto [a, e] = std::pair{parts[n].first, parts[n].second};
+            const qsizetype eq = findTop(m_tokens, a, e, [&](qsizetype k) { return m_tokens[k].isSymbol("="); });
+            if (eq < 0 || !isColumnRef(m_tokens, a, eq))
+                continue;
+            const QString column = bareName(m_tokens[eq - 1]);
+            const QString qualifier = eq - a >= 3 ? bareName(m_tokens[eq - 3]) : QString();
+            for (const Source& src : sources) {
+                if (src.select >= 0 || src.table.isEmpty() || (!qualifier.isEmpty() && !src.matches(qualifier)))
+                    continue;
+                if (m_statement.probe(src.table, column) >= kPlainColumn) {
+                    storeInto(src.table, column, eq + 1, e);
+                    break;
+                }
+            }
+        }
+    }
+
+    // [from, to) is stored into table.column. A parameter learns the column (its value is typed,
+    // checked and made -1/0 when it is bound); a literal is folded or checked here; another
+    // expression going into a Yes/No column or a text column of a declared width is wrapped in
+    // jet_yesno / jet_textfit, so what is stored is still what Jet stores.
+    void storeInto(const QString& table, const QString& column, qsizetype from, qsizetype to) {
+        if (from >= to)
+            return;
+        const int kind = m_statement.probe(table, column);
+        if (kind < kPlainColumn)
+            return;
+        const int width = kind == kTextColumn ? m_statement.probe(table, column, true) : 0;
+        const Token& first = m_tokens[from];
+        if (to - from == 1 && first.kind == Token::Parameter) {
+            const QString name = first.text.mid(1).toUpper();
+            if (!name.isEmpty())
+                m_statement.parameterTargets.insert(name, ParameterTarget{kind, column, true, width});
+            return;
+        }
+        if (to - from == 1 && first.isWord("NULL"))
+            return;
+        if (kind == kYesNoColumn) {
+            if (foldYesNo(from, to))
+                return;
+            wrap(from, to, QStringLiteral("jet_yesno"), {});
+        } else if (width > 0) {
+            if (to - from == 1 && first.kind == Token::String) {
+                const qsizetype length = stringValue(first).size();
+                if (length > width)
+                    throw DbError(textTooLongMessage(column, width, length));
+                return;
+            }
+            if (to - from == 1 && first.kind == Token::Number)
+                return;
+            wrap(from, to, QStringLiteral("jet_textfit"),
+                 {symbolToken(",", false), numberToken(QString::number(width)), symbolToken(",", false),
+                  stringToken(column)});
+        }
+    }
+
+    // A number literal into a Yes/No column becomes -1 or 0 (Jet keeps any non-zero as -1); a
+    // condition made a value (-(...)) already is one. False for anything else.
+    bool foldYesNo(qsizetype from, qsizetype to) {
+        const bool signed_ = to - from == 2 && isSign(m_tokens[from]);
+        if ((to - from == 1 || signed_) && m_tokens[to - 1].kind == Token::Number) {
+            const bool zero = m_tokens[to - 1].text.toDouble() == 0;
+            const Token folded = numberToken(zero ? QStringLiteral("0") : QStringLiteral("-1"),
+                                             m_tokens[from].spaceBefore);
+            m_tokens.remove(from, to - from);
+            m_tokens.insert(from, folded);
+            return true;
+        }
+        if (to - from < 3 || !m_tokens[from].isSymbol("-") || !m_tokens[from + 1].isSymbol("(") ||
+            closeParen(m_tokens, from + 1) != to - 1)
+            return false;
+        return findTop(m_tokens, from + 2, to - 1, [&](qsizetype k) {
+                   const Token& t = m_tokens[k];
+                   return isComparison(t) || t.isWord("IS") || t.isWord("LIKE") || t.isWord("BETWEEN") ||
+                          t.isWord("IN") || t.isWord("EXISTS") || t.isWord("NOT") || t.isWord("AND") ||
+                          t.isWord("OR");
+               }) >= 0;
+    }
+
+    void wrap(qsizetype from, qsizetype to, const QString& function, const TokenList& moreArguments) {
+        TokenList tail = moreArguments;
+        tail << symbolToken(")", false);
+        for (qsizetype k = tail.size() - 1; k >= 0; --k)
+            m_tokens.insert(to, tail[k]);
+        const bool space = m_tokens[from].spaceBefore;
+        m_tokens[from].spaceBefore = false;
+        m_tokens.insert(from, symbolToken("(", false));
+        m_tokens.insert(from, wordToken(function, space));
     }
 
 private:

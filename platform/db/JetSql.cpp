@@ -46,7 +46,7 @@ public:
             kept = it.value()->second;
         }
         for (const SchemaProbe& p : kept.probes) {
-            if (probeSchema(db, p.table, p.column) != p.answer)
+            if (probeSchema(db, p.table, p.column, p.width) != p.answer)
                 return false;
         }
         out = std::move(kept.plan);
@@ -91,6 +91,7 @@ Plan plan(sqlite3* db, const QString& accessSql) {
     p.statements = std::move(r.statements);
     p.dateColumns = std::move(r.dateColumns);
     p.parameterTargets = std::move(r.parameterTargets);
+    p.kept = r.cacheable;
     if (r.cacheable)
         cache().store(accessSql, Kept{p, r.probes});
     return p;
@@ -102,20 +103,12 @@ QStringList rewrite(sqlite3* db, const QString& accessSql) {
 
 namespace {
 
-bool isOneOf(const QString& text, std::initializer_list<const char*> lowerWords) {
-    const QString lower = turkishLower(text); // "YANLIŞ" and "HAYIR" with Turkish casing
-    for (const char* w : lowerWords) {
-        if (lower == QString::fromUtf8(w))
-            return true;
-    }
-    return false;
-}
-
 QVariant typedValue(const QString& text, const ParameterTarget& target) {
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return {}; // an empty edit: no value, as an invalid date is
     double number = 0;
+    bool yes = false;
     switch (target.kind) {
     case kDateColumn:
         if (parseDateText(trimmed, number))
@@ -136,12 +129,8 @@ QVariant typedValue(const QString& text, const ParameterTarget& target) {
         throw DbError(
             QStringLiteral("'%1' alanı için '%2' geçerli bir tam sayı değil.").arg(target.column, text));
     case kYesNoColumn:
-        if (isOneOf(trimmed, {"true", "doğru", "evet", "yes"}))
-            return true;
-        if (isOneOf(trimmed, {"false", "yanlış", "hayır", "no"}))
-            return false;
-        if (locale::parseTurkishNumber(trimmed, number))
-            return number != 0; // Jet: any non-zero is Yes
+        if (readYesNoText(trimmed, yes))
+            return yes;
         throw DbError(QStringLiteral("'%1' alanı için '%2' geçerli bir Evet/Hayır değeri değil.")
                           .arg(target.column, text));
     default:
@@ -149,19 +138,48 @@ QVariant typedValue(const QString& text, const ParameterTarget& target) {
     }
 }
 
+void checkWidth(const QString& text, const ParameterTarget& target) {
+    if (target.written && target.width > 0 && text.size() > target.width)
+        throw DbError(textTooLongMessage(target.column, target.width, text.size()));
+}
+
 } // namespace
+
+bool boundValue(const QVariant& value, const ParameterTarget& target, QVariant& out) {
+    const int type = value.typeId();
+    if (type == QMetaType::QString) {
+        if (target.kind == kTextColumn || target.kind == kPlainColumn) {
+            checkWidth(*static_cast<const QString*>(value.constData()), target);
+            return false;
+        }
+        out = typedValue(value.toString(), target);
+        return true;
+    }
+    if (!target.written || value.isNull())
+        return false;
+    if (target.kind == kYesNoColumn && type != QMetaType::Bool) {
+        bool ok = false;
+        const double number = value.toDouble(&ok);
+        if (!ok)
+            return false;
+        out = number != 0; // Jet keeps any non-zero as Yes (-1)
+        return true;
+    }
+    if (target.kind == kTextColumn && target.width > 0 && type != QMetaType::QByteArray)
+        checkWidth(value.toString(), target);
+    return false;
+}
 
 Params typedParameters(const Plan& plan, const Params& params) {
     if (plan.parameterTargets.isEmpty())
         return params;
     Params out = params;
     for (const auto& [name, value] : params.items()) {
-        if (value.typeId() != QMetaType::QString)
-            continue;
         QString bare = name.startsWith(u':') ? name.mid(1) : name;
         const auto target = plan.parameterTargets.constFind(bare.toUpper());
-        if (target != plan.parameterTargets.constEnd())
-            out.set(name, typedValue(value.toString(), target.value()));
+        QVariant bound;
+        if (target != plan.parameterTargets.constEnd() && boundValue(value, target.value(), bound))
+            out.set(name, bound);
     }
     return out;
 }
@@ -186,6 +204,38 @@ void refreshTextIndexes(sqlite3* db) {
                            kCollationVersion + "'); RELEASE jet_collation";
     if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) // busy: the next open
         sqlite3_exec(db, "ROLLBACK TO jet_collation; RELEASE jet_collation", nullptr, nullptr, nullptr);
+}
+
+void upgradeYesNo(sqlite3* db) {
+    static const char* const kYesNoVersion = "2"; // 2: -1/0 kept by the rewrite, no triggers
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM __jet_meta WHERE name = 'yesno'", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return; // no meta table: not a file of ours
+    }
+    QByteArray version;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        version = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (version == kYesNoVersion || sqlite3_db_readonly(db, "main") == 1)
+        return;
+    QList<QByteArray> triggers;
+    if (sqlite3_prepare_v2(db,
+                           "SELECT name FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, 12) IN "
+                           "('jet_bit_ins_', 'jet_bit_upd_')",
+                           -1, &stmt, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            triggers << QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    }
+    sqlite3_finalize(stmt);
+    QByteArray sql = "SAVEPOINT jet_yesno; ";
+    for (const QByteArray& name : triggers)
+        sql += "DROP TRIGGER \"" + QByteArray(name).replace('"', "\"\"") + "\"; ";
+    sql += QByteArray("INSERT OR REPLACE INTO __jet_meta (name, value) VALUES ('yesno', '") + kYesNoVersion +
+           "'); RELEASE jet_yesno";
+    if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) // busy: the next open
+        sqlite3_exec(db, "ROLLBACK TO jet_yesno; RELEASE jet_yesno", nullptr, nullptr, nullptr);
 }
 
 void registerFunctions(sqlite3* db) {

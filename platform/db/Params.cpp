@@ -28,10 +28,19 @@ void Params::set(const QString& name, const QVariant& value) {
 }
 
 const QVariant* Params::find(QStringView name) const {
+    qsizetype hint = -1;
+    return find(name, hint);
+}
+
+const QVariant* Params::find(QStringView name, qsizetype& hint) const {
     const QStringView bare = name.startsWith(QLatin1Char(':')) ? name.mid(1) : name;
-    for (const auto& item : m_items) {
-        if (sameName(bareName(item.first), bare))
-            return &item.second;
+    if (hint >= 0 && hint < m_items.size() && sameName(bareName(m_items[hint].first), bare))
+        return &m_items[hint].second;
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (sameName(bareName(m_items[i].first), bare)) {
+            hint = i;
+            return &m_items[i].second;
+        }
     }
     return nullptr;
 }

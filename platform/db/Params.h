@@ -20,6 +20,9 @@ public:
     QVariant value(const QString& name) const;
     bool contains(const QString& name) const;
     const QVariant* find(QStringView name) const; // null when missing; one look-up for binding
+    // As find(), trying the position `hint` first and leaving there the position found: a
+    // statement run again with the same parameters finds each one without a search.
+    const QVariant* find(QStringView name, qsizetype& hint) const;
     bool isEmpty() const { return m_items.isEmpty(); }
     const QList<QPair<QString, QVariant>>& items() const { return m_items; }
     void clear() { m_items.clear(); }

@@ -722,6 +722,10 @@ QMetaType::Type Query::fieldType(int field) const {
     return field >= 0 && field < m_data.fields.size() ? m_data.fields[field].type : QMetaType::UnknownType;
 }
 
+int Query::fieldWidth(int field) const {
+    return field >= 0 && field < m_data.fields.size() ? m_data.fields[field].width : 0;
+}
+
 QVariant Query::cell(int row, int field) const {
     return m_data.rows.value(row, field); // null outside the rows or fields
 }

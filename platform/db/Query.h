@@ -93,6 +93,8 @@ public:
     // dataset (the grid); out of range gives a null value. The edit buffer is not seen here.
     int fieldCount() const;
     QMetaType::Type fieldType(int field) const;
+    // The declared width of a text field (the most characters it stores); 0 for none.
+    int fieldWidth(int field) const;
     QVariant cell(int row, int field) const;
     // Makes a row current as navigation does (pending changes are posted first).
     void setRecNo(int row);

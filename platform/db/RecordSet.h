@@ -21,6 +21,7 @@ namespace platform::db {
 struct FieldDef {
     QString name;
     QMetaType::Type type = QMetaType::UnknownType; // declared column type where known
+    int width = 0; // declared width of a text column ("NVARCHAR(225)" is 225); 0: none or unknown
 };
 
 // The stored rows of a RecordSet. Reads look like a list of rows of QVariants (rows[r][c],

@@ -339,6 +339,10 @@ void DatasetModel::prepareFind() {
         m_findTimer->start();
 }
 
+int DatasetModel::maxLength(int column) const {
+    return m_query ? m_query->fieldWidth(fieldOf(column)) : 0;
+}
+
 int DatasetModel::fieldOf(int column) const {
     return column >= 0 && column < static_cast<int>(m_fieldOfColumn.size()) ? m_fieldOfColumn[column] : -1;
 }

@@ -117,6 +117,8 @@ public:
     // The text a cell shows (display format, lookup text; empty for a check column).
     QString displayText(int row, int column) const;
     QVariant sourceValue(int row, int column) const; // the stored value
+    // The most characters a cell edit of the column may type: its field's declared width (0: any).
+    int maxLength(int column) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -31,7 +31,8 @@ namespace {
 
 const char* const kShownValue = "pendraShownValue";
 
-// Paints cells without the focus rectangle when the options ask so.
+// Paints cells without the focus rectangle when the options ask so; a text editor stops at the
+// width of the field it edits, as the engine refuses longer text.
 class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(const GridOptions& options, QObject* parent)
@@ -51,6 +52,14 @@ public:
         if (!name.isEmpty() && shown.isValid() && editor->property(name.constData()) == shown)
             return;
         QStyledItemDelegate::setModelData(editor, model, index);
+    }
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        const auto* model = qobject_cast<const DatasetModel*>(index.model());
+        if (auto* line = qobject_cast<QLineEdit*>(editor); line && model && model->maxLength(index.column()) > 0)
+            line->setMaxLength(model->maxLength(index.column()));
+        return editor;
     }
 
 protected:

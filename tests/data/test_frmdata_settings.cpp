@@ -126,7 +126,7 @@ TEST_F(FrmDataSettings, PrefixOfTheFirstRow) {
 
 TEST_F(FrmDataSettings, APrefixThatWouldChangeTheStatementsIsRefused) {
     SettingsRow row;
-    row.tabloOnEki = QStringLiteral("qb SIRKETKARTI; DROP TABLE x --");
+    row.tabloOnEki = QStringLiteral("qb_; DROP TABLE x--"); // within the column's 20 characters
     createSettingsFile({row});
     try {
         m_data->btnBaglantiAyarYukle();

@@ -28,7 +28,7 @@ public:
         conn.open();
         conn.execute(
             QStringLiteral("CREATE TABLE HAREKET (ID INTEGER PRIMARY KEY, CARIID INT, GRUP VARCHAR(20), "
-                           "ACIKLAMA VARCHAR(100), TUTAR FLOAT, TARIH DATETIME)"));
+                           "ACIKLAMA VARCHAR(300), TUTAR FLOAT, TARIH DATETIME)"));
         conn.execute(QStringLiteral("CREATE TABLE CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(100))"));
         query.setConnection(&conn);
         query.setSql(

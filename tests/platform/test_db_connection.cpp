@@ -426,7 +426,7 @@ TEST(JetFileTest, TheEnginesControlsAndVerifierAreOutOfReachOfStatements) {
     Connection conn;
     conn.setConnectionString(cs);
     conn.open();
-    conn.execute(QStringLiteral("CREATE TABLE T (A INT, [PRAGMA] VARCHAR(10))"));
+    conn.execute(QStringLiteral("CREATE TABLE T (A INT, [PRAGMA] VARCHAR(20))"));
     const QString copy = prog.path() + QStringLiteral("kopya.fdb");
     const QString refused[] = {
         QStringLiteral("DELETE FROM __jet_meta"),

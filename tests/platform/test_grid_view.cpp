@@ -177,3 +177,22 @@ TEST_F(GridViewTest, ColumnsMoveHideAndResize) {
 }
 
 } // namespace
+
+// A cell editor stops at the width the text column is declared with, as the engine refuses
+// longer text; other columns keep the editor's own limits.
+TEST_F(GridViewTest, TextCellEditorsStopAtTheColumnsDeclaredWidth) {
+    EXPECT_EQ(t.query.fieldWidth(t.query.fieldIndex(QStringLiteral("UNVAN"))), 50);
+    EXPECT_EQ(t.query.fieldWidth(t.query.fieldIndex(QStringLiteral("KOD"))), 20);
+    EXPECT_EQ(t.query.fieldWidth(t.query.fieldIndex(QStringLiteral("BAKIYE"))), 0);
+    grid.options().editing = true;
+    grid.applyOptions();
+    const QModelIndex cell = grid.model()->index(0, 1);
+    grid.table()->setCurrentIndex(cell);
+    grid.table()->edit(cell);
+    auto* editor = qobject_cast<QLineEdit*>(grid.table()->indexWidget(cell) ? grid.table()->indexWidget(cell)
+                                                                             : QApplication::focusWidget());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->maxLength(), 50);
+    QTest::keyClicks(editor, QString(60, QLatin1Char('x')));
+    EXPECT_EQ(editor->text().size(), 50);
+}

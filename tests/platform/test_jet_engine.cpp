@@ -209,6 +209,190 @@ TEST_F(JetEngine, YesNoColumnsAreNeverNullAndHoldMinusOne) {
     EXPECT_EQ(jetNumber(db.value("SELECT VARSAYILAN FROM P WHERE ADI = 'son'")).toInt(), -1);
 }
 
+// Without a trigger: whatever form a statement writes a Yes/No value in, the file holds -1 or 0.
+TEST_F(JetEngine, YesNoValuesAreStoredAsMinusOneOrZeroInEveryForm) {
+    db.run("CREATE TABLE P (ID COUNTER PRIMARY KEY, ADI NVARCHAR(20), ADET INTEGER, AKTIF BIT)");
+    db.run("CREATE TABLE Q (ID INTEGER, AKTIF BIT)");
+    struct Case {
+        const char* sql;
+        Binds binds;
+        int stored; // AKTIF of the row ADI = 'r' (Q: every row) as the file holds it
+    };
+    const Case cases[] = {
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', :V)", {{"V", true}}, -1},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', :V)", {{"V", 5}}, -1},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', :V)", {{"V", 0.0}}, 0},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', :V)", {{"V", QStringLiteral("Evet")}}, -1},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', :V)", {{"V", QVariant()}}, 0},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', 7)", {}, -1},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', -3)", {}, -1},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', True)", {}, -1},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', 2 > 1)", {}, -1},
+        {"INSERT INTO P (ADI, ADET, AKTIF) VALUES ('r', 4, 4 * 2)", {}, -1},
+        {"INSERT INTO P (ADI, AKTIF) VALUES ('r', 'true')", {}, -1},
+        {"INSERT INTO P VALUES (NULL, 'r', 3, 3)", {}, -1},
+        {"INSERT INTO P (ADI, AKTIF) SELECT 'r', 9", {}, -1},
+        {"INSERT INTO P (ADI, ADET) VALUES ('r', 2)", {}, 0},
+    };
+    for (const Case& c : cases) {
+        db.run("DELETE FROM P");
+        db.run(QString::fromUtf8(c.sql), c.binds);
+        EXPECT_EQ(jetNumber(db.value("SELECT AKTIF FROM P WHERE ADI = 'r'")).toInt(), c.stored) << c.sql;
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM P WHERE AKTIF NOT IN (0, -1)").toInt(), 0) << c.sql;
+    }
+    db.run("INSERT INTO P (ADI, ADET, AKTIF) VALUES ('s', 6, False)");
+    const char* updates[] = {
+        "UPDATE P SET AKTIF = ADET",
+        "UPDATE P SET AKTIF = ADET + 1 WHERE ADI = 's'",
+        "UPDATE P SET AKTIF = IIF(ADET > 1, 8, 0)",
+        "UPDATE P SET P.AKTIF = 5",
+        "UPDATE P SET AKTIF = :V",
+        "UPDATE P INNER JOIN Q ON P.ID = Q.ID SET P.AKTIF = 3",
+        "INSERT INTO Q SELECT ID, ADET FROM P",
+        "INSERT INTO Q (ID, AKTIF) SELECT ID, ADET FROM P UNION ALL SELECT 0, 12",
+        "UPDATE Q SET AKTIF = NOT AKTIF",
+    };
+    for (const char* sql : updates) {
+        db.run("UPDATE P SET AKTIF = False");
+        db.run(QString::fromUtf8(sql), {{"V", 12}});
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM P WHERE AKTIF NOT IN (0, -1)").toInt(), 0) << sql;
+        EXPECT_EQ(db.value("SELECT COUNT(*) FROM Q WHERE AKTIF NOT IN (0, -1)").toInt(), 0) << sql;
+    }
+    EXPECT_EQ(jetNumber(db.value("SELECT AKTIF FROM Q WHERE ID = 0")).toInt(), 0); // NOT of -1
+    // a text that is no Yes/No value is Jet's type mismatch, and nothing is written
+    EXPECT_THROW(db.run("UPDATE P SET AKTIF = ADI"), DbError);
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM P WHERE AKTIF <> 0").toInt(), 0);
+    // a new file has no triggers at all
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 0);
+}
+
+// A file made by an earlier build keeps Yes/No values by a trigger pair per table: opening it
+// drops them (with the rest of the file as it was) and the values stay right.
+TEST_F(JetEngine, AFileWithTheOldYesNoTriggersIsUpgradedOnOpen) {
+    db.run("CREATE TABLE P (ID COUNTER PRIMARY KEY, ADI NVARCHAR(20), AKTIF BIT, VARSAYILAN BIT)");
+    db.run("INSERT INTO P (ADI, AKTIF) VALUES ('eski', True)");
+    db.connection().close();
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(db.path().toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr),
+                  SQLITE_OK);
+        // what an earlier build wrote: the triggers, and no "yesno" entry
+        const char* old =
+            "DELETE FROM __jet_meta WHERE name = 'yesno';"
+            "CREATE TRIGGER [jet_bit_ins_P] AFTER INSERT ON [P] WHEN NEW.[AKTIF] NOT IN (0,-1) OR "
+            "NEW.[VARSAYILAN] NOT IN (0,-1) BEGIN UPDATE [P] SET [AKTIF] = CASE WHEN [AKTIF] = 0 OR "
+            "lower([AKTIF]) = 'false' THEN 0 ELSE -1 END, [VARSAYILAN] = CASE WHEN [VARSAYILAN] = 0 OR "
+            "lower([VARSAYILAN]) = 'false' THEN 0 ELSE -1 END WHERE rowid = NEW.rowid; END;"
+            "CREATE TRIGGER [jet_bit_upd_P] AFTER UPDATE OF [AKTIF],[VARSAYILAN] ON [P] WHEN NEW.[AKTIF] "
+            "NOT IN (0,-1) OR NEW.[VARSAYILAN] NOT IN (0,-1) BEGIN UPDATE [P] SET [AKTIF] = CASE WHEN "
+            "[AKTIF] = 0 OR lower([AKTIF]) = 'false' THEN 0 ELSE -1 END, [VARSAYILAN] = CASE WHEN "
+            "[VARSAYILAN] = 0 OR lower([VARSAYILAN]) = 'false' THEN 0 ELSE -1 END WHERE rowid = NEW.rowid; "
+            "END;"
+            "INSERT INTO P (ADI, AKTIF, VARSAYILAN) VALUES ('tetik', 5, 1);";
+        ASSERT_EQ(sqlite3_exec(raw, old, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(raw);
+        sqlite3_close(raw);
+    }
+    db.connection().open();
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").toInt(), 0);
+    const jettest::Rows rows = db.run("SELECT ADI, AKTIF, VARSAYILAN FROM P ORDER BY ID");
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(jetNumber(rows[0][1]).toInt(), -1);
+    EXPECT_EQ(jetNumber(rows[1][1]).toInt(), -1);
+    EXPECT_EQ(jetNumber(rows[1][2]).toInt(), -1);
+    db.run("INSERT INTO P (ADI, AKTIF) VALUES ('yeni', 4)");
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM P WHERE AKTIF NOT IN (0, -1) OR VARSAYILAN NOT IN (0, -1)").toInt(),
+              0);
+    // opened again, the file is left as it is
+    db.connection().close();
+    db.connection().open();
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM P").toInt(), 3);
+}
+
+// Jet refuses a text longer than its column ("The field is too small..."); nothing is written.
+TEST_F(JetEngine, TextLongerThanItsColumnIsRefusedAndNothingIsWritten) {
+    db.run("CREATE TABLE K (ID COUNTER PRIMARY KEY, KOD NVARCHAR(5), ACIKLAMA NVARCHAR(225), NOTU MEMO, "
+           "SERBEST TEXT)");
+    db.run("INSERT INTO K (KOD) VALUES ('ilk')");
+    const QString tooLong = QString(10000, QLatin1Char('x'));
+    struct Case {
+        const char* sql;
+        QVariant value;
+        const char* column; // named in the refusal; empty: stored
+    };
+    const Case cases[] = {
+        {"INSERT INTO K (KOD) VALUES (:V)", QStringLiteral("abcdef"), "KOD"},
+        {"INSERT INTO K (ACIKLAMA) VALUES (:V)", tooLong, "ACIKLAMA"},
+        {"UPDATE K SET ACIKLAMA = :V", tooLong, "ACIKLAMA"},
+        {"UPDATE K SET KOD = :V WHERE ID = 1", 1234567, "KOD"},
+        {"INSERT INTO K (KOD) VALUES ('abcdef')", {}, "KOD"},
+        {"UPDATE K SET KOD = KOD & :V", QStringLiteral("xyz"), "KOD"},
+        {"INSERT INTO K (KOD) SELECT KOD & KOD FROM K", {}, "KOD"},
+        {"INSERT INTO K VALUES (NULL, 'abcdef', NULL, NULL, NULL)", {}, "KOD"},
+        // what fits is stored: the width counts characters, not bytes
+        {"INSERT INTO K (KOD) VALUES (:V)", QStringLiteral("ğüşİı"), ""},
+        {"INSERT INTO K (KOD) VALUES ('çöğüş')", {}, ""},
+        {"UPDATE K SET KOD = KOD & :V WHERE ID = 1", QStringLiteral("ek"), ""},
+        {"INSERT INTO K (KOD, NOTU, SERBEST) VALUES (NULL, :V, :V)", tooLong, ""},
+        {"UPDATE K SET KOD = :V WHERE KOD = 'ilkek'", QString(), ""},
+    };
+    const QString snapshot = QStringLiteral("SELECT ID, KOD, Len(ACIKLAMA) FROM K ORDER BY ID");
+    for (const Case& c : cases) {
+        const jettest::Rows before = db.run(snapshot);
+        QString message;
+        try {
+            db.run(QString::fromUtf8(c.sql), {{"V", c.value}});
+        } catch (const DbError& e) {
+            message = e.message();
+        }
+        const QString column = QString::fromUtf8(c.column);
+        if (column.isEmpty()) {
+            EXPECT_TRUE(message.isEmpty()) << c.sql << ": " << message.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(message.contains(QStringLiteral("'%1' alanına en çok").arg(column)))
+            << c.sql << ": " << message.toStdString();
+        EXPECT_EQ(db.run(snapshot), before) << c.sql;
+    }
+    EXPECT_EQ(db.value("SELECT COUNT(*) FROM K WHERE Len(KOD) > 5 OR Len(ACIKLAMA) > 225").toInt(), 0);
+    EXPECT_EQ(db.value("SELECT Len(NOTU) FROM K WHERE NOTU IS NOT NULL").toInt(), 10000);
+}
+
+// A kept rewrite follows the schema: a column changed by this connection or another one is
+// typed anew, also inside a transaction; the parameters bind by name in any order and spelling.
+TEST_F(JetEngine, KeptStatementsFollowSchemaChangesAndBindByName) {
+    db.run("CREATE TABLE S (ID INTEGER, A NVARCHAR(10), B FLOAT)");
+    const QString insert = QStringLiteral("INSERT INTO S (ID, A, B) VALUES (:ID, :A, :B)");
+    db.run(insert, {{"ID", 1}, {"A", QStringLiteral("1,5")}, {"B", QStringLiteral("2,5")}});
+    db.run(insert, {{"b", QStringLiteral("3,5")}, {":a", QStringLiteral("x")}, {"Id", 2}});
+    EXPECT_EQ(db.column("SELECT A FROM S ORDER BY ID"), (QVariantList{QStringLiteral("1,5"), QStringLiteral("x")}));
+    EXPECT_EQ(db.column("SELECT B FROM S ORDER BY ID"), (QVariantList{2.5, 3.5}));
+
+    // the same text after the column became a number (here, then from a second connection)
+    db.run("ALTER TABLE S DROP COLUMN A");
+    db.run("ALTER TABLE S ADD A FLOAT");
+    db.run(insert, {{"ID", 3}, {"A", QStringLiteral("1,5")}, {"B", 1}});
+    EXPECT_DOUBLE_EQ(db.value("SELECT A FROM S WHERE ID = 3").toDouble(), 1.5);
+    {
+        platform::db::Connection other;
+        other.setConnectionString(db.connectionString());
+        other.open();
+        other.execute(QStringLiteral("ALTER TABLE S DROP COLUMN A"));
+        other.execute(QStringLiteral("ALTER TABLE S ADD A NVARCHAR(3)"));
+    }
+    EXPECT_THROW(db.run(insert, {{"ID", 4}, {"A", QStringLiteral("uzun")}, {"B", 1}}), DbError);
+    db.run(insert, {{"ID", 4}, {"A", QStringLiteral("1,5")}, {"B", 1}});
+    EXPECT_EQ(db.value("SELECT A FROM S WHERE ID = 4").toString(), QStringLiteral("1,5"));
+
+    db.connection().beginTransaction();
+    db.run(insert, {{"ID", 5}, {"A", QStringLiteral("a")}, {"B", 1}});
+    db.run("ALTER TABLE S DROP COLUMN B");
+    db.run("ALTER TABLE S ADD B DATETIME");
+    db.run(insert, {{"ID", 6}, {"A", QStringLiteral("b")}, {"B", QStringLiteral("01.12.2026")}});
+    db.connection().commit();
+    EXPECT_EQ(db.value("SELECT B FROM S WHERE ID = 6").toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    EXPECT_THROW(db.run(insert, {{"ID", 7}, {"A", QStringLiteral("c")}}), DbError); // :B missing
+}
+
 TEST_F(JetEngine, IdentityAddedToATableWithRowsNumbersThem) {
     db.run("CREATE TABLE baglantiAyar (FrmID  integer) ");
     db.run("ALTER TABLE baglantiAyar ADD ayarKodu VarChar(20), sqlLoginInfo BIT default 0");

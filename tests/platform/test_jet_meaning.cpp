@@ -155,6 +155,90 @@ TEST_F(JetMeaning, AComparisonAsAValueIsMinusOne) {
               QStringList{"a"});
 }
 
+// Every operator and predicate that gives a truth, used as a value, gives Jet's True (-1), False
+// (0) or, by Jet's three-valued logic, NULL; in a WHERE clause the same conditions select as before.
+TEST_F(JetMeaning, EveryConditionUsedAsAValueIsMinusOneZeroOrNull) {
+    conn.execute(QStringLiteral("INSERT INTO T (AD, KOD, ADET, AKTIF) VALUES ('abc', NULL, 5, True)"));
+    struct Case {
+        const char* expression;
+        QVariant expected; // null: NULL
+    };
+    const QVariant null;
+    const Case cases[] = {
+        {"ADET = 5", -1},
+        {"ADET <> 5", 0},
+        {"ADET < 6", -1},
+        {"ADET > 6", 0},
+        {"ADET <= 5", -1},
+        {"ADET >= 6", 0},
+        {"KOD IS NULL", -1},
+        {"AD IS NULL", 0},
+        {"KOD IS NOT NULL", 0},
+        {"AD IS NOT NULL", -1},
+        {"ADET BETWEEN 1 AND 9", -1},
+        {"ADET NOT BETWEEN 1 AND 9", 0},
+        {"ADET IN (1, 5)", -1},
+        {"ADET NOT IN (1, 5)", 0},
+        {"ADET IN (SELECT ADET FROM T)", -1},
+        {"AD LIKE 'A%'", -1},
+        {"AD NOT LIKE 'A%'", 0},
+        {"EXISTS (SELECT * FROM T)", -1},
+        {"NOT EXISTS (SELECT * FROM T)", 0},
+        {"NOT (ADET = 5)", 0},
+        {"NOT ADET = 4", -1},
+        {"NOT AKTIF", 0},
+        {"ADET = 4 OR ADET = 5", -1},
+        {"(ADET = 5) OR (ADET = 4)", -1},
+        {"(ADET = 4) OR (ADET = 6)", 0},
+        {"ADET = 5 AND AD = 'abc'", -1},
+        {"(ADET = 5) AND (AD = 'x')", 0},
+        {"AKTIF OR ADET = 4", -1},
+        {"(KOD IS NULL) + 0", -1},
+        {"(ADET IN (1, 5)) * 2", -2},
+        {"(AD LIKE 'a%') = True", -1},
+        {"IIF(KOD IS NULL, 1, 2)", 1},
+        {"IIF((KOD IS NULL) OR (ADET = 1), 1, 2)", 1},
+        // NULL operands
+        {"KOD = 'a'", null},
+        {"KOD <> 'a'", null},
+        {"NOT (KOD = 'a')", null},
+        {"KOD = 'a' OR ADET = 5", -1},
+        {"KOD = 'a' OR ADET = 4", null},
+        {"KOD = 'a' AND ADET = 4", 0},
+        {"KOD = 'a' AND ADET = 5", null},
+        {"BORC BETWEEN 1 AND 2", null},
+        {"BORC IN (1, 2)", null},
+        {"ADET IN (1, NULL)", null},
+        {"ADET IN (5, NULL)", -1},
+        {"KOD LIKE 'a%'", null},
+        {"KOD IS NULL OR KOD = 'a'", -1},
+    };
+    for (const Case& c : cases) {
+        const QString expression = QString::fromUtf8(c.expression);
+        for (const QString& sql : {QStringLiteral("SELECT %1 FROM T").arg(expression),
+                                   QStringLiteral("SELECT %1 AS V FROM T").arg(expression),
+                                   QStringLiteral("SELECT AD, %1 FROM T").arg(expression)}) {
+            const RecordSet rs = conn.executeQuery(sql);
+            ASSERT_EQ(rs.rows.size(), 1) << sql.toStdString();
+            const QVariant got = rs.rows[0].value(rs.fields.size() - 1);
+            if (c.expected.isNull())
+                EXPECT_TRUE(got.isNull()) << sql.toStdString() << " gave " << got.toString().toStdString();
+            else
+                EXPECT_EQ(got.toInt(), c.expected.toInt()) << sql.toStdString();
+        }
+        // As a condition the same text selects the row exactly when it is True.
+        const int selected =
+            scalar(QStringLiteral("SELECT COUNT(*) FROM T WHERE %1").arg(expression)).toInt();
+        EXPECT_EQ(selected, !c.expected.isNull() && c.expected.toInt() != 0 ? 1 : 0) << c.expression;
+    }
+    // Written into columns, a condition stores its value too.
+    conn.execute(QStringLiteral("UPDATE T SET ADET = KOD IS NULL, BORC = (AD IS NULL) OR (ADET = 5)"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ADET FROM T")).toInt(), -1);
+    EXPECT_EQ(scalar(QStringLiteral("SELECT BORC FROM T")).toInt(), -1);
+    conn.execute(QStringLiteral("INSERT INTO T (AD, ADET) VALUES ('b', 2 BETWEEN 1 AND 3)"));
+    EXPECT_EQ(scalar(QStringLiteral("SELECT ADET FROM T WHERE AD = 'b'")).toInt(), -1);
+}
+
 TEST_F(JetMeaning, ADateColumnComparedWithTextReadsTheTextAsADate) {
     conn.execute(QStringLiteral("INSERT INTO T (AD, TARIH) VALUES ('x', #2026-12-01 14:30:00#)"));
     conn.execute(QStringLiteral("INSERT INTO T (AD, TARIH) VALUES ('y', #2026-12-05#)"));

@@ -39,8 +39,7 @@ inline QVariant jetNumber(const QVariant& v) {
 class JetTestDb {
 public:
     JetTestDb() {
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path +
-                           QStringLiteral(";Jet OLEDB:Database Password=");
+        const QString cs = connectionString();
         platform::db::Connection::createJetDatabase(cs);
         m_conn.setConnectionString(cs);
         m_conn.open();
@@ -49,6 +48,11 @@ public:
     JetTestDb& operator=(const JetTestDb&) = delete;
 
     platform::db::Connection& connection() { return m_conn; }
+    QString path() const { return m_path; }
+    QString connectionString() const {
+        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path +
+               QStringLiteral(";Jet OLEDB:Database Password=");
+    }
 
     // "NAME:TYPE" of each column as declared in the file, read beside the engine (statements through
     // it cannot reach SQLite's pragmas).
