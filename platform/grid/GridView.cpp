@@ -3,17 +3,19 @@
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/grid/DateEditors.h"
+#include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -32,6 +34,14 @@ class CellDelegate : public QStyledItemDelegate {
 public:
     CellDelegate(const GridOptions& options, QObject* parent)
         : QStyledItemDelegate(parent), m_options(options) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override {
+        QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
+        if (auto* dates = qobject_cast<QDateTimeEdit*>(editor))
+            setJetDateRange(dates);
+        return editor;
+    }
 
 protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -308,8 +318,7 @@ void GridView::storeLayout(const QString& fileName) const {
     text += QStringLiteral("\r\n[Filter]\r\nText=%1\r\nActive=%2\r\n")
                 .arg(oneLine(m_model->filterText()))
                 .arg(m_model->filterActive() ? 1 : 0);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!files::writeAtomically(fileName, text.toUtf8()))
         throw std::runtime_error(
             QStringLiteral("Tablo düzeni kaydedilemedi: %1").arg(fileName).toStdString());
 }
