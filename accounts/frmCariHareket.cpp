@@ -1051,7 +1051,8 @@ void TfrmCariHareket::beforePost() {
     if (borc == 0.0 && alacak == 0.0)
         refuse(QStringLiteral("Tutar Sıfır Girdiniz."));
     carihareket::kural1_GridBorcAlacak(*q);
-    if (const QString sinir = platform::locale::amountLimitMessage(floatOf(q->value(QStringLiteral("TUTAR"))));
+    if (const QString sinir =
+            platform::locale::amountLimitMessage(floatOf(q->value(QStringLiteral("TUTAR"))));
         !sinir.isEmpty())
         refuse(sinir);
     carihareket::kural2_EvrakNo(*q);

@@ -53,7 +53,7 @@ public:
 
     // Named operations.
     void btnBaglantiAyarYukle(); // throws DbError when the settings file cannot be read
-    void btnConnect(); // throws DbError, also for a main file damaged anywhere
+    void btnConnect();
     void BTNEkle(); // empties the SQL history
     // Opens the outgoing-mail settings row of MAILAYAR, adding the first row when there is none.
     // False when the row could not be read or added (the error has been shown).

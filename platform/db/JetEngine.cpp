@@ -313,7 +313,8 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         // An invalid date (an empty date edit) is no date at all: NULL.
         case QMetaType::QDateTime:
             rc = value.toDateTime().isValid()
-                     ? sqlite3_bind_double(stmt, index, jetDay(jet::toDayNumber(value.toDateTime()), value, name))
+                     ? sqlite3_bind_double(stmt, index,
+                                           jetDay(jet::toDayNumber(value.toDateTime()), value, name))
                      : sqlite3_bind_null(stmt, index);
             break;
         case QMetaType::QDate:

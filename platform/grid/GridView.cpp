@@ -3,8 +3,8 @@
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/grid/DateEditors.h"
 #include "platform/files/FileMode.h"
+#include "platform/grid/DateEditors.h"
 #include "platform/ini/IniFile.h"
 
 #include <QAction>

@@ -341,7 +341,12 @@ TEST_F(CariKart, OpeningBalanceChecksItsAmountAndFollowsThePostingRules) {
         // From 10^13 on a double no longer holds the kuruş; two such amounts make an infinite balance.
         {QStringLiteral("TRY"), QStringLiteral("1E21"), false, kTutarSiniri, 0, 0, {}},
         {QStringLiteral("TRY"), QStringLiteral("-10.000.000.000.000"), true, kTutarSiniri, 0, 0, {}},
-        {QStringLiteral("TRY"), QStringLiteral("9.999.999.999.999,99"), true, {}, 0, 9999999999999.99,
+        {QStringLiteral("TRY"),
+         QStringLiteral("9.999.999.999.999,99"),
+         true,
+         {},
+         0,
+         9999999999999.99,
          QStringLiteral("TRY")},
     };
     const int loglar = logRows().rows.size();

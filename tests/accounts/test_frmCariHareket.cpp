@@ -8,9 +8,9 @@
 #include "data/GridStyles.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/grid/DatasetModel.h"
-#include "platform/locale/AmountLimit.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
+#include "platform/locale/AmountLimit.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmPreview.h"
@@ -462,12 +462,14 @@ TEST_F(CariHareketTest, TheInlineGridRefusesAnAmountFromTenToTheThirteenOn) {
         ac(cari);
         ASSERT_GE(model()->insertRow(), 0);
         const int insert = model()->insertRow();
-        model()->setData(model()->index(insert, model()->columnOfField(QString::fromLatin1(c.field))), c.typed);
+        model()->setData(model()->index(insert, model()->columnOfField(QString::fromLatin1(c.field))),
+                         c.typed);
         dialogs.records.clear();
         form->btnKaydetClick();
         if (c.saved) {
             ++saved;
-            EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Kaydetme işlemi başarıyla gerçekleşti")});
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("Kaydetme işlemi başarıyla gerçekleşti")});
         } else {
             EXPECT_EQ(dialogs.messages(), QStringList{sinir});
             EXPECT_EQ(form->ADOHareketCH->state(), Query::State::Insert);

@@ -322,12 +322,14 @@ TEST_F(JetDates, DateParametersTakeJetsRangeAndBeyondItAreItsOverflow) {
             } catch (const platform::db::DbError& e) {
                 EXPECT_TRUE(e.message().startsWith(QStringLiteral("Taşma"))) << e.what();
             }
-            EXPECT_FALSE(first("SELECT COUNT(*) FROM T WHERE ID = :I", Params{{QStringLiteral("I"), id}}).toInt());
+            EXPECT_FALSE(
+                first("SELECT COUNT(*) FROM T WHERE ID = :I", Params{{QStringLiteral("I"), id}}).toInt());
             continue;
         }
         conn.execute(QStringLiteral("INSERT INTO T (ID, TARIH) VALUES (:I, :D)"), p);
-        const QDateTime expected =
-            c.value.typeId() == QMetaType::QDate ? QDateTime(c.value.toDate(), QTime(0, 0)) : c.value.toDateTime();
+        const QDateTime expected = c.value.typeId() == QMetaType::QDate
+                                       ? QDateTime(c.value.toDate(), QTime(0, 0))
+                                       : c.value.toDateTime();
         EXPECT_EQ(first("SELECT TARIH FROM T WHERE ID = :I", Params{{QStringLiteral("I"), id}}).toDateTime(),
                   expected);
     }
