@@ -12,7 +12,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/TurkishNumber.h"
 #include "platform/report/Report.h"
@@ -460,6 +462,7 @@ QWidget* TfrmCariEkleDuzelt::buildBakiyePage() {
     for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setCalendarPopup(true);
+        platform::grid::setJetDateRange(d);
     }
     dates->addWidget(dtBaslaTarih);
     dates->addWidget(dtBitisTarih);
@@ -482,6 +485,7 @@ QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
     dtDevirTARIH = named(new QDateEdit(page), "dtDevirTARIH");
     dtDevirTARIH->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     dtDevirTARIH->setCalendarPopup(true);
+    platform::grid::setJetDateRange(dtDevirTARIH);
     form->addRow(makeLabel("lblDevirTARIH", QStringLiteral("Tarih"), page), dtDevirTARIH);
     dtDevirSAAT = named(new QDateTimeEdit(page), "dtDevirSAAT");
     dtDevirSAAT->setDisplayFormat(QStringLiteral("HH:mm"));
@@ -1045,6 +1049,11 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
     }
     if (tutar == 0.0) {
         platform::dialogs::showMessage(QStringLiteral("Tutar Sıfır Girdiniz."), DialogType::Warning);
+        edtDevirTUTAR->setFocus();
+        return;
+    }
+    if (const QString sinir = platform::locale::amountLimitMessage(tutar); !sinir.isEmpty()) {
+        platform::dialogs::showMessage(sinir, DialogType::Warning);
         edtDevirTUTAR->setFocus();
         return;
     }

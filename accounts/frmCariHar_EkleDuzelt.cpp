@@ -16,7 +16,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/locale/TurkishNumber.h"
@@ -69,7 +71,6 @@ const QString kDekontTemplate = QStringLiteral("cari\\carihar-dekont1.fr3");
 const int kOdemeKodlari[] = {0, 1, 2, 3, 10};
 
 // An empty date editor shows blank: its minimum date stands for "no date".
-const QDate kNoDate(1900, 1, 1);
 
 FieldList fieldsOf(const QStringList& names, const QString& key = {}) {
     FieldList list;
@@ -161,21 +162,21 @@ QDateEdit* makeDateEdit(const char* name, QWidget* parent, bool canBeEmpty) {
     auto* e = new QDateEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setCalendarPopup(true);
+    platform::grid::setJetDateRange(e, canBeEmpty);
     if (canBeEmpty) {
-        e->setMinimumDate(kNoDate);
         e->setSpecialValueText(QStringLiteral(" "));
-        e->setDate(kNoDate);
+        e->setDate(platform::grid::noDate());
     }
     return e;
 }
 
 void setDateOrEmpty(QDateEdit* e, const QVariant& v) {
     const QDateTime dt = v.toDateTime();
-    e->setDate(v.isNull() || !dt.isValid() ? kNoDate : dt.date());
+    e->setDate(v.isNull() || !dt.isValid() ? platform::grid::noDate() : dt.date());
 }
 
 QVariant dateOrNull(const QDateEdit* e) {
-    if (e->date() <= kNoDate)
+    if (e->date() <= platform::grid::noDate())
         return QVariant(QMetaType(QMetaType::QDateTime));
     return QDateTime(e->date(), QTime(0, 0));
 }
@@ -1183,6 +1184,11 @@ void TfrmCariHar_EkleDuzelt::btnKaydetClick() {
     }
     if (floatOf(ADOHareketCH, "TUTAR") == 0.0) {
         platform::dialogs::showMessage(QStringLiteral("Tutar Sıfır Girdiniz."), DialogType::Warning);
+        return;
+    }
+    if (const QString sinir = platform::locale::amountLimitMessage(floatOf(ADOHareketCH, "TUTAR"));
+        !sinir.isEmpty()) {
+        platform::dialogs::showMessage(sinir, DialogType::Warning);
         return;
     }
 

@@ -17,7 +17,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "shell/AppForms.h"
@@ -117,6 +119,7 @@ QDateEdit* dateEdit(const QString& name, QWidget* parent) {
     e->setObjectName(name);
     e->setCalendarPopup(true);
     e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    platform::grid::setJetDateRange(e);
     return e;
 }
 
@@ -242,6 +245,13 @@ TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Priva
 }
 
 TfrmCariHareket::~TfrmCariHareket() {
+    // The queries are children, freed after this body by QWidget's destructor; the end of each
+    // resets its grid, whose reset handler and cell hooks reach into d. Detach them first.
+    for (GridView* g : {grdHareket, grdAnaCari}) {
+        disconnect(g->model(), nullptr, this, nullptr);
+        g->model()->setCellHook({});
+        g->model()->setRowEditable({});
+    }
     delete d;
 }
 
@@ -1042,6 +1052,10 @@ void TfrmCariHareket::beforePost() {
     // The amount the row will store, after the rule, as the movement entry checks it.
     if (floatOf(q->value(QStringLiteral("TUTAR"))) == 0.0)
         refuse(QStringLiteral("Tutar Sıfır Girdiniz."));
+    if (const QString sinir =
+            platform::locale::amountLimitMessage(floatOf(q->value(QStringLiteral("TUTAR"))));
+        !sinir.isEmpty())
+        refuse(sinir);
     carihareket::kural2_EvrakNo(*q);
     carihareket::kural3_RefNo(*q);
     d->inlinePost = true;

@@ -11,6 +11,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
 #include "shell/LookupEditors.h"
@@ -200,6 +201,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
         d->setCalendarPopup(true);
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        platform::grid::setJetDateRange(d);
         d->setDate(QDate::currentDate());
         dates->addWidget(d);
     }

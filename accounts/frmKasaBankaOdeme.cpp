@@ -11,6 +11,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/locale/TurkishNumber.h"
@@ -143,6 +145,8 @@ KontrolSonuc fnk_DevamKontrol(const OdemeSatiri& satir) {
         return {Kontrol::KasaBanka, QStringLiteral("Kasa/Banka Seçilmemiş")};
     if (satir.tutar == 0.0)
         return {Kontrol::Tutar, QStringLiteral("Tutar Sıfır Girdiniz.")};
+    if (const QString sinir = platform::locale::amountLimitMessage(satir.tutar); !sinir.isEmpty())
+        return {Kontrol::Tutar, sinir};
     if (satir.odemeKodu != 0 && satir.odemeTarihiBos)
         return {Kontrol::OdemeTarihi, QStringLiteral("HATA: Odeme Tarihi Girilmemiş.")};
     return {};
@@ -199,7 +203,7 @@ QDateEdit* dateEdit(const char* name, QWidget* parent) {
     e->setObjectName(QString::fromLatin1(name));
     e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     e->setCalendarPopup(true);
-    e->setMinimumDate(QDate(1899, 12, 30));
+    platform::grid::setJetDateRange(e, true);
     e->setSpecialValueText(QStringLiteral(" "));
     return e;
 }

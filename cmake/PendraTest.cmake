@@ -11,9 +11,16 @@ function(pendra_add_test name)
     target_link_libraries(${name} PRIVATE pendra_testsupport ${ARG_LIBS})
   endif()
   add_test(NAME ${name} COMMAND ${name})
+  # The sanitizers make the slowest binaries (the creation's fault walk) several times slower.
+  set(timeout 300)
+  set(sanitizer_env)
+  if(PENDRA_SANITIZE)
+    set(timeout 1200)
+    set(sanitizer_env ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt;UBSAN_OPTIONS=print_stacktrace=1")
+  endif()
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PENDRA_BINARY_DIR=${CMAKE_BINARY_DIR}"
-    TIMEOUT 300)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PENDRA_BINARY_DIR=${CMAKE_BINARY_DIR}${sanitizer_env}"
+    TIMEOUT ${timeout})
 endfunction()
 
 # Each tests/<folder>/test_<unit>.cpp is one small binary named <folder>_<unit>; EXCEPT names

@@ -6,6 +6,7 @@
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/files/FileMode.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"
@@ -169,7 +170,7 @@ void TFonk::CxIniKaydetYukle(GridView* GridAdi, const QString& IniDosyaAdi, cons
     try {
         if (!isIniFileName(IniDosyaAdi))
             throw std::runtime_error("layout file name");
-        QDir().mkpath(AktifDizin.dir_iniFile);
+        platform::files::makePath(AktifDizin.dir_iniFile);
         const QString path = QDir(AktifDizin.dir_iniFile).filePath(IniDosyaAdi);
         if (!QFileInfo::exists(path))
             GridAdi->storeLayout(path); // so the first restore gives the designed layout back

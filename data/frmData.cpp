@@ -176,6 +176,14 @@ void TfrmData::fnk_bagladbADO(Connection* vADOConn, const QString& vDBNAme, cons
 
 void TfrmData::btnConnect() {
     fnk_bagladbADO(Bagla_AdoMainConnect, DBConnInfo.ty_dbName, DBConnInfo, true);
+    // A file damaged in the middle opens like a sound one and would take new rows on top of the
+    // damage; it is refused here, before anything reads or writes it.
+    try {
+        Bagla_AdoMainConnect->checkIntegrity();
+    } catch (const DbError&) {
+        Bagla_AdoMainConnect->close();
+        throw;
+    }
 }
 
 // ---- connection settings ----------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "data/frmSystemLOG.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
 #include "shell/frmAnaForm.h"
@@ -572,7 +573,7 @@ void TfrmLogin::oturumKlasorleri(const QString& prefix) {
           &d.dir_userDataSirket_efatura_gelen, &d.dir_userDataSirket_efatura_giden,
           &d.dir_userDataSirket_dosyalar, &d.dir_userDataSirket_download, &d.dir_userDataSirket_temp,
           &d.dir_appdataSirket, &d.dir_appdataSkin, &d.dir_appdataSkin_edonusum}) {
-        if (!QDir().mkpath(*folder))
+        if (!platform::files::makePath(*folder))
             failed << QDir::toNativeSeparators(*folder);
     }
     if (!failed.isEmpty())

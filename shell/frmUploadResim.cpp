@@ -1,15 +1,16 @@
 #include "shell/frmUploadResim.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
 #include "types/zvk_globals.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
-#include <QSaveFile>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -65,10 +66,12 @@ void TfrmUploadResim::fnk_JpegKaydet(const QImage& source, const QSize& size, co
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRect(QPoint(0, 0), size), source);
     }
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
+    platform::files::makePath(QFileInfo(fileName).absolutePath());
     // Written aside and renamed, so an old picture is replaced whole or not at all.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || !target.save(&file, "JPG") || !file.commit())
+    QByteArray jpeg;
+    QBuffer buffer(&jpeg);
+    if (!buffer.open(QIODevice::WriteOnly) || !target.save(&buffer, "JPG") ||
+        !platform::files::writeAtomically(fileName, jpeg))
         fail(QStringLiteral("Resim kaydedilemedi: %1").arg(QDir::toNativeSeparators(fileName)));
 }
 

@@ -3,6 +3,7 @@
 #include "data/frmData.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRender.h"
@@ -113,7 +114,7 @@ QVariant TFrmYazdirDizayn::fnk_Preview(bool vDirekPrint, const QString& vExportF
         return {};
     shell::TfrmPreview preview(this);
     // 1. The preview keeps its own preferences in fastreport.ini of the user INI folder.
-    QDir().mkpath(AktifDizin.dir_iniFile);
+    platform::files::makePath(AktifDizin.dir_iniFile);
     platform::ini::IniFile ini(iniFileName());
     preview.setZoom(ini.readInteger(QStringLiteral("Preview"), QStringLiteral("Zoom"), 100) / 100.0);
     preview.setReport(std::move(prepared));
@@ -210,7 +211,7 @@ void TFrmYazdirDizayn::mailFromPreview(shell::TfrmPreview* preview) {
         t = t.trimmed();
     m.subject = preview->report().title.isEmpty() ? QStringLiteral("Rapor") : preview->report().title;
     m.body = m.subject;
-    QDir().mkpath(AktifDizin.dir_Temp);
+    platform::files::makePath(AktifDizin.dir_Temp);
     m.attachment = AktifDizin.dir_Temp + QStringLiteral("rapor.pdf");
     try {
         platform::report::exportPdf(preview->report(), m.attachment);

@@ -4,6 +4,7 @@
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
@@ -257,7 +258,7 @@ void TfrmGorvalin::buildFolders() {
     AktifDizin =
         dizin::startFolderRecord(m_programFolder, QDir::homePath() + QStringLiteral("/SorvantaDB/QuilbaV3/"));
     for (const QString& folder : dizin::startFolders(AktifDizin)) {
-        if (!QDir().mkpath(folder))
+        if (!platform::files::makePath(folder))
             qWarning("Gorvalin: cannot create folder %s", qPrintable(folder));
     }
 }
@@ -455,7 +456,7 @@ void TfrmGorvalin::btnGuncelleClick() {
     mmInfo->appendPlainText(QStringLiteral("Güncelleme indiriliyor "));
     mmInfo->appendPlainText(QStringLiteral("URL :") + m_downloadUrl);
     const QString folder = AktifDizin.dir_Download + QStringLiteral("update-temp/");
-    QDir().mkpath(folder);
+    platform::files::makePath(folder);
     m_setupFile = folder + kSetupFileName;
     mmInfo->appendPlainText(QStringLiteral("İndirme verileri toplanıyor..."));
 

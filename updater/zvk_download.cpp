@@ -1,5 +1,7 @@
 #include "updater/zvk_download.h"
 
+#include "platform/files/FileMode.h"
+
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -75,7 +77,7 @@ bool TfrmDownloadThr::download(QString& error) {
     // service, while a mirror's request (no login) may be sent on to any https host.
     const bool withLogin = m_server.isServiceAddress(m_url);
     const QFileInfo target(m_localFile);
-    if (!QDir().mkpath(target.absolutePath())) {
+    if (!platform::files::makePath(target.absolutePath())) {
         error = QStringLiteral("İndirme klasörü oluşturulamadı: %1").arg(target.absolutePath());
         return false;
     }

@@ -158,6 +158,10 @@ QVariant Connection::lastInsertId() const {
     return requireOpen(m_engine).lastInsertId();
 }
 
+void Connection::checkIntegrity() {
+    requireOpen(m_engine).checkIntegrity();
+}
+
 void Connection::failNthStatement(int n) {
     g_failCountdown = n;
 }

@@ -51,6 +51,8 @@ public:
     QString identityColumn(const QString& table) const;
     // The identity value of the last insert on this connection (the Jet row id); null when unknown.
     QVariant lastInsertId() const;
+    // Reads the whole file of a Jet connection once; throws DbError when it is damaged.
+    void checkIntegrity();
 
     // Creates a new, empty database file for a Jet connection string (ADOX Catalog.Create): the
     // password of the string becomes the file's password. Throws DbError when the file exists.

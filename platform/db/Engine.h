@@ -44,6 +44,10 @@ public:
                                     const QStringList& parameterNames, const QString& keyField) const = 0;
     virtual bool insertReturnsKey() const = 0;
     virtual QVariant lastInsertId() = 0;
+
+    // A quick check of the whole store behind the connection; throws DbError when it is damaged.
+    // An engine that keeps no file of its own has nothing to check.
+    virtual void checkIntegrity() {}
 };
 
 // "[name]" quoting understood by both engines (Jet SQL on SQLite and T-SQL). The names are the

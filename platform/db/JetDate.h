@@ -18,6 +18,14 @@ inline constexpr double kFirstDay = -657434;
 inline constexpr double kLastDay = 2958465;
 inline constexpr qint64 kMsPerDay = 86400000;
 
+// The same range as dates (the date editors take it).
+inline QDate firstDate() {
+    return kDayZero.addDays(static_cast<qint64>(kFirstDay));
+}
+inline QDate lastDate() {
+    return kDayZero.addDays(static_cast<qint64>(kLastDay));
+}
+
 // Within Jet's range, the time of the last day included.
 inline bool inJetRange(double dayNumber) {
     return dayNumber > kFirstDay - 1 && dayNumber < kLastDay + 1;

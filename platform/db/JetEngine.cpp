@@ -287,6 +287,15 @@ QMetaType::Type typeOfStored(sqlite3_stmt* stmt, int column, ReadAs readAs) {
     }
 }
 
+// A date Jet cannot hold is its overflow, never a day number no Jet file has.
+double jetDay(double dayNumber, const QVariant& value, const QString& name) {
+    if (!jet::inJetRange(dayNumber))
+        throw DbError(QStringLiteral("Taşma: parametre %1 için tarih %2; tarih 01.01.0100 ile 31.12.9999 "
+                                     "arasında olmalı.")
+                          .arg(name, value.toDate().toString(QStringLiteral("dd.MM.yyyy"))));
+    return dayNumber;
+}
+
 // lasting: the value outlives the statement's run (the caller's parameters), so a text is bound
 // in place; SQLite reads it before the bindings are cleared.
 void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name, bool lasting = false) {
@@ -324,12 +333,14 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
         // An invalid date (an empty date edit) is no date at all: NULL.
         case QMetaType::QDateTime:
             rc = value.toDateTime().isValid()
-                     ? sqlite3_bind_double(stmt, index, jet::toDayNumber(value.toDateTime()))
+                     ? sqlite3_bind_double(stmt, index,
+                                           jetDay(jet::toDayNumber(value.toDateTime()), value, name))
                      : sqlite3_bind_null(stmt, index);
             break;
         case QMetaType::QDate:
-            rc = value.toDate().isValid() ? sqlite3_bind_double(stmt, index, jet::toDayNumber(value.toDate()))
-                                          : sqlite3_bind_null(stmt, index);
+            rc = value.toDate().isValid()
+                     ? sqlite3_bind_double(stmt, index, jetDay(jet::toDayNumber(value.toDate()), value, name))
+                     : sqlite3_bind_null(stmt, index);
             break;
         case QMetaType::QTime: // Jet keeps a time alone on day zero
             rc = value.toTime().isValid()
@@ -861,6 +872,24 @@ void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, i
         throw;
     }
     runPlain("RELEASE pendra_statement");
+}
+
+void JetEngine::checkIntegrity() {
+    // The same words as a file cut short, whose damage the open already finds.
+    const QString corrupt = readableError(SQLITE_CORRUPT, QString());
+    const auto damaged = [&] {
+        return DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1: %2").arg(m_path, corrupt));
+    };
+    RecordSet rows;
+    try {
+        rows = native(QStringLiteral("PRAGMA quick_check"), {});
+    } catch (const DbError& e) {
+        if (e.message() != corrupt)
+            throw; // a lock or a read error says nothing about the file's state
+        throw damaged();
+    }
+    if (rows.rows.size() != 1 || rows.rows[0].value(0).toString() != QLatin1String("ok"))
+        throw damaged();
 }
 
 RecordSet JetEngine::native(const QString& sql, const Params& params) const {

@@ -57,6 +57,9 @@ public:
                             const QStringList& parameterNames, const QString& keyField) const override;
     bool insertReturnsKey() const override { return false; }
     QVariant lastInsertId() override;
+    // SQLite's quick check: a file damaged in the middle opens and reads its first pages like a
+    // sound one, and is refused here as a truncated one is refused at the open.
+    void checkIntegrity() override;
 
     sqlite3* handle() const { return m_db; }
     QString path() const { return m_path; }

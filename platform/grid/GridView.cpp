@@ -4,10 +4,13 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
+#include "platform/grid/DateEditors.h"
 #include "platform/ini/IniFile.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -15,7 +18,6 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPainter>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QStyledItemDelegate>
@@ -59,6 +61,8 @@ public:
         const auto* model = qobject_cast<const DatasetModel*>(index.model());
         if (auto* line = qobject_cast<QLineEdit*>(editor); line && model && model->maxLength(index.column()) > 0)
             line->setMaxLength(model->maxLength(index.column()));
+        if (auto* dates = qobject_cast<QDateTimeEdit*>(editor))
+            setJetDateRange(dates);
         return editor;
     }
 
@@ -337,8 +341,7 @@ void GridView::storeLayout(const QString& fileName) const {
     text += QStringLiteral("\r\n[Filter]\r\nText=%1\r\nActive=%2\r\n")
                 .arg(oneLine(m_model->filterText()))
                 .arg(m_model->filterActive() ? 1 : 0);
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0 || !file.commit())
+    if (!files::writeAtomically(fileName, text.toUtf8()))
         throw std::runtime_error(
             QStringLiteral("Tablo düzeni kaydedilemedi: %1").arg(fileName).toStdString());
 }

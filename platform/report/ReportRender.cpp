@@ -1,10 +1,11 @@
 #include "platform/report/ReportRender.h"
 
+#include "platform/files/FileMode.h"
 #include "platform/report/ReportError.h"
 
+#include <QBuffer>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 
 namespace platform::report {
 
@@ -98,7 +99,9 @@ QImage renderPage(const Page& page, double dpi) {
 }
 
 void exportPdf(const PreparedReport& report, const QString& fileName, const PdfInfo& info) {
-    QSaveFile file(fileName);
+    // Built in memory and written in one step with the program's file mode.
+    QByteArray pdf;
+    QBuffer file(&pdf);
     if (!file.open(QIODevice::WriteOnly))
         throw ReportError(QStringLiteral("PDF dosyası yazılamadı:\r%1").arg(fileName));
     {
@@ -127,7 +130,7 @@ void exportPdf(const PreparedReport& report, const QString& fileName, const PdfI
         }
         painter.end();
     }
-    if (!file.commit())
+    if (!files::writeAtomically(fileName, pdf))
         throw ReportError(QStringLiteral("PDF dosyası yazılamadı:\r%1").arg(fileName));
 }
 

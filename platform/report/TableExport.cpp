@@ -1,5 +1,6 @@
 #include "platform/report/TableExport.h"
 
+#include "platform/files/FileMode.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExpression.h"
 
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <xlsxwriter.h>
@@ -109,8 +109,7 @@ QString cleanCsvValue(const QString& text) {
 }
 
 void writeFileAtomically(const QString& fileName, const QByteArray& bytes) {
-    QSaveFile f(fileName);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit())
+    if (!files::writeAtomically(fileName, bytes))
         throw ReportError(QStringLiteral("Dosya yazılamadı:\r%1").arg(fileName));
 }
 

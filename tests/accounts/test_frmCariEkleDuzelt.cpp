@@ -8,6 +8,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmGrupList.h"
@@ -316,6 +317,7 @@ TEST_F(CariKart, AMissingCardToEditSaysSoAndOpensEmpty) {
 }
 
 TEST_F(CariKart, OpeningBalanceChecksItsAmountAndFollowsThePostingRules) {
+    const QString kTutarSiniri = platform::locale::amountLimitMessage(platform::locale::kAmountLimit);
     struct Case {
         QString kartPB;
         QString tutar;
@@ -337,6 +339,16 @@ TEST_F(CariKart, OpeningBalanceChecksItsAmountAndFollowsThePostingRules) {
         {QStringLiteral("USD"), QStringLiteral("1.200"), true, {}, 0, 1200, QStringLiteral("USD")},
         {QString(), QStringLiteral("10"), false, {}, 10, 0, QStringLiteral("TRY")},
         {QStringLiteral("U"), QStringLiteral("10"), true, {}, 0, 10, QStringLiteral("TRY")},
+        // From 10^13 on a double no longer holds the kuruş; two such amounts make an infinite balance.
+        {QStringLiteral("TRY"), QStringLiteral("1E21"), false, kTutarSiniri, 0, 0, {}},
+        {QStringLiteral("TRY"), QStringLiteral("-10.000.000.000.000"), true, kTutarSiniri, 0, 0, {}},
+        {QStringLiteral("TRY"),
+         QStringLiteral("9.999.999.999.999,99"),
+         true,
+         {},
+         0,
+         9999999999999.99,
+         QStringLiteral("TRY")},
     };
     const int loglar = logRows().rows.size();
     for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include "accounts/frmCariHar_EkleDuzelt.h"
 #include "accounts/frmCariSEC1.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/report/Report.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmDovizBirimList.h"
@@ -196,6 +197,62 @@ TEST_F(CariHarEkleDuzelt, SaveChecksStopInTheirOrderWithTheirTextsAndWriteNothin
     }
     EXPECT_TRUE(hareketler().rows.isEmpty());
     EXPECT_EQ(counterNumber(), 0) << "no document number drawn by a refused save";
+}
+
+TEST_F(CariHarEkleDuzelt, AmountsFromTenToTheThirteenOnAreRefusedAndTheLastKurusBelowIsKept) {
+    const QString sinir = platform::locale::amountLimitMessage(platform::locale::kAmountLimit);
+    ASSERT_FALSE(sinir.isEmpty());
+    struct Case {
+        const char* amount;
+        double stored; // 0: refused
+    };
+    const Case cases[] = {
+        {"1E308", 0},
+        {"1e21", 0},
+        {"-1E21", 0},
+        {"10.000.000.000.000", 0},
+        {"10000000000000,00", 0}, // read by the process's own reader
+        {"9.999.999.999.999,99", 9999999999999.99},
+        {"-9.999.999.999.999,99", -9999999999999.99},
+    };
+    for (const Case& c : cases) {
+        dialogs.records.clear();
+        const tfCariHarInfo out = ekle(alici, [&](Form& f) {
+            tutar(f, QString::fromLatin1(c.amount));
+            f.btnKaydetClick();
+        });
+        if (c.stored == 0) {
+            EXPECT_EQ(dialogs.messages(), QStringList{sinir}) << c.amount;
+            EXPECT_EQ(out.ch_CariHareketID, 0) << c.amount;
+        } else {
+            EXPECT_EQ(dialogs.messages(), QStringList{}) << c.amount;
+            ASSERT_NE(out.ch_CariHareketID, 0) << c.amount;
+            EXPECT_EQ(stored(out.ch_CariHareketID, "TUTAR").toDouble(), c.stored) << c.amount;
+        }
+    }
+    EXPECT_EQ(hareketler().rows.size(), 2) << "only the two amounts below the limit";
+}
+
+TEST_F(CariHarEkleDuzelt, DatesBefore1752AreSavedAsTypedWithinJetsRange) {
+    const tfCariHarInfo out = ekle(alici, [](Form& f) {
+        for (QDateEdit* e : f.findChildren<QDateEdit*>()) {
+            SCOPED_TRACE(e->objectName().toStdString());
+            EXPECT_EQ(e->maximumDate(), QDate(9999, 12, 31));
+            // 01.01.0100, or the day before it where the editor may stay empty
+            EXPECT_GE(e->minimumDate(), QDate(99, 12, 31));
+            EXPECT_LE(e->minimumDate(), QDate(100, 1, 1));
+        }
+        f.edtTARIH->setDate(QDate(50, 6, 1));
+        EXPECT_EQ(f.edtTARIH->date(), QDate(100, 1, 1)) << "Jet's first day is as low as it goes";
+        f.edtTARIH->setDate(QDate(1500, 3, 1));
+        f.edtVADETARIHI->setDate(QDate(100, 1, 1));
+        tutar(f, QStringLiteral("10"));
+        f.btnKaydetClick();
+        EXPECT_EQ(f.pgcMain->currentWidget(), f.tabSonuc);
+    });
+    ASSERT_NE(out.ch_CariHareketID, 0);
+    EXPECT_EQ(stored(out.ch_CariHareketID, "TARIH").toDateTime().date(), QDate(1500, 3, 1));
+    EXPECT_EQ(stored(out.ch_CariHareketID, "VADETARIHI").toDateTime().date(), QDate(100, 1, 1));
 }
 
 TEST_F(CariHarEkleDuzelt, APlainDebitIsNumberedLoggedStampedAndReturned) {

@@ -10,6 +10,7 @@
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
+#include "platform/locale/AmountLimit.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmPreview.h"
@@ -564,6 +565,47 @@ TEST_F(CariHareketTest, AnInlineEditOfARowAnotherUserDeletedMeanwhileFailsAndWri
     const RecordSet rs = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id);
     EXPECT_NE(rs.value(0, QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("silinmişin üstüne"));
     EXPECT_TRUE(rs.value(0, QStringLiteral("SILINDI")).toBool());
+}
+
+TEST_F(CariHareketTest, TheInlineGridRefusesAnAmountFromTenToTheThirteenOn) {
+    const int cari = addCari(QStringLiteral("BÜYÜK TUTAR"));
+    const QString sinir = platform::locale::amountLimitMessage(platform::locale::kAmountLimit);
+    struct Case {
+        const char* field;
+        QVariant typed;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"BORC", QStringLiteral("1E21"), false},
+        {"ALACAK", 1e308, false},
+        {"BORC", QStringLiteral("10.000.000.000.000"), false},
+        {"ALACAK", QStringLiteral("9.999.999.999.999,99"), true},
+    };
+    int saved = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toString().toStdString());
+        ac(cari);
+        ASSERT_GE(model()->insertRow(), 0);
+        const int insert = model()->insertRow();
+        model()->setData(model()->index(insert, model()->columnOfField(QString::fromLatin1(c.field))),
+                         c.typed);
+        dialogs.records.clear();
+        form->btnKaydetClick();
+        if (c.saved) {
+            ++saved;
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("Kaydetme işlemi başarıyla gerçekleşti")});
+        } else {
+            EXPECT_EQ(dialogs.messages(), QStringList{sinir});
+            EXPECT_EQ(form->ADOHareketCH->state(), Query::State::Insert);
+            form->ADOHareketCH->cancel();
+        }
+        const RecordSet rs = sql(QStringLiteral("SELECT TUTAR FROM qb_1_1_CARIHAREKET"));
+        ASSERT_EQ(rs.rows.size(), saved);
+        if (saved) {
+            EXPECT_EQ(rs.value(0, QStringLiteral("TUTAR")).toDouble(), 9999999999999.99);
+        }
+    }
 }
 
 TEST_F(CariHareketTest, ANewRowTakesTheDefaultCurrencyWhenTheCardHasNone) {

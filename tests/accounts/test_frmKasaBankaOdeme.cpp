@@ -10,6 +10,7 @@
 #include "accounts/frmKasaBankaOdeme.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/db/Connection.h"
+#include "platform/locale/AmountLimit.h"
 #include "shell/LookupEditors.h"
 #include "shell/frmDovizBirimList.h"
 #include "shell/frmGrupList.h"
@@ -323,6 +324,34 @@ TEST_F(KasaBankaOdeme, DevamChecksInOrderPutTheFocusOnTheFieldAndKaydetRepeatsTh
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsCari);
         EXPECT_TRUE(f.grpCari->isVisible());
         EXPECT_FALSE(f.grpPersonel->isVisible());
+    });
+}
+
+TEST_F(KasaBankaOdeme, AnAmountFromTenToTheThirteenOnStopsDevamAndKaydet) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const QString sinir = platform::locale::amountLimitMessage(platform::locale::kAmountLimit);
+    ac(0, 0, 0, 1, faitYeniEkle, [&](TfrmKasaBankaOdeme& f) {
+        kasaBankaSec(f, kasa);
+        f.edtOdemeTarihi->setDate(QDate(2031, 5, 7));
+        for (const char* big : {"1E308", "1e21", "-10.000.000.000.000"}) {
+            SCOPED_TRACE(big);
+            tutarYaz(f, big);
+            f.edtAciklama->setFocus();
+            dialogs.records.clear();
+            f.btnDevam->click();
+            EXPECT_EQ(dialogs.messages(), QStringList{sinir});
+            EXPECT_EQ(f.focusWidget(), f.edtTutar);
+            EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsGiris);
+            dialogs.records.clear();
+            f.btnKaydet->click();
+            EXPECT_EQ(dialogs.messages(), QStringList{sinir});
+            EXPECT_EQ(hareketSayisi(), 0);
+        }
+        tutarYaz(f, "9.999.999.999.999,99");
+        dialogs.records.clear();
+        f.btnDevam->click();
+        EXPECT_TRUE(dialogs.messages().isEmpty());
+        EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsCari);
     });
 }
 

@@ -11,6 +11,7 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <gtest/gtest.h>
 
@@ -142,6 +143,53 @@ TEST_F(FrmDataConnect, MissingMainFileReachesTheCaller) {
     EXPECT_FALSE(m_data->Bagla_AdoMainConnect->isOpen());
     EXPECT_EQ(DBConnInfo.AdoConn, m_data->Bagla_AdoMainConnect); // stored before the open
     EXPECT_TRUE(m_data->mmInfo().isEmpty());
+}
+
+TEST_F(FrmDataConnect, AMainFileDamagedInTheMiddleIsRefusedAsATruncatedOneIs) {
+    createMainFile(kMainPassword);
+    {
+        Connection c;
+        c.setConnectionString(m_data->fnk_ConnString(DBConnInfo.ty_dbName, DBConnInfo));
+        c.open();
+        c.execute(QStringLiteral("CREATE TABLE QB_HAREKET (ID INTEGER PRIMARY KEY, ACIKLAMA TEXT(255))"));
+        c.beginTransaction();
+        for (int i = 0; i < 2000; ++i)
+            c.execute(QStringLiteral("INSERT INTO QB_HAREKET (ACIKLAMA) VALUES (:A)"),
+                      Params{{"A", QString(200, QLatin1Char('a' + i % 26))}});
+        c.commit();
+    }
+    QFile file(mainFile());
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray sound = file.readAll();
+    file.close();
+    // The page size is the big-endian 16-bit value at offset 16 of the header.
+    const int pageSize = (static_cast<uchar>(sound[16]) << 8) | static_cast<uchar>(sound[17]);
+    const qsizetype pages = sound.size() / pageSize;
+    ASSERT_GT(pages, 40);
+
+    QByteArray middle = sound; // header, catalogue and password verifier intact
+    for (qsizetype at = pages / 2 * pageSize; at < (pages / 2 + 3) * pageSize; ++at)
+        middle[at] = static_cast<char>(0xA5);
+    const QByteArray truncated = sound.left(pages / 2 * pageSize);
+
+    const auto connectWith = [&](const QByteArray& bytes) -> QString {
+        QFile out(mainFile());
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes);
+        out.close();
+        try {
+            m_data->btnConnect();
+        } catch (const DbError& e) {
+            EXPECT_FALSE(m_data->Bagla_AdoMainConnect->isOpen());
+            return e.message();
+        }
+        return {};
+    };
+    const QString cut = connectWith(truncated);
+    EXPECT_TRUE(cut.contains(QStringLiteral("bozuk"))) << cut.toStdString();
+    EXPECT_EQ(connectWith(middle), cut);
+    EXPECT_EQ(connectWith(sound), QString());
+    EXPECT_TRUE(m_data->Bagla_AdoMainConnect->isOpen());
 }
 
 TEST_F(FrmDataConnect, FailuresNeverShowThePassword) {

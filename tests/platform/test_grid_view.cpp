@@ -5,9 +5,11 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/GridView.h"
 #include "tests/platform/GridTestData.h"
+#include "tests/support/TestEnv.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
+#include <QDateTimeEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -174,6 +176,40 @@ TEST_F(GridViewTest, ColumnsMoveHideAndResize) {
     EXPECT_FALSE(grid.columnVisible(1));
     grid.setColumnWidth(0, 77);
     EXPECT_EQ(grid.columnWidth(0), 77);
+}
+
+TEST(GridCellEditor, ADateCellTakesJetsRangeAndKeepsADateBefore1752) {
+    gridtest::AccountTable t;
+    t.query.open();
+    GridView grid;
+    grid.setQuery(&t.query);
+    QList<GridColumn> cols(1);
+    cols[0].fieldName = QStringLiteral("TARIH");
+    grid.setColumns(cols);
+    grid.model()->setEditable(true);
+    const QModelIndex cell = grid.model()->index(0, 0);
+    std::unique_ptr<QWidget> editor(
+        grid.table()->itemDelegate()->createEditor(grid.table()->viewport(), QStyleOptionViewItem(), cell));
+    auto* dates = qobject_cast<QDateTimeEdit*>(editor.get());
+    ASSERT_NE(dates, nullptr);
+    EXPECT_EQ(dates->minimumDate(), QDate(100, 1, 1));
+    EXPECT_EQ(dates->maximumDate(), QDate(9999, 12, 31));
+    dates->setDateTime(QDateTime(QDate(1500, 3, 1), QTime(0, 0)));
+    grid.table()->itemDelegate()->setModelData(dates, grid.model(), cell);
+    if (t.query.state() != platform::db::Query::State::Browse)
+        t.query.post();
+    EXPECT_EQ(t.query.value(QStringLiteral("TARIH")).toDateTime().date(), QDate(1500, 3, 1));
+}
+
+TEST_F(GridViewTest, AStoredLayoutIsOwnerOnlyAndRestoresTheColumns) {
+    testenv::ProgramFolder folder;
+    const QString file = folder.file(QStringLiteral("grdCari.ini"));
+    grid.setColumnWidth(1, 123);
+    grid.storeLayout(file);
+    EXPECT_EQ(testenv::modeOf(file), 0600) << "layouts live beside the books, written like them";
+    grid.setColumnWidth(1, 40);
+    ASSERT_TRUE(grid.restoreLayout(file));
+    EXPECT_EQ(grid.columnWidth(1), 123);
 }
 
 } // namespace

@@ -296,3 +296,41 @@ TEST_F(JetDates, TypingFollowsTheSchemaOfTheFileAtHand) {
     EXPECT_EQ(rs.rows[0].value(0).toString(), QStringLiteral("05.03.2024"));
     EXPECT_EQ(rs.rows[0].value(1).toDateTime(), at(2024, 3, 5));
 }
+
+TEST_F(JetDates, DateParametersTakeJetsRangeAndBeyondItAreItsOverflow) {
+    struct Case {
+        QVariant value;
+        bool kept;
+    };
+    const Case cases[] = {
+        {QDate(100, 1, 1), true},
+        {at(1500, 3, 1, 12), true}, // before the calendar change Qt's editors used to stop at
+        {QDate(1752, 9, 13), true},
+        {at(9999, 12, 31, 23, 59, 59), true},
+        {QDate(99, 12, 31), false},
+        {QDate(10000, 1, 1), false},
+        {at(-5, 6, 1), false},
+    };
+    int id = 100;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.toString().toStdString());
+        const Params p{{QStringLiteral("I"), ++id}, {QStringLiteral("D"), c.value}};
+        if (!c.kept) {
+            try {
+                conn.execute(QStringLiteral("INSERT INTO T (ID, TARIH) VALUES (:I, :D)"), p);
+                ADD_FAILURE() << "a date Jet cannot hold was written";
+            } catch (const platform::db::DbError& e) {
+                EXPECT_TRUE(e.message().startsWith(QStringLiteral("Taşma"))) << e.what();
+            }
+            EXPECT_FALSE(
+                first("SELECT COUNT(*) FROM T WHERE ID = :I", Params{{QStringLiteral("I"), id}}).toInt());
+            continue;
+        }
+        conn.execute(QStringLiteral("INSERT INTO T (ID, TARIH) VALUES (:I, :D)"), p);
+        const QDateTime expected = c.value.typeId() == QMetaType::QDate
+                                       ? QDateTime(c.value.toDate(), QTime(0, 0))
+                                       : c.value.toDateTime();
+        EXPECT_EQ(first("SELECT TARIH FROM T WHERE ID = :I", Params{{QStringLiteral("I"), id}}).toDateTime(),
+                  expected);
+    }
+}

@@ -90,6 +90,8 @@ TEST_F(ReportExport, PdfCarriesTheTextsAndThePages) {
     const QString page1 = runTool("pdftotext", {"-f", "1", "-l", "1", pdf, "-"});
     EXPECT_TRUE(page1.contains("HAREKET LİSTESİ — Şirket Ğ İ ı")) << page1.toStdString();
 
+    EXPECT_EQ(testenv::modeOf(pdf), 0600) << "a new export is written like every file the program makes";
+
     // A folder that is not there: a message, and no file.
     EXPECT_THROW(exportPdf(prepared, out.file("yok/liste.pdf")), ReportError);
     EXPECT_FALSE(QFile::exists(out.file("yok/liste.pdf")));

@@ -293,7 +293,8 @@ TEST_F(Login, OneCompanyWithOnePeriodStartsTheSessionAtOnce) {
     EXPECT_EQ(EIrsConnInfo.cnn_defURL, "https://i.test/s");
     EXPECT_FALSE(EIrsConnInfo.cnn_UseWSDL);
 
-    // The eleven session folders, made.
+    // The eleven session folders, made owner-only like every folder the program makes outside a
+    // group-shared one (the user's files hold the company's books).
     const QString u = AktifDizin.dir_userData + prefix;
     const QString a = AktifDizin.dir_appdata + prefix + "data";
     const struct {
@@ -315,6 +316,7 @@ TEST_F(Login, OneCompanyWithOnePeriodStartsTheSessionAtOnce) {
     for (const auto& f : folders) {
         EXPECT_EQ(f.field, f.expected);
         EXPECT_TRUE(QFileInfo(f.expected).isDir()) << f.expected.toStdString();
+        EXPECT_EQ(testenv::modeOf(f.expected), 0700) << f.expected.toStdString();
     }
 
     // The login event, exactly.

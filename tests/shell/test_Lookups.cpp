@@ -292,6 +292,8 @@ TEST_F(UploadResim, APictureIsStoredAt160WideAnd64By64) {
         EXPECT_EQ(sizeOf(base + QStringLiteral(".jpg")), c.large);
         EXPECT_EQ(sizeOf(base + QStringLiteral("_64x.jpg")), QSize(64, 64));
         EXPECT_EQ(shown.size(), c.large);
+        for (const char* suffix : {".jpg", "_64x.jpg"})
+            EXPECT_EQ(testenv::modeOf(base + QString::fromLatin1(suffix)), 0600) << suffix;
     }
     EXPECT_EQ(dialogs.records.first().text, TfrmUploadResim::fnk_ResimFiltre());
     EXPECT_EQ(

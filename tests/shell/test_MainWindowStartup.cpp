@@ -4,6 +4,7 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "data/frmCreateAyarDB.h"
+#include "platform/db/Connection.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/registry/Registry.h"
@@ -258,6 +259,47 @@ TEST_F(MainWindowStartup, FailingConnectIsShownAndEndsTheProgram) {
     ASSERT_EQ(messages.size(), 1) << messages.join(" | ").toStdString();
     EXPECT_TRUE(messages[0].startsWith("Program başlatılamadı.\r")) << messages[0].toStdString();
     EXPECT_EQ(dialogs.records.last().type, platform::dialogs::DialogType::Error);
+}
+
+TEST_F(MainWindowStartup, AMainFileDamagedInTheMiddleEndsTheProgramAsATruncatedOneDoes) {
+    createDataFile();
+    const QString file = prog.file("Veri/Pendra4_Data.fdb");
+    {
+        platform::db::Connection c;
+        c.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
+        c.open();
+        c.execute("CREATE TABLE QB_1_1_CARIHAREKET (ID INTEGER PRIMARY KEY, ACIKLAMA VARCHAR(255))");
+        c.beginTransaction();
+        for (int i = 0; i < 1500; ++i)
+            c.execute("INSERT INTO QB_1_1_CARIHAREKET (ACIKLAMA) VALUES (:A)",
+                      {{"A", QString(200, QLatin1Char('a' + i % 26))}});
+        c.commit();
+    }
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    in.close();
+    const int pageSize = (static_cast<uchar>(sound[16]) << 8) | static_cast<uchar>(sound[17]);
+    const qsizetype half = sound.size() / pageSize / 2 * pageSize;
+    QByteArray middle = sound;
+    middle.replace(half, 2 * pageSize, QByteArray(2 * pageSize, '\x5a'));
+
+    QStringList shown;
+    for (const QByteArray& damaged : {sound.left(half), middle}) {
+        shelltest::writeFile(file, damaged);
+        endCodes.clear();
+        dialogs.records.clear();
+        if (form)
+            restart();
+        else
+            start();
+        EXPECT_EQ(endCodes, QList<int>({1}));
+        EXPECT_FALSE(form->isConnected());
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join(" | ").toStdString();
+        shown << dialogs.messages()[0];
+    }
+    EXPECT_TRUE(shown[0].startsWith("Program başlatılamadı.\r")) << shown[0].toStdString();
+    EXPECT_EQ(shown[1], shown[0]);
 }
 
 TEST_F(MainWindowStartup, AProgramFolderWithoutRoomForItsFoldersFailsTheCreation) {

@@ -91,12 +91,14 @@ protected:
                                              "cari\\carikart-info-1.fr3" /* as the card screen writes it */));
         host.frxReport1->setVariable("TarihFiltreOK", "'OK'");
         host.frxReport1->setVariable("TarihBasla", "'01.03.2024 '");
-        dialogs.onModal = [&](QDialog* d) {
+        // The handler refers to the caller's steps, so it lives no longer than this call.
+        dialogs.onModal = [&inPreview](QDialog* d) {
             if (auto* p = qobject_cast<TfrmPreview*>(d))
                 inPreview(*p);
             return 1;
         };
         host.fnk_Preview(false, QString());
+        dialogs.onModal = {};
     }
 
     testenv::ProgramFolder prog;

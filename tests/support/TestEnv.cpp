@@ -1,14 +1,24 @@
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <stdexcept>
+
+#include <sys/stat.h>
 
 namespace testenv {
 
 QString sourceDir() {
     return QString::fromLocal8Bit(qgetenv("PENDRA_SOURCE_DIR"));
+}
+
+int modeOf(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return -1;
+    return static_cast<int>(st.st_mode & 07777);
 }
 
 QString fixture(const QString& relative) {

@@ -12,6 +12,9 @@ QString sourceDir();
 // naming the path when it is missing, so a test without its fixture fails instead of checking nothing.
 QString fixture(const QString& relative);
 
+// The permission bits (as 0600) of a file or folder; -1 when there is none.
+int modeOf(const QString& path);
+
 // A temporary program folder, removed with the object. path() ends with "/".
 class ProgramFolder {
 public:

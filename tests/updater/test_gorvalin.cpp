@@ -4,6 +4,7 @@
 
 #include "data/common/AppAyarIni.h"
 #include "data/common/KurulumAyar.h"
+#include "data/common/zvk_dizin.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
@@ -225,6 +226,11 @@ TEST_F(GorvalinTest, HappyPathFromIdentityToInstallerStart) {
     const QString setup = prog.file(QStringLiteral("user-files/download/update-temp/updateSetup.exe"));
     EXPECT_EQ(w->setupFile(), setup);
     EXPECT_TRUE(QFileInfo(setup).isExecutable());
+    // The folders of the first start and of the download are made as the main program makes its
+    // own: owner-only in a folder not shared with the group.
+    const QStringList folders = dizin::startFolders(AktifDizin) << QFileInfo(setup).absolutePath();
+    for (const QString& folder : folders)
+        EXPECT_EQ(testenv::modeOf(folder), 0700) << folder.toStdString();
     EXPECT_TRUE(w->tmrKurulum->isActive());
     EXPECT_EQ(w->tmrKurulum->interval(), 1000);
 
