@@ -172,12 +172,12 @@ TEST_F(KasaKartTest, textEditorsStopAtTheirColumnsWidth) {
         SCOPED_TRACE(id);
         show(id, 2, mode, [&](TfrmKasaEkleDuzelt& f) {
             const QList<std::pair<QLineEdit*, const char*>> editors{
-                {f.edtKasaKodu, "KASAKODUTXT"},   {f.edtBankaKodu, "KASAKODUTXT"},
-                {f.edtKasaAdi, "KASABANKAADI"},   {f.edtBankaKartAdi, "KASABANKAADI"},
-                {f.edtKasaAciklama, "ACIKLAMA"},  {f.edtBankaAciklama, "ACIKLAMA"},
-                {f.edtKasaAdres1, "ADRES1"},      {f.edtBankaAdres1, "ADRES1"},
-                {f.edtBankaSube, "BANKASUBE"},    {f.edtBankaHesapNo, "BANKAHESAPNO"},
-                {f.edtBankaAdi, "BANKAADI"},      {f.edtIbanNo, "IBANNO"}};
+                {f.edtKasaKodu, "KASAKODUTXT"},  {f.edtBankaKodu, "KASAKODUTXT"},
+                {f.edtKasaAdi, "KASABANKAADI"},  {f.edtBankaKartAdi, "KASABANKAADI"},
+                {f.edtKasaAciklama, "ACIKLAMA"}, {f.edtBankaAciklama, "ACIKLAMA"},
+                {f.edtKasaAdres1, "ADRES1"},     {f.edtBankaAdres1, "ADRES1"},
+                {f.edtBankaSube, "BANKASUBE"},   {f.edtBankaHesapNo, "BANKAHESAPNO"},
+                {f.edtBankaAdi, "BANKAADI"},     {f.edtIbanNo, "IBANNO"}};
             for (const auto& [editor, column] : editors) {
                 const int width = schemaWidth(QStringLiteral("KASABANKATANIM"), QString::fromLatin1(column));
                 ASSERT_GT(width, 0) << column;
