@@ -13,6 +13,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DateEditors.h"
+#include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
@@ -191,11 +192,8 @@ QPushButton* makeButton(const char* name, const QString& caption, QWidget* paren
     return button;
 }
 
-QLineEdit* makeEdit(const char* name, QWidget* parent, int maxLength = 0) {
-    auto* edit = named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    return edit;
+QLineEdit* makeEdit(const char* name, QWidget* parent) {
+    return named(new QLineEdit(parent), name);
 }
 
 QString textOf(const Query* q, const QString& field) {
@@ -310,26 +308,26 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
     form->addRow(makeLabel("lblCariIDBaslik", QStringLiteral("Cari ID"), page), lblCARIID);
 
     auto* kodRow = new QHBoxLayout;
-    edtCHKODUTXT = makeEdit("edtCHKODUTXT", page, 70);
+    edtCHKODUTXT = makeEdit("edtCHKODUTXT", page);
     btnCariKoduVer = named(new QToolButton(page), "btnCariKoduVer");
     btnCariKoduVer->setText(QStringLiteral("..."));
     kodRow->addWidget(edtCHKODUTXT, 1);
     kodRow->addWidget(btnCariKoduVer);
     form->addRow(makeLabel("lblCHKODUTXT", QStringLiteral("Cari Kodu"), page), kodRow);
 
-    edtTCKIMLIK = makeEdit("edtTCKIMLIK", page, 25);
+    edtTCKIMLIK = makeEdit("edtTCKIMLIK", page);
     form->addRow(makeLabel("lblTCKIMLIK", QStringLiteral("T.C. Kimlik No"), page), edtTCKIMLIK);
-    edtUNVAN = makeEdit("edtUNVAN", page, 225);
+    edtUNVAN = makeEdit("edtUNVAN", page);
     form->addRow(makeLabel("lblUNVAN", QStringLiteral("Firma Unvan / Adı"), page), edtUNVAN);
-    edtADRES1 = makeEdit("edtADRES1", page, 225);
+    edtADRES1 = makeEdit("edtADRES1", page);
     form->addRow(makeLabel("lblADRES1", QStringLiteral("Adres"), page), edtADRES1);
-    edtSEHIR1 = makeEdit("edtSEHIR1", page, 70);
+    edtSEHIR1 = makeEdit("edtSEHIR1", page);
     form->addRow(makeLabel("lblSEHIR1", QStringLiteral("Sehir"), page), edtSEHIR1);
-    edtILCE1 = makeEdit("edtILCE1", page, 70);
+    edtILCE1 = makeEdit("edtILCE1", page);
     form->addRow(makeLabel("lblILCE1", QStringLiteral("İlçe"), page), edtILCE1);
-    edtPOSTAKODU = makeEdit("edtPOSTAKODU", page, 50);
+    edtPOSTAKODU = makeEdit("edtPOSTAKODU", page);
     form->addRow(makeLabel("lblPOSTAKODU", QStringLiteral("Posta Kodu"), page), edtPOSTAKODU);
-    edtTEL1 = makeEdit("edtTEL1", page, 20);
+    edtTEL1 = makeEdit("edtTEL1", page);
     form->addRow(makeLabel("lblTEL1", QStringLiteral("Telefon 1"), page), edtTEL1);
     edtTEL2 = makeEdit("edtTEL2", page);
     // "!0\(999\)000-0000;0;_": a required first digit, an optional area code, seven required
@@ -337,15 +335,15 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
     edtTEL2->setInputMask(QStringLiteral("9(000)999-9999;_"));
     edtTEL2->setToolTip(QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
     form->addRow(makeLabel("lblTEL2", QStringLiteral("Cep Telefonu"), page), edtTEL2);
-    edtTEL3 = makeEdit("edtTEL3", page, 20);
+    edtTEL3 = makeEdit("edtTEL3", page);
     form->addRow(makeLabel("lblTEL3", QStringLiteral("Telefon -2"), page), edtTEL3);
-    edtTEL4 = makeEdit("edtTEL4", page, 20);
+    edtTEL4 = makeEdit("edtTEL4", page);
     form->addRow(makeLabel("lblTEL4", QStringLiteral("Telefon -4"), page), edtTEL4);
-    edtVERGIDAIRESI = makeEdit("edtVERGIDAIRESI", page, 50);
+    edtVERGIDAIRESI = makeEdit("edtVERGIDAIRESI", page);
     form->addRow(makeLabel("lblVERGIDAIRESI", QStringLiteral("Vergi Dairesi"), page), edtVERGIDAIRESI);
-    edtVERGINO = makeEdit("edtVERGINO", page, 50);
+    edtVERGINO = makeEdit("edtVERGINO", page);
     form->addRow(makeLabel("lblVERGINO", QStringLiteral("VergiNo"), page), edtVERGINO);
-    edtEPOSTA = makeEdit("edtEPOSTA", page, 100);
+    edtEPOSTA = makeEdit("edtEPOSTA", page);
     form->addRow(makeLabel("lblEPOSTA", QStringLiteral("E-Posta (Mail) Adresi"), page), edtEPOSTA);
 
     auto* grupRow = new QHBoxLayout;
@@ -401,15 +399,15 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
 QWidget* TfrmCariEkleDuzelt::buildAyrintiPage() {
     auto* page = named(new QWidget(this), "tsAyrintilar");
     auto* form = new QFormLayout(page);
-    edtYETKILI = makeEdit("edtYETKILI", page, 100);
+    edtYETKILI = makeEdit("edtYETKILI", page);
     form->addRow(makeLabel("lblYETKILI", QStringLiteral("Yetkili Adı"), page), edtYETKILI);
-    edtOZELKOD1 = makeEdit("edtOZELKOD1", page, 50);
+    edtOZELKOD1 = makeEdit("edtOZELKOD1", page);
     form->addRow(makeLabel("lblOZELKOD1", QStringLiteral("1. Özel Kodu"), page), edtOZELKOD1);
-    edtOZELKOD2 = makeEdit("edtOZELKOD2", page, 50);
+    edtOZELKOD2 = makeEdit("edtOZELKOD2", page);
     form->addRow(makeLabel("lblOZELKOD2", QStringLiteral("2. Özel Kodu"), page), edtOZELKOD2);
-    edtOZELKOD3 = makeEdit("edtOZELKOD3", page, 50);
+    edtOZELKOD3 = makeEdit("edtOZELKOD3", page);
     form->addRow(makeLabel("lblOZELKOD3", QStringLiteral("3. Özel Kodu"), page), edtOZELKOD3);
-    edtEKACIKLAMA = makeEdit("edtEKACIKLAMA", page, 225);
+    edtEKACIKLAMA = makeEdit("edtEKACIKLAMA", page);
     form->addRow(makeLabel("lblEKACIKLAMA", QStringLiteral("Ek Açıklama"), page), edtEKACIKLAMA);
     lupPARABIRIMID = named(new TLookupComboBox(page), "lupPARABIRIMID");
     form->addRow(makeLabel("lblPARABIRIMID", QStringLiteral("Varsayılan Para Birimi :"), page),
@@ -490,9 +488,9 @@ QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
     dtDevirSAAT = named(new QDateTimeEdit(page), "dtDevirSAAT");
     dtDevirSAAT->setDisplayFormat(QStringLiteral("HH:mm"));
     form->addRow(makeLabel("lblDevirSAAT", QStringLiteral("Saat"), page), dtDevirSAAT);
-    edtDevirEVRAKNO = makeEdit("edtDevirEVRAKNO", page, 70);
+    edtDevirEVRAKNO = makeEdit("edtDevirEVRAKNO", page);
     form->addRow(makeLabel("lblDevirEVRAKNO", QStringLiteral("Evrak No"), page), edtDevirEVRAKNO);
-    edtDevirACIKLAMA = makeEdit("edtDevirACIKLAMA", page, 225);
+    edtDevirACIKLAMA = makeEdit("edtDevirACIKLAMA", page);
     form->addRow(makeLabel("lblDevirACIKLAMA", QStringLiteral("Aciklama"), page), edtDevirACIKLAMA);
     rgISLEMKODU = named(new QGroupBox(QStringLiteral("İşlem Türü"), page), "rgISLEMKODU");
     rgISLEMKODU->setProperty("tag", 1);
@@ -682,7 +680,8 @@ void TfrmCariEkleDuzelt::loadCard(int cariId) {
     fdCariKart->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CHKART"), QStringLiteral("CARIID"));
     // A card another user deleted since it was read is not written over.
     fdCariKart->setCriteriaFields({QStringLiteral("SILINDI")});
-    FonkDB->fnk_tblOPEN(fdCariKart);
+    if (FonkDB->fnk_tblOPEN(fdCariKart))
+        platform::grid::applyFieldWidths(*fdCariKart, m_cardEditors);
 }
 
 void TfrmCariEkleDuzelt::loadGroups() {
@@ -983,6 +982,8 @@ void TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick() {
                                 QStringLiteral("CARIHAREKETID"));
     if (!FonkDB->fnk_tblOPEN(fdHareketCH))
         return;
+    platform::grid::applyFieldWidths(*fdHareketCH, {{edtDevirEVRAKNO, QStringLiteral("EVRAKNO")},
+                                                    {edtDevirACIKLAMA, QStringLiteral("ACIKLAMA")}});
     pcCariKart->setCurrentWidget(tsDevirBakiye);
     try {
         fdHareketCH->append();

@@ -17,6 +17,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DateEditors.h"
+#include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
@@ -750,7 +751,14 @@ bool TfrmCariHar_EkleDuzelt::openHareket(int hareketId) {
                          QStringLiteral(" where SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID"));
     ADOHareketCH->parameters().set(QStringLiteral("CARIHAREKETID"), hareketId);
     ADOHareketCH->setUpdateTable(table("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    return FonkDB->fnk_tblOPEN(ADOHareketCH);
+    if (!FonkDB->fnk_tblOPEN(ADOHareketCH))
+        return false;
+    platform::grid::applyFieldWidths(*ADOHareketCH, {{edtEVRAKNO, QStringLiteral("EVRAKNO")},
+                                                     {edtACIKLAMA, QStringLiteral("ACIKLAMA")},
+                                                     {edtOZELKOD1, QStringLiteral("OZELKOD1")},
+                                                     {edtOZELKOD2, QStringLiteral("OZELKOD2")},
+                                                     {edtOZELKOD3, QStringLiteral("OZELKOD3")}});
+    return true;
 }
 
 void TfrmCariHar_EkleDuzelt::openBagliFor(int anaHareketId) {
@@ -762,7 +770,9 @@ void TfrmCariHar_EkleDuzelt::openBagliFor(int anaHareketId) {
                                            " and CIROANAHAREKETID <> 0"));
     fdqBagliCariHar->parameters().set(QStringLiteral("CIROANAHAREKETID"), anaHareketId);
     fdqBagliCariHar->setUpdateTable(table("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    FonkDB->fnk_tblOPEN(fdqBagliCariHar);
+    if (FonkDB->fnk_tblOPEN(fdqBagliCariHar))
+        platform::grid::applyFieldWidths(*fdqBagliCariHar, {{edtV_EVRAKNO, QStringLiteral("EVRAKNO")},
+                                                            {edtV_ACIKLAMA, QStringLiteral("ACIKLAMA")}});
     const bool any = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
     pgcHareket->setTabVisible(pgcHareket->indexOf(tabBagliHareketler), any);
 }

@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DateEditors.h"
+#include "platform/grid/EditorWidths.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
@@ -574,7 +575,15 @@ bool TfrmKasaBankaOdeme::hareketYukle(int hareketID, int cariID) {
                          QString::number(cariID));
     adoKBHareket->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
                                  QStringLiteral("CARIHAREKETID"));
-    return FonkDB->fnk_tblOPEN(adoKBHareket);
+    if (!FonkDB->fnk_tblOPEN(adoKBHareket))
+        return false;
+    platform::grid::applyFieldWidths(*adoKBHareket, {{edtEvrakNo, QStringLiteral("EVRAKNO")},
+                                                     {edtAciklama, QStringLiteral("ACIKLAMA")},
+                                                     {edtUnvan, QStringLiteral("UNVAN")},
+                                                     {edtOzelKod1, QStringLiteral("OZELKOD1")},
+                                                     {edtOzelKod2, QStringLiteral("OZELKOD2")},
+                                                     {edtOzelKod3, QStringLiteral("OZELKOD3")}});
+    return true;
 }
 
 bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
 #include "shell/QueryGrid.h"
 #include "shell/frmAyarlar.h"
@@ -330,6 +331,8 @@ int TfrmKasaEkleDuzelt::fnk_FormShow(int vKasaBankaID, int vKasaBankaTurKodu, tf
         loadEditors();
         return ekle ? 0 : vKasaBankaID; // the error dialog has been shown
     }
+    for (const Bag& b : m_bags)
+        platform::grid::applyFieldWidth(*adoKasaBanka, b.editor, b.field);
 
     const TurMetni* metin = turMetni(vKasaBankaTurKodu);
     if (ekle) {

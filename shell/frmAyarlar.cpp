@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/Process.h"
@@ -851,8 +852,13 @@ void TFrmAyarlar::openMailAyar() {
     AdoMailAyar->setConnection(FonkDB->mainConnection());
     AdoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + MainTablePrefix +
                         QStringLiteral("MAILAYAR"));
-    if (FonkDB->fnk_tblOPEN(AdoMailAyar))
-        fillMailEdits();
+    if (!FonkDB->fnk_tblOPEN(AdoMailAyar))
+        return;
+    // Not the password: it is stored protected, so its column's width is no limit on what is typed.
+    platform::grid::applyFieldWidths(*AdoMailAyar, {{dbedtUNVAN, QStringLiteral("UNVAN")},
+                                                    {dbedtSTRMAIL, QStringLiteral("STRMAIL")},
+                                                    {dbedtSMTPHOST, QStringLiteral("SMTPHOST")}});
+    fillMailEdits();
 }
 
 void TFrmAyarlar::fillMailEdits() {

@@ -20,6 +20,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "platform/db/JetRewriter.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
@@ -349,6 +350,20 @@ protected:
     std::unique_ptr<TFrmAyarlar> m_ayarlar;
 
     // ---- additions of other units below --------------------------------------------------------
+
+    // The width the schema source declares for a text column (0: none), read from the source
+    // itself so a test compares against what the tables were built from.
+    static int schemaWidth(const QString& table, const QString& column) {
+        static const schemasource::Source source =
+            schemasource::parseFile(testenv::sourceDir() + QStringLiteral("/resources/db-quilba-opt.txt"));
+        for (const schemasource::Table& t : source.tables)
+            if (t.name.compare(table, Qt::CaseInsensitive) == 0)
+                for (const schemasource::Column& c : t.columns)
+                    if (c.name.compare(column, Qt::CaseInsensitive) == 0)
+                        return platform::db::jet::declaredWidth(c.type);
+        ADD_FAILURE() << "no column " << table.toStdString() << "." << column.toStdString();
+        return 0;
+    }
 };
 
 } // namespace accountstest

@@ -232,8 +232,9 @@ TEST_F(CariBakiye, SignWordsAndTheReconciliationCompareTheBalanceRoundedToKurus)
         EXPECT_EQ(a.CALC_BAKIYEDURUM, QString::fromUtf8(c.durum)) << at.toStdString();
         const auto m = mutabakatAlanlari(q);
         EXPECT_EQ(m.CALC_MTBKT_BAKIYEDURUM, QString::fromUtf8(c.mutabakat)) << at.toStdString();
-        if (m.CALC_MTBKT_BAKIYEDURUM != QLatin1String("-"))
+        if (m.CALC_MTBKT_BAKIYEDURUM != QLatin1String("-")) {
             EXPECT_DOUBLE_EQ(m.CALC_MTBKT_BAKIYE.toDouble(), 0.11) << at.toStdString();
+        }
     }
 }
 

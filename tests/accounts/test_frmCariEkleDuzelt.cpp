@@ -163,6 +163,59 @@ TEST_F(CariKart, ANewCardIsSavedWithItsStampAndAnEmptyTitleIsRefused) {
     EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
 }
 
+// The card's text editors, and the opening balance's, stop at their columns' widths.
+TEST_F(CariKart, TextEditorsStopAtTheirColumnsWidth) {
+    const int cari = addCari(QStringLiteral("GENİŞLİK"));
+    dialogs.answers.enqueue(mrYes);
+    ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+        const QList<std::tuple<QLineEdit*, const char*, const char*>> editors{
+            {f.edtCHKODUTXT, "CHKART", "CHKODUTXT"},
+            {f.edtTCKIMLIK, "CHKART", "TCKIMLIK"},
+            {f.edtUNVAN, "CHKART", "UNVAN"},
+            {f.edtADRES1, "CHKART", "ADRES1"},
+            {f.edtSEHIR1, "CHKART", "SEHIR1"},
+            {f.edtILCE1, "CHKART", "ILCE1"},
+            {f.edtPOSTAKODU, "CHKART", "POSTAKODU"},
+            {f.edtTEL1, "CHKART", "TEL1"},
+            {f.edtTEL3, "CHKART", "TEL3"},
+            {f.edtTEL4, "CHKART", "TEL4"},
+            {f.edtVERGIDAIRESI, "CHKART", "VERGIDAIRESI"},
+            {f.edtVERGINO, "CHKART", "VERGINO"},
+            {f.edtEPOSTA, "CHKART", "EPOSTA"},
+            {f.edtYETKILI, "CHKART", "YETKILI"},
+            {f.edtOZELKOD1, "CHKART", "OZELKOD1"},
+            {f.edtOZELKOD2, "CHKART", "OZELKOD2"},
+            {f.edtOZELKOD3, "CHKART", "OZELKOD3"},
+            {f.edtEKACIKLAMA, "CHKART", "EKACIKLAMA"},
+            {f.edtDevirEVRAKNO, "CARIHAREKET", "EVRAKNO"},
+            {f.edtDevirACIKLAMA, "CARIHAREKET", "ACIKLAMA"}};
+        f.btnDevirBakiyeEkle->click();
+        ASSERT_EQ(f.pcCariKart->currentWidget(), f.tsDevirBakiye);
+        for (const auto& [editor, table, column] : editors) {
+            const int width = schemaWidth(QString::fromLatin1(table), QString::fromLatin1(column));
+            ASSERT_GT(width, 0) << column;
+            EXPECT_EQ(editor->maxLength(), width) << editor->objectName().toStdString();
+        }
+        // The mobile number keeps its mask, which sets its own length.
+        EXPECT_FALSE(f.edtTEL2->inputMask().isEmpty());
+    });
+}
+
+// Typed past its width, the title stops at it and is saved as the editor kept it.
+TEST_F(CariKart, TypingPastTheWidthStopsAtItAndSavesTheKeptText) {
+    const QString kept(schemaWidth(QStringLiteral("CHKART"), QStringLiteral("UNVAN")), QChar(0x015E));
+    ASSERT_FALSE(kept.isEmpty());
+    const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+        yaz(f.edtUNVAN, kept + QStringLiteral("FAZLA"));
+        EXPECT_EQ(f.edtUNVAN->text(), kept);
+        f.btnKaydet->click();
+        EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsSonuc);
+    });
+    ASSERT_GT(out.ck_CariID, 0);
+    EXPECT_EQ(kart(out.ck_CariID, "UNVAN").toString(), kept);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(CariKart, LeavingACheckedEditorAsksAboutALiveDuplicateOnly) {
     const int mevcut = addCari(QStringLiteral("ŞİŞLİ GIDA"), QStringLiteral("C-1"), QStringLiteral("TRY"),
                                {{QStringLiteral("TCKIMLIK"), QStringLiteral("11111111111")},

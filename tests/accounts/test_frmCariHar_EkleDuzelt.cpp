@@ -154,6 +154,28 @@ protected:
     int satici = 0;
 };
 
+// The entry's and the transfer page's text editors stop at their columns' widths.
+TEST_F(CariHarEkleDuzelt, TextEditorsStopAtTheirColumnsWidth) {
+    const auto check = [](const QList<std::pair<QLineEdit*, const char*>>& editors) {
+        for (const auto& [editor, column] : editors) {
+            const int width = schemaWidth(QStringLiteral("CARIHAREKET"), QString::fromLatin1(column));
+            ASSERT_GT(width, 0) << column;
+            EXPECT_EQ(editor->maxLength(), width) << editor->objectName().toStdString();
+        }
+    };
+    ekle(alici, [&](Form& f) {
+        check({{f.edtEVRAKNO, "EVRAKNO"},
+               {f.edtACIKLAMA, "ACIKLAMA"},
+               {f.edtOZELKOD1, "OZELKOD1"},
+               {f.edtOZELKOD2, "OZELKOD2"},
+               {f.edtOZELKOD3, "OZELKOD3"}});
+        virman(QStringLiteral("5"), QStringLiteral("KADIKÖY KIRTASİYE"), [&](Form& g) {
+            check({{g.edtV_EVRAKNO, "EVRAKNO"}, {g.edtV_ACIKLAMA, "ACIKLAMA"}});
+        })(f);
+    });
+    EXPECT_EQ(formShown, 1);
+}
+
 TEST_F(CariHarEkleDuzelt, SaveChecksStopInTheirOrderWithTheirTextsAndWriteNothing) {
     const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
     addKasaBanka(QStringLiteral("HALK BANKASI"), 2);

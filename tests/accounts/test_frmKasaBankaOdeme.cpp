@@ -440,6 +440,26 @@ TEST_F(KasaBankaOdeme, ASavedPaymentFollowsRulesOneAndTwoAndStampsTheCard) {
     EXPECT_EQ(logRows().rows.size(), 0) << "the form writes no event-log entry";
 }
 
+// The movement's text editors stop at their columns' widths, on a new row and an edited one.
+TEST_F(KasaBankaOdeme, TextEditorsStopAtTheirColumnsWidth) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int cari = addCari(QStringLiteral("GENİŞLİK AŞ"));
+    const int id = addHareket({.cariId = cari, .alacak = 10, .odemeKodu = 1, .kasaBankaId = kasa});
+    for (const auto& [hareketID, mod] : {std::pair{0, faitYeniEkle}, std::pair{id, faitDuzelt}}) {
+        SCOPED_TRACE(hareketID);
+        ac(kasa, hareketID, cari, 1, mod, [&](TfrmKasaBankaOdeme& f) {
+            const QList<std::pair<QLineEdit*, const char*>> editors{
+                {f.edtEvrakNo, "EVRAKNO"},   {f.edtAciklama, "ACIKLAMA"}, {f.edtUnvan, "UNVAN"},
+                {f.edtOzelKod1, "OZELKOD1"}, {f.edtOzelKod2, "OZELKOD2"}, {f.edtOzelKod3, "OZELKOD3"}};
+            for (const auto& [editor, column] : editors) {
+                const int width = schemaWidth(QStringLiteral("CARIHAREKET"), QString::fromLatin1(column));
+                ASSERT_GT(width, 0) << column;
+                EXPECT_EQ(editor->maxLength(), width) << editor->objectName().toStdString();
+            }
+        });
+    }
+}
+
 TEST_F(KasaBankaOdeme, APureCashMovementSavesWithoutTitleAndStampsNoCardInTheChosenCurrency) {
     const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
     const int baska = addCari(QStringLiteral("BAŞKA"));

@@ -165,6 +165,51 @@ TEST_F(KasaKartTest, savingANewCardWritesTheRowAndShowsTheResultPage) {
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('\n')).toStdString();
 }
 
+// Every text editor of the card stops at its column's width, for a new card and an existing one.
+TEST_F(KasaKartTest, textEditorsStopAtTheirColumnsWidth) {
+    const int banka = addKasaBanka(QStringLiteral("VADESİZ"), 2);
+    for (const auto& [id, mode] : {std::pair{0, faitYeniEkle}, std::pair{banka, faitDuzelt}}) {
+        SCOPED_TRACE(id);
+        show(id, 2, mode, [&](TfrmKasaEkleDuzelt& f) {
+            const QList<std::pair<QLineEdit*, const char*>> editors{
+                {f.edtKasaKodu, "KASAKODUTXT"},  {f.edtBankaKodu, "KASAKODUTXT"},
+                {f.edtKasaAdi, "KASABANKAADI"},  {f.edtBankaKartAdi, "KASABANKAADI"},
+                {f.edtKasaAciklama, "ACIKLAMA"}, {f.edtBankaAciklama, "ACIKLAMA"},
+                {f.edtKasaAdres1, "ADRES1"},     {f.edtBankaAdres1, "ADRES1"},
+                {f.edtBankaSube, "BANKASUBE"},   {f.edtBankaHesapNo, "BANKAHESAPNO"},
+                {f.edtBankaAdi, "BANKAADI"},     {f.edtIbanNo, "IBANNO"}};
+            for (const auto& [editor, column] : editors) {
+                const int width = schemaWidth(QStringLiteral("KASABANKATANIM"), QString::fromLatin1(column));
+                ASSERT_GT(width, 0) << column;
+                EXPECT_EQ(editor->maxLength(), width) << editor->objectName().toStdString();
+            }
+            QTest::mouseClick(f.imgKapat, Qt::LeftButton);
+        });
+        EXPECT_TRUE(modalShown);
+    }
+}
+
+// Typing past the width stops at it, and what is saved is what the editor kept.
+TEST_F(KasaKartTest, typingPastTheWidthStopsAtItAndSavesTheKeptText) {
+    const int width = schemaWidth(QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAADI"));
+    ASSERT_GT(width, 0);
+    const QString kept = QString(width, QLatin1Char('K'));
+    const int result = show(0, 1, faitYeniEkle, [&](TfrmKasaEkleDuzelt& f) {
+        retype(f.edtKasaAdi, kept + QStringLiteral("FAZLA"));
+        EXPECT_EQ(f.edtKasaAdi->text(), kept);
+        EXPECT_EQ(f.edtBankaKartAdi->text(), kept);
+        QTest::mouseClick(f.btnKaydet, Qt::LeftButton);
+        EXPECT_EQ(f.pgcSayfalar->currentWidget(), f.tabSonuc);
+        QTest::mouseClick(f.btnSonucKapat, Qt::LeftButton);
+    });
+    ASSERT_GT(result, 0);
+    EXPECT_EQ(row(QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAID"), result)
+                  .value(0, QStringLiteral("KASABANKAADI"))
+                  .toString(),
+              kept);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('\n')).toStdString();
+}
+
 TEST_F(KasaKartTest, anEmptyNameIsRefusedButBlanksAreAName) {
     const int before = kartSayisi();
     const int result = show(0, 2, faitYeniEkle, [&](TfrmKasaEkleDuzelt& f) {

@@ -2,6 +2,7 @@
 // its protected password, the counters, the currencies, the favourite tax codes and the data repair.
 
 #include "data/frmCreateAyarDB.h"
+#include "platform/db/JetRewriter.h"
 #include "platform/db/Query.h"
 #include "resources/tools/SabitTanimlarSource.h"
 #include "shell/LookupEditors.h"
@@ -111,6 +112,35 @@ TEST_F(AyarlarTablolar, ResetDeletesEveryUnitAndSeedsTheSixteenAgain) {
     ASSERT_EQ(units.size(), 16);
     EXPECT_EQ(units.first().first, QStringLiteral("C62"));
     EXPECT_EQ(form.edtStok_BirimList->count(), 16);
+}
+
+// The sender's text editors stop at their columns' widths; the password, stored protected, does not.
+TEST_F(AyarlarTablolar, TheMailEditorsStopAtTheirColumnsWidth) {
+    form.FormShow();
+    const schemasource::Source schema =
+        schemasource::parseFile(testenv::sourceDir() + QStringLiteral("/resources/db-quilba-opt.txt"));
+    const auto width = [&schema](const char* column) {
+        for (const schemasource::Table& t : schema.tables)
+            if (t.name == QStringLiteral("MAILAYAR"))
+                for (const schemasource::Column& c : t.columns)
+                    if (c.name == QLatin1String(column))
+                        return platform::db::jet::declaredWidth(c.type);
+        return 0;
+    };
+    const QList<std::pair<QLineEdit*, const char*>> editors{
+        {form.dbedtUNVAN, "UNVAN"}, {form.dbedtSTRMAIL, "STRMAIL"}, {form.dbedtSMTPHOST, "SMTPHOST"}};
+    for (const auto& [editor, column] : editors) {
+        ASSERT_GT(width(column), 0) << column;
+        EXPECT_EQ(editor->maxLength(), width(column)) << column;
+    }
+    EXPECT_EQ(form.dbedtSTRSIFRE->maxLength(), QLineEdit().maxLength());
+
+    const QString kept(width("SMTPHOST"), QLatin1Char('h'));
+    form.dbedtSMTPHOST->setFocus();
+    QTest::keyClicks(form.dbedtSMTPHOST, kept + QStringLiteral("fazla"));
+    EXPECT_EQ(form.dbedtSMTPHOST->text(), kept);
+    form.btnMailKaydetClick();
+    EXPECT_EQ(rows(QStringLiteral("SELECT SMTPHOST FROM QB_MAILAYAR")).value(0, "SMTPHOST").toString(), kept);
 }
 
 TEST_F(AyarlarTablolar, TheMailPasswordIsStoredProtectedAndShownPlainAgain) {
