@@ -16,6 +16,7 @@
 
 #include <cmath>
 #include <list>
+#include <optional>
 
 namespace platform::db::jet {
 
@@ -184,20 +185,32 @@ Params typedParameters(const Plan& plan, const Params& params) {
     return out;
 }
 
+namespace {
+
+// A value of the engine's meta table ("" when the name has none); nothing when the file has no meta
+// table, so it is not a file of ours.
+std::optional<QByteArray> metaValue(sqlite3* db, const char* name) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT value FROM __jet_meta WHERE name = ?1", -1, &stmt, nullptr) !=
+        SQLITE_OK) {
+        sqlite3_finalize(stmt);
+        return std::nullopt;
+    }
+    sqlite3_bind_text(stmt, 1, name, -1, SQLITE_STATIC);
+    QByteArray value;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        value = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+} // namespace
+
 void refreshTextIndexes(sqlite3* db) {
     // Raised whenever the weights of JetCollation change the order of any two texts.
     static const char* const kCollationVersion = "2"; // 2: accents weigh less than letters
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM __jet_meta WHERE name = 'collation'", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return; // no meta table: not a file of ours
-    }
-    QByteArray version;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        version = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    if (version == kCollationVersion || sqlite3_db_readonly(db, "main") == 1)
+    const std::optional<QByteArray> version = metaValue(db, "collation");
+    if (!version || *version == kCollationVersion || sqlite3_db_readonly(db, "main") == 1)
         return;
     const QByteArray sql = QByteArray("SAVEPOINT jet_collation; REINDEX ") + kTurkishCollation +
                            "; INSERT OR REPLACE INTO __jet_meta (name, value) VALUES ('collation', '" +
@@ -208,18 +221,10 @@ void refreshTextIndexes(sqlite3* db) {
 
 void upgradeYesNo(sqlite3* db) {
     static const char* const kYesNoVersion = "2"; // 2: -1/0 kept by the rewrite, no triggers
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(db, "SELECT value FROM __jet_meta WHERE name = 'yesno'", -1, &stmt, nullptr) !=
-        SQLITE_OK) {
-        sqlite3_finalize(stmt);
-        return; // no meta table: not a file of ours
-    }
-    QByteArray version;
-    if (sqlite3_step(stmt) == SQLITE_ROW)
-        version = QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    if (version == kYesNoVersion || sqlite3_db_readonly(db, "main") == 1)
+    const std::optional<QByteArray> version = metaValue(db, "yesno");
+    if (!version || *version == kYesNoVersion || sqlite3_db_readonly(db, "main") == 1)
         return;
+    sqlite3_stmt* stmt = nullptr;
     QList<QByteArray> triggers;
     if (sqlite3_prepare_v2(db,
                            "SELECT name FROM sqlite_master WHERE type = 'trigger' AND substr(name, 1, 12) IN "
