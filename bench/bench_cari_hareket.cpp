@@ -6,6 +6,7 @@
 // and the peak resident memory of the process (getrusage).
 
 #include "accounts/frmCariHareket.h"
+#include "bench/BenchMain.h"
 #include "data/FonkDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -202,12 +203,5 @@ BENCHMARK(BM_EkstreAcBakiye)->Unit(benchmark::kMillisecond)->Iterations(5);
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    filledFile(); // outside the measurement
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runWithWidgets(argc, argv, [] { filledFile(); }); // outside the measurement
 }

@@ -11,6 +11,7 @@
 // a pending name, renamed when complete) and reused by later runs.
 
 #include "accounts/frmCariSEC1.h"
+#include "bench/BenchMain.h"
 #include "data/FonkDB.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
@@ -363,13 +364,5 @@ BENCHMARK(BM_CariSecTurkceArama)->Unit(benchmark::kMillisecond)->Iterations(9);
 
 // The picker is a form: the program's side needs the widget application (offscreen).
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runWithWidgets(argc, argv);
 }

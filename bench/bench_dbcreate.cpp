@@ -2,6 +2,7 @@
 // (a marked start on a database that already has everything).
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchMain.h"
 #include "data/common/SifreHash.h"
 
 #include <QApplication>
@@ -42,11 +43,5 @@ BENCHMARK(BM_AdministratorPasswordHash)->Unit(benchmark::kMillisecond)->Iteratio
 } // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runWithWidgets(argc, argv);
 }

@@ -2,6 +2,7 @@
 // dataset alone (measured in the same run), the find panel answering each keystroke, and the
 // memory the grid and its find index add per row on top of the dataset's own.
 
+#include "bench/BenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
@@ -231,11 +232,5 @@ BENCHMARK(BM_FindPanelKeystrokes)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_MemoryPerRowAboveTheDataset)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runWithWidgets(argc, argv);
 }

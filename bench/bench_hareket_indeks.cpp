@@ -8,6 +8,7 @@
 // the index pages written out and read back.
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
 #include "platform/db/JetDate.h"
@@ -216,13 +217,5 @@ BENCHMARK(BM_BakiyeIndeksiEklemeMaliyeti)
 
 // The creation check runs the data modules, which need the widget application (offscreen).
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runWithWidgets(argc, argv);
 }

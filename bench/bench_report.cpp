@@ -2,6 +2,7 @@
 // passes) laid out into pages and written as a PDF; the layout alone, the PDF alone, and the heap
 // the prepared pages hold, with the process's peak resident size at the end.
 
+#include "bench/BenchMain.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/report/Report.h"
@@ -129,11 +130,5 @@ BENCHMARK(BM_PdfOfTenThousandRows)->Unit(benchmark::kMillisecond)->Iterations(2)
 BENCHMARK(BM_LayoutAndPdf)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runWithWidgets(argc, argv);
 }
