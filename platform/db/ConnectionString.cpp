@@ -71,6 +71,13 @@ bool closedQuotedValue(const QString& text, qsizetype from) {
     return i < text.size() && (isQuote(text[i]) || text[i] == QLatin1Char('{')) && quotedEnd(text, i) >= 0;
 }
 
+bool opensBrace(const QString& text, qsizetype from) {
+    qsizetype i = from;
+    while (i < text.size() && text[i] == QLatin1Char(' '))
+        ++i;
+    return i < text.size() && text[i] == QLatin1Char('{');
+}
+
 } // namespace
 
 ConnectionString ConnectionString::parse(const QString& text) {
@@ -190,11 +197,13 @@ QString ConnectionString::maskPasswords(const QString& text) {
         const QString key = text.mid(i, eq - i);
         inPassword = isPasswordKey(key);
         qsizetype end = valueEnd(text, eq + 1);
-        if (!inPassword && end == text.size() && text.indexOf(QLatin1Char(';'), eq + 1) >= 0 &&
-            !closedQuotedValue(text, eq + 1)) {
+        if (!inPassword && semicolon >= 0 && semicolon < end &&
+            ((end == text.size() && !closedQuotedValue(text, eq + 1)) || opensBrace(text, eq + 1))) {
             // An unclosed quote or brace outside a password: the grammar ends the value at the ";"
-            // instead, so read on from there and a password after it is still masked.
-            end = text.indexOf(QLatin1Char(';'), eq + 1);
+            // instead, so read on from there and a password after it is still masked. Braces do not
+            // quote in the OLE DB grammar at all, so a brace outside a password never hides a ";"
+            // from the mask (an ODBC password in braces is still masked whole).
+            end = semicolon;
         }
         out += key + QLatin1Char('=') + (inPassword ? kMask : text.mid(eq + 1, end - eq - 1));
         // After a quoted value, whatever stands before the next ";" belongs to it.

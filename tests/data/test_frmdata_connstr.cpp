@@ -138,6 +138,9 @@ TEST(FrmDataMask, ConnectionStringPasswordsAreMasked) {
         {"Provider=SQLOLEDB.1;Integrated Security=SSPI", "Provider=SQLOLEDB.1;Integrated Security=SSPI"},
         // An unclosed brace or quote in another value does not swallow the password after it.
         {"Data Source={/x.fdb;Password=gizli5", "Data Source={/x.fdb;Password=*****"},
+        // Nor a brace that closes past it: braces do not quote in this grammar.
+        {"Data Source={/x.fdb;Password=gizli7;Mode=}", "Data Source={/x.fdb;Password=*****;Mode=}"},
+        {"DRIVER={FreeTDS};PWD={gizli;8};UID=sa", "DRIVER={FreeTDS};PWD=*****;UID=sa"},
         {"Data Source=\"/x.fdb;PWD=gizli6;UID=sa", "Data Source=\"/x.fdb;PWD=*****;UID=sa"},
         // An engine message that quotes a string keeps its words.
         {"Dosya açılamadı: Data Source=/x.fdb;password = gizli4",
