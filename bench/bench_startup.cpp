@@ -6,6 +6,7 @@
 //    found next to this one (../app/Pendra4).
 
 #include "bench/BenchFolder.h"
+#include "bench/BenchMain.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
@@ -129,14 +130,5 @@ int main(int argc, char** argv) {
     QTemporaryDir home(QDir::tempPath() + "/pendra-bench-home-XXXXXX");
     qputenv("HOME", home.path().toLocal8Bit());
     qputenv("XDG_CONFIG_HOME", (home.path() + "/.config").toLocal8Bit());
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    fnk_SetTurkishLocale();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return benchmain::runWithWidgets(argc, argv, [] { fnk_SetTurkishLocale(); });
 }

@@ -29,11 +29,7 @@ inline QString text(const std::uint8_t* data, std::size_t size) {
 
 // The process's formats as on a Turkish machine, where the forms and reports run.
 inline void turkishFormats() {
-    auto& fs = platform::locale::formatSettings();
-    fs.decimalSeparator = QLatin1Char(',');
-    fs.thousandSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    fs.dateSeparator = QLatin1Char('.');
+    platform::locale::applyTurkishFormats(platform::locale::formatSettings());
 }
 
 // A property every input must keep; a break ends the run with the reason.

@@ -77,20 +77,11 @@ int fnk_ShellOpen(const QString& fileName, const QString& parameters, const QStr
 }
 
 bool fnk_SetTurkishLocale() {
-    loc::FormatSettings& fs = loc::formatSettings();
-    fs.currencyFormat = 3;
-    fs.negCurrFormat = 8;
-    fs.currencyDecimals = 2;
-    fs.thousandSeparator = QLatin1Char('.');
-    fs.decimalSeparator = QLatin1Char(',');
-    fs.dateSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    fs.timeSeparator = QLatin1Char(':');
-    fs.shortTimeFormat = QStringLiteral("hh:mm");
+    loc::applyTurkishFormats(loc::formatSettings());
 
-    const int tr = loc::kTurkishLocaleId;
+    constexpr int tr = loc::kTurkishLocaleId;
     bool changed = false;
-    auto put = [tr, &changed](const char* name, const char* value) {
+    auto put = [&changed](const char* name, const char* value) {
         const QString text = QString::fromLatin1(value);
         if (loc::userRegionalValue(tr, QString::fromLatin1(name)) == text)
             return;

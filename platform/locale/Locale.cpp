@@ -94,6 +94,18 @@ FormatSettings userFormatSettings() {
     return fs;
 }
 
+void applyTurkishFormats(FormatSettings& fs) {
+    fs.currencyFormat = 3;
+    fs.negCurrFormat = 8;
+    fs.currencyDecimals = 2;
+    fs.thousandSeparator = QLatin1Char('.');
+    fs.decimalSeparator = QLatin1Char(',');
+    fs.dateSeparator = QLatin1Char('.');
+    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
+    fs.timeSeparator = QLatin1Char(':');
+    fs.shortTimeFormat = QStringLiteral("hh:mm");
+}
+
 FormatSettings& formatSettings() {
     return globalSettings();
 }

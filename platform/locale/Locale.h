@@ -43,6 +43,8 @@ FormatSettings systemFormatSettings();
 // The system locale with the user's regional values of the user's current locale laid over it.
 FormatSettings userFormatSettings();
 void resetFormatSettings(); // back to what the process starts with (tests)
+// The process's number, currency, date and time formats of locale 1055, as the program's start sets them.
+void applyTurkishFormats(FormatSettings& fs);
 
 // User regional values of a locale id (1055 Turkish), under "Control Panel\International\<lcid>".
 // Writing a value also makes that locale the user's current one ("Control Panel\International",

@@ -77,6 +77,20 @@ protected:
 
     DatasetModel* model() const { return form->grdHareket->model(); }
     int storedRows() const { return model()->rowCount() - (model()->insertRow() >= 0 ? 1 : 0); }
+
+    // The account pane after a search: "TITLE=balance word" per row.
+    QStringList paneBalanceWords() {
+        form->tmrAramaTimer();
+        QStringList out;
+        for (int r = 0; r < form->fdAnaCariKart->recordCount(); ++r)
+            out.append(form->fdAnaCariKart->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("UNVAN")))
+                           .toString() +
+                       QLatin1Char('=') +
+                       form->fdAnaCariKart
+                           ->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("CALC_BAKIYEDURUM")))
+                           .toString());
+        return out;
+    }
     QString cellText(int row, const QString& field) const {
         return model()->displayText(row, model()->columnOfField(field));
     }
@@ -320,18 +334,7 @@ TEST_F(CariHareketTest, ThePaneSearchesAccountsAndCountsOnlyTheDefaultCurrencyIn
     hareket(dolar, 0, 70, gun(1), QStringLiteral("USD"));
     hareket(eski, 5, 0, gun(1));
     form->fnk_ShowForm(0);
-    const auto pane = [this] {
-        form->tmrAramaTimer();
-        QStringList out;
-        for (int r = 0; r < form->fdAnaCariKart->recordCount(); ++r)
-            out.append(form->fdAnaCariKart->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("UNVAN")))
-                           .toString() +
-                       QLatin1Char('=') +
-                       form->fdAnaCariKart
-                           ->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("CALC_BAKIYEDURUM")))
-                           .toString());
-        return out;
-    };
+    const auto pane = [this] { return paneBalanceWords(); };
     EXPECT_EQ(pane(),
               (QStringList{QStringLiteral("ALFA BORÇLU=BORÇLU"), QStringLiteral("BETA ALACAKLI=ALACAKLI"),
                            QStringLiteral("GAMA DOLAR=-")}));
@@ -364,18 +367,7 @@ TEST_F(CariHareketTest, ThePaneAndTheBalanceTabReadABalanceOfFloatingDustAsZero)
     const int borclu = addCari(QStringLiteral("BETA KURUŞ"));
     hareket(borclu, 0.015, 0, gun(1));
     form->fnk_ShowForm(0);
-    const auto pane = [this] {
-        form->tmrAramaTimer();
-        QStringList out;
-        for (int r = 0; r < form->fdAnaCariKart->recordCount(); ++r)
-            out.append(form->fdAnaCariKart->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("UNVAN")))
-                           .toString() +
-                       QLatin1Char('=') +
-                       form->fdAnaCariKart
-                           ->cell(r, form->fdAnaCariKart->fieldIndex(QStringLiteral("CALC_BAKIYEDURUM")))
-                           .toString());
-        return out;
-    };
+    const auto pane = [this] { return paneBalanceWords(); };
     const QString alfa = QStringLiteral("ALFA TOZ=-");
     const QString beta = QStringLiteral("BETA KURUŞ=BORÇLU");
     struct Case {

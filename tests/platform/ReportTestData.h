@@ -11,11 +11,7 @@
 namespace reporttest {
 
 inline void turkishFormats() {
-    auto& fs = platform::locale::formatSettings();
-    fs.decimalSeparator = QLatin1Char(',');
-    fs.thousandSeparator = QLatin1Char('.');
-    fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
-    fs.dateSeparator = QLatin1Char('.');
+    platform::locale::applyTurkishFormats(platform::locale::formatSettings());
 }
 
 class MovementTable {
