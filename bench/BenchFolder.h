@@ -5,7 +5,7 @@
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
-#include "data/frmDbCreate.h"
+#include "data/forms/frmDbCreate.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"

@@ -5,7 +5,7 @@
 // median of open, of the running balance pass alone and of the whole, "LİSTELE" alone (a reload),
 // and the peak resident memory of the process (getrusage).
 
-#include "accounts/frmCariHareket.h"
+#include "accounts/forms/frmCariHareket.h"
 #include "bench/BenchMain.h"
 #include "data/FonkDB.h"
 #include "platform/db/Connection.h"

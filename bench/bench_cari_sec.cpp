@@ -10,7 +10,7 @@
 // The data takes a while to write, so it is written once into bench-data/ beside this program (under
 // a pending name, renamed when complete) and reused by later runs.
 
-#include "accounts/frmCariSEC1.h"
+#include "accounts/forms/frmCariSEC1.h"
 #include "bench/BenchMain.h"
 #include "data/FonkDB.h"
 #include "data/VeriKurulum.h"

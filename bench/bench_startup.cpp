@@ -15,7 +15,7 @@
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
-#include "shell/frmAnaForm.h"
+#include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "data/FonkDB.h"
 
 #include "data/common/DbKind.h"
-#include "data/frmError.h"
+#include "data/forms/frmError.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"

@@ -2,7 +2,7 @@
 // (TFonk::CxIniKaydetYukle "YUKLE"): the grid keeps every column once, in some order, and the
 // layout it then stores restores into a second grid that stores the very same file.
 
-#include "data/Fonk.h"
+#include "data/forms/Fonk.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -3,7 +3,7 @@
 // the file lacks writes the built-in text and gives it, and the file read afresh gives it again;
 // a second lookup gives what the first gave and writes nothing.
 
-#include "data/frmLisan.h"
+#include "data/forms/frmLisan.h"
 #include "fuzz/FuzzSupport.h"
 #include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"

@@ -9,14 +9,14 @@
 //
 // Everyone may append helpers at the end of the class.
 
-#include "data/Fonk.h"
+#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/VeriKurulum.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_dizin.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
-#include "data/frmSystemLOG.h"
+#include "data/forms/frmSystemLOG.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -29,7 +29,7 @@
 #include "resources/tools/SchemaSource.h"
 #include "shell/EntryPoints.h"
 #include "shell/StartupRecords.h"
-#include "shell/frmAyarlar.h"
+#include "shell/forms/frmAyarlar.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

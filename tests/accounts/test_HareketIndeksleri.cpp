@@ -2,7 +2,7 @@
 // existing one, once, with the rows untouched.
 
 #include "accounts/CariBakiye.h"
-#include "accounts/frmCariSEC1.h"
+#include "accounts/forms/frmCariSEC1.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/JetSql.h"
 #include "tests/accounts/AccountsFixture.h"

@@ -2,7 +2,7 @@
 // payment days) and the list balance (every live row carrying the account), on the real database.
 
 #include "accounts/KasaBakiye.h"
-#include "accounts/frmKasaEkleDuzelt.h"
+#include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "platform/Error.h"
 #include "tests/accounts/KasaFixture.h"
 

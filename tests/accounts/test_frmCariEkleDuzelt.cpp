@@ -3,18 +3,18 @@
 // opening balance with its checks and rules, the title cascade, the balances tab, the code counter,
 // groups, the picture, the print through the report host, the keys, and a new user's first card.
 
-#include "accounts/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/db/Connection.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/AmountLimit.h"
-#include "shell/LookupEditors.h"
-#include "shell/frmDovizBirimList.h"
-#include "shell/frmGrupList.h"
-#include "shell/frmPreview.h"
-#include "shell/frmUploadResim.h"
-#include "shell/frmYazdirDizayn.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmUploadResim.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QApplication>

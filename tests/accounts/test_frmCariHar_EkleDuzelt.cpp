@@ -3,14 +3,14 @@
 // removal, the edition without payment kinds, editing a counter row, and the receipt.
 
 #include "accounts/CariBakiye.h"
-#include "accounts/frmCariHar_EkleDuzelt.h"
-#include "accounts/frmCariSEC1.h"
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
+#include "accounts/forms/frmCariSEC1.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/report/Report.h"
-#include "shell/LookupEditors.h"
-#include "shell/frmDovizBirimList.h"
-#include "shell/frmYazdirDizayn.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QCheckBox>

@@ -2,19 +2,19 @@
 // filters, the running balance in display order, inline entry, delete and edit by type, the
 // reports and the layout file.
 
-#include "accounts/frmCariHareket.h"
-#include "accounts/frmCariHareketListe.h"
-#include "accounts/frmKasaBankaOdeme.h"
-#include "data/GridStyles.h"
+#include "accounts/forms/frmCariHareket.h"
+#include "accounts/CariHareketListe.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
+#include "data/forms/GridStyles.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/AmountLimit.h"
-#include "shell/LookupEditors.h"
-#include "shell/frmDovizBirimList.h"
-#include "shell/frmPreview.h"
-#include "shell/frmYazdirDizayn.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QAbstractButton>

@@ -3,16 +3,16 @@
 // balance bands with two currencies, the whole-day balance range, the ticks and the multi-select
 // result, the choice flag, the card buttons, and the unit's picture and menu helpers.
 
-#include "accounts/frmCariEkleDuzelt.h"
-#include "accounts/frmCariSEC1.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariSEC1.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/db/MemTable.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
-#include "shell/LookupEditors.h"
-#include "shell/frmDovizBirimList.h"
-#include "shell/frmGrupList.h"
-#include "shell/frmUploadResim.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmUploadResim.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QAction>

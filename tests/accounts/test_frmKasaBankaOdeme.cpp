@@ -5,17 +5,17 @@
 // through a bank account that moves the account's list balance.
 
 #include "accounts/KasaBakiye.h"
-#include "accounts/frmCariHareket.h"
-#include "accounts/frmCariSEC1.h"
-#include "accounts/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariSEC1.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/db/Connection.h"
 #include "platform/locale/AmountLimit.h"
-#include "shell/LookupEditors.h"
-#include "shell/frmDovizBirimList.h"
-#include "shell/frmGrupList.h"
-#include "shell/frmPreview.h"
-#include "shell/frmYazdirDizayn.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QApplication>

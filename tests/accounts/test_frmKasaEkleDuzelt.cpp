@@ -2,7 +2,7 @@
 // tabs and code counters per kind, saving, the balance tab, and removal as old account or soft
 // delete with their questions.
 
-#include "accounts/frmKasaEkleDuzelt.h"
+#include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "platform/grid/GridView.h"
 #include "tests/accounts/KasaFixture.h"
 

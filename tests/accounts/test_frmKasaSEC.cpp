@@ -2,11 +2,11 @@
 // currency of each kind, the highlighted account coming back whichever button closes it, the
 // filters and the layouts.
 
-#include "accounts/frmKasaSEC.h"
+#include "accounts/forms/frmKasaSEC.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/grid/GridView.h"
-#include "shell/LookupEditors.h"
-#include "shell/frmDovizBirimList.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmDovizBirimList.h"
 #include "tests/accounts/KasaFixture.h"
 
 #include <QCheckBox>

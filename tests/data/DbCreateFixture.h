@@ -7,7 +7,7 @@
 #include "data/common/SifreHash.h"
 #include "data/common/zvk_dizin.h"
 #include "data/frmData.h"
-#include "data/frmDbCreate.h"
+#include "data/forms/frmDbCreate.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"

@@ -2,8 +2,8 @@
 // shared look, the layout files in the user INI folder, the filter hand-over to the dataset, and
 // the form helpers (overlay, wait box, modal panel, balloon hint, tool bar, per-form INI file).
 
-#include "data/Fonk.h"
-#include "data/GridStyles.h"
+#include "data/forms/Fonk.h"
+#include "data/forms/GridStyles.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/Query.h"

@@ -2,7 +2,7 @@
 // intercepted at the modal seam.
 
 #include "data/FonkDB.h"
-#include "data/frmError.h"
+#include "data/forms/frmError.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"

@@ -4,7 +4,7 @@
 #include "data/SqlHistoryModel.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
-#include "data/frmDataWindow.h"
+#include "data/forms/frmDataWindow.h"
 #include "platform/db/Connection.h"
 #include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"

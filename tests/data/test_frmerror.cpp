@@ -1,7 +1,7 @@
 // The database-error dialog: its controls, its buttons and the administrator-code reveal.
 
 #include "data/common/KurulumAyar.h"
-#include "data/frmError.h"
+#include "data/forms/frmError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"

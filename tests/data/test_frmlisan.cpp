@@ -1,7 +1,7 @@
 // The language files: the lookup and what it writes, the form translator (tag 0 against tag > 0),
 // switching files, the editor, and the three files that ship with the program.
 
-#include "data/frmLisan.h"
+#include "data/forms/frmLisan.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"

@@ -4,7 +4,7 @@
 #include "data/common/KurulumAyar.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
-#include "data/frmSystemLOG.h"
+#include "data/forms/frmSystemLOG.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

@@ -1,6 +1,6 @@
 // SQL text helpers: sanitising, column lists, joined-column lists, literals and value conversions.
 
-#include "data/Fonk.h"
+#include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/locale/Locale.h"
 

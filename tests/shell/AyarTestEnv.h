@@ -3,12 +3,12 @@
 // tables (taken from the schema source and created through the database check's own statement
 // builders), the data module and the query service on it, and scripted dialogs.
 
-#include "data/Fonk.h"
+#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_dizin.h"
 #include "data/frmData.h"
-#include "data/frmDbCreate.h"
+#include "data/forms/frmDbCreate.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"

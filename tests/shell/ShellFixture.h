@@ -13,8 +13,8 @@
 #include "platform/registry/Registry.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
-#include "shell/frmAcilisForm.h"
-#include "shell/frmAnaForm.h"
+#include "shell/forms/frmAcilisForm.h"
+#include "shell/forms/frmAnaForm.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

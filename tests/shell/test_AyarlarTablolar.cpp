@@ -5,10 +5,10 @@
 #include "platform/db/JetRewriter.h"
 #include "platform/db/Query.h"
 #include "resources/tools/SabitTanimlarSource.h"
-#include "shell/LookupEditors.h"
+#include "shell/forms/LookupEditors.h"
 #include "shell/MailSifre.h"
-#include "shell/QueryGrid.h"
-#include "shell/frmAyarlar.h"
+#include "shell/forms/QueryGrid.h"
+#include "shell/forms/frmAyarlar.h"
 #include "tests/shell/AyarTestEnv.h"
 
 #include "platform/grid/GridView.h"

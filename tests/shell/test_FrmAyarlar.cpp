@@ -1,11 +1,11 @@
 // The settings form as the settings store: the settings file's sections, keys and defaults, the
 // settings that are never stored, "Uygula" and "İptal", the language choice, the navigation bar.
 
-#include "data/frmLisan.h"
+#include "data/forms/frmLisan.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
-#include "shell/LookupEditors.h"
-#include "shell/frmAyarlar.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmAyarlar.h"
 #include "tests/shell/AyarTestEnv.h"
 
 #include <QCheckBox>

@@ -7,8 +7,8 @@
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
 #include "platform/report/TableExport.h"
-#include "shell/SaveFileDialog.h"
-#include "shell/frmAktarGridForm.h"
+#include "shell/forms/SaveFileDialog.h"
+#include "shell/forms/frmAktarGridForm.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

@@ -7,10 +7,10 @@
 #include "data/KullaniciHesap.h"
 #include "data/common/SifreHash.h"
 #include "data/frmCreateAyarDB.h"
-#include "data/frmLisan.h"
-#include "data/frmSystemLOG.h"
+#include "data/forms/frmLisan.h"
+#include "data/forms/frmSystemLOG.h"
 #include "platform/db/Query.h"
-#include "shell/frmLogin.h"
+#include "shell/forms/frmLogin.h"
 
 #include <QApplication>
 #include <QCheckBox>

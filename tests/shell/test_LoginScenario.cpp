@@ -7,12 +7,12 @@
 
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"
-#include "data/frmDbCreate.h"
-#include "data/frmLisan.h"
-#include "data/frmSystemLOG.h"
+#include "data/forms/frmDbCreate.h"
+#include "data/forms/frmLisan.h"
+#include "data/forms/frmSystemLOG.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
-#include "shell/frmLogin.h"
+#include "shell/forms/frmLogin.h"
 
 #include <QCheckBox>
 #include <QLabel>

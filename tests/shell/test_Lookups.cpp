@@ -3,11 +3,11 @@
 
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
-#include "shell/LookupEditors.h"
-#include "shell/QueryGrid.h"
-#include "shell/frmDovizBirimList.h"
-#include "shell/frmGrupList.h"
-#include "shell/frmUploadResim.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmUploadResim.h"
 #include "tests/shell/AyarTestEnv.h"
 
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "tests/shell/ShellFixture.h"
 
 #include "platform/ini/IniFile.h"
-#include "shell/frmAyarSkin.h"
-#include "shell/frmAyarlar.h"
+#include "shell/forms/frmAyarSkin.h"
+#include "shell/forms/frmAyarlar.h"
 
 #include <QLineEdit>
 #include <QSpinBox>

@@ -10,7 +10,7 @@
 #include "platform/registry/Registry.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
-#include "shell/TabSheet.h"
+#include "shell/forms/TabSheet.h"
 
 #include <QFile>
 #include <QLabel>

@@ -3,8 +3,8 @@
 
 #include "tests/shell/ShellFixture.h"
 
-#include "shell/PageControl.h"
-#include "shell/TabSheet.h"
+#include "shell/forms/PageControl.h"
+#include "shell/forms/TabSheet.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -3,7 +3,7 @@
 
 #include "platform/process/Process.h"
 #include "shell/QtTranslation.h"
-#include "shell/frmAyarlar.h"
+#include "shell/forms/frmAyarlar.h"
 #include "tests/shell/AyarTestEnv.h"
 
 #include <QComboBox>

@@ -10,9 +10,9 @@
 #include "platform/locale/Locale.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
-#include "shell/frmPreview.h"
-#include "shell/frmRaporTasarim.h"
-#include "shell/frmYazdirDizayn.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmRaporTasarim.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/data/DataTestEnv.h"
 
 #include <QFile>

@@ -5,9 +5,9 @@
 #include "platform/db/Query.h"
 #include "platform/report/SmtpMail.h"
 #include "shell/MailSifre.h"
-#include "shell/frmAyarlar.h"
-#include "shell/frmPreview.h"
-#include "shell/frmYazdirDizayn.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/shell/AyarTestEnv.h"
 
 #include <QFile>

@@ -9,8 +9,8 @@
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/StartupSteps.h"
-#include "shell/frmAcilisForm.h"
-#include "shell/frmAnaForm.h"
+#include "shell/forms/frmAcilisForm.h"
+#include "shell/forms/frmAnaForm.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

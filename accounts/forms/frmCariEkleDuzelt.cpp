@@ -1,0 +1,1221 @@
+#include "accounts/forms/frmCariEkleDuzelt.h"
+
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketKural.h"
+#include "accounts/KayitGeriAl.h"
+
+#include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
+#include "platform/grid/EditorWidths.h"
+#include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/TurkishNumber.h"
+#include "platform/report/Report.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmUploadResim.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "types/zvk_globals.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTimeEdit>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace {
+
+const QString kGrupTurKodu = QStringLiteral("CariGrup_1");
+
+// The card's columns in select order. The cashier and web passwords are left out on purpose.
+const FieldList& cariKartFields() {
+    static const FieldList fields = [] {
+        FieldList f;
+        for (const char* name : {"CARIID",
+                                 "UNVAN",
+                                 "ADRES1",
+                                 "SEHIR1",
+                                 "ILCE1",
+                                 "CHKODUTXT",
+                                 "TEL1",
+                                 "TEL2",
+                                 "TEL3",
+                                 "TEL4",
+                                 "VERGIDAIRESI",
+                                 "VERGINO",
+                                 "TCKIMLIK",
+                                 "CARIHESAPTURID",
+                                 "ESKICARI",
+                                 "SIKKULLANILAN",
+                                 "CARI_ICON_INDEX",
+                                 "ANACARIID",
+                                 "YETKILI",
+                                 "SILINDI",
+                                 "URLRESIM1",
+                                 "LASTUPDATE_HAREKET",
+                                 "SILINDI_TARIHSAAT",
+                                 "DEFAULTODEMEKODU",
+                                 "DEFAULTKASABANKAID",
+                                 "DEFAULTDEPOID",
+                                 "DEFAULTKASABANKAADI",
+                                 "DEFAULTDEPOADI",
+                                 "PERAKENDECARI",
+                                 "GRUP_ID1",
+                                 "GRUPADI1",
+                                 "OZELKOD1",
+                                 "OZELKOD2",
+                                 "OZELKOD3",
+                                 "CARI_WEBICON_INDEX",
+                                 "KASIYER_USERNAME",
+                                 "MULKCARITURKODU",
+                                 "EPOSTA",
+                                 "KARTTURID",
+                                 "EKACIKLAMA",
+                                 "DEVIRCARIHESABI",
+                                 "MERSISNO",
+                                 "HIZMETNO",
+                                 "TICSICILNO",
+                                 "WEBSITESI",
+                                 "ADI",
+                                 "SOYADI",
+                                 "WEB_USERNAME",
+                                 "WEB_KULLANIMACIK",
+                                 "EXCELDENGELDI",
+                                 "BANKAADI_SUBE",
+                                 "BANKA_IBAN",
+                                 "BANKA_HESAPNO",
+                                 "PARABIRIMID",
+                                 "POSTAKODU"})
+            f.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data, qstrcmp(name, "CARIID") == 0});
+        return f;
+    }();
+    return fields;
+}
+
+const FieldList& hareketFields() {
+    static const FieldList fields = [] {
+        FieldList f;
+        for (const char* name :
+             {"REF_NO",   "CARIHAREKETID", "CARIID",       "TARIH",       "ACIKLAMA",       "BORC",
+              "ALACAK",   "ISLEMKODU",     "ODEMEKODU",    "EVRAKNO",     "HAREKETTURKODU", "TUTAR",
+              "OZELKOD1", "OZELKOD2",      "OZELKOD3",     "SAAT",        "KASABANKAID",    "STOKID",
+              "UNVAN",    "PARABIRIMID",   "VADEUYARIVER", "GUNONCEUYAR", "VADETARIHI",     "KASABANKAADI"})
+            f.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data,
+                               qstrcmp(name, "CARIHAREKETID") == 0});
+        return f;
+    }();
+    return fields;
+}
+
+const FieldList& grupFields() {
+    static const FieldList fields{
+        {QStringLiteral("GRUP_ID"), 0, FieldKind::Data, true},
+        {QStringLiteral("GRUP_TURKODU")},
+        {QStringLiteral("GRUPADI")},
+        {QStringLiteral("STOK_ICON_INDEX")},
+        {QStringLiteral("URLRESIM1")},
+        {QStringLiteral("SILINDI")},
+    };
+    return fields;
+}
+
+// The columns fnkCtrl_Field may compare; only these names ever reach the statement text.
+bool isCheckedColumn(const QString& fieldName) {
+    static const QStringList columns{QStringLiteral("CHKODUTXT"), QStringLiteral("UNVAN"),
+                                     QStringLiteral("TCKIMLIK"), QStringLiteral("VERGINO")};
+    return columns.contains(fieldName);
+}
+
+const QString kZatenKayitli = QStringLiteral(" İsimli Cari Kart ZATEN Kaydedilmiş!");
+const QString kDuzeltSoru = QStringLiteral("BU KAYDI DÜZELTMEK İSTER MİSİNİZ?");
+
+QString duplicateQuestion(const QString& fieldName, const QString& value, const QString& foundTitle) {
+    const QString cr = QStringLiteral("\r");
+    const QString tail = foundTitle + kZatenKayitli + cr + kDuzeltSoru;
+    if (fieldName == QLatin1String("CHKODUTXT"))
+        return QStringLiteral("Kodu :") + value + QStringLiteral(" ") + cr + tail;
+    if (fieldName == QLatin1String("TCKIMLIK"))
+        return QStringLiteral("TCKimlik :") + value + QStringLiteral(" ") + cr + tail;
+    if (fieldName == QLatin1String("VERGINO"))
+        return QStringLiteral("Vergi No :") + value + cr + tail;
+    return tail;
+}
+
+template <typename T> T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
+    auto* label = named(new QLabel(caption, parent), name);
+    label->setProperty("tag", 1);
+    return label;
+}
+
+QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
+    auto* button = named(new QPushButton(caption, parent), name);
+    button->setProperty("tag", 1);
+    button->setAutoDefault(false);
+    return button;
+}
+
+QLineEdit* makeEdit(const char* name, QWidget* parent) {
+    return named(new QLineEdit(parent), name);
+}
+
+QString textOf(const Query* q, const QString& field) {
+    return q->hasField(field) ? q->value(field).toString() : QString();
+}
+
+double numberOf(const Query* q, const QString& field) {
+    return q->hasField(field) ? fnk_VarToFloatDef(q->value(field), 0.0) : 0.0;
+}
+
+// The cell phone editor keeps only the digits (the mask's literals are not stored).
+QString digitsOf(const QString& text) {
+    QString digits;
+    for (const QChar c : text)
+        if (c.isDigit())
+            digits.append(c);
+    return digits;
+}
+
+} // namespace
+
+TfrmCariEkleDuzelt::TfrmCariEkleDuzelt(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCariEkleDuzelt"));
+    setWindowTitle(QStringLiteral("Cari Kart Ekle/Düzelt"));
+    // A borderless pop-up: its own title bar moves it.
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    resize(760, 560);
+
+    fdCariKart = named(new Query(this), "fdCariKart");
+    adoGrupList = named(new Query(this), "adoGrupList");
+    fdHareketCH = named(new Query(this), "fdHareketCH");
+    hsbCariBakiye = named(new Query(this), "hsbCariBakiye");
+    for (const char* calc :
+         {"CALC_BORCBAKIYE", "CALC_ALACAKBAKIYE", "CALC_ONCEKI_BORCBKY", "CALC_ONCEKI_ALACAKBKY"})
+        hsbCariBakiye->addCalculatedField(QString::fromLatin1(calc), QMetaType::Double);
+    hsbCariBakiye->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    hsbCariBakiye->setOnCalcFields([this](Query& q) { calcBakiyeFields(q); });
+
+    // The report datasets of the card template, in the list every report sees.
+    platform::report::Report::registerGlobalDataset(QStringLiteral("chkart_info"), fdCariKart);
+    platform::report::Report::registerGlobalDataset(QStringLiteral("chkart_info_bakiye"), hsbCariBakiye);
+
+    buildControls();
+    connectSignals();
+}
+
+TfrmCariEkleDuzelt::~TfrmCariEkleDuzelt() {
+    platform::report::Report::unregisterGlobalDataset(QStringLiteral("chkart_info"));
+    platform::report::Report::unregisterGlobalDataset(QStringLiteral("chkart_info_bakiye"));
+}
+
+// ---- layout ------------------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    pnlBaslik = named(new QWidget(this), "pnlBaslik");
+    pnlBaslik->setAutoFillBackground(true);
+    auto* titleRow = new QHBoxLayout(pnlBaslik);
+    lblBaslik = makeLabel("lblBaslik", QStringLiteral("Cari Kart Ekle/Düzelt"), pnlBaslik);
+    titleRow->addWidget(lblBaslik, 1);
+    pnlBaslik->installEventFilter(this);
+    lblBaslik->installEventFilter(this);
+    layout->addWidget(pnlBaslik);
+
+    pcCariKart = named(new QStackedWidget(this), "pcCariKart");
+    layout->addWidget(pcCariKart, 1);
+
+    // Entry page: the three inner tabs and the buttons.
+    tsGiris = named(new QWidget(pcCariKart), "tsGiris");
+    auto* girisLayout = new QVBoxLayout(tsGiris);
+    pcGiris = named(new QTabWidget(tsGiris), "pcGiris");
+    tsGenelBilgiler = buildGenelPage();
+    tsAyrintilar = buildAyrintiPage();
+    tsBakiyeler = buildBakiyePage();
+    pcGiris->addTab(tsGenelBilgiler, QStringLiteral("Genel Bilgiler"));
+    pcGiris->addTab(tsAyrintilar, QStringLiteral("Ayrıntılar"));
+    pcGiris->addTab(tsBakiyeler, QStringLiteral("Bakiyeler"));
+    // The main tab's caption is drawn larger than the others.
+    pcGiris->tabBar()->setStyleSheet(
+        QStringLiteral("QTabBar::tab { font-size: 8pt; } QTabBar::tab:first { font-size: 11pt; }"));
+    girisLayout->addWidget(pcGiris, 1);
+    auto* girisButtons = new QHBoxLayout;
+    btnKaydet = makeButton("btnKaydet", QStringLiteral("KAYDET"), tsGiris);
+    btnDevirBakiyeEkle = makeButton("btnDevirBakiyeEkle", QStringLiteral("DEVİR BAKİYE EKLE"), tsGiris);
+    btnKapat = makeButton("btnKapat", QStringLiteral("KAPAT"), tsGiris);
+    girisButtons->addWidget(btnKaydet);
+    girisButtons->addWidget(btnDevirBakiyeEkle);
+    girisButtons->addStretch(1);
+    girisButtons->addWidget(btnKapat);
+    girisLayout->addLayout(girisButtons);
+    pcCariKart->addWidget(tsGiris);
+
+    tsDevirBakiye = buildDevirPage();
+    pcCariKart->addWidget(tsDevirBakiye);
+    tsSonuc = buildSonucPage();
+    pcCariKart->addWidget(tsSonuc);
+}
+
+QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
+    auto* page = named(new QWidget(this), "tsGenelBilgiler");
+    auto* row = new QHBoxLayout(page);
+    auto* form = new QFormLayout;
+    row->addLayout(form, 1);
+
+    cbKARTTURID = named(new QComboBox(page), "cbKARTTURID");
+    cbKARTTURID->addItem(QStringLiteral("Ticari Hesap"), 0);
+    cbKARTTURID->addItem(QStringLiteral("Kişisel Hesap"), 1);
+    form->addRow(makeLabel("lblKARTTURID", QStringLiteral("Hesap Türü"), page), cbKARTTURID);
+    lblCARIID = named(new QLabel(page), "lblCARIID");
+    form->addRow(makeLabel("lblCariIDBaslik", QStringLiteral("Cari ID"), page), lblCARIID);
+
+    auto* kodRow = new QHBoxLayout;
+    edtCHKODUTXT = makeEdit("edtCHKODUTXT", page);
+    btnCariKoduVer = named(new QToolButton(page), "btnCariKoduVer");
+    btnCariKoduVer->setText(QStringLiteral("..."));
+    kodRow->addWidget(edtCHKODUTXT, 1);
+    kodRow->addWidget(btnCariKoduVer);
+    form->addRow(makeLabel("lblCHKODUTXT", QStringLiteral("Cari Kodu"), page), kodRow);
+
+    edtTCKIMLIK = makeEdit("edtTCKIMLIK", page);
+    form->addRow(makeLabel("lblTCKIMLIK", QStringLiteral("T.C. Kimlik No"), page), edtTCKIMLIK);
+    edtUNVAN = makeEdit("edtUNVAN", page);
+    form->addRow(makeLabel("lblUNVAN", QStringLiteral("Firma Unvan / Adı"), page), edtUNVAN);
+    edtADRES1 = makeEdit("edtADRES1", page);
+    form->addRow(makeLabel("lblADRES1", QStringLiteral("Adres"), page), edtADRES1);
+    edtSEHIR1 = makeEdit("edtSEHIR1", page);
+    form->addRow(makeLabel("lblSEHIR1", QStringLiteral("Sehir"), page), edtSEHIR1);
+    edtILCE1 = makeEdit("edtILCE1", page);
+    form->addRow(makeLabel("lblILCE1", QStringLiteral("İlçe"), page), edtILCE1);
+    edtPOSTAKODU = makeEdit("edtPOSTAKODU", page);
+    form->addRow(makeLabel("lblPOSTAKODU", QStringLiteral("Posta Kodu"), page), edtPOSTAKODU);
+    edtTEL1 = makeEdit("edtTEL1", page);
+    form->addRow(makeLabel("lblTEL1", QStringLiteral("Telefon 1"), page), edtTEL1);
+    edtTEL2 = makeEdit("edtTEL2", page);
+    // "!0\(999\)000-0000;0;_": a required first digit, an optional area code, seven required
+    // digits; Qt writes required as 9 and optional as 0.
+    edtTEL2->setInputMask(QStringLiteral("9(000)999-9999;_"));
+    edtTEL2->setToolTip(QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
+    form->addRow(makeLabel("lblTEL2", QStringLiteral("Cep Telefonu"), page), edtTEL2);
+    edtTEL3 = makeEdit("edtTEL3", page);
+    form->addRow(makeLabel("lblTEL3", QStringLiteral("Telefon -2"), page), edtTEL3);
+    edtTEL4 = makeEdit("edtTEL4", page);
+    form->addRow(makeLabel("lblTEL4", QStringLiteral("Telefon -4"), page), edtTEL4);
+    edtVERGIDAIRESI = makeEdit("edtVERGIDAIRESI", page);
+    form->addRow(makeLabel("lblVERGIDAIRESI", QStringLiteral("Vergi Dairesi"), page), edtVERGIDAIRESI);
+    edtVERGINO = makeEdit("edtVERGINO", page);
+    form->addRow(makeLabel("lblVERGINO", QStringLiteral("VergiNo"), page), edtVERGINO);
+    edtEPOSTA = makeEdit("edtEPOSTA", page);
+    form->addRow(makeLabel("lblEPOSTA", QStringLiteral("E-Posta (Mail) Adresi"), page), edtEPOSTA);
+
+    auto* grupRow = new QHBoxLayout;
+    lupGrupSec = named(new TLookupComboBox(page), "lupGrupSec");
+    TLookupProperties& gp = lupGrupSec->properties();
+    gp.listSource = adoGrupList;
+    gp.keyField = QStringLiteral("GRUP_ID");
+    gp.listColumns.append({QStringLiteral("Grup Adı"), QStringLiteral("GRUPADI"), 200, true});
+    gp.fixedList = true;
+    lupGrupSec->applyProperties();
+    btnCariGruplar = makeButton("btnCariGruplar", QStringLiteral("Cari Gruplar"), page);
+    grupRow->addWidget(lupGrupSec, 1);
+    grupRow->addWidget(btnCariGruplar);
+    form->addRow(makeLabel("lblGrupSec", QStringLiteral("Cari Grubu Seç"), page), grupRow);
+
+    auto* resimColumn = new QVBoxLayout;
+    imgResim = named(new QLabel(page), "imgResim");
+    imgResim->setFixedSize(160, 160);
+    imgResim->setAlignment(Qt::AlignCenter);
+    imgResim->setFrameShape(QFrame::Box);
+    btnResimYukle = named(new QToolButton(page), "btnResimYukle");
+    btnResimYukle->setText(QStringLiteral("Resim Yükle"));
+    btnResimYukle->setProperty("tag", 1);
+    btnResimTemizle = named(new QToolButton(page), "btnResimTemizle");
+    btnResimTemizle->setText(QStringLiteral("Temizle"));
+    btnResimTemizle->setProperty("tag", 1);
+    resimColumn->addWidget(imgResim);
+    auto* resimButtons = new QHBoxLayout;
+    resimButtons->addWidget(btnResimYukle);
+    resimButtons->addWidget(btnResimTemizle);
+    resimColumn->addLayout(resimButtons);
+    resimColumn->addStretch(1);
+    row->addLayout(resimColumn);
+
+    m_cardEditors = {{cbKARTTURID, QStringLiteral("KARTTURID")},
+                     {edtCHKODUTXT, QStringLiteral("CHKODUTXT")},
+                     {edtTCKIMLIK, QStringLiteral("TCKIMLIK")},
+                     {edtUNVAN, QStringLiteral("UNVAN")},
+                     {edtADRES1, QStringLiteral("ADRES1")},
+                     {edtSEHIR1, QStringLiteral("SEHIR1")},
+                     {edtILCE1, QStringLiteral("ILCE1")},
+                     {edtPOSTAKODU, QStringLiteral("POSTAKODU")},
+                     {edtTEL1, QStringLiteral("TEL1")},
+                     {edtTEL2, QStringLiteral("TEL2")},
+                     {edtTEL3, QStringLiteral("TEL3")},
+                     {edtTEL4, QStringLiteral("TEL4")},
+                     {edtVERGIDAIRESI, QStringLiteral("VERGIDAIRESI")},
+                     {edtVERGINO, QStringLiteral("VERGINO")},
+                     {edtEPOSTA, QStringLiteral("EPOSTA")}};
+    return page;
+}
+
+QWidget* TfrmCariEkleDuzelt::buildAyrintiPage() {
+    auto* page = named(new QWidget(this), "tsAyrintilar");
+    auto* form = new QFormLayout(page);
+    edtYETKILI = makeEdit("edtYETKILI", page);
+    form->addRow(makeLabel("lblYETKILI", QStringLiteral("Yetkili Adı"), page), edtYETKILI);
+    edtOZELKOD1 = makeEdit("edtOZELKOD1", page);
+    form->addRow(makeLabel("lblOZELKOD1", QStringLiteral("1. Özel Kodu"), page), edtOZELKOD1);
+    edtOZELKOD2 = makeEdit("edtOZELKOD2", page);
+    form->addRow(makeLabel("lblOZELKOD2", QStringLiteral("2. Özel Kodu"), page), edtOZELKOD2);
+    edtOZELKOD3 = makeEdit("edtOZELKOD3", page);
+    form->addRow(makeLabel("lblOZELKOD3", QStringLiteral("3. Özel Kodu"), page), edtOZELKOD3);
+    edtEKACIKLAMA = makeEdit("edtEKACIKLAMA", page);
+    form->addRow(makeLabel("lblEKACIKLAMA", QStringLiteral("Ek Açıklama"), page), edtEKACIKLAMA);
+    lupPARABIRIMID = named(new TLookupComboBox(page), "lupPARABIRIMID");
+    form->addRow(makeLabel("lblPARABIRIMID", QStringLiteral("Varsayılan Para Birimi :"), page),
+                 lupPARABIRIMID);
+    cbSIKKULLANILAN =
+        named(new QCheckBox(QStringLiteral("Sık Kullanılan Cari Hesap "), page), "cbSIKKULLANILAN");
+    cbSIKKULLANILAN->setProperty("tag", 1);
+    form->addRow(cbSIKKULLANILAN);
+    cbESKICARI = named(
+        new QCheckBox(
+            QStringLiteral("Eski Cari Olarak İşaretle (Dikkat : Cari listelerinde bu kartı göremezsiniz)"),
+            page),
+        "cbESKICARI");
+    cbESKICARI->setProperty("tag", 1);
+    form->addRow(cbESKICARI);
+    lblURLRESIM1 = named(new QLabel(page), "lblURLRESIM1");
+    form->addRow(lblURLRESIM1);
+    m_cardEditors.append({{edtYETKILI, QStringLiteral("YETKILI")},
+                          {edtOZELKOD1, QStringLiteral("OZELKOD1")},
+                          {edtOZELKOD2, QStringLiteral("OZELKOD2")},
+                          {edtOZELKOD3, QStringLiteral("OZELKOD3")},
+                          {edtEKACIKLAMA, QStringLiteral("EKACIKLAMA")},
+                          {cbSIKKULLANILAN, QStringLiteral("SIKKULLANILAN")},
+                          {cbESKICARI, QStringLiteral("ESKICARI")}});
+    return page;
+}
+
+QWidget* TfrmCariEkleDuzelt::buildBakiyePage() {
+    auto* page = named(new QWidget(this), "tsBakiyeler");
+    auto* layout = new QVBoxLayout(page);
+    auto* top = new QHBoxLayout;
+    auto* sums = new QFormLayout;
+    edtBorcBakiye = makeEdit("edtBorcBakiye", page);
+    edtAlacakBakiye = makeEdit("edtAlacakBakiye", page);
+    edtBakiyeDurum = makeEdit("edtBakiyeDurum", page);
+    for (QLineEdit* e : {edtBorcBakiye, edtAlacakBakiye, edtBakiyeDurum})
+        e->setReadOnly(true);
+    sums->addRow(makeLabel("lblBorcBakiye", QStringLiteral("BORÇ BAKİYESİ"), page), edtBorcBakiye);
+    sums->addRow(makeLabel("lblAlacakBakiye", QStringLiteral("ALACAK BAKİYESİ"), page), edtAlacakBakiye);
+    sums->addRow(makeLabel("lblBakiyeDurum", QStringLiteral("BAKİYE DURUMU"), page), edtBakiyeDurum);
+    top->addLayout(sums);
+    gbTarihFiltre =
+        named(new QGroupBox(QStringLiteral("Kayıt Tarih Aralığı Filtrele"), page), "gbTarihFiltre");
+    gbTarihFiltre->setProperty("tag", 1);
+    gbTarihFiltre->setCheckable(true);
+    gbTarihFiltre->setChecked(false);
+    auto* dates = new QHBoxLayout(gbTarihFiltre);
+    dtBaslaTarih = named(new QDateEdit(gbTarihFiltre), "dtBaslaTarih");
+    dtBitisTarih = named(new QDateEdit(gbTarihFiltre), "dtBitisTarih");
+    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setCalendarPopup(true);
+        platform::grid::setJetDateRange(d);
+    }
+    dates->addWidget(dtBaslaTarih);
+    dates->addWidget(dtBitisTarih);
+    top->addWidget(gbTarihFiltre);
+    btnTekrarHesapla = makeButton("btnTekrarHesapla", QStringLiteral("TEKRAR HESAPLA"), page);
+    top->addWidget(btnTekrarHesapla);
+    top->addStretch(1);
+    layout->addLayout(top);
+    grdBakiye = shell::createQueryGrid(QStringLiteral("grdBakiye"), hsbCariBakiye, {}, page);
+    layout->addWidget(grdBakiye, 1);
+    return page;
+}
+
+QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
+    auto* page = named(new QWidget(this), "tsDevirBakiye");
+    auto* layout = new QVBoxLayout(page);
+    lblDevirBaslik = makeLabel("lblDevirBaslik", QStringLiteral("DEVİR BAKİYESİ GİRİŞİ"), page);
+    layout->addWidget(lblDevirBaslik);
+    auto* form = new QFormLayout;
+    dtDevirTARIH = named(new QDateEdit(page), "dtDevirTARIH");
+    dtDevirTARIH->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    dtDevirTARIH->setCalendarPopup(true);
+    platform::grid::setJetDateRange(dtDevirTARIH);
+    form->addRow(makeLabel("lblDevirTARIH", QStringLiteral("Tarih"), page), dtDevirTARIH);
+    dtDevirSAAT = named(new QDateTimeEdit(page), "dtDevirSAAT");
+    dtDevirSAAT->setDisplayFormat(QStringLiteral("HH:mm"));
+    form->addRow(makeLabel("lblDevirSAAT", QStringLiteral("Saat"), page), dtDevirSAAT);
+    edtDevirEVRAKNO = makeEdit("edtDevirEVRAKNO", page);
+    form->addRow(makeLabel("lblDevirEVRAKNO", QStringLiteral("Evrak No"), page), edtDevirEVRAKNO);
+    edtDevirACIKLAMA = makeEdit("edtDevirACIKLAMA", page);
+    form->addRow(makeLabel("lblDevirACIKLAMA", QStringLiteral("Aciklama"), page), edtDevirACIKLAMA);
+    rgISLEMKODU = named(new QGroupBox(QStringLiteral("İşlem Türü"), page), "rgISLEMKODU");
+    rgISLEMKODU->setProperty("tag", 1);
+    auto* radios = new QHBoxLayout(rgISLEMKODU);
+    rbBorc = named(new QRadioButton(QStringLiteral("BORC"), rgISLEMKODU), "rbBorc");
+    rbAlacak = named(new QRadioButton(QStringLiteral("ALACAK"), rgISLEMKODU), "rbAlacak");
+    rbBorc->setChecked(true);
+    radios->addWidget(rbBorc);
+    radios->addWidget(rbAlacak);
+    form->addRow(rgISLEMKODU);
+    edtDevirTUTAR = makeEdit("edtDevirTUTAR", page);
+    form->addRow(makeLabel("lblDevirTUTAR", QStringLiteral("Tutar"), page), edtDevirTUTAR);
+    lupDevirPARABIRIMID = named(new TLookupComboBox(page), "lupDevirPARABIRIMID");
+    form->addRow(makeLabel("lblDevirPARABIRIMID", QStringLiteral("Para Birimi"), page), lupDevirPARABIRIMID);
+    layout->addLayout(form);
+    layout->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    btnDevirKaydet = makeButton("btnDevirKaydet", QStringLiteral("KAYDET"), page);
+    btnDevirKapat = makeButton("btnDevirKapat", QStringLiteral("KAPAT"), page);
+    buttons->addWidget(btnDevirKaydet);
+    buttons->addStretch(1);
+    buttons->addWidget(btnDevirKapat);
+    layout->addLayout(buttons);
+    return page;
+}
+
+QWidget* TfrmCariEkleDuzelt::buildSonucPage() {
+    auto* page = named(new QWidget(this), "tsSonuc");
+    auto* layout = new QVBoxLayout(page);
+    lblSonuc = makeLabel("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), page);
+    layout->addWidget(lblSonuc);
+    auto* form = new QFormLayout;
+    edtSonucUNVAN = makeEdit("edtSonucUNVAN", page);
+    edtSonucADRES1 = makeEdit("edtSonucADRES1", page);
+    edtSonucUNVAN->setReadOnly(true);
+    edtSonucADRES1->setReadOnly(true);
+    form->addRow(makeLabel("lblSonucUNVAN", QStringLiteral("UNVAN"), page), edtSonucUNVAN);
+    form->addRow(makeLabel("lblSonucADRES1", QStringLiteral("ADRES1"), page), edtSonucADRES1);
+    layout->addLayout(form);
+    grdSonucBakiye = shell::createQueryGrid(QStringLiteral("grdSonucBakiye"), hsbCariBakiye, {}, page);
+    layout->addWidget(grdSonucBakiye, 1);
+    auto* buttons = new QHBoxLayout;
+    btnYazdir = makeButton("btnYazdir", QStringLiteral("YAZDIR"), page);
+    btnSonucKapat = makeButton("btnSonucKapat", QStringLiteral("KAPAT"), page);
+    buttons->addWidget(btnYazdir);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSonucKapat);
+    layout->addLayout(buttons);
+    return page;
+}
+
+void TfrmCariEkleDuzelt::connectSignals() {
+    // The card's editors write into the card row as the user types, as data-bound editors do.
+    for (const auto& [widget, field] : m_cardEditors) {
+        const QString column = field;
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            connect(edit, &QLineEdit::textEdited, this, [this, edit, column](const QString& text) {
+                editCard(column, edit == edtTEL2 ? digitsOf(text) : text);
+            });
+            edit->installEventFilter(this);
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            connect(check, &QCheckBox::clicked, this, [this, column](bool on) { editCard(column, on); });
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            connect(combo, &QComboBox::activated, this,
+                    [this, combo, column](int index) { editCard(column, combo->itemData(index)); });
+            combo->installEventFilter(this);
+        }
+    }
+    connect(lupPARABIRIMID, &QComboBox::activated, this,
+            [this](int index) { editCard(QStringLiteral("PARABIRIMID"), lupPARABIRIMID->itemData(index)); });
+    connect(lupGrupSec, &QComboBox::activated, this, [this](int) { lupGrupSecChange(); });
+
+    connect(edtCHKODUTXT, &QLineEdit::editingFinished, this, &TfrmCariEkleDuzelt::edtCHKODUTXTExit);
+    connect(edtUNVAN, &QLineEdit::editingFinished, this, &TfrmCariEkleDuzelt::edtUNVANExit);
+    connect(edtTCKIMLIK, &QLineEdit::editingFinished, this, &TfrmCariEkleDuzelt::edtTCKIMLIKExit);
+    connect(edtVERGINO, &QLineEdit::editingFinished, this, &TfrmCariEkleDuzelt::edtVERGINOExit);
+
+    // The opening-balance editors write into the movement row.
+    connect(dtDevirTARIH, &QDateEdit::dateChanged, this,
+            [this](const QDate& d) { editHareket(QStringLiteral("TARIH"), QDateTime(d, QTime(0, 0))); });
+    connect(dtDevirSAAT, &QDateTimeEdit::dateTimeChanged, this,
+            [this](const QDateTime& dt) { editHareket(QStringLiteral("SAAT"), dt); });
+    connect(edtDevirEVRAKNO, &QLineEdit::textEdited, this,
+            [this](const QString& t) { editHareket(QStringLiteral("EVRAKNO"), t); });
+    connect(edtDevirACIKLAMA, &QLineEdit::textEdited, this,
+            [this](const QString& t) { editHareket(QStringLiteral("ACIKLAMA"), t); });
+    connect(rbBorc, &QRadioButton::toggled, this,
+            [this](bool on) { editHareket(QStringLiteral("ISLEMKODU"), on ? 0 : 1); });
+    connect(lupDevirPARABIRIMID, &QComboBox::activated, this, [this](int index) {
+        editHareket(QStringLiteral("PARABIRIMID"), lupDevirPARABIRIMID->itemData(index));
+    });
+    for (QWidget* w : std::initializer_list<QWidget*>{dtDevirTARIH, dtDevirSAAT, edtDevirEVRAKNO,
+                                                      edtDevirACIKLAMA, edtDevirTUTAR, lupDevirPARABIRIMID,
+                                                      lupGrupSec, lupPARABIRIMID, dtBaslaTarih, dtBitisTarih})
+        w->installEventFilter(this);
+
+    connect(btnKaydet, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKaydetClick);
+    connect(btnDevirBakiyeEkle, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick);
+    connect(btnKapat, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKapatClick);
+    connect(btnDevirKaydet, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnDevirKaydetClick);
+    connect(btnDevirKapat, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKapatClick);
+    connect(btnSonucKapat, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKapatClick);
+    connect(btnYazdir, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnYazdirClick);
+    connect(btnCariKoduVer, &QToolButton::clicked, this, &TfrmCariEkleDuzelt::btnCariKoduVerClick);
+    connect(btnCariGruplar, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnCariGruplarClick);
+    connect(btnResimYukle, &QToolButton::clicked, this, &TfrmCariEkleDuzelt::btnResimYukleClick);
+    connect(btnResimTemizle, &QToolButton::clicked, this, &TfrmCariEkleDuzelt::btnResimTemizleClick);
+    connect(btnTekrarHesapla, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnTekrarHesaplaClick);
+    connect(pcGiris, &QTabWidget::currentChanged, this, &TfrmCariEkleDuzelt::pcGirisChange);
+}
+
+// ---- entry function ------------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::fnk_ShowForm(int CariID, tfFormAcIT vFormAcIT, tfCariInfo& out) {
+    // 1. Entry page on "Genel Bilgiler", balances hidden, the amount format of the settings.
+    pcCariKart->setCurrentWidget(tsGiris);
+    pcGiris->setCurrentWidget(tsGenelBilgiler);
+    pcGiris->setTabVisible(pcGiris->indexOf(tsBakiyeler), false);
+    applyAmountFormat();
+    out.ck_CariID = CariID;
+    hsbCariBakiye->close();
+    fdHareketCH->close();
+    // The date filter starts off, over the last 30 days.
+    gbTarihFiltre->setChecked(false);
+    dtBaslaTarih->setDate(platform::clock::now().addSecs(-720 * 3600).date());
+    dtBitisTarih->setDate(platform::clock::today());
+
+    // 2. The card.
+    loadCard(CariID);
+    if (vFormAcIT == faitDuzelt && fdCariKart->isOpen() && fdCariKart->isEmpty())
+        platform::dialogs::showMessage(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"), DialogType::Warning);
+
+    // 3. The groups and both currency lookups.
+    loadGroups();
+    if (frmDovizBirimList != nullptr) {
+        frmDovizBirimList->fnk_dbLookupLoad(lupPARABIRIMID);
+        frmDovizBirimList->fnk_dbLookupLoad(lupDevirPARABIRIMID);
+    }
+
+    // 4. A new card.
+    if (vFormAcIT == faitYeniEkle && CariID == 0 && fdCariKart->isOpen()) {
+        try {
+            fdCariKart->append();
+            fdCariKart->setValue(QStringLiteral("CARIHESAPTURID"), 0);
+            fdCariKart->setValue(QStringLiteral("UNVAN"), QStringLiteral("YENİ HESAP"));
+        } catch (const DbError& e) {
+            fdCariKart->cancel();
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+        }
+    }
+    fillControls();
+
+    // 5. Balances for an existing card.
+    if (vFormAcIT == faitDuzelt)
+        pcGiris->setTabVisible(pcGiris->indexOf(tsBakiyeler), true);
+
+    // 6. The picture.
+    showPicture();
+
+    // 7. Modal; then the card the form holds.
+    m_showing = true;
+    platform::dialogs::execModal(this);
+    m_showing = false;
+    clearPicture(); // however the form was closed
+    out.ck_CariID = cardId();
+    out.ck_Unvan = fdCariKart->isOpen() ? textOf(fdCariKart, QStringLiteral("UNVAN")) : QString();
+    out.ck_Adres = fdCariKart->isOpen() ? textOf(fdCariKart, QStringLiteral("ADRES1")) : QString();
+}
+
+QString TfrmCariEkleDuzelt::fnk_HSBCariBakiye(int vCariID, bool vTarihFiltre, const QDateTime& vBaslaTarih,
+                                              const QDateTime& vBitisTarih, const QString& vPB) {
+    Q_UNUSED(vPB) // every currency of the account gets its row
+    return caribakiye::cariBakiyeSql(vCariID, vTarihFiltre, vBaslaTarih, vBitisTarih);
+}
+
+// ---- loading -------------------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::loadCard(int cariId) {
+    fdCariKart->close();
+    if (FonkDB == nullptr)
+        return;
+    fdCariKart->setConnection(FonkDB->mainConnection());
+    fdCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(cariKartFields()) +
+                       QStringLiteral(" FROM ") + SirketDonemTablePrefix +
+                       QStringLiteral("CHKart WHERE CARIID = :CARIID"));
+    fdCariKart->parameters().set(QStringLiteral("CARIID"), cariId);
+    fdCariKart->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CHKART"), QStringLiteral("CARIID"));
+    // A card another user deleted since it was read is not written over.
+    fdCariKart->setCriteriaFields({QStringLiteral("SILINDI")});
+    if (FonkDB->fnk_tblOPEN(fdCariKart))
+        platform::grid::applyFieldWidths(*fdCariKart, m_cardEditors);
+}
+
+void TfrmCariEkleDuzelt::loadGroups() {
+    adoGrupList->close();
+    if (FonkDB == nullptr)
+        return;
+    adoGrupList->setConnection(FonkDB->mainConnection());
+    adoGrupList->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(grupFields()) +
+                        QStringLiteral(" FROM ") + SirketDonemTablePrefix +
+                        QStringLiteral("Gruplar WHERE SILINDI = #False AND GRUP_TURKODU = :GRUPTURKODU"));
+    adoGrupList->parameters().set(QStringLiteral("GRUPTURKODU"), kGrupTurKodu);
+    FonkDB->fnk_tblOPEN(adoGrupList);
+}
+
+int TfrmCariEkleDuzelt::cardId() const {
+    if (!fdCariKart->isOpen() || (fdCariKart->isEmpty() && fdCariKart->state() != Query::State::Insert))
+        return 0;
+    return fnk_VarToIntDef(fdCariKart->value(QStringLiteral("CARIID")), 0);
+}
+
+bool TfrmCariEkleDuzelt::cardModified() const {
+    return fdCariKart->state() == Query::State::Edit || fdCariKart->state() == Query::State::Insert;
+}
+
+void TfrmCariEkleDuzelt::fillControls() {
+    m_filling = true;
+    const bool has = fdCariKart->isOpen() && (!fdCariKart->isEmpty() || cardModified());
+    const auto text = [&](const QString& f) { return has ? textOf(fdCariKart, f) : QString(); };
+    for (const auto& [widget, field] : m_cardEditors) {
+        if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+            edit->setText(text(field));
+            edit->setModified(false);
+        } else if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+            check->setChecked(has && fdCariKart->value(field).toBool());
+        } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+            const int index = combo->findData(has ? fnk_VarToIntDef(fdCariKart->value(field), 0) : 0);
+            combo->setCurrentIndex(index < 0 ? 0 : index);
+        }
+    }
+    const int id = cardId();
+    lblCARIID->setText(id > 0 ? QString::number(id) : QString());
+    lupPARABIRIMID->setKeyValue(text(QStringLiteral("PARABIRIMID")));
+    lupGrupSec->setKeyValue(has ? fdCariKart->value(QStringLiteral("GRUP_ID1")) : QVariant());
+    lupGrupSec->setCurrentText(text(QStringLiteral("GRUPADI1")));
+    lblURLRESIM1->setText(text(QStringLiteral("URLRESIM1")));
+    m_filling = false;
+}
+
+void TfrmCariEkleDuzelt::editCard(const QString& field, const QVariant& value) {
+    if (m_filling || !fdCariKart->isOpen())
+        return;
+    try {
+        fdCariKart->edit(); // an empty card query starts a new row
+        fdCariKart->setValue(field, value);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+}
+
+void TfrmCariEkleDuzelt::editHareket(const QString& field, const QVariant& value) {
+    if (m_filling || !fdHareketCH->isOpen() || fdHareketCH->state() == Query::State::Browse)
+        return;
+    try {
+        fdHareketCH->setValue(field, value);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+}
+
+// Posts the card and copies its title into its movements, in one transaction: a card is never
+// stored with its movements left on the old title. False after a failure (shown); the table is
+// then as it was and the card back in edit with what was typed.
+bool TfrmCariEkleDuzelt::postCard() {
+    if (!fdCariKart->isOpen() || FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
+        return false;
+    platform::db::Connection& conn = *FonkDB->mainConnection();
+    try {
+        fdCariKart->edit();
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return false;
+    }
+    const int depth = conn.transactionDepth();
+    const kayit::RowState onceki = kayit::takeRow(fdCariKart);
+    try {
+        conn.beginTransaction();
+        fdCariKart->post();
+        if (!carihareket::unvanDegisikliginiYay(cardId(), textOf(fdCariKart, QStringLiteral("UNVAN"))))
+            throw kayit::AlreadyShown{};
+        conn.commit();
+    } catch (const DbError& e) {
+        kayit::rollbackTo(conn, depth);
+        kayit::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
+        // The typed values stay in the card for another try.
+        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return false;
+    } catch (const kayit::AlreadyShown&) {
+        kayit::rollbackTo(conn, depth);
+        kayit::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
+        return false;
+    }
+    fillControls();
+    return true;
+}
+
+// ---- save ------------------------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::btnKaydetClick() {
+    if (!fdCariKart->isOpen())
+        return;
+    if (textOf(fdCariKart, QStringLiteral("UNVAN")).trimmed().isEmpty()) {
+        platform::dialogs::showMessage(QStringLiteral("Cari Ünvan Boş veya Olası gerekenden Küçük"),
+                                       DialogType::Warning);
+        return;
+    }
+    editCard(QStringLiteral("LASTUPDATE_HAREKET"), platform::clock::now());
+    if (postCard())
+        showSonuc();
+}
+
+// ---- duplicate checks --------------------------------------------------------------------------------
+
+tfCariInfo TfrmCariEkleDuzelt::fnkCtrl_Field(const QString& fieldName, const QString& text, int cariId) {
+    tfCariInfo found;
+    const QString value = text.trimmed();
+    // Blanks alone check nothing either: they would match every card whose column is empty.
+    if (value.isEmpty() || !isCheckedColumn(fieldName) || FonkDB == nullptr)
+        return found;
+    const auto rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT CARIID, CHKODUTXT, UNVAN, TCKIMLIK, VERGINO, ADRES1 FROM ") +
+            SirketDonemTablePrefix + QStringLiteral("ChKart WHERE ") + fieldName +
+            QStringLiteral(" = :DEGER AND CARIID <> :CARIID AND SILINDI = #False AND ESKICARI = #False"),
+        platform::db::Params{{QStringLiteral("DEGER"), value}, {QStringLiteral("CARIID"), cariId}});
+    if (!rows || rows->rows.isEmpty())
+        return found;
+    found.ck_CariID = fnk_VarToIntDef(rows->value(0, QStringLiteral("CARIID")), 0);
+    found.ck_Unvan = rows->value(0, QStringLiteral("UNVAN")).toString();
+    found.ck_TCKimlik = rows->value(0, QStringLiteral("TCKIMLIK")).toString();
+    found.ck_CariKodu = rows->value(0, QStringLiteral("CHKODUTXT")).toString();
+    found.ck_VergiNo = rows->value(0, QStringLiteral("VERGINO")).toString();
+    return found;
+}
+
+void TfrmCariEkleDuzelt::checkDuplicate(QLineEdit* editor, const QString& fieldName) {
+    const QString typed = editor->text();
+    const tfCariInfo found = fnkCtrl_Field(fieldName, typed, cardId());
+    if (found.ck_CariID <= 0)
+        return;
+    const int answer = fnk_AskDialog(duplicateQuestion(fieldName, typed.trimmed(), found.ck_Unvan),
+                                     DialogType::Warning, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
+    // Only an explicit "Evet" replaces what was typed; a closed question keeps it.
+    if (answer == platform::dialogs::mrYes) {
+        fdCariKart->cancel();
+        loadCard(found.ck_CariID);
+        fillControls();
+        showPicture();
+    }
+    editor->setFocus();
+}
+
+void TfrmCariEkleDuzelt::edtCHKODUTXTExit() {
+    if (FrmAyarlar != nullptr && FrmAyarlar->cariayar_AyniChKoduGirilebilir->isChecked())
+        return;
+    checkDuplicate(edtCHKODUTXT, QStringLiteral("CHKODUTXT"));
+}
+
+void TfrmCariEkleDuzelt::edtUNVANExit() {
+    if (FrmAyarlar != nullptr && FrmAyarlar->cariayar_AyniUnvanGirilebilir->isChecked())
+        return;
+    checkDuplicate(edtUNVAN, QStringLiteral("UNVAN"));
+}
+
+void TfrmCariEkleDuzelt::edtTCKIMLIKExit() {
+    checkDuplicate(edtTCKIMLIK, QStringLiteral("TCKIMLIK"));
+}
+
+void TfrmCariEkleDuzelt::edtVERGINOExit() {
+    checkDuplicate(edtVERGINO, QStringLiteral("VERGINO"));
+}
+
+// ---- code, group, picture ------------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::btnCariKoduVerClick() {
+    if (!fdCariKart->isOpen() || FonkDB == nullptr || !edtCHKODUTXT->text().isEmpty())
+        return;
+    const QString kod = FonkDB->fnk_OtoKodVer(QStringLiteral("CariKoduTXT"), true);
+    editCard(QStringLiteral("CHKODUTXT"), kod);
+    m_filling = true;
+    edtCHKODUTXT->setText(kod);
+    m_filling = false;
+}
+
+void TfrmCariEkleDuzelt::lupGrupSecChange() {
+    if (m_filling)
+        return;
+    const QVariant key = lupGrupSec->keyValue();
+    editCard(QStringLiteral("GRUP_ID1"), key);
+    editCard(QStringLiteral("GRUPADI1"), lupGrupSec->currentText());
+}
+
+void TfrmCariEkleDuzelt::btnCariGruplarClick() {
+    if (frmGrupList == nullptr)
+        return;
+    frmGrupList->fnk_ShowForm(kGrupTurKodu);
+    Query* editor = frmGrupList->adoGrupList;
+    if (editor->isOpen() && !editor->isEmpty() && editor->state() == Query::State::Browse) {
+        editCard(QStringLiteral("GRUP_ID1"), editor->value(QStringLiteral("GRUP_ID")));
+        editCard(QStringLiteral("GRUPADI1"), editor->value(QStringLiteral("GRUPADI")));
+        postCard();
+    }
+    loadGroups();
+    fillControls();
+}
+
+void TfrmCariEkleDuzelt::showPicture() {
+    m_resim = QImage();
+    const QString file = fdCariKart->isOpen() ? textOf(fdCariKart, QStringLiteral("URLRESIM1")) : QString();
+    if (!file.isEmpty() && QFileInfo(file).isFile() && frmUploadResim != nullptr) {
+        try {
+            frmUploadResim->fnk_ResimGoster(file, QStringLiteral("cari"), m_resim);
+        } catch (const std::runtime_error& e) {
+            m_resim = QImage();
+            platform::dialogs::showMessage(QString::fromStdString(e.what()), DialogType::Warning);
+        }
+    }
+    imgResim->setPixmap(m_resim.isNull()
+                            ? QPixmap()
+                            : QPixmap::fromImage(m_resim.scaled(imgResim->size(), Qt::KeepAspectRatio)));
+}
+
+void TfrmCariEkleDuzelt::clearPicture() {
+    m_resim = QImage();
+    imgResim->setPixmap(QPixmap());
+}
+
+void TfrmCariEkleDuzelt::btnResimYukleClick() {
+    if (!fdCariKart->isOpen() || frmUploadResim == nullptr)
+        return;
+    // The picture is named after the card's id, so a new card is saved first.
+    if (cardModified() || cardId() == 0) {
+        if (fnk_AskDialog(
+                QStringLiteral("Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?"),
+                DialogType::Warning,
+                {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+            return;
+        if (!postCard())
+            return;
+    }
+    const int id = cardId();
+    if (id <= 0)
+        return;
+    ttUploadReturn result;
+    try {
+        result = frmUploadResim->fnk_resimYukle(QStringLiteral("cari_") + QString::number(id), m_resim);
+    } catch (const std::runtime_error& e) {
+        platform::dialogs::showMessage(QString::fromStdString(e.what()), DialogType::Error);
+        return;
+    }
+    if (result.uploadFileURL.isEmpty())
+        return; // cancelled
+    editCard(QStringLiteral("URLRESIM1"), result.uploadFileURL);
+    lblURLRESIM1->setText(result.uploadFileURL);
+    imgResim->setPixmap(m_resim.isNull()
+                            ? QPixmap()
+                            : QPixmap::fromImage(m_resim.scaled(imgResim->size(), Qt::KeepAspectRatio)));
+}
+
+void TfrmCariEkleDuzelt::btnResimTemizleClick() {
+    editCard(QStringLiteral("URLRESIM1"), QString());
+    lblURLRESIM1->clear();
+    clearPicture();
+}
+
+// ---- opening balance --------------------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick() {
+    if (!fdCariKart->isOpen() || FonkDB == nullptr)
+        return;
+    // 1. The card is saved first, without the title check.
+    editCard(QStringLiteral("LASTUPDATE_HAREKET"), platform::clock::now());
+    if (!postCard())
+        return;
+    // 2. The question; anything but "Evet" stays on the entry page.
+    if (fnk_AskDialog(QStringLiteral("Cari Hesap Kartı Başarıyla Kaydedildi. \rBu Cari Hesaba Borç Alacak "
+                                     "Bakiyesi eklemek istiyor musunuz?"),
+                      DialogType::Confirmation,
+                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+        return;
+    // 3. An empty movement query and its new row.
+    fdHareketCH->close();
+    fdHareketCH->setConnection(FonkDB->mainConnection());
+    fdHareketCH->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(hareketFields()) +
+                        QStringLiteral(" FROM ") + SirketDonemTablePrefix +
+                        QStringLiteral("CARIHAREKET WHERE CARIHAREKETID = 0"));
+    fdHareketCH->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
+                                QStringLiteral("CARIHAREKETID"));
+    if (!FonkDB->fnk_tblOPEN(fdHareketCH))
+        return;
+    platform::grid::applyFieldWidths(*fdHareketCH, {{edtDevirEVRAKNO, QStringLiteral("EVRAKNO")},
+                                                    {edtDevirACIKLAMA, QStringLiteral("ACIKLAMA")}});
+    pcCariKart->setCurrentWidget(tsDevirBakiye);
+    try {
+        fdHareketCH->append();
+        carihareket::kural6_YeniSatir(*fdHareketCH, carihareket::ParaBirimiKaynagi::KartYoksaVarsayilan,
+                                      textOf(fdCariKart, QStringLiteral("PARABIRIMID")));
+        fdHareketCH->setValue(QStringLiteral("CARIID"), cardId());
+        carihareket::kural4_Unvan(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")));
+        fdHareketCH->setValue(QStringLiteral("GUNONCEUYAR"), 1);
+        fdHareketCH->setValue(QStringLiteral("VADEUYARIVER"), false);
+        fdHareketCH->setValue(QStringLiteral("ACIKLAMA"), QStringLiteral("DEVİR HAREKETİ"));
+        carihareket::kural3_RefNo(*fdHareketCH);
+    } catch (const DbError& e) {
+        fdHareketCH->cancel();
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return;
+    }
+    fillDevirControls();
+    edtDevirTUTAR->setFocus();
+}
+
+void TfrmCariEkleDuzelt::fillDevirControls() {
+    m_filling = true;
+    const auto value = [this](const char* f) { return fdHareketCH->value(QString::fromLatin1(f)); };
+    dtDevirTARIH->setDate(value("TARIH").toDateTime().date());
+    dtDevirSAAT->setDateTime(value("SAAT").toDateTime());
+    edtDevirEVRAKNO->setText(value("EVRAKNO").toString());
+    edtDevirACIKLAMA->setText(value("ACIKLAMA").toString());
+    (fnk_VarToIntDef(value("ISLEMKODU"), 0) == 0 ? rbBorc : rbAlacak)->setChecked(true);
+    const double tutar = fnk_VarToFloatDef(value("TUTAR"), 0.0);
+    edtDevirTUTAR->setText(tutar == 0.0 ? QString()
+                                        : platform::locale::formatFloat(QStringLiteral("0.00#"), tutar));
+    m_devirTutarMetni = edtDevirTUTAR->text();
+    lupDevirPARABIRIMID->setKeyValue(value("PARABIRIMID"));
+    m_filling = false;
+}
+
+void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
+    if (!fdHareketCH->isOpen() || fdHareketCH->state() == Query::State::Browse)
+        return;
+    // The amount as typed, in the program's number format; an unreadable one is refused. Only a
+    // changed text is read: the one shown is rounded and would not give the stored amount back.
+    if (edtDevirTUTAR->text() != m_devirTutarMetni) {
+        double typedTutar = 0.0;
+        const QString typed = edtDevirTUTAR->text().trimmed();
+        if (!typed.isEmpty() && !platform::locale::parseTurkishNumber(typed, typedTutar)) {
+            platform::dialogs::showMessage(
+                QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.").arg(typed),
+                DialogType::Warning);
+            edtDevirTUTAR->setFocus();
+            return;
+        }
+        try {
+            fdHareketCH->setValue(QStringLiteral("TUTAR"), typedTutar);
+        } catch (const DbError& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+            return;
+        }
+    }
+    const double tutar = fnk_VarToFloatDef(fdHareketCH->value(QStringLiteral("TUTAR")), 0.0);
+    if (fnk_VarToIntDef(fdHareketCH->value(QStringLiteral("CARIID")), 0) == 0) {
+        platform::dialogs::showMessage(QStringLiteral("HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."),
+                                       DialogType::Warning);
+        return;
+    }
+    if (tutar == 0.0) {
+        platform::dialogs::showMessage(QStringLiteral("Tutar Sıfır Girdiniz."), DialogType::Warning);
+        edtDevirTUTAR->setFocus();
+        return;
+    }
+    if (const QString sinir = platform::locale::amountLimitMessage(tutar); !sinir.isEmpty()) {
+        platform::dialogs::showMessage(sinir, DialogType::Warning);
+        edtDevirTUTAR->setFocus();
+        return;
+    }
+    try {
+        carihareket::kural1_BorcAlacak(*fdHareketCH);
+        carihareket::kural2_EvrakNo(*fdHareketCH);
+        carihareket::kural3_RefNo(*fdHareketCH);
+        carihareket::kural4_Unvan(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")));
+        carihareket::kural5_DevirBakiyesi(*fdHareketCH);
+        fdHareketCH->post();
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(QStringLiteral("Devir bakiyesi kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return;
+    }
+    showSonuc();
+}
+
+// ---- balances, result page, print ------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::applyAmountFormat() {
+    const QString format = TFrmAyarlar::tutarFormati();
+    const auto amount = [&](const QString& caption, const char* field, int width) {
+        platform::grid::GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width, true);
+        c.displayFormat = format;
+        return c;
+    };
+    const auto text = [](const QString& caption, const char* field, int width) {
+        return shell::gridColumn(caption, QString::fromLatin1(field), width, true);
+    };
+    QList<platform::grid::GridColumn> all{text(QStringLiteral("BİRİM"), "PARABIRIMID", 60),
+                                          amount(QStringLiteral("BORÇ TOPLAMI"), "TOP_BORC", 110),
+                                          amount(QStringLiteral("ALACAK TOPLAMI"), "TOP_ALACAK", 110),
+                                          amount(QStringLiteral("BORÇ BAKİYESİ"), "CALC_BORCBAKIYE", 110),
+                                          amount(QStringLiteral("ALACAK BAKİYESİ"), "CALC_ALACAKBAKIYE", 110),
+                                          text(QStringLiteral("BAKİYE DURUMU"), "CALC_BAKIYEDURUM", 90),
+                                          amount(QStringLiteral("ÇEK BORÇ"), "CEK_BORC", 90),
+                                          amount(QStringLiteral("ÇEK ALACAK"), "CEK_ALACAK", 90),
+                                          amount(QStringLiteral("SENET BORÇ"), "SENET_BORC", 90),
+                                          amount(QStringLiteral("SENET ALACAK"), "SENET_ALACAK", 90)};
+    for (int i = 3; i <= 5; ++i)
+        all[i].calculated = true;
+    grdBakiye->setColumns(all);
+    grdSonucBakiye->setColumns({all[0], all[3], all[4]});
+}
+
+void TfrmCariEkleDuzelt::calcBakiyeFields(Query& q) {
+    const caribakiye::BakiyeAlanlari toplam = caribakiye::bakiyeAlanlari(q);
+    q.setValue(QStringLiteral("CALC_BORCBAKIYE"), toplam.CALC_BORCBAKIYE);
+    q.setValue(QStringLiteral("CALC_ALACAKBAKIYE"), toplam.CALC_ALACAKBAKIYE);
+    q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), toplam.CALC_BAKIYEDURUM);
+    // The balance before the range, split by the same sign rule.
+    const caribakiye::BakiyeAlanlari onceki = caribakiye::bakiyeAlanlari(
+        numberOf(&q, QStringLiteral("ONCEKI_BORC")), numberOf(&q, QStringLiteral("ONCEKI_ALACAK")));
+    q.setValue(QStringLiteral("CALC_ONCEKI_BORCBKY"), onceki.CALC_BORCBAKIYE);
+    q.setValue(QStringLiteral("CALC_ONCEKI_ALACAKBKY"), onceki.CALC_ALACAKBAKIYE);
+}
+
+void TfrmCariEkleDuzelt::btnTekrarHesaplaClick() {
+    const int id = cardId();
+    if (FonkDB == nullptr)
+        return;
+    hsbCariBakiye->close();
+    hsbCariBakiye->setConnection(FonkDB->mainConnection());
+    hsbCariBakiye->setSql(fnk_HSBCariBakiye(id, gbTarihFiltre->isChecked(),
+                                            QDateTime(dtBaslaTarih->date(), QTime(0, 0)),
+                                            QDateTime(dtBitisTarih->date(), QTime(0, 0)), QString()));
+    FonkDB->fnk_tblOPEN(hsbCariBakiye);
+    const bool has = hsbCariBakiye->isOpen() && !hsbCariBakiye->isEmpty();
+    if (has)
+        hsbCariBakiye->first();
+    const QString format = TFrmAyarlar::tutarFormati();
+    edtBorcBakiye->setText(has ? platform::locale::formatFloat(
+                                     format, numberOf(hsbCariBakiye, QStringLiteral("CALC_BORCBAKIYE")))
+                               : QString());
+    edtAlacakBakiye->setText(has ? platform::locale::formatFloat(
+                                       format, numberOf(hsbCariBakiye, QStringLiteral("CALC_ALACAKBAKIYE")))
+                                 : QString());
+    edtBakiyeDurum->setText(has ? textOf(hsbCariBakiye, QStringLiteral("CALC_BAKIYEDURUM")) : QString());
+}
+
+void TfrmCariEkleDuzelt::pcGirisChange(int index) {
+    if (m_showing && pcGiris->widget(index) == tsBakiyeler)
+        btnTekrarHesaplaClick();
+}
+
+void TfrmCariEkleDuzelt::showSonuc() {
+    edtSonucUNVAN->setText(textOf(fdCariKart, QStringLiteral("UNVAN")));
+    edtSonucADRES1->setText(textOf(fdCariKart, QStringLiteral("ADRES1")));
+    pcCariKart->setCurrentWidget(tsSonuc);
+    if (m_showing)
+        btnTekrarHesaplaClick();
+}
+
+void TfrmCariEkleDuzelt::btnYazdirClick() {
+    if (FrmYazdirDizayn == nullptr)
+        return;
+    if (!FrmYazdirDizayn->frxLoadFromFile(
+            FrmYazdirDizayn->frxReport1, AktifDizin.dir_Yazdir + QStringLiteral("cari\\carikart-info-1.fr3")))
+        return;
+    FrmYazdirDizayn->fnk_Preview(false, QString());
+}
+
+// ---- window
+// ------------------------------------------------------------------------------------------------
+
+void TfrmCariEkleDuzelt::btnKapatClick() {
+    close();
+}
+
+void TfrmCariEkleDuzelt::done(int result) {
+    clearPicture();
+    QDialog::done(result);
+}
+
+void TfrmCariEkleDuzelt::closeEvent(QCloseEvent* event) {
+    clearPicture();
+    QDialog::closeEvent(event);
+}
+
+void TfrmCariEkleDuzelt::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_F5) {
+        if (pcCariKart->currentWidget() == tsGiris)
+            btnKaydetClick();
+        else if (pcCariKart->currentWidget() == tsDevirBakiye)
+            btnDevirKaydetClick();
+        event->accept();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        close();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+bool TfrmCariEkleDuzelt::eventFilter(QObject* watched, QEvent* event) {
+    // The title bar drags the borderless window.
+    if (watched == pnlBaslik || watched == lblBaslik) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton)
+                m_dragStart = me->globalPosition().toPoint() - frameGeometry().topLeft();
+        } else if (event->type() == QEvent::MouseMove) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->buttons() & Qt::LeftButton)
+                move(me->globalPosition().toPoint() - m_dragStart);
+        }
+        return QDialog::eventFilter(watched, event);
+    }
+    // Enter moves on: to the opening balance's "KAYDET" from "Tutar", to the next control elsewhere.
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == edtDevirTUTAR)
+                btnDevirKaydet->setFocus();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,1392 @@
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
+
+#include "accounts/CariHareketKural.h"
+#include "accounts/KasaBakiye.h"
+#include "accounts/KayitGeriAl.h"
+#include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariSEC1.h"
+
+#include "data/FonkDB.h"
+#include "data/Kimlik.h"
+#include "data/forms/frmError.h"
+#include "data/forms/frmSystemLOG.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
+#include "platform/grid/EditorWidths.h"
+#include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/Locale.h"
+#include "platform/locale/TurkishNumber.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
+#include "shell/forms/SaveFileDialog.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmUploadResim.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "types/zvk_globals.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace {
+
+const QString kPendra4 = QStringLiteral("Pendra4");
+const QString kCounterName = QStringLiteral("CariHareketEvrakNo");
+const QString kDekontTemplate = QStringLiteral("cari\\carihar-dekont1.fr3");
+
+// The radio positions of " ÖDEME ŞEKLİ" and their payment codes.
+const int kOdemeKodlari[] = {0, 1, 2, 3, 10};
+
+// An empty date editor shows blank: its minimum date stands for "no date".
+
+FieldList fieldsOf(const QStringList& names, const QString& key = {}) {
+    FieldList list;
+    for (const QString& n : names)
+        list.append(FieldDesc{n, 0, FieldKind::Data, n == key});
+    return list;
+}
+
+const FieldList& cariFields() {
+    static const FieldList f = fieldsOf(
+        {QStringLiteral("CARIID"),        QStringLiteral("UNVAN"),          QStringLiteral("ADRES1"),
+         QStringLiteral("SEHIR1"),        QStringLiteral("ILCE1"),          QStringLiteral("CHKODUTXT"),
+         QStringLiteral("TEL1"),          QStringLiteral("TEL2"),           QStringLiteral("TEL3"),
+         QStringLiteral("TEL4"),          QStringLiteral("VERGIDAIRESI"),   QStringLiteral("VERGINO"),
+         QStringLiteral("TCKIMLIK"),      QStringLiteral("CARIHESAPTURID"), QStringLiteral("ESKICARI"),
+         QStringLiteral("SIKKULLANILAN"), QStringLiteral("EPOSTA"),         QStringLiteral("EKACIKLAMA"),
+         QStringLiteral("PARABIRIMID"),   QStringLiteral("URLRESIM1")},
+        QStringLiteral("CARIID"));
+    return f;
+}
+
+// The columns shared by the main row and the counter rows.
+QStringList hareketColumns() {
+    return {QStringLiteral("CARIHAREKETID"),  QStringLiteral("CARIID"),
+            QStringLiteral("TARIH"),          QStringLiteral("ACIKLAMA"),
+            QStringLiteral("BORC"),           QStringLiteral("ALACAK"),
+            QStringLiteral("ISLEMKODU"),      QStringLiteral("ODEMEKODU"),
+            QStringLiteral("VADETARIHI"),     QStringLiteral("KASABANKAID"),
+            QStringLiteral("KASABANKAADI"),   QStringLiteral("EVRAKNO"),
+            QStringLiteral("HAREKETTURKODU"), QStringLiteral("TUTAR"),
+            QStringLiteral("ODEMETARIHI"),    QStringLiteral("VADEUYARIVER"),
+            QStringLiteral("GUNONCEUYAR"),    QStringLiteral("UNVAN"),
+            QStringLiteral("OZELKOD1"),       QStringLiteral("OZELKOD2"),
+            QStringLiteral("OZELKOD3"),       QStringLiteral("PARABIRIMID"),
+            QStringLiteral("EKACIKLAMA1"),    QStringLiteral("EKACIKLAMA2"),
+            QStringLiteral("SAAT"),           QStringLiteral("CIROANAHAREKETID")};
+}
+
+const FieldList& hareketFields() {
+    static const FieldList f = [] {
+        QStringList names = hareketColumns();
+        names.prepend(QStringLiteral("REF_NO"));
+        names << QStringLiteral("STOKID") << QStringLiteral("DEPOID") << QStringLiteral("SILINDI")
+              << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SILINDI_USERID")
+              << QStringLiteral("HAREKETTURKODUTXT") << QStringLiteral("BAGLI_FATURAID")
+              << QStringLiteral("BAGLI_ODENENFATURAID");
+        return fieldsOf(names, QStringLiteral("CARIHAREKETID"));
+    }();
+    return f;
+}
+
+const FieldList& bagliFields() {
+    static const FieldList f = fieldsOf(hareketColumns(), QStringLiteral("CARIHAREKETID"));
+    return f;
+}
+
+QString table(const char* name) {
+    return SirketDonemTablePrefix + QString::fromLatin1(name);
+}
+
+// The settings' date and time masks ("dd.mm.yyyy", "hh:mm") in Qt's letters.
+QString qtDateFormat(QString mask) {
+    if (mask.trimmed().isEmpty())
+        return QStringLiteral("dd.MM.yyyy");
+    return mask.replace(QLatin1Char('m'), QLatin1Char('M'));
+}
+
+QString qtTimeFormat(QString mask) {
+    if (mask.trimmed().isEmpty())
+        return QStringLiteral("HH:mm");
+    mask.replace(QLatin1Char('h'), QLatin1Char('H'));
+    mask.replace(QLatin1Char('n'), QLatin1Char('m'));
+    return mask;
+}
+
+QString tutarFormat() {
+    return TFrmAyarlar::tutarFormati();
+}
+
+QString tarihFormat() {
+    return qtDateFormat(FrmAyarlar != nullptr ? FrmAyarlar->edtTarihFormat->text() : QString());
+}
+
+QString saatFormat() {
+    return qtTimeFormat(FrmAyarlar != nullptr ? FrmAyarlar->edtSaatFormat->text() : QString());
+}
+
+QDateEdit* makeDateEdit(const char* name, QWidget* parent, bool canBeEmpty) {
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setCalendarPopup(true);
+    platform::grid::setJetDateRange(e, canBeEmpty);
+    if (canBeEmpty) {
+        e->setSpecialValueText(QStringLiteral(" "));
+        e->setDate(platform::grid::noDate());
+    }
+    return e;
+}
+
+void setDateOrEmpty(QDateEdit* e, const QVariant& v) {
+    const QDateTime dt = v.toDateTime();
+    e->setDate(v.isNull() || !dt.isValid() ? platform::grid::noDate() : dt.date());
+}
+
+QVariant dateOrNull(const QDateEdit* e) {
+    if (e->date() <= platform::grid::noDate())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    return QDateTime(e->date(), QTime(0, 0));
+}
+
+QLineEdit* makeEdit(const char* name, QWidget* parent, bool readOnly = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QLabel* makeLabel(const QString& text, QWidget* parent, const char* name = nullptr) {
+    auto* l = new QLabel(text, parent);
+    if (name != nullptr)
+        l->setObjectName(QString::fromLatin1(name));
+    return l;
+}
+
+QToolButton* makeEllipsis(const char* name, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+QPushButton* makeButton(const char* name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QWidget* withEllipsis(QLineEdit* edit, QToolButton* button, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    auto* l = new QHBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(edit, 1);
+    l->addWidget(button);
+    return w;
+}
+
+int intOf(const Query* q, const char* field) {
+    return fnk_VarToIntDef(q->value(QString::fromLatin1(field)), 0);
+}
+
+double floatOf(const Query* q, const char* field) {
+    return fnk_VarToFloatDef(q->value(QString::fromLatin1(field)), 0.0);
+}
+
+QString textOf(const Query* q, const char* field) {
+    return fnk_VarToStrDef(q->value(QString::fromLatin1(field)), QString());
+}
+
+bool editing(const Query* q) {
+    return q->state() == Query::State::Edit || q->state() == Query::State::Insert;
+}
+
+// The database-error dialog when the program has one, otherwise a plain message.
+void showDbError(const DbError& e, const Query* q) {
+    const QString who = q != nullptr ? QStringLiteral("Ado: ") + q->objectName() : QString();
+    if (frmError != nullptr)
+        frmError->showError({QStringLiteral("HATA : "), e.message(), who}, QString());
+    else
+        platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
+}
+
+bool isYes(int answer) {
+    // A closed question answers 2; only "Evet" goes on.
+    return answer == platform::dialogs::mrYes;
+}
+
+} // namespace
+
+TfrmCariHar_EkleDuzelt::TfrmCariHar_EkleDuzelt(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCariHar_EkleDuzelt"));
+    setWindowTitle(QStringLiteral("HAREKET EKLE/DÜZELT"));
+    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
+    resize(760, 560);
+
+    auto makeQuery = [this](const char* name) {
+        auto* q = new Query(this);
+        q->setObjectName(QString::fromLatin1(name));
+        return q;
+    };
+    FDCariBul = makeQuery("FDCariBul");
+    ADOHareketCH = makeQuery("ADOHareketCH");
+    // A row another user soft-deleted since it was read is not written over.
+    ADOHareketCH->setCriteriaFields({QStringLiteral("SILINDI")});
+    fdqBagliCariHar = makeQuery("fdqBagliCariHar");
+    fdqAnaCariHarBul = makeQuery("fdqAnaCariHarBul");
+    FDKasaBankaList = makeQuery("FDKasaBankaList");
+
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(1, 1, 1, 1);
+    pnlBaslik = new QFrame(this);
+    pnlBaslik->setObjectName(QStringLiteral("pnlBaslik"));
+    auto* titleLayout = new QHBoxLayout(pnlBaslik);
+    lblBaslik = makeLabel(QStringLiteral("HAREKET EKLE/DÜZELT"), pnlBaslik, "lblBaslik");
+    titleLayout->addWidget(lblBaslik, 1);
+    imgKapat = new QToolButton(pnlBaslik);
+    imgKapat->setObjectName(QStringLiteral("imgKapat"));
+    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    imgKapat->setAutoRaise(true);
+    titleLayout->addWidget(imgKapat);
+    connect(imgKapat, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+    pnlBaslik->installEventFilter(this);
+    lblBaslik->installEventFilter(this);
+    root->addWidget(pnlBaslik);
+
+    pgcMain = new QStackedWidget(this);
+    pgcMain->setObjectName(QStringLiteral("pgcMain"));
+    root->addWidget(pgcMain, 1);
+    buildEntryPage();
+    buildTransferPage();
+    buildResultPage();
+}
+
+TfrmCariHar_EkleDuzelt::~TfrmCariHar_EkleDuzelt() = default;
+
+void TfrmCariHar_EkleDuzelt::buildEntryPage() {
+    tabGiris = new QWidget(pgcMain);
+    tabGiris->setObjectName(QStringLiteral("tabGiris"));
+    auto* page = new QVBoxLayout(tabGiris);
+
+    // The account at the top.
+    auto* top = new QHBoxLayout;
+    imgCariResim = makeLabel(QString(), tabGiris, "imgCariResim");
+    imgCariResim->setFixedSize(64, 64);
+    imgCariResim->setScaledContents(true);
+    top->addWidget(imgCariResim);
+    auto* info = new QVBoxLayout;
+    lblUNVAN = makeLabel(QString(), tabGiris, "lblUNVAN");
+    lblADRES1 = makeLabel(QString(), tabGiris, "lblADRES1");
+    lblSEHIR1 = makeLabel(QString(), tabGiris, "lblSEHIR1");
+    lblILCE1 = makeLabel(QString(), tabGiris, "lblILCE1");
+    lblTEL1 = makeLabel(QString(), tabGiris, "lblTEL1");
+    lblTEL2 = makeLabel(QString(), tabGiris, "lblTEL2");
+    info->addWidget(lblUNVAN);
+    info->addWidget(lblADRES1);
+    auto* place = new QHBoxLayout;
+    place->addWidget(lblILCE1);
+    place->addWidget(lblSEHIR1);
+    place->addWidget(lblTEL1);
+    place->addWidget(lblTEL2);
+    place->addStretch(1);
+    info->addLayout(place);
+    top->addLayout(info, 1);
+    btnCariSec = makeButton("btnCariSec", QStringLiteral("CARİ SEÇ"), tabGiris);
+    top->addWidget(btnCariSec);
+    page->addLayout(top);
+
+    pgcHareket = new QTabWidget(tabGiris);
+    pgcHareket->setObjectName(QStringLiteral("pgcHareket"));
+    page->addWidget(pgcHareket, 1);
+
+    // Tab "Cari Hareket ".
+    tabCariHareket = new QWidget(pgcHareket);
+    tabCariHareket->setObjectName(QStringLiteral("tabCariHareket"));
+    auto* entry = new QHBoxLayout(tabCariHareket);
+    auto* form = new QFormLayout;
+    edtTARIH = makeDateEdit("edtTARIH", tabCariHareket, false);
+    edtSAAT = new QTimeEdit(tabCariHareket);
+    edtSAAT->setObjectName(QStringLiteral("edtSAAT"));
+    edtEVRAKNO = makeEdit("edtEVRAKNO", tabCariHareket);
+    btnEvrakNo = makeEllipsis("btnEvrakNo", tabCariHareket);
+    edtACIKLAMA = makeEdit("edtACIKLAMA", tabCariHareket);
+    edtTUTAR = makeEdit("edtTUTAR", tabCariHareket);
+    edtTUTAR->setAlignment(Qt::AlignRight);
+    lupPARABIRIMID = new TLookupComboBox(tabCariHareket);
+    lupPARABIRIMID->setObjectName(QStringLiteral("lupPARABIRIMID"));
+    form->addRow(makeLabel(QStringLiteral("Tarih"), tabCariHareket), edtTARIH);
+    form->addRow(makeLabel(QStringLiteral("Saat"), tabCariHareket), edtSAAT);
+    form->addRow(makeLabel(QStringLiteral("Evrak No"), tabCariHareket),
+                 withEllipsis(edtEVRAKNO, btnEvrakNo, tabCariHareket));
+    form->addRow(makeLabel(QStringLiteral("Aciklama"), tabCariHareket), edtACIKLAMA);
+    auto* amount = new QHBoxLayout;
+    amount->addWidget(edtTUTAR, 1);
+    amount->addWidget(lupPARABIRIMID);
+    form->addRow(makeLabel(QStringLiteral("Tutar"), tabCariHareket), amount);
+
+    rgISLEMKODU = new QGroupBox(QStringLiteral("İŞLEM TÜRÜ"), tabCariHareket);
+    rgISLEMKODU->setObjectName(QStringLiteral("rgISLEMKODU"));
+    auto* dir = new QHBoxLayout(rgISLEMKODU);
+    rbBorc = new QRadioButton(QStringLiteral("BORC"), rgISLEMKODU);
+    rbBorc->setObjectName(QStringLiteral("rbBorc"));
+    rbAlacak = new QRadioButton(QStringLiteral("ALACAK"), rgISLEMKODU);
+    rbAlacak->setObjectName(QStringLiteral("rbAlacak"));
+    rbBorc->setChecked(true);
+    dir->addWidget(rbBorc);
+    dir->addWidget(rbAlacak);
+    form->addRow(rgISLEMKODU);
+
+    rgODEMEKODU = new QGroupBox(QStringLiteral(" ÖDEME ŞEKLİ"), tabCariHareket);
+    rgODEMEKODU->setObjectName(QStringLiteral("rgODEMEKODU"));
+    auto* pay = new QGridLayout(rgODEMEKODU);
+    const QStringList payCaptions{QStringLiteral("ÖDEME YOK"), QStringLiteral("KASA İŞLEMİ"),
+                                  QStringLiteral("BANKA İŞLEMİ"), QStringLiteral("POS- KREDİ KARTI"),
+                                  QStringLiteral("VİRMAN CARİ")};
+    for (int i = 0; i < payCaptions.size(); ++i) {
+        auto* rb = new QRadioButton(payCaptions[i], rgODEMEKODU);
+        rb->setObjectName(QStringLiteral("rbOdeme%1").arg(i));
+        pay->addWidget(rb, i / 2, i % 2); // two columns
+        rbOdeme.append(rb);
+    }
+    rbOdeme.first()->setChecked(true);
+    for (QRadioButton* rb : rbOdeme)
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                rgODEMEKODUChange();
+        });
+    form->addRow(rgODEMEKODU);
+    entry->addLayout(form, 3);
+
+    auto* side = new QVBoxLayout;
+    lblNotTadiye = makeLabel(QStringLiteral("💡Tadiye : Gerçekleşen bir borcu parayla ödemesi."),
+                             tabCariHareket, "lblNotTadiye");
+    lblNotBorc =
+        makeLabel(QStringLiteral("💡Borc : Cari hesaba ait ödenmemiş borç"), tabCariHareket, "lblNotBorc");
+    lblNotAlacak = makeLabel(QStringLiteral("💡Alacak : Cari hesaba ait henüz ödenmemiş alacak"),
+                             tabCariHareket, "lblNotAlacak");
+    for (QLabel* l : {lblNotTadiye, lblNotBorc, lblNotAlacak}) {
+        l->setWordWrap(true);
+        side->addWidget(l);
+    }
+    pnlKasaBanka = new QFrame(tabCariHareket);
+    pnlKasaBanka->setObjectName(QStringLiteral("pnlKasaBanka"));
+    pnlKasaBanka->setFrameShape(QFrame::StyledPanel);
+    auto* kb = new QFormLayout(pnlKasaBanka);
+    lblOdemeYeri = makeLabel(QStringLiteral("ÖDEME YERİ SEÇİN"), pnlKasaBanka, "lblOdemeYeri");
+    kb->addRow(lblOdemeYeri);
+    edtODEMETARIHI = makeDateEdit("edtODEMETARIHI", pnlKasaBanka, true);
+    kb->addRow(makeLabel(QStringLiteral("Ödeme Tarihi :"), pnlKasaBanka), edtODEMETARIHI);
+    lupKASABANKAID = new TLookupComboBox(pnlKasaBanka);
+    lupKASABANKAID->setObjectName(QStringLiteral("lupKASABANKAID"));
+    {
+        TLookupProperties& p = lupKASABANKAID->properties();
+        p.listSource = FDKasaBankaList;
+        p.keyField = QStringLiteral("KASABANKAID");
+        p.fixedList = true;
+        p.listColumns = {{QStringLiteral("KASA BANKA ADI"), QStringLiteral("KASABANKAADI"), 250, true},
+                         {QStringLiteral("MEVCUT TUTAR"), QStringLiteral("TT_KalanTutar"), 100, true},
+                         {QStringLiteral("P.B."), QStringLiteral("TT_PARABIRIMID"), 50, true}};
+        lupKASABANKAID->applyProperties();
+    }
+    kb->addRow(lupKASABANKAID);
+    pnlKasaBanka->setVisible(false);
+    side->addWidget(pnlKasaBanka);
+    side->addStretch(1);
+    entry->addLayout(side, 2);
+    pgcHareket->addTab(tabCariHareket, QStringLiteral("Cari Hareket "));
+
+    // Tab "Diğer Bilgiler".
+    tabDigerBilgiler = new QWidget(pgcHareket);
+    tabDigerBilgiler->setObjectName(QStringLiteral("tabDigerBilgiler"));
+    auto* other = new QFormLayout(tabDigerBilgiler);
+    edtOZELKOD1 = makeEdit("edtOZELKOD1", tabDigerBilgiler);
+    edtOZELKOD2 = makeEdit("edtOZELKOD2", tabDigerBilgiler);
+    edtOZELKOD3 = makeEdit("edtOZELKOD3", tabDigerBilgiler);
+    other->addRow(makeLabel(QStringLiteral("Özel Kod 1:"), tabDigerBilgiler), edtOZELKOD1);
+    other->addRow(makeLabel(QStringLiteral("Özel Kod 2:"), tabDigerBilgiler), edtOZELKOD2);
+    other->addRow(makeLabel(QStringLiteral("Özel Kod 3:"), tabDigerBilgiler), edtOZELKOD3);
+    lblParaBirimi = makeLabel(QString(), tabDigerBilgiler, "lblParaBirimi");
+    other->addRow(lblParaBirimi);
+    edtVADETARIHI = makeDateEdit("edtVADETARIHI", tabDigerBilgiler, true);
+    other->addRow(makeLabel(QStringLiteral("Vade Tarihi"), tabDigerBilgiler), edtVADETARIHI);
+    cbVADEUYARIVER = new QCheckBox(QStringLiteral("Uyarı Ver"), tabDigerBilgiler);
+    cbVADEUYARIVER->setObjectName(QStringLiteral("cbVADEUYARIVER"));
+    edtGUNONCEUYAR = new QSpinBox(tabDigerBilgiler);
+    edtGUNONCEUYAR->setObjectName(QStringLiteral("edtGUNONCEUYAR"));
+    edtGUNONCEUYAR->setRange(0, 3650);
+    auto* remind = new QHBoxLayout;
+    remind->addWidget(cbVADEUYARIVER);
+    remind->addWidget(edtGUNONCEUYAR);
+    remind->addWidget(makeLabel(QStringLiteral("Gün Önce"), tabDigerBilgiler));
+    remind->addStretch(1);
+    other->addRow(remind);
+    pgcHareket->addTab(tabDigerBilgiler, QStringLiteral("Diğer Bilgiler"));
+
+    // Tab "Bağlı Hareketler": the counter rows.
+    tabBagliHareketler = new QWidget(pgcHareket);
+    tabBagliHareketler->setObjectName(QStringLiteral("tabBagliHareketler"));
+    auto* linked = new QHBoxLayout(tabBagliHareketler);
+    grdBagliHareket = shell::createQueryGrid(
+        QStringLiteral("grdBagliHareket"), fdqBagliCariHar,
+        {shell::gridColumn(QStringLiteral("TARIH"), QStringLiteral("TARIH"), 90, true),
+         shell::gridColumn(QStringLiteral("ACIKLAMA"), QStringLiteral("ACIKLAMA"), 200, true)},
+        tabBagliHareketler);
+    shell::setGridEditMode(grdBagliHareket, itReadOnly);
+    linked->addWidget(grdBagliHareket, 1);
+    auto* linkedPanel = new QFormLayout;
+    dbB_TARIH = makeEdit("dbB_TARIH", tabBagliHareketler, true);
+    dbB_ISLEMKODU = makeEdit("dbB_ISLEMKODU", tabBagliHareketler, true);
+    dbB_EVRAKNO = makeEdit("dbB_EVRAKNO", tabBagliHareketler, true);
+    dbB_ACIKLAMA = makeEdit("dbB_ACIKLAMA", tabBagliHareketler, true);
+    dbB_UNVAN = makeEdit("dbB_UNVAN", tabBagliHareketler, true);
+    dbB_TUTAR = makeEdit("dbB_TUTAR", tabBagliHareketler, true);
+    linkedPanel->addRow(QStringLiteral("TARIH"), dbB_TARIH);
+    linkedPanel->addRow(QStringLiteral("ISLEMKODU"), dbB_ISLEMKODU);
+    linkedPanel->addRow(QStringLiteral("EVRAKNO"), dbB_EVRAKNO);
+    linkedPanel->addRow(QStringLiteral("ACIKLAMA"), dbB_ACIKLAMA);
+    linkedPanel->addRow(QStringLiteral("UNVAN"), dbB_UNVAN);
+    linkedPanel->addRow(QStringLiteral("TUTAR"), dbB_TUTAR);
+    linked->addLayout(linkedPanel, 1);
+    pgcHareket->addTab(tabBagliHareketler, QStringLiteral("Bağlı Hareketler"));
+
+    // Tab "Ana Hareket Bilgileri": the main row of a counter row.
+    tabAnaHareket = new QWidget(pgcHareket);
+    tabAnaHareket->setObjectName(QStringLiteral("tabAnaHareket"));
+    auto* mainPanel = new QFormLayout(tabAnaHareket);
+    dbA_TARIH = makeEdit("dbA_TARIH", tabAnaHareket, true);
+    dbA_ISLEMKODU = makeEdit("dbA_ISLEMKODU", tabAnaHareket, true);
+    dbA_EVRAKNO = makeEdit("dbA_EVRAKNO", tabAnaHareket, true);
+    dbA_ACIKLAMA = makeEdit("dbA_ACIKLAMA", tabAnaHareket, true);
+    dbA_UNVAN = makeEdit("dbA_UNVAN", tabAnaHareket, true);
+    dbA_TUTAR = makeEdit("dbA_TUTAR", tabAnaHareket, true);
+    mainPanel->addRow(QStringLiteral("TARIH"), dbA_TARIH);
+    mainPanel->addRow(QStringLiteral("ISLEMKODU"), dbA_ISLEMKODU);
+    mainPanel->addRow(QStringLiteral("EVRAKNO"), dbA_EVRAKNO);
+    mainPanel->addRow(QStringLiteral("ACIKLAMA"), dbA_ACIKLAMA);
+    mainPanel->addRow(QStringLiteral("UNVAN"), dbA_UNVAN);
+    mainPanel->addRow(QStringLiteral("TUTAR"), dbA_TUTAR);
+    btnAnaHareketGit =
+        makeButton("btnAnaHareketGit", QStringLiteral("Ana Hareket Kaydına Git"), tabAnaHareket);
+    mainPanel->addRow(btnAnaHareketGit);
+    pgcHareket->addTab(tabAnaHareket, QStringLiteral("Ana Hareket Bilgileri"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnKaydet = makeButton("btnKaydet", QStringLiteral(" KAYDET"), tabGiris);
+    btnKapat = makeButton("btnKapat", QStringLiteral(" KAPAT"), tabGiris);
+    buttons->addWidget(btnKaydet);
+    buttons->addWidget(btnKapat);
+    page->addLayout(buttons);
+    pgcMain->addWidget(tabGiris);
+
+    connect(lupPARABIRIMID, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant pb = lupPARABIRIMID->keyValue();
+        if (pb.isValid())
+            lblParaBirimi->setText(pb.toString());
+    });
+    connect(btnCariSec, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnCariSecClick);
+    connect(btnEvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnEvrakNoClick);
+    connect(btnKaydet, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKaydetClick);
+    connect(btnKapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+    connect(btnAnaHareketGit, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick);
+    connect(fdqBagliCariHar, &Query::afterScroll, this, [this] {
+        const bool has = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
+        dbB_TARIH->setText(
+            has ? fdqBagliCariHar->value(QStringLiteral("TARIH")).toDate().toString(tarihFormat())
+                : QString());
+        dbB_ISLEMKODU->setText(has ? TFonkDB::fnk_IslemKoduText(intOf(fdqBagliCariHar, "ISLEMKODU"),
+                                                                intOf(fdqBagliCariHar, "ODEMEKODU"),
+                                                                intOf(fdqBagliCariHar, "HAREKETTURKODU"))
+                                   : QString());
+        dbB_EVRAKNO->setText(has ? textOf(fdqBagliCariHar, "EVRAKNO") : QString());
+        dbB_ACIKLAMA->setText(has ? textOf(fdqBagliCariHar, "ACIKLAMA") : QString());
+        dbB_UNVAN->setText(has ? textOf(fdqBagliCariHar, "UNVAN") : QString());
+        dbB_TUTAR->setText(
+            has ? platform::locale::formatFloat(tutarFormat(), floatOf(fdqBagliCariHar, "TUTAR"))
+                : QString());
+    });
+
+    // Enter moves on; in "Tutar" it goes to " KAYDET".
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtTARIH), static_cast<QWidget*>(edtSAAT), static_cast<QWidget*>(edtEVRAKNO),
+          static_cast<QWidget*>(edtACIKLAMA), static_cast<QWidget*>(edtTUTAR)})
+        w->installEventFilter(this);
+}
+
+void TfrmCariHar_EkleDuzelt::buildTransferPage() {
+    tabVirman = new QWidget(pgcMain);
+    tabVirman->setObjectName(QStringLiteral("tabVirman"));
+    auto* page = new QVBoxLayout(tabVirman);
+    lblVirmanBaslik = makeLabel(QStringLiteral("KARŞI CARİ KARTI SEÇİN"), tabVirman, "lblVirmanBaslik");
+    page->addWidget(lblVirmanBaslik);
+    auto* form = new QFormLayout;
+    edtV_TARIH = makeDateEdit("edtV_TARIH", tabVirman, false);
+    edtV_EVRAKNO = makeEdit("edtV_EVRAKNO", tabVirman);
+    btnV_EvrakNo = makeEllipsis("btnV_EvrakNo", tabVirman);
+    edtV_ACIKLAMA = makeEdit("edtV_ACIKLAMA", tabVirman);
+    edtV_UNVAN = makeEdit("edtV_UNVAN", tabVirman, true);
+    btnV_CariSec = makeEllipsis("btnV_CariSec", tabVirman);
+    edtV_ISLEMKODU = makeEdit("edtV_ISLEMKODU", tabVirman, true);
+    edtV_ISLEMKODU->setEnabled(false);
+    edtV_TUTAR = makeEdit("edtV_TUTAR", tabVirman, true);
+    edtV_TUTAR->setEnabled(false);
+    form->addRow(makeLabel(QStringLiteral("Tarih"), tabVirman), edtV_TARIH);
+    form->addRow(makeLabel(QStringLiteral("Evrak No"), tabVirman),
+                 withEllipsis(edtV_EVRAKNO, btnV_EvrakNo, tabVirman));
+    form->addRow(makeLabel(QStringLiteral("Aciklama"), tabVirman), edtV_ACIKLAMA);
+    form->addRow(makeLabel(QStringLiteral("UNVAN"), tabVirman),
+                 withEllipsis(edtV_UNVAN, btnV_CariSec, tabVirman));
+    form->addRow(makeLabel(QStringLiteral("ISLEMKODU"), tabVirman), edtV_ISLEMKODU);
+    form->addRow(makeLabel(QStringLiteral("Tutar"), tabVirman), edtV_TUTAR);
+    page->addLayout(form);
+    page->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnV_Kaydet = makeButton("btnV_Kaydet", QStringLiteral(" KAYDET"), tabVirman);
+    btnV_Kapat = makeButton("btnV_Kapat", QStringLiteral(" KAPAT"), tabVirman);
+    buttons->addWidget(btnV_Kaydet);
+    buttons->addWidget(btnV_Kapat);
+    page->addLayout(buttons);
+    pgcMain->addWidget(tabVirman);
+
+    connect(btnV_CariSec, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick);
+    connect(btnV_EvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick);
+    connect(btnV_Kaydet, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick);
+    connect(btnV_Kapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+    for (QWidget* w : {static_cast<QWidget*>(edtV_TARIH), static_cast<QWidget*>(edtV_EVRAKNO),
+                       static_cast<QWidget*>(edtV_ACIKLAMA), static_cast<QWidget*>(edtV_UNVAN),
+                       static_cast<QWidget*>(edtV_TUTAR)})
+        w->installEventFilter(this);
+}
+
+void TfrmCariHar_EkleDuzelt::buildResultPage() {
+    tabSonuc = new QWidget(pgcMain);
+    tabSonuc->setObjectName(QStringLiteral("tabSonuc"));
+    auto* page = new QVBoxLayout(tabSonuc);
+    page->addStretch(1);
+    lblSonuc = makeLabel(QStringLiteral("İşlem Başarıyla Kaydedildi"), tabSonuc, "lblSonuc");
+    lblSonuc->setAlignment(Qt::AlignCenter);
+    page->addWidget(lblSonuc);
+    page->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnYazdir = makeButton("btnYazdir", QStringLiteral(" YAZDIR "), tabSonuc);
+    mnuYazdir = new QMenu(btnYazdir);
+    mnuYazdir->setObjectName(QStringLiteral("mnuYazdir"));
+    actOnizleme = mnuYazdir->addAction(QStringLiteral("ÖNİZLEME"));
+    actOnizleme->setObjectName(QStringLiteral("actOnizleme"));
+    actPdfKaydet = mnuYazdir->addAction(QStringLiteral("PDF Olarak Kaydet"));
+    actPdfKaydet->setObjectName(QStringLiteral("actPdfKaydet"));
+    btnYazdir->setMenu(mnuYazdir);
+    btnS_Kapat = makeButton("btnS_Kapat", QStringLiteral(" KAPAT"), tabSonuc);
+    buttons->addWidget(btnYazdir);
+    buttons->addWidget(btnS_Kapat);
+    page->addLayout(buttons);
+    pgcMain->addWidget(tabSonuc);
+
+    connect(actOnizleme, &QAction::triggered, this, &TfrmCariHar_EkleDuzelt::actOnizlemeClick);
+    connect(actPdfKaydet, &QAction::triggered, this, [this] { actPdfKaydetClick(); });
+    connect(btnS_Kapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+}
+
+bool TfrmCariHar_EkleDuzelt::eventFilter(QObject* watched, QEvent* event) {
+    // The borderless form moves with the left mouse button on its title bar.
+    if (watched == pnlBaslik || watched == lblBaslik) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
+            }
+        } else if (event->type() == QEvent::MouseMove && m_dragging) {
+            move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragOffset);
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_dragging = false;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edtTUTAR || watched == edtV_TUTAR)
+                btnKaydet->setFocus();
+            else
+                focusNextChild();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// --- static tables ---
+
+int TfrmCariHar_EkleDuzelt::fnk_OdemeKoduOfIndex(int index) {
+    return index >= 0 && index < 5 ? kOdemeKodlari[index] : -1;
+}
+
+int TfrmCariHar_EkleDuzelt::fnk_IndexOfOdemeKodu(int odemeKodu) {
+    for (int i = 0; i < 5; ++i)
+        if (kOdemeKodlari[i] == odemeKodu)
+            return i;
+    return 0;
+}
+
+QStringList TfrmCariHar_EkleDuzelt::fnk_IslemTuruCaptions(int odemeKodu) {
+    switch (odemeKodu) {
+    case 1:
+        return {QStringLiteral("NAKİT TEDİYE "), QStringLiteral("NAKİT TAHSİLAT")};
+    case 2:
+        return {QStringLiteral("BANKA TEDİYE"), QStringLiteral("BANKADAN TAHSİLAT")};
+    case 3:
+        return {QStringLiteral("POS İADE"), QStringLiteral("POS TAHSİLAT")};
+    case 10:
+        return {QStringLiteral("BORÇ VİRMANI"), QStringLiteral("ALACAK VİRMANI")};
+    default:
+        return {QStringLiteral("BORC GİRİŞİ"), QStringLiteral("ALACAK GİRİŞİ")};
+    }
+}
+
+// --- preparing, loading ---
+
+void TfrmCariHar_EkleDuzelt::prepareForm() {
+    m_closed = false;
+    m_held = tfCariHarInfo{};
+    for (Query* q : {FDCariBul, ADOHareketCH, fdqBagliCariHar, fdqAnaCariHarBul, FDKasaBankaList})
+        q->close();
+    pgcHareket->setTabVisible(pgcHareket->indexOf(tabBagliHareketler), false);
+    pgcHareket->setTabVisible(pgcHareket->indexOf(tabAnaHareket), false);
+    pgcHareket->setCurrentWidget(tabCariHareket);
+    showPage(tabGiris);
+    if (frmDovizBirimList != nullptr)
+        frmDovizBirimList->fnk_dbLookupLoad(lupPARABIRIMID);
+
+    // Display settings.
+    for (QDateEdit* e : {edtTARIH, edtODEMETARIHI, edtVADETARIHI, edtV_TARIH})
+        e->setDisplayFormat(tarihFormat());
+    edtSAAT->setDisplayFormat(saatFormat());
+    // That edition enters plain debits and credits only.
+    rgODEMEKODU->setVisible(ProgramInfo.programID != kPendra4);
+    for (QLabel* l : {lblUNVAN, lblADRES1, lblSEHIR1, lblILCE1, lblTEL1, lblTEL2})
+        l->clear();
+    imgCariResim->clear();
+}
+
+void TfrmCariHar_EkleDuzelt::showPage(QWidget* page) {
+    pgcMain->setCurrentWidget(page);
+    if (page == tabGiris)
+        edtTARIH->setFocus();
+    else if (page == tabVirman)
+        edtV_TARIH->setFocus();
+}
+
+bool TfrmCariHar_EkleDuzelt::loadCari(int cariId) {
+    FDCariBul->close();
+    FDCariBul->setConnection(FonkDB->mainConnection());
+    FDCariBul->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(cariFields()) +
+                      QStringLiteral(" from ") + table("CHKart") + QStringLiteral(" where CARIID = :CARIID"));
+    FDCariBul->parameters().set(QStringLiteral("CARIID"), cariId);
+    return FonkDB->fnk_tblOPEN(FDCariBul) && !FDCariBul->isEmpty();
+}
+
+void TfrmCariHar_EkleDuzelt::showCari() {
+    const bool has = FDCariBul->isOpen() && !FDCariBul->isEmpty();
+    lblUNVAN->setText(has ? textOf(FDCariBul, "UNVAN") : QString());
+    lblADRES1->setText(has ? textOf(FDCariBul, "ADRES1") : QString());
+    lblSEHIR1->setText(has ? textOf(FDCariBul, "SEHIR1") : QString());
+    lblILCE1->setText(has ? textOf(FDCariBul, "ILCE1") : QString());
+    lblTEL1->setText(has ? textOf(FDCariBul, "TEL1") : QString());
+    lblTEL2->setText(has ? textOf(FDCariBul, "TEL2") : QString());
+    imgCariResim->clear();
+    if (!has || frmUploadResim == nullptr)
+        return;
+    QImage picture;
+    try {
+        frmUploadResim->fnk_ResimGoster(textOf(FDCariBul, "URLRESIM1"), QStringLiteral("cari"), picture);
+    } catch (const std::exception&) {
+        // An unreadable picture file leaves the frame empty; the movement does not need it.
+    }
+    if (!picture.isNull())
+        imgCariResim->setPixmap(QPixmap::fromImage(picture));
+}
+
+bool TfrmCariHar_EkleDuzelt::openHareket(int hareketId) {
+    ADOHareketCH->close();
+    ADOHareketCH->setConnection(FonkDB->mainConnection());
+    ADOHareketCH->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(hareketFields()) +
+                         QStringLiteral(" from ") + table("CARIHAREKET") +
+                         QStringLiteral(" where SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID"));
+    ADOHareketCH->parameters().set(QStringLiteral("CARIHAREKETID"), hareketId);
+    ADOHareketCH->setUpdateTable(table("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    if (!FonkDB->fnk_tblOPEN(ADOHareketCH))
+        return false;
+    platform::grid::applyFieldWidths(*ADOHareketCH, {{edtEVRAKNO, QStringLiteral("EVRAKNO")},
+                                                     {edtACIKLAMA, QStringLiteral("ACIKLAMA")},
+                                                     {edtOZELKOD1, QStringLiteral("OZELKOD1")},
+                                                     {edtOZELKOD2, QStringLiteral("OZELKOD2")},
+                                                     {edtOZELKOD3, QStringLiteral("OZELKOD3")}});
+    return true;
+}
+
+void TfrmCariHar_EkleDuzelt::openBagliFor(int anaHareketId) {
+    fdqBagliCariHar->close();
+    fdqBagliCariHar->setConnection(FonkDB->mainConnection());
+    fdqBagliCariHar->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(bagliFields()) +
+                            QStringLiteral(" from ") + table("CARIHAREKET") +
+                            QStringLiteral(" where SILINDI <> #True and CIROANAHAREKETID = :CIROANAHAREKETID"
+                                           " and CIROANAHAREKETID <> 0"));
+    fdqBagliCariHar->parameters().set(QStringLiteral("CIROANAHAREKETID"), anaHareketId);
+    fdqBagliCariHar->setUpdateTable(table("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    if (FonkDB->fnk_tblOPEN(fdqBagliCariHar))
+        platform::grid::applyFieldWidths(*fdqBagliCariHar, {{edtV_EVRAKNO, QStringLiteral("EVRAKNO")},
+                                                            {edtV_ACIKLAMA, QStringLiteral("ACIKLAMA")}});
+    const bool any = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
+    pgcHareket->setTabVisible(pgcHareket->indexOf(tabBagliHareketler), any);
+}
+
+void TfrmCariHar_EkleDuzelt::openAnaHareket() {
+    fdqAnaCariHarBul->close();
+    const int ciro = ADOHareketCH->isEmpty() ? 0 : intOf(ADOHareketCH, "CIROANAHAREKETID");
+    bool found = false;
+    if (ciro > 0) {
+        fdqAnaCariHarBul->setConnection(FonkDB->mainConnection());
+        fdqAnaCariHarBul->setSql(
+            QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(bagliFields()) + QStringLiteral(" from ") +
+            table("CARIHAREKET") +
+            QStringLiteral(" where SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID"));
+        fdqAnaCariHarBul->parameters().set(QStringLiteral("CARIHAREKETID"), ciro);
+        found = FonkDB->fnk_tblOPEN(fdqAnaCariHarBul) && !fdqAnaCariHarBul->isEmpty();
+    }
+    pgcHareket->setTabVisible(pgcHareket->indexOf(tabAnaHareket), found);
+    dbA_TARIH->setText(found
+                           ? fdqAnaCariHarBul->value(QStringLiteral("TARIH")).toDate().toString(tarihFormat())
+                           : QString());
+    dbA_ISLEMKODU->setText(found ? TFonkDB::fnk_IslemKoduText(intOf(fdqAnaCariHarBul, "ISLEMKODU"),
+                                                              intOf(fdqAnaCariHarBul, "ODEMEKODU"),
+                                                              intOf(fdqAnaCariHarBul, "HAREKETTURKODU"))
+                                 : QString());
+    dbA_EVRAKNO->setText(found ? textOf(fdqAnaCariHarBul, "EVRAKNO") : QString());
+    dbA_ACIKLAMA->setText(found ? textOf(fdqAnaCariHarBul, "ACIKLAMA") : QString());
+    dbA_UNVAN->setText(found ? textOf(fdqAnaCariHarBul, "UNVAN") : QString());
+    dbA_TUTAR->setText(
+        found ? platform::locale::formatFloat(tutarFormat(), floatOf(fdqAnaCariHarBul, "TUTAR")) : QString());
+}
+
+int TfrmCariHar_EkleDuzelt::mainCariId() const {
+    return ADOHareketCH->isOpen() && (editing(ADOHareketCH) || !ADOHareketCH->isEmpty())
+               ? intOf(ADOHareketCH, "CARIID")
+               : 0;
+}
+
+// --- editors ---
+
+int TfrmCariHar_EkleDuzelt::selectedOdemeKodu() const {
+    for (int i = 0; i < rbOdeme.size(); ++i)
+        if (rbOdeme[i]->isChecked())
+            return fnk_OdemeKoduOfIndex(i);
+    return 0;
+}
+
+void TfrmCariHar_EkleDuzelt::setOdemeKodu(int odemeKodu) {
+    QRadioButton* rb = rbOdeme[fnk_IndexOfOdemeKodu(odemeKodu)];
+    if (rb->isChecked())
+        relabel(fnk_OdemeKoduOfIndex(fnk_IndexOfOdemeKodu(odemeKodu)));
+    else
+        rb->setChecked(true); // its toggle relabels
+}
+
+void TfrmCariHar_EkleDuzelt::rgODEMEKODUChange() {
+    relabel(selectedOdemeKodu());
+}
+
+void TfrmCariHar_EkleDuzelt::relabel(int odemeKodu) {
+    pnlKasaBanka->setVisible(false);
+    const QStringList captions = fnk_IslemTuruCaptions(odemeKodu);
+    rbBorc->setText(captions[0]);
+    rbAlacak->setText(captions[1]);
+    const bool payment = odemeKodu >= 1 && odemeKodu <= 3;
+    edtVADETARIHI->setEnabled(!payment);
+    if (!payment)
+        return;
+    loadKasaBankaList(odemeKodu);
+    // A stored payment keeps its kind on the screen even when its account is gone: going back to
+    // "ÖDEME YOK" there would turn it into an open-account row at the next save.
+    if ((!FDKasaBankaList->isOpen() || FDKasaBankaList->isEmpty()) && !m_yukleniyor) {
+        setOdemeKodu(0);
+        return;
+    }
+    pnlKasaBanka->setVisible(true);
+}
+
+void TfrmCariHar_EkleDuzelt::editorsFromRow() {
+    const Query* q = ADOHareketCH;
+    m_yukleniyor = true;
+    edtTARIH->setDate(q->value(QStringLiteral("TARIH")).toDate());
+    edtSAAT->setTime(q->value(QStringLiteral("SAAT")).toDateTime().time());
+    edtEVRAKNO->setText(textOf(q, "EVRAKNO"));
+    edtACIKLAMA->setText(textOf(q, "ACIKLAMA"));
+    m_gosterilenTutar = platform::locale::formatFloat(tutarFormat(), floatOf(q, "TUTAR"));
+    edtTUTAR->setText(m_gosterilenTutar);
+    lupPARABIRIMID->setKeyValue(textOf(q, "PARABIRIMID"));
+    lblParaBirimi->setText(textOf(q, "PARABIRIMID"));
+    (intOf(q, "ISLEMKODU") == 0 ? rbBorc : rbAlacak)->setChecked(true);
+    setDateOrEmpty(edtODEMETARIHI, q->value(QStringLiteral("ODEMETARIHI")));
+    setOdemeKodu(intOf(q, "ODEMEKODU"));
+    lupKASABANKAID->setKeyValue(intOf(q, "KASABANKAID"));
+    edtOZELKOD1->setText(textOf(q, "OZELKOD1"));
+    edtOZELKOD2->setText(textOf(q, "OZELKOD2"));
+    edtOZELKOD3->setText(textOf(q, "OZELKOD3"));
+    setDateOrEmpty(edtVADETARIHI, q->value(QStringLiteral("VADETARIHI")));
+    cbVADEUYARIVER->setChecked(q->value(QStringLiteral("VADEUYARIVER")).toBool());
+    edtGUNONCEUYAR->setValue(intOf(q, "GUNONCEUYAR"));
+    m_gosterilenOdemeKodu = selectedOdemeKodu();
+    m_gosterilenKasaBanka = lupKASABANKAID->keyValue();
+    m_yukleniyor = false;
+}
+
+// Puts the editors into the row the form holds (in edit); false when the amount is no number.
+bool TfrmCariHar_EkleDuzelt::editorsToRow() {
+    Query* q = ADOHareketCH;
+    q->setValue(QStringLiteral("TARIH"), QDateTime(edtTARIH->date(), QTime(0, 0)));
+    const QDateTime saat = q->value(QStringLiteral("SAAT")).toDateTime();
+    q->setValue(QStringLiteral("SAAT"),
+                QDateTime(saat.isValid() ? saat.date() : edtTARIH->date(), edtSAAT->time()));
+    q->setValue(QStringLiteral("EVRAKNO"), edtEVRAKNO->text().trimmed());
+    q->setValue(QStringLiteral("ACIKLAMA"), edtACIKLAMA->text());
+    // The amount is read back only when the user changed it: the text shown is rounded to the
+    // amount format, and 10.0049 must not come back as 10,00.
+    bool tutarOk = true;
+    if (edtTUTAR->text() != m_gosterilenTutar) {
+        double tutar = 0.0;
+        const QString tutarText = edtTUTAR->text().trimmed();
+        if (!tutarText.isEmpty() && !platform::locale::parseTurkishNumber(tutarText, tutar) &&
+            !platform::locale::tryStrToFloat(tutarText, tutar))
+            tutarOk = false;
+        q->setValue(QStringLiteral("TUTAR"), tutarOk ? tutar : 0.0);
+    }
+    const QVariant pb = lupPARABIRIMID->keyValue();
+    if (pb.isValid() && !pb.toString().isEmpty())
+        q->setValue(QStringLiteral("PARABIRIMID"), pb.toString());
+    q->setValue(QStringLiteral("ISLEMKODU"), rbAlacak->isChecked() ? 1 : 0);
+    // The payment code and its account change only when the user changed them: a code the radio
+    // cannot show, or an account the list no longer holds, stays as stored.
+    const bool odemeDegisti = selectedOdemeKodu() != m_gosterilenOdemeKodu;
+    if (odemeDegisti)
+        q->setValue(QStringLiteral("ODEMEKODU"), selectedOdemeKodu());
+    q->setValue(QStringLiteral("ODEMETARIHI"), dateOrNull(edtODEMETARIHI));
+    // The account is the lookup's own value, never wherever the list's cursor stands.
+    if (odemeDegisti || lupKASABANKAID->keyValue() != m_gosterilenKasaBanka)
+        q->setValue(QStringLiteral("KASABANKAID"), fnk_VarToIntDef(lupKASABANKAID->keyValue(), 0));
+    q->setValue(QStringLiteral("OZELKOD1"), edtOZELKOD1->text());
+    q->setValue(QStringLiteral("OZELKOD2"), edtOZELKOD2->text());
+    q->setValue(QStringLiteral("OZELKOD3"), edtOZELKOD3->text());
+    q->setValue(QStringLiteral("VADETARIHI"), dateOrNull(edtVADETARIHI));
+    q->setValue(QStringLiteral("VADEUYARIVER"), cbVADEUYARIVER->isChecked());
+    q->setValue(QStringLiteral("GUNONCEUYAR"), edtGUNONCEUYAR->value());
+    return tutarOk;
+}
+
+void TfrmCariHar_EkleDuzelt::virmanEditorsFromRow() {
+    const Query* q = fdqBagliCariHar;
+    edtV_TARIH->setDate(q->value(QStringLiteral("TARIH")).toDate());
+    edtV_EVRAKNO->setText(textOf(q, "EVRAKNO"));
+    edtV_ACIKLAMA->setText(textOf(q, "ACIKLAMA"));
+    edtV_UNVAN->setText(textOf(q, "UNVAN"));
+    // The counter row goes the other way.
+    const int islem = intOf(ADOHareketCH, "ISLEMKODU") == 0 ? 1 : 0;
+    edtV_ISLEMKODU->setText(TFonkDB::fnk_IslemKoduText(islem, 0, 0));
+    edtV_TUTAR->setText(platform::locale::formatFloat(tutarFormat(), floatOf(ADOHareketCH, "TUTAR")));
+}
+
+void TfrmCariHar_EkleDuzelt::virmanEditorsToRow() {
+    Query* q = fdqBagliCariHar;
+    q->setValue(QStringLiteral("TARIH"), QDateTime(edtV_TARIH->date(), QTime(0, 0)));
+    q->setValue(QStringLiteral("EVRAKNO"), edtV_EVRAKNO->text().trimmed());
+    q->setValue(QStringLiteral("ACIKLAMA"), edtV_ACIKLAMA->text());
+}
+
+// --- out record and closing ---
+
+void TfrmCariHar_EkleDuzelt::captureHeld() {
+    m_held = tfCariHarInfo{};
+    if (!ADOHareketCH->isOpen() || (!editing(ADOHareketCH) && ADOHareketCH->isEmpty()))
+        return;
+    m_held.ch_CariID = intOf(ADOHareketCH, "CARIID");
+    m_held.ch_CariHareketID =
+        ADOHareketCH->state() == Query::State::Insert ? 0 : intOf(ADOHareketCH, "CARIHAREKETID");
+    m_held.ch_IslemKodu = intOf(ADOHareketCH, "ISLEMKODU");
+    m_held.ch_Tarih = ADOHareketCH->value(QStringLiteral("TARIH")).toDateTime();
+}
+
+// An unsaved new row or counter row is dropped.
+void TfrmCariHar_EkleDuzelt::dropPending() {
+    for (Query* q : {ADOHareketCH, fdqBagliCariHar})
+        if (q->isOpen() && editing(q))
+            q->cancel();
+}
+
+void TfrmCariHar_EkleDuzelt::done(int r) {
+    if (!m_closed) {
+        captureHeld();
+        dropPending();
+        m_closed = true;
+    }
+    QDialog::done(r);
+}
+
+void TfrmCariHar_EkleDuzelt::btnKapatClick() {
+    reject();
+}
+
+void TfrmCariHar_EkleDuzelt::showModalForm() {
+    showPage(tabGiris);
+    platform::dialogs::execModal(this);
+    if (!m_closed) {
+        captureHeld();
+        dropPending();
+        m_closed = true;
+    }
+}
+
+void TfrmCariHar_EkleDuzelt::fillOut(tfCariHarInfo& out) const {
+    out.ch_CariID = m_held.ch_CariID;
+    out.ch_CariHareketID = m_held.ch_CariHareketID;
+    out.ch_IslemKodu = m_held.ch_IslemKodu;
+    out.ch_Tarih = m_held.ch_Tarih;
+}
+
+// --- entry functions ---
+
+void TfrmCariHar_EkleDuzelt::fnk_CHHAR_EKLE(int vCariID, tfCariHarInfo& out) {
+    prepareForm();
+    loadCari(vCariID);
+    showCari();
+    if (!openHareket(0))
+        return;
+    openBagliFor(0);
+    openAnaHareket();
+    newMainRow();
+    editorsFromRow();
+    showModalForm();
+    fillOut(out);
+}
+
+void TfrmCariHar_EkleDuzelt::fnk_CHHAR_DUZELT(int vHareketID, tfCariHarInfo& out) {
+    Q_UNUSED(out)
+    prepareForm();
+    if (!openHareket(vHareketID))
+        return;
+    if (!ADOHareketCH->isEmpty() && intOf(ADOHareketCH, "CIROANAHAREKETID") > 0) {
+        const int answer = platform::dialogs::ask(
+            QStringLiteral(
+                "Ciro / Virman yapılmış hareket düzeltilemez+\rAna Kayıdı Düzeltmek İstiyor musunuz?.\r"),
+            DialogType::Confirmation, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
+        if (!isYes(answer))
+            return;
+        if (!openHareket(intOf(ADOHareketCH, "CIROANAHAREKETID")))
+            return;
+    }
+    if (ADOHareketCH->isEmpty()) {
+        platform::dialogs::showMessage(QStringLiteral("Kayıt Bulunamadı"), DialogType::Warning);
+        return;
+    }
+    loadCari(intOf(ADOHareketCH, "CARIID"));
+    openBagliFor(intOf(ADOHareketCH, "CARIHAREKETID"));
+    openAnaHareket();
+    showCari();
+    editorsFromRow();
+    showModalForm();
+}
+
+void TfrmCariHar_EkleDuzelt::fnk_CharDekontYazdir(int vHareketID, int vCariID, tfCariHarInfo& out) {
+    Q_UNUSED(out)
+    prepareForm();
+    loadCari(vCariID);
+    if (!openHareket(vHareketID) || ADOHareketCH->isEmpty())
+        return;
+    actOnizlemeClick();
+}
+
+// --- new row, account choice, numbering ---
+
+void TfrmCariHar_EkleDuzelt::newMainRow() {
+    Query& q = *ADOHareketCH;
+    q.append();
+    carihareket::kural6_YeniSatir(q, carihareket::ParaBirimiKaynagi::Varsayilan);
+    carihareket::kural3_RefNo(q);
+    const bool has = !FDCariBul->isEmpty();
+    q.setValue(QStringLiteral("CARIID"), has ? intOf(FDCariBul, "CARIID") : 0);
+    carihareket::kural4_Unvan(q, has ? textOf(FDCariBul, "UNVAN") : QString());
+}
+
+// The account picker in single mode; true with the picker's current row chosen.
+static bool cariSecildi() {
+    if (frmCariSEC1 == nullptr)
+        return false;
+    tfCariInfo info;
+    frmCariSEC1->fnk_CariSEC(QString(), false, info);
+    return frmCariSEC1->cbSecimOK->isChecked() && frmCariSEC1->adoCariSEC->isOpen() &&
+           !frmCariSEC1->adoCariSEC->isEmpty();
+}
+
+void TfrmCariHar_EkleDuzelt::btnCariSecClick() {
+    if (!ADOHareketCH->isOpen() || !cariSecildi())
+        return;
+    const Query* secim = frmCariSEC1->adoCariSEC;
+    try {
+        if (!editing(ADOHareketCH))
+            ADOHareketCH->edit();
+        ADOHareketCH->setValue(QStringLiteral("CARIID"), intOf(secim, "CARIID"));
+        ADOHareketCH->setValue(QStringLiteral("UNVAN"), textOf(secim, "UNVAN"));
+        if (textOf(ADOHareketCH, "PARABIRIMID").isEmpty()) {
+            ADOHareketCH->setValue(QStringLiteral("PARABIRIMID"), textOf(secim, "JNCBky_PARABIRIMID"));
+            lupPARABIRIMID->setKeyValue(textOf(ADOHareketCH, "PARABIRIMID"));
+            lblParaBirimi->setText(textOf(ADOHareketCH, "PARABIRIMID"));
+        }
+    } catch (const DbError& e) {
+        showDbError(e, ADOHareketCH);
+        return;
+    }
+    loadCari(intOf(ADOHareketCH, "CARIID"));
+    showCari();
+    edtTARIH->setFocus();
+}
+
+void TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick() {
+    if (!fdqBagliCariHar->isOpen() || !editing(fdqBagliCariHar) || !cariSecildi())
+        return;
+    const Query* secim = frmCariSEC1->adoCariSEC;
+    if (intOf(secim, "CARIID") == intOf(ADOHareketCH, "CARIID")) {
+        platform::dialogs::showMessage(QStringLiteral("VİRMAN YAPILACAK CARİ ile ASIL CARİ FARKLI OLMALI"),
+                                       DialogType::Warning);
+        return;
+    }
+    fdqBagliCariHar->setValue(QStringLiteral("CARIID"), intOf(secim, "CARIID"));
+    fdqBagliCariHar->setValue(QStringLiteral("UNVAN"), textOf(secim, "UNVAN"));
+    edtV_UNVAN->setText(textOf(secim, "UNVAN"));
+}
+
+// The ellipsis numbers an empty document number now, as rule 2 would at posting.
+static void evrakNoVer(Query* row, QLineEdit* editor) {
+    if (!editor->text().trimmed().isEmpty() || !row->isOpen() || (!editing(row) && row->isEmpty()))
+        return;
+    try {
+        if (!editing(row))
+            row->edit();
+        row->setValue(QStringLiteral("EVRAKNO"), QString());
+        carihareket::kural2_EvrakNo(*row);
+        editor->setText(textOf(row, "EVRAKNO"));
+    } catch (const DbError& e) {
+        showDbError(e, row);
+    }
+}
+
+void TfrmCariHar_EkleDuzelt::btnEvrakNoClick() {
+    evrakNoVer(ADOHareketCH, edtEVRAKNO);
+}
+
+void TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick() {
+    evrakNoVer(fdqBagliCariHar, edtV_EVRAKNO);
+}
+
+void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
+    accounts::KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = kasaBankaTuru;
+    accounts::kasaBankaSorguUygula(FDKasaBankaList, accounts::kasaBankaListeSQL(secim));
+    FDKasaBankaList->setConnection(FonkDB->mainConnection());
+    if (!FonkDB->fnk_tblOPEN(FDKasaBankaList))
+        FDKasaBankaList->close();
+    lupKASABANKAID->reloadItems();
+    // One item per list row: the name with the balance in the amount format and its currency.
+    if (!FDKasaBankaList->isOpen())
+        return;
+    const int kept = FDKasaBankaList->recNo();
+    int item = 0;
+    for (FDKasaBankaList->first(); !FDKasaBankaList->eof() && item < lupKASABANKAID->count();
+         FDKasaBankaList->next(), ++item)
+        lupKASABANKAID->setItemText(item, textOf(FDKasaBankaList, "KASABANKAADI") + QStringLiteral("   ") +
+                                              platform::locale::formatFloat(
+                                                  tutarFormat(), floatOf(FDKasaBankaList, "TT_KalanTutar")) +
+                                              QLatin1Char(' ') + textOf(FDKasaBankaList, "TT_PARABIRIMID"));
+    FDKasaBankaList->setRecNo(kept);
+}
+
+// --- save ---
+
+void TfrmCariHar_EkleDuzelt::btnKaydetClick() {
+    if (!ADOHareketCH->isOpen() || (!editing(ADOHareketCH) && ADOHareketCH->isEmpty()))
+        return;
+    try {
+        if (!editing(ADOHareketCH))
+            ADOHareketCH->edit();
+    } catch (const DbError& e) {
+        showDbError(e, ADOHareketCH);
+        return;
+    }
+    const bool tutarOk = editorsToRow();
+    // That edition has no payment kinds: a new row is a plain debit or credit.
+    if (ProgramInfo.programID == kPendra4 && ADOHareketCH->state() == Query::State::Insert)
+        ADOHareketCH->setValue(QStringLiteral("ODEMEKODU"), 0);
+
+    const int odeme = intOf(ADOHareketCH, "ODEMEKODU");
+    const bool payment = odeme >= 1 && odeme <= 3;
+    if (intOf(ADOHareketCH, "CARIID") == 0) {
+        platform::dialogs::showMessage(QStringLiteral("HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."),
+                                       DialogType::Warning);
+        return;
+    }
+    if (payment && ADOHareketCH->value(QStringLiteral("ODEMETARIHI")).isNull()) {
+        platform::dialogs::showMessage(QStringLiteral("HATA: Odeme Tarihi Girilmemiş."), DialogType::Warning);
+        return;
+    }
+    // Mended: a bank or card payment must name its account as a cash payment does.
+    if (payment && intOf(ADOHareketCH, "KASABANKAID") == 0) {
+        const QString which = odeme == 1   ? QStringLiteral("KASA")
+                              : odeme == 2 ? QStringLiteral("BANKA")
+                                           : QStringLiteral("POS");
+        platform::dialogs::showMessage(QStringLiteral("HATA: ") + which + QStringLiteral(" seçilmemiş."),
+                                       DialogType::Warning);
+        return;
+    }
+    if (payment && !carihareket::kasaBankaBul(intOf(ADOHareketCH, "KASABANKAID"))) {
+        platform::dialogs::showMessage(
+            QStringLiteral("HATA: Bu ödemenin kasa/banka hesabı bulunamadı.\rÖdeme yerini ya da ödeme "
+                           "şeklini değiştirerek kaydedin."),
+            DialogType::Warning);
+        return;
+    }
+    if (!tutarOk) {
+        platform::dialogs::showMessage(QStringLiteral("HATA: Tutar Hatalı Girilmiş."), DialogType::Warning);
+        return;
+    }
+    if (floatOf(ADOHareketCH, "TUTAR") == 0.0) {
+        platform::dialogs::showMessage(QStringLiteral("Tutar Sıfır Girdiniz."), DialogType::Warning);
+        return;
+    }
+    if (const QString sinir = platform::locale::amountLimitMessage(floatOf(ADOHareketCH, "TUTAR"));
+        !sinir.isEmpty()) {
+        platform::dialogs::showMessage(sinir, DialogType::Warning);
+        return;
+    }
+
+    if (odeme == 10) {
+        // The two rows are written together by the transfer page's " KAYDET".
+        if (!prepareCounterRow())
+            return;
+        virmanEditorsFromRow();
+        showPage(tabVirman);
+        return;
+    }
+    const bool hadCounterRows = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
+    if (!saveRows(false))
+        return;
+    openBagliFor(intOf(ADOHareketCH, "CARIHAREKETID"));
+    if (hadCounterRows)
+        platform::dialogs::showMessage(QStringLiteral("Virman / Ciro Karşı Hesap Silindi"),
+                                       DialogType::Information);
+    showPage(tabSonuc);
+}
+
+bool TfrmCariHar_EkleDuzelt::prepareCounterRow() {
+    Query* c = fdqBagliCariHar;
+    try {
+        if (!c->isOpen())
+            openBagliFor(intOf(ADOHareketCH, "CARIHAREKETID"));
+        if (!c->isOpen())
+            return false;
+        if (!editing(c)) {
+            if (!c->isEmpty()) {
+                c->edit();
+            } else {
+                c->append();
+                c->setValue(QStringLiteral("CARIID"), 0);
+                carihareket::karsiHareketYeniSatir(*c, intOf(ADOHareketCH, "CARIHAREKETID"),
+                                                   textOf(ADOHareketCH, "UNVAN"),
+                                                   textOf(ADOHareketCH, "PARABIRIMID"));
+            }
+        }
+        // Mended: the counter row is in the main row's currency, not the default one.
+        carihareket::karsiHareketKayitOncesi(*c, *ADOHareketCH);
+    } catch (const DbError& e) {
+        showDbError(e, c);
+        return false;
+    }
+    return true;
+}
+
+void TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick() {
+    if (!fdqBagliCariHar->isOpen() || !editing(fdqBagliCariHar) || !editing(ADOHareketCH))
+        return;
+    virmanEditorsToRow();
+    const int karsi = intOf(fdqBagliCariHar, "CARIID");
+    if (karsi == 0) {
+        platform::dialogs::showMessage(QStringLiteral("VİRMAN YAPILACAK CARİ KART YOK"), DialogType::Warning);
+        return;
+    }
+    if (karsi == intOf(ADOHareketCH, "CARIID")) {
+        platform::dialogs::showMessage(QStringLiteral("VİRMAN YAPILACAK CARİ ile ASIL CARİ FARKLI OLMALI"),
+                                       DialogType::Warning);
+        return;
+    }
+    if (saveRows(true))
+        showPage(tabSonuc);
+}
+
+using kayit::AlreadyShown;
+using kayit::putBack;
+using kayit::RowState;
+using kayit::takeRow;
+
+// One transaction: the main row, the card stamp, and either the counter row of a transfer or the
+// removal of a former transfer's counter rows. On any failure nothing is left in the table and the
+// form holds its rows in edit as they were.
+bool TfrmCariHar_EkleDuzelt::saveRows(bool withCounter) {
+    platform::db::Connection* conn = FonkDB->mainConnection();
+    const RowState mainState = takeRow(ADOHareketCH);
+    const bool hasCounter =
+        fdqBagliCariHar->isOpen() && (editing(fdqBagliCariHar) || !fdqBagliCariHar->isEmpty());
+    const RowState counterState = hasCounter ? takeRow(fdqBagliCariHar) : RowState{};
+    const int anaIdBefore = mainState.key;
+    Query* failing = ADOHareketCH;
+    const int depth = conn->transactionDepth();
+    int hareketId = 0;
+    // Back to before the save: the table as it was, the rows in edit as the user left them.
+    const auto undo = [&] {
+        while (conn->transactionDepth() > depth)
+            conn->rollback();
+        putBack(ADOHareketCH, mainState, [this, &mainState] { openHareket(mainState.key); });
+        if (hasCounter || withCounter)
+            putBack(fdqBagliCariHar, counterState, [this, anaIdBefore] { openBagliFor(anaIdBefore); });
+    };
+    try {
+        conn->beginTransaction();
+        Query& q = *ADOHareketCH;
+        carihareket::kural3_RefNo(q);
+        carihareket::kural1_BorcAlacak(q);
+        // A counter that failed has said so; the row is not saved without its number.
+        if (!carihareket::kural2_EvrakNo(q))
+            throw AlreadyShown{};
+        carihareket::kural4_Unvan(q, FDCariBul->isEmpty() ? textOf(&q, "UNVAN") : textOf(FDCariBul, "UNVAN"));
+        // The account and its name by the row's own id (the lookup's value), never the list cursor;
+        // an account that is gone is no place of payment.
+        if (!carihareket::kural5_OdemeKodu(q))
+            throw DbError(QStringLiteral("HATA: Ödeme yeri seçilmemiş."));
+        q.post();
+        hareketId = intOf(&q, "CARIHAREKETID");
+        if (!carihareket::kural8_SonHareketDamgasi(intOf(&q, "CARIID")))
+            throw AlreadyShown{};
+        if (withCounter) {
+            failing = fdqBagliCariHar;
+            Query& c = *fdqBagliCariHar;
+            c.setValue(QStringLiteral("CIROANAHAREKETID"), hareketId);
+            carihareket::karsiHareketKayitOncesi(c, q);
+            c.post();
+        } else if (hasCounter) {
+            failing = fdqBagliCariHar;
+            // The main row is no transfer any more: its counter rows go. The one the form holds is
+            // the only row the program ever deletes from the table.
+            if (!carihareket::karsiHareketleriSil(hareketId))
+                throw AlreadyShown{};
+            if (editing(fdqBagliCariHar))
+                fdqBagliCariHar->cancel();
+            fdqBagliCariHar->deleteRecord();
+        }
+        conn->commit();
+    } catch (const DbError& e) {
+        undo();
+        showDbError(e, failing);
+        return false;
+    } catch (const AlreadyShown&) {
+        undo();
+        return false;
+    }
+    // Rule 7 after the rows are in; a log that cannot be written has been shown and the rows stand.
+    carihareket::kural7_LogYaz(carihareket::kural7_KayitLogu(hareketId));
+    return true;
+}
+
+void TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick() {
+    if (!fdqAnaCariHarBul->isOpen() || fdqAnaCariHarBul->isEmpty())
+        return;
+    const int answer = platform::dialogs::ask(
+        QStringLiteral("Bağlı Hareket Kaydına Geçiş Yapılacak.\rDevam etmek istiyor musunuz?\r"),
+        DialogType::Confirmation, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
+    if (!isYes(answer))
+        return;
+    // The statement's edit reuses this form: close it first, then open the main row in it, and keep
+    // what this call returns to its own caller.
+    const int anaId = intOf(fdqAnaCariHarBul, "CARIHAREKETID");
+    reject();
+    const tfCariHarInfo held = m_held;
+    TfrmCariHareket::FNK_CariHarDUZELT(anaId);
+    m_held = held;
+    m_closed = true;
+}
+
+// --- print ---
+
+void TfrmCariHar_EkleDuzelt::registerReportDatasets() {
+    for (platform::report::Report* r : {FrmYazdirDizayn->frxReport1, FrmYazdirDizayn->frxReportTemp}) {
+        r->registerDataset(QStringLiteral("carihar_dekont_cari"), FDCariBul);
+        r->registerDataset(QStringLiteral("carihar_dekont"), ADOHareketCH);
+    }
+}
+
+void TfrmCariHar_EkleDuzelt::loadReportTemplate(bool temp) {
+    platform::report::Report* r = temp ? FrmYazdirDizayn->frxReportTemp : FrmYazdirDizayn->frxReport1;
+    FrmYazdirDizayn->frxLoadFromFile(r, AktifDizin.dir_Yazdir + kDekontTemplate);
+    registerReportDatasets();
+}
+
+void TfrmCariHar_EkleDuzelt::actOnizlemeClick() {
+    if (FrmYazdirDizayn == nullptr)
+        return;
+    loadReportTemplate(false);
+    FrmYazdirDizayn->fnk_Preview(false, QString());
+}
+
+bool TfrmCariHar_EkleDuzelt::actPdfKaydetClick(const QString& pdfFileName) {
+    if (FrmYazdirDizayn == nullptr)
+        return false;
+    QString fileName = pdfFileName;
+    if (fileName.isEmpty())
+        fileName = shell::askSaveFileName(QStringLiteral("PDF Olarak Kaydet"), QStringLiteral("pdf"),
+                                          QStringLiteral("PDF (*.pdf)"));
+    if (fileName.isEmpty())
+        return false;
+    loadReportTemplate(true);
+    return FrmYazdirDizayn->fnk_PdfKaydet(fileName);
+}

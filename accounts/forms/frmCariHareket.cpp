@@ -1,0 +1,1347 @@
+#include "accounts/forms/frmCariHareket.h"
+
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketKural.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
+#include "accounts/CariHareketListe.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
+#include "data/forms/Fonk.h"
+#include "data/FonkDB.h"
+#include "data/forms/GridStyles.h"
+#include "data/Kimlik.h"
+#include "data/common/zvk_fonk.h"
+#include "data/frmData.h"
+#include "data/forms/frmSystemLOG.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
+#include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportError.h"
+#include "shell/AppForms.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmAktarGridForm.h"
+#include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmUploadResim.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "types/zvk_globals.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+using platform::grid::ColumnKind;
+using platform::grid::GridColumn;
+using platform::grid::GridView;
+using platform::grid::SummaryKind;
+
+namespace {
+
+// The entry forms are created at start-up; one a test left out is made here and owned by the
+// application like the others, so it is freed at exit and its global is cleared with it.
+template <typename T> T* formOf(T*& global, const char* componentName) {
+    if (global == nullptr) {
+        global = new T();
+        global->setObjectName(QString::fromLatin1(componentName));
+        shell::registerAppForm(global);
+        QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
+    }
+    return global;
+}
+
+const QString kLayoutFile = QStringLiteral("cari-hareketler.ini");
+const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
+
+// Fields the screen computes (no column of the movement query carries them).
+const QString kBakiye = QStringLiteral("BAKIYE");
+const QString kBorcB = QStringLiteral("CALC_BORCB");
+const QString kAlacakB = QStringLiteral("CALC_ALACAKB");
+const QString kIslemTuru = QStringLiteral("HSB_ISLEMTURU");
+const QString kPane = QStringLiteral("HSB_PANE");
+
+int intOf(const QVariant& v) {
+    return fnk_VarToIntDef(v, 0);
+}
+
+double floatOf(const QVariant& v) {
+    return fnk_VarToFloatDef(v, 0.0);
+}
+
+QString amountFormat() {
+    return TFrmAyarlar::tutarFormati();
+}
+
+bool ask(const QString& text) {
+    // Only "Evet" goes on: a question closed without an answer is no consent.
+    return fnk_AskDialog(text, DialogType::Confirmation, kEvetHayir) == platform::dialogs::mrYes;
+}
+
+QToolButton* toolButton(const QString& name, const QString& caption, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(name);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QDateEdit* dateEdit(const QString& name, QWidget* parent) {
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(name);
+    e->setCalendarPopup(true);
+    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    platform::grid::setJetDateRange(e);
+    return e;
+}
+
+GridColumn column(const QString& field, const QString& caption, int width, bool visible = true) {
+    GridColumn c;
+    c.fieldName = field;
+    c.caption = caption;
+    c.width = width;
+    c.visible = visible;
+    return c;
+}
+
+// Reads the named fields of one movement through the data module's scratch query; false when
+// there is no such row (or it could not be read: the error has been shown).
+bool readMovement(int cariHareketId, const QStringList& fields, QVariantMap& out) {
+    if (FonkDB == nullptr || frmData == nullptr || frmData->adoOBJ == nullptr)
+        return false;
+    Query* q = frmData->adoOBJ;
+    q->close();
+    q->setConnection(FonkDB->mainConnection());
+    q->setSql(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+              SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID = :ID"));
+    q->parameters().clear();
+    q->parameters().set(QStringLiteral("ID"), cariHareketId);
+    if (!FonkDB->fnk_tblOPEN(q) || q->isEmpty())
+        return false;
+    for (const QString& f : fields)
+        out.insert(f, q->value(f));
+    q->close();
+    return true;
+}
+
+} // namespace
+
+struct TfrmCariHareket::Private {
+    // Running balance of the last pass, by stored row of the movement query.
+    std::vector<std::optional<double>> bakiye;
+    int resets = 0; // model resets seen; a pass that sees one stops
+    bool inPass = false;
+    bool inSearch = false;
+    bool inlinePost = false; // the post running now is the grid's own
+    QString refusalShown;    // the refusal text the before-post hook has just shown
+    QVariant paneLoadedId;
+};
+
+TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Private) {
+    setObjectName(QStringLiteral("frmCariHareket"));
+    setWindowTitle(QStringLiteral("Cari Hareket"));
+    fdAnaCariKart = new Query(this);
+    fdAnaCariKart->setObjectName(QStringLiteral("fdAnaCariKart"));
+    fdCariKart = new Query(this);
+    fdCariKart->setObjectName(QStringLiteral("fdCariKart"));
+    ADOHareketCH = new Query(this);
+    ADOHareketCH->setObjectName(QStringLiteral("ADOHareketCH"));
+    // A row another user soft-deleted since it was listed is not written over.
+    ADOHareketCH->setCriteriaFields({QStringLiteral("SILINDI")});
+    hsbCariBakiye = new Query(this);
+    hsbCariBakiye->setObjectName(QStringLiteral("hsbCariBakiye"));
+    adoFatKalem = new Query(this);
+    adoFatKalem->setObjectName(QStringLiteral("adoFatKalem"));
+    for (const char* f : {"CALC_BORCBAKIYE", "CALC_ALACAKBAKIYE", "CALC_ONCEKI_BORCBKY",
+                          "CALC_ONCEKI_ALACAKBKY", "CALC_MTBKT_BAKIYE"})
+        hsbCariBakiye->addCalculatedField(QString::fromLatin1(f), QMetaType::Double);
+    for (const char* f : {"CALC_BAKIYEDURUM", "CALC_MTBKT_BAKIYEDURUM"})
+        hsbCariBakiye->addCalculatedField(QString::fromLatin1(f), QMetaType::QString);
+    hsbCariBakiye->setOnCalcFields([](Query& q) {
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(q);
+        q.setValue(QStringLiteral("CALC_BORCBAKIYE"), b.CALC_BORCBAKIYE);
+        q.setValue(QStringLiteral("CALC_ALACAKBAKIYE"), b.CALC_ALACAKBAKIYE);
+        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
+        // The balance before the range, by its side.
+        const double once = floatOf(q.value(QStringLiteral("ONCEKI_BORC"))) -
+                            floatOf(q.value(QStringLiteral("ONCEKI_ALACAK")));
+        q.setValue(QStringLiteral("CALC_ONCEKI_BORCBKY"), once > 0 ? once : 0.0);
+        q.setValue(QStringLiteral("CALC_ONCEKI_ALACAKBKY"), once < 0 ? -once : 0.0);
+        const caribakiye::MutabakatAlanlari m = caribakiye::mutabakatAlanlari(q);
+        q.setValue(QStringLiteral("CALC_MTBKT_BAKIYE"), m.CALC_MTBKT_BAKIYE);
+        q.setValue(QStringLiteral("CALC_MTBKT_BAKIYEDURUM"), m.CALC_MTBKT_BAKIYEDURUM);
+    });
+    fdAnaCariKart->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    fdAnaCariKart->setOnCalcFields([](Query& q) {
+        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"),
+                   caribakiye::bakiyeAlanlari(floatOf(q.value(QStringLiteral("HSB_KalanBKY"))), 0.0)
+                       .CALC_BAKIYEDURUM);
+    });
+
+    tmrArama = new QTimer(this);
+    tmrArama->setObjectName(QStringLiteral("tmrArama"));
+    tmrArama->setSingleShot(true);
+    tmrArama->setInterval(500);
+    connect(tmrArama, &QTimer::timeout, this, &TfrmCariHareket::tmrAramaTimer);
+    tmrBakiye = new QTimer(this);
+    tmrBakiye->setObjectName(QStringLiteral("tmrBakiye"));
+    tmrBakiye->setSingleShot(true);
+    tmrBakiye->setInterval(100);
+    connect(tmrBakiye, &QTimer::timeout, this, &TfrmCariHareket::tmrBakiyeTimer);
+
+    buildControls();
+
+    ADOHareketCH->setOnNewRecord([this] {
+        // The inline grid's new row. Its currency is the card's, and the default one when the card
+        // has none: a row without a currency would count in no balance.
+        Query& row = *ADOHareketCH;
+        carihareket::kural3_RefNo(row);
+        row.setValue(QStringLiteral("CARIID"), fdCariKart->value(QStringLiteral("CARIID")));
+        carihareket::kural4_Unvan(row, fdCariKart->value(QStringLiteral("UNVAN")).toString());
+        carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::KartYoksaVarsayilan,
+                                      fdCariKart->value(QStringLiteral("PARABIRIMID")).toString().trimmed());
+        row.setValue(QStringLiteral("BAGLI_ODENENFATURAID"), 0);
+    });
+    ADOHareketCH->setBeforePost([this] { beforePost(); });
+    connect(ADOHareketCH, &Query::afterPost, this, &TfrmCariHareket::afterPost);
+    connect(grdHareket->model(), &QAbstractItemModel::modelReset, this, [this] {
+        ++d->resets;
+        tmrBakiye->start(); // a post, a reload, a new sort or filter: recount once
+    });
+    connect(fdAnaCariKart, &Query::afterScroll, this, [this] {
+        if (d->inSearch || !fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
+            return;
+        if (fdAnaCariKart->value(QStringLiteral("CARIID")) != d->paneLoadedId)
+            fnk_LoadAccount();
+    });
+}
+
+TfrmCariHareket::~TfrmCariHareket() {
+    // The queries are children, freed after this body by QWidget's destructor; the end of each
+    // resets its grid, whose reset handler and cell hooks reach into d. Detach them first.
+    for (GridView* g : {grdHareket, grdAnaCari}) {
+        disconnect(g->model(), nullptr, this, nullptr);
+        g->model()->setCellHook({});
+        g->model()->setRowEditable({});
+    }
+    delete d;
+}
+
+// ---- controls ----------------------------------------------------------------------------------
+
+void TfrmCariHareket::buildControls() {
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    pnlCariListe = new QWidget(this);
+    pnlCariListe->setObjectName(QStringLiteral("pnlCariListe"));
+    buildPane(pnlCariListe);
+    main->addWidget(pnlCariListe, 1);
+
+    auto* right = new QWidget(this);
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    main->addWidget(right, 3);
+
+    // account panel
+    auto* panel = new QWidget(right);
+    auto* pl = new QGridLayout(panel);
+    lblUnvan = new QLabel(panel);
+    lblUnvan->setObjectName(QStringLiteral("lblUnvan"));
+    lblAdres = new QLabel(panel);
+    lblAdres->setObjectName(QStringLiteral("lblAdres"));
+    lblSehirIlce = new QLabel(panel);
+    lblSehirIlce->setObjectName(QStringLiteral("lblSehirIlce"));
+    lblTelefon = new QLabel(panel);
+    lblTelefon->setObjectName(QStringLiteral("lblTelefon"));
+    imgProfil = new QLabel(panel);
+    imgProfil->setObjectName(QStringLiteral("imgProfil"));
+    imgProfil->setFixedSize(64, 64);
+    pl->addWidget(imgProfil, 0, 0, 4, 1);
+    pl->addWidget(lblUnvan, 0, 1, 1, 2);
+    pl->addWidget(new QLabel(QStringLiteral("ADRES :"), panel), 1, 1);
+    pl->addWidget(lblAdres, 1, 2);
+    pl->addWidget(new QLabel(QStringLiteral("ŞEHİR / İLÇE :"), panel), 2, 1);
+    pl->addWidget(lblSehirIlce, 2, 2);
+    pl->addWidget(new QLabel(QStringLiteral("TELEFON  :"), panel), 3, 1);
+    pl->addWidget(lblTelefon, 3, 2);
+
+    pgBakiye = new QTabWidget(panel);
+    pgBakiye->setObjectName(QStringLiteral("pgBakiye"));
+    tabBakiyeler = new QWidget(pgBakiye);
+    tabBakiyeler->setObjectName(QStringLiteral("tabBakiyeler"));
+    auto* bl = new QGridLayout(tabBakiyeler);
+    lblBorcBakiye = new QLabel(tabBakiyeler);
+    lblBorcBakiye->setObjectName(QStringLiteral("lblBorcBakiye"));
+    lblAlacakBakiye = new QLabel(tabBakiyeler);
+    lblAlacakBakiye->setObjectName(QStringLiteral("lblAlacakBakiye"));
+    lblDurum = new QLabel(tabBakiyeler);
+    lblDurum->setObjectName(QStringLiteral("lblDurum"));
+    bl->addWidget(new QLabel(QStringLiteral("BORÇ BAKİYESİ"), tabBakiyeler), 0, 0);
+    bl->addWidget(lblBorcBakiye, 0, 1);
+    bl->addWidget(new QLabel(QStringLiteral("ALACAK BAKİYESİ"), tabBakiyeler), 1, 0);
+    bl->addWidget(lblAlacakBakiye, 1, 1);
+    bl->addWidget(new QLabel(QStringLiteral("DURUM :"), tabBakiyeler), 2, 0);
+    bl->addWidget(lblDurum, 2, 1);
+    pgBakiye->addTab(tabBakiyeler, QStringLiteral("BAKİYELER  "));
+    tabAyrinti = new QWidget(pgBakiye);
+    tabAyrinti->setObjectName(QStringLiteral("tabAyrinti"));
+    auto* al = new QVBoxLayout(tabAyrinti);
+    grdBakiye = new GridView(tabAyrinti);
+    grdBakiye->setObjectName(QStringLiteral("grdBakiye"));
+    grdBakiye->setQuery(hsbCariBakiye);
+    al->addWidget(grdBakiye);
+    pgBakiye->addTab(tabAyrinti, QStringLiteral("Ayrıntı"));
+    pl->addWidget(pgBakiye, 0, 3, 4, 1);
+    rl->addWidget(panel);
+
+    auto* bar = new QWidget(right);
+    buildToolBar(bar);
+    rl->addWidget(bar);
+    pnlHareketArama = new QWidget(right);
+    pnlHareketArama->setObjectName(QStringLiteral("pnlHareketArama"));
+    buildSearchPanel(pnlHareketArama);
+    pnlHareketArama->hide();
+    rl->addWidget(pnlHareketArama);
+    auto* gridHost = new QWidget(right);
+    buildMovementGrid(gridHost);
+    rl->addWidget(gridHost, 1);
+}
+
+void TfrmCariHareket::buildPane(QWidget* parent) {
+    auto* l = new QVBoxLayout(parent);
+    l->addWidget(new QLabel(QStringLiteral("   Cari Hesap Listesi"), parent));
+    auto* searchRow = new QHBoxLayout;
+    edtArama = new QLineEdit(parent);
+    edtArama->setObjectName(QStringLiteral("edtArama"));
+    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
+    imgAramaAyar = toolButton(QStringLiteral("imgAramaAyar"), QStringLiteral("🔍"), parent);
+    searchRow->addWidget(edtArama);
+    searchRow->addWidget(imgAramaAyar);
+    l->addLayout(searchRow);
+
+    pnlAramaAyar = new QWidget(parent);
+    pnlAramaAyar->setObjectName(QStringLiteral("pnlAramaAyar"));
+    auto* ol = new QGridLayout(pnlAramaAyar);
+    cbGrup = new QComboBox(pnlAramaAyar);
+    cbGrup->setObjectName(QStringLiteral("cbGrup"));
+    fnk_ImageComboAdd(cbGrup, QStringLiteral("Tümü"), 0);
+    cbKosul = new QComboBox(pnlAramaAyar);
+    cbKosul->setObjectName(QStringLiteral("cbKosul"));
+    fnk_ImageComboAdd(cbKosul, QStringLiteral("VE"), 0);
+    fnk_ImageComboAdd(cbKosul, QStringLiteral("VEYA"), 1);
+    chkAramaKriter = new QListWidget(pnlAramaAyar);
+    chkAramaKriter->setObjectName(QStringLiteral("chkAramaKriter"));
+    for (int i = 0; i < cariHareket::paneKriterMetinleri().size(); ++i) {
+        auto* item = new QListWidgetItem(cariHareket::paneKriterMetinleri().at(i), chkAramaKriter);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    chkDevirCari = new QCheckBox(QStringLiteral("Devir cari hesapları göster"), pnlAramaAyar);
+    chkDevirCari->setObjectName(QStringLiteral("chkDevirCari"));
+    chkSikKullanilan = new QCheckBox(QStringLiteral("Sık Kullanılan Cari Hesapları Listele"), pnlAramaAyar);
+    chkSikKullanilan->setObjectName(QStringLiteral("chkSikKullanilan"));
+    chkEskiCari = new QCheckBox(QStringLiteral("Eski olarak işeretlenmiş carileri göster"), pnlAramaAyar);
+    chkEskiCari->setObjectName(QStringLiteral("chkEskiCari"));
+    cbBakiyeDurum = new QComboBox(pnlAramaAyar);
+    cbBakiyeDurum->setObjectName(QStringLiteral("cbBakiyeDurum"));
+    int v = 0;
+    for (const char* t : {"Tümü", "Borç Kalanı Verenler", "Alacak Kalanı Verenler", "Bakiyesi Sıfır Olanlar",
+                          "Bakiyesi Sıfır OlMAYANLAR"})
+        fnk_ImageComboAdd(cbBakiyeDurum, QString::fromUtf8(t), v++);
+    spnSonucSayisi = new QSpinBox(pnlAramaAyar);
+    spnSonucSayisi->setObjectName(QStringLiteral("spnSonucSayisi"));
+    spnSonucSayisi->setRange(1, 1000000);
+    spnSonucSayisi->setValue(100);
+    int row = 0;
+    ol->addWidget(new QLabel(QStringLiteral("Cari Grup Seçin"), pnlAramaAyar), row, 0);
+    ol->addWidget(cbGrup, row++, 1);
+    ol->addWidget(new QLabel(QStringLiteral("Koşul"), pnlAramaAyar), row, 0);
+    ol->addWidget(cbKosul, row++, 1);
+    ol->addWidget(new QLabel(QStringLiteral("Arama Kriteri"), pnlAramaAyar), row, 0);
+    ol->addWidget(chkAramaKriter, row++, 1);
+    ol->addWidget(chkDevirCari, row++, 0, 1, 2);
+    ol->addWidget(chkSikKullanilan, row++, 0, 1, 2);
+    ol->addWidget(chkEskiCari, row++, 0, 1, 2);
+    ol->addWidget(new QLabel(QStringLiteral("Bakiye Durumu :"), pnlAramaAyar), row, 0);
+    ol->addWidget(cbBakiyeDurum, row++, 1);
+    ol->addWidget(new QLabel(QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaAyar), row, 0);
+    ol->addWidget(spnSonucSayisi, row++, 1);
+    pnlAramaAyar->hide();
+    l->addWidget(pnlAramaAyar);
+
+    grdAnaCari = new GridView(parent);
+    grdAnaCari->setObjectName(QStringLiteral("grdAnaCari"));
+    grdAnaCari->setQuery(fdAnaCariKart);
+    GridColumn pane = column(kPane, QStringLiteral("Cari Hesap"), 240);
+    pane.calculated = true;
+    grdAnaCari->setColumns({pane, column(QStringLiteral("CARIID"), QStringLiteral("ID"), 40, false)});
+    grdAnaCari->options().cellAutoHeightLines = 3;
+    grdAnaCari->options().showFooter = false;
+    grdAnaCari->applyOptions();
+    // Title, group with the balance word, e-mail: three lines of one cell.
+    grdAnaCari->model()->setCellHook([this](int sr, int, int role) -> QVariant {
+        if (role != Qt::EditRole)
+            return {};
+        const auto cell = [this, sr](const char* f) {
+            return fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QString::fromLatin1(f)));
+        };
+        return cell("UNVAN").toString() + QLatin1Char('\n') + cell("HSB_GRUPADI").toString() +
+               QStringLiteral(" - ") + cell("CALC_BAKIYEDURUM").toString() + QLatin1Char('\n') +
+               cell("EPOSTA").toString();
+    });
+    l->addWidget(grdAnaCari, 1);
+
+    auto* buttons = new QHBoxLayout;
+    imgCariEkle = toolButton(QStringLiteral("imgCariEkle"), QStringLiteral("Cari Ekle"), parent);
+    imgCariDuzelt = toolButton(QStringLiteral("imgCariDuzelt"), QStringLiteral("Cari Düzelt"), parent);
+    imgCariSil = toolButton(QStringLiteral("imgCariSil"), QStringLiteral("Cari SİL"), parent);
+    buttons->addWidget(imgCariEkle);
+    buttons->addWidget(imgCariDuzelt);
+    buttons->addWidget(imgCariSil);
+    l->addLayout(buttons);
+
+    connect(imgAramaAyar, &QToolButton::clicked, this,
+            [this] { pnlAramaAyar->setVisible(!pnlAramaAyar->isVisible()); });
+    connect(edtArama, &QLineEdit::textChanged, this, [this] { tmrArama->start(); });
+    connect(cbGrup, qOverload<int>(&QComboBox::activated), this, [this] { tmrArama->start(); });
+    cbGrup->installEventFilter(this); // refilled with the groups each time it drops down
+    connect(imgCariEkle, &QToolButton::clicked, this, &TfrmCariHareket::btnCariEkleClick);
+    connect(imgCariDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnCariDuzeltClick);
+    connect(imgCariSil, &QToolButton::clicked, this, &TfrmCariHareket::btnCariSilClick);
+}
+
+void TfrmCariHareket::buildToolBar(QWidget* parent) {
+    auto* l = new QHBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    btnYeniGiris = toolButton(QStringLiteral("btnYeniGiris"), QStringLiteral("  YENİ B/A GİRİŞİ "), parent);
+    popYeniGiris = new QMenu(btnYeniGiris);
+    popYeniGiris->setObjectName(QStringLiteral("popYeniGiris"));
+    mnuBorcAlacakEkle = popYeniGiris->addAction(QStringLiteral("BORÇ ALACAK EKLE"));
+    mnuBorcAlacakEkle->setObjectName(QStringLiteral("mnuBorcAlacakEkle"));
+    mnuKasaTahsilatEkle = popYeniGiris->addAction(QStringLiteral("KASA TAHSİLAT/TEDİYE EKLE"));
+    mnuKasaTahsilatEkle->setObjectName(QStringLiteral("mnuKasaTahsilatEkle"));
+    btnYeniGiris->setMenu(popYeniGiris);
+    btnYeniGiris->setPopupMode(QToolButton::InstantPopup);
+    btnDuzelt = toolButton(QStringLiteral("btnDuzelt"), QStringLiteral("  DÜZELT  "), parent);
+    btnArama = toolButton(QStringLiteral("btnArama"), QStringLiteral("  ARAMA  "), parent);
+    btnKaydet = toolButton(QStringLiteral("btnKaydet"), QStringLiteral("  KAYDET  "), parent);
+    btnKayitSil = toolButton(QStringLiteral("btnKayitSil"), QStringLiteral(" KAYIT SİL "), parent);
+    btnDisaAktar = toolButton(QStringLiteral("btnDisaAktar"), QStringLiteral(" DIŞA AKTAR "), parent);
+    btnYazdir = toolButton(QStringLiteral("btnYazdir"), QStringLiteral("   YAZDIR   "), parent);
+    popYazdir = new QMenu(btnYazdir);
+    popYazdir->setObjectName(QStringLiteral("popYazdir"));
+    QAction* dekont = popYazdir->addAction(QStringLiteral("Dekont Yazdır"));
+    connect(dekont, &QAction::triggered, this, &TfrmCariHareket::mnuDekontYazdirClick);
+    popYazdir->addSeparator();
+    for (const cariHareket::RaporTanim& r : cariHareket::raporlar()) {
+        QAction* a = popYazdir->addAction(r.menu);
+        const QString menu = r.menu;
+        connect(a, &QAction::triggered, this, [this, menu] { fnk_RaporYazdir(menu); });
+    }
+    btnYazdir->setMenu(popYazdir);
+    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnKapat = toolButton(QStringLiteral("btnKapat"), QStringLiteral("  KAPAT  "), parent);
+    for (QToolButton* b :
+         {btnYeniGiris, btnDuzelt, btnArama, btnKaydet, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
+        l->addWidget(b);
+    l->addStretch(1);
+
+    connect(mnuBorcAlacakEkle, &QAction::triggered, this, &TfrmCariHareket::mnuBorcAlacakEkleClick);
+    connect(mnuKasaTahsilatEkle, &QAction::triggered, this, &TfrmCariHareket::mnuKasaTahsilatEkleClick);
+    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnDuzeltClick);
+    connect(btnArama, &QToolButton::clicked, this, &TfrmCariHareket::btnAramaClick);
+    connect(btnKaydet, &QToolButton::clicked, this, &TfrmCariHareket::btnKaydetClick);
+    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmCariHareket::btnKayitSilClick);
+    connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmCariHareket::btnDisaAktarClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmCariHareket::btnKapatClick);
+}
+
+void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
+    auto* l = new QGridLayout(parent);
+    edtAciklamaAra = new QLineEdit(parent);
+    edtAciklamaAra->setObjectName(QStringLiteral("edtAciklamaAra"));
+    cbParaBirimi = new QComboBox(parent);
+    cbParaBirimi->setObjectName(QStringLiteral("cbParaBirimi"));
+    fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
+    grpTarihAralik = new QGroupBox(QStringLiteral("Tarih Aralığı Belirle"), parent);
+    grpTarihAralik->setObjectName(QStringLiteral("grpTarihAralik"));
+    grpTarihAralik->setCheckable(true);
+    grpTarihAralik->setChecked(false);
+    auto* tl = new QHBoxLayout(grpTarihAralik);
+    dtBaslangic = dateEdit(QStringLiteral("dtBaslangic"), grpTarihAralik);
+    dtBitis = dateEdit(QStringLiteral("dtBitis"), grpTarihAralik);
+    tl->addWidget(dtBaslangic);
+    tl->addWidget(dtBitis);
+    grpVadeAralik = new QGroupBox(QStringLiteral("Vade Tarih Aralığı"), parent);
+    grpVadeAralik->setObjectName(QStringLiteral("grpVadeAralik"));
+    grpVadeAralik->setCheckable(true);
+    grpVadeAralik->setChecked(false);
+    auto* vl = new QHBoxLayout(grpVadeAralik);
+    dtVadeBaslangic = dateEdit(QStringLiteral("dtVadeBaslangic"), grpVadeAralik);
+    dtVadeBitis = dateEdit(QStringLiteral("dtVadeBitis"), grpVadeAralik);
+    vl->addWidget(dtVadeBaslangic);
+    vl->addWidget(dtVadeBitis);
+    grpVadeAralik->hide();
+
+    auto* odeme = new QGroupBox(QStringLiteral("ÖDEME ŞEKLİ"), parent);
+    auto* ol = new QGridLayout(odeme);
+    rgOdemeSekli = new QButtonGroup(this);
+    rgOdemeSekli->setObjectName(QStringLiteral("rgOdemeSekli"));
+    const QList<std::pair<QString, int>> kinds{{QStringLiteral("Tümü"), -1},
+                                               {QStringLiteral("AÇIK HESAP"), 0},
+                                               {QStringLiteral("KASA - PEŞİN"), 1},
+                                               {QStringLiteral("BANKA"), 2},
+                                               {QStringLiteral("KREDİ KARTI (POS)"), 3},
+                                               {QStringLiteral("VİRMAN - CİRO"), 10}};
+    for (int i = 0; i < kinds.size(); ++i) {
+        auto* r = new QRadioButton(kinds[i].first, odeme);
+        rgOdemeSekli->addButton(r,
+                                kinds[i].second + 1); // ids from 0: the group gives -1 a meaning of its own
+        ol->addWidget(r, i / 2, i % 2);
+        r->setChecked(i == 0);
+    }
+    btnListele = toolButton(QStringLiteral("btnListele"), QStringLiteral("LİSTELE"), parent);
+    l->addWidget(new QLabel(QStringLiteral("Açıklama Ara :"), parent), 0, 0);
+    l->addWidget(edtAciklamaAra, 0, 1);
+    l->addWidget(new QLabel(QStringLiteral("Para Birimi  :"), parent), 1, 0);
+    l->addWidget(cbParaBirimi, 1, 1);
+    l->addWidget(grpTarihAralik, 0, 2, 2, 1);
+    l->addWidget(grpVadeAralik, 0, 3, 2, 1);
+    l->addWidget(odeme, 0, 4, 2, 1);
+    l->addWidget(btnListele, 0, 5, 2, 1);
+    connect(btnListele, &QToolButton::clicked, this, &TfrmCariHareket::btnListeleClick);
+}
+
+void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
+    auto* l = new QVBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    grdHareket = new GridView(parent);
+    grdHareket->setObjectName(QStringLiteral("grdHareket"));
+    l->addWidget(grdHareket);
+    grdHareket->setQuery(ADOHareketCH);
+
+    GridView* g = grdHareket;
+    g->model()->setRowEditable([this](int sr) { return inlineEditable(sr); });
+    g->model()->setPostPerCell(false); // debit and credit of a row are checked together
+    g->model()->setCellHook([this](int sr, int col, int role) -> QVariant {
+        const GridColumn& c = grdHareket->model()->column(col);
+        const bool bky = c.fieldName == kBakiye;
+        if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
+            if (!bky || sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr] ||
+                cariHareket::gosterimTutari(*d->bakiye[sr]) >= 0)
+                return {};
+            const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;
+            return color.isValid() ? QVariant(color) : QVariant();
+        }
+        if (c.fieldName == kIslemTuru) {
+            const QVariant islem =
+                ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ISLEMKODU")));
+            if (islem.isNull())
+                return {};
+            return TFonkDB::fnk_IslemKoduText(
+                intOf(islem),
+                intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ODEMEKODU")))),
+                intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("HAREKETTURKODU")))));
+        }
+        if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr])
+            return {};
+        const double run = *d->bakiye[sr];
+        if (bky)
+            return cariHareket::gosterimTutari(run);
+        if (c.fieldName == kBorcB)
+            return cariHareket::gosterimTutari(run > 0 ? run : 0.0);
+        if (c.fieldName == kAlacakB)
+            return cariHareket::gosterimTutari(run > 0 ? 0.0 : -run);
+        return {};
+    });
+    g->table()->viewport()->installEventFilter(this);
+    g->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (grdHareket->table()->indexAt(pos).isValid())
+            popYeniGiris->popup(grdHareket->table()->viewport()->mapToGlobal(pos));
+    });
+}
+
+QList<GridColumn> hareketKolonlari(const QString& format) {
+    auto amount = [&](const QString& f, const QString& caption, int width, bool visible = true) {
+        GridColumn c = column(f, caption, width, visible);
+        c.displayFormat = format;
+        c.summaryFormat = format;
+        return c;
+    };
+    auto calculated = [&](GridColumn c) {
+        c.calculated = true;
+        c.readOnly = true;
+        c.filtering = false;
+        return c;
+    };
+    GridColumn borc = amount(QStringLiteral("BORC"), QStringLiteral("BORÇ"), 90);
+    borc.summary = SummaryKind::Sum;
+    GridColumn alacak = amount(QStringLiteral("ALACAK"), QStringLiteral("ALACAK"), 90);
+    alacak.summary = SummaryKind::Sum;
+    GridColumn islemTuru = calculated(column(kIslemTuru, QStringLiteral("İŞLEM TÜRÜ"), 110));
+    GridColumn odemeYeri = column(QStringLiteral("KASABANKAADI"), QStringLiteral("ODEME YERİ"), 110);
+    odemeYeri.readOnly = true;
+    GridColumn odemeKodu = column(QStringLiteral("ODEMEKODU"), QStringLiteral("ÖDEME KODU"), 80, false);
+    odemeKodu.kind = ColumnKind::Lookup;
+    odemeKodu.lookupItems = {
+        {0, QStringLiteral("AÇIK HESAP")}, {1, QStringLiteral("NAKİT")}, {2, QStringLiteral("BANKA")}};
+    odemeKodu.readOnly = true;
+    GridColumn id = column(QStringLiteral("CARIHAREKETID"), QStringLiteral("ID"), 50, false);
+    id.readOnly = true;
+    GridColumn cariId = column(QStringLiteral("CARIID"), QStringLiteral("CARI ID"), 50, false);
+    cariId.readOnly = true;
+    return {column(QStringLiteral("TARIH"), QStringLiteral("TARİH"), 80),
+            column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 90),
+            column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 200),
+            borc,
+            alacak,
+            calculated(amount(kBakiye, QStringLiteral("BAKİYE"), 90)),
+            column(QStringLiteral("PARABIRIMID"), QStringLiteral("PB"), 40),
+            islemTuru,
+            odemeYeri,
+            column(QStringLiteral("OZELKOD1"), QStringLiteral("1.ÖZEL KOD"), 80),
+            column(QStringLiteral("OZELKOD2"), QStringLiteral("2.ÖZEL KOD"), 80),
+            column(QStringLiteral("OZELKOD3"), QStringLiteral("3.ÖZEL KOD"), 80),
+            calculated(amount(kBorcB, QStringLiteral("BORÇ B."), 90, false)),
+            calculated(amount(kAlacakB, QStringLiteral("ALACAK B."), 90, false)),
+            column(QStringLiteral("VADETARIHI"), QStringLiteral("VADE T."), 80, false),
+            column(QStringLiteral("EKACIKLAMA1"), QStringLiteral("1. EK AÇIKLAMA"), 120, false),
+            column(QStringLiteral("EKACIKLAMA2"), QStringLiteral("2. EK AÇIKLAMA"), 120, false),
+            odemeKodu,
+            id,
+            cariId};
+}
+
+// ---- showing and closing -----------------------------------------------------------------------
+
+int TfrmCariHareket::fnk_ShowForm(int vCariID, int vCariHareketID, tfFormAcIT vFormAcIT) {
+    m_cariID = vCariID;
+    m_cariHareketID = vCariHareketID;
+    m_formAcIT = vFormAcIT;
+    if (frmDovizBirimList != nullptr)
+        frmDovizBirimList->fnk_ComboBoxLoad(cbParaBirimi, true);
+    pgBakiye->setCurrentWidget(tabBakiyeler);
+    btnAyarUygula();
+    show();
+    return 0;
+}
+
+void TfrmCariHareket::btnAyarUygula() {
+    const QString format = amountFormat();
+    grdHareket->setColumns(hareketKolonlari(format));
+    if (Fonk != nullptr) {
+        Fonk->CxIniKaydetYukle(grdHareket, kLayoutFile, QStringLiteral("YUKLE"));
+        Fonk->CxDuzenleme(grdHareket, itDuzeltEkle);
+        Fonk->fnk_CxGridSkin(grdHareket, QStringLiteral("UserSkin"));
+    }
+    QList<GridColumn> bakiye{
+        column(QStringLiteral("PARABIRIMID"), QStringLiteral("BİRİM"), 60),
+        column(QStringLiteral("CALC_BORCBAKIYE"), QStringLiteral("BORÇ BAKİYESİ"), 110),
+        column(QStringLiteral("CALC_ALACAKBAKIYE"), QStringLiteral("ALACAK BAKİYESİ"), 110)};
+    for (GridColumn& c : bakiye)
+        if (c.fieldName != QLatin1String("PARABIRIMID")) {
+            c.displayFormat = format;
+            c.calculated = true;
+        }
+    grdBakiye->setColumns(bakiye);
+    mnuKasaTahsilatEkle->setVisible(ProgramInfo.programID != QLatin1String("Pendra4"));
+}
+
+void TfrmCariHareket::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        firstShow();
+        return;
+    }
+    if (ADOHareketCH->isOpen())
+        reloadOn(intOf(ADOHareketCH->state() == Query::State::Insert || ADOHareketCH->isEmpty()
+                           ? QVariant()
+                           : ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))));
+    tmrBakiye->start();
+}
+
+void TfrmCariHareket::firstShow() {
+    if (FrmAyarlar != nullptr && FrmAyarlar->cariayar_edt_aramaSonucSayisi != nullptr)
+        spnSonucSayisi->setValue(FrmAyarlar->cariayar_edt_aramaSonucSayisi->value());
+    const QDate today = platform::clock::today();
+    const QDate from = platform::clock::now().addSecs(-720 * 3600).date();
+    grpTarihAralik->setChecked(false);
+    grpVadeAralik->setChecked(false);
+    dtBaslangic->setDate(from);
+    dtBitis->setDate(today);
+    dtVadeBaslangic->setDate(from);
+    dtVadeBitis->setDate(today);
+    if (Fonk != nullptr)
+        Fonk->fnk_Loading(this, false, {});
+    pnlCariListe->setVisible(m_cariID == 0);
+    tmrArama->start();
+}
+
+void TfrmCariHareket::closeEvent(QCloseEvent* event) {
+    fnk_FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmCariHareket::fnk_FormClose() {
+    if (Fonk != nullptr)
+        Fonk->CxIniKaydetYukle(grdHareket, kLayoutFile, QStringLiteral("KAYDET"));
+    m_cariID = 0;
+    m_shownOnce = false;
+}
+
+void TfrmCariHareket::btnKapatClick() {
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Close(this);
+}
+
+bool TfrmCariHareket::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == grdHareket->table()->viewport() && event->type() == QEvent::Enter) {
+        if (ADOHareketCH->isOpen() && ADOHareketCH->isEmpty() &&
+            ADOHareketCH->state() == Query::State::Browse)
+            fnk_YeniSatir();
+    } else if (watched == cbGrup && event->type() == QEvent::MouseButtonPress) {
+        if (frmGrupList != nullptr) {
+            const QVariant current = fnk_ImageComboValue(cbGrup);
+            frmGrupList->fnkCB_GrupSec(cbGrup, QStringLiteral("CariGrup_1"));
+            const int at = cbGrup->findData(current);
+            cbGrup->setCurrentIndex(at >= 0 ? at : 0);
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- account pane ------------------------------------------------------------------------------
+
+void TfrmCariHareket::fnkAnaCariAc(int vCariID) {
+    Q_UNUSED(vCariID) // the account given to fnk_ShowForm is the one shown
+    tmrAramaTimer();
+}
+
+void TfrmCariHareket::tmrAramaTimer() {
+    tmrArama->stop();
+    if (FonkDB == nullptr)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    pnlCariListe->setVisible(m_cariID == 0);
+    cariHareket::PaneFilter f;
+    f.cariID = m_cariID;
+    f.aramaMetni = edtArama->text();
+    for (int i = 0; i < chkAramaKriter->count(); ++i)
+        if (chkAramaKriter->item(i)->checkState() == Qt::Checked)
+            f.kriterler.append(i);
+    f.veya = cbKosul->currentIndex() == 1;
+    f.eskiCari = chkEskiCari->isChecked();
+    f.devirCari = chkDevirCari->isChecked();
+    f.sikKullanilan = chkSikKullanilan->isChecked();
+    f.grupID = intOf(fnk_ImageComboValue(cbGrup));
+    f.bakiyeDurum = std::max(0, cbBakiyeDurum->currentIndex());
+    f.sonucSayisi = spnSonucSayisi->value();
+    f.varsayilanParaBirimi = ProgramInfo.paraBirimInfo.ParaBirimID;
+    const cariHareket::Statement st = cariHareket::paneSQL(f);
+    d->inSearch = true;
+    fdAnaCariKart->close();
+    fdAnaCariKart->setConnection(FonkDB->mainConnection());
+    fdAnaCariKart->setSql(st.sql);
+    fdAnaCariKart->parameters() = st.params;
+    const bool ok = FonkDB->fnk_tblOPEN(fdAnaCariKart);
+    d->inSearch = false;
+    QApplication::restoreOverrideCursor();
+    if (ok)
+        fnk_LoadAccount();
+}
+
+void TfrmCariHareket::fnk_LoadAccount() {
+    if (FonkDB == nullptr)
+        return;
+    const bool any = fdAnaCariKart->isOpen() && !fdAnaCariKart->isEmpty();
+    d->paneLoadedId = any ? fdAnaCariKart->value(QStringLiteral("CARIID")) : QVariant();
+    const cariHareket::Statement st = cariHareket::cariKartSQL(any ? intOf(d->paneLoadedId) : 0);
+    fdCariKart->close();
+    fdCariKart->setConnection(FonkDB->mainConnection());
+    fdCariKart->setSql(st.sql);
+    fdCariKart->parameters() = st.params;
+    if (any)
+        FonkDB->fnk_tblOPEN(fdCariKart);
+    const bool loaded = fdCariKart->isOpen() && !fdCariKart->isEmpty();
+    const auto text = [&](const char* f) {
+        return loaded ? fdCariKart->value(QString::fromLatin1(f)).toString() : QString();
+    };
+    lblUnvan->setText(text("UNVAN"));
+    lblAdres->setText(text("ADRES1"));
+    lblSehirIlce->setText(text("SEHIR1") + QStringLiteral(" / ") + text("ILCE1"));
+    lblTelefon->setText(text("TEL1"));
+    if (frmUploadResim != nullptr) {
+        QImage picture;
+        try {
+            frmUploadResim->fnk_ResimGoster(text("URLRESIM1"), QStringLiteral("cari"), picture);
+        } catch (const std::exception&) {
+            picture = QImage(); // a picture that cannot be read is no reason to stop
+        }
+        imgProfil->setPixmap(
+            picture.isNull() ? QPixmap()
+                             : QPixmap::fromImage(picture.scaled(imgProfil->size(), Qt::KeepAspectRatio)));
+    }
+    btnListeleClick();
+}
+
+void TfrmCariHareket::btnCariEkleClick() {
+    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt");
+    tfCariInfo out;
+    frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, out);
+    if (out.ck_CariID > 0) {
+        tmrAramaTimer();
+        fdAnaCariKart->locate(QStringLiteral("CARIID"), out.ck_CariID);
+    }
+    fnk_LoadAccount();
+}
+
+void TfrmCariHareket::btnCariDuzeltClick() {
+    if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
+        return;
+    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt");
+    tfCariInfo out;
+    frmCariEkleDuzelt->fnk_ShowForm(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt, out);
+    if (out.ck_CariID > 0) {
+        d->inSearch = true;
+        try {
+            FonkDB->fnk_ReLoad_id(fdAnaCariKart, QStringLiteral("CARIID"), out.ck_CariID);
+        } catch (const DbError& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+        }
+        d->inSearch = false;
+    }
+    fnk_LoadAccount();
+}
+
+void TfrmCariHareket::btnCariSilClick() {
+    // The account list's card delete (fnk_CariSIL) is not in this build yet.
+    platform::dialogs::showMessage(QStringLiteral("Cari silme bu sürümde bağlı değil."), DialogType::Warning);
+}
+
+// ---- movement list -----------------------------------------------------------------------------
+
+void TfrmCariHareket::btnAramaClick() {
+    pnlHareketArama->setVisible(!pnlHareketArama->isVisible());
+}
+
+void TfrmCariHareket::btnListeleClick() {
+    if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty() || !fdCariKart->isOpen() ||
+        fdCariKart->isEmpty()) {
+        ADOHareketCH->close();
+        d->bakiye.clear();
+        return;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cariHareket::MovementFilter f;
+    f.cariID = intOf(fdCariKart->value(QStringLiteral("CARIID")));
+    f.paraBirimi = fnk_ImageComboValue(cbParaBirimi).toString();
+    f.aciklama = edtAciklamaAra->text();
+    f.tarihFiltre = grpTarihAralik->isChecked();
+    f.tarihBasla = dtBaslangic->date();
+    f.tarihBitis = dtBitis->date();
+    f.vadeFiltre = grpVadeAralik->isChecked();
+    f.vadeBasla = dtVadeBaslangic->date();
+    f.vadeBitis = dtVadeBitis->date();
+    f.odemeKodu = rgOdemeSekli->checkedId() - 1;
+    const cariHareket::Statement st = cariHareket::movementSQL(f);
+    ADOHareketCH->close();
+    ADOHareketCH->setConnection(FonkDB->mainConnection());
+    ADOHareketCH->setSql(st.sql);
+    ADOHareketCH->parameters() = st.params;
+    ADOHareketCH->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
+                                 QStringLiteral("CARIHAREKETID"));
+    d->bakiye.clear();
+    if (FonkDB->fnk_tblOPEN(ADOHareketCH)) {
+        ADOHareketCH->last();
+        if (ADOHareketCH->isEmpty())
+            fnk_YeniSatir();
+    }
+    QApplication::restoreOverrideCursor();
+    tmrBakiye->start();
+}
+
+void TfrmCariHareket::reloadOn(int cariHareketId) {
+    if (FonkDB == nullptr || !ADOHareketCH->isOpen())
+        return;
+    if (ADOHareketCH->state() != Query::State::Browse)
+        ADOHareketCH->cancel();
+    try {
+        FonkDB->fnk_ReLoad_id(ADOHareketCH, QStringLiteral("CARIHAREKETID"), cariHareketId);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+}
+
+// ---- running balance and the balance query -----------------------------------------------------
+
+QVariant TfrmCariHareket::bakiyeOf(int gridRow) const {
+    const int sr = grdHareket->model()->sourceRow(gridRow);
+    if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr])
+        return {};
+    return *d->bakiye[sr];
+}
+
+void TfrmCariHareket::tmrBakiyeTimer() {
+    tmrBakiye->stop();
+    fnk_Bakiye();
+    if (FonkDB == nullptr || !fdCariKart->isOpen() || fdCariKart->isEmpty()) {
+        hsbCariBakiye->close();
+        fillBalancePanel();
+        return;
+    }
+    const bool tarih = grpTarihAralik->isChecked();
+    hsbCariBakiye->close();
+    hsbCariBakiye->setConnection(FonkDB->mainConnection());
+    hsbCariBakiye->setSql(TfrmCariEkleDuzelt::fnk_HSBCariBakiye(
+        intOf(fdCariKart->value(QStringLiteral("CARIID"))), tarih,
+        QDateTime(dtBaslangic->date(), QTime(0, 0)), QDateTime(dtBitis->date(), QTime(0, 0)),
+        ProgramInfo.paraBirimInfo.ParaBirimID));
+    hsbCariBakiye->parameters().clear();
+    FonkDB->fnk_tblOPEN(hsbCariBakiye);
+    fillBalancePanel();
+}
+
+void TfrmCariHareket::fnk_Bakiye() {
+    if (d->inPass)
+        return; // the pass running now is restarted by the timer
+    platform::grid::DatasetModel* m = grdHareket->model();
+    const int bakiyeCol = m->columnOfField(kBakiye);
+    Query* q = ADOHareketCH;
+    if (!q->isOpen()) {
+        d->bakiye.clear();
+        m_bakiyeOK = false;
+        m_bakiyePB.clear();
+        m_bakiyeToplam = 0;
+        if (bakiyeCol >= 0)
+            m->setSummaryText(bakiyeCol, QString());
+        m->calculatedChanged();
+        return;
+    }
+    const int rows = m->rowCount() - (m->insertRow() >= 0 ? 1 : 0);
+    const int fPB = q->fieldIndex(QStringLiteral("PARABIRIMID"));
+    const int fBorc = q->fieldIndex(QStringLiteral("BORC"));
+    const int fAlacak = q->fieldIndex(QStringLiteral("ALACAK"));
+    const int resets = d->resets;
+    std::vector<int> sources(static_cast<size_t>(std::max(0, rows)), -1);
+    d->inPass = true;
+    const cariHareket::RunningBalance rb = cariHareket::runningBalance(
+        rows,
+        [&](int row) {
+            const int sr = m->sourceRow(row);
+            if (sr < 0 || fPB < 0 || fBorc < 0 || fAlacak < 0)
+                throw DbError(QStringLiteral("Bakiye hesaplanamadı."));
+            sources[row] = sr;
+            return cariHareket::BalanceRow{q->cell(sr, fPB).toString(), floatOf(q->cell(sr, fBorc)),
+                                           floatOf(q->cell(sr, fAlacak))};
+        },
+        [&](int row) {
+            // Long statements stay responsive; a change of the rows meanwhile ends this pass.
+            if ((row & 1023) == 1023)
+                QCoreApplication::processEvents();
+            return resets == d->resets && q->isOpen();
+        });
+    d->inPass = false;
+    d->bakiye.assign(static_cast<size_t>(q->isOpen() ? q->recordCount() : 0), std::nullopt);
+    if (rb.ok) {
+        for (int row = 0; row < rows; ++row)
+            if (sources[row] >= 0 && sources[row] < static_cast<int>(d->bakiye.size()))
+                d->bakiye[sources[row]] = rb.bakiye[row];
+    }
+    m_bakiyeOK = rb.ok;
+    m_bakiyePB = rb.ok ? rb.paraBirimi : QString();
+    m_bakiyeToplam = rb.ok ? rb.toplam : 0.0;
+    // A pass that did not finish shows no total rather than a partial one as if it were final.
+    if (bakiyeCol >= 0)
+        m->setSummaryText(bakiyeCol, rb.ok ? cariHareket::tutarText(amountFormat(), rb.toplam) : QString());
+    m->calculatedChanged();
+    if (!rb.ok && resets != d->resets)
+        tmrBakiye->start(); // the rows changed under the pass: count the new ones
+}
+
+void TfrmCariHareket::fillBalancePanel() {
+    const bool any = hsbCariBakiye->isOpen() && !hsbCariBakiye->isEmpty();
+    if (!any) {
+        lblBorcBakiye->clear();
+        lblAlacakBakiye->clear();
+        lblDurum->clear();
+        return;
+    }
+    hsbCariBakiye->first();
+    const QString format = QStringLiteral(",0.00;-,0.00");
+    lblBorcBakiye->setText(
+        cariHareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_BORCBAKIYE")))));
+    lblAlacakBakiye->setText(
+        cariHareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_ALACAKBAKIYE")))));
+    lblDurum->setText(hsbCariBakiye->value(QStringLiteral("CALC_BAKIYEDURUM")).toString() + QLatin1Char(' ') +
+                      hsbCariBakiye->value(QStringLiteral("PARABIRIMID")).toString());
+}
+
+// ---- inline entry ------------------------------------------------------------------------------
+
+bool TfrmCariHareket::inlineEditable(int sourceRow) const {
+    const int fTur = ADOHareketCH->fieldIndex(QStringLiteral("HAREKETTURKODU"));
+    const int fOdenen = ADOHareketCH->fieldIndex(QStringLiteral("BAGLI_ODENENFATURAID"));
+    if (fTur < 0 || fOdenen < 0)
+        return false;
+    return intOf(ADOHareketCH->cell(sourceRow, fTur)) == 0 &&
+           intOf(ADOHareketCH->cell(sourceRow, fOdenen)) == 0;
+}
+
+void TfrmCariHareket::fnk_YeniSatir() {
+    if (!ADOHareketCH->isOpen() || ADOHareketCH->state() != Query::State::Browse)
+        return;
+    if (!fdCariKart->isOpen() || fdCariKart->isEmpty())
+        return; // no account loaded: nothing to type for
+    try {
+        ADOHareketCH->append();
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return;
+    }
+    const int row = grdHareket->model()->insertRow();
+    if (row >= 0)
+        grdHareket->table()->setCurrentIndex(grdHareket->model()->index(row, 0));
+}
+
+void TfrmCariHareket::beforePost() {
+    Query* q = ADOHareketCH;
+    d->refusalShown.clear();
+    const auto refuse = [&](const QString& text) {
+        d->refusalShown = text;
+        platform::dialogs::showMessage(text, DialogType::Warning);
+        throw DbError(text);
+    };
+    if (!fdCariKart->isOpen() || fdCariKart->isEmpty())
+        refuse(QStringLiteral("Cari hesap seçilmemiş."));
+    carihareket::kural4_Unvan(*q, fdCariKart->value(QStringLiteral("UNVAN")).toString());
+    // Rule 1 reads the direction from what was typed; a row with both amounts has no direction.
+    if (floatOf(q->value(QStringLiteral("BORC"))) != 0.0 &&
+        floatOf(q->value(QStringLiteral("ALACAK"))) != 0.0)
+        refuse(QStringLiteral("Borç ve Alacak birlikte girilemez.\rTutarı yalnız birine girin."));
+    carihareket::kural1_GridBorcAlacak(*q);
+    // The amount the row will store, after the rule, as the movement entry checks it.
+    if (floatOf(q->value(QStringLiteral("TUTAR"))) == 0.0)
+        refuse(QStringLiteral("Tutar Sıfır Girdiniz."));
+    if (const QString sinir =
+            platform::locale::amountLimitMessage(floatOf(q->value(QStringLiteral("TUTAR"))));
+        !sinir.isEmpty())
+        refuse(sinir);
+    carihareket::kural2_EvrakNo(*q);
+    carihareket::kural3_RefNo(*q);
+    d->inlinePost = true;
+}
+
+void TfrmCariHareket::afterPost() {
+    if (d->inlinePost)
+        carihareket::kural7_LogYaz(
+            carihareket::kural7_KayitLogu(intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID")))));
+    d->inlinePost = false;
+    tmrBakiye->start();
+}
+
+void TfrmCariHareket::btnKaydetClick() {
+    Query* q = ADOHareketCH;
+    if (q->isOpen() && (q->state() == Query::State::Edit || q->state() == Query::State::Insert)) {
+        try {
+            q->post();
+        } catch (const DbError& e) {
+            d->inlinePost = false;
+            // Nothing was saved: say why, never that it was.
+            if (d->refusalShown != e.message())
+                platform::dialogs::showMessage(e.message(), DialogType::Error);
+            d->refusalShown.clear();
+            return;
+        }
+    }
+    platform::dialogs::showMessage(QStringLiteral("Kaydetme işlemi başarıyla gerçekleşti"),
+                                   DialogType::Information);
+    tmrBakiye->start();
+}
+
+void TfrmCariHareket::btnEvrakNoClick() {
+    Query* q = ADOHareketCH;
+    if (!q->isOpen() || FonkDB == nullptr)
+        return;
+    try {
+        if (q->state() == Query::State::Browse) {
+            if (q->isEmpty() || !inlineEditable(q->recNo()))
+                return;
+            if (!q->value(QStringLiteral("EVRAKNO")).toString().isEmpty())
+                return;
+            q->edit();
+        }
+        carihareket::kural2_EvrakNo(*q);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    grdHareket->model()->calculatedChanged();
+}
+
+// ---- adding through forms, edit, delete --------------------------------------------------------
+
+void TfrmCariHareket::mnuBorcAlacakEkleClick() {
+    if (!ADOHareketCH->isOpen())
+        return;
+    if (ADOHareketCH->state() == Query::State::Insert)
+        ADOHareketCH->cancel();
+    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
+    tfCariHarInfo out;
+    frmCariHar_EkleDuzelt->fnk_CHHAR_EKLE(intOf(fdCariKart->value(QStringLiteral("CARIID"))), out);
+    reloadOn(out.ch_CariHareketID);
+    tmrBakiye->start();
+}
+
+void TfrmCariHareket::mnuKasaTahsilatEkleClick() {
+    if (!ADOHareketCH->isOpen())
+        return;
+    if (ADOHareketCH->state() == Query::State::Insert)
+        ADOHareketCH->cancel();
+    const bool any = !ADOHareketCH->isEmpty();
+    const int kasaBankaId = any ? intOf(ADOHareketCH->value(QStringLiteral("KASABANKAID"))) : 0;
+    const int hareketId = any ? intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0;
+    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
+        kasaBankaId, hareketId, intOf(fdCariKart->value(QStringLiteral("CARIID"))), 1, faitYeniEkle);
+    reloadOn(out.ch_CariHareketID);
+    tmrBakiye->start();
+}
+
+void TfrmCariHareket::mnuDekontYazdirClick() {
+    if (!ADOHareketCH->isOpen() || ADOHareketCH->isEmpty() || ADOHareketCH->state() == Query::State::Insert)
+        return;
+    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
+    tfCariHarInfo out;
+    frmCariHar_EkleDuzelt->fnk_CharDekontYazdir(intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))),
+                                                intOf(ADOHareketCH->value(QStringLiteral("CARIID"))), out);
+}
+
+// A new row being typed is the row the user means: delete and edit drop it and touch no other.
+bool TfrmCariHareket::dropPendingRow() {
+    if (ADOHareketCH->state() != Query::State::Insert)
+        return false;
+    ADOHareketCH->cancel();
+    tmrBakiye->start();
+    return true;
+}
+
+void TfrmCariHareket::btnDuzeltClick() {
+    Query* q = ADOHareketCH;
+    if (!q->isOpen() || dropPendingRow() || q->isEmpty())
+        return;
+    const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
+    if (id == 0) {
+        platform::dialogs::showMessage(QStringLiteral("Düzeltmeye uygun bir işlem bulunamadı"),
+                                       DialogType::Warning);
+        return;
+    }
+    if (Fonk != nullptr)
+        Fonk->fnk_Loading(this, true, QStringLiteral("İŞLEM DEVAM EDİYOR. LÜTFEN BEKLEYİN"));
+    FNK_CariHarDUZELT(id);
+    reloadOn(id);
+    tmrBakiye->start();
+    if (Fonk != nullptr)
+        Fonk->fnk_Loading(this, false, {});
+}
+
+void TfrmCariHareket::btnKayitSilClick() {
+    Query* q = ADOHareketCH;
+    if (!q->isOpen() || dropPendingRow() || q->isEmpty())
+        return;
+    const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
+    FNK_CariHarSil(q);
+    reloadOn(id);
+    tmrBakiye->start();
+}
+
+int TfrmCariHareket::FNK_CariHarSil(Query* adoCariHar) {
+    if (adoCariHar == nullptr || !adoCariHar->isOpen() || adoCariHar->isEmpty() ||
+        adoCariHar->state() == Query::State::Insert)
+        return 0;
+    const int id = intOf(adoCariHar->value(QStringLiteral("CariHareketID")));
+    QVariantMap row;
+    if (!readMovement(id,
+                      {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
+                       QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
+                       QStringLiteral("HAREKETTURKODU"), QStringLiteral("CARIID"),
+                       QStringLiteral("ISLEMKODU"), QStringLiteral("ODEMEKODU"), QStringLiteral("STOKID"),
+                       QStringLiteral("DEPOID")},
+                      row))
+        return 0;
+    cariHareket::SilRow r;
+    r.hareketTurKodu = intOf(row.value(QStringLiteral("HAREKETTURKODU")));
+    r.ciroAnaHareketID = intOf(row.value(QStringLiteral("CIROANAHAREKETID")));
+    r.odemeKodu = intOf(row.value(QStringLiteral("ODEMEKODU")));
+    r.bagliOdenenFaturaID = intOf(row.value(QStringLiteral("BAGLI_ODENENFATURAID")));
+    const cariHareket::SilKarar k = cariHareket::silKarari(r);
+    switch (k.islem) {
+    case cariHareket::SilKarar::Islem::Hicbiri:
+        return 0;
+    case cariHareket::SilKarar::Islem::Reddet:
+        platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
+        return 0;
+    case cariHareket::SilKarar::Islem::Sor:
+        break;
+    }
+    if (!ask(k.mesaj))
+        return 0;
+    if (k.sorusonraReddet) {
+        platform::dialogs::showMessage(k.sonrakiRed, DialogType::Warning);
+        return 0;
+    }
+    if (!carihareket::hareketSil(id, r.hareketTurKodu,
+                                 intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID")))))
+        return 0;
+    if (k.log)
+        carihareket::kural7_LogYaz(carihareket::kural7_SilmeLogu(id));
+    return 0;
+}
+
+void TfrmCariHareket::FNK_CariHarDUZELT(int vCariHareketID) {
+    QVariantMap row;
+    if (!readMovement(vCariHareketID,
+                      {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
+                       QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
+                       QStringLiteral("BAGLI_FATURAID"), QStringLiteral("HAREKETTURKODU"),
+                       QStringLiteral("CARIID"), QStringLiteral("URETIMBASLIKID"), QStringLiteral("FATURAID"),
+                       QStringLiteral("ISLEMKODU"), QStringLiteral("STOKID"), QStringLiteral("DEPOID")},
+                      row))
+        return;
+    cariHareket::DuzeltRow r;
+    r.hareketTurKodu = intOf(row.value(QStringLiteral("HAREKETTURKODU")));
+    r.bagliCariHareketID = intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID")));
+    r.bagliOdenenFaturaID = intOf(row.value(QStringLiteral("BAGLI_ODENENFATURAID")));
+    const cariHareket::DuzeltKarar k = cariHareket::duzeltKarari(r);
+    if (!k.bagliUyari.isEmpty())
+        platform::dialogs::showMessage(k.bagliUyari, DialogType::Warning);
+    if (!k.mesaj.isEmpty())
+        platform::dialogs::showMessage(k.mesaj, DialogType::Information);
+    if (!k.soru.isEmpty()) {
+        const bool yes = ask(k.soru);
+        if (yes && k.perakendeSekme && frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabReCreate(QStringLiteral("frmPerkSatis"));
+        return;
+    }
+    if (k.hareketGirisi) {
+        formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
+        tfCariHarInfo out;
+        frmCariHar_EkleDuzelt->fnk_CHHAR_DUZELT(vCariHareketID, out);
+    }
+}
+
+// ---- reports and export ------------------------------------------------------------------------
+
+const QStringList& TfrmCariHareket::raporMenuleri() {
+    static const QStringList texts = [] {
+        QStringList t;
+        for (const cariHareket::RaporTanim& r : cariHareket::raporlar())
+            t.append(r.menu);
+        return t;
+    }();
+    return texts;
+}
+
+void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
+    const cariHareket::RaporTanim* def = nullptr;
+    for (const cariHareket::RaporTanim& r : cariHareket::raporlar())
+        if (r.menu == menuText)
+            def = &r;
+    if (def == nullptr || FrmYazdirDizayn == nullptr)
+        return;
+    if (def->tarihGerekli) {
+        if (!grpTarihAralik->isChecked()) {
+            platform::dialogs::showMessage(QStringLiteral("Kayıt Aralığı Seçilmemiş.\rArama > Tarih "
+                                                          "Filtreleme > Kayıt Tarih Aralığını işaretleyin"),
+                                           DialogType::Warning);
+            return;
+        }
+        btnListeleClick();
+        fnk_Bakiye();
+    }
+    if (ADOHareketCH->state() == Query::State::Insert)
+        ADOHareketCH->cancel(); // the empty typing row is no movement to print
+    if (Fonk != nullptr)
+        Fonk->cxFilterToADOQuery(grdHareket, ADOHareketCH, {}, true);
+    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
+    const bool loaded = FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon);
+    if (loaded) {
+        report->registerDataset(QStringLiteral("fxchar_cariHareket"), ADOHareketCH);
+        report->registerDataset(QStringLiteral("fxchar_carikart"), fdCariKart);
+        report->registerDataset(QStringLiteral("fxchar_cariBakiye"), hsbCariBakiye);
+        report->registerDataset(QStringLiteral("fxchar_harfatkalem"), adoFatKalem);
+        report->registerDataset(QStringLiteral("fxchar_baglistokhar"), adoFatKalem);
+        const QString bakiyePB = hsbCariBakiye->isOpen() && !hsbCariBakiye->isEmpty()
+                                     ? hsbCariBakiye->value(QStringLiteral("PARABIRIMID")).toString()
+                                     : ProgramInfo.paraBirimInfo.ParaBirimID;
+        for (const cariHareket::RaporDegisken& v :
+             cariHareket::raporDegiskenleri(grpTarihAralik->isChecked(), dtBaslangic->date(), dtBitis->date(),
+                                            def->ikinciAile, bakiyePB, ProgramInfo.paraBirimInfo.ParaBirimID))
+            report->setVariable(v.name, v.expression);
+        if (def->faturaKalem) {
+            // The invoice lines of every listed movement's invoice; each row's lines follow it by
+            // its BAGLI_FATURAID, as the report walks the movements.
+            QList<int> ids;
+            const int f = ADOHareketCH->fieldIndex(QStringLiteral("BAGLI_FATURAID"));
+            for (int r = 0; r < ADOHareketCH->recordCount() && f >= 0; ++r) {
+                const int id = intOf(ADOHareketCH->cell(r, f));
+                if (id != 0 && !ids.contains(id))
+                    ids.append(id);
+            }
+            const cariHareket::Statement st = cariHareket::faturaKalemSQL(ids);
+            adoFatKalem->close();
+            adoFatKalem->setConnection(FonkDB->mainConnection());
+            adoFatKalem->setSql(st.sql);
+            adoFatKalem->parameters() = st.params;
+            FonkDB->fnk_tblOPEN(adoFatKalem);
+        }
+        if (def->hostPreview) {
+            FrmYazdirDizayn->fnk_Preview(false, {});
+        } else {
+            // The engine's own preview of the host's report: no preview set-up of the host.
+            try {
+                shell::TfrmPreview preview(this);
+                preview.setReport(report->prepare());
+                platform::dialogs::execModal(&preview);
+            } catch (const platform::report::ReportError& e) {
+                platform::dialogs::showMessage(e.message(), DialogType::Error);
+            }
+        }
+        if (def->faturaKalem)
+            adoFatKalem->close();
+    }
+    if (Fonk != nullptr)
+        Fonk->cxFilterToADOQuery(grdHareket, ADOHareketCH, {}, false);
+}
+
+void TfrmCariHareket::btnDisaAktarClick() {
+    fnkAktarFormAc(grdHareket);
+}

@@ -1,0 +1,998 @@
+#include "accounts/forms/frmKasaBankaOdeme.h"
+
+#include "accounts/CariHareketKural.h"
+#include "accounts/KasaBakiye.h"
+#include "accounts/KayitGeriAl.h"
+#include "accounts/forms/frmCariSEC1.h"
+
+#include "data/FonkDB.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DateEditors.h"
+#include "platform/grid/EditorWidths.h"
+#include "platform/locale/AmountLimit.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/Locale.h"
+#include "platform/locale/TurkishNumber.h"
+#include "platform/report/Report.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "types/zvk_globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace kbodeme {
+
+namespace {
+
+FieldDesc data(const char* name) {
+    return FieldDesc{QString::fromLatin1(name)};
+}
+
+} // namespace
+
+const FieldList& hareketFields() {
+    static const FieldList fields = [] {
+        FieldList f;
+        for (const char* n : {"CARIHAREKETID",
+                              "CARIID",
+                              "TARIH",
+                              "ACIKLAMA",
+                              "BORC",
+                              "ALACAK",
+                              "ISLEMKODU",
+                              "ODEMEKODU",
+                              "VADETARIHI",
+                              "KASABANKAID",
+                              "KASABANKAADI",
+                              "EVRAKNO",
+                              "HAREKETTURKODU",
+                              "TUTAR",
+                              "ODEMETARIHI",
+                              "VADEUYARIVER",
+                              "GUNONCEUYAR",
+                              "UNVAN",
+                              "OZELKOD1",
+                              "OZELKOD2",
+                              "OZELKOD3",
+                              "PARABIRIMID",
+                              "EKACIKLAMA1",
+                              "EKACIKLAMA2",
+                              "SAAT",
+                              "STOKID",
+                              "DEPOID",
+                              "SILINDI",
+                              "SILINDI_TARIHSAAT",
+                              "SILINDI_USERID",
+                              "BAGLI_CARIHAREKETID",
+                              "HAREKETTURKODUTXT",
+                              "REF_NO",
+                              "BAGLI_FATURAID",
+                              "BAGLI_ODENENFATURAID"})
+            f.append(data(n));
+        f[0].autoIncrement = true;
+        return f;
+    }();
+    return fields;
+}
+
+const FieldList& cariFields() {
+    static const FieldList fields = [] {
+        FieldList f;
+        for (const char* n : {"CARIID",        "UNVAN",   "ADRES1",     "SEHIR1",         "ILCE1",
+                              "CHKODUTXT",     "TEL1",    "TEL2",       "TEL3",           "TEL4",
+                              "VERGIDAIRESI",  "VERGINO", "TCKIMLIK",   "CARIHESAPTURID", "ESKICARI",
+                              "SIKKULLANILAN", "EPOSTA",  "EKACIKLAMA", "PARABIRIMID",    "URLRESIM1"})
+            f.append(data(n));
+        f[0].autoIncrement = true;
+        return f;
+    }();
+    return fields;
+}
+
+QStringList islemTuruCaptions(int odemeKodu) {
+    switch (odemeKodu) {
+    case 0:
+        return {QStringLiteral("BORC GİRİŞİ"), QStringLiteral("ALACAK GİRİŞİ")};
+    case 1:
+        return {QStringLiteral("NAKİT TEDİYE "), QStringLiteral("NAKİT TAHSİLAT")};
+    case 2:
+        return {QStringLiteral("BANKA TEDİYE"), QStringLiteral("BANKADAN TAHSİLAT")};
+    case 3:
+        return {QStringLiteral("POS İADE"), QStringLiteral("POS TAHSİLAT")};
+    default:
+        return {};
+    }
+}
+
+Basliklar formBasliklari(int odemeKodu) {
+    switch (odemeKodu) {
+    case 1:
+        return {QStringLiteral("KASA TAHSİLAT / ÖDEME"), QStringLiteral("KASA TAHSİLAT / TEDİYE ")};
+    case 2:
+        return {QStringLiteral("BANKA TAHSİLAT / ÖDEME"), QStringLiteral("BANKA TAHSİLAT / TEDİYE ")};
+    case 3:
+        return {QStringLiteral("POS TAHSİLAT / İADE"), QStringLiteral("POS TAHSİLAT / İADE ")};
+    default:
+        return {};
+    }
+}
+
+KontrolSonuc fnk_DevamKontrol(const OdemeSatiri& satir) {
+    if (satir.kasaBankaID == 0)
+        return {Kontrol::KasaBanka, QStringLiteral("Kasa/Banka Seçilmemiş")};
+    if (satir.tutar == 0.0)
+        return {Kontrol::Tutar, QStringLiteral("Tutar Sıfır Girdiniz.")};
+    if (const QString sinir = platform::locale::amountLimitMessage(satir.tutar); !sinir.isEmpty())
+        return {Kontrol::Tutar, sinir};
+    if (satir.odemeKodu != 0 && satir.odemeTarihiBos)
+        return {Kontrol::OdemeTarihi, QStringLiteral("HATA: Odeme Tarihi Girilmemiş.")};
+    return {};
+}
+
+KontrolSonuc fnk_KaydetKontrol(const OdemeSatiri& satir) {
+    KontrolSonuc sonuc = fnk_DevamKontrol(satir);
+    if (sonuc.kontrol != Kontrol::Tamam)
+        return sonuc;
+    if (satir.hareketTurKodu == 50 && satir.cariID == 0)
+        return {Kontrol::Personel, QStringLiteral("Personel Seçilmemiş. Lütfen İlgili Personeli Seçin.")};
+    return {};
+}
+
+DekontDegiskenleri fnk_DekontDegiskenleri(int odemeKodu, int islemKodu) {
+    QString sekil;
+    QString tur;
+    if ((odemeKodu == 1 || odemeKodu == 2) && (islemKodu == 0 || islemKodu == 1)) {
+        sekil = odemeKodu == 1 ? QStringLiteral("KASA") : QStringLiteral("BANKA");
+        tur = islemKodu == 0 ? QStringLiteral("TEDİYE") : QStringLiteral("TAHSİLAT");
+    }
+    const auto quoted = [](const QString& word) { return QLatin1Char('\'') + word + QStringLiteral(" '"); };
+    return {quoted(sekil), quoted(tur)};
+}
+
+} // namespace kbodeme
+
+namespace {
+
+const QString kFaturaOdemesi = QStringLiteral("Fatura Ödemesi ");
+const QString kDekontSablonu = QStringLiteral("kasabanka\\odeme-dekont1.fr3");
+
+QString tutarFormati() {
+    return TFrmAyarlar::tutarFormati();
+}
+
+QPushButton* button(const char* name, const QString& text, QWidget* parent) {
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* lineEdit(const char* name, QWidget* parent, bool readOnly = false) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+// A date editor whose lowest date stands for an empty (null) value.
+QDateEdit* dateEdit(const char* name, QWidget* parent) {
+    auto* e = new QDateEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    e->setCalendarPopup(true);
+    platform::grid::setJetDateRange(e, true);
+    e->setSpecialValueText(QStringLiteral(" "));
+    return e;
+}
+
+QVariant dateValue(const QDateEdit* e) {
+    return e->date() == e->minimumDate() ? QVariant() : QVariant(QDateTime(e->date(), QTime(0, 0)));
+}
+
+void showDate(QDateEdit* e, const QVariant& v) {
+    const QDateTime dt = v.toDateTime();
+    e->setDate(v.isNull() || !dt.isValid() ? e->minimumDate() : dt.date());
+}
+
+QString dateText(const QVariant& v) {
+    return v.isNull() ? QString() : platform::locale::dateToStr(v.toDateTime().date());
+}
+
+} // namespace
+
+TfrmKasaBankaOdeme::TfrmKasaBankaOdeme(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmKasaBankaOdeme"));
+    resize(560, 460);
+    auto* layout = new QVBoxLayout(this);
+    lblBaslik = new QLabel(this);
+    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
+    QFont f = lblBaslik->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    lblBaslik->setFont(f);
+    layout->addWidget(lblBaslik);
+
+    pcSayfalar = new QStackedWidget(this);
+    pcSayfalar->setObjectName(QStringLiteral("pcSayfalar"));
+    layout->addWidget(pcSayfalar, 1);
+
+    // 1. Entry page with its three tabs.
+    tsGiris = new QWidget(pcSayfalar);
+    tsGiris->setObjectName(QStringLiteral("tsGiris"));
+    auto* girisLayout = new QVBoxLayout(tsGiris);
+    pcHareket = new QTabWidget(tsGiris);
+    pcHareket->setObjectName(QStringLiteral("pcHareket"));
+    girisLayout->addWidget(pcHareket, 1);
+
+    tsHareketIslemi = new QWidget(pcHareket);
+    tsHareketIslemi->setObjectName(QStringLiteral("tsHareketIslemi"));
+    auto* form = new QFormLayout(tsHareketIslemi);
+    edtTarih = dateEdit("edtTarih", tsHareketIslemi);
+    form->addRow(QStringLiteral("Kayıt Tarihi"), edtTarih);
+    auto* evrak = new QHBoxLayout;
+    edtEvrakNo = lineEdit("edtEvrakNo", tsHareketIslemi);
+    btnEvrakNo = button("btnEvrakNo", QStringLiteral("..."), tsHareketIslemi);
+    evrak->addWidget(edtEvrakNo, 1);
+    evrak->addWidget(btnEvrakNo);
+    form->addRow(QStringLiteral("Evrak No"), evrak);
+    edtOdemeTarihi = dateEdit("edtOdemeTarihi", tsHareketIslemi);
+    form->addRow(QStringLiteral("Ödeme Tarihi :"), edtOdemeTarihi);
+    edtSaat = new QTimeEdit(tsHareketIslemi);
+    edtSaat->setObjectName(QStringLiteral("edtSaat"));
+    edtSaat->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    form->addRow(QStringLiteral("Saat"), edtSaat);
+    lkpKasaBanka = new TLookupComboBox(tsHareketIslemi);
+    lkpKasaBanka->setObjectName(QStringLiteral("lkpKasaBanka"));
+    form->addRow(QStringLiteral("Kasa / Banka Seçin"), lkpKasaBanka);
+    edtAciklama = lineEdit("edtAciklama", tsHareketIslemi);
+    form->addRow(QStringLiteral("Aciklama"), edtAciklama);
+    auto* tutar = new QHBoxLayout;
+    edtTutar = lineEdit("edtTutar", tsHareketIslemi);
+    edtTutar->setAlignment(Qt::AlignRight);
+    lkpParaBirim = new TLookupComboBox(tsHareketIslemi);
+    lkpParaBirim->setObjectName(QStringLiteral("lkpParaBirim"));
+    lblParaBirim = new QLabel(tsHareketIslemi);
+    lblParaBirim->setObjectName(QStringLiteral("lblParaBirim"));
+    tutar->addWidget(edtTutar, 1);
+    tutar->addWidget(lkpParaBirim);
+    tutar->addWidget(lblParaBirim);
+    form->addRow(QStringLiteral("Tutar"), tutar);
+    rgIslemTuru = new QGroupBox(QStringLiteral("İşlem Türü"), tsHareketIslemi);
+    rgIslemTuru->setObjectName(QStringLiteral("rgIslemTuru"));
+    auto* islem = new QHBoxLayout(rgIslemTuru);
+    rbIslemTuru0 = new QRadioButton(rgIslemTuru);
+    rbIslemTuru0->setObjectName(QStringLiteral("rbIslemTuru0"));
+    rbIslemTuru1 = new QRadioButton(rgIslemTuru);
+    rbIslemTuru1->setObjectName(QStringLiteral("rbIslemTuru1"));
+    islem->addWidget(rbIslemTuru0);
+    islem->addWidget(rbIslemTuru1);
+    form->addRow(rgIslemTuru);
+    cmbOdemeKodu = new QComboBox(tsHareketIslemi);
+    cmbOdemeKodu->setObjectName(QStringLiteral("cmbOdemeKodu"));
+    cmbOdemeKodu->addItems({QStringLiteral("ÖDEME YOK"), QStringLiteral("KASA İŞLEMİ"),
+                            QStringLiteral("BANKA İŞLEMİ"), QStringLiteral("POS- KREDİ KARTI")});
+    cmbOdemeKodu->setVisible(false);
+    pcHareket->addTab(tsHareketIslemi, QStringLiteral("HAREKET İŞLEMİ"));
+
+    tsEkBilgiler = new QWidget(pcHareket);
+    tsEkBilgiler->setObjectName(QStringLiteral("tsEkBilgiler"));
+    auto* ek = new QFormLayout(tsEkBilgiler);
+    edtOzelKod1 = lineEdit("edtOzelKod1", tsEkBilgiler);
+    edtOzelKod2 = lineEdit("edtOzelKod2", tsEkBilgiler);
+    edtOzelKod3 = lineEdit("edtOzelKod3", tsEkBilgiler);
+    ek->addRow(QStringLiteral("Özel Kod 1:"), edtOzelKod1);
+    ek->addRow(QStringLiteral("Özel Kod 2:"), edtOzelKod2);
+    ek->addRow(QStringLiteral("Özel Kod 3:"), edtOzelKod3);
+    pcHareket->addTab(tsEkBilgiler, QStringLiteral("Ek Bilgiler"));
+
+    tsBagliFatura = new QWidget(pcHareket);
+    tsBagliFatura->setObjectName(QStringLiteral("tsBagliFatura"));
+    pcHareket->addTab(tsBagliFatura, QStringLiteral("Bağlı Fatura Bilgisi "));
+
+    auto* girisBar = new QHBoxLayout;
+    girisBar->addStretch(1);
+    btnDevam = button("btnDevam", QStringLiteral(" DEVAM >"), tsGiris);
+    btnKapat1 = button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
+    girisBar->addWidget(btnDevam);
+    girisBar->addWidget(btnKapat1);
+    girisLayout->addLayout(girisBar);
+    pcSayfalar->addWidget(tsGiris);
+
+    // 2. Party page.
+    tsCari = new QWidget(pcSayfalar);
+    tsCari->setObjectName(QStringLiteral("tsCari"));
+    auto* cariLayout = new QVBoxLayout(tsCari);
+    rgHareketTuru = new QGroupBox(QStringLiteral("Hareket Türü"), tsCari);
+    rgHareketTuru->setObjectName(QStringLiteral("rgHareketTuru"));
+    auto* tur = new QHBoxLayout(rgHareketTuru);
+    rbHareketTuru0 = new QRadioButton(QStringLiteral("Cari işlemler"), rgHareketTuru);
+    rbHareketTuru0->setObjectName(QStringLiteral("rbHareketTuru0"));
+    rbHareketTuru50 = new QRadioButton(QStringLiteral("Personel Maaş/Ödeme"), rgHareketTuru);
+    rbHareketTuru50->setObjectName(QStringLiteral("rbHareketTuru50"));
+    tur->addWidget(rbHareketTuru0);
+    tur->addWidget(rbHareketTuru50);
+    cariLayout->addWidget(rgHareketTuru);
+
+    grpCari = new QGroupBox(QStringLiteral("Kişi / Firma Seçin"), tsCari);
+    grpCari->setObjectName(QStringLiteral("grpCari"));
+    auto* cari = new QVBoxLayout(grpCari);
+    auto* cariSatir = new QHBoxLayout;
+    edtUnvan = lineEdit("edtUnvan", grpCari);
+    btnCariSec = button("btnCariSec", QStringLiteral("Cari Seçin"), grpCari);
+    cariSatir->addWidget(edtUnvan, 1);
+    cariSatir->addWidget(btnCariSec);
+    cari->addLayout(cariSatir);
+    cari->addWidget(
+        new QLabel(QStringLiteral("Ödeme / Tahsilat yapmak istediğiniz cari hesap kartını seçin."), grpCari));
+    cariLayout->addWidget(grpCari);
+
+    grpPersonel = new QGroupBox(QStringLiteral("Personel Seçin"), tsCari);
+    grpPersonel->setObjectName(QStringLiteral("grpPersonel"));
+    auto* personel = new QVBoxLayout(grpPersonel);
+    auto* personelSatir = new QHBoxLayout;
+    edtPersonelUnvan = lineEdit("edtPersonelUnvan", grpPersonel, true);
+    btnPersonelSec = button("btnPersonelSec", QStringLiteral("Personel Seç"), grpPersonel);
+    personelSatir->addWidget(edtPersonelUnvan, 1);
+    personelSatir->addWidget(btnPersonelSec);
+    personel->addLayout(personelSatir);
+    personel->addWidget(new QLabel(
+        QStringLiteral("Ödeme yapmak istediğiniz veya Para Almak istediğiniz personel kartını seçin"),
+        grpPersonel));
+    cariLayout->addWidget(grpPersonel);
+    cariLayout->addStretch(1);
+    auto* cariBar = new QHBoxLayout;
+    cariBar->addStretch(1);
+    btnKaydet = button("btnKaydet", QStringLiteral(" KAYDET"), tsCari);
+    btnKapat2 = button("btnKapat2", QStringLiteral(" KAPAT"), tsCari);
+    cariBar->addWidget(btnKaydet);
+    cariBar->addWidget(btnKapat2);
+    cariLayout->addLayout(cariBar);
+    pcSayfalar->addWidget(tsCari);
+
+    // 3. Result page.
+    tsSonuc = new QWidget(pcSayfalar);
+    tsSonuc->setObjectName(QStringLiteral("tsSonuc"));
+    auto* sonucLayout = new QVBoxLayout(tsSonuc);
+    lblSonuc = new QLabel(QStringLiteral("İşlem Başarıyla Kaydedildi"), tsSonuc);
+    lblSonuc->setObjectName(QStringLiteral("lblSonuc"));
+    sonucLayout->addWidget(lblSonuc);
+    auto* sonucForm = new QFormLayout;
+    edtSonucTarih = lineEdit("edtSonucTarih", tsSonuc, true);
+    edtSonucOdemeTarihi = lineEdit("edtSonucOdemeTarihi", tsSonuc, true);
+    edtSonucAciklama = lineEdit("edtSonucAciklama", tsSonuc, true);
+    edtSonucKasaBanka = lineEdit("edtSonucKasaBanka", tsSonuc, true);
+    edtSonucTutar = lineEdit("edtSonucTutar", tsSonuc, true);
+    sonucForm->addRow(QStringLiteral("Kayıt Tarihi"), edtSonucTarih);
+    sonucForm->addRow(QStringLiteral("Ödeme Tarihi :"), edtSonucOdemeTarihi);
+    sonucForm->addRow(QStringLiteral("Aciklama"), edtSonucAciklama);
+    sonucForm->addRow(QStringLiteral("Kasa / Banka"), edtSonucKasaBanka);
+    sonucForm->addRow(QStringLiteral("Tutar"), edtSonucTutar);
+    sonucLayout->addLayout(sonucForm);
+    sonucLayout->addStretch(1);
+    auto* sonucBar = new QHBoxLayout;
+    sonucBar->addStretch(1);
+    btnYazdir = button("btnYazdir", QStringLiteral(" YAZDIR "), tsSonuc);
+    btnKapat3 = button("btnKapat3", QStringLiteral(" KAPAT"), tsSonuc);
+    sonucBar->addWidget(btnYazdir);
+    sonucBar->addWidget(btnKapat3);
+    sonucLayout->addLayout(sonucBar);
+    pcSayfalar->addWidget(tsSonuc);
+
+    adoKBHareket = new Query(this);
+    adoKBHareket->setObjectName(QStringLiteral("adoKBHareket"));
+    // A row another user soft-deleted since it was read is not written over.
+    adoKBHareket->setCriteriaFields({QStringLiteral("SILINDI")});
+    adoCariKart = new Query(this);
+    adoCariKart->setObjectName(QStringLiteral("adoCariKart"));
+    adoKasaBankaList = new Query(this);
+    adoKasaBankaList->setObjectName(QStringLiteral("adoKasaBankaList"));
+    if (FonkDB != nullptr)
+        for (Query* q : {adoKBHareket, adoCariKart, adoKasaBankaList})
+            q->setConnection(FonkDB->mainConnection());
+    // The receipt template reaches the row and the party card by these names.
+    platform::report::Report::registerGlobalDataset(QStringLiteral("kbhar_dekonthar"), adoKBHareket);
+    platform::report::Report::registerGlobalDataset(QStringLiteral("kbhar_dekontcari"), adoCariKart);
+
+    TLookupProperties& kb = lkpKasaBanka->properties();
+    kb.listSource = adoKasaBankaList;
+    kb.keyField = QStringLiteral("KASABANKAID");
+    kb.listColumns = {{QStringLiteral("KASA BANKA ADI"), QStringLiteral("KASABANKAADI"), 200, false},
+                      {QStringLiteral("MEVCUT TUTAR"), QStringLiteral("TT_KALANTUTAR"), 100, false},
+                      {QStringLiteral("P.B."), QStringLiteral("TT_PARABIRIMID"), 40, false}};
+    kb.fixedList = true;
+    kb.immediatePost = true;
+    kb.dropDownAutoSize = true;
+    lkpKasaBanka->applyProperties();
+
+    bindControls();
+    for (QWidget* w : {static_cast<QWidget*>(edtTarih), static_cast<QWidget*>(edtEvrakNo),
+                       static_cast<QWidget*>(edtAciklama), static_cast<QWidget*>(edtOdemeTarihi),
+                       static_cast<QWidget*>(edtSaat), static_cast<QWidget*>(lkpKasaBanka),
+                       static_cast<QWidget*>(edtTutar), static_cast<QWidget*>(edtUnvan)})
+        w->installEventFilter(this);
+}
+
+TfrmKasaBankaOdeme::~TfrmKasaBankaOdeme() {
+    platform::report::Report::unregisterGlobalDataset(QStringLiteral("kbhar_dekonthar"));
+    platform::report::Report::unregisterGlobalDataset(QStringLiteral("kbhar_dekontcari"));
+}
+
+void TfrmKasaBankaOdeme::bindControls() {
+    connect(btnDevam, &QPushButton::clicked, this, &TfrmKasaBankaOdeme::btnDevamClick);
+    connect(btnKaydet, &QPushButton::clicked, this, &TfrmKasaBankaOdeme::btnKaydetClick);
+    connect(btnYazdir, &QPushButton::clicked, this, &TfrmKasaBankaOdeme::btnYazdirClick);
+    connect(btnCariSec, &QPushButton::clicked, this, &TfrmKasaBankaOdeme::btnCariSecClick);
+    // The staff group has no picker of its own; a staff member is a current account card.
+    connect(btnPersonelSec, &QPushButton::clicked, this, &TfrmKasaBankaOdeme::btnCariSecClick);
+    connect(btnEvrakNo, &QPushButton::clicked, this, &TfrmKasaBankaOdeme::btnEvrakNoClick);
+    for (QPushButton* b : {btnKapat1, btnKapat2, btnKapat3})
+        connect(b, &QPushButton::clicked, this, &TfrmKasaBankaOdeme::btnKapatClick);
+
+    connect(edtTarih, &QDateEdit::dateChanged, this,
+            [this] { setRowValue(QStringLiteral("TARIH"), dateValue(edtTarih)); });
+    connect(edtOdemeTarihi, &QDateEdit::dateChanged, this,
+            [this] { setRowValue(QStringLiteral("ODEMETARIHI"), dateValue(edtOdemeTarihi)); });
+    connect(edtSaat, &QTimeEdit::timeChanged, this, [this](const QTime& t) {
+        if (m_yukleniyor || !adoKBHareket->isOpen())
+            return;
+        QDateTime saat = adoKBHareket->value(QStringLiteral("SAAT")).toDateTime();
+        if (!saat.isValid())
+            saat = platform::clock::now();
+        saat.setTime(t);
+        setRowValue(QStringLiteral("SAAT"), saat);
+    });
+    connect(edtEvrakNo, &QLineEdit::textEdited, this,
+            [this](const QString& s) { setRowValue(QStringLiteral("EVRAKNO"), s); });
+    connect(edtAciklama, &QLineEdit::textEdited, this,
+            [this](const QString& s) { setRowValue(QStringLiteral("ACIKLAMA"), s); });
+    connect(edtUnvan, &QLineEdit::textEdited, this,
+            [this](const QString& s) { setRowValue(QStringLiteral("UNVAN"), s); });
+    connect(edtOzelKod1, &QLineEdit::textEdited, this,
+            [this](const QString& s) { setRowValue(QStringLiteral("OZELKOD1"), s); });
+    connect(edtOzelKod2, &QLineEdit::textEdited, this,
+            [this](const QString& s) { setRowValue(QStringLiteral("OZELKOD2"), s); });
+    connect(edtOzelKod3, &QLineEdit::textEdited, this,
+            [this](const QString& s) { setRowValue(QStringLiteral("OZELKOD3"), s); });
+    connect(edtTutar, &QLineEdit::editingFinished, this, [this] {
+        // The shown text is the stored amount rounded by the format: read back only what the user
+        // changed, so an untouched 10.0049 stays 10.0049.
+        if (m_yukleniyor || (!edtTutar->isModified() && edtTutar->text() == m_tutarMetni))
+            return;
+        const QString text = edtTutar->text().trimmed();
+        double value = 0.0;
+        if (!text.isEmpty() && !platform::locale::parseTurkishNumber(text, value)) {
+            platform::dialogs::showMessage(QStringLiteral("Geçersiz Tutar Girdiniz."), DialogType::Warning);
+            satirToKontroller();
+            return;
+        }
+        setRowValue(QStringLiteral("TUTAR"), value);
+        tutarGoster(value);
+    });
+    connect(lkpKasaBanka, &QComboBox::activated, this,
+            [this] { setRowValue(QStringLiteral("KASABANKAID"), lkpKasaBanka->keyValue().toInt()); });
+    connect(lkpParaBirim, &QComboBox::activated, this, [this] {
+        setRowValue(QStringLiteral("PARABIRIMID"), lkpParaBirim->keyValue().toString());
+        lblParaBirim->setText(lkpParaBirim->keyValue().toString());
+    });
+    connect(rbIslemTuru0, &QRadioButton::clicked, this,
+            [this] { setRowValue(QStringLiteral("ISLEMKODU"), 0); });
+    connect(rbIslemTuru1, &QRadioButton::clicked, this,
+            [this] { setRowValue(QStringLiteral("ISLEMKODU"), 1); });
+    connect(rbHareketTuru0, &QRadioButton::clicked, this, [this] {
+        setRowValue(QStringLiteral("HAREKETTURKODU"), 0);
+        hareketTuruGruplari();
+    });
+    connect(rbHareketTuru50, &QRadioButton::clicked, this, [this] {
+        setRowValue(QStringLiteral("HAREKETTURKODU"), 50);
+        hareketTuruGruplari();
+    });
+}
+
+bool TfrmKasaBankaOdeme::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (watched == edtTutar) {
+                emit edtTutar->editingFinished();
+                btnDevam->setFocus();
+            } else if (watched == edtUnvan) {
+                btnKaydet->setFocus();
+            } else {
+                focusNextChild();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmKasaBankaOdeme::rowEdit() {
+    if (adoKBHareket->isOpen() && adoKBHareket->state() == Query::State::Browse && !adoKBHareket->isEmpty())
+        adoKBHareket->edit();
+}
+
+// What the data-aware editors do: the first change puts a browsed row into edit state.
+void TfrmKasaBankaOdeme::setRowValue(const QString& field, const QVariant& value) {
+    if (m_yukleniyor || !adoKBHareket->isOpen())
+        return;
+    try {
+        rowEdit();
+        if (adoKBHareket->state() == Query::State::Browse)
+            return; // no row to change
+        adoKBHareket->setValue(field, value);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return;
+    }
+    if (field == QLatin1String("ODEMEKODU"))
+        islemTuruBasliklari();
+}
+
+bool TfrmKasaBankaOdeme::cariKartYukle(int cariID) {
+    adoCariKart->close();
+    if (FonkDB == nullptr)
+        return false;
+    adoCariKart->setConnection(FonkDB->mainConnection());
+    adoCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(kbodeme::cariFields()) +
+                        QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CHKart") +
+                        QStringLiteral(" WHERE CARIID =") + QString::number(cariID));
+    return FonkDB->fnk_tblOPEN(adoCariKart);
+}
+
+bool TfrmKasaBankaOdeme::hareketYukle(int hareketID, int cariID) {
+    adoKBHareket->close(); // a pending new row of an earlier opening is discarded here
+    if (FonkDB == nullptr)
+        return false;
+    adoKBHareket->setConnection(FonkDB->mainConnection());
+    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kbodeme::hareketFields()) +
+                         QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
+                         QStringLiteral("Where SILINDI<>#True and CARIHAREKETID=") +
+                         QString::number(hareketID) + QStringLiteral(" AND CARIID=") +
+                         QString::number(cariID));
+    adoKBHareket->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
+                                 QStringLiteral("CARIHAREKETID"));
+    if (!FonkDB->fnk_tblOPEN(adoKBHareket))
+        return false;
+    platform::grid::applyFieldWidths(*adoKBHareket, {{edtEvrakNo, QStringLiteral("EVRAKNO")},
+                                                     {edtAciklama, QStringLiteral("ACIKLAMA")},
+                                                     {edtUnvan, QStringLiteral("UNVAN")},
+                                                     {edtOzelKod1, QStringLiteral("OZELKOD1")},
+                                                     {edtOzelKod2, QStringLiteral("OZELKOD2")},
+                                                     {edtOzelKod3, QStringLiteral("OZELKOD3")}});
+    return true;
+}
+
+bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
+    adoKasaBankaList->close();
+    if (FonkDB == nullptr)
+        return false;
+    adoKasaBankaList->setConnection(FonkDB->mainConnection());
+    // The list balance of every account of the kind, old accounts included.
+    accounts::KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = odemeKodu;
+    accounts::kasaBankaSorguUygula(adoKasaBankaList, accounts::kasaBankaListeSQL(secim));
+    if (!FonkDB->fnk_tblOPEN(adoKasaBankaList))
+        return false;
+    // The lookup lists one item per row; its "MEVCUT TUTAR" column reads in the amount format.
+    const int ad = adoKasaBankaList->fieldIndex(QStringLiteral("KASABANKAADI"));
+    const int tutar = adoKasaBankaList->fieldIndex(QStringLiteral("TT_KALANTUTAR"));
+    const int pb = adoKasaBankaList->fieldIndex(QStringLiteral("TT_PARABIRIMID"));
+    for (int i = 0; i < lkpKasaBanka->count() && i < adoKasaBankaList->recordCount(); ++i)
+        lkpKasaBanka->setItemData(
+            i,
+            adoKasaBankaList->cell(i, ad).toString() + QStringLiteral("  ") +
+                platform::locale::formatFloat(tutarFormati(),
+                                              fnk_VarToFloatDef(adoKasaBankaList->cell(i, tutar), 0.0)) +
+                QStringLiteral("  ") + adoKasaBankaList->cell(i, pb).toString(),
+            Qt::ToolTipRole);
+    return true;
+}
+
+QString TfrmKasaBankaOdeme::kartUnvan() const {
+    if (!adoCariKart->isOpen() || adoCariKart->isEmpty())
+        return {};
+    return adoCariKart->value(QStringLiteral("UNVAN")).toString();
+}
+
+void TfrmKasaBankaOdeme::yeniSatir(int kasaBankaID, int cariID, int odemeKodu) {
+    adoKBHareket->append();
+    carihareket::kural6_YeniSatir(*adoKBHareket, carihareket::ParaBirimiKaynagi::Varsayilan);
+    carihareket::kural4_Unvan(*adoKBHareket, kartUnvan());
+    // The caller's account only when it is one of the form's kind (the list holds only those): the
+    // statement passes the account of whatever row it stands on, a bank or a POS account too.
+    const bool turunde = kasaBankaID > 0 && adoKasaBankaList->isOpen() &&
+                         adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID);
+    adoKBHareket->setValue(QStringLiteral("KASABANKAID"), turunde ? kasaBankaID : 0);
+    adoKBHareket->setValue(QStringLiteral("CARIID"), cariID);
+    adoKBHareket->setValue(QStringLiteral("ODEMEKODU"), odemeKodu);
+    adoKBHareket->setValue(QStringLiteral("ODEMETARIHI"), QDateTime(platform::clock::today(), QTime(0, 0)));
+}
+
+tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBOdeme(int vKasaBankaID, int vHareketID, int vCariID, int vOdemeKodu,
+                                              tfFormAcIT vFormAcIT) {
+    // 1.
+    m_odemeKodu = vOdemeKodu == 0 ? 1 : vOdemeKodu;
+    pcSayfalar->setCurrentWidget(tsGiris);
+    m_sonuc.ch_CariHareketID = vHareketID;
+    m_sonuc.ch_CariID = vCariID;
+    // 2.
+    if (frmDovizBirimList != nullptr)
+        frmDovizBirimList->fnk_dbLookupLoad(lkpParaBirim);
+    pcHareket->setTabVisible(pcHareket->indexOf(tsBagliFatura), false);
+    pcHareket->setCurrentWidget(tsHareketIslemi);
+    // 3. A card that cannot be read stops here (the error has been shown): a save would write
+    // the row without its title.
+    if (!cariKartYukle(vCariID))
+        return m_sonuc;
+    const kbodeme::Basliklar b = kbodeme::formBasliklari(m_odemeKodu);
+    if (!b.caption.isEmpty()) {
+        setWindowTitle(b.caption);
+        lblBaslik->setText(b.title);
+    }
+    // 4. and 5. Mended: a new entry never loads the caller's row, so the caller's current row (an
+    // invoice payment, say) neither refuses nor leaks into the new one.
+    const bool yeni = vFormAcIT == faitYeniEkle;
+    if (!hareketYukle(yeni ? 0 : vHareketID, vCariID))
+        return m_sonuc;
+    if (!yeni) {
+        if (adoKBHareket->isEmpty()) {
+            platform::dialogs::showMessage(QStringLiteral("Düzeltilecek Hareket Bulunamadı"),
+                                           DialogType::Warning);
+            return m_sonuc;
+        }
+        if (fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("BAGLI_ODENENFATURAID")), 0) > 0) {
+            platform::dialogs::showMessage(kFaturaOdemesi, DialogType::Warning);
+            return m_sonuc;
+        }
+    }
+    // 6.
+    if (!kasaBankaListYukle(m_odemeKodu))
+        return m_sonuc;
+    if (!adoKasaBankaList->isOpen() || adoKasaBankaList->isEmpty())
+        cmbOdemeKodu->setCurrentIndex(0);
+    // 7.
+    if (yeni) {
+        try {
+            yeniSatir(vKasaBankaID, vCariID, m_odemeKodu);
+        } catch (const DbError& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+            return m_sonuc;
+        }
+    }
+    satirToKontroller();
+    // 8.
+    platform::dialogs::execModal(this);
+    if (adoKBHareket->isOpen() && (!adoKBHareket->isEmpty() || adoKBHareket->state() == Query::State::Insert))
+        m_sonuc.ch_Tarih = adoKBHareket->value(QStringLiteral("TARIH")).toDateTime();
+    return m_sonuc;
+}
+
+void TfrmKasaBankaOdeme::satirToKontroller() {
+    m_yukleniyor = true;
+    const bool satirVar =
+        adoKBHareket->isOpen() && (!adoKBHareket->isEmpty() || adoKBHareket->state() == Query::State::Insert);
+    const auto v = [&](const char* f) {
+        return satirVar ? adoKBHareket->value(QString::fromLatin1(f)) : QVariant();
+    };
+    showDate(edtTarih, v("TARIH"));
+    showDate(edtOdemeTarihi, v("ODEMETARIHI"));
+    edtSaat->setTime(v("SAAT").toDateTime().time());
+    edtEvrakNo->setText(v("EVRAKNO").toString());
+    edtAciklama->setText(v("ACIKLAMA").toString());
+    tutarGoster(fnk_VarToFloatDef(v("TUTAR"), 0.0));
+    lkpKasaBanka->setKeyValue(v("KASABANKAID"));
+    lkpParaBirim->setKeyValue(v("PARABIRIMID"));
+    lblParaBirim->setText(v("PARABIRIMID").toString());
+    const int islemKodu = fnk_VarToIntDef(v("ISLEMKODU"), 0);
+    rbIslemTuru0->setChecked(islemKodu == 0);
+    rbIslemTuru1->setChecked(islemKodu != 0);
+    const int odemeKodu = fnk_VarToIntDef(v("ODEMEKODU"), 0);
+    if (odemeKodu >= 0 && odemeKodu < cmbOdemeKodu->count() && adoKasaBankaList->isOpen() &&
+        !adoKasaBankaList->isEmpty())
+        cmbOdemeKodu->setCurrentIndex(odemeKodu);
+    edtOzelKod1->setText(v("OZELKOD1").toString());
+    edtOzelKod2->setText(v("OZELKOD2").toString());
+    edtOzelKod3->setText(v("OZELKOD3").toString());
+    const int tur = fnk_VarToIntDef(v("HAREKETTURKODU"), 0);
+    rbHareketTuru0->setChecked(tur != 50);
+    rbHareketTuru50->setChecked(tur == 50);
+    edtUnvan->setText(v("UNVAN").toString());
+    edtPersonelUnvan->setText(v("UNVAN").toString());
+    m_yukleniyor = false;
+    islemTuruBasliklari();
+    hareketTuruGruplari();
+}
+
+void TfrmKasaBankaOdeme::islemTuruBasliklari() {
+    int odemeKodu = 0;
+    if (adoKBHareket->isOpen() && (!adoKBHareket->isEmpty() || adoKBHareket->state() == Query::State::Insert))
+        odemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
+    const QStringList captions = kbodeme::islemTuruCaptions(odemeKodu);
+    if (captions.size() == 2) {
+        rbIslemTuru0->setText(captions[0]);
+        rbIslemTuru1->setText(captions[1]);
+    }
+}
+
+void TfrmKasaBankaOdeme::hareketTuruGruplari() {
+    const bool personel = rbHareketTuru50->isChecked();
+    grpCari->setVisible(!personel);
+    grpPersonel->setVisible(personel);
+    if (personel && !m_yukleniyor) {
+        try {
+            rowEdit();
+        } catch (const DbError& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+        }
+    }
+}
+
+kbodeme::OdemeSatiri TfrmKasaBankaOdeme::odemeSatiri() const {
+    kbodeme::OdemeSatiri s;
+    if (!adoKBHareket->isOpen() || (adoKBHareket->isEmpty() && adoKBHareket->state() != Query::State::Insert))
+        return s;
+    s.kasaBankaID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("KASABANKAID")), 0);
+    s.tutar = fnk_VarToFloatDef(adoKBHareket->value(QStringLiteral("TUTAR")), 0.0);
+    s.odemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
+    s.odemeTarihiBos = adoKBHareket->value(QStringLiteral("ODEMETARIHI")).isNull();
+    s.hareketTurKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("HAREKETTURKODU")), 0);
+    s.cariID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIID")), 0);
+    return s;
+}
+
+void TfrmKasaBankaOdeme::btnDevamClick() {
+    const kbodeme::KontrolSonuc k = kbodeme::fnk_DevamKontrol(odemeSatiri());
+    switch (k.kontrol) {
+    case kbodeme::Kontrol::Tamam:
+        pcSayfalar->setCurrentWidget(tsCari);
+        hareketTuruGruplari();
+        return;
+    case kbodeme::Kontrol::KasaBanka:
+        lkpKasaBanka->setFocus();
+        break;
+    case kbodeme::Kontrol::Tutar:
+        edtTutar->setFocus();
+        break;
+    case kbodeme::Kontrol::OdemeTarihi:
+        edtOdemeTarihi->setFocus();
+        break;
+    case kbodeme::Kontrol::Personel:
+        break;
+    }
+    platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
+}
+
+void TfrmKasaBankaOdeme::btnKaydetClick() {
+    // 1. and 2.
+    const kbodeme::KontrolSonuc k = kbodeme::fnk_KaydetKontrol(odemeSatiri());
+    if (k.kontrol != kbodeme::Kontrol::Tamam) {
+        platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
+        return;
+    }
+    // The title comes from the party card: one that could not be read is read now, and a second
+    // failure stops the save with its error instead of writing an empty title.
+    const int cariID = odemeSatiri().cariID;
+    if (!adoCariKart->isOpen() && !cariKartYukle(cariID))
+        return;
+    if (!kaydet())
+        return;
+    // 6. The row as stored.
+    sonucGoster(m_sonuc.ch_CariHareketID);
+}
+
+// 3. to 5. in one transaction, as the movement entry saves: the document number, the row, the
+// card's stamp and the account-name copy are written together or not at all. On a failure the
+// table is as it was and the row is back in edit as the user left it.
+bool TfrmKasaBankaOdeme::kaydet() {
+    platform::db::Connection* conn = FonkDB != nullptr ? FonkDB->mainConnection() : nullptr;
+    if (conn == nullptr || !adoKBHareket->isOpen())
+        return false;
+    const kayit::RowState onceki = kayit::takeRow(adoKBHareket);
+    // The account the stored row has (the user may have chosen another), to read it back by.
+    const int cariOnceki =
+        onceki.wasNew
+            ? 0
+            : fnk_VarToIntDef(adoKBHareket->cell(adoKBHareket->recNo(),
+                                                 adoKBHareket->fieldIndex(QStringLiteral("CARIID"))),
+                              0);
+    const int depth = conn->transactionDepth();
+    const auto geriAl = [&] {
+        kayit::rollbackTo(*conn, depth);
+        kayit::putBack(adoKBHareket, onceki, [&] { hareketYukle(onceki.key, cariOnceki); });
+        satirToKontroller();
+    };
+    try {
+        conn->beginTransaction();
+        rowEdit();
+        Query& q = *adoKBHareket;
+        carihareket::kural1_BorcAlacak(q);
+        // A counter that failed has said so; the row is not saved without its number.
+        if (!carihareket::kural2_EvrakNo(q))
+            throw kayit::AlreadyShown{};
+        carihareket::kural4_Unvan(q, kartUnvan());
+        // Mended: the name is that of the row's own account as the list holds it, wherever the
+        // list's cursor stood; an account deleted since keeps the name the row was written with.
+        const int kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
+        QString ad = q.value(QStringLiteral("KASABANKAADI")).toString();
+        if (kasaBankaID > 0 && adoKasaBankaList->isOpen() &&
+            adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID))
+            ad = adoKasaBankaList->value(QStringLiteral("KASABANKAADI")).toString();
+        carihareket::kural5_OdemeKodu(q, kasaBankaID, ad);
+        q.post();
+        // 4. Rule 8: the card's last-movement stamp.
+        const int cariID = fnk_VarToIntDef(q.value(QStringLiteral("CARIID")), 0);
+        if (cariID != 0 && !carihareket::kural8_SonHareketDamgasi(cariID))
+            throw kayit::AlreadyShown{};
+        // 5. Mended: the name copy follows the row's own account, never the list's cursor, and an
+        // open-account row (id 0) copies nothing.
+        const int kopyaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
+        const QString kopyaAd = q.value(QStringLiteral("KASABANKAADI")).toString();
+        if (kopyaID != 0 && !kopyaAd.isEmpty() &&
+            !FonkDB->fnk_ExecSQLx(
+                QStringLiteral("UPDATE ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET SET ") +
+                    QStringLiteral("KASABANKAADI=:KASABANKAADI") + QStringLiteral(" Where KASABANKAID=") +
+                    QString::number(kopyaID) +
+                    QStringLiteral(" and (KASABANKAADI<>:KASABANKAADI2 or KASABANKAADI IS NULL)"),
+                platform::db::Params{{QStringLiteral("KASABANKAADI"), kopyaAd},
+                                     {QStringLiteral("KASABANKAADI2"), kopyaAd}}))
+            throw kayit::AlreadyShown{};
+        conn->commit();
+    } catch (const DbError& e) {
+        geriAl();
+        platform::dialogs::showMessage(QStringLiteral("Kayıt yapılamadı.\r") + e.message(),
+                                       DialogType::Error);
+        return false;
+    } catch (const kayit::AlreadyShown&) {
+        geriAl();
+        return false;
+    }
+    m_sonuc.ch_CariHareketID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIHAREKETID")), 0);
+    m_sonuc.ch_CariID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIID")), 0);
+    m_sonuc.ch_IslemKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ISLEMKODU")), 0);
+    m_sonuc.ch_OdemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
+    m_sonuc.ch_Tarih = adoKBHareket->value(QStringLiteral("TARIH")).toDateTime();
+    return true;
+}
+
+void TfrmKasaBankaOdeme::sonucGoster(int hareketID) {
+    adoKBHareket->close();
+    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kbodeme::hareketFields()) +
+                         QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
+                         QStringLiteral("WHERE CARIHAREKETID<>0 AND CARIHAREKETID=") +
+                         QString::number(hareketID));
+    adoKBHareket->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
+                                 QStringLiteral("CARIHAREKETID"));
+    FonkDB->fnk_tblOPEN(adoKBHareket);
+    const bool satirVar = adoKBHareket->isOpen() && !adoKBHareket->isEmpty();
+    const auto v = [&](const char* f) {
+        return satirVar ? adoKBHareket->value(QString::fromLatin1(f)) : QVariant();
+    };
+    edtSonucTarih->setText(dateText(v("TARIH")));
+    edtSonucOdemeTarihi->setText(dateText(v("ODEMETARIHI")));
+    edtSonucAciklama->setText(v("ACIKLAMA").toString());
+    edtSonucKasaBanka->setText(v("KASABANKAADI").toString());
+    edtSonucTutar->setText(platform::locale::formatFloat(tutarFormati(), fnk_VarToFloatDef(v("TUTAR"), 0.0)));
+    pcSayfalar->setCurrentWidget(tsSonuc);
+}
+
+void TfrmKasaBankaOdeme::tutarGoster(double tutar) {
+    m_tutarMetni = platform::locale::formatFloat(tutarFormati(), tutar);
+    edtTutar->setText(m_tutarMetni); // also clears the editor's modified flag
+}
+
+void TfrmKasaBankaOdeme::btnEvrakNoClick() {
+    if (m_yukleniyor || !adoKBHareket->isOpen())
+        return;
+    if (!adoKBHareket->value(QStringLiteral("EVRAKNO")).toString().isEmpty())
+        return;
+    try {
+        rowEdit();
+        if (adoKBHareket->state() == Query::State::Browse)
+            return;
+        carihareket::kural2_EvrakNo(*adoKBHareket);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return;
+    }
+    satirToKontroller();
+}
+
+void TfrmKasaBankaOdeme::btnCariSecClick() {
+    if (frmCariSEC1 != nullptr && adoKBHareket->isOpen()) {
+        tfCariInfo secilen;
+        frmCariSEC1->fnk_CariSEC(QString(), false, secilen);
+        Query* sec = frmCariSEC1->adoCariSEC;
+        if (frmCariSEC1->cbSecimOK->isChecked() && sec != nullptr && sec->isOpen() && !sec->isEmpty()) {
+            const QString unvan = sec->value(QStringLiteral("UNVAN")).toString();
+            platform::dialogs::showMessage(unvan, DialogType::Information);
+            setRowValue(QStringLiteral("CARIID"), fnk_VarToIntDef(sec->value(QStringLiteral("CARIID")), 0));
+            setRowValue(QStringLiteral("UNVAN"), unvan);
+        }
+    }
+    cariKartYukle(odemeSatiri().cariID);
+    satirToKontroller();
+}
+
+void TfrmKasaBankaOdeme::btnYazdirClick() {
+    dekontYazdir();
+}
+
+void TfrmKasaBankaOdeme::btnKapatClick() {
+    close();
+}
+
+void TfrmKasaBankaOdeme::dekontYazdir() {
+    if (FrmYazdirDizayn == nullptr)
+        return;
+    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
+    FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + kDekontSablonu);
+    int odemeKodu = 0;
+    int islemKodu = 0;
+    if (adoKBHareket->isOpen() && !adoKBHareket->isEmpty()) {
+        odemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
+        islemKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ISLEMKODU")), 0);
+    }
+    const kbodeme::DekontDegiskenleri d = kbodeme::fnk_DekontDegiskenleri(odemeKodu, islemKodu);
+    report->setVariable(QStringLiteral("OdemeSekli"), d.odemeSekli);
+    report->setVariable(QStringLiteral("IslemTuru"), d.islemTuru);
+    FrmYazdirDizayn->fnk_Preview(false, QString());
+}
+
+tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBDekontYazdir(int vKasaBankaID, int vHareketID, int vCariID,
+                                                     int vOdemeKodu) {
+    Q_UNUSED(vKasaBankaID)
+    Q_UNUSED(vOdemeKodu)
+    cariKartYukle(vCariID);
+    if (hareketYukle(vHareketID, vCariID))
+        dekontYazdir();
+    return {};
+}
+
+std::optional<platform::db::RecordSet> TfrmKasaBankaOdeme::fnk_KBankHarSIL(int vCariHareketID) {
+    if (FonkDB == nullptr)
+        return std::nullopt;
+    const auto satir = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT BAGLI_ODENENFATURAID, HAREKETTURKODU, BAGLI_CARIHAREKETID FROM ") +
+        SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID=") +
+        QString::number(vCariHareketID));
+    if (!satir)
+        return std::nullopt;
+    int tur = 0;
+    int bagli = 0;
+    if (!satir->rows.isEmpty()) {
+        // Mended: an invoice payment belongs to its invoice; it is refused here as its edit is.
+        if (fnk_VarToIntDef(satir->value(0, QStringLiteral("BAGLI_ODENENFATURAID")), 0) > 0) {
+            platform::dialogs::showMessage(kFaturaOdemesi, DialogType::Warning);
+            return std::nullopt;
+        }
+        tur = fnk_VarToIntDef(satir->value(0, QStringLiteral("HAREKETTURKODU")), 0);
+        bagli = fnk_VarToIntDef(satir->value(0, QStringLiteral("BAGLI_CARIHAREKETID")), 0);
+    }
+    if (!carihareket::hareketSil(vCariHareketID, tur, bagli))
+        return std::nullopt;
+    return platform::db::RecordSet{};
+}

@@ -1,0 +1,559 @@
+#include "accounts/forms/frmKasaEkleDuzelt.h"
+
+#include "accounts/KasaBakiye.h"
+#include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/EditorWidths.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/QueryGrid.h"
+#include "shell/forms/frmAyarlar.h"
+#include "types/zvk_globals.h"
+
+#include <QCheckBox>
+#include <QEventLoop>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace {
+
+const QString kBulunamadi = QStringLiteral("Düzeltilecek Kasa/Banka Bulunamadı");
+const QString kAdGirilmemis = QStringLiteral("Kasa/Banka Adı Girilmemiş");
+const QString kKaydedildi = QStringLiteral("İşlem Başarıyla Kaydedildi");
+const QString kHareketVar = QStringLiteral(
+    "MEVCUT HAREKET KAYITLARI VAR  .\rESKİ HESAP olarak ayarlancak. \rDevam etmek ister misiniz?");
+const QString kSilinecek =
+    QStringLiteral("KASA/BANKA KARTINI SİLMEK ÜZERESİNİZ  .\rDevam etmek ister misiniz?");
+
+// After a removal the caller reloads its list; the pause is the one the removal has always made.
+constexpr int kSilmeBeklemeMs = 300;
+
+struct TurMetni {
+    const char* yeniAd;
+    const char* ekle;
+    const char* duzelt;
+    const char* sayac;
+};
+
+const TurMetni* turMetni(int tur) {
+    static const TurMetni kasa{"YENİ KASA", "KASA EKLE", "KASA DÜZELT", "KasaKoduTXT"};
+    static const TurMetni banka{"YENİ BANKA", "BANKA EKLE", "BANKA DÜZELT", "BankaKoduTXT"};
+    static const TurMetni pos{"YENİ POS HESABI", "POS HESABI EKLE", "POS HESABI DÜZELT", ""};
+    switch (tur) {
+    case accounts::kbtKasa:
+        return &kasa;
+    case accounts::kbtBanka:
+        return &banka;
+    case accounts::kbtPos:
+        return &pos;
+    default:
+        return nullptr;
+    }
+}
+
+QLineEdit* makeEdit(const char* name, QWidget* parent) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    return e;
+}
+
+QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QWidget* makePage(const char* name, QWidget* parent) {
+    auto* w = new QWidget(parent);
+    w->setObjectName(QString::fromLatin1(name));
+    return w;
+}
+
+// A code editor with its ellipsis button on one row.
+QWidget* codeRow(QLineEdit* edit, QToolButton* button, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(edit, 1);
+    l->addWidget(button);
+    return row;
+}
+
+QString amountFormat() {
+    return TFrmAyarlar::tutarFormati();
+}
+
+} // namespace
+
+TfrmKasaEkleDuzelt::TfrmKasaEkleDuzelt(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmKasaEkleDuzelt"));
+    setWindowTitle(QStringLiteral("KB Ekle Düzelt"));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    resize(560, 420);
+    auto* layout = new QVBoxLayout(this);
+
+    pnlBaslik = makePage("pnlBaslik", this);
+    auto* top = new QHBoxLayout(pnlBaslik);
+    lblBaslik = new QLabel(pnlBaslik);
+    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
+    imgKapat = new QToolButton(pnlBaslik);
+    imgKapat->setObjectName(QStringLiteral("imgKapat"));
+    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    imgKapat->setAutoRaise(true);
+    top->addWidget(lblBaslik, 1);
+    top->addWidget(imgKapat);
+    pnlBaslik->installEventFilter(this);
+    lblBaslik->installEventFilter(this);
+    layout->addWidget(pnlBaslik);
+
+    pgcSayfalar = new QStackedWidget(this);
+    pgcSayfalar->setObjectName(QStringLiteral("pgcSayfalar"));
+    layout->addWidget(pgcSayfalar, 1);
+
+    // Entry page: the card's tabs and the tool bar.
+    tabGiris = makePage("tabGiris", pgcSayfalar);
+    auto* giris = new QVBoxLayout(tabGiris);
+    pgcKart = new QTabWidget(tabGiris);
+    pgcKart->setObjectName(QStringLiteral("pgcKart"));
+    giris->addWidget(pgcKart, 1);
+
+    tabGenelBilgiler = makePage("tabGenelBilgiler", pgcKart);
+    {
+        auto* f = new QFormLayout(tabGenelBilgiler);
+        edtKasaKodu = makeEdit("edtKasaKodu", tabGenelBilgiler);
+        btnKasaKodu = makeButton("btnKasaKodu", QStringLiteral("..."), tabGenelBilgiler);
+        edtKasaAdi = makeEdit("edtKasaAdi", tabGenelBilgiler);
+        edtKasaAciklama = makeEdit("edtKasaAciklama", tabGenelBilgiler);
+        edtKasaAdres1 = makeEdit("edtKasaAdres1", tabGenelBilgiler);
+        f->addRow(QStringLiteral("Kasa Kodu"), codeRow(edtKasaKodu, btnKasaKodu, tabGenelBilgiler));
+        f->addRow(QStringLiteral("Kasa Adı"), edtKasaAdi);
+        f->addRow(QStringLiteral("Aciklama"), edtKasaAciklama);
+        f->addRow(QStringLiteral("Adres1"), edtKasaAdres1);
+    }
+    pgcKart->addTab(tabGenelBilgiler, QStringLiteral("Genel Bilgiler"));
+
+    tabBankaBilgi = makePage("tabBankaBilgi", pgcKart);
+    {
+        auto* f = new QFormLayout(tabBankaBilgi);
+        edtBankaKodu = makeEdit("edtBankaKodu", tabBankaBilgi);
+        btnBankaKodu = makeButton("btnBankaKodu", QStringLiteral("..."), tabBankaBilgi);
+        edtBankaKartAdi = makeEdit("edtBankaKartAdi", tabBankaBilgi);
+        edtBankaAciklama = makeEdit("edtBankaAciklama", tabBankaBilgi);
+        edtBankaAdres1 = makeEdit("edtBankaAdres1", tabBankaBilgi);
+        f->addRow(QStringLiteral("Banka Kodu"), codeRow(edtBankaKodu, btnBankaKodu, tabBankaBilgi));
+        f->addRow(QStringLiteral("Banka Adı"), edtBankaKartAdi);
+        f->addRow(QStringLiteral("Aciklama"), edtBankaAciklama);
+        f->addRow(QStringLiteral("Adres1"), edtBankaAdres1);
+    }
+    pgcKart->addTab(tabBankaBilgi, QStringLiteral("Banka Bilgileri "));
+
+    tabBankaEkBilgi = makePage("tabBankaEkBilgi", pgcKart);
+    {
+        auto* f = new QFormLayout(tabBankaEkBilgi);
+        edtBankaSube = makeEdit("edtBankaSube", tabBankaEkBilgi);
+        edtBankaHesapNo = makeEdit("edtBankaHesapNo", tabBankaEkBilgi);
+        edtBankaAdi = makeEdit("edtBankaAdi", tabBankaEkBilgi);
+        edtIbanNo = makeEdit("edtIbanNo", tabBankaEkBilgi);
+        f->addRow(QStringLiteral("Şube Adı"), edtBankaSube);
+        f->addRow(QStringLiteral("Banka Hesap No"), edtBankaHesapNo);
+        f->addRow(QStringLiteral("Banka"), edtBankaAdi);
+        f->addRow(QStringLiteral("IBAN No"), edtIbanNo);
+    }
+    pgcKart->addTab(tabBankaEkBilgi, QStringLiteral("Banka Ek Bilgi"));
+
+    tabDiger = makePage("tabDiger", pgcKart);
+    {
+        auto* l = new QVBoxLayout(tabDiger);
+        cbEskiKasaBanka =
+            new QCheckBox(QStringLiteral("Eski Kayıt olarak işaretle (listelerde görünmez olur)"), tabDiger);
+        cbEskiKasaBanka->setObjectName(QStringLiteral("cbEskiKasaBanka"));
+        l->addWidget(cbEskiKasaBanka);
+        l->addStretch(1);
+    }
+    pgcKart->addTab(tabDiger, QStringLiteral("Diğer"));
+
+    adoKasaBanka = new Query(this);
+    adoKasaBanka->setObjectName(QStringLiteral("adoKasaBanka"));
+    adoBakiye = new Query(this);
+    adoBakiye->setObjectName(QStringLiteral("adoBakiye"));
+
+    tabBakiye = makePage("tabBakiye", pgcKart);
+    {
+        auto* l = new QVBoxLayout(tabBakiye);
+        lblBakiye = new QLabel(QStringLiteral("KASA/BANKA BAKİYESİ"), tabBakiye);
+        lblBakiye->setObjectName(QStringLiteral("lblBakiye"));
+        grdBakiye = shell::createQueryGrid(QStringLiteral("grdBakiye"), adoBakiye, {}, tabBakiye);
+        l->addWidget(lblBakiye);
+        l->addWidget(grdBakiye, 1);
+    }
+    pgcKart->addTab(tabBakiye, QStringLiteral("Bakiye "));
+    setBalanceFormats();
+
+    auto* bar = new QHBoxLayout;
+    btnKaydet = makeButton("btnKaydet", QStringLiteral("KAYDET"), tabGiris);
+    btnKapat = makeButton("btnKapat", QStringLiteral("KAPAT"), tabGiris);
+    bar->addStretch(1);
+    bar->addWidget(btnKaydet);
+    bar->addWidget(btnKapat);
+    giris->addLayout(bar);
+    pgcSayfalar->addWidget(tabGiris);
+
+    // Result page.
+    tabSonuc = makePage("tabSonuc", pgcSayfalar);
+    {
+        auto* l = new QVBoxLayout(tabSonuc);
+        lblSonuc = new QLabel(kKaydedildi, tabSonuc);
+        lblSonuc->setObjectName(QStringLiteral("lblSonuc"));
+        lblSonuc->setAlignment(Qt::AlignCenter);
+        btnSonucKapat = makeButton("btnSonucKapat", QStringLiteral("KAPAT"), tabSonuc);
+        l->addStretch(1);
+        l->addWidget(lblSonuc);
+        l->addWidget(btnSonucKapat, 0, Qt::AlignCenter);
+        l->addStretch(1);
+    }
+    pgcSayfalar->addWidget(tabSonuc);
+
+    // Both code editors and both name, description and address editors show the same column.
+    bind(edtKasaKodu, QStringLiteral("KASAKODUTXT"));
+    bind(edtBankaKodu, QStringLiteral("KASAKODUTXT"));
+    bind(edtKasaAdi, QStringLiteral("KASABANKAADI"));
+    bind(edtBankaKartAdi, QStringLiteral("KASABANKAADI"));
+    bind(edtKasaAciklama, QStringLiteral("ACIKLAMA"));
+    bind(edtBankaAciklama, QStringLiteral("ACIKLAMA"));
+    bind(edtKasaAdres1, QStringLiteral("ADRES1"));
+    bind(edtBankaAdres1, QStringLiteral("ADRES1"));
+    bind(edtBankaSube, QStringLiteral("BANKASUBE"));
+    bind(edtBankaHesapNo, QStringLiteral("BANKAHESAPNO"));
+    bind(edtBankaAdi, QStringLiteral("BANKAADI"));
+    bind(edtIbanNo, QStringLiteral("IBANNO"));
+    bind(cbEskiKasaBanka, QStringLiteral("ESKIKASABANKA"));
+
+    connect(btnKasaKodu, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
+    connect(btnBankaKodu, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
+    connect(btnKaydet, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKaydetClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
+    connect(btnSonucKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
+    connect(imgKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
+}
+
+TfrmKasaEkleDuzelt::~TfrmKasaEkleDuzelt() = default;
+
+QString TfrmKasaEkleDuzelt::fnk_YeniKartAdi(int kasaBankaTuru) {
+    const TurMetni* m = turMetni(kasaBankaTuru);
+    return m ? QString::fromUtf8(m->yeniAd) : QString();
+}
+
+QString TfrmKasaEkleDuzelt::fnk_BaslikText(int kasaBankaTuru, bool duzelt) {
+    const TurMetni* m = turMetni(kasaBankaTuru);
+    return m ? QString::fromUtf8(duzelt ? m->duzelt : m->ekle) : QString();
+}
+
+QString TfrmKasaEkleDuzelt::fnk_KodSayacAdi(int kasaBankaTuru) {
+    const TurMetni* m = turMetni(kasaBankaTuru);
+    return m ? QString::fromUtf8(m->sayac) : QString();
+}
+
+QString TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(int vKasaBankaID, int /*vKasaBankaTurID*/, bool vTarihFiltre,
+                                              const QDateTime& vBaslaTarih, const QDateTime& vBitisTarih,
+                                              const QString& /*vPB*/) {
+    return accounts::kasaBakiyeSQL(vKasaBankaID, vTarihFiltre, vBaslaTarih.date(), vBitisTarih.date());
+}
+
+void TfrmKasaEkleDuzelt::setBalanceFormats() {
+    const QString format = amountFormat();
+    auto amount = [&](const QString& caption, const char* field) {
+        platform::grid::GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), 120, true);
+        c.displayFormat = format;
+        return c;
+    };
+    grdBakiye->setColumns(
+        {shell::gridColumn(QStringLiteral("BİRİM"), QStringLiteral("PARABIRIMID"), 70, true),
+         amount(QStringLiteral("GİREN"), "GIRENTUTAR"), amount(QStringLiteral("ÇIKAN"), "CIKANTUTAR"),
+         amount(QStringLiteral("KALAN"), "KALANTUTAR")});
+    shell::setGridEditMode(grdBakiye, itSaltOkunur);
+}
+
+void TfrmKasaEkleDuzelt::kindTabs(int kasaBankaTuru) {
+    QList<QWidget*> tabs;
+    if (kasaBankaTuru == accounts::kbtKasa)
+        tabs = {tabGenelBilgiler};
+    else if (kasaBankaTuru == accounts::kbtBanka || kasaBankaTuru == accounts::kbtPos)
+        tabs = {tabBankaBilgi, tabBankaEkBilgi};
+    for (QWidget* tab : tabs)
+        pgcKart->setTabVisible(pgcKart->indexOf(tab), true);
+    if (!tabs.isEmpty())
+        pgcKart->setCurrentWidget(tabs.first());
+}
+
+int TfrmKasaEkleDuzelt::fnk_FormShow(int vKasaBankaID, int vKasaBankaTurKodu, tfFormAcIT vFormAcIT) {
+    m_kasaBankaTuru = vKasaBankaTurKodu;
+    const bool ekle = vFormAcIT == faitYeniEkle;
+
+    // 1.
+    setBalanceFormats();
+    for (QWidget* tab : {tabBakiye, tabGenelBilgiler, tabBankaBilgi, tabBankaEkBilgi})
+        pgcKart->setTabVisible(pgcKart->indexOf(tab), false);
+    pgcSayfalar->setCurrentWidget(tabGiris);
+    adoBakiye->close();
+
+    // 2. A new query discards whatever an earlier opening left pending.
+    const QString table = SirketDonemTablePrefix + QStringLiteral("KASABANKATANIM");
+    adoKasaBanka->close();
+    adoKasaBanka->setSql(QStringLiteral("SELECT TOP 1 ") +
+                         fnk_SQLFieldList(accounts::kasaBankaKartAlanlari(), QStringLiteral("tblMAIN")) +
+                         QStringLiteral(" From ") + table + QStringLiteral(" tblMAIN  ") +
+                         (ekle ? QStringLiteral("Where KASABANKAID=0  ")
+                               : QStringLiteral("Where KASABANKAID=") + QString::number(vKasaBankaID)));
+    adoKasaBanka->parameters().clear();
+    if (FonkDB != nullptr)
+        adoKasaBanka->setConnection(FonkDB->mainConnection());
+    adoKasaBanka->setUpdateTable(table, QStringLiteral("KASABANKAID"));
+    if (FonkDB == nullptr || !FonkDB->fnk_tblOPEN(adoKasaBanka)) {
+        loadEditors();
+        return ekle ? 0 : vKasaBankaID; // the error dialog has been shown
+    }
+    for (const Bag& b : m_bags)
+        platform::grid::applyFieldWidth(*adoKasaBanka, b.editor, b.field);
+
+    const TurMetni* metin = turMetni(vKasaBankaTurKodu);
+    if (ekle) {
+        // 3.
+        try {
+            adoKasaBanka->append();
+            adoKasaBanka->setValue(QStringLiteral("KASABANKATURU"), vKasaBankaTurKodu);
+            adoKasaBanka->setValue(QStringLiteral("KASABANKAADI"), fnk_YeniKartAdi(vKasaBankaTurKodu));
+        } catch (const DbError& e) {
+            adoKasaBanka->cancel();
+            platform::dialogs::showMessage(QStringLiteral("Kasa/Banka kartı açılamadı.\r") + e.message(),
+                                           DialogType::Error);
+            return 0;
+        }
+        kindTabs(vKasaBankaTurKodu);
+        if (metin != nullptr) {
+            lblBaslik->setText(QString::fromUtf8(metin->ekle));
+            setWindowTitle(QString::fromUtf8(metin->ekle));
+        }
+    } else {
+        // 4.
+        if (adoKasaBanka->isEmpty()) {
+            platform::dialogs::showMessage(kBulunamadi, DialogType::Warning);
+            loadEditors();
+            return vKasaBankaID;
+        }
+        pgcKart->setTabVisible(pgcKart->indexOf(tabBakiye), true);
+        fnk_BakiyeHesapla();
+        kindTabs(vKasaBankaTurKodu);
+        if (metin != nullptr) {
+            lblBaslik->setText(QString::fromUtf8(metin->duzelt));
+            setWindowTitle(QString::fromUtf8(metin->duzelt));
+        }
+    }
+    loadEditors();
+
+    // 5.
+    if (!isVisible())
+        platform::dialogs::execModal(this);
+    if (!hasRow())
+        return 0;
+    return fnk_VarToIntDef(adoKasaBanka->value(QStringLiteral("KASABANKAID")), 0);
+}
+
+void TfrmKasaEkleDuzelt::fnk_BakiyeHesapla() {
+    if (FonkDB == nullptr || !hasRow())
+        return;
+    const int id = fnk_VarToIntDef(adoKasaBanka->value(QStringLiteral("KASABANKAID")), 0);
+    const QDateTime bugun(platform::clock::today(), QTime(0, 0));
+    adoBakiye->close();
+    adoBakiye->setConnection(FonkDB->mainConnection());
+    adoBakiye->setSql(
+        fnk_HSBKasaBakiye(id, m_kasaBankaTuru, false, bugun, bugun, ProgramInfo.paraBirimInfo.ParaBirimID));
+    FonkDB->fnk_tblOPEN(adoBakiye);
+}
+
+// The pending new row counts as the card's row before it is posted.
+bool TfrmKasaEkleDuzelt::hasRow() const {
+    return adoKasaBanka->isOpen() &&
+           (adoKasaBanka->state() == Query::State::Insert || !adoKasaBanka->isEmpty());
+}
+
+bool TfrmKasaEkleDuzelt::ensureEditing() {
+    if (!adoKasaBanka->isOpen())
+        return false;
+    if (adoKasaBanka->state() != Query::State::Browse)
+        return true;
+    if (adoKasaBanka->isEmpty())
+        return false;
+    try {
+        adoKasaBanka->edit();
+        return true;
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return false;
+    }
+}
+
+void TfrmKasaEkleDuzelt::btnKodVerClick() {
+    const QString sayac = fnk_KodSayacAdi(m_kasaBankaTuru);
+    if (sayac.isEmpty() || FonkDB == nullptr || !hasRow())
+        return; // a POS account gets no number
+    if (!adoKasaBanka->value(QStringLiteral("KASAKODUTXT")).toString().isEmpty())
+        return;
+    if (!ensureEditing())
+        return;
+    adoKasaBanka->setValue(QStringLiteral("KASAKODUTXT"), FonkDB->fnk_OtoKodVer(sayac));
+    loadEditors();
+}
+
+void TfrmKasaEkleDuzelt::btnKaydetClick() {
+    if (!hasRow())
+        return;
+    // Only an empty text is refused: a name of blanks is a name.
+    if (adoKasaBanka->value(QStringLiteral("KASABANKAADI")).toString().isEmpty()) {
+        platform::dialogs::showMessage(kAdGirilmemis, DialogType::Warning);
+        return;
+    }
+    if (!ensureEditing())
+        return;
+    try {
+        adoKasaBanka->post();
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(QStringLiteral("Kasa/Banka kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return;
+    }
+    loadEditors();
+    pgcSayfalar->setCurrentWidget(tabSonuc);
+}
+
+void TfrmKasaEkleDuzelt::btnKapatClick() {
+    close();
+}
+
+int TfrmKasaEkleDuzelt::fnk_KasaBankaSil(int iKasaBankaID) {
+    if (iKasaBankaID == 0 || FonkDB == nullptr)
+        return 0;
+    const QString p = SirketDonemTablePrefix;
+    const QString id = QString::number(iKasaBankaID);
+    const auto rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT (Select Count(*) from ") + p +
+        QStringLiteral("CARIHAREKET Where KasaBankaID=") + p +
+        QStringLiteral("KASABANKATANIM.KasaBankaID and SILINDI=#False) as recCount_Char From ") + p +
+        QStringLiteral("KASABANKATANIM Where KasaBankaID=") + id);
+    if (!rows)
+        return 0; // the error dialog has been shown
+    const int count =
+        rows->rows.isEmpty() ? 0 : fnk_VarToIntDef(rows->value(0, QStringLiteral("recCount_Char")), 0);
+
+    QString update;
+    if (count > 0) {
+        if (fnk_AskDialog(kHareketVar, DialogType::Warning,
+                          {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+            return 0;
+        update = QStringLiteral("UPDATE ") + p + QStringLiteral("KASABANKATANIM SET ") +
+                 QStringLiteral(" ESKIKASABANKA=#True Where KasaBankaID=") + id;
+    } else {
+        if (fnk_AskDialog(kSilinecek, DialogType::Warning,
+                          {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+            return 0;
+        update = QStringLiteral("UPDATE ") + p + QStringLiteral("KASABANKATANIM SET ") +
+                 QStringLiteral(" SILINDI=#True,SILINDI_TARIHSAAT=") +
+                 TFonkDB::fnk_SQLDateToStr(true, platform::clock::now()) +
+                 QStringLiteral("  Where KasaBankaID=") + id;
+    }
+    FonkDB->fnk_ExecSQLf(update);
+    // The window stays responsive during the pause.
+    QEventLoop loop;
+    QTimer::singleShot(kSilmeBeklemeMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return 0;
+}
+
+// --- the editors follow the card's row, as data-aware controls do ---
+
+void TfrmKasaEkleDuzelt::bind(QLineEdit* editor, const QString& field) {
+    m_bags.append({editor, field});
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] { editorChanged(editor); });
+}
+
+void TfrmKasaEkleDuzelt::bind(QCheckBox* editor, const QString& field) {
+    m_bags.append({editor, field});
+    connect(editor, &QCheckBox::clicked, this, [this, editor] { editorChanged(editor); });
+}
+
+void TfrmKasaEkleDuzelt::editorChanged(QWidget* editor) {
+    if (m_loading)
+        return;
+    QString field;
+    for (const Bag& b : m_bags)
+        if (b.editor == editor)
+            field = b.field;
+    if (field.isEmpty() || !ensureEditing()) {
+        loadEditors(); // nothing to write into: the editor shows the row again
+        return;
+    }
+    if (auto* check = qobject_cast<QCheckBox*>(editor))
+        adoKasaBanka->setValue(field, check->isChecked());
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        adoKasaBanka->setValue(field, edit->text());
+    // The other editor of the same column follows.
+    m_loading = true;
+    for (const Bag& b : m_bags) {
+        if (b.field != field || b.editor == editor)
+            continue;
+        if (auto* edit = qobject_cast<QLineEdit*>(b.editor))
+            edit->setText(adoKasaBanka->value(field).toString());
+    }
+    m_loading = false;
+}
+
+void TfrmKasaEkleDuzelt::loadEditors() {
+    const bool row = hasRow();
+    m_loading = true;
+    for (const Bag& b : m_bags) {
+        const QVariant v = row ? adoKasaBanka->value(b.field) : QVariant();
+        if (auto* check = qobject_cast<QCheckBox*>(b.editor))
+            check->setChecked(fnk_VarToIntDef(v, 0) != 0);
+        else if (auto* edit = qobject_cast<QLineEdit*>(b.editor))
+            edit->setText(v.toString());
+    }
+    m_loading = false;
+}
+
+bool TfrmKasaEkleDuzelt::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == pnlBaslik || watched == lblBaslik) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() == Qt::LeftButton) {
+                m_dragging = true;
+                m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
+                return true;
+            }
+        } else if (event->type() == QEvent::MouseMove && m_dragging) {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            move(me->globalPosition().toPoint() - m_dragOffset);
+            return true;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_dragging = false;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

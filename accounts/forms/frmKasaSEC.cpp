@@ -1,0 +1,237 @@
+#include "accounts/forms/frmKasaSEC.h"
+
+#include "accounts/KasaBakiye.h"
+#include "data/forms/Fonk.h"
+#include "data/FonkDB.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmDovizBirimList.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::grid::GridColumn;
+using platform::grid::SummaryKind;
+
+namespace {
+
+const QString kToplamFormat = QStringLiteral("###,###,##0.00₺");
+
+struct TurAdi {
+    const char* formAdi;
+    const char* layout; // "" keeps the grid's layout
+    const char* baslik;
+    int tur;
+};
+
+constexpr TurAdi kTurler[] = {
+    {"Kasa", "", "Kasa Listesi", accounts::kbtKasa},
+    {"Banka", "banka-liste1.ini", "Banka Listesi", accounts::kbtBanka},
+    {"Pos", "banka-pos-liste1.ini", "Pos Listesi", accounts::kbtPos},
+};
+
+QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(text);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QString amountFormat() {
+    return TFrmAyarlar::tutarFormati();
+}
+
+} // namespace
+
+TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmKasaSEC"));
+    setWindowTitle(QStringLiteral("Kasa/Banka Listesi"));
+    resize(900, 520);
+    auto* layout = new QVBoxLayout(this);
+
+    lblBaslik = new QLabel(this);
+    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
+    layout->addWidget(lblBaslik);
+
+    auto* bar = new QHBoxLayout;
+    btnSecimUygula = makeButton("btnSecimUygula", QStringLiteral(" SEÇİMİ UYGULA "), this);
+    btnKapat = makeButton("btnKapat", QStringLiteral("  KAPAT  "), this);
+    bar->addWidget(btnSecimUygula);
+    bar->addWidget(btnKapat);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+
+    auto* filters = new QHBoxLayout;
+    auto* lblAranan = new QLabel(QStringLiteral("ARANAN :"), this);
+    lblAranan->setObjectName(QStringLiteral("lblAranan"));
+    EdtAraBul = new QLineEdit(this);
+    EdtAraBul->setObjectName(QStringLiteral("EdtAraBul"));
+    EdtAraBul->setPlaceholderText(QStringLiteral("arama yapın"));
+    EdtAraBul->installEventFilter(this);
+    btnAra = makeButton("btnAra", QStringLiteral("ARA"), this);
+    lbox_AramaKriter = new QComboBox(this);
+    lbox_AramaKriter->setObjectName(QStringLiteral("lbox_AramaKriter"));
+    fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Ada Göre Ara"), QStringLiteral("KASABANKAADI"));
+    fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Koda Göre Ara"), QStringLiteral("KasaKoduTXT"));
+    lbox_AramaKriter->setCurrentIndex(0);
+    auto* lblParaBirimi = new QLabel(QStringLiteral("Para Birimi  :"), this);
+    lblParaBirimi->setObjectName(QStringLiteral("lblParaBirimi"));
+    lbox_parabirimlist = new QComboBox(this);
+    lbox_parabirimlist->setObjectName(QStringLiteral("lbox_parabirimlist"));
+    CBEskiCariGoster = new QCheckBox(QStringLiteral("Eski Kasa Banka Kartlarını Göster"), this);
+    CBEskiCariGoster->setObjectName(QStringLiteral("CBEskiCariGoster"));
+    rdOdemeTuru = new QComboBox(this);
+    rdOdemeTuru->setObjectName(QStringLiteral("rdOdemeTuru"));
+    rdOdemeTuru->addItems({QString(), QStringLiteral("KASA İŞLEMİ"), QStringLiteral("BANKA İŞLEMİ"),
+                           QStringLiteral("POS- KREDİ KARTI")});
+    rdOdemeTuru->setCurrentIndex(accounts::kbtKasa);
+    rdOdemeTuru->setVisible(false);
+    filters->addWidget(lblAranan);
+    filters->addWidget(EdtAraBul, 1);
+    filters->addWidget(btnAra);
+    filters->addWidget(lbox_AramaKriter);
+    filters->addWidget(lblParaBirimi);
+    filters->addWidget(lbox_parabirimlist);
+    filters->addWidget(CBEskiCariGoster);
+    layout->addLayout(filters);
+
+    adoKasaBankaList = new platform::db::Query(this);
+    adoKasaBankaList->setObjectName(QStringLiteral("adoKasaBankaList"));
+    grdKasaBankaList = shell::createQueryGrid(QStringLiteral("grdKasaBankaList"), adoKasaBankaList, {}, this);
+    layout->addWidget(grdKasaBankaList, 1);
+    applyFormats();
+
+    connect(btnAra, &QToolButton::clicked, this, &TfrmKasaSEC::btnAraClick);
+    connect(btnSecimUygula, &QToolButton::clicked, this, &TfrmKasaSEC::btnSecimUygulaClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmKasaSEC::btnKapatClick);
+}
+
+TfrmKasaSEC::~TfrmKasaSEC() = default;
+
+void TfrmKasaSEC::applyFormats() {
+    // Setting the columns resets the layout, so it happens only when the amount format changed:
+    // a restored layout stays as long as the settings do.
+    const QString format = amountFormat();
+    if (!m_columnsBuilt || format != m_amountFormat)
+        buildColumns(format);
+    grdKasaBankaList->options().showFooter = true;
+    grdKasaBankaList->options().quickCustomization = false;
+    shell::setGridEditMode(grdKasaBankaList, itSaltOkunur);
+    grdKasaBankaList->applyOptions();
+}
+
+void TfrmKasaSEC::buildColumns(const QString& format) {
+    m_columnsBuilt = true;
+    m_amountFormat = format;
+    auto text = [](const QString& caption, const char* field, int width) {
+        return shell::gridColumn(caption, QString::fromLatin1(field), width, true);
+    };
+    auto amount = [&](const QString& caption, const char* field) {
+        GridColumn c = text(caption, field, 110);
+        c.displayFormat = format;
+        c.summary = SummaryKind::Sum;
+        c.summaryFormat = kToplamFormat;
+        return c;
+    };
+    auto hidden = [&](const char* field) {
+        GridColumn c = text(QString::fromLatin1(field), field, 60);
+        c.visible = false;
+        return c;
+    };
+    grdKasaBankaList->setColumns({
+        text(QStringLiteral("KASA KODU"), "KASAKODUTXT", 90),
+        text(QStringLiteral("KASA/BANKA ADI"), "KASABANKAADI", 220),
+        amount(QStringLiteral("GİREN T."), "TT_ALACAKGIREN"),
+        amount(QStringLiteral("ÇIKAN T."), "TT_BORCCIKAN"),
+        amount(QStringLiteral("KALAN TUTAR"), "TT_KALANTUTAR"),
+        text(QStringLiteral("PARA BİRİMİ"), "TT_PARABIRIMID", 80),
+        text(QStringLiteral("AÇIKLAMA"), "ACIKLAMA", 200),
+        text(QStringLiteral("ADRES"), "ADRES1", 200),
+        hidden("KASABANKAID"),
+        hidden("KASABANKATURU"),
+    });
+}
+
+int TfrmKasaSEC::fnk_ShowForm(const QString& formAdi) {
+    // 1.
+    setWindowTitle(QStringLiteral("Kasa/Banka Listesi"));
+    applyFormats();
+    if (frmDovizBirimList != nullptr) {
+        // The chosen currency stays chosen across openings when it is still listed.
+        const QVariant onceki = fnk_ImageComboValue(lbox_parabirimlist);
+        frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
+        const int i = onceki.isValid() ? lbox_parabirimlist->findData(onceki) : -1;
+        if (i >= 0)
+            lbox_parabirimlist->setCurrentIndex(i);
+    }
+    // 2.
+    for (const TurAdi& t : kTurler) {
+        if (formAdi != QLatin1String(t.formAdi))
+            continue;
+        if (*t.layout != '\0' && Fonk != nullptr)
+            Fonk->CxIniKaydetYukle(grdKasaBankaList, QString::fromLatin1(t.layout), QStringLiteral("YUKLE"));
+        lblBaslik->setText(QString::fromUtf8(t.baslik));
+        rdOdemeTuru->setCurrentIndex(t.tur);
+    }
+    // 3.
+    btnAraClick();
+    if (!isVisible())
+        platform::dialogs::execModal(this);
+    return seciliKasaBankaID();
+}
+
+int TfrmKasaSEC::kasaBankaTuru() const {
+    return rdOdemeTuru->currentIndex();
+}
+
+int TfrmKasaSEC::seciliKasaBankaID() const {
+    if (!adoKasaBankaList->isOpen() || adoKasaBankaList->isEmpty())
+        return 0;
+    return fnk_VarToIntDef(adoKasaBankaList->value(QStringLiteral("KASABANKAID")), 0);
+}
+
+void TfrmKasaSEC::btnAraClick() {
+    if (FonkDB == nullptr)
+        return;
+    accounts::KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = kasaBankaTuru();
+    secim.turSifirHaric = true;
+    secim.tumKartAlanlari = true;
+    secim.girenCikan = true;
+    secim.eski = CBEskiCariGoster->isChecked() ? accounts::EskiKasaBanka::SadeceEski
+                                               : accounts::EskiKasaBanka::SadeceGuncel;
+    secim.aramaMetni = EdtAraBul->text();
+    secim.aramaKolonlari = {fnk_ImageComboValue(lbox_AramaKriter).toString()};
+    // A currency list with fewer than two items has nothing but "TÜMÜ" to choose.
+    secim.paraBirimi = lbox_parabirimlist->count() < 2 ? QStringLiteral("-")
+                                                       : fnk_ImageComboValue(lbox_parabirimlist).toString();
+    adoKasaBankaList->setConnection(FonkDB->mainConnection());
+    accounts::kasaBankaSorguUygula(adoKasaBankaList, accounts::kasaBankaListeSQL(secim));
+    FonkDB->fnk_tblOPEN(adoKasaBankaList); // a failure has been shown; the list stays closed
+}
+
+void TfrmKasaSEC::btnSecimUygulaClick() {
+    close();
+}
+
+void TfrmKasaSEC::btnKapatClick() {
+    close();
+}
+
+bool TfrmKasaSEC::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == EdtAraBul && event->type() == QEvent::KeyRelease)
+        btnAraClick();
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,129 @@
+#include "shell/forms/FormKit.h"
+
+#include "platform/grid/DateEditors.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace formkit {
+namespace {
+
+template <typename W> W* captioned(W* widget, QAnyStringView name, Caption c) {
+    named(widget, name);
+    if (c == Caption::Translated)
+        translated(widget);
+    return widget;
+}
+
+} // namespace
+
+void translated(QWidget* widget) {
+    widget->setProperty("tag", 1);
+}
+
+QLabel* label(QAnyStringView name, const QString& caption, QWidget* parent, Caption c) {
+    return captioned(new QLabel(caption, parent), name, c);
+}
+
+QPushButton* button(QAnyStringView name, const QString& caption, QWidget* parent, Caption c) {
+    auto* b = captioned(new QPushButton(caption, parent), name, c);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QToolButton* toolButton(QAnyStringView name, const QString& caption, QWidget* parent, Caption c) {
+    auto* b = captioned(new QToolButton(parent), name, c);
+    b->setText(caption);
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QToolButton* ellipsisButton(QAnyStringView name, QWidget* parent) {
+    auto* b = named(new QToolButton(parent), name);
+    b->setText(QStringLiteral("..."));
+    return b;
+}
+
+QLineEdit* lineEdit(QAnyStringView name, QWidget* parent, bool readOnly) {
+    auto* e = named(new QLineEdit(parent), name);
+    e->setReadOnly(readOnly);
+    return e;
+}
+
+QCheckBox* checkBox(QAnyStringView name, const QString& caption, QWidget* parent, bool checked, Caption c) {
+    auto* box = captioned(new QCheckBox(caption, parent), name, c);
+    box->setChecked(checked);
+    return box;
+}
+
+QSpinBox* spinBox(QAnyStringView name, QWidget* parent, int minimum, int maximum, int value) {
+    auto* spin = named(new QSpinBox(parent), name);
+    spin->setRange(minimum, maximum);
+    spin->setValue(value);
+    return spin;
+}
+
+QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty) {
+    auto* e = named(new QDateEdit(parent), name);
+    e->setCalendarPopup(true);
+    platform::grid::setJetDateRange(e, canBeEmpty);
+    if (canBeEmpty) {
+        e->setSpecialValueText(QStringLiteral(" "));
+        e->setDate(platform::grid::noDate());
+    }
+    return e;
+}
+
+QWidget* page(QAnyStringView name, QWidget* parent) {
+    return named(new QWidget(parent), name);
+}
+
+QWidget* page(QAnyStringView name, const QString& caption, QTabWidget* tabs) {
+    QWidget* p = page(name, tabs);
+    tabs->addTab(p, caption);
+    return p;
+}
+
+QWidget* withEllipsis(QLineEdit* editor, QToolButton* ellipsis, QWidget* parent) {
+    auto* row = new QWidget(parent);
+    auto* l = new QHBoxLayout(row);
+    l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(editor, 1);
+    l->addWidget(ellipsis);
+    return row;
+}
+
+QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QWidget* field,
+                    Caption c) {
+    QLabel* l = label(labelName, caption, form->parentWidget(), c);
+    form->addRow(l, field);
+    return l;
+}
+
+RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* parent,
+                      const QList<RadioOption>& options, bool horizontal) {
+    RadioGroup g;
+    g.box = named(new QGroupBox(caption, parent), name);
+    QBoxLayout* l = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(g.box))
+                               : static_cast<QBoxLayout*>(new QVBoxLayout(g.box));
+    for (const RadioOption& o : options) {
+        auto* rb = named(new QRadioButton(o.caption, g.box), o.name);
+        l->addWidget(rb);
+        g.buttons.append(rb);
+    }
+    if (!g.buttons.isEmpty())
+        g.buttons.first()->setChecked(true);
+    return g;
+}
+
+} // namespace formkit

@@ -1,0 +1,73 @@
+#pragma once
+// The controls every form builds, made one way: the component name first (the language file and
+// the tests find a control by it), then the caption, then the parent, then the options. A caption
+// the language file may translate carries the tag 1; only tagged components are translated.
+
+#include <QAnyStringView>
+#include <QList>
+#include <QString>
+
+class QCheckBox;
+class QDateEdit;
+class QFormLayout;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+class QTabWidget;
+class QToolButton;
+class QWidget;
+
+namespace formkit {
+
+enum class Caption { Fixed, Translated };
+
+// Gives the widget its component name and returns it, for controls the kit does not make.
+template <typename W> W* named(W* widget, QAnyStringView name) {
+    widget->setObjectName(name.toString());
+    return widget;
+}
+
+// The tag 1 of a translated caption.
+void translated(QWidget* widget);
+
+QLabel* label(QAnyStringView name, const QString& caption, QWidget* parent, Caption c = Caption::Fixed);
+// Never the dialog's default button: Enter in an editor must not press it.
+QPushButton* button(QAnyStringView name, const QString& caption, QWidget* parent, Caption c = Caption::Fixed);
+// A tool-bar button showing its caption only.
+QToolButton* toolButton(QAnyStringView name, const QString& caption, QWidget* parent,
+                        Caption c = Caption::Fixed);
+// The "..." button that opens a picker beside an editor.
+QToolButton* ellipsisButton(QAnyStringView name, QWidget* parent);
+QLineEdit* lineEdit(QAnyStringView name, QWidget* parent, bool readOnly = false);
+QCheckBox* checkBox(QAnyStringView name, const QString& caption, QWidget* parent, bool checked = false,
+                    Caption c = Caption::Fixed);
+QSpinBox* spinBox(QAnyStringView name, QWidget* parent, int minimum, int maximum, int value);
+// A calendar date editor on Jet's range; one that may stay empty shows a blank for a null.
+QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty = false);
+
+// A page of a stacked widget or tab set; with tabs, it is added as a tab with the caption.
+QWidget* page(QAnyStringView name, QWidget* parent);
+QWidget* page(QAnyStringView name, const QString& caption, QTabWidget* tabs);
+
+// An editor with its ellipsis button on one row, the editor taking the width.
+QWidget* withEllipsis(QLineEdit* editor, QToolButton* ellipsis, QWidget* parent);
+// A caption label and its field as one row of a form layout; returns the label.
+QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QWidget* field,
+                    Caption c = Caption::Fixed);
+
+// A titled box of radio buttons, laid out in a row or a column; the first is checked.
+struct RadioOption {
+    QAnyStringView name;
+    QString caption;
+};
+struct RadioGroup {
+    QGroupBox* box = nullptr;
+    QList<QRadioButton*> buttons;
+};
+RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* parent,
+                      const QList<RadioOption>& options, bool horizontal = true);
+
+} // namespace formkit

@@ -1,0 +1,39 @@
+#include "shell/forms/frmAyarSkin.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QPalette>
+#include <QVBoxLayout>
+
+namespace {
+QFrame* makePanel(const char* name, const QColor& background, const QColor& font, QWidget* parent) {
+    auto* panel = new QFrame(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    QPalette palette = panel->palette();
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, font);
+    panel->setPalette(palette);
+    panel->setAutoFillBackground(true);
+    return panel;
+}
+} // namespace
+
+TfrmAyarSkin::TfrmAyarSkin(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmAyarSkin"));
+    auto* layout = new QVBoxLayout(this);
+    pcolor_content_new4 = makePanel("pcolor_content_new4", QColor(102, 115, 130), Qt::white, this);
+    // The default window-text colour of the platform.
+    pcolor_content_new2 = makePanel("pcolor_content_new2", QColor(196, 207, 215),
+                                    QApplication::palette().color(QPalette::WindowText), this);
+    layout->addWidget(pcolor_content_new4);
+    layout->addWidget(pcolor_content_new2);
+}
+
+bool TfrmAyarSkin::fnk_PanelRenk(const QString& panelName, QColor& background, QColor& font) const {
+    const auto* panel = findChild<QFrame*>(panelName, Qt::FindDirectChildrenOnly);
+    if (panel == nullptr || panelName.isEmpty())
+        return false;
+    background = panel->palette().color(QPalette::Window);
+    font = panel->palette().color(QPalette::WindowText);
+    return true;
+}

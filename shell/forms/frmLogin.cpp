@@ -1,0 +1,662 @@
+#include "shell/forms/frmLogin.h"
+
+#include "data/FonkDB.h"
+#include "data/KullaniciHesap.h"
+#include "data/frmData.h"
+#include "data/forms/frmLisan.h"
+#include "data/forms/frmSystemLOG.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
+#include "platform/ini/IniFile.h"
+#include "shell/EntryPoints.h"
+#include "shell/forms/frmAnaForm.h"
+#include "types/zvk_globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLoggingCategory>
+#include <QPushButton>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <exception>
+
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcLogin, "pendra.login")
+
+const QString kFormAdi = QStringLiteral("frmLogin");
+const QString kLoginBolum = QStringLiteral("login");
+
+FieldList alanlar(std::initializer_list<const char*> names) {
+    FieldList list;
+    for (const char* name : names)
+        list.append(FieldDesc{QString::fromLatin1(name)});
+    return list;
+}
+
+template <typename T> T* named(T* widget, const char* name) {
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
+    auto* button = named(new QPushButton(caption, parent), name);
+    // No default button: Enter in a field moves on, Enter on a focused button presses it.
+    button->setAutoDefault(true);
+    button->setDefault(false);
+    return button;
+}
+
+QString textOf(const Query* q, const char* field) {
+    if (q == nullptr || !q->isOpen() || q->isEmpty())
+        return {};
+    return q->value(QString::fromLatin1(field)).toString();
+}
+
+int idOf(const Query* q, const char* field) {
+    if (q == nullptr || !q->isOpen() || q->isEmpty())
+        return 0;
+    return q->value(QString::fromLatin1(field)).toInt();
+}
+
+platform::ini::IniFile ayarDosyasi() {
+    return platform::ini::IniFile(AktifDizin.dir_iniFileMain);
+}
+
+} // namespace
+
+// ---- construction ------------------------------------------------------------------------------
+
+TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint) {
+    setObjectName(kFormAdi);
+    setFixedSize(553, 269);
+    buildControls();
+
+    const auto makeQuery = [this](const char* name) {
+        auto* q = new Query(this);
+        q->setObjectName(QString::fromLatin1(name));
+        return q;
+    };
+    adoLogin = makeQuery("adoLogin");
+    adoSirket = makeQuery("adoSirket");
+    adoDonemList = makeQuery("adoDonemList");
+    reattachQueries();
+
+    for (QWidget* w : {static_cast<QWidget*>(edtUserName), static_cast<QWidget*>(edtUserSifre),
+                       static_cast<QWidget*>(cb_SirketSec), static_cast<QWidget*>(cb_DonemSec)})
+        w->installEventFilter(this);
+    lblSifremiUnuttum->installEventFilter(this);
+
+    connect(btnDevam, &QPushButton::clicked, this, &TfrmLogin::btnDevamClick);
+    connect(btnkapat1, &QPushButton::clicked, this, &TfrmLogin::btnKapatClick);
+    connect(btnKapat, &QPushButton::clicked, this, &TfrmLogin::btnKapatClick);
+    connect(btnSirketGiris, &QPushButton::clicked, this, &TfrmLogin::btnSirketGirisClick);
+    connect(cb_SirketSec, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_filling || index < 0 || !adoSirket->isOpen())
+            return;
+        adoSirket->setRecNo(index);
+        btnAcSirketDonem();
+    });
+    connect(cb_DonemSec, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (!m_filling && index >= 0 && adoDonemList->isOpen())
+            adoDonemList->setRecNo(index);
+    });
+}
+
+TfrmLogin::~TfrmLogin() {
+    if (frmLogin == this)
+        frmLogin = nullptr;
+}
+
+void TfrmLogin::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    pcLogin = named(new QStackedWidget(this), "pcLogin"); // a page control whose tabs are hidden
+    layout->addWidget(pcLogin, 1);
+
+    tblogin = named(new QWidget(pcLogin), "tblogin");
+    auto* userGrid = new QGridLayout(tblogin);
+    lbluser = named(new QLabel(QStringLiteral("Kullanıcı :"), tblogin), "lbluser");
+    lblpass = named(new QLabel(QStringLiteral("Şifre :"), tblogin), "lblpass");
+    edtUserName = named(new QLineEdit(QStringLiteral("admin"), tblogin), "edtUserName");
+    edtUserSifre = named(new QLineEdit(tblogin), "edtUserSifre");
+    edtUserSifre->setEchoMode(QLineEdit::Password);
+    cbSifreHatirla = named(new QCheckBox(QStringLiteral("Giriş Şifremi Hatırla"), tblogin), "cbSifreHatirla");
+    btnDevam = makeButton("btnDevam", QStringLiteral("DEVAM ET"), tblogin);
+    btnkapat1 = makeButton("btnkapat1", QStringLiteral(" KAPAT"), tblogin);
+    lblSifremiUnuttum =
+        named(new QLabel(QStringLiteral("<a href=\"#\">Şifremi Unuttum</a>"), tblogin), "lblSifremiUnuttum");
+    lblSifremiUnuttum->setCursor(Qt::PointingHandCursor);
+    lblSifremiUnuttum->setTextInteractionFlags(Qt::NoTextInteraction);
+    lblProgInfo = named(new QLabel(tblogin), "lblProgInfo");
+    userGrid->addWidget(lbluser, 0, 0);
+    userGrid->addWidget(edtUserName, 0, 1, 1, 2);
+    userGrid->addWidget(lblpass, 1, 0);
+    userGrid->addWidget(edtUserSifre, 1, 1, 1, 2);
+    userGrid->addWidget(cbSifreHatirla, 2, 1, 1, 2);
+    userGrid->addWidget(btnDevam, 3, 1);
+    userGrid->addWidget(btnkapat1, 3, 2);
+    userGrid->addWidget(lblSifremiUnuttum, 4, 1);
+    userGrid->addWidget(lblProgInfo, 5, 0, 1, 3);
+    pcLogin->addWidget(tblogin);
+
+    tbSirketSec = named(new QWidget(pcLogin), "tbSirketSec");
+    auto* companyGrid = new QGridLayout(tbSirketSec);
+    lblsirket = named(new QLabel(QStringLiteral("Şirket :"), tbSirketSec), "lblsirket");
+    lbldonem = named(new QLabel(QStringLiteral("Dönem :"), tbSirketSec), "lbldonem");
+    cb_SirketSec = named(new QComboBox(tbSirketSec), "cb_SirketSec");
+    cb_DonemSec = named(new QComboBox(tbSirketSec), "cb_DonemSec");
+    btnSirketGiris = makeButton("btnSirketGiris", QStringLiteral("GİRİŞ YAP"), tbSirketSec);
+    btnKapat = makeButton("btnKapat", QStringLiteral(" KAPAT"), tbSirketSec);
+    companyGrid->addWidget(lblsirket, 0, 0);
+    companyGrid->addWidget(cb_SirketSec, 0, 1, 1, 2);
+    companyGrid->addWidget(lbldonem, 1, 0);
+    companyGrid->addWidget(cb_DonemSec, 1, 1, 1, 2);
+    companyGrid->addWidget(btnSirketGiris, 2, 1);
+    companyGrid->addWidget(btnKapat, 2, 2);
+    pcLogin->addWidget(tbSirketSec);
+
+    // Read by the main window's login loop: "KAPAT" or a started session.
+    cbClose = named(new QCheckBox(this), "cbClose");
+    cbClose->hide();
+
+    // The tab order is the order of the pages: Enter follows it.
+    setTabOrder(edtUserName, edtUserSifre);
+    setTabOrder(edtUserSifre, btnDevam);
+    setTabOrder(btnDevam, btnkapat1);
+    setTabOrder(btnkapat1, cbSifreHatirla);
+    setTabOrder(cb_SirketSec, cb_DonemSec);
+    setTabOrder(cb_DonemSec, btnSirketGiris);
+    setTabOrder(btnSirketGiris, btnKapat);
+}
+
+void TfrmLogin::reattachQueries() {
+    if (frmData == nullptr)
+        return;
+    for (Query* q : {adoLogin, adoSirket, adoDonemList}) {
+        if (q->connection() != frmData->Bagla_AdoMainConnect)
+            q->setConnection(frmData->Bagla_AdoMainConnect);
+    }
+}
+
+const FieldList& TfrmLogin::sirketAlanlari() {
+    static const FieldList fields = alanlar({"SIRKETID",
+                                             "SIRKETADI",
+                                             "SILINDI",
+                                             "VARSAYILAN",
+                                             "ADRES1",
+                                             "ILCE1",
+                                             "SEHIR1",
+                                             "VERGIDAIRESI",
+                                             "VERGINO",
+                                             "TEL1",
+                                             "TEL2",
+                                             "TEL3",
+                                             "TEL4",
+                                             "RESIMURL1",
+                                             "E_FATURA",
+                                             "E_FATURA_USERNAME",
+                                             "E_FATURA_SIFRE",
+                                             "E_FATURA_IDENTIFIER_PK",
+                                             "E_FATURA_IDENTIFIER_GB",
+                                             "TCKIMLIK",
+                                             "MERSISNO",
+                                             "HIZMETNO",
+                                             "TICSICILNO",
+                                             "MAILADRESI",
+                                             "WEBSITESI",
+                                             "EFATURA_KONNEKTORID",
+                                             "EFATURA_KONNEKTORADI",
+                                             "EFATURA_TESTORTAMIAKTIF",
+                                             "EFATURA_TASARIMFILE1",
+                                             "ADISOYADI",
+                                             "EFTR_DEFWSDL",
+                                             "EFTR_DEFURL",
+                                             "EFTR_USEWDSL",
+                                             "EIRS_DEFWSDL",
+                                             "EIRS_DEFURL",
+                                             "EIRS_USEWDSL",
+                                             "EFATURA_GIB_MUKELLEFTURU",
+                                             "PARABIRIMID",
+                                             "PARABIRIM_HANEADI",
+                                             "PARABIRIM_HANEONDALIKADI"});
+    return fields;
+}
+
+const FieldList& TfrmLogin::donemAlanlari() {
+    static const FieldList fields =
+        alanlar({"DONEMID", "BAGLISIRKETID", "DONEMKODU", "SILINDI", "VARSAYILAN"});
+    return fields;
+}
+
+// ---- showing -----------------------------------------------------------------------------------
+
+QString TfrmLogin::fnkLoginFormAc(const QString& xPanelName) {
+    if (xPanelName == QLatin1String("KullaniciPanel"))
+        pcLogin->setCurrentWidget(tblogin);
+    else if (xPanelName == QLatin1String("SirketSec"))
+        pcLogin->setCurrentWidget(tbSirketSec);
+    if (!isVisible()) {
+        FormShow();
+        platform::dialogs::execModal(this);
+    }
+    return {};
+}
+
+void TfrmLogin::FormShow() {
+    reattachQueries();
+    btnLoginAyarYukle();
+    edtUserName->setFocus(); // a failure to focus is of no consequence
+    if (const QScreen* screen = QApplication::primaryScreen()) {
+        const QRect s = screen->geometry();
+        move(s.width() / 2 - width() / 2, (s.height() * 7) / 16 - (height() / 2) - 50);
+    }
+}
+
+void TfrmLogin::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    if (pcLogin->currentWidget() == tblogin)
+        edtUserName->setFocus();
+}
+
+bool TfrmLogin::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (watched == edtUserName || watched == edtUserSifre || watched == cb_SirketSec ||
+             watched == cb_DonemSec)) {
+            focusNextChild();
+            return true;
+        }
+    } else if (event->type() == QEvent::MouseButtonRelease && watched == lblSifremiUnuttum) {
+        btnSifreHatirlat();
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// ---- remembered login and captions -------------------------------------------------------------
+
+void TfrmLogin::btnLoginAyarYukle() {
+    if (!AktifDizin.dir_iniFileMain.isEmpty()) {
+        const platform::ini::IniFile ini = ayarDosyasi();
+        cbSifreHatirla->setChecked(
+            ini.readBool(kLoginBolum, QStringLiteral("cbSifreHatirla"), cbSifreHatirla->isChecked()));
+        if (cbSifreHatirla->isChecked())
+            edtUserName->setText(
+                ini.readString(kLoginBolum, QStringLiteral("edtUserName"), edtUserName->text()));
+    }
+    edtUserSifre->clear();
+
+    if (frmLisan == nullptr)
+        return;
+    try {
+        const auto dil = [](const char* key, const QString& xdefault) {
+            return frmLisan->fnk_Dil_Ini_Ayar(kFormAdi, QString::fromLatin1(key), xdefault);
+        };
+        lblsirket->setText(dil("lblsirket", QStringLiteral("Şirket :")));
+        lbluser->setText(dil("lbluser", QStringLiteral("Kullanıcı :")));
+        lblpass->setText(dil("lblpass", QStringLiteral("Şifre :")));
+        lbldonem->setText(dil("lbldonem", QStringLiteral("Dönem :")));
+        btnSirketGiris->setText(dil("btnSirketGiris", QStringLiteral("GİRİŞ YAP")));
+        const QString kapat = dil("btnKapat", QStringLiteral("KAPAT"));
+        btnKapat->setText(kapat);
+        btnkapat1->setText(kapat);
+        btnDevam->setText(dil("btnDevam", QStringLiteral("DEVAM")));
+        cbSifreHatirla->setText(dil("cbSifreHatirla", cbSifreHatirla->text()));
+    } catch (const std::exception& e) {
+        // A language file that cannot be written leaves the built-in captions.
+        qCWarning(lcLogin) << "language file:" << e.what();
+    }
+}
+
+void TfrmLogin::btnLoginAyarKaydet() {
+    if (AktifDizin.dir_iniFileMain.isEmpty())
+        return;
+    try {
+        platform::ini::IniFile ini = ayarDosyasi();
+        ini.writeString(kLoginBolum, QStringLiteral("edtUserName"), edtUserName->text());
+        ini.writeBool(kLoginBolum, QStringLiteral("cbSifreHatirla"), cbSifreHatirla->isChecked());
+        // Older files may hold the password itself under this key: it must not stay on disk.
+        ini.deleteKey(kLoginBolum, QStringLiteral("edtUserSifre"));
+    } catch (const std::exception& e) {
+        // Not remembering the name must not keep the user out.
+        qCWarning(lcLogin) << "settings file:" << e.what();
+    }
+}
+
+// ---- checking the user -------------------------------------------------------------------------
+
+void TfrmLogin::btnLoginLocal() {
+    // The name is cleaned as it always was (and shown so); the password never enters a statement,
+    // so it is verified exactly as typed.
+    const QString ad = fnk_SQLSanitize(edtUserName->text());
+    edtUserName->setText(ad);
+    const QString sifre = edtUserSifre->text();
+
+    reattachQueries();
+    if (FonkDB == nullptr || frmData == nullptr ||
+        !kullanicihesap::girisDogrula(*FonkDB, *adoLogin, ad, sifre)) {
+        platform::dialogs::showMessage(QStringLiteral("Yanlış Kullanıcı Adı veya Şifre "),
+                                       DialogType::Warning);
+        UserInfo.isLogin = false;
+        pcLogin->setCurrentWidget(tblogin);
+        return;
+    }
+
+    frmData->AKtifUser->close();
+    frmData->AKtifUser->setSql(
+        kullanicihesap::kullaniciSql(QStringLiteral("WHERE tblMAIN.KULLANICIID=:KULLANICIID")));
+    frmData->AKtifUser->parameters().clear();
+    frmData->AKtifUser->parameters().set(QStringLiteral("KULLANICIID"), idOf(adoLogin, "KULLANICIID"));
+    FonkDB->fnk_tblOPEN(frmData->AKtifUser);
+
+    btnLoginAyarKaydet();
+    btnAcSirket();
+
+    if (adoSirket->isOpen() && adoSirket->recordCount() == 1 && adoDonemList->isOpen() &&
+        adoDonemList->recordCount() == 1) {
+        btnSirketGirisClick();
+        return;
+    }
+    sirketSayfasiGoster();
+}
+
+// ---- company and period lists ------------------------------------------------------------------
+
+void TfrmLogin::btnAcSirket() {
+    reattachQueries();
+    if (FonkDB == nullptr)
+        return;
+    // A company without its currency would start sessions with none.
+    FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + MainTablePrefix +
+                         QStringLiteral("SIRKETKARTI SET PARABIRIMID=\"TRY\" WHERE PARABIRIMID IS NULL OR "
+                                        "PARABIRIMID=\"\""));
+    adoSirket->close();
+    adoSirket->parameters().clear();
+    adoSirket->setSql(QStringLiteral("Select ") +
+                      fnk_SQLFieldList(sirketAlanlari(), QStringLiteral("tblMAIN")) +
+                      QStringLiteral(" FROM ") + MainTablePrefix +
+                      QStringLiteral("SIRKETKARTI tblMAIN WHERE tblMAIN.SILINDI=False"));
+    if (FonkDB->fnk_tblOPEN(adoSirket)) {
+        int varsayilan = 0;
+        for (int i = 0; i < adoSirket->recordCount(); ++i) {
+            adoSirket->setRecNo(i);
+            if (adoSirket->value(QStringLiteral("VARSAYILAN")).toBool()) {
+                varsayilan = i;
+                break;
+            }
+        }
+        if (!adoSirket->isEmpty())
+            adoSirket->setRecNo(varsayilan);
+    }
+    fillSirketList();
+    btnAcSirketDonem();
+}
+
+void TfrmLogin::fillSirketList() {
+    m_filling = true;
+    cb_SirketSec->clear();
+    if (adoSirket->isOpen()) {
+        const int current = adoSirket->recNo();
+        for (int i = 0; i < adoSirket->recordCount(); ++i)
+            cb_SirketSec->addItem(
+                adoSirket->cell(i, adoSirket->fieldIndex(QStringLiteral("SIRKETADI"))).toString());
+        cb_SirketSec->setCurrentIndex(current);
+    }
+    m_filling = false;
+}
+
+void TfrmLogin::btnAcSirketDonem() {
+    reattachQueries();
+    if (FonkDB == nullptr)
+        return;
+    adoDonemList->close();
+    adoDonemList->setSql(QStringLiteral("Select ") +
+                         fnk_SQLFieldList(donemAlanlari(), QStringLiteral("tblMAIN")) +
+                         QStringLiteral(" FROM ") + MainTablePrefix +
+                         QStringLiteral("SIRKETDONEM tblMAIN WHERE tblMAIN.SILINDI=False AND "
+                                        "tblMAIN.BAGLISIRKETID=:SIRKETID"));
+    adoDonemList->parameters().clear();
+    adoDonemList->parameters().set(QStringLiteral("SIRKETID"), idOf(adoSirket, "SIRKETID"));
+    if (FonkDB->fnk_tblOPEN(adoDonemList) && !adoDonemList->isEmpty())
+        adoDonemList->last();
+    fillDonemList();
+}
+
+void TfrmLogin::fillDonemList() {
+    m_filling = true;
+    cb_DonemSec->clear();
+    if (adoDonemList->isOpen()) {
+        const int current = adoDonemList->recNo();
+        for (int i = 0; i < adoDonemList->recordCount(); ++i)
+            cb_DonemSec->addItem(
+                adoDonemList->cell(i, adoDonemList->fieldIndex(QStringLiteral("DONEMKODU"))).toString());
+        cb_DonemSec->setCurrentIndex(current);
+    }
+    m_filling = false;
+}
+
+void TfrmLogin::sirketSayfasiGoster() {
+    if (adoSirket->isOpen() && FonkDB != nullptr) {
+        const int id = idOf(adoSirket, "SIRKETID");
+        try {
+            FonkDB->fnk_ReLoad_id(adoSirket, QStringLiteral("SirketID"), id);
+        } catch (const std::exception& e) {
+            platform::dialogs::showMessage(QString::fromUtf8(e.what()), DialogType::Error);
+        }
+        fillSirketList();
+        btnAcSirketDonem();
+    } else {
+        btnAcSirket();
+    }
+    pcLogin->setCurrentWidget(tbSirketSec);
+    cb_SirketSec->setFocus();
+}
+
+// ---- starting the session ----------------------------------------------------------------------
+
+void TfrmLogin::btnSirketGirisClick() {
+    if (FonkDB == nullptr || frmData == nullptr)
+        return; // no main connection: nothing to start a session on
+    const int sirketId = idOf(adoSirket, "SIRKETID");
+    const int donemId = idOf(adoDonemList, "DONEMID");
+    // A session on company or period 0 would find none of its tables.
+    if (sirketId <= 0 || donemId <= 0) {
+        platform::dialogs::showMessage(QStringLiteral("Giriş için bir Şirket ve Dönem seçmelisiniz!"),
+                                       DialogType::Warning);
+        return;
+    }
+
+    // 1.
+    cbClose->setChecked(true);
+    UserInfo.isLogin = true;
+    UserInfo.userName = edtUserName->text();
+
+    // 2.
+    DBConnInfo.tabloAdi_SirketId = QString::number(sirketId);
+    DBConnInfo.tabloAdi_DonemId = QString::number(donemId);
+
+    // 3. The default currency of new rows from now on.
+    ProgramInfo.paraBirimInfo.ParaBirimID = textOf(adoSirket, "PARABIRIMID");
+    ProgramInfo.paraBirimInfo.HaneAdi = textOf(adoSirket, "PARABIRIM_HANEADI");
+    ProgramInfo.paraBirimInfo.HaneOndalikAdi = textOf(adoSirket, "PARABIRIM_HANEONDALIKADI");
+
+    // 4. and 5. The data module's active company and period.
+    Query* aktifSirket = frmData->AktifSirket;
+    aktifSirket->close();
+    aktifSirket->setSql(QStringLiteral("Select ") +
+                        fnk_SQLFieldList(sirketAlanlari(), QStringLiteral("tblMAIN")) +
+                        QStringLiteral(" FROM ") + MainTablePrefix +
+                        QStringLiteral("SIRKETKARTI tblMAIN WHERE tblMAIN.SIRKETID=:SIRKETID"));
+    aktifSirket->parameters().clear();
+    aktifSirket->parameters().set(QStringLiteral("SIRKETID"), sirketId);
+    if (!FonkDB->fnk_tblOPEN(aktifSirket) || aktifSirket->isEmpty())
+        platform::dialogs::showMessage(QStringLiteral("Şirket Hatası!"), DialogType::Error);
+
+    Query* aktifDonem = frmData->AktifDonemList;
+    aktifDonem->close();
+    aktifDonem->setSql(QStringLiteral("Select ") +
+                       fnk_SQLFieldList(donemAlanlari(), QStringLiteral("tblMAIN")) +
+                       QStringLiteral(" FROM ") + MainTablePrefix +
+                       QStringLiteral("SIRKETDONEM tblMAIN WHERE tblMAIN.SILINDI=False AND "
+                                      "tblMAIN.BAGLISIRKETID=:SIRKETID AND tblMAIN.DONEMID=:DONEMID"));
+    aktifDonem->parameters().clear();
+    aktifDonem->parameters().set(QStringLiteral("SIRKETID"), idOf(aktifSirket, "SIRKETID"));
+    aktifDonem->parameters().set(QStringLiteral("DONEMID"), donemId);
+    if (!FonkDB->fnk_tblOPEN(aktifDonem) || aktifDonem->isEmpty())
+        platform::dialogs::showMessage(QStringLiteral("DÖNEM Hatası!"), DialogType::Error);
+
+    // 6. Every company-period table name of the session starts with this prefix.
+    DBConnInfo.tabloAdi_SirketDonem = DBConnInfo.tabloAdi_Main + DBConnInfo.tabloAdi_SirketId +
+                                      QLatin1Char('_') + DBConnInfo.tabloAdi_DonemId + QLatin1Char('_');
+    SirketDonemTablePrefix = DBConnInfo.tabloAdi_SirketDonem;
+
+    // 7.
+    oturumKlasorleri(SirketDonemTablePrefix);
+
+    // 8. E-invoice endpoints of the chosen company.
+    EFtrConnInfo.cnn_defWSDL = textOf(adoSirket, "EFTR_DEFWSDL").trimmed();
+    EFtrConnInfo.cnn_defURL = textOf(adoSirket, "EFTR_DEFURL").trimmed();
+    EFtrConnInfo.cnn_UseWSDL = idOf(adoSirket, "EFTR_USEWDSL") != 0;
+    EIrsConnInfo.cnn_defWSDL = textOf(adoSirket, "EIRS_DEFWSDL").trimmed();
+    EIrsConnInfo.cnn_defURL = textOf(adoSirket, "EIRS_DEFURL").trimmed();
+    EIrsConnInfo.cnn_UseWSDL = idOf(adoSirket, "EIRS_USEWDSL") != 0;
+
+    // 9. The login event.
+    SystemLogInfo = TfrmSystemLOG::logKullaniciGirisi(
+        textOf(adoLogin, "KULLANICIADI"), textOf(adoSirket, "SIRKETADI"), textOf(adoDonemList, "DONEMKODU"));
+    SystemLogInfo.lg_userid = 0;
+    if (frmSystemLOG != nullptr)
+        frmSystemLOG->fnk_addEvent(SystemLogInfo);
+    else
+        qCWarning(lcLogin) << "EKSİK ADIM: frmSystemLOG yok; giriş olay günlüğüne yazılmadı";
+
+    // 10.
+    if (frmAnaForm != nullptr)
+        frmAnaForm->tmrDataCtrl->start();
+    accept();
+}
+
+void TfrmLogin::oturumKlasorleri(const QString& prefix) {
+    tfAktifDizin& d = AktifDizin;
+    // The two per-company roots have no trailing separator; the folders below them do.
+    d.dir_userDataSirket = d.dir_userData + prefix;
+    d.dir_userDataSirket_Resim = d.dir_userDataSirket + QStringLiteral("/resimler/");
+    d.dir_userDataSirket_efatura = d.dir_userDataSirket + QStringLiteral("/e-fatura/");
+    d.dir_userDataSirket_efatura_gelen = d.dir_userDataSirket_efatura + QStringLiteral("gelen/");
+    d.dir_userDataSirket_efatura_giden = d.dir_userDataSirket_efatura + QStringLiteral("giden/");
+    d.dir_userDataSirket_dosyalar = d.dir_userDataSirket + QStringLiteral("/dosyalar/");
+    d.dir_userDataSirket_download = d.dir_userDataSirket + QStringLiteral("/indirilen/");
+    d.dir_userDataSirket_temp = d.dir_userDataSirket + QStringLiteral("/temp/");
+    d.dir_appdataSirket = d.dir_appdata + prefix.toLower() + QStringLiteral("data");
+    d.dir_appdataSkin = d.dir_appdataSirket + QStringLiteral("/skin/");
+    d.dir_appdataSkin_edonusum = d.dir_appdataSkin + QStringLiteral("e-donusum/");
+
+    QStringList failed;
+    for (const QString* folder :
+         {&d.dir_userDataSirket, &d.dir_userDataSirket_Resim, &d.dir_userDataSirket_efatura,
+          &d.dir_userDataSirket_efatura_gelen, &d.dir_userDataSirket_efatura_giden,
+          &d.dir_userDataSirket_dosyalar, &d.dir_userDataSirket_download, &d.dir_userDataSirket_temp,
+          &d.dir_appdataSirket, &d.dir_appdataSkin, &d.dir_appdataSkin_edonusum}) {
+        if (!platform::files::makePath(*folder))
+            failed << QDir::toNativeSeparators(*folder);
+    }
+    if (!failed.isEmpty())
+        platform::dialogs::showMessage(QStringLiteral("Oturum klasörleri oluşturulamadı:\r") +
+                                           failed.join(QLatin1Char('\r')),
+                                       DialogType::Error);
+}
+
+// ---- closing and password renewal --------------------------------------------------------------
+
+void TfrmLogin::btnKapatClick() {
+    cbClose->setChecked(true);
+    reject();
+}
+
+TfrmLogin::SifreYenilemeIstegi TfrmLogin::sifreYenilemeIstegi(const QString& adminKullaniciAdi) {
+    SifreYenilemeIstegi istek;
+    istek.url = ProgramInfo.urlAPIRoot + QStringLiteral("html/quilba-sifre-yenile.php");
+    const QString body = QStringLiteral("&ProgramID=") + ProgramInfo.programID +
+                         QStringLiteral("&username=") + adminKullaniciAdi;
+    istek.body = body.toLatin1(); // one byte per character
+    istek.contentTypeHeader = QByteArrayLiteral("Content-Type: application/x-www-form-urlencoded\n\r");
+    return istek;
+}
+
+void TfrmLogin::btnSifreHatirlat() {
+    reattachQueries();
+    QString admin;
+    if (FonkDB != nullptr) {
+        const auto rs = FonkDB->fnk_ExecSQLf(
+            QStringLiteral("Select Top 1 KULLANICIADI FROM ") + MainTablePrefix +
+                QStringLiteral("KULLANICI WHERE KULLANICIADI=:KULLANICIADI"),
+            platform::db::Params{{QStringLiteral("KULLANICIADI"), QStringLiteral("admin")}});
+        if (rs && !rs->rows.isEmpty())
+            admin = rs->rows.front().value(0).toString();
+    }
+    tarayiciPenceresiAc(sifreYenilemeIstegi(admin));
+    raise();
+    activateWindow();
+}
+
+void TfrmLogin::tarayiciPenceresiAc(const SifreYenilemeIstegi& istek) {
+    // EKSİK ADIM: the in-program browser window (FrmExplorer.fnk_GoToURL with the form post) is a
+    // later step. Until it exists this plain window says so, and nothing is sent anywhere.
+    qCInfo(lcLogin).noquote()
+        << "EKSİK ADIM: FrmExplorer (tarayıcı penceresi) bu derlemede yok; şifre yenileme "
+           "sayfası açılmadı:"
+        << istek.url;
+    QDialog window(this);
+    window.setObjectName(QStringLiteral("FrmExplorer"));
+    window.setWindowTitle(QStringLiteral("Şifre Yenileme"));
+    auto* layout = new QVBoxLayout(&window);
+    auto* text =
+        new QLabel(QStringLiteral("Şifre yenileme sayfası tarayıcı penceresinde açılacaktır:\n%1\n\n"
+                                  "Tarayıcı penceresi bu sürümde henüz yok; sayfa açılmadı ve hiçbir "
+                                  "bilgi gönderilmedi.")
+                       .arg(istek.url),
+                   &window);
+    text->setObjectName(QStringLiteral("lblBilgi"));
+    text->setWordWrap(true);
+    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    auto* kapat = new QPushButton(QStringLiteral("KAPAT"), &window);
+    kapat->setObjectName(QStringLiteral("btnKapat"));
+    connect(kapat, &QPushButton::clicked, &window, &QDialog::accept);
+    layout->addWidget(text, 1);
+    layout->addWidget(kapat, 0, Qt::AlignRight);
+    // Owned by the login and in front of it: the login waits for this window.
+    window.setWindowState(Qt::WindowMaximized);
+    platform::dialogs::execModal(&window);
+}
+
+namespace shell {
+
+void installLoginEntryPoints() {
+    EntryPoints& ep = entryPoints();
+    ep.loginFormAc = [](const QString& xPanelName) {
+        return frmLogin != nullptr ? frmLogin->fnkLoginFormAc(xPanelName) : QString();
+    };
+    ep.loginCbClose = [] { return frmLogin == nullptr || frmLogin->cbClose->isChecked(); };
+    ep.setLoginProgInfo = [](const QString& text) {
+        if (frmLogin != nullptr)
+            frmLogin->lblProgInfo->setText(text);
+    };
+}
+
+} // namespace shell
