@@ -34,7 +34,8 @@ public:
     ~TFonkDB() override;
 
     // The translator for the active database kind; any kind other than "msSQL" or "Access" leaves the
-    // text unchanged. Translating a translated text changes nothing more.
+    // text unchanged. Translate a source text once: a second pass over a translation can change it
+    // again ("'o'or'r'" loses more), which is why the queries keep their source text beside it.
     static QString fnk_SQL_Suz(const QString& Metin);
     static QString fnk_SQL_Suz(const QString& Metin, const QString& dbType);
 
