@@ -5,14 +5,13 @@
 #include "data/frmData.h"
 #include "data/forms/frmSystemLOG.h"
 #include "data/zvk_fonkDB.h"
+#include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "types/zvk_globals.h"
 
-#include <exception>
 #include <functional>
 
 using platform::db::Params;
@@ -52,10 +51,8 @@ QString silmeAlanlari() {
            QStringLiteral(", SILINDI_USERID=") + QString::number(aktifKullaniciId());
 }
 
-void hataGoster(const std::exception& e) {
-    const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
-    platform::dialogs::showMessage(QStringLiteral("HATA : ") +
-                                       (db ? db->message() : QString::fromUtf8(e.what())),
+void hataGoster(const platform::Error& e) {
+    platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(),
                                    platform::dialogs::DialogType::Error);
 }
 
@@ -68,12 +65,12 @@ bool birIslemde(const std::function<bool()>& work) {
         try {
             if (conn.transactionDepth() > 0)
                 conn.rollback();
-        } catch (const std::exception&) {
+        } catch (const platform::Error&) {
         }
     };
     try {
         conn.beginTransaction();
-    } catch (const std::exception& e) {
+    } catch (const platform::Error& e) {
         hataGoster(e);
         return false;
     }
@@ -83,7 +80,7 @@ bool birIslemde(const std::function<bool()>& work) {
     }
     try {
         conn.commit();
-    } catch (const std::exception& e) {
+    } catch (const platform::Error& e) {
         hataGoster(e);
         geriAl();
         return false;

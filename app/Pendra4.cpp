@@ -95,6 +95,7 @@ void createForms() {
     frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
 
+// The last guard of the start catches a library's exception (std::bad_alloc) too.
 QString errorText(const std::exception& e) {
     if (const auto* error = dynamic_cast<const platform::Error*>(&e))
         return error->message();

@@ -89,9 +89,11 @@ template <std::size_t N> QString applySteps(const QString& text, const std::arra
     return result;
 }
 
+// The routines that show a failure instead of throwing catch everything, a library's
+// std::exception (std::bad_alloc) too; ours carry their text in message().
 QString exceptionText(const std::exception& e) {
-    if (const auto* db = dynamic_cast<const DbError*>(&e))
-        return db->message();
+    if (const auto* ours = dynamic_cast<const platform::Error*>(&e))
+        return ours->message();
     return QString::fromUtf8(e.what());
 }
 

@@ -18,7 +18,6 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
-#include <stdexcept>
 
 using platform::db::Connection;
 using platform::db::DbError;
@@ -317,16 +316,15 @@ void TfrmData::BTNEkle() {
 
 void TfrmData::writeTrace(const QString& fileName, const QString& message) const {
     if (AktifDizin.dir_Temp.isEmpty())
-        throw std::runtime_error("SOAP izleme dosyası yazılamadı: geçici klasör tanımlı değil.");
+        throw platform::Error(QStringLiteral("SOAP izleme dosyası yazılamadı: geçici klasör tanımlı değil."));
     const QString path = AktifDizin.dir_Temp + fileName;
     const QByteArray data = soaptrace::maskSoapSecrets(message).toUtf8();
 
     platform::files::makePath(AktifDizin.dir_Temp);
     QString why;
     if (!platform::files::writeAtomically(path, data, &why)) {
-        throw std::runtime_error(QStringLiteral("SOAP izleme dosyası yazılamadı: %1 (%2)")
-                                     .arg(QDir::toNativeSeparators(path), why)
-                                     .toStdString());
+        throw platform::Error(QStringLiteral("SOAP izleme dosyası yazılamadı: %1 (%2)")
+                                  .arg(QDir::toNativeSeparators(path), why));
     }
 }
 

@@ -59,7 +59,7 @@ public:
     // False when the row could not be read or added (the error has been shown).
     bool btnac_MailBilgi();
 
-    // SOAP traces, written with soaptrace::maskSoapSecrets. Both throw std::runtime_error when the trace file
+    // SOAP traces, written with soaptrace::maskSoapSecrets. Both throw platform::Error when the trace file
     // cannot be written.
     void soapBeforeExecute(const QString& requestXml);
     void soapAfterExecute(const QString& replyXml);

@@ -3,13 +3,12 @@
 // it read before.
 
 #include "fuzz/FuzzSupport.h"
+#include "platform/Error.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <stdexcept>
 
 using platform::ini::IniFile;
 
@@ -50,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool written = true;
     try {
         ini.writeString(section, key, value);
-    } catch (const std::runtime_error&) {
+    } catch (const platform::Error&) {
         written = false; // a name or value the file's lines cannot hold
     }
     if (written) {

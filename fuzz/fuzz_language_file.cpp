@@ -5,6 +5,7 @@
 
 #include "data/forms/frmLisan.h"
 #include "fuzz/FuzzSupport.h"
+#include "platform/Error.h"
 #include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"
 
@@ -12,8 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
-#include <stdexcept>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static int argc = 1;
@@ -54,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString first;
     try {
         first = lisan.fnk_Dil_Ini_Ayar(formName, key, builtIn);
-    } catch (const std::runtime_error&) {
+    } catch (const platform::Error&) {
         QFile::remove(path);
         return 0; // a name or text the file's lines cannot hold
     }

@@ -6,8 +6,6 @@
 
 #include <QDir>
 
-#include <stdexcept>
-
 namespace shell {
 
 QString appAyarIniFileName() {
@@ -17,9 +15,9 @@ QString appAyarIniFileName() {
 void writeAppAyarIni(const QString& fileName) {
     try {
         appayar::write(fileName, ProgramInfo, DBConnInfo);
-    } catch (const std::runtime_error& e) {
+    } catch (const platform::Error& e) {
         throw StartupError(QStringLiteral("Program bilgi dosyası yazılamadı:\r%1\r%2")
-                               .arg(QDir::toNativeSeparators(fileName), QString::fromUtf8(e.what())));
+                               .arg(QDir::toNativeSeparators(fileName), e.message()));
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shell/MailSifre.h"
 
 #include "data/common/KurulumAyar.h"
+#include "platform/Error.h"
 #include "platform/ini/IniFile.h"
 
 #include <QByteArray>
@@ -12,7 +13,6 @@
 #include <openssl/rand.h>
 
 #include <memory>
-#include <stdexcept>
 
 namespace mailsifre {
 namespace {
@@ -28,7 +28,7 @@ struct CipherCtxFree {
 using CipherCtx = std::unique_ptr<EVP_CIPHER_CTX, CipherCtxFree>;
 
 [[noreturn]] void fail(const QString& text) {
-    throw std::runtime_error(text.toStdString());
+    throw platform::Error(text);
 }
 
 QByteArray randomBytes(int count) {
@@ -60,9 +60,8 @@ QByteArray installationKey() {
             // A file made here holds a secret: only its owner may read it.
             if (created)
                 QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        } catch (const std::exception& e) {
-            fail(QStringLiteral("Mail şifresi korunamadı: kurulum ayarları yazılamadı.\r") +
-                 QString::fromUtf8(e.what()));
+        } catch (const platform::Error& e) {
+            fail(QStringLiteral("Mail şifresi korunamadı: kurulum ayarları yazılamadı.\r") + e.message());
         }
     }
     return keyFromSetting(setting);

@@ -15,11 +15,11 @@ inline constexpr const char* kMarker = "{AES1}";
 // The column is VARCHAR(225); a longer stored form would be cut and could never be opened again.
 inline constexpr int kStoredMaxLength = 225;
 
-// The installation key (made and stored when missing). Throws std::runtime_error with a Turkish
+// The installation key (made and stored when missing). Throws platform::Error with a Turkish
 // text when the system gives no random bytes or the installation settings cannot be written.
 QByteArray installationKey();
 
-// The text to store: "" for an empty password, else the protected form. Throws std::runtime_error
+// The text to store: "" for an empty password, else the protected form. Throws platform::Error
 // with a Turkish text when it cannot be protected or does not fit the column.
 QString protect(const QString& plain);
 

@@ -3,6 +3,7 @@
 #include "data/common/AppAyarIni.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
+#include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "platform/locale/FormatFloat.h"
@@ -302,8 +303,8 @@ void TfrmGorvalin::tmrBaslatTimer() {
         if (!reg.valueExists(QString())) {
             try {
                 reg.writeString(QString(), QString());
-            } catch (const std::exception& e) {
-                qWarning("Gorvalin: %s", e.what());
+            } catch (const platform::Error& e) {
+                qWarning("Gorvalin: %s", qPrintable(e.message()));
             }
         }
     } else {

@@ -904,9 +904,9 @@ void TfrmCariEkleDuzelt::showPicture() {
     if (!file.isEmpty() && QFileInfo(file).isFile() && frmUploadResim != nullptr) {
         try {
             frmUploadResim->fnk_ResimGoster(file, QStringLiteral("cari"), m_resim);
-        } catch (const std::runtime_error& e) {
+        } catch (const platform::Error& e) {
             m_resim = QImage();
-            platform::dialogs::showMessage(QString::fromStdString(e.what()), DialogType::Warning);
+            platform::dialogs::showMessage(e.message(), DialogType::Warning);
         }
     }
     imgResim->setPixmap(m_resim.isNull()
@@ -938,8 +938,8 @@ void TfrmCariEkleDuzelt::btnResimYukleClick() {
     ttUploadReturn result;
     try {
         result = frmUploadResim->fnk_resimYukle(QStringLiteral("cari_") + QString::number(id), m_resim);
-    } catch (const std::runtime_error& e) {
-        platform::dialogs::showMessage(QString::fromStdString(e.what()), DialogType::Error);
+    } catch (const platform::Error& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
         return;
     }
     if (result.uploadFileURL.isEmpty())

@@ -1,11 +1,10 @@
 #include "data/common/AppAyarIni.h"
 
+#include "platform/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/registry/Registry.h"
 
 #include <QDir>
-
-#include <exception>
 
 namespace appayar {
 namespace {
@@ -65,7 +64,7 @@ bool recordProgramFolder(const QString& regName, const QString& folder) {
             return true;
         reg.writeString(QString(), text);
         return true;
-    } catch (const std::exception&) {
+    } catch (const platform::Error&) {
         return false;
     }
 }

@@ -13,7 +13,7 @@ inline constexpr const char* kFileName = "app-ayar.ini";
 
 // Writes the eight values (program id, name, version number and text, build date; database kind,
 // client flag, table prefix), each straight to the file; other sections and keys are kept. The
-// version number uses the process's number format. Throws std::runtime_error naming the file.
+// version number uses the process's number format. Throws platform::Error naming the file.
 void write(const QString& fileName, const tfProgramInfo& program, const tfDBConnInfo& conn);
 
 // Reads the same values; a missing key leaves its field as it stands. The version number comes

@@ -13,7 +13,7 @@ inline constexpr int kDefaultIterations = 600000;
 inline constexpr int kSaltBytes = 16;
 inline constexpr int kHashBytes = 32;
 
-// A new verifier with a fresh random salt. Throws std::runtime_error when the system cannot give
+// A new verifier with a fresh random salt. Throws platform::Error when the system cannot give
 // random bytes or the iteration count is out of range (1 to platform::crypto::kMaxIterations).
 QString hashPassword(const QString& password, int iterations = kDefaultIterations);
 

@@ -1,6 +1,7 @@
 #include "data/common/zvk_fonk.h"
 
 #include "data/common/zvk_guvenlik.h"
+#include "platform/Error.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
@@ -9,8 +10,6 @@
 
 #include <QFileInfo>
 #include <QtDebug>
-
-#include <exception>
 
 namespace {
 
@@ -121,7 +120,7 @@ void fnk_SetBrowserEmulation(const QString& exePath) {
             if (!reg.openKey(QString::fromLatin1(t.path), true))
                 continue;
             reg.writeInteger(exeName, 11000); // Internet Explorer 11 mode
-        } catch (const std::exception&) {
+        } catch (const platform::Error&) {
             // Skipped, as a key that cannot be opened.
         }
     }

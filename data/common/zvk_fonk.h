@@ -43,6 +43,6 @@ enum tfIniKind { ikString = 0, ikInteger = 1, ikBoolean = 2, ikFloat = 3 };
 // Reads (`read` set) or writes one INI value of the kind. Reading returns the value, `value`
 // being the default (also for a scrambled value that does not unscramble); writing writes
 // `value` and returns it. With `scramble` the stored text is scrambled with the program's key.
-// A failed write throws std::runtime_error naming the file.
+// A failed write throws platform::Error naming the file.
 QVariant fnk_IniValue(const QString& fileName, const QString& section, const QString& key,
                       const QVariant& value, int kind, bool read, bool scramble);

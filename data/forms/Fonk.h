@@ -65,7 +65,7 @@ public:
     // --- forms ---
 
     // An INI file on the user INI folder + nIniFileName; nIslemTuru is not used. Throws
-    // std::runtime_error for a name that is not a plain file name of that folder (as the layouts).
+    // platform::Error for a name that is not a plain file name of that folder (as the layouts).
     std::unique_ptr<platform::ini::IniFile> fnkFormIni(const QString& nIniFileName, int nIslemTuru);
     // The busy overlay "pnlLoading_" over the whole form: translucent black, with msgText as its
     // caption when it is first made.

@@ -21,8 +21,6 @@
 #include <QTimer>
 #include <QToolBar>
 
-#include <exception>
-#include <stdexcept>
 #include <vector>
 
 using platform::db::Query;
@@ -169,7 +167,7 @@ void TFonk::CxIniKaydetYukle(GridView* GridAdi, const QString& IniDosyaAdi, cons
         return;
     try {
         if (!isIniFileName(IniDosyaAdi))
-            throw std::runtime_error("layout file name");
+            throw platform::Error(QStringLiteral("layout file name"));
         platform::files::makePath(AktifDizin.dir_iniFile);
         const QString path = QDir(AktifDizin.dir_iniFile).filePath(IniDosyaAdi);
         if (!QFileInfo::exists(path))
@@ -178,7 +176,7 @@ void TFonk::CxIniKaydetYukle(GridView* GridAdi, const QString& IniDosyaAdi, cons
             GridAdi->restoreLayout(path);
         else if (Islem == QLatin1String("KAYDET"))
             GridAdi->storeLayout(path);
-    } catch (const std::exception&) {
+    } catch (const platform::Error&) {
         // A layout that cannot be stored or read leaves the grid as it is.
     }
     GridAdi->model()->clearSort();
@@ -273,8 +271,7 @@ QVariant TFonk::fnk_CxCol_Value(const QString& fieldName, GridView* vCxGridOBJ, 
 std::unique_ptr<platform::ini::IniFile> TFonk::fnkFormIni(const QString& nIniFileName, int nIslemTuru) {
     Q_UNUSED(nIslemTuru)
     if (!isIniFileName(nIniFileName))
-        throw std::runtime_error(
-            QStringLiteral("Geçersiz ayar dosyası adı: %1").arg(nIniFileName).toStdString());
+        throw platform::Error(QStringLiteral("Geçersiz ayar dosyası adı: %1").arg(nIniFileName));
     return std::make_unique<platform::ini::IniFile>(AktifDizin.dir_iniFile + nIniFileName);
 }
 

@@ -224,7 +224,7 @@ void TfrmDbCreate::btnVeriKontrolClick() {
         veriKontrol();
     } catch (const platform::Error& e) {
         m_pendingError = e.message();
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) { // not ours (std::bad_alloc) must not leave the event loop either
         m_pendingError = QString::fromStdString(e.what());
     }
     if (m_pendingError) {
@@ -257,9 +257,8 @@ void TfrmDbCreate::writeGenelAyarlar() {
                       cb_efatura_modulkullan->isChecked());
         ini.writeBool(QStringLiteral("GenelAyarlar"), cb_yabanciparabirimkullan->objectName(),
                       cb_yabanciparabirimkullan->isChecked());
-    } catch (const std::exception& e) {
-        platform::dialogs::showMessage(QStringLiteral("Ayar dosyasına yazılamadı.\r") +
-                                           QString::fromStdString(e.what()),
+    } catch (const platform::Error& e) {
+        platform::dialogs::showMessage(QStringLiteral("Ayar dosyasına yazılamadı.\r") + e.message(),
                                        DialogType::Warning);
     }
 }

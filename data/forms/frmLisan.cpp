@@ -1,6 +1,7 @@
 #include "data/forms/frmLisan.h"
 
 #include "data/common/zvk_fonk.h"
+#include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
@@ -22,7 +23,6 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <exception>
 #include <iterator>
 
 using platform::dialogs::DialogType;
@@ -252,7 +252,7 @@ void TfrmLisan::fnk_Dil_Form_Save(QWidget* form) {
                 label->setText(fnk_Dil_Ini_Ayar(formName, name, label->text()));
             }
         }
-    } catch (const std::exception&) {
+    } catch (const platform::Error&) {
         // A failing lookup ends the walk; the captions done so far stay.
     }
 }
@@ -322,9 +322,8 @@ void TfrmLisan::satirKaydet(int row) {
     const QString value = memLisan->item(row, SutunValue)->text();
     try {
         dosya().writeString(section, key, tirnakla(value));
-    } catch (const std::exception& e) {
-        platform::dialogs::showMessage(QStringLiteral("Lisan dosyası kaydedilemedi.\r") +
-                                           QString::fromUtf8(e.what()),
+    } catch (const platform::Error& e) {
+        platform::dialogs::showMessage(QStringLiteral("Lisan dosyası kaydedilemedi.\r") + e.message(),
                                        DialogType::Error);
     }
 }

@@ -31,7 +31,7 @@ public:
 
     // The text of section lower(formName), key lower(DilKodu). A missing key or an empty value
     // writes xdefault (quoted) into the file, saves it and gives xdefault. One level of enclosing
-    // quotes is removed, inner doubled quotes undoubled. Throws std::runtime_error when the file
+    // quotes is removed, inner doubled quotes undoubled. Throws platform::Error when the file
     // cannot be written.
     QString fnk_Dil_Ini_Ayar(const QString& formName, const QString& DilKodu, const QString& xdefault);
 

@@ -197,9 +197,9 @@ bool TfrmSystemLOG::fnk_addEvent(const tfSystemLog& vSystemLOG) {
         ExecCMD.execute(sql, params);
         ExecCMD.close();
         return true;
-    } catch (const platform::db::DbError& e) {
+    } catch (const platform::Error& e) {
         reportWriteFailure(e.message());
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) { // not ours either: a log entry never stops its caller
         reportWriteFailure(QString::fromStdString(e.what()));
     }
     return false;

@@ -1,5 +1,7 @@
 #include "platform/crypto/Pbkdf2.h"
 
+#include "platform/Error.h"
+
 #include <QStringList>
 
 #include <openssl/crypto.h>
@@ -7,7 +9,6 @@
 #include <openssl/rand.h>
 
 #include <algorithm>
-#include <stdexcept>
 
 namespace platform::crypto {
 namespace {
@@ -23,7 +24,7 @@ QByteArray derive(const QString& password, const QByteArray& salt, int iteration
                                      reinterpret_cast<unsigned char*>(out.data()));
     OPENSSL_cleanse(utf8.data(), static_cast<size_t>(utf8.size()));
     if (ok != 1)
-        throw std::runtime_error("Şifre doğrulayıcısı hesaplanamadı: şifreleme kitaplığı hatası.");
+        throw Error(QStringLiteral("Şifre doğrulayıcısı hesaplanamadı: şifreleme kitaplığı hatası."));
     return out;
 }
 
@@ -56,14 +57,13 @@ bool decode(const QString& text, Encoding encoding, QByteArray& out) {
 QString makeVerifier(const QString& password, int iterations, Encoding encoding, int saltBytes,
                      int hashBytes) {
     if (iterations < 1 || iterations > kMaxIterations)
-        throw std::runtime_error(QStringLiteral("Şifre doğrulayıcısının tekrar sayısı geçersiz: %1 (1 ile %2 "
-                                                "arasında olmalı).")
-                                     .arg(iterations)
-                                     .arg(kMaxIterations)
-                                     .toStdString());
+        throw Error(QStringLiteral("Şifre doğrulayıcısının tekrar sayısı geçersiz: %1 (1 ile %2 "
+                                   "arasında olmalı).")
+                        .arg(iterations)
+                        .arg(kMaxIterations));
     QByteArray salt(saltBytes, Qt::Uninitialized);
     if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), saltBytes) != 1)
-        throw std::runtime_error("Şifre doğrulayıcısı oluşturulamadı: rastgele sayı üretilemedi.");
+        throw Error(QStringLiteral("Şifre doğrulayıcısı oluşturulamadı: rastgele sayı üretilemedi."));
     const QByteArray hash = derive(password, salt, iterations, hashBytes);
     return kScheme + QLatin1Char('$') + QString::number(iterations) + QLatin1Char('$') +
            encode(salt, encoding) + QLatin1Char('$') + encode(hash, encoding);

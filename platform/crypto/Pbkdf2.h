@@ -24,7 +24,7 @@ struct Verifier {
 
 enum class ReadResult { Ok, Malformed, TooManyIterations };
 
-// A new verifier with a fresh random salt. Throws std::runtime_error with a Turkish text when the
+// A new verifier with a fresh random salt. Throws platform::Error with a Turkish text when the
 // count is outside 1 to kMaxIterations or the system cannot give random bytes.
 QString makeVerifier(const QString& password, int iterations, Encoding encoding, int saltBytes,
                      int hashBytes);

@@ -17,7 +17,6 @@
 
 #include <atomic>
 #include <limits>
-#include <stdexcept>
 
 namespace platform::db {
 
@@ -150,9 +149,8 @@ QString makeVerifier(const QString& password) {
     try {
         return crypto::makeVerifier(password, kPbkdf2Iterations, crypto::Encoding::Hex, kSaltBytes,
                                     kHashBytes);
-    } catch (const std::runtime_error& e) {
-        throw DbError(
-            QStringLiteral("Veritabanı şifresi kaydedilemedi: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const Error& e) {
+        throw DbError(QStringLiteral("Veritabanı şifresi kaydedilemedi: %1").arg(e.message()));
     }
 }
 
@@ -533,9 +531,8 @@ void JetEngine::checkPassword(const QString& verifier, const QString& password) 
     bool same = false;
     try {
         same = crypto::matches(password, stored);
-    } catch (const std::runtime_error& e) {
-        throw DbError(
-            QStringLiteral("Veritabanı şifresi doğrulanamadı: %1").arg(QString::fromUtf8(e.what())));
+    } catch (const Error& e) {
+        throw DbError(QStringLiteral("Veritabanı şifresi doğrulanamadı: %1").arg(e.message()));
     }
     if (!same)
         throw DbError(QStringLiteral("Veritabanı şifresi geçersiz."));

@@ -1,5 +1,6 @@
 #include "platform/grid/GridView.h"
 
+#include "platform/Error.h"
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -342,8 +343,7 @@ void GridView::storeLayout(const QString& fileName) const {
                 .arg(oneLine(m_model->filterText()))
                 .arg(m_model->filterActive() ? 1 : 0);
     if (!files::writeAtomically(fileName, text.toUtf8()))
-        throw std::runtime_error(
-            QStringLiteral("Tablo düzeni kaydedilemedi: %1").arg(fileName).toStdString());
+        throw Error(QStringLiteral("Tablo düzeni kaydedilemedi: %1").arg(fileName));
 }
 
 bool GridView::restoreLayout(const QString& fileName) {

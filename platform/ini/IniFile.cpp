@@ -1,5 +1,6 @@
 #include "platform/ini/IniFile.h"
 
+#include "platform/Error.h"
 #include "platform/files/FileMode.h"
 #include "platform/locale/Locale.h"
 
@@ -13,7 +14,6 @@
 
 #include <limits>
 #include <memory>
-#include <stdexcept>
 #include <sys/stat.h>
 
 namespace platform::ini {
@@ -186,7 +186,7 @@ QString tr(const char* text) {
 }
 
 [[noreturn]] void fail(const QString& message) {
-    throw std::runtime_error(message.toStdString());
+    throw Error(message);
 }
 
 // Reads the file as it is on disk. `forWrite`: a file that exists but cannot be read must not be

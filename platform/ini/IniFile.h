@@ -32,7 +32,7 @@ public:
     // Floats read and write with the process's format settings (decimal "," once Turkish).
     double readFloat(const QString& section, const QString& key, double defaultValue = 0.0) const;
 
-    // Each write rewrites the file; throws std::runtime_error with the file name when it cannot,
+    // Each write rewrites the file; throws platform::Error with the file name when it cannot,
     // and when a name or value would break the file's lines (line breaks, "=" in a key, "]" in a
     // section name). The file is then left as it was.
     void writeString(const QString& section, const QString& key, const QString& value);

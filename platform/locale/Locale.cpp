@@ -1,5 +1,6 @@
 #include "platform/locale/Locale.h"
 
+#include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/registry/Registry.h"
 
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 
 namespace platform::locale {
 namespace {
@@ -123,7 +123,7 @@ void setUserRegionalValue(int localeId, const QString& name, const QString& valu
         if (reg.openKey(kInternational, true))
             reg.writeString(QStringLiteral("Locale"),
                             QStringLiteral("%1").arg(localeId, 8, 16, QLatin1Char('0')).toUpper());
-    } catch (const std::exception&) {
+    } catch (const Error&) {
         // As on the platform, a regional value that cannot be stored is not an error.
     }
 }

@@ -1,13 +1,12 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/Error.h"
 #include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace platform::registry {
 namespace {
@@ -30,8 +29,7 @@ platform::ini::IniFile store() {
 platform::ini::IniFile writableStore() {
     const QString file = storeFileName();
     if (!platform::files::makePath(QFileInfo(file).absolutePath()))
-        throw std::runtime_error(
-            QString::fromUtf8("Kayıt deposunun klasörü oluşturulamadı: %1").arg(file).toStdString());
+        throw Error(QString::fromUtf8("Kayıt deposunun klasörü oluşturulamadı: %1").arg(file));
     return platform::ini::IniFile(file);
 }
 
@@ -62,7 +60,7 @@ bool Registry::openKey(const QString& keyPath, bool canCreate) {
             return false;
         try {
             writableStore().addSection(sectionName(path));
-        } catch (const std::exception&) {
+        } catch (const Error&) {
             return false;
         }
     }

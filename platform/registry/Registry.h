@@ -27,7 +27,7 @@ public:
     bool keyExists(const QString& keyPath) const; // absolute path; a parent of a key exists too
     bool valueExists(const QString& name) const;
 
-    // Values of the open key. Writes throw std::runtime_error when the store cannot be written.
+    // Values of the open key. Writes throw platform::Error when the store cannot be written.
     QString readString(const QString& name) const; // "" when missing
     void writeString(const QString& name, const QString& value);
     int readInteger(const QString& name) const; // 0 when missing or no integer

@@ -1,20 +1,13 @@
 #pragma once
 
-#include <QString>
-
-#include <stdexcept>
+#include "platform/Error.h"
 
 namespace platform::report {
 
 // A template, dataset, field or expression fault; the text is what the user sees.
-class ReportError : public std::runtime_error {
+class ReportError : public platform::Error {
 public:
-    explicit ReportError(const QString& message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
-
-private:
-    QString m_message;
+    using platform::Error::Error;
 };
 
 } // namespace platform::report

@@ -3,6 +3,7 @@
 // puts into the tables that the settings-file form's creation routine makes. Header-only, shared
 // by the build-time generator and the tests.
 
+#include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Params.h"
 
@@ -11,8 +12,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace sabittanimlar {
 
@@ -27,7 +26,7 @@ struct Entry {
     int line = 0;
 };
 
-// Throws std::runtime_error naming the line for a malformed entry or a code given twice in a list.
+// Throws platform::Error naming the line for a malformed entry or a code given twice in a list.
 inline QList<Entry> parse(const QString& text) {
     QList<Entry> entries;
     QSet<QString> seen;
@@ -37,8 +36,7 @@ inline QList<Entry> parse(const QString& text) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const auto fail = [&](const QString& why) {
-            throw std::runtime_error(
-                QStringLiteral("line %1: %2: %3").arg(i + 1).arg(why, line).toStdString());
+            throw platform::Error(QStringLiteral("line %1: %2: %3").arg(i + 1).arg(why, line));
         };
         const QStringList f = line.split(QLatin1Char('|'));
         const auto flag = [&](const QString& v) {
@@ -97,7 +95,7 @@ inline QList<Entry> parse(const QString& text) {
 inline QList<Entry> parseFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read %1").arg(path).toStdString());
+        throw platform::Error(QStringLiteral("cannot read %1").arg(path));
     return parse(QString::fromUtf8(file.readAll()));
 }
 

@@ -8,6 +8,7 @@
 //
 // Lines starting with "#" and blank lines are ignored.
 
+#include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Params.h"
@@ -18,8 +19,6 @@
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
-
-#include <stdexcept>
 
 namespace schemasource {
 
@@ -70,7 +69,7 @@ inline bool isName(const QString& name) {
     return re.match(name).hasMatch();
 }
 
-// Throws std::runtime_error naming the line for anything that is not a well-formed source:
+// Throws platform::Error naming the line for anything that is not a well-formed source:
 // an unknown keyword, type or scope, a column before any table, a malformed default, a table or
 // a column of a table given twice (names compare without regard to case).
 inline Source parse(const QString& text) {
@@ -84,8 +83,7 @@ inline Source parse(const QString& text) {
         if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
             continue;
         const auto fail = [&](const QString& why) {
-            throw std::runtime_error(
-                QStringLiteral("line %1: %2: %3").arg(lineNo).arg(why, line).toStdString());
+            throw platform::Error(QStringLiteral("line %1: %2: %3").arg(lineNo).arg(why, line));
         };
         const QStringList f = line.split(QRegularExpression(QStringLiteral("\\s+")));
         if (f[0] == QLatin1String("T")) {
@@ -134,7 +132,7 @@ inline Source parse(const QString& text) {
 inline Source parseFile(const QString& path) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error(QStringLiteral("cannot read %1").arg(path).toStdString());
+        throw platform::Error(QStringLiteral("cannot read %1").arg(path));
     return parse(QString::fromUtf8(file.readAll()));
 }
 

@@ -4,8 +4,8 @@
 // Each output is written to a temporary file and renamed, so a failed run leaves no stale file.
 
 #include "data/frmCreateAyarDB.h"
+#include "platform/Error.h"
 #include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
 #include "resources/tools/SabitTanimlarSource.h"
 #include "resources/tools/SchemaSource.h"
 
@@ -32,7 +32,7 @@ void writeSabitTanimlar(const QString& sourcePath, const QString& path) {
     conn.open();
     const QStringList statements = createayardb::sabitTanimlarStatements();
     if (createayardb::runIgnoringFailures(conn, statements) != statements.size())
-        throw std::runtime_error("the code-list tables could not be created");
+        throw platform::Error(QStringLiteral("the code-list tables could not be created"));
     conn.beginTransaction();
     sabittanimlar::insertRows(conn, entries);
     conn.commit();
@@ -59,12 +59,12 @@ int main(int argc, char** argv) {
             writeSabitTanimlar(source, temp);
         QFile::remove(output);
         if (!QFile::rename(temp, output))
-            throw std::runtime_error("cannot rename the output into place");
-    } catch (const platform::db::DbError& e) {
+            throw platform::Error(QStringLiteral("cannot rename the output into place"));
+    } catch (const platform::Error& e) {
         QFile::remove(temp);
         std::fprintf(stderr, "pendra_schemagen: %s: %s\n", qPrintable(source), qPrintable(e.message()));
         return 1;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) { // not ours (std::bad_alloc): the run still fails cleanly
         QFile::remove(temp);
         std::fprintf(stderr, "pendra_schemagen: %s: %s\n", qPrintable(source), e.what());
         return 1;

@@ -404,7 +404,7 @@ void TfrmAnaForm::runStartupSteps(const std::function<void()>& steps) {
         steps();
     } catch (const platform::Error& e) {
         startupFailed(e.message());
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) { // not ours (std::bad_alloc): the start still ends cleanly
         startupFailed(QString::fromUtf8(e.what()));
     }
 }

@@ -714,8 +714,8 @@ void TFrmAyarlar::FormShow() {
     try {
         openKodlar();
         openMailAyar();
-    } catch (const std::exception& e) {
-        qCWarning(lcAyar) << "settings lists:" << e.what();
+    } catch (const platform::Error& e) {
+        qCWarning(lcAyar) << "settings lists:" << qPrintable(e.message());
     }
     fnk_StokListYukle(edtStok_BirimList);
 }
@@ -732,9 +732,9 @@ void TFrmAyarlar::translateCaptions() {
 void TFrmAyarlar::btnUygulaClick() {
     try {
         btnAyarkaydet();
-    } catch (const std::exception& e) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Ayarlar kaydedilemedi.\r") + QString::fromUtf8(e.what()), DialogType::Error);
+    } catch (const platform::Error& e) {
+        platform::dialogs::showMessage(QStringLiteral("Ayarlar kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
         return;
     }
     platform::dialogs::showMessage(
@@ -884,8 +884,8 @@ void TFrmAyarlar::btnMailKaydetClick() {
     if (sifreYaz) {
         try {
             sifre = mailsifre::protect(dbedtSTRSIFRE->text());
-        } catch (const std::runtime_error& e) {
-            platform::dialogs::showMessage(QString::fromUtf8(e.what()), DialogType::Error);
+        } catch (const platform::Error& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
             return;
         }
     }

@@ -51,7 +51,7 @@ public:
     // ---- named operations (hidden buttons) ----------------------------------------------------
     // Loads the settings file into the persisted controls; a missing file or key keeps the control.
     void btnAyarYukle();
-    // Stores the persisted controls. Throws std::runtime_error when the file cannot be written.
+    // Stores the persisted controls. Throws platform::Error when the file cannot be written.
     void btnAyarkaydet();
     void btn_YukleER_All();
     void btn_YukleER_ParaBirim();

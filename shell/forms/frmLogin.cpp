@@ -5,6 +5,7 @@
 #include "data/frmData.h"
 #include "data/forms/frmLisan.h"
 #include "data/forms/frmSystemLOG.h"
+#include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
@@ -318,9 +319,9 @@ void TfrmLogin::btnLoginAyarYukle() {
         btnkapat1->setText(kapat);
         btnDevam->setText(dil("btnDevam", QStringLiteral("DEVAM")));
         cbSifreHatirla->setText(dil("cbSifreHatirla", cbSifreHatirla->text()));
-    } catch (const std::exception& e) {
+    } catch (const platform::Error& e) {
         // A language file that cannot be written leaves the built-in captions.
-        qCWarning(lcLogin) << "language file:" << e.what();
+        qCWarning(lcLogin) << "language file:" << qPrintable(e.message());
     }
 }
 
@@ -333,9 +334,9 @@ void TfrmLogin::btnLoginAyarKaydet() {
         ini.writeBool(kLoginBolum, QStringLiteral("cbSifreHatirla"), cbSifreHatirla->isChecked());
         // Older files may hold the password itself under this key: it must not stay on disk.
         ini.deleteKey(kLoginBolum, QStringLiteral("edtUserSifre"));
-    } catch (const std::exception& e) {
+    } catch (const platform::Error& e) {
         // Not remembering the name must not keep the user out.
-        qCWarning(lcLogin) << "settings file:" << e.what();
+        qCWarning(lcLogin) << "settings file:" << qPrintable(e.message());
     }
 }
 
@@ -456,8 +457,8 @@ void TfrmLogin::sirketSayfasiGoster() {
         const int id = idOf(adoSirket, "SIRKETID");
         try {
             FonkDB->fnk_ReLoad_id(adoSirket, QStringLiteral("SirketID"), id);
-        } catch (const std::exception& e) {
-            platform::dialogs::showMessage(QString::fromUtf8(e.what()), DialogType::Error);
+        } catch (const platform::Error& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
         }
         fillSirketList();
         btnAcSirketDonem();

@@ -1,5 +1,6 @@
 #include "shell/forms/frmUploadResim.h"
 
+#include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "types/zvk_globals.h"
@@ -13,14 +14,12 @@
 #include <QPixmap>
 #include <QVBoxLayout>
 
-#include <stdexcept>
-
 namespace {
 constexpr int kGenislik = 160;
 constexpr int kKucukKenar = 64;
 
 [[noreturn]] void fail(const QString& text) {
-    throw std::runtime_error(text.toStdString());
+    throw platform::Error(text);
 }
 } // namespace
 

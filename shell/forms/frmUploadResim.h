@@ -24,14 +24,14 @@ public:
     // The default picture of a kind ("cari", "stok", "kasa") in the skin folder; "" for other kinds.
     static QString fnk_VarsayilanResim(const QString& xResimTuru);
     // Draws the picture stretched into the target size and saves it as JPEG (overwriting). Throws
-    // std::runtime_error with a Turkish text when the file cannot be written.
+    // platform::Error with a Turkish text when the file cannot be written.
     static void fnk_JpegKaydet(const QImage& source, const QSize& size, const QString& fileName);
 
     // Picks, stores and shows a picture. With an empty name, or when the user cancels, the result
-    // keeps its initial values and nothing is stored. Throws std::runtime_error (Turkish text) when
+    // keeps its initial values and nothing is stored. Throws platform::Error (Turkish text) when
     // the chosen picture cannot be read or a file cannot be written.
     ttUploadReturn fnk_resimYukle(const QString& xResimAdi, QImage& myPictureSource);
-    // Shows the stored picture, else the kind's default, else nothing. Throws std::runtime_error
+    // Shows the stored picture, else the kind's default, else nothing. Throws platform::Error
     // (Turkish text) when a file that exists cannot be read.
     void fnk_ResimGoster(const QString& xFileNameDir, const QString& xResimTuru, QImage& myPictureSource);
 

@@ -123,7 +123,7 @@ QVariant TFrmYazdirDizayn::fnk_Preview(bool vDirekPrint, const QString& vExportF
     platform::dialogs::execModal(&preview);
     try {
         ini.writeInteger(QStringLiteral("Preview"), QStringLiteral("Zoom"), qRound(preview.zoom() * 100));
-    } catch (const std::exception&) {
+    } catch (const platform::Error&) {
         // Preferences that cannot be kept are not worth a message.
     }
     return {};
