@@ -51,8 +51,8 @@ QString silmeAlanlari() {
            QStringLiteral(", SILINDI_USERID=") + QString::number(aktifKullaniciId());
 }
 
-void hataGoster(const platform::Error& e) {
-    platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(),
+void hataGoster(const std::exception& e) {
+    platform::dialogs::showMessage(QStringLiteral("HATA : ") + platform::errorText(e),
                                    platform::dialogs::DialogType::Error);
 }
 
@@ -65,12 +65,12 @@ bool birIslemde(const std::function<bool()>& work) {
         try {
             if (conn.transactionDepth() > 0)
                 conn.rollback();
-        } catch (const platform::Error&) {
+        } catch (const std::exception&) {
         }
     };
     try {
         conn.beginTransaction();
-    } catch (const platform::Error& e) {
+    } catch (const std::exception& e) {
         hataGoster(e);
         return false;
     }
@@ -80,7 +80,7 @@ bool birIslemde(const std::function<bool()>& work) {
     }
     try {
         conn.commit();
-    } catch (const platform::Error& e) {
+    } catch (const std::exception& e) {
         hataGoster(e);
         geriAl();
         return false;

@@ -95,13 +95,6 @@ void createForms() {
     frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");                   // 50
 }
 
-// The last guard of the start catches a library's exception (std::bad_alloc) too.
-QString errorText(const std::exception& e) {
-    if (const auto* error = dynamic_cast<const platform::Error*>(&e))
-        return error->message();
-    return QString::fromUtf8(e.what());
-}
-
 } // namespace
 
 int main(int argc, char** argv) {
@@ -128,7 +121,7 @@ int main(int argc, char** argv) {
         createForms();
         fillEntryPoints();
     } catch (const std::exception& e) {
-        platform::dialogs::showMessage(QStringLiteral("Program başlatılamadı.\r") + errorText(e),
+        platform::dialogs::showMessage(QStringLiteral("Program başlatılamadı.\r") + platform::errorText(e),
                                        platform::dialogs::DialogType::Error);
         shell::destroyAppForms();
         return 1;

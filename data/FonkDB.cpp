@@ -89,14 +89,6 @@ template <std::size_t N> QString applySteps(const QString& text, const std::arra
     return result;
 }
 
-// The routines that show a failure instead of throwing catch everything, a library's
-// std::exception (std::bad_alloc) too; ours carry their text in message().
-QString exceptionText(const std::exception& e) {
-    if (const auto* ours = dynamic_cast<const platform::Error*>(&e))
-        return ours->message();
-    return QString::fromUtf8(e.what());
-}
-
 // The SQL-wait cursor for the length of a reload, put back even when the reload fails.
 class WaitCursor {
 public:
@@ -176,9 +168,9 @@ bool TFonkDB::fnk_tblOPEN(Query* AdoAdi) {
         AdoAdi->open();
         return true;
     } catch (const std::exception& e) {
-        showError(
-            {QStringLiteral("HATA : "), exceptionText(e), QStringLiteral("Ado: ") + AdoAdi->objectName()},
-            QStringLiteral("Query Str : ") + translated);
+        showError({QStringLiteral("HATA : "), platform::errorText(e),
+                   QStringLiteral("Ado: ") + AdoAdi->objectName()},
+                  QStringLiteral("Query Str : ") + translated);
         return false;
     }
 }
@@ -206,7 +198,7 @@ bool TFonkDB::fnk_ExecSQLx(const QString& sqlQuery, const Params& params) {
         connection->execute(adoSQLUpdate->sql(), adoSQLUpdate->parameters());
         return true;
     } catch (const std::exception& e) {
-        showError({QStringLiteral("HATA ExecSQLx : "), exceptionText(e), kSeparatorLine},
+        showError({QStringLiteral("HATA ExecSQLx : "), platform::errorText(e), kSeparatorLine},
                   QStringLiteral("sqlQuery : ") + translated);
         return false;
     }
@@ -224,7 +216,7 @@ std::optional<RecordSet> TFonkDB::fnk_ExecSQLf(const QString& sqlQuery, const Pa
         ExecCMD->parameters() = params;
         return ExecCMD->executeQuery();
     } catch (const std::exception& e) {
-        showError({QStringLiteral("HATA fnk_ExecSQLf: "), exceptionText(e), kSeparatorLine},
+        showError({QStringLiteral("HATA fnk_ExecSQLf: "), platform::errorText(e), kSeparatorLine},
                   QStringLiteral("sqlQuery : ") + translated);
         return std::nullopt;
     }
@@ -458,7 +450,7 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
     try {
         m_connection->beginTransaction();
     } catch (const std::exception& e) {
-        showError({QStringLiteral("HATA fnk_OtoKodVer : "), exceptionText(e), kSeparatorLine}, table);
+        showError({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
         return {};
     }
     bool ok = true;
@@ -491,7 +483,7 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
         } catch (const std::exception&) {
             // The connection has ended the transaction itself.
         }
-        showError({QStringLiteral("HATA fnk_OtoKodVer : "), exceptionText(e), kSeparatorLine}, table);
+        showError({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
         return {};
     }
     if (msSql) // the level stays with the session: later statements read committed again

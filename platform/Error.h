@@ -17,4 +17,13 @@ private:
     QString m_message;
 };
 
+// The text of any failure for the user: ours carry it in message(); anything else (std::bad_alloc)
+// gives its what(). Callers that must not let a failure leave the event loop catch std::exception
+// once and show this.
+inline QString errorText(const std::exception& e) {
+    if (const auto* ours = dynamic_cast<const Error*>(&e))
+        return ours->message();
+    return QString::fromUtf8(e.what());
+}
+
 } // namespace platform

@@ -60,8 +60,9 @@ QByteArray installationKey() {
             // A file made here holds a secret: only its owner may read it.
             if (created)
                 QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        } catch (const platform::Error& e) {
-            fail(QStringLiteral("Mail şifresi korunamadı: kurulum ayarları yazılamadı.\r") + e.message());
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("Mail şifresi korunamadı: kurulum ayarları yazılamadı.\r") +
+                 platform::errorText(e));
         }
     }
     return keyFromSetting(setting);

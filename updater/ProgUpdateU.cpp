@@ -303,8 +303,8 @@ void TfrmGorvalin::tmrBaslatTimer() {
         if (!reg.valueExists(QString())) {
             try {
                 reg.writeString(QString(), QString());
-            } catch (const platform::Error& e) {
-                qWarning("Gorvalin: %s", qPrintable(e.message()));
+            } catch (const std::exception& e) {
+                qWarning("Gorvalin: %s", qPrintable(platform::errorText(e)));
             }
         }
     } else {

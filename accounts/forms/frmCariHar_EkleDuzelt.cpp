@@ -736,7 +736,7 @@ void TfrmCariHar_EkleDuzelt::showCari() {
     QImage picture;
     try {
         frmUploadResim->fnk_ResimGoster(textOf(FDCariBul, "URLRESIM1"), QStringLiteral("cari"), picture);
-    } catch (const platform::Error&) {
+    } catch (const std::exception&) {
         // An unreadable picture file leaves the frame empty; the movement does not need it.
     }
     if (!picture.isNull())

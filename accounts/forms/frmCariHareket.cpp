@@ -804,7 +804,7 @@ void TfrmCariHareket::fnk_LoadAccount() {
         QImage picture;
         try {
             frmUploadResim->fnk_ResimGoster(text("URLRESIM1"), QStringLiteral("cari"), picture);
-        } catch (const platform::Error&) {
+        } catch (const std::exception&) {
             picture = QImage(); // a picture that cannot be read is no reason to stop
         }
         imgProfil->setPixmap(

@@ -64,7 +64,7 @@ bool recordProgramFolder(const QString& regName, const QString& folder) {
             return true;
         reg.writeString(QString(), text);
         return true;
-    } catch (const platform::Error&) {
+    } catch (const std::exception&) {
         return false;
     }
 }

@@ -120,7 +120,7 @@ void fnk_SetBrowserEmulation(const QString& exePath) {
             if (!reg.openKey(QString::fromLatin1(t.path), true))
                 continue;
             reg.writeInteger(exeName, 11000); // Internet Explorer 11 mode
-        } catch (const platform::Error&) {
+        } catch (const std::exception&) {
             // Skipped, as a key that cannot be opened.
         }
     }

@@ -176,7 +176,7 @@ void TFonk::CxIniKaydetYukle(GridView* GridAdi, const QString& IniDosyaAdi, cons
             GridAdi->restoreLayout(path);
         else if (Islem == QLatin1String("KAYDET"))
             GridAdi->storeLayout(path);
-    } catch (const platform::Error&) {
+    } catch (const std::exception&) {
         // A layout that cannot be stored or read leaves the grid as it is.
     }
     GridAdi->model()->clearSort();

@@ -257,9 +257,9 @@ void TfrmDbCreate::writeGenelAyarlar() {
                       cb_efatura_modulkullan->isChecked());
         ini.writeBool(QStringLiteral("GenelAyarlar"), cb_yabanciparabirimkullan->objectName(),
                       cb_yabanciparabirimkullan->isChecked());
-    } catch (const platform::Error& e) {
-        platform::dialogs::showMessage(QStringLiteral("Ayar dosyasına yazılamadı.\r") + e.message(),
-                                       DialogType::Warning);
+    } catch (const std::exception& e) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Ayar dosyasına yazılamadı.\r") + platform::errorText(e), DialogType::Warning);
     }
 }
 

@@ -252,7 +252,7 @@ void TfrmLisan::fnk_Dil_Form_Save(QWidget* form) {
                 label->setText(fnk_Dil_Ini_Ayar(formName, name, label->text()));
             }
         }
-    } catch (const platform::Error&) {
+    } catch (const std::exception&) {
         // A failing lookup ends the walk; the captions done so far stay.
     }
 }
@@ -322,8 +322,8 @@ void TfrmLisan::satirKaydet(int row) {
     const QString value = memLisan->item(row, SutunValue)->text();
     try {
         dosya().writeString(section, key, tirnakla(value));
-    } catch (const platform::Error& e) {
-        platform::dialogs::showMessage(QStringLiteral("Lisan dosyası kaydedilemedi.\r") + e.message(),
-                                       DialogType::Error);
+    } catch (const std::exception& e) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Lisan dosyası kaydedilemedi.\r") + platform::errorText(e), DialogType::Error);
     }
 }

@@ -123,7 +123,7 @@ void setUserRegionalValue(int localeId, const QString& name, const QString& valu
         if (reg.openKey(kInternational, true))
             reg.writeString(QStringLiteral("Locale"),
                             QStringLiteral("%1").arg(localeId, 8, 16, QLatin1Char('0')).toUpper());
-    } catch (const Error&) {
+    } catch (const std::exception&) {
         // As on the platform, a regional value that cannot be stored is not an error.
     }
 }

@@ -60,7 +60,7 @@ bool Registry::openKey(const QString& keyPath, bool canCreate) {
             return false;
         try {
             writableStore().addSection(sectionName(path));
-        } catch (const Error&) {
+        } catch (const std::exception&) {
             return false;
         }
     }

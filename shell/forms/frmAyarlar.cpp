@@ -714,8 +714,8 @@ void TFrmAyarlar::FormShow() {
     try {
         openKodlar();
         openMailAyar();
-    } catch (const platform::Error& e) {
-        qCWarning(lcAyar) << "settings lists:" << qPrintable(e.message());
+    } catch (const std::exception& e) {
+        qCWarning(lcAyar) << "settings lists:" << qPrintable(platform::errorText(e));
     }
     fnk_StokListYukle(edtStok_BirimList);
 }
@@ -732,8 +732,8 @@ void TFrmAyarlar::translateCaptions() {
 void TFrmAyarlar::btnUygulaClick() {
     try {
         btnAyarkaydet();
-    } catch (const platform::Error& e) {
-        platform::dialogs::showMessage(QStringLiteral("Ayarlar kaydedilemedi.\r") + e.message(),
+    } catch (const std::exception& e) {
+        platform::dialogs::showMessage(QStringLiteral("Ayarlar kaydedilemedi.\r") + platform::errorText(e),
                                        DialogType::Error);
         return;
     }

@@ -319,9 +319,9 @@ void TfrmLogin::btnLoginAyarYukle() {
         btnkapat1->setText(kapat);
         btnDevam->setText(dil("btnDevam", QStringLiteral("DEVAM")));
         cbSifreHatirla->setText(dil("cbSifreHatirla", cbSifreHatirla->text()));
-    } catch (const platform::Error& e) {
+    } catch (const std::exception& e) {
         // A language file that cannot be written leaves the built-in captions.
-        qCWarning(lcLogin) << "language file:" << qPrintable(e.message());
+        qCWarning(lcLogin) << "language file:" << qPrintable(platform::errorText(e));
     }
 }
 
@@ -334,9 +334,9 @@ void TfrmLogin::btnLoginAyarKaydet() {
         ini.writeBool(kLoginBolum, QStringLiteral("cbSifreHatirla"), cbSifreHatirla->isChecked());
         // Older files may hold the password itself under this key: it must not stay on disk.
         ini.deleteKey(kLoginBolum, QStringLiteral("edtUserSifre"));
-    } catch (const platform::Error& e) {
+    } catch (const std::exception& e) {
         // Not remembering the name must not keep the user out.
-        qCWarning(lcLogin) << "settings file:" << qPrintable(e.message());
+        qCWarning(lcLogin) << "settings file:" << qPrintable(platform::errorText(e));
     }
 }
 
@@ -457,8 +457,8 @@ void TfrmLogin::sirketSayfasiGoster() {
         const int id = idOf(adoSirket, "SIRKETID");
         try {
             FonkDB->fnk_ReLoad_id(adoSirket, QStringLiteral("SirketID"), id);
-        } catch (const platform::Error& e) {
-            platform::dialogs::showMessage(e.message(), DialogType::Error);
+        } catch (const std::exception& e) {
+            platform::dialogs::showMessage(platform::errorText(e), DialogType::Error);
         }
         fillSirketList();
         btnAcSirketDonem();

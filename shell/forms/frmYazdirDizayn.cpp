@@ -123,7 +123,7 @@ QVariant TFrmYazdirDizayn::fnk_Preview(bool vDirekPrint, const QString& vExportF
     platform::dialogs::execModal(&preview);
     try {
         ini.writeInteger(QStringLiteral("Preview"), QStringLiteral("Zoom"), qRound(preview.zoom() * 100));
-    } catch (const platform::Error&) {
+    } catch (const std::exception&) {
         // Preferences that cannot be kept are not worth a message.
     }
     return {};
