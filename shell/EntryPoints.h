@@ -14,7 +14,7 @@ class TfrmAnaForm;
 namespace shell {
 
 struct EntryPoints {
-    // FrmAyarlar.btnAyarYukle: load the settings file into the settings controls.
+    // FrmAyarlar.btnAyarYukle: load the settings file into the settings store and its form.
     std::function<void()> ayarYukle;
     // frmCreateAyarDB.btnCreateACC / btnCreateSystemACC: create or upgrade the small databases.
     std::function<void()> createAyarDb;

@@ -19,9 +19,9 @@
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/TurkishNumber.h"
 #include "platform/report/Report.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
-#include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmUploadResim.h"
@@ -845,13 +845,13 @@ void TfrmCariEkleDuzelt::checkDuplicate(QLineEdit* editor, const QString& fieldN
 }
 
 void TfrmCariEkleDuzelt::edtCHKODUTXTExit() {
-    if (FrmAyarlar != nullptr && FrmAyarlar->cariayar_AyniChKoduGirilebilir->isChecked())
+    if (shell::ayarStore().ayniCariKoduGirilebilir())
         return;
     checkDuplicate(edtCHKODUTXT, QStringLiteral("CHKODUTXT"));
 }
 
 void TfrmCariEkleDuzelt::edtUNVANExit() {
-    if (FrmAyarlar != nullptr && FrmAyarlar->cariayar_AyniUnvanGirilebilir->isChecked())
+    if (shell::ayarStore().ayniUnvanGirilebilir())
         return;
     checkDuplicate(edtUNVAN, QStringLiteral("UNVAN"));
 }
@@ -1076,7 +1076,7 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
 // ---- balances, result page, print ------------------------------------------------------------------------
 
 void TfrmCariEkleDuzelt::applyAmountFormat() {
-    const QString format = TFrmAyarlar::tutarFormati();
+    const QString format = shell::ayarStore().tutarFormati();
     const auto amount = [&](const QString& caption, const char* field, int width) {
         platform::grid::GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width, true);
         c.displayFormat = format;
@@ -1126,7 +1126,7 @@ void TfrmCariEkleDuzelt::btnTekrarHesaplaClick() {
     const bool has = hsbCariBakiye->isOpen() && !hsbCariBakiye->isEmpty();
     if (has)
         hsbCariBakiye->first();
-    const QString format = TFrmAyarlar::tutarFormati();
+    const QString format = shell::ayarStore().tutarFormati();
     edtBorcBakiye->setText(has ? platform::locale::formatFloat(
                                      format, numberOf(hsbCariBakiye, QStringLiteral("CALC_BORCBAKIYE")))
                                : QString());

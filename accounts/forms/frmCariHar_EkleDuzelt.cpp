@@ -23,10 +23,10 @@
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/locale/TurkishNumber.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/SaveFileDialog.h"
-#include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
@@ -148,15 +148,15 @@ QString qtTimeFormat(QString mask) {
 }
 
 QString tutarFormat() {
-    return TFrmAyarlar::tutarFormati();
+    return shell::ayarStore().tutarFormati();
 }
 
 QString tarihFormat() {
-    return qtDateFormat(FrmAyarlar != nullptr ? FrmAyarlar->edtTarihFormat->text() : QString());
+    return qtDateFormat(shell::ayarStore().tarihFormati());
 }
 
 QString saatFormat() {
-    return qtTimeFormat(FrmAyarlar != nullptr ? FrmAyarlar->edtSaatFormat->text() : QString());
+    return qtTimeFormat(shell::ayarStore().saatFormati());
 }
 
 QDateEdit* makeDateEdit(const char* name, QWidget* parent, bool canBeEmpty) {

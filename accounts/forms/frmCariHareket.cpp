@@ -23,10 +23,10 @@
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "shell/AppForms.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAktarGridForm.h"
 #include "shell/forms/frmAnaForm.h"
-#include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmPreview.h"
@@ -98,7 +98,7 @@ double floatOf(const QVariant& v) {
 }
 
 QString amountFormat() {
-    return TFrmAyarlar::tutarFormati();
+    return shell::ayarStore().tutarFormati();
 }
 
 bool ask(const QString& text) {
@@ -691,8 +691,7 @@ void TfrmCariHareket::showEvent(QShowEvent* event) {
 }
 
 void TfrmCariHareket::firstShow() {
-    if (FrmAyarlar != nullptr && FrmAyarlar->cariayar_edt_aramaSonucSayisi != nullptr)
-        spnSonucSayisi->setValue(FrmAyarlar->cariayar_edt_aramaSonucSayisi->value());
+    spnSonucSayisi->setValue(shell::ayarStore().aramaSonucSayisi());
     const QDate today = platform::clock::today();
     const QDate from = platform::clock::now().addSecs(-720 * 3600).date();
     grpTarihAralik->setChecked(false);

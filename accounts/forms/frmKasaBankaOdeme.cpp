@@ -18,8 +18,8 @@
 #include "platform/locale/Locale.h"
 #include "platform/locale/TurkishNumber.h"
 #include "platform/report/Report.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
-#include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "types/zvk_globals.h"
@@ -181,7 +181,7 @@ const QString kFaturaOdemesi = QStringLiteral("Fatura Ödemesi ");
 const QString kDekontSablonu = QStringLiteral("kasabanka\\odeme-dekont1.fr3");
 
 QString tutarFormati() {
-    return TFrmAyarlar::tutarFormati();
+    return shell::ayarStore().tutarFormati();
 }
 
 QPushButton* button(const char* name, const QString& text, QWidget* parent) {

@@ -10,8 +10,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/QueryGrid.h"
-#include "shell/forms/frmAyarlar.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -99,7 +99,7 @@ QWidget* codeRow(QLineEdit* edit, QToolButton* button, QWidget* parent) {
 }
 
 QString amountFormat() {
-    return TFrmAyarlar::tutarFormati();
+    return shell::ayarStore().tutarFormati();
 }
 
 } // namespace

@@ -7,9 +7,9 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
-#include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmDovizBirimList.h"
 
 #include <QCheckBox>
@@ -50,7 +50,7 @@ QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) 
 }
 
 QString amountFormat() {
-    return TFrmAyarlar::tutarFormati();
+    return shell::ayarStore().tutarFormati();
 }
 
 } // namespace

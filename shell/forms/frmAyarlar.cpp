@@ -1,8 +1,8 @@
 #include "shell/forms/frmAyarlar.h"
 
 #include "data/FonkDB.h"
-#include "data/frmData.h"
 #include "data/forms/frmLisan.h"
+#include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -12,10 +12,11 @@
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/Process.h"
+#include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
-#include "shell/forms/LookupEditors.h"
 #include "shell/MailSifre.h"
 #include "shell/QtTranslation.h"
+#include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAyarSkin.h"
 #include "shell/forms/frmDovizBirimList.h"
@@ -45,28 +46,16 @@ using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
 
+using shell::AyarStore;
+namespace ayarkey = shell::ayarkey;
+
 namespace {
 Q_LOGGING_CATEGORY(lcAyar, "pendra.shell.ayarlar")
-// What the amount format box holds until the settings file says otherwise.
-const QString kVarsayilanTutarFormati = QStringLiteral("###,###,##0.00#");
-
-const QString kGenel = QStringLiteral("GenelAyarlar");
-const QString kCari = QStringLiteral("carihesap");
 constexpr int kPageRole = Qt::UserRole + 1;
-
-const QStringList kTarihFarkGunleri = {"0",  "1",  "2",  "3",  "5",  "7",  "10",
-                                       "15", "30", "45", "60", "90", "120"};
 
 template <typename T> T* named(T* widget, const char* name) {
     widget->setObjectName(QString::fromLatin1(name));
     return widget;
-}
-
-QCheckBox* makeCheck(const char* name, const QString& caption, bool checked, QWidget* parent) {
-    auto* box = named(new QCheckBox(caption, parent), name);
-    box->setChecked(checked);
-    box->setProperty("tag", 1);
-    return box;
 }
 
 QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
@@ -107,31 +96,50 @@ const FieldList& stokBirimFields() {
     return fields;
 }
 
-void loadControl(const platform::ini::IniFile& ini, const QString& section, QWidget* control) {
-    const QString key = control->objectName();
-    if (auto* combo = qobject_cast<QComboBox*>(control)) {
-        const int index = ini.readInteger(section, key, combo->currentIndex());
-        if (index >= -1 && index < combo->count())
-            combo->setCurrentIndex(index);
-    } else if (auto* edit = qobject_cast<QLineEdit*>(control)) {
-        edit->setText(ini.readString(section, key, edit->text()));
-    } else if (auto* spin = qobject_cast<QSpinBox*>(control)) {
-        spin->setValue(ini.readInteger(section, key, spin->value()));
-    } else if (auto* check = qobject_cast<QCheckBox*>(control)) {
-        check->setChecked(ini.readBool(section, key, check->isChecked()));
-    }
+// A setting's control: a check box, a line, a spin box or a list (the item's index).
+QCheckBox* settingCheck(const char* key, const QString& caption, QWidget* parent) {
+    auto* box = named(new QCheckBox(caption, parent), key);
+    box->setProperty("tag", 1);
+    return box;
 }
 
-void storeControl(platform::ini::IniFile& ini, const QString& section, QWidget* control) {
+QSpinBox* settingSpin(const char* key, QWidget* parent) {
+    const AyarStore::Setting& s = AyarStore::setting(QString::fromLatin1(key));
+    auto* spin = named(new QSpinBox(parent), key);
+    spin->setRange(s.minimum, s.maximum);
+    return spin;
+}
+
+// Shows the store's value of the control's setting (the key is the control's name).
+void showSetting(QWidget* control) {
+    const AyarStore& store = shell::ayarStore();
     const QString key = control->objectName();
     if (auto* combo = qobject_cast<QComboBox*>(control))
-        ini.writeInteger(section, key, combo->currentIndex());
+        combo->setCurrentIndex(store.number(key));
     else if (auto* edit = qobject_cast<QLineEdit*>(control))
-        ini.writeString(section, key, edit->text());
+        edit->setText(store.text(key));
     else if (auto* spin = qobject_cast<QSpinBox*>(control))
-        ini.writeInteger(section, key, spin->value());
+        spin->setValue(store.number(key));
     else if (auto* check = qobject_cast<QCheckBox*>(control))
-        ini.writeBool(section, key, check->isChecked());
+        check->setChecked(store.flag(key));
+}
+
+// Puts the control's value into the store.
+void takeSetting(QWidget* control) {
+    AyarStore& store = shell::ayarStore();
+    const QString key = control->objectName();
+    if (auto* combo = qobject_cast<QComboBox*>(control))
+        store.setNumber(key, combo->currentIndex());
+    else if (auto* edit = qobject_cast<QLineEdit*>(control))
+        store.setText(key, edit->text());
+    else if (auto* spin = qobject_cast<QSpinBox*>(control))
+        store.setNumber(key, spin->value());
+    else if (auto* check = qobject_cast<QCheckBox*>(control))
+        store.setFlag(key, check->isChecked());
+}
+
+bool isPersisted(const QWidget* control) {
+    return !AyarStore::setting(control->objectName()).section.isEmpty();
 }
 
 void showError(const QString& text, const DbError& e) {
@@ -167,6 +175,11 @@ TFrmAyarlar::TFrmAyarlar(QWidget* parent) : QDialog(parent) {
     tmrStokBirim->setInterval(1000);
 
     buildControls();
+    // The list is the language files'; the store learns how many there are from it.
+    shell::ayarStore().setChoiceCount(QString::fromLatin1(ayarkey::cbProgramLanguage),
+                                      cbProgramLanguage->count());
+    for (QWidget* control : settingControls())
+        showSetting(control);
     connectSignals();
 }
 
@@ -194,8 +207,8 @@ void TFrmAyarlar::buildControls() {
     buildNavigation();
 
     // Never shown: the currency unit words of the amount in words.
-    EdtTLBirim = makeEdit("EdtTLBirim", QStringLiteral("-TL"), this);
-    EdtKurusBirim = makeEdit("EdtKurusBirim", QStringLiteral("-Krş"), this);
+    EdtTLBirim = makeEdit(ayarkey::EdtTLBirim, {}, this);
+    EdtKurusBirim = makeEdit(ayarkey::EdtKurusBirim, {}, this);
     EdtTLBirim->hide();
     EdtKurusBirim->hide();
 
@@ -213,21 +226,20 @@ QWidget* TFrmAyarlar::buildGenelPage() {
     tabGenel = makePage("tabGenel", this);
     auto* form = new QFormLayout(tabGenel);
 
-    cbProgramLanguage = named(new QComboBox(tabGenel), "cbProgramLanguage");
+    cbProgramLanguage = named(new QComboBox(tabGenel), ayarkey::cbProgramLanguage);
     for (int i = 0; i < TfrmLisan::lisanAdlari().size(); ++i)
         cbProgramLanguage->addItem(TfrmLisan::lisanAdlari().at(i), TfrmLisan::lisanDosyasi(i));
-    cbProgramLanguage->setCurrentIndex(0);
     btnLisanDuzenle = makeButton("btnLisanDuzenle", QStringLiteral("Düzenle"), tabGenel);
     auto* lisanRow = new QHBoxLayout;
     lisanRow->addWidget(cbProgramLanguage, 1);
     lisanRow->addWidget(btnLisanDuzenle);
     form->addRow(makeLabel("lblProgramDili", QStringLiteral("Program Dili"), tabGenel), lisanRow);
 
-    EdtSayiFormatMiktar = makeEdit("EdtSayiFormatMiktar", QStringLiteral("###,###,##0.###"), tabGenel);
-    EdtSayiFormatTutar = makeEdit("EdtSayiFormatTutar", kVarsayilanTutarFormati, tabGenel);
-    EdtYuzdeFormat = makeEdit("EdtYuzdeFormat", QStringLiteral("%##"), tabGenel);
-    edtTarihFormat = makeEdit("edtTarihFormat", QStringLiteral("dd.mm.yyyy"), tabGenel);
-    edtSaatFormat = makeEdit("edtSaatFormat", QStringLiteral("hh:mm"), tabGenel);
+    EdtSayiFormatMiktar = makeEdit(ayarkey::EdtSayiFormatMiktar, {}, tabGenel);
+    EdtSayiFormatTutar = makeEdit(ayarkey::EdtSayiFormatTutar, {}, tabGenel);
+    EdtYuzdeFormat = makeEdit(ayarkey::EdtYuzdeFormat, {}, tabGenel);
+    edtTarihFormat = makeEdit(ayarkey::edtTarihFormat, {}, tabGenel);
+    edtSaatFormat = makeEdit(ayarkey::edtSaatFormat, {}, tabGenel);
     form->addRow(makeLabel("lblMiktarFormat", QStringLiteral("Miktar Formatı"), tabGenel),
                  EdtSayiFormatMiktar);
     form->addRow(makeLabel("lblTutarFormat", QStringLiteral("Tutar Formatı"), tabGenel), EdtSayiFormatTutar);
@@ -235,13 +247,13 @@ QWidget* TFrmAyarlar::buildGenelPage() {
     form->addRow(makeLabel("lblTarihFormat", QStringLiteral("Tarih Formatı "), tabGenel), edtTarihFormat);
     form->addRow(makeLabel("lblSaatFormat", QStringLiteral("Saat Formatı"), tabGenel), edtSaatFormat);
 
-    edtgnl_anasayfarefreshtime = makeSpin("edtgnl_anasayfarefreshtime", 120, 86400, tabGenel);
+    edtgnl_anasayfarefreshtime = settingSpin(ayarkey::edtgnl_anasayfarefreshtime, tabGenel);
     form->addRow(
         makeLabel("lblAnaSayfaYenileme", QStringLiteral("Ana Sayfa yenileme sıklığı (saniye)"), tabGenel),
         edtgnl_anasayfarefreshtime);
     cb_efatura_modul_iptal =
-        makeCheck("cb_efatura_modul_iptal",
-                  QStringLiteral("E-fatura/e-Arşiv Eklentisini Kullanmak istemiyorum"), false, tabGenel);
+        settingCheck(ayarkey::cb_efatura_modul_iptal,
+                     QStringLiteral("E-fatura/e-Arşiv Eklentisini Kullanmak istemiyorum"), tabGenel);
     form->addRow(cb_efatura_modul_iptal);
     return tabGenel;
 }
@@ -259,8 +271,8 @@ QWidget* TFrmAyarlar::buildKodlarPage() {
     grdKodlar = shell::createQueryGrid(QStringLiteral("grdKodlar"), adoKodlar, {}, tabKodTanimlari);
     layout->addWidget(grdKodlar, 1);
     CBKodBolumuBossaKodVer =
-        makeCheck("CBKodBolumuBossaKodVer", QStringLiteral("Kod bölümü boşsa otomatik kodu aktar."), true,
-                  tabKodTanimlari);
+        settingCheck(ayarkey::CBKodBolumuBossaKodVer, QStringLiteral("Kod bölümü boşsa otomatik kodu aktar."),
+                     tabKodTanimlari);
     layout->addWidget(CBKodBolumuBossaKodVer);
     return tabKodTanimlari;
 }
@@ -309,11 +321,11 @@ QWidget* TFrmAyarlar::buildCariPage() {
     tabCariHesap = makePage("tabCariHesap", this);
     auto* form = new QFormLayout(tabCariHesap);
     cariayar_AyniUnvanGirilebilir =
-        makeCheck("cariayar_AyniUnvanGirilebilir", QStringLiteral("Aynı Ünvanda Cari Girilebilir"), false,
-                  tabCariHesap);
-    cariayar_AyniChKoduGirilebilir = makeCheck(
-        "cariayar_AyniChKoduGirilebilir", QStringLiteral("Aynı Cari Kodu Girebilir"), false, tabCariHesap);
-    cariayar_edt_aramaSonucSayisi = makeSpin("cariayar_edt_aramaSonucSayisi", 100, 1000000, tabCariHesap);
+        settingCheck(ayarkey::cariayar_AyniUnvanGirilebilir, QStringLiteral("Aynı Ünvanda Cari Girilebilir"),
+                     tabCariHesap);
+    cariayar_AyniChKoduGirilebilir = settingCheck(ayarkey::cariayar_AyniChKoduGirilebilir,
+                                                  QStringLiteral("Aynı Cari Kodu Girebilir"), tabCariHesap);
+    cariayar_edt_aramaSonucSayisi = settingSpin(ayarkey::cariayar_edt_aramaSonucSayisi, tabCariHesap);
     form->addRow(cariayar_AyniUnvanGirilebilir);
     form->addRow(cariayar_AyniChKoduGirilebilir);
     form->addRow(
@@ -330,11 +342,11 @@ QWidget* TFrmAyarlar::buildKasaBankaPage() {
               "gbKasaBankaTarih");
     group->setProperty("tag", 1);
     auto* inner = new QVBoxLayout(group);
-    cbKasaBanka_KayitTarihAralik = makeCheck(
-        "cbKasaBanka_KayitTarihAralik", QStringLiteral("Kayıt Tarih Aralığını Otomatik Kullan"), true, group);
-    cbKasaBanka_TarihFarkGun = named(new QComboBox(group), "cbKasaBanka_TarihFarkGun");
-    cbKasaBanka_TarihFarkGun->addItems(kTarihFarkGunleri);
-    cbKasaBanka_TarihFarkGun->setCurrentIndex(0);
+    cbKasaBanka_KayitTarihAralik =
+        settingCheck(ayarkey::cbKasaBanka_KayitTarihAralik,
+                     QStringLiteral("Kayıt Tarih Aralığını Otomatik Kullan"), group);
+    cbKasaBanka_TarihFarkGun = named(new QComboBox(group), ayarkey::cbKasaBanka_TarihFarkGun);
+    cbKasaBanka_TarihFarkGun->addItems(AyarStore::tarihFarkGunleri());
     auto* gunRow = new QHBoxLayout;
     gunRow->addWidget(cbKasaBanka_TarihFarkGun);
     gunRow->addWidget(makeLabel("lblTarihFarkGun", QStringLiteral("gün arası kayıtları listele"), group), 1);
@@ -366,8 +378,8 @@ QWidget* TFrmAyarlar::buildFaturaPage() {
     tabFatura = makePage("tabFatura", this);
     auto* layout = new QVBoxLayout(tabFatura);
     edtfatura_ftrkalem_stokbirlestir =
-        makeCheck("edtfatura_ftrkalem_stokbirlestir",
-                  QStringLiteral("Fatura Kalemlerinde Aynı Stokları birleştir"), true, tabFatura);
+        settingCheck(ayarkey::edtfatura_ftrkalem_stokbirlestir,
+                     QStringLiteral("Fatura Kalemlerinde Aynı Stokları birleştir"), tabFatura);
     layout->addWidget(edtfatura_ftrkalem_stokbirlestir);
     layout->addStretch(1);
     return tabFatura;
@@ -382,8 +394,8 @@ QWidget* TFrmAyarlar::buildEFaturaPage() {
     tabEFaturaAyar = makePage("tabEFaturaAyar", pcEFatura);
     auto* ayar = new QVBoxLayout(tabEFaturaAyar);
     cb_efatura_FaturaTarihiBugunZorunlu =
-        makeCheck("cb_efatura_FaturaTarihiBugunZorunlu",
-                  QStringLiteral("E-Fatura/Arşiv de tarihin bugün olması zorunludur"), false, tabEFaturaAyar);
+        settingCheck(ayarkey::cb_efatura_FaturaTarihiBugunZorunlu,
+                     QStringLiteral("E-Fatura/Arşiv de tarihin bugün olması zorunludur"), tabEFaturaAyar);
     ayar->addWidget(cb_efatura_FaturaTarihiBugunZorunlu);
     ayar->addStretch(1);
     pcEFatura->addTab(tabEFaturaAyar, QStringLiteral("E-Fatura Ayarları"));
@@ -528,33 +540,39 @@ void TFrmAyarlar::connectSignals() {
 
 // ---- settings file -----------------------------------------------------------------------------
 
-QList<std::pair<QString, QWidget*>> TFrmAyarlar::persistedControls() const {
-    return {
-        {kGenel, cbProgramLanguage},
-        {kGenel, EdtSayiFormatMiktar},
-        {kGenel, EdtSayiFormatTutar},
-        {kGenel, EdtYuzdeFormat},
-        {kGenel, edtTarihFormat},
-        {kGenel, edtSaatFormat},
-        {kGenel, edtgnl_anasayfarefreshtime},
-        {kGenel, cb_efatura_modul_iptal},
-        {kCari, cariayar_AyniUnvanGirilebilir},
-        {kCari, cariayar_AyniChKoduGirilebilir},
-        {kCari, cariayar_edt_aramaSonucSayisi},
-    };
+QList<QWidget*> TFrmAyarlar::settingControls() const {
+    return {cbProgramLanguage,
+            EdtSayiFormatMiktar,
+            EdtSayiFormatTutar,
+            EdtYuzdeFormat,
+            edtTarihFormat,
+            edtSaatFormat,
+            edtgnl_anasayfarefreshtime,
+            cb_efatura_modul_iptal,
+            cariayar_AyniUnvanGirilebilir,
+            cariayar_AyniChKoduGirilebilir,
+            cariayar_edt_aramaSonucSayisi,
+            cbKasaBanka_KayitTarihAralik,
+            cbKasaBanka_TarihFarkGun,
+            CBKodBolumuBossaKodVer,
+            edtfatura_ftrkalem_stokbirlestir,
+            cb_efatura_FaturaTarihiBugunZorunlu,
+            EdtTLBirim,
+            EdtKurusBirim};
 }
 
 void TFrmAyarlar::btnAyarYukle() {
-    const platform::ini::IniFile ini(AktifDizin.dir_iniFileMain);
     btn_YukleER_All();
-    for (const auto& [section, control] : persistedControls())
-        loadControl(ini, section, control);
+    shell::ayarStore().load(AktifDizin.dir_iniFileMain);
+    for (QWidget* control : settingControls())
+        if (isPersisted(control))
+            showSetting(control);
 }
 
 void TFrmAyarlar::btnAyarkaydet() {
-    platform::ini::IniFile ini(AktifDizin.dir_iniFileMain);
-    for (const auto& [section, control] : persistedControls())
-        storeControl(ini, section, control);
+    for (QWidget* control : settingControls())
+        takeSetting(control);
+    shell::ayarStore().save(AktifDizin.dir_iniFileMain);
 }
 
 void TFrmAyarlar::btn_YukleER_All() {
@@ -746,6 +764,10 @@ void TFrmAyarlar::btnUygulaClick() {
 
 void TFrmAyarlar::btnIptalClick() {
     btnAyarYukle();
+    // The file holds none of the session-only settings: what the form shows of them stays in effect.
+    for (QWidget* control : settingControls())
+        if (!isPersisted(control))
+            takeSetting(control);
     reject();
 }
 
@@ -775,10 +797,7 @@ void TFrmAyarlar::fnk_SayfaGoster(QWidget* page) {
 // ---- language ----------------------------------------------------------------------------------
 
 QString TFrmAyarlar::tutarFormati() {
-    if (FrmAyarlar == nullptr || FrmAyarlar->EdtSayiFormatTutar == nullptr)
-        return kVarsayilanTutarFormati;
-    const QString format = FrmAyarlar->EdtSayiFormatTutar->text().trimmed();
-    return format.isEmpty() ? kVarsayilanTutarFormati : format;
+    return shell::ayarStore().tutarFormati();
 }
 
 QString TFrmAyarlar::fnk_LisanDosyasi(int itemIndex) {

@@ -1,10 +1,9 @@
 #pragma once
-// The settings form: the settings dialog and, at the same time, the live store of the program's
-// settings. Other units read its controls directly whenever they need a value. The controls of
-// the persisted settings are loaded from and stored to quilba-ayar.ini (one value at a time, the
-// key = the control's name); the others keep their design-time value at every start. The form
-// also edits a few small tables (counters, mail sender, currencies, stock units, the favourite
-// tax codes), repairs old data and opens the two legacy imports.
+// The settings form: the dialog that edits the settings store (shell/AyarStore). Each setting's
+// control carries the setting's key as its name and shows the store's value when the form is made;
+// the store's file is loaded by btnAyarYukle and written by "Uygula", and only then do the edits
+// take effect. The form also edits a few small tables (counters, mail sender, currencies, stock
+// units, the favourite tax codes), repairs old data and opens the two legacy imports.
 
 #include <QDialog>
 #include <QString>
@@ -44,14 +43,15 @@ public:
     static const QList<std::pair<QString, QString>>& fnk_VarsayilanStokBirimleri();
     // The language file of an item of cbProgramLanguage ("lang-tr.lng", ...); "" out of range.
     static QString fnk_LisanDosyasi(int itemIndex);
-    // The amount display format, read live from EdtSayiFormatTutar; the box's default when the
-    // settings form is not there or the box is empty.
+    // The amount display format of the settings store.
     static QString tutarFormati();
 
     // ---- named operations (hidden buttons) ----------------------------------------------------
-    // Loads the settings file into the persisted controls; a missing file or key keeps the control.
+    // Loads the settings file into the store and shows the persisted settings; a missing file or
+    // key keeps the store's value.
     void btnAyarYukle();
-    // Stores the persisted controls. Throws platform::Error when the file cannot be written.
+    // Puts every setting's control into the store and saves it. Throws platform::Error when the
+    // file cannot be written.
     void btnAyarkaydet();
     void btn_YukleER_All();
     void btn_YukleER_ParaBirim();
@@ -88,7 +88,7 @@ public:
     std::function<void(QWidget* owner)> aktarOstrikaAc;
     std::function<void(QWidget* owner)> aktarPendra3Ac;
 
-    // ---- controls other units read -------------------------------------------------------------
+    // ---- the settings' controls (named after their keys) -----------------------------------------
     QComboBox* cbProgramLanguage = nullptr;
     QLineEdit* EdtSayiFormatMiktar = nullptr;
     QLineEdit* EdtSayiFormatTutar = nullptr;
@@ -109,6 +109,7 @@ public:
     QLineEdit* EdtTLBirim = nullptr;
     QLineEdit* EdtKurusBirim = nullptr;
 
+    // ---- lists and editors other units use -----------------------------------------------------
     QComboBox* edtStok_BirimList = nullptr;
     TLookupComboRepositoryItem* cxER_lup_ParaBirimList = nullptr;
     TImageComboProperties* cxER_IT_CariHareket = nullptr;
@@ -194,8 +195,8 @@ private:
     void buildNavigation();
     void connectSignals();
 
-    // The persisted controls with their sections, in the order they are loaded and stored.
-    QList<std::pair<QString, QWidget*>> persistedControls() const;
+    // The control of every setting of the store.
+    QList<QWidget*> settingControls() const;
     void applyGridModes();
     void translateCaptions();
     void openKodlar();

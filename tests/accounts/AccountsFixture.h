@@ -27,6 +27,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/locale/Locale.h"
 #include "resources/tools/SchemaSource.h"
+#include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/StartupRecords.h"
 #include "shell/forms/frmAyarlar.h"
@@ -174,6 +175,7 @@ protected:
         Fonk = m_helpers.get();
         m_log = std::make_unique<TfrmSystemLOG>();
         frmSystemLOG = m_log.get();
+        shell::resetAyarStore();
         m_ayarlar = std::make_unique<TFrmAyarlar>();
         FrmAyarlar = m_ayarlar.get();
         FrmAyarlar->btnAyarYukle();
@@ -183,6 +185,7 @@ protected:
     void TearDown() override {
         FrmAyarlar = nullptr;
         m_ayarlar.reset();
+        shell::resetAyarStore();
         frmSystemLOG = nullptr;
         m_log.reset();
         Fonk = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/AmountLimit.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
@@ -262,8 +263,8 @@ TEST_F(CariKart, LeavingACheckedEditorAsksAboutALiveDuplicateOnly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed.toStdString());
-        FrmAyarlar->cariayar_AyniChKoduGirilebilir->setChecked(c.ayniKod);
-        FrmAyarlar->cariayar_AyniUnvanGirilebilir->setChecked(c.ayniUnvan);
+        shell::ayarStore().setFlag(shell::ayarkey::cariayar_AyniChKoduGirilebilir, c.ayniKod);
+        shell::ayarStore().setFlag(shell::ayarkey::cariayar_AyniUnvanGirilebilir, c.ayniUnvan);
         dialogs.records.clear();
         dialogs.answers.clear();
         dialogs.answers.enqueue(mrNo);

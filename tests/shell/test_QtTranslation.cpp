@@ -1,14 +1,13 @@
 // Qt's own windows in the program's language: Qt's Turkish catalogue from the program folder (as
-// the stage ships it) or from the system, switched with the settings form's language choice.
+// the stage ships it) or from the system, and the language of Qt's windows for each language file.
 
-#include "platform/process/Process.h"
 #include "shell/QtTranslation.h"
-#include "shell/forms/frmAyarlar.h"
-#include "tests/shell/AyarTestEnv.h"
+#include "tests/support/TestEnv.h"
 
-#include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLibraryInfo>
 
 #include <gtest/gtest.h>
@@ -19,13 +18,10 @@ QString lookIn() {
     return QCoreApplication::translate("QFileDialog", "Look in:");
 }
 
-class QtTranslation : public ayartest::AyarFixture {
+class QtTranslation : public ::testing::Test {
 protected:
-    void TearDown() override {
-        shell::loadQtTranslation({}, QStringLiteral("en"));
-        platform::process::setInstallationFolderForTests({});
-        AyarFixture::TearDown();
-    }
+    void TearDown() override { shell::loadQtTranslation({}, QStringLiteral("en")); }
+    testenv::ProgramFolder prog;
 };
 
 TEST_F(QtTranslation, TheProgramFoldersCatalogueComesFirstThenTheSystems) {
@@ -49,7 +45,7 @@ TEST_F(QtTranslation, TheProgramFoldersCatalogueComesFirstThenTheSystems) {
     EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
 }
 
-TEST_F(QtTranslation, TheSettingsFormsLanguageChoiceSwitchesQtsWindowsToo) {
+TEST_F(QtTranslation, EachLanguageFileGivesQtsWindowsTheirLanguage) {
     struct Case {
         const char* file;
         const char* language;
@@ -58,17 +54,6 @@ TEST_F(QtTranslation, TheSettingsFormsLanguageChoiceSwitchesQtsWindowsToo) {
                           Case{"lang-en.lng", "en"}, Case{"lang-az.lng", "tr"}})
         EXPECT_EQ(shell::qtLanguageOf(QString::fromLatin1(c.file)), QString::fromLatin1(c.language))
             << c.file;
-
-    createTables({"MAILAYAR", "KODLAR", "STOKBIRIMLIST"});
-    platform::process::setInstallationFolderForTests(prog.path());
-    shell::loadQtTranslation(prog.path(), QStringLiteral("tr"));
-    const QString turkish = lookIn();
-    TFrmAyarlar form;
-    form.show();
-    form.cbProgramLanguage->setCurrentIndex(1); // English
-    EXPECT_EQ(lookIn(), QStringLiteral("Look in:"));
-    form.cbProgramLanguage->setCurrentIndex(0);
-    EXPECT_EQ(lookIn(), turkish);
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmUploadResim.h"
-#include "tests/shell/AyarTestEnv.h"
+#include "tests/shell/forms/AyarTestEnv.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The tab area of the main window: docking module forms, finding their tabs, the close question,
 // re-creating a form; and the window's own controls, keys and close question.
 
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/forms/ShellFixture.h"
 
 #include "shell/forms/PageControl.h"
 #include "shell/forms/TabSheet.h"

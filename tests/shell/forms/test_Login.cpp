@@ -2,7 +2,7 @@
 // the user check, the legacy password upgrade, the company and period choice, the session it
 // starts, the remembered login, the keyboard, the captions and the password-renewal window.
 
-#include "tests/shell/AyarTestEnv.h"
+#include "tests/shell/forms/AyarTestEnv.h"
 
 #include "data/KullaniciHesap.h"
 #include "data/common/SifreHash.h"

@@ -8,7 +8,7 @@
 #include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/shell/AyarTestEnv.h"
+#include "tests/shell/forms/AyarTestEnv.h"
 
 #include <QFile>
 #include <QLineEdit>

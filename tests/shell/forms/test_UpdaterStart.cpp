@@ -3,7 +3,7 @@
 // before the new one starts. The fake Gorvalin is a copy of this test binary: started with the
 // marker variable set it writes how it was started and waits to be ended.
 
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/forms/ShellFixture.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -4,9 +4,10 @@
 #include "data/forms/frmLisan.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAyarlar.h"
-#include "tests/shell/AyarTestEnv.h"
+#include "tests/shell/forms/AyarTestEnv.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -154,7 +155,8 @@ TEST_F(FrmAyarlarFile, ANewFormReadingTheFileShowsTheStoredValuesAndTheDesignDef
         changeNeverStored(first);
         first.btnUygulaClick();
     }
-    TFrmAyarlar next; // as the next start creates it
+    shell::resetAyarStore(); // the next start's store holds no value of this one
+    TFrmAyarlar next;        // as the next start creates it
     next.btnAyarYukle();
     for (const Setting& s : kPersisted)
         EXPECT_EQ(controlText(next, s.key), QString::fromUtf8(s.changedText)) << s.key;

@@ -12,6 +12,7 @@
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
 #include "shell/AppForms.h"
+#include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAcilisForm.h"
 #include "shell/forms/frmAnaForm.h"
@@ -60,6 +61,7 @@ protected:
     void SetUp() override {
         resetGlobals();
         shell::resetEntryPoints();
+        shell::resetAyarStore();
         platform::clock::reset();
         platform::locale::resetFormatSettings();
         platform::process::setInstallationFolderForTests(prog.path());
@@ -78,6 +80,7 @@ protected:
         frmAcilisForm = nullptr;
         shell::destroyAppForms();
         shell::resetEntryPoints();
+        shell::resetAyarStore();
         platform::clock::reset();
         kurulum::setFolder({});
         platform::process::setInstallationFolderForTests({});

@@ -2,9 +2,10 @@
 // first shown, the settings button opens the form, every page is reachable there, "Uygula" writes
 // the file and the next start shows the stored values; the menus take the palette's colours.
 
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/forms/ShellFixture.h"
 
 #include "platform/ini/IniFile.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/frmAyarSkin.h"
 #include "shell/forms/frmAyarlar.h"
 
@@ -95,7 +96,8 @@ TEST_F(MainWindowSettings, TheSettingsButtonOpensTheFormWithEveryPageAndUygulaSt
     EXPECT_TRUE(dialogs.messages().contains(QStringLiteral(
         "Ayarlar Kaydedildi.\rBazı ayarların etkin olması için programı yeniden başlatmanız gerekebilir.")));
 
-    // The next start: a new settings form loaded by the main window's first showing.
+    // The next start: a new store and settings form loaded by the main window's first showing.
+    shell::resetAyarStore();
     settings = std::make_unique<TFrmAyarlar>();
     FrmAyarlar = settings.get();
     EXPECT_EQ(FrmAyarlar->edtSaatFormat->text(), QStringLiteral("hh:mm"));

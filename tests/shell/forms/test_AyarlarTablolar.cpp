@@ -9,7 +9,7 @@
 #include "shell/MailSifre.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAyarlar.h"
-#include "tests/shell/AyarTestEnv.h"
+#include "tests/shell/forms/AyarTestEnv.h"
 
 #include "platform/grid/GridView.h"
 #include <QApplication>

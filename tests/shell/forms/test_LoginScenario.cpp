@@ -3,7 +3,7 @@
 // with company and user in the status bar and the login in the event log; the next start offers
 // the remembered name.
 
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/forms/ShellFixture.h"
 
 #include "data/FonkDB.h"
 #include "data/frmCreateAyarDB.h"

@@ -13,6 +13,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
+#include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
@@ -30,6 +31,7 @@ protected:
     void SetUp() override {
         resetGlobals();
         shell::resetEntryPoints();
+        shell::resetAyarStore();
         AktifDizin = dizin::startFolderRecord(prog.path(), prog.file(QStringLiteral("yedek/")));
         AktifDizin.dir_userDataSirket_Resim = prog.file(QStringLiteral("kullanici/sirket_1_1/resimler/"));
         for (const QString& dir : {AktifDizin.dir_veri, AktifDizin.dir_appdata, AktifDizin.dir_iniFile})
@@ -61,6 +63,7 @@ protected:
         frmData = nullptr;
         data.reset();
         shell::resetEntryPoints();
+        shell::resetAyarStore();
         kurulum::setFolder({});
         resetGlobals();
     }

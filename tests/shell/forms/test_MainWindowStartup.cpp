@@ -1,7 +1,7 @@
 // The start-up of the main window as a new user meets it: a fresh program folder, with and
 // without the main data file; a failing start; the start timer with the later steps plugged in.
 
-#include "tests/shell/ShellFixture.h"
+#include "tests/shell/forms/ShellFixture.h"
 
 #include "data/frmCreateAyarDB.h"
 #include "platform/db/Connection.h"
