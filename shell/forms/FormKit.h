@@ -38,8 +38,8 @@ void translated(QWidget* widget);
 QLabel* label(QAnyStringView name, const QString& caption, QWidget* parent, Caption c = Caption::Fixed);
 // Never the dialog's default button: Enter in an editor must not press it.
 QPushButton* button(QAnyStringView name, const QString& caption, QWidget* parent, Caption c = Caption::Fixed);
-// A dialog's button as Qt makes it: it becomes the default while it has the focus, so Enter
-// presses the focused button (and, until another has the focus, the dialog's first one).
+// A dialog button as Qt makes one: the dialog's default while it has the focus, so Enter presses
+// the focused button; while none has the focus, the first of them is the default.
 QPushButton* dialogButton(QAnyStringView name, const QString& caption, QWidget* parent,
                           Caption c = Caption::Fixed);
 // A tool-bar button showing its caption only.
