@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFormLayout>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -41,10 +42,23 @@ QPushButton* button(QAnyStringView name, const QString& caption, QWidget* parent
     return b;
 }
 
+QPushButton* dialogButton(QAnyStringView name, const QString& caption, QWidget* parent, Caption c) {
+    auto* b = captioned(new QPushButton(caption, parent), name, c);
+    b->setAutoDefault(true);
+    return b;
+}
+
 QToolButton* toolButton(QAnyStringView name, const QString& caption, QWidget* parent, Caption c) {
     auto* b = captioned(new QToolButton(parent), name, c);
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    return b;
+}
+
+QToolButton* iconButton(QAnyStringView name, QStyle::StandardPixmap icon, QWidget* parent) {
+    auto* b = named(new QToolButton(parent), name);
+    b->setIcon(parent->style()->standardIcon(icon));
+    b->setAutoRaise(true);
     return b;
 }
 
@@ -82,6 +96,10 @@ QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty) {
         e->setDate(platform::grid::noDate());
     }
     return e;
+}
+
+QFrame* panel(QAnyStringView name, QWidget* parent) {
+    return named(new QFrame(parent), name);
 }
 
 QWidget* page(QAnyStringView name, QWidget* parent) {

@@ -6,10 +6,12 @@
 #include <QAnyStringView>
 #include <QList>
 #include <QString>
+#include <QStyle>
 
 class QCheckBox;
 class QDateEdit;
 class QFormLayout;
+class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -36,9 +38,15 @@ void translated(QWidget* widget);
 QLabel* label(QAnyStringView name, const QString& caption, QWidget* parent, Caption c = Caption::Fixed);
 // Never the dialog's default button: Enter in an editor must not press it.
 QPushButton* button(QAnyStringView name, const QString& caption, QWidget* parent, Caption c = Caption::Fixed);
+// A dialog button as Qt makes one: the dialog's default while it has the focus, so Enter presses
+// the focused button; while none has the focus, the first of them is the default.
+QPushButton* dialogButton(QAnyStringView name, const QString& caption, QWidget* parent,
+                          Caption c = Caption::Fixed);
 // A tool-bar button showing its caption only.
 QToolButton* toolButton(QAnyStringView name, const QString& caption, QWidget* parent,
                         Caption c = Caption::Fixed);
+// A flat tool button showing one of the style's standard icons (the parent's style).
+QToolButton* iconButton(QAnyStringView name, QStyle::StandardPixmap icon, QWidget* parent);
 // The "..." button that opens a picker beside an editor.
 QToolButton* ellipsisButton(QAnyStringView name, QWidget* parent);
 QLineEdit* lineEdit(QAnyStringView name, QWidget* parent, bool readOnly = false);
@@ -48,6 +56,8 @@ QSpinBox* spinBox(QAnyStringView name, QWidget* parent, int minimum, int maximum
 // A calendar date editor on Jet's range; one that may stay empty shows a blank for a null.
 QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty = false);
 
+// A plain frame holding a part of a form (a bar, a side menu, a colour sample).
+QFrame* panel(QAnyStringView name, QWidget* parent);
 // A page of a stacked widget or tab set; with tabs, it is added as a tab with the caption.
 QWidget* page(QAnyStringView name, QWidget* parent);
 QWidget* page(QAnyStringView name, const QString& caption, QTabWidget* tabs);

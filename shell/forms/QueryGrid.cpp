@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
 
 #include <QItemSelectionModel>
 #include <QKeyEvent>
@@ -151,8 +152,7 @@ GridColumn gridColumn(const QString& caption, const QString& fieldName, int widt
 
 GridView* createQueryGrid(const QString& name, platform::db::Query* dataset, const QList<GridColumn>& columns,
                           QWidget* parent) {
-    auto* grid = new GridView(parent);
-    grid->setObjectName(name);
+    auto* grid = formkit::named(new GridView(parent), name);
     grid->setColumns(columns);
     grid->setQuery(dataset);
     grid->options().showFooter = false;

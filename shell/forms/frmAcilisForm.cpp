@@ -1,5 +1,6 @@
 #include "shell/forms/frmAcilisForm.h"
 
+#include "shell/forms/FormKit.h"
 #include "types/zvk_globals.h"
 
 #include <QCoreApplication>
@@ -20,8 +21,7 @@ TfrmAcilisForm::TfrmAcilisForm(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
 
-    auto* title = new QLabel(ProgramInfo.ProgramAdi, this);
-    title->setObjectName(QStringLiteral("lblProgramAdi"));
+    auto* title = formkit::label("lblProgramAdi", ProgramInfo.ProgramAdi, this);
     QFont titleFont = title->font();
     titleFont.setPointSize(20);
     titleFont.setBold(true);
@@ -29,32 +29,26 @@ TfrmAcilisForm::TfrmAcilisForm(QWidget* parent) : QDialog(parent) {
     title->setAlignment(Qt::AlignCenter);
     layout->addWidget(title, 1);
 
-    lblBasliyor = new QLabel(QStringLiteral("Başlıyor..."), this);
-    lblBasliyor->setObjectName(QStringLiteral("lblBasliyor"));
+    lblBasliyor = formkit::label("lblBasliyor", QStringLiteral("Başlıyor..."), this);
     layout->addWidget(lblBasliyor);
 
-    ProgressBar1 = new QProgressBar(this);
-    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1 = formkit::named(new QProgressBar(this), "ProgressBar1");
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setFixedHeight(8);
     layout->addWidget(ProgressBar1);
 
-    lblInfo1 = new QLabel(this);
-    lblInfo1->setObjectName(QStringLiteral("lblInfo1"));
+    lblInfo1 = formkit::label("lblInfo1", {}, this);
     layout->addWidget(lblInfo1);
-    lblInfo2 = new QLabel(this);
-    lblInfo2->setObjectName(QStringLiteral("lblInfo2"));
+    lblInfo2 = formkit::label("lblInfo2", {}, this);
     layout->addWidget(lblInfo2);
 
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1 = formkit::named(new QTimer(this), "Timer1");
     Timer1->setInterval(10);
     connect(Timer1, &QTimer::timeout, this, &TfrmAcilisForm::Timer1Timer);
 
-    tmrCreateForm = new QTimer(this);
-    tmrCreateForm->setObjectName(QStringLiteral("tmrCreateForm"));
+    tmrCreateForm = formkit::named(new QTimer(this), "tmrCreateForm");
     tmrCreateForm->setInterval(500);
     connect(tmrCreateForm, &QTimer::timeout, this, &TfrmAcilisForm::tmrCreateFormTimer);
 }

@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/ReportError.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/SaveFileDialog.h"
 
 #include <QCursor>
@@ -25,32 +26,24 @@ TFAktarGridForm::TFAktarGridForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("FAktarGridForm"));
     setWindowTitle(QStringLiteral("Liste Aktarımı"));
     auto* main = new QVBoxLayout(this);
-    lblBaslik =
-        new QLabel(QStringLiteral("Listeyi Excel, CSV,  Word veya HMTL Web Belgesi olarak kaydedin"), this);
-    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
+    lblBaslik = formkit::label(
+        "lblBaslik", QStringLiteral("Listeyi Excel, CSV,  Word veya HMTL Web Belgesi olarak kaydedin"), this);
     main->addWidget(lblBaslik);
     auto* buttons = new QHBoxLayout;
-    btnExcel = new QPushButton(QStringLiteral("EXCEL'e AKTAR"), this);
-    btnExcel->setObjectName(QStringLiteral("btnExcel"));
-    btnWord = new QPushButton(QStringLiteral("WORD'e AKTAR"), this);
-    btnWord->setObjectName(QStringLiteral("btnWord"));
-    btnHtml = new QPushButton(QStringLiteral("HTML'e AKTAR"), this);
-    btnHtml->setObjectName(QStringLiteral("btnHtml"));
-    btnKapat = new QPushButton(QStringLiteral("KAPAT"), this);
-    btnKapat->setObjectName(QStringLiteral("btnKapat"));
+    btnExcel = formkit::dialogButton("btnExcel", QStringLiteral("EXCEL'e AKTAR"), this);
+    btnWord = formkit::dialogButton("btnWord", QStringLiteral("WORD'e AKTAR"), this);
+    btnHtml = formkit::dialogButton("btnHtml", QStringLiteral("HTML'e AKTAR"), this);
+    btnKapat = formkit::dialogButton("btnKapat", QStringLiteral("KAPAT"), this);
     for (QPushButton* b : {btnExcel, btnWord, btnHtml, btnKapat})
         buttons->addWidget(b);
     buttons->addStretch();
     main->addLayout(buttons);
-    ProgressBarX = new QProgressBar(this);
-    ProgressBarX->setObjectName(QStringLiteral("ProgressBarX"));
+    ProgressBarX = formkit::named(new QProgressBar(this), "ProgressBarX");
     main->addWidget(ProgressBarX);
-    AktarGridComp = new platform::grid::GridView(this);
-    AktarGridComp->setObjectName(QStringLiteral("AktarGridComp"));
+    AktarGridComp = formkit::named(new platform::grid::GridView(this), "AktarGridComp");
     main->addWidget(AktarGridComp, 1);
 
-    mnuExcel = new QMenu(this);
-    mnuExcel->setObjectName(QStringLiteral("mnuExcel"));
+    mnuExcel = formkit::named(new QMenu(this), "mnuExcel");
     mnuExcel->addAction(QStringLiteral("Excel XLS gönder"), this, &TFAktarGridForm::excelXlsGonder);
     mnuExcel->addAction(QStringLiteral("Excel CSV Gönder"), this, &TFAktarGridForm::excelCsvGonder);
     connect(btnExcel, &QPushButton::clicked, this, [this] { mnuExcel->popup(QCursor::pos()); });

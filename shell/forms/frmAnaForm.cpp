@@ -10,12 +10,12 @@
 #include "platform/process/Process.h"
 #include "shell/AppAyarIni.h"
 #include "shell/AppForms.h"
-#include "shell/forms/AppStyle.h"
 #include "shell/EntryPoints.h"
-#include "shell/forms/PageControl.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/StartupSteps.h"
+#include "shell/forms/AppStyle.h"
+#include "shell/forms/PageControl.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAcilisForm.h"
 #include "types/zvk_globals.h"
@@ -25,12 +25,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHBoxLayout>
+#include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -39,7 +38,6 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 #include <QWindow>
 
 using platform::dialogs::DialogType;
@@ -48,32 +46,10 @@ namespace {
 
 const QString kTabPrefix = QStringLiteral("pform_");
 const QStringList kEvetHayir = {QStringLiteral("Evet"), QStringLiteral("Hayır")};
-constexpr int kTitleHeight = 25;
-constexpr int kStatusHeight = 50;
 constexpr int kMenuButtonSize = 36;
 // Random(130): the splash window lasts 546 to 675 days after the build date.
 constexpr int kAcilisGunSayisi = 546;
 constexpr int kAcilisRastgeleAralik = 130;
-
-QLabel* makeLabel(const char* name, const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    return label;
-}
-
-QFrame* makePanel(const char* name, QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
-    return panel;
-}
-
-QToolButton* makeToolButton(const char* name, QStyle::StandardPixmap icon, QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setIcon(parent->style()->standardIcon(icon));
-    button->setAutoRaise(true);
-    return button;
-}
 
 QString fieldText(platform::db::Query* query, const char* field) {
     if (query == nullptr || !query->isOpen() || query->isEmpty())
@@ -107,166 +83,6 @@ TfrmAnaForm::~TfrmAnaForm() {
         qApp->removeEventFilter(this);
     if (frmAnaForm == this)
         frmAnaForm = nullptr;
-}
-
-void TfrmAnaForm::buildControls() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-
-    pnlMainFormTitle = makeLabel("pnlMainFormTitle", {}, this);
-    pnlMainFormTitle->setFixedHeight(kTitleHeight);
-    pnlMainFormTitle->setAlignment(Qt::AlignCenter);
-    layout->addWidget(pnlMainFormTitle);
-    // The title text also lives in a label that the language file and older callers address.
-    lblTitle = makeLabel("lblTitle", {}, pnlMainFormTitle);
-    lblTitle->hide();
-
-    auto* pageControl = new TPageControl(this);
-    pageCtrlMain = pageControl;
-    pageCtrlMain->setObjectName(QStringLiteral("pageCtrlMain"));
-    m_tabBar = pageControl->pageTabBar();
-    pageCtrlMain->setTabsClosable(true);
-    pageCtrlMain->setMovable(false);
-    pageCtrlMain->setDocumentMode(true);
-    layout->addWidget(pageCtrlMain, 1);
-
-    btnTabListesi = new QToolButton(pageCtrlMain);
-    btnTabListesi->setObjectName(QStringLiteral("btnTabListesi"));
-    btnTabListesi->setArrowType(Qt::DownArrow);
-    btnTabListesi->setPopupMode(QToolButton::InstantPopup);
-    btnTabListesi->setToolTip(QStringLiteral("Açık Sekmeler"));
-    btnTabListesi->setMenu(new QMenu(btnTabListesi));
-    pageCtrlMain->setCornerWidget(btnTabListesi, Qt::TopRightCorner);
-
-    tabmain_start = new TTabSheet(QStringLiteral("tabmain_start"), pageCtrlMain);
-    pageCtrlMain->addTab(tabmain_start, QStringLiteral(" BAŞLANGIÇ "));
-    // The start page has no close button.
-    m_tabBar->setTabButton(0, QTabBar::RightSide, nullptr);
-    m_tabBar->setTabButton(0, QTabBar::LeftSide, nullptr);
-
-    auto* startRow = new QWidget(tabmain_start);
-    startRow->setObjectName(QStringLiteral("pnlStartRow"));
-    auto* startLayout = new QHBoxLayout(startRow);
-    startLayout->setContentsMargins(0, 0, 0, 0);
-    startLayout->setSpacing(0);
-    tabmain_start->layout()->addWidget(startRow);
-
-    SVMenu = makePanel("SVMenu", startRow);
-    SVMenu->setFixedWidth(230);
-    auto* menuLayout = new QVBoxLayout(SVMenu);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
-    TreeViewMenu = new QTreeWidget(SVMenu);
-    TreeViewMenu->setObjectName(QStringLiteral("TreeViewMenu"));
-    TreeViewMenu->setHeaderHidden(true);
-    TreeViewMenu->setRootIsDecorated(false);
-    menuLayout->addWidget(TreeViewMenu);
-    startLayout->addWidget(SVMenu);
-
-    pnlAltMenu = makePanel("pnlAltMenu", startRow);
-    pnlAltMenu->setFixedWidth(260);
-    auto* altLayout = new QVBoxLayout(pnlAltMenu);
-    altLayout->setContentsMargins(8, 8, 8, 8);
-    lbl_altMenu = makeLabel("lbl_altMenu", {}, pnlAltMenu);
-    lbl_altmenu_bilgi = makeLabel("lbl_altmenu_bilgi", {}, pnlAltMenu);
-    lbl_altmenu_bilgi->setWordWrap(true);
-    TreeViewAltMenu = new QTreeWidget(pnlAltMenu);
-    TreeViewAltMenu->setObjectName(QStringLiteral("TreeViewAltMenu"));
-    TreeViewAltMenu->setHeaderHidden(true);
-    TreeViewAltMenu->setRootIsDecorated(false);
-    altLayout->addWidget(lbl_altMenu);
-    altLayout->addWidget(lbl_altmenu_bilgi);
-    altLayout->addWidget(TreeViewAltMenu, 1);
-    pnlAltMenu->hide(); // the tree menu opens it for a group
-    startLayout->addWidget(pnlAltMenu);
-
-    pnlContent = makePanel("pnlContent", startRow);
-    auto* contentLayout = new QVBoxLayout(pnlContent);
-    contentLayout->setContentsMargins(16, 16, 16, 16);
-    lblBaslangicDurumu = makeLabel("lblBaslangicDurumu", {}, pnlContent);
-    lblBaslangicDurumu->setWordWrap(true);
-    lblBaslangicDurumu->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    lblBaslangicDurumu->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    contentLayout->addWidget(lblBaslangicDurumu, 1);
-    mmInfo = new QPlainTextEdit(pnlContent);
-    mmInfo->setObjectName(QStringLiteral("mmInfo"));
-    mmInfo->setReadOnly(true);
-    mmInfo->hide();
-    contentLayout->addWidget(mmInfo);
-    startLayout->addWidget(pnlContent, 1);
-
-    buildStatusBar();
-    layout->addWidget(pnlAltPanel);
-    buildToolStrip();
-
-    tmrShow = new QTimer(this);
-    tmrShow->setObjectName(QStringLiteral("tmrShow"));
-    tmrShow->setInterval(100);
-    tmrDataCtrl = new QTimer(this);
-    tmrDataCtrl->setObjectName(QStringLiteral("tmrDataCtrl"));
-    tmrDataCtrl->setInterval(1000);
-}
-
-void TfrmAnaForm::buildStatusBar() {
-    pnlAltPanel = makePanel("pnlAltPanel", this);
-    pnlAltPanel->setFixedHeight(kStatusHeight);
-    auto* bar = new QHBoxLayout(pnlAltPanel);
-    bar->setContentsMargins(10, 0, 10, 0);
-    bar->setSpacing(6);
-
-    lblProgramAdi_Alt = makeLabel("lblProgramAdi_Alt", {}, pnlAltPanel);
-    lblSirketAdi_Baslik = makeLabel("lblSirketAdi_Baslik", QStringLiteral("Şirket Adı :"), pnlAltPanel);
-    dbtxtSirketAdi = makeLabel("dbtxtSirketAdi", {}, pnlAltPanel);
-    lblKullanici_Baslik = makeLabel("lblKullanici_Baslik", QStringLiteral("Kullanıcı :"), pnlAltPanel);
-    dbtxtKullaniciAdi = makeLabel("dbtxtKullaniciAdi", {}, pnlAltPanel);
-    lbldurumapp = makeLabel("lbldurumapp", QStringLiteral("--"), pnlAltPanel);
-    lblBuildName = makeLabel("lblBuildName", {}, pnlAltPanel);
-    for (QLabel* clickable : {lbldurumapp, lblBuildName}) {
-        clickable->setCursor(Qt::PointingHandCursor); // clicks reach eventFilter (key preview)
-    }
-
-    bar->addWidget(lblProgramAdi_Alt);
-    bar->addSpacing(20);
-    bar->addWidget(lblSirketAdi_Baslik);
-    bar->addWidget(dbtxtSirketAdi);
-    bar->addSpacing(20);
-    bar->addWidget(lblKullanici_Baslik);
-    bar->addWidget(dbtxtKullaniciAdi);
-    bar->addSpacing(20);
-    bar->addWidget(lbldurumapp);
-    bar->addWidget(lblBuildName);
-    bar->addStretch(1);
-
-    btnAyarlar = makeToolButton("btnAyarlar", QStyle::SP_FileDialogDetailedView, pnlAltPanel);
-    btnAyarlar->setToolTip(QStringLiteral("Program Ayarlarını Düzenleyin"));
-    bar->addWidget(btnAyarlar);
-}
-
-void TfrmAnaForm::buildToolStrip() {
-    // Floats at the top right over the title strip (placed by btnFormResize).
-    pnlToolbar1 = makePanel("pnlToolbar1", this);
-    auto* strip = new QHBoxLayout(pnlToolbar1);
-    strip->setContentsMargins(0, 0, 0, 0);
-    strip->setSpacing(0);
-    btnMinimize = makeToolButton("btnMinimize", QStyle::SP_TitleBarMinButton, pnlToolbar1);
-    btnWinState = makeToolButton("btnWinState", QStyle::SP_TitleBarMaxButton, pnlToolbar1);
-    btnKapatFull = makeToolButton("btnKapatFull", QStyle::SP_TitleBarCloseButton, pnlToolbar1);
-    strip->addWidget(btnMinimize);
-    strip->addWidget(btnWinState);
-    strip->addWidget(btnKapatFull);
-    pnlToolbar1->adjustSize();
-
-    // Floats at the top left; visible only while a module tab is active.
-    pnlTabMenu = makePanel("pnlTabMenu", this);
-    btnMainMenu = new QToolButton(pnlTabMenu);
-    btnMainMenu->setObjectName(QStringLiteral("btnMainMenu"));
-    btnMainMenu->setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
-    btnMainMenu->setPopupMode(QToolButton::InstantPopup);
-    popMainMenu = new QMenu(this);
-    popMainMenu->setObjectName(QStringLiteral("popMainMenu"));
-    btnMainMenu->setMenu(popMainMenu);
-    pnlTabMenu->hide();
-    btnMainMenu->hide();
 }
 
 void TfrmAnaForm::connectSignals() {

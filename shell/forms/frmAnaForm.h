@@ -146,6 +146,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, in frmAnaFormLayout.cpp.
     void buildControls();
     void buildStatusBar();
     void buildToolStrip();

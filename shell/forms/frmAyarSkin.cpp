@@ -1,14 +1,15 @@
 #include "shell/forms/frmAyarSkin.h"
 
+#include "shell/forms/FormKit.h"
+
 #include <QApplication>
 #include <QFrame>
 #include <QPalette>
 #include <QVBoxLayout>
 
 namespace {
-QFrame* makePanel(const char* name, const QColor& background, const QColor& font, QWidget* parent) {
-    auto* panel = new QFrame(parent);
-    panel->setObjectName(QString::fromLatin1(name));
+// The panel's colours are what the other forms ask for by its name.
+QFrame* painted(QFrame* panel, const QColor& background, const QColor& font) {
     QPalette palette = panel->palette();
     palette.setColor(QPalette::Window, background);
     palette.setColor(QPalette::WindowText, font);
@@ -21,10 +22,11 @@ QFrame* makePanel(const char* name, const QColor& background, const QColor& font
 TfrmAyarSkin::TfrmAyarSkin(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmAyarSkin"));
     auto* layout = new QVBoxLayout(this);
-    pcolor_content_new4 = makePanel("pcolor_content_new4", QColor(102, 115, 130), Qt::white, this);
+    pcolor_content_new4 =
+        painted(formkit::panel("pcolor_content_new4", this), QColor(102, 115, 130), Qt::white);
     // The default window-text colour of the platform.
-    pcolor_content_new2 = makePanel("pcolor_content_new2", QColor(196, 207, 215),
-                                    QApplication::palette().color(QPalette::WindowText), this);
+    pcolor_content_new2 = painted(formkit::panel("pcolor_content_new2", this), QColor(196, 207, 215),
+                                  QApplication::palette().color(QPalette::WindowText));
     layout->addWidget(pcolor_content_new4);
     layout->addWidget(pcolor_content_new2);
 }

@@ -3,6 +3,7 @@
 #include "data/FonkDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "types/zvk_globals.h"
 
@@ -11,8 +12,7 @@
 TfrmDovizBirimList::TfrmDovizBirimList(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmDovizBirimList"));
     setWindowTitle(QStringLiteral("Para Birimleri"));
-    adoParaBirimList = new platform::db::Query(this);
-    adoParaBirimList->setObjectName(QStringLiteral("adoParaBirimList"));
+    adoParaBirimList = formkit::named(new platform::db::Query(this), "adoParaBirimList");
 }
 
 TfrmDovizBirimList::~TfrmDovizBirimList() = default;

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "types/zvk_globals.h"
@@ -58,14 +59,6 @@ const FieldList& grupFields() {
     return fields;
 }
 
-QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 } // namespace
 
 TfrmGrupList::TfrmGrupList(QWidget* parent) : QDialog(parent) {
@@ -74,28 +67,23 @@ TfrmGrupList::TfrmGrupList(QWidget* parent) : QDialog(parent) {
     auto* layout = new QVBoxLayout(this);
 
     auto* top = new QHBoxLayout;
-    lblBaslik = new QLabel(this);
-    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
-    imgKapat = new QToolButton(this);
-    imgKapat->setObjectName(QStringLiteral("imgKapat"));
-    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    imgKapat->setAutoRaise(true);
+    lblBaslik = formkit::label("lblBaslik", {}, this);
+    imgKapat = formkit::iconButton("imgKapat", QStyle::SP_TitleBarCloseButton, this);
     top->addWidget(lblBaslik, 1);
     top->addWidget(imgKapat);
     layout->addLayout(top);
 
     auto* bar = new QHBoxLayout;
-    btnYeniEkle = makeButton("btnYeniEkle", QStringLiteral(" YENİ EKLE "), this);
-    btnKaydet = makeButton("btnKaydet", QStringLiteral("  KAYDET  "), this);
-    btnKayitSil = makeButton("btnKayitSil", QStringLiteral(" KAYIT SİL "), this);
-    btnKapat = makeButton("btnKapat", QStringLiteral("  KAPAT  "), this);
+    btnYeniEkle = formkit::toolButton("btnYeniEkle", QStringLiteral(" YENİ EKLE "), this);
+    btnKaydet = formkit::toolButton("btnKaydet", QStringLiteral("  KAYDET  "), this);
+    btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral(" KAYIT SİL "), this);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), this);
     for (QToolButton* b : {btnYeniEkle, btnKaydet, btnKayitSil, btnKapat})
         bar->addWidget(b);
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    adoGrupList = new platform::db::Query(this);
-    adoGrupList->setObjectName(QStringLiteral("adoGrupList"));
+    adoGrupList = formkit::named(new platform::db::Query(this), "adoGrupList");
 
     grdGrupList = shell::createQueryGrid(
         QStringLiteral("grdGrupList"), adoGrupList,

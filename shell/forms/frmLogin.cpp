@@ -2,15 +2,16 @@
 
 #include "data/FonkDB.h"
 #include "data/KullaniciHesap.h"
-#include "data/frmData.h"
 #include "data/forms/frmLisan.h"
 #include "data/forms/frmSystemLOG.h"
+#include "data/frmData.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
@@ -18,8 +19,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QGridLayout>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,19 +48,6 @@ FieldList alanlar(std::initializer_list<const char*> names) {
     return list;
 }
 
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = named(new QPushButton(caption, parent), name);
-    // No default button: Enter in a field moves on, Enter on a focused button presses it.
-    button->setAutoDefault(true);
-    button->setDefault(false);
-    return button;
-}
-
 QString textOf(const Query* q, const char* field) {
     if (q == nullptr || !q->isOpen() || q->isEmpty())
         return {};
@@ -87,14 +73,9 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
     setFixedSize(553, 269);
     buildControls();
 
-    const auto makeQuery = [this](const char* name) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        return q;
-    };
-    adoLogin = makeQuery("adoLogin");
-    adoSirket = makeQuery("adoSirket");
-    adoDonemList = makeQuery("adoDonemList");
+    adoLogin = formkit::named(new Query(this), "adoLogin");
+    adoSirket = formkit::named(new Query(this), "adoSirket");
+    adoDonemList = formkit::named(new Query(this), "adoDonemList");
     reattachQueries();
 
     for (QWidget* w : {static_cast<QWidget*>(edtUserName), static_cast<QWidget*>(edtUserSifre),
@@ -121,68 +102,6 @@ TfrmLogin::TfrmLogin(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::Framele
 TfrmLogin::~TfrmLogin() {
     if (frmLogin == this)
         frmLogin = nullptr;
-}
-
-void TfrmLogin::buildControls() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 16);
-    pcLogin = named(new QStackedWidget(this), "pcLogin"); // a page control whose tabs are hidden
-    layout->addWidget(pcLogin, 1);
-
-    tblogin = named(new QWidget(pcLogin), "tblogin");
-    auto* userGrid = new QGridLayout(tblogin);
-    lbluser = named(new QLabel(QStringLiteral("Kullanıcı :"), tblogin), "lbluser");
-    lblpass = named(new QLabel(QStringLiteral("Şifre :"), tblogin), "lblpass");
-    edtUserName = named(new QLineEdit(QStringLiteral("admin"), tblogin), "edtUserName");
-    edtUserSifre = named(new QLineEdit(tblogin), "edtUserSifre");
-    edtUserSifre->setEchoMode(QLineEdit::Password);
-    cbSifreHatirla = named(new QCheckBox(QStringLiteral("Giriş Şifremi Hatırla"), tblogin), "cbSifreHatirla");
-    btnDevam = makeButton("btnDevam", QStringLiteral("DEVAM ET"), tblogin);
-    btnkapat1 = makeButton("btnkapat1", QStringLiteral(" KAPAT"), tblogin);
-    lblSifremiUnuttum =
-        named(new QLabel(QStringLiteral("<a href=\"#\">Şifremi Unuttum</a>"), tblogin), "lblSifremiUnuttum");
-    lblSifremiUnuttum->setCursor(Qt::PointingHandCursor);
-    lblSifremiUnuttum->setTextInteractionFlags(Qt::NoTextInteraction);
-    lblProgInfo = named(new QLabel(tblogin), "lblProgInfo");
-    userGrid->addWidget(lbluser, 0, 0);
-    userGrid->addWidget(edtUserName, 0, 1, 1, 2);
-    userGrid->addWidget(lblpass, 1, 0);
-    userGrid->addWidget(edtUserSifre, 1, 1, 1, 2);
-    userGrid->addWidget(cbSifreHatirla, 2, 1, 1, 2);
-    userGrid->addWidget(btnDevam, 3, 1);
-    userGrid->addWidget(btnkapat1, 3, 2);
-    userGrid->addWidget(lblSifremiUnuttum, 4, 1);
-    userGrid->addWidget(lblProgInfo, 5, 0, 1, 3);
-    pcLogin->addWidget(tblogin);
-
-    tbSirketSec = named(new QWidget(pcLogin), "tbSirketSec");
-    auto* companyGrid = new QGridLayout(tbSirketSec);
-    lblsirket = named(new QLabel(QStringLiteral("Şirket :"), tbSirketSec), "lblsirket");
-    lbldonem = named(new QLabel(QStringLiteral("Dönem :"), tbSirketSec), "lbldonem");
-    cb_SirketSec = named(new QComboBox(tbSirketSec), "cb_SirketSec");
-    cb_DonemSec = named(new QComboBox(tbSirketSec), "cb_DonemSec");
-    btnSirketGiris = makeButton("btnSirketGiris", QStringLiteral("GİRİŞ YAP"), tbSirketSec);
-    btnKapat = makeButton("btnKapat", QStringLiteral(" KAPAT"), tbSirketSec);
-    companyGrid->addWidget(lblsirket, 0, 0);
-    companyGrid->addWidget(cb_SirketSec, 0, 1, 1, 2);
-    companyGrid->addWidget(lbldonem, 1, 0);
-    companyGrid->addWidget(cb_DonemSec, 1, 1, 1, 2);
-    companyGrid->addWidget(btnSirketGiris, 2, 1);
-    companyGrid->addWidget(btnKapat, 2, 2);
-    pcLogin->addWidget(tbSirketSec);
-
-    // Read by the main window's login loop: "KAPAT" or a started session.
-    cbClose = named(new QCheckBox(this), "cbClose");
-    cbClose->hide();
-
-    // The tab order is the order of the pages: Enter follows it.
-    setTabOrder(edtUserName, edtUserSifre);
-    setTabOrder(edtUserSifre, btnDevam);
-    setTabOrder(btnDevam, btnkapat1);
-    setTabOrder(btnkapat1, cbSifreHatirla);
-    setTabOrder(cb_SirketSec, cb_DonemSec);
-    setTabOrder(cb_DonemSec, btnSirketGiris);
-    setTabOrder(btnSirketGiris, btnKapat);
 }
 
 void TfrmLogin::reattachQueries() {
@@ -628,16 +547,15 @@ void TfrmLogin::tarayiciPenceresiAc(const SifreYenilemeIstegi& istek) {
     window.setWindowTitle(QStringLiteral("Şifre Yenileme"));
     auto* layout = new QVBoxLayout(&window);
     auto* text =
-        new QLabel(QStringLiteral("Şifre yenileme sayfası tarayıcı penceresinde açılacaktır:\n%1\n\n"
-                                  "Tarayıcı penceresi bu sürümde henüz yok; sayfa açılmadı ve hiçbir "
-                                  "bilgi gönderilmedi.")
-                       .arg(istek.url),
-                   &window);
-    text->setObjectName(QStringLiteral("lblBilgi"));
+        formkit::label("lblBilgi",
+                       QStringLiteral("Şifre yenileme sayfası tarayıcı penceresinde açılacaktır:\n%1\n\n"
+                                      "Tarayıcı penceresi bu sürümde henüz yok; sayfa açılmadı ve hiçbir "
+                                      "bilgi gönderilmedi.")
+                           .arg(istek.url),
+                       &window);
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* kapat = new QPushButton(QStringLiteral("KAPAT"), &window);
-    kapat->setObjectName(QStringLiteral("btnKapat"));
+    auto* kapat = formkit::dialogButton("btnKapat", QStringLiteral("KAPAT"), &window);
     connect(kapat, &QPushButton::clicked, &window, &QDialog::accept);
     layout->addWidget(text, 1);
     layout->addWidget(kapat, 0, Qt::AlignRight);

@@ -92,7 +92,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildControls();
+    void buildControls(); // frmLoginLayout.cpp
     void fillSirketList();
     void fillDonemList();
     void oturumKlasorleri(const QString& prefix);

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportRender.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/SaveFileDialog.h"
 
 #include <QComboBox>
@@ -51,19 +52,6 @@ private:
     TfrmPreview* m_preview;
 };
 
-namespace {
-
-QToolButton* toolButton(QWidget* parent, QLayout* layout, const char* name, const QString& caption) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QLatin1String(name));
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    layout->addWidget(b);
-    return b;
-}
-
-} // namespace
-
 TfrmPreview::TfrmPreview(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmPreview"));
     setWindowTitle(QStringLiteral("Önizleme"));
@@ -71,33 +59,35 @@ TfrmPreview::TfrmPreview(QWidget* parent) : QDialog(parent) {
     auto* main = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     main->addLayout(bar);
-    btnPrint = toolButton(this, bar, "btnPrint", QStringLiteral("Yazdır"));
-    btnPageSetup = toolButton(this, bar, "btnPageSetup", QStringLiteral("Sayfa Ayarı"));
-    btnExport = toolButton(this, bar, "btnExport", QStringLiteral("Dışa Aktar"));
-    btnMail = toolButton(this, bar, "btnMail", QStringLiteral("E-Posta"));
-    btnZoomOut = toolButton(this, bar, "btnZoomOut", QStringLiteral("−"));
-    cmbZoom = new QComboBox(this);
-    cmbZoom->setObjectName(QStringLiteral("cmbZoom"));
+    // The tool bar, left to right.
+    const auto onBar = [bar](auto* widget) {
+        bar->addWidget(widget);
+        return widget;
+    };
+    using formkit::toolButton;
+    btnPrint = onBar(toolButton("btnPrint", QStringLiteral("Yazdır"), this));
+    btnPageSetup = onBar(toolButton("btnPageSetup", QStringLiteral("Sayfa Ayarı"), this));
+    btnExport = onBar(toolButton("btnExport", QStringLiteral("Dışa Aktar"), this));
+    btnMail = onBar(toolButton("btnMail", QStringLiteral("E-Posta"), this));
+    btnZoomOut = onBar(toolButton("btnZoomOut", QStringLiteral("−"), this));
+    cmbZoom = formkit::named(new QComboBox(this), "cmbZoom");
     for (int z : {50, 75, 100, 150, 200})
         cmbZoom->addItem(QStringLiteral("%1 %").arg(z), z / 100.0);
     cmbZoom->setCurrentIndex(2);
     bar->addWidget(cmbZoom);
-    btnZoomIn = toolButton(this, bar, "btnZoomIn", QStringLiteral("+"));
-    btnFirst = toolButton(this, bar, "btnFirst", QStringLiteral("|<"));
-    btnPrior = toolButton(this, bar, "btnPrior", QStringLiteral("<"));
-    lblPage = new QLabel(this);
-    lblPage->setObjectName(QStringLiteral("lblPage"));
-    bar->addWidget(lblPage);
-    btnNext = toolButton(this, bar, "btnNext", QStringLiteral(">"));
-    btnLast = toolButton(this, bar, "btnLast", QStringLiteral(">|"));
-    edtFind = new QLineEdit(this);
-    edtFind->setObjectName(QStringLiteral("edtFind"));
+    btnZoomIn = onBar(toolButton("btnZoomIn", QStringLiteral("+"), this));
+    btnFirst = onBar(toolButton("btnFirst", QStringLiteral("|<"), this));
+    btnPrior = onBar(toolButton("btnPrior", QStringLiteral("<"), this));
+    lblPage = onBar(formkit::label("lblPage", {}, this));
+    btnNext = onBar(toolButton("btnNext", QStringLiteral(">"), this));
+    btnLast = onBar(toolButton("btnLast", QStringLiteral(">|"), this));
+    edtFind = formkit::lineEdit("edtFind", this);
     edtFind->setPlaceholderText(QStringLiteral("Bul"));
     bar->addWidget(edtFind);
-    btnFind = toolButton(this, bar, "btnFind", QStringLiteral("Bul"));
-    btnTasarla = toolButton(this, bar, "btnTasarla", QStringLiteral(" TASARLA "));
+    btnFind = onBar(toolButton("btnFind", QStringLiteral("Bul"), this));
+    btnTasarla = onBar(toolButton("btnTasarla", QStringLiteral(" TASARLA "), this));
     bar->addStretch();
-    btnClose = toolButton(this, bar, "btnClose", QStringLiteral("Kapat"));
+    btnClose = onBar(toolButton("btnClose", QStringLiteral("Kapat"), this));
 
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter);

@@ -4,6 +4,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRender.h"
 #include "platform/report/TableExport.h"
+#include "shell/forms/FormKit.h"
 
 #include <QFile>
 #include <QFontDatabase>
@@ -26,33 +27,27 @@ TfrmRaporTasarim::TfrmRaporTasarim(const QString& fileName, Preparer prepare, QW
     resize(1200, 800);
     auto* main = new QVBoxLayout(this);
     auto* split = new QSplitter(this);
-    memXml = new QPlainTextEdit(split);
-    memXml->setObjectName(QStringLiteral("memXml"));
+    memXml = formkit::named(new QPlainTextEdit(split), "memXml");
     memXml->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     memXml->setLineWrapMode(QPlainTextEdit::NoWrap);
     auto* scroll = new QScrollArea(split);
-    imgOnizleme = new QLabel;
-    imgOnizleme->setObjectName(QStringLiteral("imgOnizleme"));
+    imgOnizleme = formkit::label("imgOnizleme", {}, nullptr); // the scroll area takes it
     scroll->setWidget(imgOnizleme);
     scroll->setWidgetResizable(true);
     main->addWidget(split, 1);
-    lblHata = new QLabel(this);
-    lblHata->setObjectName(QStringLiteral("lblHata"));
+    lblHata = formkit::label("lblHata", {}, this);
     lblHata->setStyleSheet(QStringLiteral("color: #b00000"));
     lblHata->setWordWrap(true);
     main->addWidget(lblHata);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
-    btnKaydetButton = new QPushButton(QStringLiteral("KAYDET"), this);
-    btnKaydetButton->setObjectName(QStringLiteral("btnKaydet"));
-    btnKapat = new QPushButton(QStringLiteral("KAPAT"), this);
-    btnKapat->setObjectName(QStringLiteral("btnKapat"));
+    btnKaydetButton = formkit::dialogButton("btnKaydet", QStringLiteral("KAYDET"), this);
+    btnKapat = formkit::dialogButton("btnKapat", QStringLiteral("KAPAT"), this);
     buttons->addWidget(btnKaydetButton);
     buttons->addWidget(btnKapat);
     main->addLayout(buttons);
 
-    tmrOnizleme = new QTimer(this);
-    tmrOnizleme->setObjectName(QStringLiteral("tmrOnizleme"));
+    tmrOnizleme = formkit::named(new QTimer(this), "tmrOnizleme");
     tmrOnizleme->setSingleShot(true);
     tmrOnizleme->setInterval(400);
     connect(tmrOnizleme, &QTimer::timeout, this, &TfrmRaporTasarim::tmrOnizlemeTimer);

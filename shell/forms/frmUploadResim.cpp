@@ -3,6 +3,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
+#include "shell/forms/FormKit.h"
 #include "types/zvk_globals.h"
 
 #include <QBuffer>
@@ -26,8 +27,7 @@ constexpr int kKucukKenar = 64;
 TfrmUploadResim::TfrmUploadResim(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmUploadResim"));
     auto* layout = new QVBoxLayout(this);
-    imgResim = new QLabel(this);
-    imgResim->setObjectName(QStringLiteral("imgResim"));
+    imgResim = formkit::label("imgResim", {}, this);
     imgResim->setAlignment(Qt::AlignCenter);
     layout->addWidget(imgResim);
 }

@@ -1,0 +1,154 @@
+// The form kit: component names, the translation tag, which buttons Enter may press, the empty
+// date editor and the radio group.
+
+#include "platform/grid/DateEditors.h"
+#include "shell/forms/FormKit.h"
+
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDialog>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+using formkit::Caption;
+
+TEST(FormKit, CaptionedControlsCarryTheirNameCaptionAndTagOnlyWhenTranslated) {
+    QWidget parent;
+    struct Case {
+        const char* maker;
+        std::function<QWidget*(Caption)> make;
+    };
+    const QList<Case> cases = {
+        {"label", [&](Caption c) { return formkit::label("lblAd", QStringLiteral("Adı :"), &parent, c); }},
+        {"button", [&](Caption c) { return formkit::button("lblAd", QStringLiteral("Adı :"), &parent, c); }},
+        {"dialogButton",
+         [&](Caption c) { return formkit::dialogButton("lblAd", QStringLiteral("Adı :"), &parent, c); }},
+        {"toolButton",
+         [&](Caption c) { return formkit::toolButton("lblAd", QStringLiteral("Adı :"), &parent, c); }},
+        {"checkBox",
+         [&](Caption c) { return formkit::checkBox("lblAd", QStringLiteral("Adı :"), &parent, false, c); }},
+    };
+    for (const Case& k : cases) {
+        for (Caption c : {Caption::Fixed, Caption::Translated}) {
+            QWidget* w = k.make(c);
+            SCOPED_TRACE(k.maker);
+            EXPECT_EQ(w->objectName(), QStringLiteral("lblAd"));
+            EXPECT_EQ(w->parentWidget(), &parent);
+            EXPECT_EQ(w->property("text").toString(), QStringLiteral("Adı :"));
+            if (c == Caption::Translated)
+                EXPECT_EQ(w->property("tag"), QVariant(1));
+            else
+                EXPECT_FALSE(w->property("tag").isValid());
+            delete w;
+        }
+    }
+}
+
+TEST(FormKit, ControlsWithoutCaptionAreNamedAndShaped) {
+    QWidget parent;
+    QToolButton* ellipsis = formkit::ellipsisButton("btnCariSec", &parent);
+    QToolButton* icon = formkit::iconButton("btnKapat", QStyle::SP_TitleBarCloseButton, &parent);
+    QToolButton* tool = formkit::toolButton("btnYeni", QStringLiteral("YENİ"), &parent);
+    QLineEdit* edit = formkit::lineEdit("edtKodu", &parent, true);
+    QFrame* panel = formkit::panel("pnlAlt", &parent);
+    QWidget* page = formkit::page("tbGenel", &parent);
+
+    EXPECT_EQ(ellipsis->objectName(), QStringLiteral("btnCariSec"));
+    EXPECT_EQ(ellipsis->text(), QStringLiteral("..."));
+    EXPECT_EQ(icon->objectName(), QStringLiteral("btnKapat"));
+    EXPECT_FALSE(icon->icon().isNull());
+    EXPECT_TRUE(icon->autoRaise());
+    EXPECT_EQ(tool->toolButtonStyle(), Qt::ToolButtonTextOnly);
+    EXPECT_EQ(edit->objectName(), QStringLiteral("edtKodu"));
+    EXPECT_TRUE(edit->isReadOnly());
+    EXPECT_EQ(panel->objectName(), QStringLiteral("pnlAlt"));
+    EXPECT_EQ(panel->parentWidget(), &parent);
+    EXPECT_EQ(page->objectName(), QStringLiteral("tbGenel"));
+}
+
+TEST(FormKit, EnterPressesADialogButtonWithTheFocusButNeverAPlainOne) {
+    using Maker = QPushButton* (*)(QAnyStringView, const QString&, QWidget*, Caption);
+    struct Case {
+        const char* maker;
+        Maker make;
+        bool autoDefault;
+        int clicksAfterEnter; // once in the editor, once on the focused button
+    };
+    for (const Case& k : {Case{"button", &formkit::button, false, 0},
+                          Case{"dialogButton", &formkit::dialogButton, true, 2}}) {
+        SCOPED_TRACE(k.maker);
+        QDialog dialog;
+        auto* layout = new QVBoxLayout(&dialog);
+        QLineEdit* edit = formkit::lineEdit("edtAd", &dialog);
+        QPushButton* button = k.make("btnDevam", QStringLiteral("DEVAM ET"), &dialog, Caption::Fixed);
+        layout->addWidget(edit);
+        layout->addWidget(button);
+        int clicks = 0;
+        QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+        EXPECT_EQ(button->autoDefault(), k.autoDefault);
+        EXPECT_FALSE(button->isDefault());
+
+        dialog.show();
+        edit->setFocus();
+        QTest::keyClick(edit, Qt::Key_Return);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Return);
+        EXPECT_EQ(clicks, k.clicksAfterEnter);
+    }
+}
+
+TEST(FormKit, DateEditorThatMayStayEmptyShowsABlankForNoDate) {
+    QWidget parent;
+    QDateEdit* optional = formkit::dateEdit("dtVade", &parent, true);
+    QDateEdit* required = formkit::dateEdit("dtTarih", &parent);
+
+    EXPECT_EQ(optional->objectName(), QStringLiteral("dtVade"));
+    EXPECT_EQ(optional->date(), platform::grid::noDate());
+    EXPECT_EQ(optional->minimumDate(), platform::grid::noDate());
+    EXPECT_EQ(optional->text(), QStringLiteral(" "));
+    EXPECT_TRUE(optional->calendarPopup());
+
+    EXPECT_EQ(required->minimumDate(), platform::grid::noDate().addDays(1));
+    EXPECT_NE(required->date(), platform::grid::noDate());
+    EXPECT_TRUE(required->specialValueText().isEmpty());
+}
+
+TEST(FormKit, RadioGroupNamesItsButtonsInOrderAndChecksTheFirst) {
+    QWidget parent;
+    for (bool horizontal : {true, false}) {
+        const formkit::RadioGroup g = formkit::radioGroup(
+            "rgTur", QStringLiteral("Türü"), &parent,
+            {{"rbBorc", QStringLiteral("Borç")}, {"rbAlacak", QStringLiteral("Alacak")}}, horizontal);
+        SCOPED_TRACE(horizontal);
+        EXPECT_EQ(g.box->objectName(), QStringLiteral("rgTur"));
+        EXPECT_EQ(g.box->title(), QStringLiteral("Türü"));
+        ASSERT_EQ(g.buttons.size(), 2);
+        EXPECT_EQ(g.buttons[0]->objectName(), QStringLiteral("rbBorc"));
+        EXPECT_EQ(g.buttons[1]->text(), QStringLiteral("Alacak"));
+        EXPECT_EQ(g.buttons[1]->parentWidget(), g.box);
+        EXPECT_TRUE(g.buttons[0]->isChecked());
+        const auto* box = qobject_cast<QBoxLayout*>(g.box->layout());
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->direction(), horizontal ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        // One choice at a time.
+        g.buttons[1]->click();
+        EXPECT_FALSE(g.buttons[0]->isChecked());
+        EXPECT_TRUE(g.buttons[1]->isChecked());
+        delete g.box;
+    }
+}
+
+} // namespace
