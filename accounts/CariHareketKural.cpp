@@ -9,7 +9,6 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/Dialogs.h"
 #include "types/zvk_globals.h"
 
 #include <exception>
@@ -52,17 +51,15 @@ QString silmeAlanlari() {
            QStringLiteral(", SILINDI_USERID=") + QString::number(aktifKullaniciId());
 }
 
-void hataGoster(const std::exception& e) {
+YazmaSonucu hata(const std::exception& e) {
     const auto* db = dynamic_cast<const platform::db::DbError*>(&e);
-    platform::dialogs::showMessage(QStringLiteral("HATA : ") +
-                                       (db ? db->message() : QString::fromUtf8(e.what())),
-                                   platform::dialogs::DialogType::Error);
+    return {false, QStringLiteral("HATA : ") + (db ? db->message() : QString::fromUtf8(e.what()))};
 }
 
 // Runs the work on the main connection as one transaction: all of its statements or none.
-bool birIslemde(const std::function<bool()>& work) {
+YazmaSonucu birIslemde(const std::function<bool()>& work) {
     if (!FonkDB || !FonkDB->mainConnection())
-        return false;
+        return {};
     platform::db::Connection& conn = *FonkDB->mainConnection();
     const auto geriAl = [&conn] {
         try {
@@ -74,24 +71,22 @@ bool birIslemde(const std::function<bool()>& work) {
     try {
         conn.beginTransaction();
     } catch (const std::exception& e) {
-        hataGoster(e);
-        return false;
+        return hata(e);
     }
     if (!work()) {
         geriAl();
-        return false;
+        return {};
     }
     try {
         conn.commit();
     } catch (const std::exception& e) {
-        hataGoster(e);
         geriAl();
-        return false;
+        return hata(e);
     }
-    return true;
+    return {true, {}};
 }
 
-bool hepsiYaDaHicbiri(const QStringList& statements) {
+YazmaSonucu hepsiYaDaHicbiri(const QStringList& statements) {
     return birIslemde([&statements] {
         for (const QString& sql : statements) {
             if (!FonkDB->fnk_ExecSQLx(sql))
@@ -304,6 +299,12 @@ bool karsiHareketleriSil(int anaHareketId) {
                                 QString::number(anaHareketId) + QStringLiteral(" AND CIROANAHAREKETID<>0"));
 }
 
+// ---- invoice payments ------------------------------------------------------------------------------
+
+QString faturaOdemesiReddi() {
+    return QStringLiteral("Fatura Ödemesi ");
+}
+
 // ---- soft delete -----------------------------------------------------------------------------------
 
 int aktifKullaniciId() {
@@ -312,7 +313,7 @@ int aktifKullaniciId() {
     return fnk_VarToIntDef(frmData->AKtifUser->value(QStringLiteral("KULLANICIID")), 0);
 }
 
-bool hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId) {
+YazmaSonucu hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId) {
     QStringList statements{QStringLiteral("UPDATE ") + tablo("CARIHAREKET") + silmeAlanlari() +
                            QStringLiteral(" WHERE CARIHAREKETID=") + QString::number(cariHareketId)};
     if (hareketTurKodu == 1)
@@ -334,11 +335,11 @@ int canliHareketSayisi(int cariId) {
     return fnk_VarToIntDef(rows->value(0, QStringLiteral("SAYI")), 0);
 }
 
-KartSilmeSonucu cariKartSil(int cariId) {
+KartSilme cariKartSil(int cariId) {
     // The count and the update in one transaction: a movement posted meanwhile by another
     // workstation cannot end up on a deleted card.
     KartSilmeSonucu sonuc = KartSilmeSonucu::Hata;
-    const bool ok = birIslemde([&] {
+    const YazmaSonucu yazma = birIslemde([&] {
         const int sayi = canliHareketSayisi(cariId);
         if (sayi < 0)
             return false;
@@ -349,7 +350,9 @@ KartSilmeSonucu cariKartSil(int cariId) {
         sonuc = sayi == 0 ? KartSilmeSonucu::Silindi : KartSilmeSonucu::EskiCariYapildi;
         return true;
     });
-    return ok ? sonuc : KartSilmeSonucu::Hata;
+    if (!yazma)
+        return {KartSilmeSonucu::Hata, yazma.mesaj};
+    return {sonuc, {}};
 }
 
 bool unvanDegisikliginiYay(int cariId, const QString& unvan) {

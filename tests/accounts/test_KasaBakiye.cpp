@@ -7,8 +7,8 @@
 #include "tests/accounts/KasaFixture.h"
 
 using namespace accountstest;
-using accounts::EskiKasaBanka;
-using accounts::KasaBankaListeSecim;
+using kasabakiye::EskiKasaBanka;
+using kasabakiye::KasaBankaListeSecim;
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(KasaBakiyeTest, theListBalanceCountsEveryLiveRowOfTheAccountWhateverItsPa
     KasaBankaListeSecim secim;
     secim.kasaBankaID = kasa;
     secim.girenCikan = true;
-    const auto sorgu = accounts::kasaBankaListeSQL(secim);
+    const auto sorgu = kasabakiye::kasaBankaListeSQL(secim);
     auto q = open(sorgu.sql, sorgu.params);
     const QString id = QString::number(kasa);
     // The open-account row (7) counts here; the deleted row does not; no date plays a part.
@@ -249,7 +249,7 @@ TEST_F(KasaBankaListeTest, oneRowPerAccountAndCurrencyForEachChoice) {
         secim.aramaMetni = QString::fromUtf8(c.aranan);
         secim.aramaKolonlari = c.kolonlar;
         secim.kasaBankaID = c.tekHesap ? k1 : 0;
-        const auto sorgu = accounts::kasaBankaListeSQL(secim);
+        const auto sorgu = kasabakiye::kasaBankaListeSQL(secim);
         auto q = open(sorgu.sql, sorgu.params);
         QStringList expected;
         for (const auto& [hesap, rest] : c.rows)
@@ -261,7 +261,7 @@ TEST_F(KasaBankaListeTest, oneRowPerAccountAndCurrencyForEachChoice) {
 
 TEST_F(KasaBankaListeTest, theEntryListsCarryTheElevenColumnsAndTheBalanceOnly) {
     KasaBankaListeSecim secim; // as the payment entry loads it: old accounts included
-    const auto sorgu = accounts::kasaBankaListeSQL(secim);
+    const auto sorgu = kasabakiye::kasaBankaListeSQL(secim);
     auto q = open(sorgu.sql, sorgu.params);
     EXPECT_FALSE(q->hasField(QStringLiteral("ESKIKASABANKA")));
     EXPECT_FALSE(q->hasField(QStringLiteral("TT_BORCCIKAN")));
@@ -276,8 +276,8 @@ TEST(KasaBankaListeSQL, aSearchOnAnythingButACardColumnIsRefused) {
     KasaBankaListeSecim secim;
     secim.aramaMetni = QStringLiteral("x");
     secim.aramaKolonlari = {QStringLiteral("KASABANKAADI) OR (1=1")};
-    EXPECT_THROW(accounts::kasaBankaListeSQL(secim), platform::Error);
+    EXPECT_THROW(kasabakiye::kasaBankaListeSQL(secim), platform::Error);
     secim.aramaKolonlari = {QStringLiteral("kasakodutxt")};
-    EXPECT_TRUE(accounts::kasaBankaListeSQL(secim).sql.contains(
+    EXPECT_TRUE(kasabakiye::kasaBankaListeSQL(secim).sql.contains(
         QStringLiteral("(tblMAIN.KASAKODUTXT) LIKE :ARANAN")));
 }
