@@ -2,7 +2,6 @@
 // payment days) and the list balance (every live row carrying the account), on the real database.
 
 #include "accounts/KasaBakiye.h"
-#include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "platform/Error.h"
 #include "tests/accounts/KasaFixture.h"
 
@@ -56,8 +55,7 @@ protected:
     }
 
     QMap<QString, Bakiye> bakiye(bool tarihFiltre) {
-        const QString text = TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(kasa, 1, tarihFiltre, at(3, 1), at(3, 31),
-                                                                   QStringLiteral("TRY"));
+        const QString text = kasabakiye::kasaBakiyeSQL(kasa, tarihFiltre, at(3, 1).date(), at(3, 31).date());
         auto q = open(text);
         QMap<QString, Bakiye> out;
         for (q->first(); !q->eof(); q->next()) {

@@ -15,7 +15,7 @@
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -40,10 +40,10 @@ using platform::dialogs::mrNo;
 using platform::dialogs::mrYes;
 using platform::grid::DatasetModel;
 
-class CariHareketTest : public AccountsFixture {
+class CariHareketTest : public FormsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
@@ -61,7 +61,7 @@ protected:
         m_yazdir.reset();
         frmDovizBirimList = nullptr;
         m_doviz.reset();
-        AccountsFixture::TearDown();
+        FormsFixture::TearDown();
     }
 
     // The statement of one account as the account list opens it.
@@ -695,7 +695,7 @@ TEST_F(CariHareketTest, DeleteAsksOrRefusesByTypeAndOnlyEvetDeletes) {
          1,
          {{QStringLiteral("BAGLI_ODENENFATURAID"), 5}},
          -1,
-         {carihareket::faturaOdemeMesaji()},
+         {QStringLiteral("Fatura Ödemesi ")},
          false,
          false},
         {"note", 4, 0, {}, mrYes, {QStringLiteral("SENET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r")}, true, false},

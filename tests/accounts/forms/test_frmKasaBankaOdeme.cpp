@@ -16,7 +16,7 @@
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +35,7 @@
 
 namespace {
 
-using accountstest::AccountsFixture;
+using accountstest::FormsFixture;
 using accountstest::kSimdi;
 using platform::db::Params;
 using platform::db::Query;
@@ -44,10 +44,10 @@ using platform::dialogs::ScriptedDialogs;
 
 const QDateTime kBugun(kSimdi.date(), QTime(0, 0));
 
-class KasaBankaOdeme : public AccountsFixture {
+class KasaBankaOdeme : public FormsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale();
@@ -78,7 +78,7 @@ protected:
         doviz.reset();
         frmGrupList = nullptr;
         grupList.reset();
-        AccountsFixture::TearDown();
+        FormsFixture::TearDown();
     }
 
     // Opens the form and runs `user` while it is up (shown, so focus can be checked). Other modal
@@ -374,7 +374,9 @@ TEST_F(KasaBankaOdeme, EnterMovesThroughTheFieldsAndFromTheAmountToDevam) {
             SCOPED_TRACE(bad);
             dialogs.records.clear();
             tutarYaz(f, bad);
-            EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Geçersiz Tutar Girdiniz.")});
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.")
+                                      .arg(QString::fromUtf8(bad))});
             EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), -1234.5);
             EXPECT_EQ(f.edtTutar->text(), QStringLiteral("-1.234,50"));
         }
