@@ -2,8 +2,8 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
-#include "data/frmData.h"
 #include "data/forms/frmSystemLOG.h"
+#include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"

@@ -47,9 +47,9 @@ void duzelt(int cariHareketId) {
     if (!hareketOku(cariHareketId,
                     {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
                      QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
-                     QStringLiteral("BAGLI_FATURAID"), QStringLiteral("HAREKETTURKODU"), QStringLiteral("CARIID"),
-                     QStringLiteral("URETIMBASLIKID"), QStringLiteral("FATURAID"), QStringLiteral("ISLEMKODU"),
-                     QStringLiteral("STOKID"), QStringLiteral("DEPOID")},
+                     QStringLiteral("BAGLI_FATURAID"), QStringLiteral("HAREKETTURKODU"),
+                     QStringLiteral("CARIID"), QStringLiteral("URETIMBASLIKID"), QStringLiteral("FATURAID"),
+                     QStringLiteral("ISLEMKODU"), QStringLiteral("STOKID"), QStringLiteral("DEPOID")},
                     row))
         return;
     carihareket::DuzeltRow r;

@@ -3,20 +3,20 @@
 #include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketKural.h"
+#include "accounts/CariHareketListe.h"
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/CariHareketDuzelt.h"
 #include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
-#include "accounts/CariHareketListe.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
-#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
-#include "data/forms/GridStyles.h"
 #include "data/Kimlik.h"
 #include "data/common/zvk_fonk.h"
-#include "data/frmData.h"
+#include "data/forms/Fonk.h"
+#include "data/forms/GridStyles.h"
 #include "data/forms/frmSystemLOG.h"
+#include "data/frmData.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -1151,13 +1151,13 @@ int TfrmCariHareket::FNK_CariHarSil(Query* adoCariHar) {
         return 0;
     const int id = intOf(adoCariHar->value(QStringLiteral("CariHareketID")));
     QVariantMap row;
-    if (!hareketduzelt::hareketOku(id,
-                      {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
-                       QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
-                       QStringLiteral("HAREKETTURKODU"), QStringLiteral("CARIID"),
-                       QStringLiteral("ISLEMKODU"), QStringLiteral("ODEMEKODU"), QStringLiteral("STOKID"),
-                       QStringLiteral("DEPOID")},
-                      row))
+    if (!hareketduzelt::hareketOku(
+            id,
+            {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
+             QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
+             QStringLiteral("HAREKETTURKODU"), QStringLiteral("CARIID"), QStringLiteral("ISLEMKODU"),
+             QStringLiteral("ODEMEKODU"), QStringLiteral("STOKID"), QStringLiteral("DEPOID")},
+            row))
         return 0;
     carihareket::SilRow r;
     r.hareketTurKodu = intOf(row.value(QStringLiteral("HAREKETTURKODU")));
@@ -1180,8 +1180,8 @@ int TfrmCariHareket::FNK_CariHarSil(Query* adoCariHar) {
         platform::dialogs::showMessage(k.sonrakiRed, DialogType::Warning);
         return 0;
     }
-    const carihareket::YazmaSonucu silme =
-        carihareket::hareketSil(id, r.hareketTurKodu, intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID"))));
+    const carihareket::YazmaSonucu silme = carihareket::hareketSil(
+        id, r.hareketTurKodu, intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID"))));
     if (!silme) {
         if (!silme.mesaj.isEmpty())
             platform::dialogs::showMessage(silme.mesaj, DialogType::Error);

@@ -3,8 +3,8 @@
 #include "accounts/CariBakiye.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 
-#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
+#include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/CellValue.h"
 #include "platform/db/DbError.h"

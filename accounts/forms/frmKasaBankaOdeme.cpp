@@ -156,7 +156,8 @@ KontrolSonuc fnk_KaydetKontrol(const OdemeSatiri& satir) {
 DekontDegiskenleri fnk_DekontDegiskenleri(int odemeKodu, int islemKodu) {
     QString sekil;
     QString tur;
-    if ((odemeKodu == odemekodu::kKasa || odemeKodu == odemekodu::kBanka) && (islemKodu == 0 || islemKodu == 1)) {
+    if ((odemeKodu == odemekodu::kKasa || odemeKodu == odemekodu::kBanka) &&
+        (islemKodu == 0 || islemKodu == 1)) {
         sekil = odemekodu::odemeSekli(odemeKodu)->hesapTuru;
         tur = islemKodu == 0 ? QStringLiteral("TEDİYE") : QStringLiteral("TAHSİLAT");
     }

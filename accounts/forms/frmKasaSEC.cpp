@@ -2,8 +2,8 @@
 
 #include "accounts/KasaBakiye.h"
 #include "accounts/OdemeKodu.h"
-#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
+#include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"

@@ -1,8 +1,8 @@
 // The indexes of the movement and card tables: made with a new database and by the upgrade of an
 // existing one, once, with the rows untouched.
 
-#include "accounts/CariBakiye.h"
 #include "accounts/CariArama.h"
+#include "accounts/CariBakiye.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/JetSql.h"
 #include "tests/accounts/AccountsFixture.h"

@@ -25,7 +25,7 @@ TEST(TypedAmount, ReadsTheTurkishWayAndNamesATextThatIsNoAmount) {
         {"12,5", true, 12.5},
         {"-1.500", true, -1500},
         {"  42 ", true, 42},
-        {"", true, 0},  // an empty box is 0: the amount check refuses it
+        {"", true, 0}, // an empty box is 0: the amount check refuses it
         {"  ", true, 0},
         {"1E21", true, 1e21}, // read; the amount check refuses it
         {"9.999.999.999.999,99", true, 9999999999999.99},

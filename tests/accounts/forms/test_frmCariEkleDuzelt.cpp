@@ -466,7 +466,8 @@ TEST_F(CariKart, AnOpeningBalanceThatIsNoAmountIsRefusedWithTheAmountReadersMess
             EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsDevirBakiye);
         });
         // The same text the movement entry and the payment form show for it.
-        EXPECT_EQ(dialogs.messages(), (QStringList{kDevirSoru, platform::locale::readTypedAmount(text).error}));
+        EXPECT_EQ(dialogs.messages(),
+                  (QStringList{kDevirSoru, platform::locale::readTypedAmount(text).error}));
         EXPECT_EQ(dialogs.messages().value(1),
                   QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.").arg(text));
         EXPECT_EQ(hareketler(cari).rows.size(), 0);

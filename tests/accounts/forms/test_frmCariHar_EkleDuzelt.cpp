@@ -729,7 +729,8 @@ TEST_F(CariHarEkleDuzelt, AnEditOfARowAnotherUserDeletedMeanwhileFailsAndWritesN
         dialogs.records.clear();
         f.btnKaydetClick();
         ASSERT_FALSE(dialogs.messages().isEmpty());
-        EXPECT_TRUE(dialogs.messages().join(QLatin1Char('\n')).contains(QStringLiteral("başka bir kullanıcı")))
+        EXPECT_TRUE(
+            dialogs.messages().join(QLatin1Char('\n')).contains(QStringLiteral("başka bir kullanıcı")))
             << dialogs.messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_NE(f.pgcMain->currentWidget(), f.tabSonuc);
     });

@@ -2,11 +2,11 @@
 // filters, the running balance in display order, inline entry, delete and edit by type, the
 // reports and the layout file.
 
-#include "accounts/forms/frmCariHareket.h"
 #include "accounts/CariHareketListe.h"
+#include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
-#include "data/forms/GridStyles.h"
 #include "data/common/zvk_fonk.h"
+#include "data/forms/GridStyles.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"

@@ -181,8 +181,10 @@ TEST(KasaBankaOdemeKurallari, TheChecksStopAtTheFirstFailureInTheirOrder) {
         EXPECT_EQ(kasabankaodeme::fnk_DevamKontrol(c.satir).kontrol, c.devam);
         EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(c.satir).kontrol, c.kaydet);
     }
-    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[0].satir).mesaj, QStringLiteral("Kasa/Banka Seçilmemiş"));
-    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[1].satir).mesaj, QStringLiteral("Tutar Sıfır Girdiniz."));
+    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[0].satir).mesaj,
+              QStringLiteral("Kasa/Banka Seçilmemiş"));
+    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[1].satir).mesaj,
+              QStringLiteral("Tutar Sıfır Girdiniz."));
     EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[2].satir).mesaj,
               QStringLiteral("HATA: Odeme Tarihi Girilmemiş."));
     EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[3].satir).mesaj,
@@ -206,7 +208,8 @@ TEST(KasaBankaOdemeKurallari, TheReceiptWordsFollowThePaymentAndTheDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.odemeKodu << "/" << c.islemKodu);
-        const kasabankaodeme::DekontDegiskenleri d = kasabankaodeme::fnk_DekontDegiskenleri(c.odemeKodu, c.islemKodu);
+        const kasabankaodeme::DekontDegiskenleri d =
+            kasabankaodeme::fnk_DekontDegiskenleri(c.odemeKodu, c.islemKodu);
         EXPECT_EQ(d.odemeSekli, QString::fromUtf8(c.sekil));
         EXPECT_EQ(d.islemTuru, QString::fromUtf8(c.tur));
     }
