@@ -111,6 +111,14 @@ QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark) {
     }
 }
 
+const QStringList& bakiyeDurumuMetinleri() {
+    static const QStringList texts{QStringLiteral("Tümü"), QStringLiteral("Borç Kalanı Verenler"),
+                                   QStringLiteral("Alacak Kalanı Verenler"),
+                                   QStringLiteral("Bakiyesi Sıfır Olanlar"),
+                                   QStringLiteral("Bakiyesi Sıfır OlMAYANLAR")};
+    return texts;
+}
+
 QString tarihAraligi(const QString& alan, const QDate& baslangic, const QDate& bitis) {
     return QStringLiteral("(") + alan + QStringLiteral(">=") + tarih(baslangic) + QStringLiteral(" AND ") +
            alan + QStringLiteral("<") + tarih(bitis.addDays(1)) + QStringLiteral(")");

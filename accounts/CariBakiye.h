@@ -9,6 +9,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace platform::db {
@@ -41,6 +42,8 @@ QString bakiyeTurKosulu(const QString& alias = {});
 // is compared rounded to kuruş (as the sign words are), the same on both engines. The picker and the
 // statement's account pane filter by it.
 QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark);
+// The captions of the "Bakiye Durumu" choice, by its value 0 to 4.
+const QStringList& bakiyeDurumuMetinleri();
 
 // One row per currency of the account: CARIID, PARABIRIMID, TOP_BORC, TOP_ALACAK, CEK_BORC,
 // CEK_ALACAK, SENET_BORC, SENET_ALACAK, ONCEKI_BORC, ONCEKI_ALACAK, SONRAKI_BORC, SONRAKI_ALACAK,

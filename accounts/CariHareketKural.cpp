@@ -2,14 +2,13 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
-#include "data/frmData.h"
 #include "data/forms/frmSystemLOG.h"
+#include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/Dialogs.h"
 #include "types/zvk_globals.h"
 
 #include <functional>
@@ -51,15 +50,14 @@ QString silmeAlanlari() {
            QStringLiteral(", SILINDI_USERID=") + QString::number(aktifKullaniciId());
 }
 
-void hataGoster(const std::exception& e) {
-    platform::dialogs::showMessage(QStringLiteral("HATA : ") + platform::errorText(e),
-                                   platform::dialogs::DialogType::Error);
+YazmaSonucu hata(const std::exception& e) {
+    return {false, QStringLiteral("HATA : ") + platform::errorText(e)};
 }
 
 // Runs the work on the main connection as one transaction: all of its statements or none.
-bool birIslemde(const std::function<bool()>& work) {
+YazmaSonucu birIslemde(const std::function<bool()>& work) {
     if (!FonkDB || !FonkDB->mainConnection())
-        return false;
+        return {};
     platform::db::Connection& conn = *FonkDB->mainConnection();
     const auto geriAl = [&conn] {
         try {
@@ -71,24 +69,22 @@ bool birIslemde(const std::function<bool()>& work) {
     try {
         conn.beginTransaction();
     } catch (const std::exception& e) {
-        hataGoster(e);
-        return false;
+        return hata(e);
     }
     if (!work()) {
         geriAl();
-        return false;
+        return {};
     }
     try {
         conn.commit();
     } catch (const std::exception& e) {
-        hataGoster(e);
         geriAl();
-        return false;
+        return hata(e);
     }
-    return true;
+    return {true, {}};
 }
 
-bool hepsiYaDaHicbiri(const QStringList& statements) {
+YazmaSonucu hepsiYaDaHicbiri(const QStringList& statements) {
     return birIslemde([&statements] {
         for (const QString& sql : statements) {
             if (!FonkDB->fnk_ExecSQLx(sql))
@@ -301,6 +297,12 @@ bool karsiHareketleriSil(int anaHareketId) {
                                 QString::number(anaHareketId) + QStringLiteral(" AND CIROANAHAREKETID<>0"));
 }
 
+// ---- invoice payments ------------------------------------------------------------------------------
+
+QString faturaOdemesiReddi() {
+    return QStringLiteral("Fatura Ödemesi ");
+}
+
 // ---- soft delete -----------------------------------------------------------------------------------
 
 int aktifKullaniciId() {
@@ -309,7 +311,7 @@ int aktifKullaniciId() {
     return fnk_VarToIntDef(frmData->AKtifUser->value(QStringLiteral("KULLANICIID")), 0);
 }
 
-bool hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId) {
+YazmaSonucu hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId) {
     QStringList statements{QStringLiteral("UPDATE ") + tablo("CARIHAREKET") + silmeAlanlari() +
                            QStringLiteral(" WHERE CARIHAREKETID=") + QString::number(cariHareketId)};
     if (hareketTurKodu == 1)
@@ -331,11 +333,11 @@ int canliHareketSayisi(int cariId) {
     return fnk_VarToIntDef(rows->value(0, QStringLiteral("SAYI")), 0);
 }
 
-KartSilmeSonucu cariKartSil(int cariId) {
+KartSilme cariKartSil(int cariId) {
     // The count and the update in one transaction: a movement posted meanwhile by another
     // workstation cannot end up on a deleted card.
     KartSilmeSonucu sonuc = KartSilmeSonucu::Hata;
-    const bool ok = birIslemde([&] {
+    const YazmaSonucu yazma = birIslemde([&] {
         const int sayi = canliHareketSayisi(cariId);
         if (sayi < 0)
             return false;
@@ -346,7 +348,9 @@ KartSilmeSonucu cariKartSil(int cariId) {
         sonuc = sayi == 0 ? KartSilmeSonucu::Silindi : KartSilmeSonucu::EskiCariYapildi;
         return true;
     });
-    return ok ? sonuc : KartSilmeSonucu::Hata;
+    if (!yazma)
+        return {KartSilmeSonucu::Hata, yazma.mesaj};
+    return {sonuc, {}};
 }
 
 bool unvanDegisikliginiYay(int cariId, const QString& unvan) {

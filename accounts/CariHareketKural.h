@@ -4,7 +4,7 @@
 // form, the cash book and the imports write rows the same way. The row functions work on the
 // writer's own dataset while it is in insert or edit (the fields they name must be in its query);
 // the statement functions run on the main connection through the query services of FonkDB, whose
-// error dialog reports a failure.
+// error dialog reports a failure of a statement; nothing here shows or asks anything else itself.
 //
 // Also here: the counter row of a transfer between two accounts, the soft delete of a movement
 // (a type-1 row takes its stock row with it), deleting or retiring a card, and the title cascade
@@ -120,13 +120,28 @@ void karsiHareketKayitOncesi(platform::db::Query& karsi, const platform::db::Que
 // Flags every counter row of the main row deleted (the main row stopped being a transfer).
 bool karsiHareketleriSil(int anaHareketId);
 
+// ---- invoice payments -----------------------------------------------------------------------------
+
+// An invoice payment (BAGLI_ODENENFATURAID set) belongs to its invoice: the screens that edit or
+// delete single movements refuse it with this text.
+QString faturaOdemesiReddi();
+
 // ---- soft delete ----------------------------------------------------------------------------------
+
+// What a write of several statements in one transaction came to. A statement that failed has been
+// reported by the query services; a transaction that could not begin or commit gives its message
+// in `mesaj` ("HATA : ..."), for the screen to show.
+struct YazmaSonucu {
+    bool ok = false;
+    QString mesaj;
+    explicit operator bool() const { return ok; }
+};
 
 // The logged-in user's KULLANICIID (frmData->AKtifUser); 0 without a session.
 int aktifKullaniciId();
 // Flags the movement deleted with the moment and the user; a type-1 row also flags its STOKHAREKET
-// row (BAGLI_CARIHAREKETID). Both or neither: one transaction. False after a failure (shown).
-bool hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId);
+// row (BAGLI_CARIHAREKETID). Both or neither: one transaction.
+YazmaSonucu hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId);
 
 // ---- cards ----------------------------------------------------------------------------------------
 
@@ -134,9 +149,13 @@ bool hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId);
 int canliHareketSayisi(int cariId);
 
 enum class KartSilmeSonucu { Silindi, EskiCariYapildi, Hata };
+struct KartSilme {
+    KartSilmeSonucu sonuc = KartSilmeSonucu::Hata;
+    QString mesaj; // as YazmaSonucu's, for Hata
+};
 // A card without live movements is flagged deleted; one with movements becomes an old card
 // (ESKICARI) and keeps them.
-KartSilmeSonucu cariKartSil(int cariId);
+KartSilme cariKartSil(int cariId);
 
 // After the card is posted: its title goes into its rows of types 0, 1, 4 and 5 (deleted ones too)
 // whose UNVAN differs or is null. The title travels as a parameter.

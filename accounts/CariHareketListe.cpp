@@ -1,6 +1,8 @@
 #include "accounts/CariHareketListe.h"
 
+#include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
+#include "accounts/CariHareketKural.h"
 #include "data/FonkDB.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
@@ -8,7 +10,7 @@
 
 #include <cmath>
 
-namespace cariHareket {
+namespace carihareket {
 
 namespace {
 
@@ -32,48 +34,9 @@ QString turKosulu(const QString& alias) {
 
 } // namespace
 
-const QStringList& paneKriterAlanlari() {
-    static const QStringList fields{
-        QStringLiteral("UNVAN"),    QStringLiteral("ADRES1"),   QStringLiteral("CHKODUTXT"),
-        QStringLiteral("SEHIR1"),   QStringLiteral("ILCE1"),    QStringLiteral("OzelKod1"),
-        QStringLiteral("OzelKod2"), QStringLiteral("OzelKod3"), QStringLiteral("VERGINO"),
-        QStringLiteral("TCKIMLIK"), QStringLiteral("Tel1"),     QStringLiteral("Tel2"),
-        QStringLiteral("Tel3"),     QStringLiteral("YETKILI")};
-    return fields;
-}
-
-const QStringList& paneKriterMetinleri() {
-    static const QStringList texts{QStringLiteral("Cari Adı/ Ünvan Ara"),
-                                   QStringLiteral("Adres Ara"),
-                                   QStringLiteral("Cari Kodu Ara"),
-                                   QStringLiteral("Şehire Göre Ara"),
-                                   QStringLiteral("İlçeye Göre Ara"),
-                                   QStringLiteral("1. Özel Kod Ara"),
-                                   QStringLiteral("2. Özel Kod Ara"),
-                                   QStringLiteral("3. Özel Kod Ara"),
-                                   QStringLiteral("Vergi No Ara"),
-                                   QStringLiteral("TC Kimlik Ara"),
-                                   QStringLiteral("1. Telefon Ara"),
-                                   QStringLiteral("2. Telefon Ara"),
-                                   QStringLiteral("Tel 3"),
-                                   QStringLiteral("Yetkili Ara")};
-    return texts;
-}
-
-const QStringList& paneKartAlanlari() {
-    static const QStringList fields =
-        QStringLiteral("GRUP_ID1 CARIID UNVAN ADRES1 SEHIR1 ILCE1 CHKODUTXT TEL1 TEL2 TEL3 TEL4 "
-                       "VERGIDAIRESI VERGINO TCKIMLIK CARIHESAPTURID ESKICARI SIKKULLANILAN "
-                       "CARI_ICON_INDEX ANACARIID YETKILI SILINDI URLRESIM1 OZELKOD1 OZELKOD2 "
-                       "OZELKOD3 EPOSTA EKACIKLAMA MERSISNO HIZMETNO TICSICILNO WEBSITESI ADI "
-                       "SOYADI BANKAADI_SUBE BANKA_IBAN BANKA_HESAPNO")
-            .split(QLatin1Char(' '));
-    return fields;
-}
-
 const QStringList& cariKartAlanlari() {
     static const QStringList fields =
-        paneKartAlanlari() + QStringList{QStringLiteral("PARABIRIMID"), QStringLiteral("POSTAKODU")};
+        cariarama::kartAlanlari() + QStringList{QStringLiteral("PARABIRIMID"), QStringLiteral("POSTAKODU")};
     return fields;
 }
 
@@ -94,10 +57,9 @@ Statement paneSQL(const PaneFilter& f) {
     Statement st;
     QString& s = st.sql;
     s = QStringLiteral("SELECT TOP %1 ").arg(std::max(1, f.sonucSayisi));
-    s += joined(paneKartAlanlari(), QStringLiteral("tblMAIN"));
+    s += joined(cariarama::kartAlanlari(), QStringLiteral("tblMAIN"));
     s += QStringLiteral(", tblCHARBAKIYE.PARABIRIMID AS JNCBky_PARABIRIMID");
-    s += QStringLiteral(", (SELECT GRUPADI FROM ") + table("Gruplar") +
-         QStringLiteral(" WHERE GRUP_ID = tblMAIN.GRUP_ID1 AND GRUP_TURKODU = 'CariGrup_1') AS HSB_GRUPADI");
+    s += QStringLiteral(", ") + cariarama::grupAdiSecimi(QStringLiteral("tblMAIN"));
     s += QStringLiteral(", ") +
          TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak")) +
          QStringLiteral(" AS HSB_KalanBKY");
@@ -118,10 +80,10 @@ Statement paneSQL(const PaneFilter& f) {
         if (!text.isEmpty()) {
             QStringList parts;
             for (int k : f.kriterler) {
-                if (k < 0 || k >= paneKriterAlanlari().size())
+                if (k < 0 || k >= cariarama::aramaKriterleri().size())
                     continue;
                 const QString name = QStringLiteral("ARA%1").arg(k);
-                parts.append(QStringLiteral("tblMAIN.") + paneKriterAlanlari().at(k) +
+                parts.append(QStringLiteral("tblMAIN.") + cariarama::aramaKriterleri().at(k).alan +
                              QStringLiteral(" LIKE :") + name);
                 st.params.set(name, QLatin1Char('%') + text + QLatin1Char('%'));
             }
@@ -141,7 +103,7 @@ Statement paneSQL(const PaneFilter& f) {
         }
     }
     s += QStringLiteral(" GROUP BY tblCHARBAKIYE.PARABIRIMID, ") +
-         joined(paneKartAlanlari(), QStringLiteral("tblMAIN"));
+         joined(cariarama::kartAlanlari(), QStringLiteral("tblMAIN"));
     const QString having = caribakiye::bakiyeDurumuKosulu(
         f.bakiyeDurum, QStringLiteral("tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak"));
     if (!having.isEmpty())
@@ -274,9 +236,9 @@ SilKarar silKarari(const SilRow& row) {
             k.mesaj = QStringLiteral(
                 "VİRMAN/CİRO bağlantısı yapılmış. Bu Kaydı düzelterek virman bağlantısını koparın");
         } else if (row.bagliOdenenFaturaID >= 1) {
-            // An invoice payment belongs to its invoice: refused as its edit is.
+            // An invoice payment belongs to its invoice: refused as the payment form refuses it.
             k.islem = SilKarar::Islem::Reddet;
-            k.mesaj = faturaOdemeMesaji();
+            k.mesaj = faturaOdemesiReddi();
         } else {
             k.islem = SilKarar::Islem::Sor;
             k.log = true;
@@ -398,4 +360,4 @@ const QList<RaporTanim>& raporlar() {
     return list;
 }
 
-} // namespace cariHareket
+} // namespace carihareket

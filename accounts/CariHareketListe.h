@@ -16,7 +16,7 @@
 #include <optional>
 #include <vector>
 
-namespace cariHareket {
+namespace carihareket {
 
 struct Statement {
     QString sql; // neutral dialect, table prefixes in place
@@ -27,7 +27,7 @@ struct Statement {
 struct PaneFilter {
     int cariID = 0;               // > 0: only that account, every other condition is off
     QString aramaMetni;           // the search box
-    QList<int> kriterler;         // ticked fields of the check list, 0 .. 13 (0: title)
+    QList<int> kriterler;         // ticked criteria, indexes into cariarama::aramaKriterleri()
     bool veya = false;            // "VEYA": the field conditions joined by OR
     bool eskiCari = false;        // "Eski olarak işeretlenmiş carileri göster"
     bool devirCari = false;       // "Devir cari hesapları göster"
@@ -38,11 +38,7 @@ struct PaneFilter {
     QString varsayilanParaBirimi; // only this currency counts in the pane's balance
 };
 
-// The fields of the check list "Arama Kriteri", in its order.
-const QStringList& paneKriterAlanlari();
-const QStringList& paneKriterMetinleri();
-// The card columns of the pane and of the loaded account.
-const QStringList& paneKartAlanlari();
+// The card columns of the loaded account: the pane's (cariarama::kartAlanlari) and two more.
 const QStringList& cariKartAlanlari();
 // The columns of the movement list.
 const QStringList& hareketAlanlari();
@@ -125,7 +121,7 @@ struct DuzeltKarar {
 };
 DuzeltKarar duzeltKarari(const DuzeltRow& row);
 
-// The invoice-payment refusal, the same text for edit and delete.
+// The question the edit of an invoice payment asks (the delete refuses it: faturaOdemesiReddi).
 QString faturaOdemeMesaji();
 
 // The report variables of the print menu.
@@ -148,4 +144,4 @@ struct RaporTanim {
 };
 const QList<RaporTanim>& raporlar();
 
-} // namespace cariHareket
+} // namespace carihareket

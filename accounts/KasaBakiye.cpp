@@ -6,7 +6,7 @@
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
 
-namespace accounts {
+namespace kasabakiye {
 
 namespace {
 
@@ -185,4 +185,4 @@ QString kasaBakiyeSQL(int kasaBankaID, bool tarihFiltre, const QDate& baslaTarih
     return s;
 }
 
-} // namespace accounts
+} // namespace kasabakiye

@@ -23,7 +23,7 @@ namespace platform::db {
 class Query;
 }
 
-namespace accounts {
+namespace kasabakiye {
 
 // The account kinds (KASABANKATURU, also the payment code of payments through the account).
 enum KasaBankaTuru { kbtKasa = 1, kbtBanka = 2, kbtPos = 3 };
@@ -78,4 +78,4 @@ void kasaBankaSorguUygula(platform::db::Query* query, const KasaBankaSorgu& sorg
 // the range columns equal the totals and before / after are 0. Only the dates of the range count.
 QString kasaBakiyeSQL(int kasaBankaID, bool tarihFiltre, const QDate& baslaTarih, const QDate& bitisTarih);
 
-} // namespace accounts
+} // namespace kasabakiye

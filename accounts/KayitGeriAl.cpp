@@ -8,7 +8,7 @@
 using platform::db::DbError;
 using platform::db::Query;
 
-namespace kayit {
+namespace kayitgerial {
 
 namespace {
 
@@ -59,4 +59,4 @@ void rollbackTo(platform::db::Connection& conn, int depth) {
     }
 }
 
-} // namespace kayit
+} // namespace kayitgerial

@@ -16,7 +16,7 @@ class Connection;
 class Query;
 } // namespace platform::db
 
-namespace kayit {
+namespace kayitgerial {
 
 // A failure whose message the query services have shown already.
 struct AlreadyShown {};
@@ -39,4 +39,4 @@ void putBack(platform::db::Query* q, const RowState& s, const std::function<void
 // itself is left as it is.
 void rollbackTo(platform::db::Connection& conn, int depth);
 
-} // namespace kayit
+} // namespace kayitgerial

@@ -1,5 +1,6 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 
+#include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketKural.h"
 #include "accounts/KayitGeriAl.h"
@@ -15,9 +16,8 @@
 #include "platform/grid/DateEditors.h"
 #include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
-#include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
-#include "platform/locale/TurkishNumber.h"
+#include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
@@ -58,7 +58,7 @@ using platform::dialogs::DialogType;
 
 namespace {
 
-const QString kGrupTurKodu = QStringLiteral("CariGrup_1");
+const QString kGrupTurKodu = QLatin1String(cariarama::kGrupTurKodu);
 
 // The card's columns in select order. The cashier and web passwords are left out on purpose.
 const FieldList& cariKartFields() {
@@ -724,7 +724,7 @@ void TfrmCariEkleDuzelt::fillControls() {
     const int id = cardId();
     lblCARIID->setText(id > 0 ? QString::number(id) : QString());
     lupPARABIRIMID->setKeyValue(text(QStringLiteral("PARABIRIMID")));
-    lupGrupSec->setKeyValue(has ? fdCariKart->value(QStringLiteral("GRUP_ID1")) : QVariant());
+    lupGrupSec->setKeyValue(has ? fdCariKart->value(QLatin1String(cariarama::kGrupAlani)) : QVariant());
     lupGrupSec->setCurrentText(text(QStringLiteral("GRUPADI1")));
     lblURLRESIM1->setText(text(QStringLiteral("URLRESIM1")));
     m_filling = false;
@@ -766,23 +766,23 @@ bool TfrmCariEkleDuzelt::postCard() {
         return false;
     }
     const int depth = conn.transactionDepth();
-    const kayit::RowState onceki = kayit::takeRow(fdCariKart);
+    const kayitgerial::RowState onceki = kayitgerial::takeRow(fdCariKart);
     try {
         conn.beginTransaction();
         fdCariKart->post();
         if (!carihareket::unvanDegisikliginiYay(cardId(), textOf(fdCariKart, QStringLiteral("UNVAN"))))
-            throw kayit::AlreadyShown{};
+            throw kayitgerial::AlreadyShown{};
         conn.commit();
     } catch (const DbError& e) {
-        kayit::rollbackTo(conn, depth);
-        kayit::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
+        kayitgerial::rollbackTo(conn, depth);
+        kayitgerial::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
         // The typed values stay in the card for another try.
         platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
                                        DialogType::Error);
         return false;
-    } catch (const kayit::AlreadyShown&) {
-        kayit::rollbackTo(conn, depth);
-        kayit::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
+    } catch (const kayitgerial::AlreadyShown&) {
+        kayitgerial::rollbackTo(conn, depth);
+        kayitgerial::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
         return false;
     }
     fillControls();
@@ -880,7 +880,7 @@ void TfrmCariEkleDuzelt::lupGrupSecChange() {
     if (m_filling)
         return;
     const QVariant key = lupGrupSec->keyValue();
-    editCard(QStringLiteral("GRUP_ID1"), key);
+    editCard(QLatin1String(cariarama::kGrupAlani), key);
     editCard(QStringLiteral("GRUPADI1"), lupGrupSec->currentText());
 }
 
@@ -890,7 +890,7 @@ void TfrmCariEkleDuzelt::btnCariGruplarClick() {
     frmGrupList->fnk_ShowForm(kGrupTurKodu);
     Query* editor = frmGrupList->adoGrupList;
     if (editor->isOpen() && !editor->isEmpty() && editor->state() == Query::State::Browse) {
-        editCard(QStringLiteral("GRUP_ID1"), editor->value(QStringLiteral("GRUP_ID")));
+        editCard(QLatin1String(cariarama::kGrupAlani), editor->value(QStringLiteral("GRUP_ID")));
         editCard(QStringLiteral("GRUPADI1"), editor->value(QStringLiteral("GRUPADI")));
         postCard();
     }
@@ -1026,17 +1026,14 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
     // The amount as typed, in the program's number format; an unreadable one is refused. Only a
     // changed text is read: the one shown is rounded and would not give the stored amount back.
     if (edtDevirTUTAR->text() != m_devirTutarMetni) {
-        double typedTutar = 0.0;
-        const QString typed = edtDevirTUTAR->text().trimmed();
-        if (!typed.isEmpty() && !platform::locale::parseTurkishNumber(typed, typedTutar)) {
-            platform::dialogs::showMessage(
-                QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.").arg(typed),
-                DialogType::Warning);
+        const platform::locale::TypedAmount typed = platform::locale::readTypedAmount(edtDevirTUTAR->text());
+        if (!typed.ok()) {
+            platform::dialogs::showMessage(typed.error, DialogType::Warning);
             edtDevirTUTAR->setFocus();
             return;
         }
         try {
-            fdHareketCH->setValue(QStringLiteral("TUTAR"), typedTutar);
+            fdHareketCH->setValue(QStringLiteral("TUTAR"), typed.value);
         } catch (const DbError& e) {
             platform::dialogs::showMessage(e.message(), DialogType::Error);
             return;
@@ -1048,13 +1045,8 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
                                        DialogType::Warning);
         return;
     }
-    if (tutar == 0.0) {
-        platform::dialogs::showMessage(QStringLiteral("Tutar Sıfır Girdiniz."), DialogType::Warning);
-        edtDevirTUTAR->setFocus();
-        return;
-    }
-    if (const QString sinir = platform::locale::amountLimitMessage(tutar); !sinir.isEmpty()) {
-        platform::dialogs::showMessage(sinir, DialogType::Warning);
+    if (const QString hata = platform::locale::amountError(tutar); !hata.isEmpty()) {
+        platform::dialogs::showMessage(hata, DialogType::Warning);
         edtDevirTUTAR->setFocus();
         return;
     }

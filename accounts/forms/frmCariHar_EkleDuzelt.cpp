@@ -3,7 +3,8 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
 #include "accounts/KayitGeriAl.h"
-#include "accounts/forms/frmCariHareket.h"
+#include "accounts/OdemeKodu.h"
+#include "accounts/forms/CariHareketDuzelt.h"
 #include "accounts/forms/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
@@ -19,10 +20,9 @@
 #include "platform/grid/DateEditors.h"
 #include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
-#include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
-#include "platform/locale/TurkishNumber.h"
+#include "platform/locale/TypedAmount.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
@@ -67,9 +67,6 @@ namespace {
 const QString kPendra4 = QStringLiteral("Pendra4");
 const QString kCounterName = QStringLiteral("CariHareketEvrakNo");
 const QString kDekontTemplate = QStringLiteral("cari\\carihar-dekont1.fr3");
-
-// The radio positions of " ÖDEME ŞEKLİ" and their payment codes.
-const int kOdemeKodlari[] = {0, 1, 2, 3, 10};
 
 // An empty date editor shows blank: its minimum date stands for "no date".
 
@@ -373,11 +370,9 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     rgODEMEKODU = new QGroupBox(QStringLiteral(" ÖDEME ŞEKLİ"), tabCariHareket);
     rgODEMEKODU->setObjectName(QStringLiteral("rgODEMEKODU"));
     auto* pay = new QGridLayout(rgODEMEKODU);
-    const QStringList payCaptions{QStringLiteral("ÖDEME YOK"), QStringLiteral("KASA İŞLEMİ"),
-                                  QStringLiteral("BANKA İŞLEMİ"), QStringLiteral("POS- KREDİ KARTI"),
-                                  QStringLiteral("VİRMAN CARİ")};
-    for (int i = 0; i < payCaptions.size(); ++i) {
-        auto* rb = new QRadioButton(payCaptions[i], rgODEMEKODU);
+    const QList<odemekodu::OdemeSekli>& sekiller = odemekodu::odemeSekilleri();
+    for (int i = 0; i < sekiller.size(); ++i) {
+        auto* rb = new QRadioButton(sekiller[i].secim, rgODEMEKODU);
         rb->setObjectName(QStringLiteral("rbOdeme%1").arg(i));
         pay->addWidget(rb, i / 2, i % 2); // two columns
         rbOdeme.append(rb);
@@ -655,29 +650,24 @@ bool TfrmCariHar_EkleDuzelt::eventFilter(QObject* watched, QEvent* event) {
 // --- static tables ---
 
 int TfrmCariHar_EkleDuzelt::fnk_OdemeKoduOfIndex(int index) {
-    return index >= 0 && index < 5 ? kOdemeKodlari[index] : -1;
+    const QList<odemekodu::OdemeSekli>& sekiller = odemekodu::odemeSekilleri();
+    return index >= 0 && index < sekiller.size() ? sekiller[index].kod : -1;
 }
 
 int TfrmCariHar_EkleDuzelt::fnk_IndexOfOdemeKodu(int odemeKodu) {
-    for (int i = 0; i < 5; ++i)
-        if (kOdemeKodlari[i] == odemeKodu)
+    const QList<odemekodu::OdemeSekli>& sekiller = odemekodu::odemeSekilleri();
+    for (int i = 0; i < sekiller.size(); ++i)
+        if (sekiller[i].kod == odemeKodu)
             return i;
     return 0;
 }
 
 QStringList TfrmCariHar_EkleDuzelt::fnk_IslemTuruCaptions(int odemeKodu) {
-    switch (odemeKodu) {
-    case 1:
-        return {QStringLiteral("NAKİT TEDİYE "), QStringLiteral("NAKİT TAHSİLAT")};
-    case 2:
-        return {QStringLiteral("BANKA TEDİYE"), QStringLiteral("BANKADAN TAHSİLAT")};
-    case 3:
-        return {QStringLiteral("POS İADE"), QStringLiteral("POS TAHSİLAT")};
-    case 10:
-        return {QStringLiteral("BORÇ VİRMANI"), QStringLiteral("ALACAK VİRMANI")};
-    default:
-        return {QStringLiteral("BORC GİRİŞİ"), QStringLiteral("ALACAK GİRİŞİ")};
-    }
+    // A code the choices cannot show reads as a plain debit or credit.
+    const odemekodu::OdemeSekli* sekil = odemekodu::odemeSekli(odemeKodu);
+    if (sekil == nullptr)
+        sekil = odemekodu::odemeSekli(odemekodu::kAcikHesap);
+    return {sekil->borcIslemi, sekil->alacakIslemi};
 }
 
 // --- preparing, loading ---
@@ -837,7 +827,7 @@ void TfrmCariHar_EkleDuzelt::relabel(int odemeKodu) {
     const QStringList captions = fnk_IslemTuruCaptions(odemeKodu);
     rbBorc->setText(captions[0]);
     rbAlacak->setText(captions[1]);
-    const bool payment = odemeKodu >= 1 && odemeKodu <= 3;
+    const bool payment = odemekodu::kasaBankaOdemesi(odemeKodu);
     edtVADETARIHI->setEnabled(!payment);
     if (!payment)
         return;
@@ -877,8 +867,9 @@ void TfrmCariHar_EkleDuzelt::editorsFromRow() {
     m_yukleniyor = false;
 }
 
-// Puts the editors into the row the form holds (in edit); false when the amount is no number.
-bool TfrmCariHar_EkleDuzelt::editorsToRow() {
+// Puts the editors into the row the form holds (in edit); the reader's message when the amount is
+// no number, "" otherwise.
+QString TfrmCariHar_EkleDuzelt::editorsToRow() {
     Query* q = ADOHareketCH;
     q->setValue(QStringLiteral("TARIH"), QDateTime(edtTARIH->date(), QTime(0, 0)));
     const QDateTime saat = q->value(QStringLiteral("SAAT")).toDateTime();
@@ -888,14 +879,11 @@ bool TfrmCariHar_EkleDuzelt::editorsToRow() {
     q->setValue(QStringLiteral("ACIKLAMA"), edtACIKLAMA->text());
     // The amount is read back only when the user changed it: the text shown is rounded to the
     // amount format, and 10.0049 must not come back as 10,00.
-    bool tutarOk = true;
+    QString tutarHatasi;
     if (edtTUTAR->text() != m_gosterilenTutar) {
-        double tutar = 0.0;
-        const QString tutarText = edtTUTAR->text().trimmed();
-        if (!tutarText.isEmpty() && !platform::locale::parseTurkishNumber(tutarText, tutar) &&
-            !platform::locale::tryStrToFloat(tutarText, tutar))
-            tutarOk = false;
-        q->setValue(QStringLiteral("TUTAR"), tutarOk ? tutar : 0.0);
+        const platform::locale::TypedAmount tutar = platform::locale::readTypedAmount(edtTUTAR->text());
+        tutarHatasi = tutar.error;
+        q->setValue(QStringLiteral("TUTAR"), tutar.value);
     }
     const QVariant pb = lupPARABIRIMID->keyValue();
     if (pb.isValid() && !pb.toString().isEmpty())
@@ -916,7 +904,7 @@ bool TfrmCariHar_EkleDuzelt::editorsToRow() {
     q->setValue(QStringLiteral("VADETARIHI"), dateOrNull(edtVADETARIHI));
     q->setValue(QStringLiteral("VADEUYARIVER"), cbVADEUYARIVER->isChecked());
     q->setValue(QStringLiteral("GUNONCEUYAR"), edtGUNONCEUYAR->value());
-    return tutarOk;
+    return tutarHatasi;
 }
 
 void TfrmCariHar_EkleDuzelt::virmanEditorsFromRow() {
@@ -1123,9 +1111,9 @@ void TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick() {
 }
 
 void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
-    accounts::KasaBankaListeSecim secim;
+    kasabakiye::KasaBankaListeSecim secim;
     secim.kasaBankaTuru = kasaBankaTuru;
-    accounts::kasaBankaSorguUygula(FDKasaBankaList, accounts::kasaBankaListeSQL(secim));
+    kasabakiye::kasaBankaSorguUygula(FDKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
     FDKasaBankaList->setConnection(FonkDB->mainConnection());
     if (!FonkDB->fnk_tblOPEN(FDKasaBankaList))
         FDKasaBankaList->close();
@@ -1156,13 +1144,13 @@ void TfrmCariHar_EkleDuzelt::btnKaydetClick() {
         showDbError(e, ADOHareketCH);
         return;
     }
-    const bool tutarOk = editorsToRow();
+    const QString tutarHatasi = editorsToRow();
     // That edition has no payment kinds: a new row is a plain debit or credit.
     if (ProgramInfo.programID == kPendra4 && ADOHareketCH->state() == Query::State::Insert)
         ADOHareketCH->setValue(QStringLiteral("ODEMEKODU"), 0);
 
     const int odeme = intOf(ADOHareketCH, "ODEMEKODU");
-    const bool payment = odeme >= 1 && odeme <= 3;
+    const bool payment = odemekodu::kasaBankaOdemesi(odeme);
     if (intOf(ADOHareketCH, "CARIID") == 0) {
         platform::dialogs::showMessage(QStringLiteral("HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."),
                                        DialogType::Warning);
@@ -1174,9 +1162,7 @@ void TfrmCariHar_EkleDuzelt::btnKaydetClick() {
     }
     // Mended: a bank or card payment must name its account as a cash payment does.
     if (payment && intOf(ADOHareketCH, "KASABANKAID") == 0) {
-        const QString which = odeme == 1   ? QStringLiteral("KASA")
-                              : odeme == 2 ? QStringLiteral("BANKA")
-                                           : QStringLiteral("POS");
+        const QString which = odemekodu::odemeSekli(odeme)->hesapTuru;
         platform::dialogs::showMessage(QStringLiteral("HATA: ") + which + QStringLiteral(" seçilmemiş."),
                                        DialogType::Warning);
         return;
@@ -1188,21 +1174,16 @@ void TfrmCariHar_EkleDuzelt::btnKaydetClick() {
             DialogType::Warning);
         return;
     }
-    if (!tutarOk) {
-        platform::dialogs::showMessage(QStringLiteral("HATA: Tutar Hatalı Girilmiş."), DialogType::Warning);
+    if (!tutarHatasi.isEmpty()) {
+        platform::dialogs::showMessage(tutarHatasi, DialogType::Warning);
         return;
     }
-    if (floatOf(ADOHareketCH, "TUTAR") == 0.0) {
-        platform::dialogs::showMessage(QStringLiteral("Tutar Sıfır Girdiniz."), DialogType::Warning);
-        return;
-    }
-    if (const QString sinir = platform::locale::amountLimitMessage(floatOf(ADOHareketCH, "TUTAR"));
-        !sinir.isEmpty()) {
-        platform::dialogs::showMessage(sinir, DialogType::Warning);
+    if (const QString hata = platform::locale::amountError(floatOf(ADOHareketCH, "TUTAR")); !hata.isEmpty()) {
+        platform::dialogs::showMessage(hata, DialogType::Warning);
         return;
     }
 
-    if (odeme == 10) {
+    if (odeme == odemekodu::kVirman) {
         // The two rows are written together by the transfer page's " KAYDET".
         if (!prepareCounterRow())
             return;
@@ -1265,10 +1246,10 @@ void TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick() {
         showPage(tabSonuc);
 }
 
-using kayit::AlreadyShown;
-using kayit::putBack;
-using kayit::RowState;
-using kayit::takeRow;
+using kayitgerial::AlreadyShown;
+using kayitgerial::putBack;
+using kayitgerial::RowState;
+using kayitgerial::takeRow;
 
 // One transaction: the main row, the card stamp, and either the counter row of a transfer or the
 // removal of a former transfer's counter rows. On any failure nothing is left in the table and the
@@ -1351,7 +1332,7 @@ void TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick() {
     const int anaId = intOf(fdqAnaCariHarBul, "CARIHAREKETID");
     reject();
     const tfCariHarInfo held = m_held;
-    TfrmCariHareket::FNK_CariHarDUZELT(anaId);
+    hareketduzelt::duzelt(anaId);
     m_held = held;
     m_closed = true;
 }

@@ -195,7 +195,7 @@ private:
     void openAnaHareket();
     void newMainRow();
     void editorsFromRow();
-    bool editorsToRow();
+    QString editorsToRow();
     void virmanEditorsFromRow();
     void virmanEditorsToRow();
     void relabel(int odemeKodu);

@@ -1,25 +1,29 @@
 #include "accounts/forms/frmCariHareket.h"
 
+#include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketKural.h"
+#include "accounts/CariHareketListe.h"
+#include "accounts/OdemeKodu.h"
+#include "accounts/forms/CariHareketDuzelt.h"
+#include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
-#include "accounts/CariHareketListe.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
-#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
-#include "data/forms/GridStyles.h"
 #include "data/Kimlik.h"
 #include "data/common/zvk_fonk.h"
-#include "data/frmData.h"
+#include "data/forms/Fonk.h"
+#include "data/forms/GridStyles.h"
 #include "data/forms/frmSystemLOG.h"
+#include "data/frmData.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DateEditors.h"
 #include "platform/grid/GridView.h"
-#include "platform/locale/AmountLimit.h"
+#include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportError.h"
 #include "shell/AppForms.h"
@@ -67,20 +71,9 @@ using platform::grid::SummaryKind;
 
 namespace {
 
-// The entry forms are created at start-up; one a test left out is made here and owned by the
-// application like the others, so it is freed at exit and its global is cleared with it.
-template <typename T> T* formOf(T*& global, const char* componentName) {
-    if (global == nullptr) {
-        global = new T();
-        global->setObjectName(QString::fromLatin1(componentName));
-        shell::registerAppForm(global);
-        QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
-    }
-    return global;
-}
+using formhelpers::formOf;
 
 const QString kLayoutFile = QStringLiteral("cari-hareketler.ini");
-const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
 
 // Fields the screen computes (no column of the movement query carries them).
 const QString kBakiye = QStringLiteral("BAKIYE");
@@ -99,11 +92,6 @@ double floatOf(const QVariant& v) {
 
 QString amountFormat() {
     return shell::ayarStore().tutarFormati();
-}
-
-bool ask(const QString& text) {
-    // Only "Evet" goes on: a question closed without an answer is no consent.
-    return fnk_AskDialog(text, DialogType::Confirmation, kEvetHayir) == platform::dialogs::mrYes;
 }
 
 QToolButton* toolButton(const QString& name, const QString& caption, QWidget* parent) {
@@ -130,26 +118,6 @@ GridColumn column(const QString& field, const QString& caption, int width, bool 
     c.width = width;
     c.visible = visible;
     return c;
-}
-
-// Reads the named fields of one movement through the data module's scratch query; false when
-// there is no such row (or it could not be read: the error has been shown).
-bool readMovement(int cariHareketId, const QStringList& fields, QVariantMap& out) {
-    if (FonkDB == nullptr || frmData == nullptr || frmData->adoOBJ == nullptr)
-        return false;
-    Query* q = frmData->adoOBJ;
-    q->close();
-    q->setConnection(FonkDB->mainConnection());
-    q->setSql(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-              SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID = :ID"));
-    q->parameters().clear();
-    q->parameters().set(QStringLiteral("ID"), cariHareketId);
-    if (!FonkDB->fnk_tblOPEN(q) || q->isEmpty())
-        return false;
-    for (const QString& f : fields)
-        out.insert(f, q->value(f));
-    q->close();
-    return true;
 }
 
 } // namespace
@@ -359,23 +327,22 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     fnk_ImageComboAdd(cbKosul, QStringLiteral("VEYA"), 1);
     chkAramaKriter = new QListWidget(pnlAramaAyar);
     chkAramaKriter->setObjectName(QStringLiteral("chkAramaKriter"));
-    for (int i = 0; i < cariHareket::paneKriterMetinleri().size(); ++i) {
-        auto* item = new QListWidgetItem(cariHareket::paneKriterMetinleri().at(i), chkAramaKriter);
+    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
+        auto* item = new QListWidgetItem(cariarama::aramaKriterleri().at(i).metin, chkAramaKriter);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
     }
-    chkDevirCari = new QCheckBox(QStringLiteral("Devir cari hesapları göster"), pnlAramaAyar);
+    chkDevirCari = new QCheckBox(cariarama::devirCariMetni(), pnlAramaAyar);
     chkDevirCari->setObjectName(QStringLiteral("chkDevirCari"));
-    chkSikKullanilan = new QCheckBox(QStringLiteral("Sık Kullanılan Cari Hesapları Listele"), pnlAramaAyar);
+    chkSikKullanilan = new QCheckBox(cariarama::sikKullanilanMetni(), pnlAramaAyar);
     chkSikKullanilan->setObjectName(QStringLiteral("chkSikKullanilan"));
-    chkEskiCari = new QCheckBox(QStringLiteral("Eski olarak işeretlenmiş carileri göster"), pnlAramaAyar);
+    chkEskiCari = new QCheckBox(cariarama::eskiCariMetni(), pnlAramaAyar);
     chkEskiCari->setObjectName(QStringLiteral("chkEskiCari"));
     cbBakiyeDurum = new QComboBox(pnlAramaAyar);
     cbBakiyeDurum->setObjectName(QStringLiteral("cbBakiyeDurum"));
     int v = 0;
-    for (const char* t : {"Tümü", "Borç Kalanı Verenler", "Alacak Kalanı Verenler", "Bakiyesi Sıfır Olanlar",
-                          "Bakiyesi Sıfır OlMAYANLAR"})
-        fnk_ImageComboAdd(cbBakiyeDurum, QString::fromUtf8(t), v++);
+    for (const QString& t : caribakiye::bakiyeDurumuMetinleri())
+        fnk_ImageComboAdd(cbBakiyeDurum, t, v++);
     spnSonucSayisi = new QSpinBox(pnlAramaAyar);
     spnSonucSayisi->setObjectName(QStringLiteral("spnSonucSayisi"));
     spnSonucSayisi->setRange(1, 1000000);
@@ -461,7 +428,7 @@ void TfrmCariHareket::buildToolBar(QWidget* parent) {
     QAction* dekont = popYazdir->addAction(QStringLiteral("Dekont Yazdır"));
     connect(dekont, &QAction::triggered, this, &TfrmCariHareket::mnuDekontYazdirClick);
     popYazdir->addSeparator();
-    for (const cariHareket::RaporTanim& r : cariHareket::raporlar()) {
+    for (const carihareket::RaporTanim& r : carihareket::raporlar()) {
         QAction* a = popYazdir->addAction(r.menu);
         const QString menu = r.menu;
         connect(a, &QAction::triggered, this, [this, menu] { fnk_RaporYazdir(menu); });
@@ -515,12 +482,9 @@ void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
     auto* ol = new QGridLayout(odeme);
     rgOdemeSekli = new QButtonGroup(this);
     rgOdemeSekli->setObjectName(QStringLiteral("rgOdemeSekli"));
-    const QList<std::pair<QString, int>> kinds{{QStringLiteral("Tümü"), -1},
-                                               {QStringLiteral("AÇIK HESAP"), 0},
-                                               {QStringLiteral("KASA - PEŞİN"), 1},
-                                               {QStringLiteral("BANKA"), 2},
-                                               {QStringLiteral("KREDİ KARTI (POS)"), 3},
-                                               {QStringLiteral("VİRMAN - CİRO"), 10}};
+    QList<std::pair<QString, int>> kinds{{QStringLiteral("Tümü"), -1}};
+    for (const odemekodu::OdemeSekli& s : odemekodu::odemeSekilleri())
+        kinds.append({s.filtre, s.kod});
     for (int i = 0; i < kinds.size(); ++i) {
         auto* r = new QRadioButton(kinds[i].first, odeme);
         rgOdemeSekli->addButton(r,
@@ -556,7 +520,7 @@ void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
         const bool bky = c.fieldName == kBakiye;
         if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
             if (!bky || sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr] ||
-                cariHareket::gosterimTutari(*d->bakiye[sr]) >= 0)
+                carihareket::gosterimTutari(*d->bakiye[sr]) >= 0)
                 return {};
             const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;
             return color.isValid() ? QVariant(color) : QVariant();
@@ -575,11 +539,11 @@ void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
             return {};
         const double run = *d->bakiye[sr];
         if (bky)
-            return cariHareket::gosterimTutari(run);
+            return carihareket::gosterimTutari(run);
         if (c.fieldName == kBorcB)
-            return cariHareket::gosterimTutari(run > 0 ? run : 0.0);
+            return carihareket::gosterimTutari(run > 0 ? run : 0.0);
         if (c.fieldName == kAlacakB)
-            return cariHareket::gosterimTutari(run > 0 ? 0.0 : -run);
+            return carihareket::gosterimTutari(run > 0 ? 0.0 : -run);
         return {};
     });
     g->table()->viewport()->installEventFilter(this);
@@ -612,8 +576,9 @@ QList<GridColumn> hareketKolonlari(const QString& format) {
     odemeYeri.readOnly = true;
     GridColumn odemeKodu = column(QStringLiteral("ODEMEKODU"), QStringLiteral("ÖDEME KODU"), 80, false);
     odemeKodu.kind = ColumnKind::Lookup;
-    odemeKodu.lookupItems = {
-        {0, QStringLiteral("AÇIK HESAP")}, {1, QStringLiteral("NAKİT")}, {2, QStringLiteral("BANKA")}};
+    for (const odemekodu::OdemeSekli& s : odemekodu::odemeSekilleri())
+        if (!s.listeAdi.isEmpty())
+            odemeKodu.lookupItems.append({s.kod, s.listeAdi});
     odemeKodu.readOnly = true;
     GridColumn id = column(QStringLiteral("CARIHAREKETID"), QStringLiteral("ID"), 50, false);
     id.readOnly = true;
@@ -731,7 +696,7 @@ bool TfrmCariHareket::eventFilter(QObject* watched, QEvent* event) {
     } else if (watched == cbGrup && event->type() == QEvent::MouseButtonPress) {
         if (frmGrupList != nullptr) {
             const QVariant current = fnk_ImageComboValue(cbGrup);
-            frmGrupList->fnkCB_GrupSec(cbGrup, QStringLiteral("CariGrup_1"));
+            frmGrupList->fnkCB_GrupSec(cbGrup, QLatin1String(cariarama::kGrupTurKodu));
             const int at = cbGrup->findData(current);
             cbGrup->setCurrentIndex(at >= 0 ? at : 0);
         }
@@ -752,7 +717,7 @@ void TfrmCariHareket::tmrAramaTimer() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pnlCariListe->setVisible(m_cariID == 0);
-    cariHareket::PaneFilter f;
+    carihareket::PaneFilter f;
     f.cariID = m_cariID;
     f.aramaMetni = edtArama->text();
     for (int i = 0; i < chkAramaKriter->count(); ++i)
@@ -766,7 +731,7 @@ void TfrmCariHareket::tmrAramaTimer() {
     f.bakiyeDurum = std::max(0, cbBakiyeDurum->currentIndex());
     f.sonucSayisi = spnSonucSayisi->value();
     f.varsayilanParaBirimi = ProgramInfo.paraBirimInfo.ParaBirimID;
-    const cariHareket::Statement st = cariHareket::paneSQL(f);
+    const carihareket::Statement st = carihareket::paneSQL(f);
     d->inSearch = true;
     fdAnaCariKart->close();
     fdAnaCariKart->setConnection(FonkDB->mainConnection());
@@ -784,7 +749,7 @@ void TfrmCariHareket::fnk_LoadAccount() {
         return;
     const bool any = fdAnaCariKart->isOpen() && !fdAnaCariKart->isEmpty();
     d->paneLoadedId = any ? fdAnaCariKart->value(QStringLiteral("CARIID")) : QVariant();
-    const cariHareket::Statement st = cariHareket::cariKartSQL(any ? intOf(d->paneLoadedId) : 0);
+    const carihareket::Statement st = carihareket::cariKartSQL(any ? intOf(d->paneLoadedId) : 0);
     fdCariKart->close();
     fdCariKart->setConnection(FonkDB->mainConnection());
     fdCariKart->setSql(st.sql);
@@ -861,7 +826,7 @@ void TfrmCariHareket::btnListeleClick() {
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    cariHareket::MovementFilter f;
+    carihareket::MovementFilter f;
     f.cariID = intOf(fdCariKart->value(QStringLiteral("CARIID")));
     f.paraBirimi = fnk_ImageComboValue(cbParaBirimi).toString();
     f.aciklama = edtAciklamaAra->text();
@@ -872,7 +837,7 @@ void TfrmCariHareket::btnListeleClick() {
     f.vadeBasla = dtVadeBaslangic->date();
     f.vadeBitis = dtVadeBitis->date();
     f.odemeKodu = rgOdemeSekli->checkedId() - 1;
-    const cariHareket::Statement st = cariHareket::movementSQL(f);
+    const carihareket::Statement st = carihareket::movementSQL(f);
     ADOHareketCH->close();
     ADOHareketCH->setConnection(FonkDB->mainConnection());
     ADOHareketCH->setSql(st.sql);
@@ -953,14 +918,14 @@ void TfrmCariHareket::fnk_Bakiye() {
     const int resets = d->resets;
     std::vector<int> sources(static_cast<size_t>(std::max(0, rows)), -1);
     d->inPass = true;
-    const cariHareket::RunningBalance rb = cariHareket::runningBalance(
+    const carihareket::RunningBalance rb = carihareket::runningBalance(
         rows,
         [&](int row) {
             const int sr = m->sourceRow(row);
             if (sr < 0 || fPB < 0 || fBorc < 0 || fAlacak < 0)
                 throw DbError(QStringLiteral("Bakiye hesaplanamadı."));
             sources[row] = sr;
-            return cariHareket::BalanceRow{q->cell(sr, fPB).toString(), floatOf(q->cell(sr, fBorc)),
+            return carihareket::BalanceRow{q->cell(sr, fPB).toString(), floatOf(q->cell(sr, fBorc)),
                                            floatOf(q->cell(sr, fAlacak))};
         },
         [&](int row) {
@@ -981,7 +946,7 @@ void TfrmCariHareket::fnk_Bakiye() {
     m_bakiyeToplam = rb.ok ? rb.toplam : 0.0;
     // A pass that did not finish shows no total rather than a partial one as if it were final.
     if (bakiyeCol >= 0)
-        m->setSummaryText(bakiyeCol, rb.ok ? cariHareket::tutarText(amountFormat(), rb.toplam) : QString());
+        m->setSummaryText(bakiyeCol, rb.ok ? carihareket::tutarText(amountFormat(), rb.toplam) : QString());
     m->calculatedChanged();
     if (!rb.ok && resets != d->resets)
         tmrBakiye->start(); // the rows changed under the pass: count the new ones
@@ -998,9 +963,9 @@ void TfrmCariHareket::fillBalancePanel() {
     hsbCariBakiye->first();
     const QString format = QStringLiteral(",0.00;-,0.00");
     lblBorcBakiye->setText(
-        cariHareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_BORCBAKIYE")))));
+        carihareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_BORCBAKIYE")))));
     lblAlacakBakiye->setText(
-        cariHareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_ALACAKBAKIYE")))));
+        carihareket::tutarText(format, floatOf(hsbCariBakiye->value(QStringLiteral("CALC_ALACAKBAKIYE")))));
     lblDurum->setText(hsbCariBakiye->value(QStringLiteral("CALC_BAKIYEDURUM")).toString() + QLatin1Char(' ') +
                       hsbCariBakiye->value(QStringLiteral("PARABIRIMID")).toString());
 }
@@ -1049,12 +1014,9 @@ void TfrmCariHareket::beforePost() {
         refuse(QStringLiteral("Borç ve Alacak birlikte girilemez.\rTutarı yalnız birine girin."));
     carihareket::kural1_GridBorcAlacak(*q);
     // The amount the row will store, after the rule, as the movement entry checks it.
-    if (floatOf(q->value(QStringLiteral("TUTAR"))) == 0.0)
-        refuse(QStringLiteral("Tutar Sıfır Girdiniz."));
-    if (const QString sinir =
-            platform::locale::amountLimitMessage(floatOf(q->value(QStringLiteral("TUTAR"))));
-        !sinir.isEmpty())
-        refuse(sinir);
+    if (const QString hata = platform::locale::amountError(floatOf(q->value(QStringLiteral("TUTAR"))));
+        !hata.isEmpty())
+        refuse(hata);
     carihareket::kural2_EvrakNo(*q);
     carihareket::kural3_RefNo(*q);
     d->inlinePost = true;
@@ -1188,73 +1150,49 @@ int TfrmCariHareket::FNK_CariHarSil(Query* adoCariHar) {
         return 0;
     const int id = intOf(adoCariHar->value(QStringLiteral("CariHareketID")));
     QVariantMap row;
-    if (!readMovement(id,
-                      {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
-                       QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
-                       QStringLiteral("HAREKETTURKODU"), QStringLiteral("CARIID"),
-                       QStringLiteral("ISLEMKODU"), QStringLiteral("ODEMEKODU"), QStringLiteral("STOKID"),
-                       QStringLiteral("DEPOID")},
-                      row))
+    if (!hareketduzelt::hareketOku(
+            id,
+            {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
+             QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
+             QStringLiteral("HAREKETTURKODU"), QStringLiteral("CARIID"), QStringLiteral("ISLEMKODU"),
+             QStringLiteral("ODEMEKODU"), QStringLiteral("STOKID"), QStringLiteral("DEPOID")},
+            row))
         return 0;
-    cariHareket::SilRow r;
+    carihareket::SilRow r;
     r.hareketTurKodu = intOf(row.value(QStringLiteral("HAREKETTURKODU")));
     r.ciroAnaHareketID = intOf(row.value(QStringLiteral("CIROANAHAREKETID")));
     r.odemeKodu = intOf(row.value(QStringLiteral("ODEMEKODU")));
     r.bagliOdenenFaturaID = intOf(row.value(QStringLiteral("BAGLI_ODENENFATURAID")));
-    const cariHareket::SilKarar k = cariHareket::silKarari(r);
+    const carihareket::SilKarar k = carihareket::silKarari(r);
     switch (k.islem) {
-    case cariHareket::SilKarar::Islem::Hicbiri:
+    case carihareket::SilKarar::Islem::Hicbiri:
         return 0;
-    case cariHareket::SilKarar::Islem::Reddet:
+    case carihareket::SilKarar::Islem::Reddet:
         platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
         return 0;
-    case cariHareket::SilKarar::Islem::Sor:
+    case carihareket::SilKarar::Islem::Sor:
         break;
     }
-    if (!ask(k.mesaj))
+    if (!formhelpers::evetMi(k.mesaj))
         return 0;
     if (k.sorusonraReddet) {
         platform::dialogs::showMessage(k.sonrakiRed, DialogType::Warning);
         return 0;
     }
-    if (!carihareket::hareketSil(id, r.hareketTurKodu,
-                                 intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID")))))
+    const carihareket::YazmaSonucu silme = carihareket::hareketSil(
+        id, r.hareketTurKodu, intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID"))));
+    if (!silme) {
+        if (!silme.mesaj.isEmpty())
+            platform::dialogs::showMessage(silme.mesaj, DialogType::Error);
         return 0;
+    }
     if (k.log)
         carihareket::kural7_LogYaz(carihareket::kural7_SilmeLogu(id));
     return 0;
 }
 
 void TfrmCariHareket::FNK_CariHarDUZELT(int vCariHareketID) {
-    QVariantMap row;
-    if (!readMovement(vCariHareketID,
-                      {QStringLiteral("CARIHAREKETID"), QStringLiteral("BAGLI_CARIHAREKETID"),
-                       QStringLiteral("BAGLI_ODENENFATURAID"), QStringLiteral("CIROANAHAREKETID"),
-                       QStringLiteral("BAGLI_FATURAID"), QStringLiteral("HAREKETTURKODU"),
-                       QStringLiteral("CARIID"), QStringLiteral("URETIMBASLIKID"), QStringLiteral("FATURAID"),
-                       QStringLiteral("ISLEMKODU"), QStringLiteral("STOKID"), QStringLiteral("DEPOID")},
-                      row))
-        return;
-    cariHareket::DuzeltRow r;
-    r.hareketTurKodu = intOf(row.value(QStringLiteral("HAREKETTURKODU")));
-    r.bagliCariHareketID = intOf(row.value(QStringLiteral("BAGLI_CARIHAREKETID")));
-    r.bagliOdenenFaturaID = intOf(row.value(QStringLiteral("BAGLI_ODENENFATURAID")));
-    const cariHareket::DuzeltKarar k = cariHareket::duzeltKarari(r);
-    if (!k.bagliUyari.isEmpty())
-        platform::dialogs::showMessage(k.bagliUyari, DialogType::Warning);
-    if (!k.mesaj.isEmpty())
-        platform::dialogs::showMessage(k.mesaj, DialogType::Information);
-    if (!k.soru.isEmpty()) {
-        const bool yes = ask(k.soru);
-        if (yes && k.perakendeSekme && frmAnaForm != nullptr)
-            frmAnaForm->fnk_TabReCreate(QStringLiteral("frmPerkSatis"));
-        return;
-    }
-    if (k.hareketGirisi) {
-        formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
-        tfCariHarInfo out;
-        frmCariHar_EkleDuzelt->fnk_CHHAR_DUZELT(vCariHareketID, out);
-    }
+    hareketduzelt::duzelt(vCariHareketID);
 }
 
 // ---- reports and export ------------------------------------------------------------------------
@@ -1262,7 +1200,7 @@ void TfrmCariHareket::FNK_CariHarDUZELT(int vCariHareketID) {
 const QStringList& TfrmCariHareket::raporMenuleri() {
     static const QStringList texts = [] {
         QStringList t;
-        for (const cariHareket::RaporTanim& r : cariHareket::raporlar())
+        for (const carihareket::RaporTanim& r : carihareket::raporlar())
             t.append(r.menu);
         return t;
     }();
@@ -1270,8 +1208,8 @@ const QStringList& TfrmCariHareket::raporMenuleri() {
 }
 
 void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
-    const cariHareket::RaporTanim* def = nullptr;
-    for (const cariHareket::RaporTanim& r : cariHareket::raporlar())
+    const carihareket::RaporTanim* def = nullptr;
+    for (const carihareket::RaporTanim& r : carihareket::raporlar())
         if (r.menu == menuText)
             def = &r;
     if (def == nullptr || FrmYazdirDizayn == nullptr)
@@ -1301,8 +1239,8 @@ void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
         const QString bakiyePB = hsbCariBakiye->isOpen() && !hsbCariBakiye->isEmpty()
                                      ? hsbCariBakiye->value(QStringLiteral("PARABIRIMID")).toString()
                                      : ProgramInfo.paraBirimInfo.ParaBirimID;
-        for (const cariHareket::RaporDegisken& v :
-             cariHareket::raporDegiskenleri(grpTarihAralik->isChecked(), dtBaslangic->date(), dtBitis->date(),
+        for (const carihareket::RaporDegisken& v :
+             carihareket::raporDegiskenleri(grpTarihAralik->isChecked(), dtBaslangic->date(), dtBitis->date(),
                                             def->ikinciAile, bakiyePB, ProgramInfo.paraBirimInfo.ParaBirimID))
             report->setVariable(v.name, v.expression);
         if (def->faturaKalem) {
@@ -1315,7 +1253,7 @@ void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
                 if (id != 0 && !ids.contains(id))
                     ids.append(id);
             }
-            const cariHareket::Statement st = cariHareket::faturaKalemSQL(ids);
+            const carihareket::Statement st = carihareket::faturaKalemSQL(ids);
             adoFatKalem->close();
             adoFatKalem->setConnection(FonkDB->mainConnection());
             adoFatKalem->setSql(st.sql);

@@ -52,7 +52,8 @@ public:
     // Deletes the current movement of any open dataset with a CariHareketID field, by its type,
     // after the question of that type. Callers reload their dataset afterwards. Returns 0.
     static int FNK_CariHarSil(platform::db::Query* adoCariHar);
-    // Edits the movement by its type: type 0 in the movement entry, the others ask or tell only.
+    // Edits the movement by its type: type 0 in the movement entry, the others ask or tell only
+    // (hareketduzelt::duzelt, which the movement entry calls too).
     static void FNK_CariHarDUZELT(int vCariHareketID);
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------

@@ -3,8 +3,8 @@
 #include "accounts/CariBakiye.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 
-#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
+#include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/CellValue.h"
 #include "platform/db/DbError.h"
@@ -52,24 +52,6 @@ const QString kTutarFormat = QStringLiteral("###,###,##0.00#");
 // The tick column's header: an empty or a ticked box.
 const QString kBaslikBos = QStringLiteral("☐");
 const QString kBaslikIsaretli = QStringLiteral("☑");
-
-// The card columns of the list, in select order; the statement groups by the same list.
-const FieldList& kartAlanlari() {
-    static const FieldList fields = [] {
-        FieldList list;
-        for (const char* name :
-             {"GRUP_ID1",  "CARIID",   "UNVAN",          "ADRES1",        "SEHIR1",        "ILCE1",
-              "CHKODUTXT", "TEL1",     "TEL2",           "TEL3",          "TEL4",          "VERGIDAIRESI",
-              "VERGINO",   "TCKIMLIK", "CARIHESAPTURID", "ESKICARI",      "SIKKULLANILAN", "CARI_ICON_INDEX",
-              "ANACARIID", "YETKILI",  "SILINDI",        "URLRESIM1",     "OZELKOD1",      "OZELKOD2",
-              "OZELKOD3",  "EPOSTA",   "EKACIKLAMA",     "MERSISNO",      "HIZMETNO",      "TICSICILNO",
-              "WEBSITESI", "ADI",      "SOYADI",         "BANKAADI_SUBE", "BANKA_IBAN",    "BANKA_HESAPNO",
-              "POSTAKODU"})
-            list.append(FieldDesc{QString::fromLatin1(name)});
-        return list;
-    }();
-    return fields;
-}
 
 // The hourglass while the list is read.
 struct WaitCursor {
@@ -165,8 +147,8 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     auto* kriterBox = new QVBoxLayout;
     kriterBox->addWidget(new QLabel(QStringLiteral("Arama Kriteri"), this));
     clbAramaKriteri = named(new QListWidget(this), "clbAramaKriteri");
-    for (int i = 0; i < aramaKriterleri().size(); ++i) {
-        auto* item = new QListWidgetItem(aramaKriterleri()[i], clbAramaKriteri);
+    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
+        auto* item = new QListWidgetItem(cariarama::aramaKriterleri()[i].metin, clbAramaKriteri);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
     }
@@ -183,12 +165,9 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     pnlSecenekler = named(new QWidget(this), "pnlSecenekler");
     auto* options = new QHBoxLayout(pnlSecenekler);
     auto* checks = new QVBoxLayout;
-    cbSikKullanilan = named(new QCheckBox(QStringLiteral("Sık Kullanılan Cari Hesapları Listele"), this),
-                            "cbSikKullanilan");
-    cbEskiCariler = named(new QCheckBox(QStringLiteral("Eski olarak işeretlenmiş carileri göster"), this),
-                          "cbEskiCariler");
-    cbDevirCariler =
-        named(new QCheckBox(QStringLiteral("Devir cari hesapları göster"), this), "cbDevirCariler");
+    cbSikKullanilan = named(new QCheckBox(cariarama::sikKullanilanMetni(), this), "cbSikKullanilan");
+    cbEskiCariler = named(new QCheckBox(cariarama::eskiCariMetni(), this), "cbEskiCariler");
+    cbDevirCariler = named(new QCheckBox(cariarama::devirCariMetni(), this), "cbDevirCariler");
     for (QCheckBox* c : {cbSikKullanilan, cbEskiCariler, cbDevirCariler})
         checks->addWidget(c);
     options->addLayout(checks);
@@ -215,10 +194,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     auto* bdRow = new QHBoxLayout;
     bdRow->addWidget(new QLabel(QStringLiteral("Bakiye Durumu :"), this));
     cmbBakiyeDurumu = named(new QComboBox(this), "cmbBakiyeDurumu");
-    const QStringList durumlar{QStringLiteral("Tümü"), QStringLiteral("Borç Kalanı Verenler"),
-                               QStringLiteral("Alacak Kalanı Verenler"),
-                               QStringLiteral("Bakiyesi Sıfır Olanlar"),
-                               QStringLiteral("Bakiyesi Sıfır OlMAYANLAR")};
+    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
     for (int i = 0; i < durumlar.size(); ++i)
         fnk_ImageComboAdd(cmbBakiyeDurumu, durumlar[i], i);
     bdRow->addWidget(cmbBakiyeDurumu, 1);
@@ -311,101 +287,8 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
 
 TfrmCariSEC1::~TfrmCariSEC1() = default;
 
-const QStringList& TfrmCariSEC1::aramaKriterleri() {
-    static const QStringList list{QStringLiteral("Cari Adı/ Ünvan Ara"),
-                                  QStringLiteral("Adres Ara"),
-                                  QStringLiteral("Cari Kodu Ara"),
-                                  QStringLiteral("Şehire Göre Ara"),
-                                  QStringLiteral("İlçeye Göre Ara"),
-                                  QStringLiteral("1. Özel Kod Ara"),
-                                  QStringLiteral("2. Özel Kod Ara"),
-                                  QStringLiteral("3. Özel Kod Ara"),
-                                  QStringLiteral("Vergi No Ara"),
-                                  QStringLiteral("TC Kimlik Ara"),
-                                  QStringLiteral("1. Telefon Ara"),
-                                  QStringLiteral("2. Telefon Ara"),
-                                  QStringLiteral("Tel 3"),
-                                  QStringLiteral("Yetkili Ara")};
-    return list;
-}
-
-const QStringList& TfrmCariSEC1::aramaAlanlari() {
-    static const QStringList list{
-        QStringLiteral("UNVAN"),    QStringLiteral("ADRES1"),   QStringLiteral("CHKODUTXT"),
-        QStringLiteral("SEHIR1"),   QStringLiteral("ILCE1"),    QStringLiteral("OzelKod1"),
-        QStringLiteral("OzelKod2"), QStringLiteral("OzelKod3"), QStringLiteral("VERGINO"),
-        QStringLiteral("TCKIMLIK"), QStringLiteral("Tel1"),     QStringLiteral("Tel2"),
-        QStringLiteral("Tel3"),     QStringLiteral("YETKILI")};
-    return list;
-}
-
 QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
-    params.clear();
-    const QString kart = SirketDonemTablePrefix + QStringLiteral("ChKart");
-    const QString hareket = SirketDonemTablePrefix + QStringLiteral("CARIHAREKET");
-    const QString gruplar = SirketDonemTablePrefix + QStringLiteral("Gruplar");
-    const QString fark = QStringLiteral("tblCHARBAKIYE.Borc - tblCHARBAKIYE.Alacak");
-
-    QString sql =
-        QStringLiteral("SELECT TOP 500 ") + fnk_SQLFieldList(kartAlanlari(), QStringLiteral("tblMAIN"));
-    sql += QStringLiteral(",\r\n tblCHARBAKIYE.PARABIRIMID as JNCBky_PARABIRIMID");
-    sql +=
-        QStringLiteral(",\r\n (SELECT GRUPADI FROM ") + gruplar +
-        QStringLiteral(" WHERE GRUP_ID = tblMAIN.GRUP_ID1 AND GRUP_TURKODU = \"CariGrup_1\") as HSB_GRUPADI");
-    sql += QStringLiteral(",\r\n") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Borc")) +
-           QStringLiteral(" as HSB_Borc");
-    sql += QStringLiteral(",\r\n") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Alacak")) +
-           QStringLiteral(" as HSB_Alacak");
-    sql += QStringLiteral("\r\nFROM ") + kart + QStringLiteral(" AS tblMAIN LEFT JOIN ") + hareket +
-           QStringLiteral(" AS tblCHARBAKIYE ON (tblMAIN.CARIID = tblCHARBAKIYE.CARIID"
-                          " AND tblCHARBAKIYE.SILINDI = #False AND ") +
-           caribakiye::bakiyeTurKosulu(QStringLiteral("tblCHARBAKIYE"));
-    if (filtre.tarihAraligi)
-        sql += QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
-                                                                  filtre.baslaTarih, filtre.bitisTarih);
-    sql += QStringLiteral(")");
-
-    sql += QStringLiteral("\r\nWHERE tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
-    QStringList kosullar;
-    if (!filtre.aramaMetni.isEmpty()) {
-        for (int k : filtre.kriterler)
-            if (k >= 0 && k < aramaAlanlari().size())
-                kosullar.append(QStringLiteral("tblMAIN.") + aramaAlanlari()[k] +
-                                QStringLiteral(" LIKE :ARAMA"));
-    }
-    // No ticked criterion searches nothing rather than leaving an empty "( )" behind.
-    if (!kosullar.isEmpty()) {
-        sql += QStringLiteral(" AND ( ") +
-               kosullar.join(filtre.veyaIle ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
-               QStringLiteral(" )");
-        params.set(QStringLiteral("ARAMA"), QLatin1Char('%') + filtre.aramaMetni + QLatin1Char('%'));
-    }
-    if (!filtre.paraBirimi.isEmpty()) {
-        sql += QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :PARABIRIMID");
-        params.set(QStringLiteral("PARABIRIMID"), filtre.paraBirimi);
-    }
-    sql += QStringLiteral(" AND tblMAIN.ESKICARI = ") + fnk_SQLBoolText(filtre.eskiCariler);
-    sql += QStringLiteral(" AND tblMAIN.DEVIRCARIHESABI = ") + fnk_SQLBoolText(filtre.devirCariler);
-    if (filtre.sikKullanilan)
-        sql += QStringLiteral(" AND tblMAIN.SIKKULLANILAN = #True");
-    if (filtre.grupId != 0) {
-        sql += QStringLiteral(" AND tblMAIN.GRUP_ID1 = :GRUPID");
-        params.set(QStringLiteral("GRUPID"), filtre.grupId);
-    }
-
-    // The account first: the movements of one account come together and the grouping compares
-    // the card's texts only within it. The result is the same for any order of the list.
-    FieldList kartinDigerleri;
-    for (const FieldDesc& f : kartAlanlari())
-        if (f.name != QLatin1String("CARIID"))
-            kartinDigerleri.append(f);
-    sql += QStringLiteral("\r\nGROUP BY tblMAIN.[CARIID], tblCHARBAKIYE.PARABIRIMID, ") +
-           fnk_SQLFieldList(kartinDigerleri, QStringLiteral("tblMAIN"));
-    const QString having = caribakiye::bakiyeDurumuKosulu(filtre.bakiyeDurumu, fark);
-    if (!having.isEmpty())
-        sql += QStringLiteral("\r\n") + having;
-    sql += QStringLiteral("\r\nORDER BY tblMAIN.Unvan ASC");
-    return sql;
+    return cariarama::secimListesiSql(filtre, params);
 }
 
 TfrmCariSEC1::Filtre TfrmCariSEC1::aramaFiltresi() const {
@@ -442,7 +325,7 @@ void TfrmCariSEC1::fnk_CariSEC(const QString& vTitle, bool vSecimAcik, tfCariInf
     if (frmGrupList != nullptr) {
         const QVariant grup = fnk_ImageComboValue(cmbCariGrup);
         const QSignalBlocker block(cmbCariGrup);
-        frmGrupList->fnkCB_GrupSec(cmbCariGrup, QStringLiteral("CariGrup_1"));
+        frmGrupList->fnkCB_GrupSec(cmbCariGrup, QLatin1String(cariarama::kGrupTurKodu));
         const int at = cmbCariGrup->findData(grup.isValid() ? grup : QVariant(0));
         cmbCariGrup->setCurrentIndex(at >= 0 ? at : 0);
     }

@@ -6,6 +6,7 @@
 //
 // The unit also holds the picture and menu helpers that other screens use (avatar, sub-menu).
 
+#include "accounts/CariArama.h"
 #include "platform/db/Params.h"
 #include "types/zvk_types.h"
 
@@ -44,26 +45,8 @@ public:
     // modally. vTitle is not used and the out record is left untouched.
     void fnk_CariSEC(const QString& vTitle, bool vSecimAcik, tfCariInfo& out);
 
-    // The search criteria of "Arama Kriteri", in the list's order, and the card column each one
-    // searches.
-    static const QStringList& aramaKriterleri();
-    static const QStringList& aramaAlanlari();
-
-    // What the filter controls hold, as typed values.
-    struct Filtre {
-        QString aramaMetni;
-        QList<int> kriterler; // indexes into aramaKriterleri()
-        bool veyaIle = false; // "VEYA": the criteria joined by OR
-        int grupId = 0;       // 0: "Tümü"
-        QString paraBirimi;   // empty: every currency
-        bool sikKullanilan = false;
-        bool eskiCariler = false;
-        bool devirCariler = false;
-        bool tarihAraligi = false;
-        QDate baslaTarih;
-        QDate bitisTarih;
-        int bakiyeDurumu = 0; // 0 "Tümü" ... 4 "Bakiyesi Sıfır OlMAYANLAR"
-    };
+    // What the filter controls hold, as typed values (the criteria index cariarama's table).
+    using Filtre = cariarama::Filtre;
     // The list statement for the filter, in the neutral dialect, with the typed values as
     // parameters.
     static QString cariSecSql(const Filtre& filtre, platform::db::Params& params);

@@ -3,6 +3,7 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
 #include "accounts/KayitGeriAl.h"
+#include "accounts/OdemeKodu.h"
 #include "accounts/forms/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
@@ -13,10 +14,9 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DateEditors.h"
 #include "platform/grid/EditorWidths.h"
-#include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
-#include "platform/locale/TurkishNumber.h"
+#include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
@@ -44,7 +44,7 @@ using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
 
-namespace kbodeme {
+namespace kasabankaodeme {
 
 namespace {
 
@@ -114,18 +114,11 @@ const FieldList& cariFields() {
 }
 
 QStringList islemTuruCaptions(int odemeKodu) {
-    switch (odemeKodu) {
-    case 0:
-        return {QStringLiteral("BORC GİRİŞİ"), QStringLiteral("ALACAK GİRİŞİ")};
-    case 1:
-        return {QStringLiteral("NAKİT TEDİYE "), QStringLiteral("NAKİT TAHSİLAT")};
-    case 2:
-        return {QStringLiteral("BANKA TEDİYE"), QStringLiteral("BANKADAN TAHSİLAT")};
-    case 3:
-        return {QStringLiteral("POS İADE"), QStringLiteral("POS TAHSİLAT")};
-    default:
+    // The form pays through an account or not at all: a transfer's captions are not its own.
+    const odemekodu::OdemeSekli* sekil = odemekodu::odemeSekli(odemeKodu);
+    if (sekil == nullptr || odemeKodu == odemekodu::kVirman)
         return {};
-    }
+    return {sekil->borcIslemi, sekil->alacakIslemi};
 }
 
 Basliklar formBasliklari(int odemeKodu) {
@@ -144,10 +137,8 @@ Basliklar formBasliklari(int odemeKodu) {
 KontrolSonuc fnk_DevamKontrol(const OdemeSatiri& satir) {
     if (satir.kasaBankaID == 0)
         return {Kontrol::KasaBanka, QStringLiteral("Kasa/Banka Seçilmemiş")};
-    if (satir.tutar == 0.0)
-        return {Kontrol::Tutar, QStringLiteral("Tutar Sıfır Girdiniz.")};
-    if (const QString sinir = platform::locale::amountLimitMessage(satir.tutar); !sinir.isEmpty())
-        return {Kontrol::Tutar, sinir};
+    if (const QString hata = platform::locale::amountError(satir.tutar); !hata.isEmpty())
+        return {Kontrol::Tutar, hata};
     if (satir.odemeKodu != 0 && satir.odemeTarihiBos)
         return {Kontrol::OdemeTarihi, QStringLiteral("HATA: Odeme Tarihi Girilmemiş.")};
     return {};
@@ -165,19 +156,19 @@ KontrolSonuc fnk_KaydetKontrol(const OdemeSatiri& satir) {
 DekontDegiskenleri fnk_DekontDegiskenleri(int odemeKodu, int islemKodu) {
     QString sekil;
     QString tur;
-    if ((odemeKodu == 1 || odemeKodu == 2) && (islemKodu == 0 || islemKodu == 1)) {
-        sekil = odemeKodu == 1 ? QStringLiteral("KASA") : QStringLiteral("BANKA");
+    if ((odemeKodu == odemekodu::kKasa || odemeKodu == odemekodu::kBanka) &&
+        (islemKodu == 0 || islemKodu == 1)) {
+        sekil = odemekodu::odemeSekli(odemeKodu)->hesapTuru;
         tur = islemKodu == 0 ? QStringLiteral("TEDİYE") : QStringLiteral("TAHSİLAT");
     }
     const auto quoted = [](const QString& word) { return QLatin1Char('\'') + word + QStringLiteral(" '"); };
     return {quoted(sekil), quoted(tur)};
 }
 
-} // namespace kbodeme
+} // namespace kasabankaodeme
 
 namespace {
 
-const QString kFaturaOdemesi = QStringLiteral("Fatura Ödemesi ");
 const QString kDekontSablonu = QStringLiteral("kasabanka\\odeme-dekont1.fr3");
 
 QString tutarFormati() {
@@ -293,8 +284,8 @@ TfrmKasaBankaOdeme::TfrmKasaBankaOdeme(QWidget* parent) : QDialog(parent) {
     form->addRow(rgIslemTuru);
     cmbOdemeKodu = new QComboBox(tsHareketIslemi);
     cmbOdemeKodu->setObjectName(QStringLiteral("cmbOdemeKodu"));
-    cmbOdemeKodu->addItems({QStringLiteral("ÖDEME YOK"), QStringLiteral("KASA İŞLEMİ"),
-                            QStringLiteral("BANKA İŞLEMİ"), QStringLiteral("POS- KREDİ KARTI")});
+    for (int kod = odemekodu::kAcikHesap; kod <= odemekodu::kKrediKarti; ++kod)
+        cmbOdemeKodu->addItem(odemekodu::odemeSekli(kod)->secim);
     cmbOdemeKodu->setVisible(false);
     pcHareket->addTab(tsHareketIslemi, QStringLiteral("HAREKET İŞLEMİ"));
 
@@ -482,15 +473,14 @@ void TfrmKasaBankaOdeme::bindControls() {
         // changed, so an untouched 10.0049 stays 10.0049.
         if (m_yukleniyor || (!edtTutar->isModified() && edtTutar->text() == m_tutarMetni))
             return;
-        const QString text = edtTutar->text().trimmed();
-        double value = 0.0;
-        if (!text.isEmpty() && !platform::locale::parseTurkishNumber(text, value)) {
-            platform::dialogs::showMessage(QStringLiteral("Geçersiz Tutar Girdiniz."), DialogType::Warning);
+        const platform::locale::TypedAmount tutar = platform::locale::readTypedAmount(edtTutar->text());
+        if (!tutar.ok()) {
+            platform::dialogs::showMessage(tutar.error, DialogType::Warning);
             satirToKontroller();
             return;
         }
-        setRowValue(QStringLiteral("TUTAR"), value);
-        tutarGoster(value);
+        setRowValue(QStringLiteral("TUTAR"), tutar.value);
+        tutarGoster(tutar.value);
     });
     connect(lkpKasaBanka, &QComboBox::activated, this,
             [this] { setRowValue(QStringLiteral("KASABANKAID"), lkpKasaBanka->keyValue().toInt()); });
@@ -557,7 +547,7 @@ bool TfrmKasaBankaOdeme::cariKartYukle(int cariID) {
     if (FonkDB == nullptr)
         return false;
     adoCariKart->setConnection(FonkDB->mainConnection());
-    adoCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(kbodeme::cariFields()) +
+    adoCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::cariFields()) +
                         QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CHKart") +
                         QStringLiteral(" WHERE CARIID =") + QString::number(cariID));
     return FonkDB->fnk_tblOPEN(adoCariKart);
@@ -568,7 +558,7 @@ bool TfrmKasaBankaOdeme::hareketYukle(int hareketID, int cariID) {
     if (FonkDB == nullptr)
         return false;
     adoKBHareket->setConnection(FonkDB->mainConnection());
-    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kbodeme::hareketFields()) +
+    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::hareketFields()) +
                          QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
                          QStringLiteral("Where SILINDI<>#True and CARIHAREKETID=") +
                          QString::number(hareketID) + QStringLiteral(" AND CARIID=") +
@@ -592,9 +582,9 @@ bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
         return false;
     adoKasaBankaList->setConnection(FonkDB->mainConnection());
     // The list balance of every account of the kind, old accounts included.
-    accounts::KasaBankaListeSecim secim;
+    kasabakiye::KasaBankaListeSecim secim;
     secim.kasaBankaTuru = odemeKodu;
-    accounts::kasaBankaSorguUygula(adoKasaBankaList, accounts::kasaBankaListeSQL(secim));
+    kasabakiye::kasaBankaSorguUygula(adoKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
     if (!FonkDB->fnk_tblOPEN(adoKasaBankaList))
         return false;
     // The lookup lists one item per row; its "MEVCUT TUTAR" column reads in the amount format.
@@ -648,7 +638,7 @@ tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBOdeme(int vKasaBankaID, int vHareketID, 
     // the row without its title.
     if (!cariKartYukle(vCariID))
         return m_sonuc;
-    const kbodeme::Basliklar b = kbodeme::formBasliklari(m_odemeKodu);
+    const kasabankaodeme::Basliklar b = kasabankaodeme::formBasliklari(m_odemeKodu);
     if (!b.caption.isEmpty()) {
         setWindowTitle(b.caption);
         lblBaslik->setText(b.title);
@@ -665,7 +655,7 @@ tfCariHarInfo TfrmKasaBankaOdeme::fnk_KBOdeme(int vKasaBankaID, int vHareketID, 
             return m_sonuc;
         }
         if (fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("BAGLI_ODENENFATURAID")), 0) > 0) {
-            platform::dialogs::showMessage(kFaturaOdemesi, DialogType::Warning);
+            platform::dialogs::showMessage(carihareket::faturaOdemesiReddi(), DialogType::Warning);
             return m_sonuc;
         }
     }
@@ -731,7 +721,7 @@ void TfrmKasaBankaOdeme::islemTuruBasliklari() {
     int odemeKodu = 0;
     if (adoKBHareket->isOpen() && (!adoKBHareket->isEmpty() || adoKBHareket->state() == Query::State::Insert))
         odemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
-    const QStringList captions = kbodeme::islemTuruCaptions(odemeKodu);
+    const QStringList captions = kasabankaodeme::islemTuruCaptions(odemeKodu);
     if (captions.size() == 2) {
         rbIslemTuru0->setText(captions[0]);
         rbIslemTuru1->setText(captions[1]);
@@ -751,8 +741,8 @@ void TfrmKasaBankaOdeme::hareketTuruGruplari() {
     }
 }
 
-kbodeme::OdemeSatiri TfrmKasaBankaOdeme::odemeSatiri() const {
-    kbodeme::OdemeSatiri s;
+kasabankaodeme::OdemeSatiri TfrmKasaBankaOdeme::odemeSatiri() const {
+    kasabankaodeme::OdemeSatiri s;
     if (!adoKBHareket->isOpen() || (adoKBHareket->isEmpty() && adoKBHareket->state() != Query::State::Insert))
         return s;
     s.kasaBankaID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("KASABANKAID")), 0);
@@ -765,22 +755,22 @@ kbodeme::OdemeSatiri TfrmKasaBankaOdeme::odemeSatiri() const {
 }
 
 void TfrmKasaBankaOdeme::btnDevamClick() {
-    const kbodeme::KontrolSonuc k = kbodeme::fnk_DevamKontrol(odemeSatiri());
+    const kasabankaodeme::KontrolSonuc k = kasabankaodeme::fnk_DevamKontrol(odemeSatiri());
     switch (k.kontrol) {
-    case kbodeme::Kontrol::Tamam:
+    case kasabankaodeme::Kontrol::Tamam:
         pcSayfalar->setCurrentWidget(tsCari);
         hareketTuruGruplari();
         return;
-    case kbodeme::Kontrol::KasaBanka:
+    case kasabankaodeme::Kontrol::KasaBanka:
         lkpKasaBanka->setFocus();
         break;
-    case kbodeme::Kontrol::Tutar:
+    case kasabankaodeme::Kontrol::Tutar:
         edtTutar->setFocus();
         break;
-    case kbodeme::Kontrol::OdemeTarihi:
+    case kasabankaodeme::Kontrol::OdemeTarihi:
         edtOdemeTarihi->setFocus();
         break;
-    case kbodeme::Kontrol::Personel:
+    case kasabankaodeme::Kontrol::Personel:
         break;
     }
     platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
@@ -788,8 +778,8 @@ void TfrmKasaBankaOdeme::btnDevamClick() {
 
 void TfrmKasaBankaOdeme::btnKaydetClick() {
     // 1. and 2.
-    const kbodeme::KontrolSonuc k = kbodeme::fnk_KaydetKontrol(odemeSatiri());
-    if (k.kontrol != kbodeme::Kontrol::Tamam) {
+    const kasabankaodeme::KontrolSonuc k = kasabankaodeme::fnk_KaydetKontrol(odemeSatiri());
+    if (k.kontrol != kasabankaodeme::Kontrol::Tamam) {
         platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
         return;
     }
@@ -811,7 +801,7 @@ bool TfrmKasaBankaOdeme::kaydet() {
     platform::db::Connection* conn = FonkDB != nullptr ? FonkDB->mainConnection() : nullptr;
     if (conn == nullptr || !adoKBHareket->isOpen())
         return false;
-    const kayit::RowState onceki = kayit::takeRow(adoKBHareket);
+    const kayitgerial::RowState onceki = kayitgerial::takeRow(adoKBHareket);
     // The account the stored row has (the user may have chosen another), to read it back by.
     const int cariOnceki =
         onceki.wasNew
@@ -821,8 +811,8 @@ bool TfrmKasaBankaOdeme::kaydet() {
                               0);
     const int depth = conn->transactionDepth();
     const auto geriAl = [&] {
-        kayit::rollbackTo(*conn, depth);
-        kayit::putBack(adoKBHareket, onceki, [&] { hareketYukle(onceki.key, cariOnceki); });
+        kayitgerial::rollbackTo(*conn, depth);
+        kayitgerial::putBack(adoKBHareket, onceki, [&] { hareketYukle(onceki.key, cariOnceki); });
         satirToKontroller();
     };
     try {
@@ -832,7 +822,7 @@ bool TfrmKasaBankaOdeme::kaydet() {
         carihareket::kural1_BorcAlacak(q);
         // A counter that failed has said so; the row is not saved without its number.
         if (!carihareket::kural2_EvrakNo(q))
-            throw kayit::AlreadyShown{};
+            throw kayitgerial::AlreadyShown{};
         carihareket::kural4_Unvan(q, kartUnvan());
         // Mended: the name is that of the row's own account as the list holds it, wherever the
         // list's cursor stood; an account deleted since keeps the name the row was written with.
@@ -846,7 +836,7 @@ bool TfrmKasaBankaOdeme::kaydet() {
         // 4. Rule 8: the card's last-movement stamp.
         const int cariID = fnk_VarToIntDef(q.value(QStringLiteral("CARIID")), 0);
         if (cariID != 0 && !carihareket::kural8_SonHareketDamgasi(cariID))
-            throw kayit::AlreadyShown{};
+            throw kayitgerial::AlreadyShown{};
         // 5. Mended: the name copy follows the row's own account, never the list's cursor, and an
         // open-account row (id 0) copies nothing.
         const int kopyaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
@@ -859,14 +849,14 @@ bool TfrmKasaBankaOdeme::kaydet() {
                     QStringLiteral(" and (KASABANKAADI<>:KASABANKAADI2 or KASABANKAADI IS NULL)"),
                 platform::db::Params{{QStringLiteral("KASABANKAADI"), kopyaAd},
                                      {QStringLiteral("KASABANKAADI2"), kopyaAd}}))
-            throw kayit::AlreadyShown{};
+            throw kayitgerial::AlreadyShown{};
         conn->commit();
     } catch (const DbError& e) {
         geriAl();
         platform::dialogs::showMessage(QStringLiteral("Kayıt yapılamadı.\r") + e.message(),
                                        DialogType::Error);
         return false;
-    } catch (const kayit::AlreadyShown&) {
+    } catch (const kayitgerial::AlreadyShown&) {
         geriAl();
         return false;
     }
@@ -880,7 +870,7 @@ bool TfrmKasaBankaOdeme::kaydet() {
 
 void TfrmKasaBankaOdeme::sonucGoster(int hareketID) {
     adoKBHareket->close();
-    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kbodeme::hareketFields()) +
+    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::hareketFields()) +
                          QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
                          QStringLiteral("WHERE CARIHAREKETID<>0 AND CARIHAREKETID=") +
                          QString::number(hareketID));
@@ -956,7 +946,7 @@ void TfrmKasaBankaOdeme::dekontYazdir() {
         odemeKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ODEMEKODU")), 0);
         islemKodu = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("ISLEMKODU")), 0);
     }
-    const kbodeme::DekontDegiskenleri d = kbodeme::fnk_DekontDegiskenleri(odemeKodu, islemKodu);
+    const kasabankaodeme::DekontDegiskenleri d = kasabankaodeme::fnk_DekontDegiskenleri(odemeKodu, islemKodu);
     report->setVariable(QStringLiteral("OdemeSekli"), d.odemeSekli);
     report->setVariable(QStringLiteral("IslemTuru"), d.islemTuru);
     FrmYazdirDizayn->fnk_Preview(false, QString());
@@ -986,13 +976,17 @@ std::optional<platform::db::RecordSet> TfrmKasaBankaOdeme::fnk_KBankHarSIL(int v
     if (!satir->rows.isEmpty()) {
         // Mended: an invoice payment belongs to its invoice; it is refused here as its edit is.
         if (fnk_VarToIntDef(satir->value(0, QStringLiteral("BAGLI_ODENENFATURAID")), 0) > 0) {
-            platform::dialogs::showMessage(kFaturaOdemesi, DialogType::Warning);
+            platform::dialogs::showMessage(carihareket::faturaOdemesiReddi(), DialogType::Warning);
             return std::nullopt;
         }
         tur = fnk_VarToIntDef(satir->value(0, QStringLiteral("HAREKETTURKODU")), 0);
         bagli = fnk_VarToIntDef(satir->value(0, QStringLiteral("BAGLI_CARIHAREKETID")), 0);
     }
-    if (!carihareket::hareketSil(vCariHareketID, tur, bagli))
+    const carihareket::YazmaSonucu silme = carihareket::hareketSil(vCariHareketID, tur, bagli);
+    if (!silme) {
+        if (!silme.mesaj.isEmpty())
+            platform::dialogs::showMessage(silme.mesaj, DialogType::Error);
         return std::nullopt;
+    }
     return platform::db::RecordSet{};
 }

@@ -35,7 +35,7 @@ namespace platform::db {
 class Query;
 }
 
-namespace kbodeme {
+namespace kasabankaodeme {
 
 // The columns of the movement row and of the party card, in the form's order.
 const FieldList& hareketFields();
@@ -76,7 +76,7 @@ struct DekontDegiskenleri {
 };
 DekontDegiskenleri fnk_DekontDegiskenleri(int odemeKodu, int islemKodu);
 
-} // namespace kbodeme
+} // namespace kasabankaodeme
 
 class TfrmKasaBankaOdeme : public QDialog {
     Q_OBJECT
@@ -87,14 +87,14 @@ public:
     // With faitYeniEkle a new row on the cash/bank account for the current account (0: none); with
     // faitDuzelt the row vHareketID of account vCariID. Shows the form modally and returns the
     // result record when it closes; callers reload their list at its ch_CariHareketID. An invoice
-    // payment is not edited here: "Fatura Ödemesi " and the record comes back untouched.
+    // payment is not edited here: it is refused (faturaOdemesiReddi) and the record comes back untouched.
     tfCariHarInfo fnk_KBOdeme(int vKasaBankaID, int vHareketID, int vCariID, int vOdemeKodu,
                               tfFormAcIT vFormAcIT);
     // Prints the receipt of row vHareketID of account vCariID without showing the form; the
     // result is never filled. vKasaBankaID and vOdemeKodu take no part.
     tfCariHarInfo fnk_KBDekontYazdir(int vKasaBankaID, int vHareketID, int vCariID, int vOdemeKodu);
     // Soft-deletes the movement; asks nothing, the callers ask first. An invoice payment is refused
-    // with "Fatura Ödemesi " (std::nullopt, nothing changed), as is a failed update.
+    // (faturaOdemesiReddi; std::nullopt, nothing changed), as is a failed update.
     std::optional<platform::db::RecordSet> fnk_KBankHarSIL(int vCariHareketID);
 
     // The buttons, as the user presses them.
@@ -180,7 +180,7 @@ private:
     bool kaydet();
     void sonucGoster(int hareketID);
     void setRowValue(const QString& field, const QVariant& value);
-    kbodeme::OdemeSatiri odemeSatiri() const;
+    kasabankaodeme::OdemeSatiri odemeSatiri() const;
     QString kartUnvan() const;
     void dekontYazdir();
     void bindControls();

@@ -57,11 +57,11 @@ const TurMetni* turMetni(int tur) {
     static const TurMetni banka{"YENİ BANKA", "BANKA EKLE", "BANKA DÜZELT", "BankaKoduTXT"};
     static const TurMetni pos{"YENİ POS HESABI", "POS HESABI EKLE", "POS HESABI DÜZELT", ""};
     switch (tur) {
-    case accounts::kbtKasa:
+    case kasabakiye::kbtKasa:
         return &kasa;
-    case accounts::kbtBanka:
+    case kasabakiye::kbtBanka:
         return &banka;
-    case accounts::kbtPos:
+    case kasabakiye::kbtPos:
         return &pos;
     default:
         return nullptr;
@@ -275,7 +275,7 @@ QString TfrmKasaEkleDuzelt::fnk_KodSayacAdi(int kasaBankaTuru) {
 QString TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(int vKasaBankaID, int /*vKasaBankaTurID*/, bool vTarihFiltre,
                                               const QDateTime& vBaslaTarih, const QDateTime& vBitisTarih,
                                               const QString& /*vPB*/) {
-    return accounts::kasaBakiyeSQL(vKasaBankaID, vTarihFiltre, vBaslaTarih.date(), vBitisTarih.date());
+    return kasabakiye::kasaBakiyeSQL(vKasaBankaID, vTarihFiltre, vBaslaTarih.date(), vBitisTarih.date());
 }
 
 void TfrmKasaEkleDuzelt::setBalanceFormats() {
@@ -294,9 +294,9 @@ void TfrmKasaEkleDuzelt::setBalanceFormats() {
 
 void TfrmKasaEkleDuzelt::kindTabs(int kasaBankaTuru) {
     QList<QWidget*> tabs;
-    if (kasaBankaTuru == accounts::kbtKasa)
+    if (kasaBankaTuru == kasabakiye::kbtKasa)
         tabs = {tabGenelBilgiler};
-    else if (kasaBankaTuru == accounts::kbtBanka || kasaBankaTuru == accounts::kbtPos)
+    else if (kasaBankaTuru == kasabakiye::kbtBanka || kasaBankaTuru == kasabakiye::kbtPos)
         tabs = {tabBankaBilgi, tabBankaEkBilgi};
     for (QWidget* tab : tabs)
         pgcKart->setTabVisible(pgcKart->indexOf(tab), true);
@@ -319,7 +319,7 @@ int TfrmKasaEkleDuzelt::fnk_FormShow(int vKasaBankaID, int vKasaBankaTurKodu, tf
     const QString table = SirketDonemTablePrefix + QStringLiteral("KASABANKATANIM");
     adoKasaBanka->close();
     adoKasaBanka->setSql(QStringLiteral("SELECT TOP 1 ") +
-                         fnk_SQLFieldList(accounts::kasaBankaKartAlanlari(), QStringLiteral("tblMAIN")) +
+                         fnk_SQLFieldList(kasabakiye::kasaBankaKartAlanlari(), QStringLiteral("tblMAIN")) +
                          QStringLiteral(" From ") + table + QStringLiteral(" tblMAIN  ") +
                          (ekle ? QStringLiteral("Where KASABANKAID=0  ")
                                : QStringLiteral("Where KASABANKAID=") + QString::number(vKasaBankaID)));

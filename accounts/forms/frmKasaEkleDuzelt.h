@@ -41,7 +41,7 @@ public:
     // Removes the account after a question: with live movements it becomes an old account, without
     // them it is soft-deleted. The movements are never touched. Always 0.
     int fnk_KasaBankaSil(int iKasaBankaID);
-    // The cash balance statement of the account (accounts::kasaBakiyeSQL); the kind and currency
+    // The cash balance statement of the account (kasabakiye::kasaBakiyeSQL); the kind and currency
     // take no part: every currency of the account comes back.
     static QString fnk_HSBKasaBakiye(int vKasaBankaID, int vKasaBankaTurID, bool vTarihFiltre,
                                      const QDateTime& vBaslaTarih, const QDateTime& vBitisTarih,

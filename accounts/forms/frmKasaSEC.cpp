@@ -1,8 +1,9 @@
 #include "accounts/forms/frmKasaSEC.h"
 
 #include "accounts/KasaBakiye.h"
-#include "data/forms/Fonk.h"
+#include "accounts/OdemeKodu.h"
 #include "data/FonkDB.h"
+#include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -36,9 +37,9 @@ struct TurAdi {
 };
 
 constexpr TurAdi kTurler[] = {
-    {"Kasa", "", "Kasa Listesi", accounts::kbtKasa},
-    {"Banka", "banka-liste1.ini", "Banka Listesi", accounts::kbtBanka},
-    {"Pos", "banka-pos-liste1.ini", "Pos Listesi", accounts::kbtPos},
+    {"Kasa", "", "Kasa Listesi", kasabakiye::kbtKasa},
+    {"Banka", "banka-liste1.ini", "Banka Listesi", kasabakiye::kbtBanka},
+    {"Pos", "banka-pos-liste1.ini", "Pos Listesi", kasabakiye::kbtPos},
 };
 
 QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) {
@@ -94,9 +95,10 @@ TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
     CBEskiCariGoster->setObjectName(QStringLiteral("CBEskiCariGoster"));
     rdOdemeTuru = new QComboBox(this);
     rdOdemeTuru->setObjectName(QStringLiteral("rdOdemeTuru"));
-    rdOdemeTuru->addItems({QString(), QStringLiteral("KASA İŞLEMİ"), QStringLiteral("BANKA İŞLEMİ"),
-                           QStringLiteral("POS- KREDİ KARTI")});
-    rdOdemeTuru->setCurrentIndex(accounts::kbtKasa);
+    rdOdemeTuru->addItem(QString()); // the index is the account kind: none at 0
+    for (int kod = odemekodu::kKasa; kod <= odemekodu::kKrediKarti; ++kod)
+        rdOdemeTuru->addItem(odemekodu::odemeSekli(kod)->secim);
+    rdOdemeTuru->setCurrentIndex(kasabakiye::kbtKasa);
     rdOdemeTuru->setVisible(false);
     filters->addWidget(lblAranan);
     filters->addWidget(EdtAraBul, 1);
@@ -205,20 +207,20 @@ int TfrmKasaSEC::seciliKasaBankaID() const {
 void TfrmKasaSEC::btnAraClick() {
     if (FonkDB == nullptr)
         return;
-    accounts::KasaBankaListeSecim secim;
+    kasabakiye::KasaBankaListeSecim secim;
     secim.kasaBankaTuru = kasaBankaTuru();
     secim.turSifirHaric = true;
     secim.tumKartAlanlari = true;
     secim.girenCikan = true;
-    secim.eski = CBEskiCariGoster->isChecked() ? accounts::EskiKasaBanka::SadeceEski
-                                               : accounts::EskiKasaBanka::SadeceGuncel;
+    secim.eski = CBEskiCariGoster->isChecked() ? kasabakiye::EskiKasaBanka::SadeceEski
+                                               : kasabakiye::EskiKasaBanka::SadeceGuncel;
     secim.aramaMetni = EdtAraBul->text();
     secim.aramaKolonlari = {fnk_ImageComboValue(lbox_AramaKriter).toString()};
     // A currency list with fewer than two items has nothing but "TÜMÜ" to choose.
     secim.paraBirimi = lbox_parabirimlist->count() < 2 ? QStringLiteral("-")
                                                        : fnk_ImageComboValue(lbox_parabirimlist).toString();
     adoKasaBankaList->setConnection(FonkDB->mainConnection());
-    accounts::kasaBankaSorguUygula(adoKasaBankaList, accounts::kasaBankaListeSQL(secim));
+    kasabakiye::kasaBankaSorguUygula(adoKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
     FonkDB->fnk_tblOPEN(adoKasaBankaList); // a failure has been shown; the list stays closed
 }
 

@@ -3,20 +3,18 @@
 // real creation path (the schema file from the schema source, the database check of VeriKurulum,
 // company 1 and period 1, so the tables are "qb_1_1_..."), copied into a fresh program folder for
 // every test; the event-log file; the session as the login leaves it for "admin" (globals, frmData
-// with its main connection and AKtifUser / AktifSirket / AktifDonemList open, FonkDB, the event log
-// writer, the settings form); scripted dialogs; and small helpers that insert cards, cash/bank
-// accounts and movements through the real Connection.
+// with its main connection and AKtifUser / AktifSirket / AktifDonemList open, FonkDB); scripted
+// dialogs; and small helpers that insert cards, cash/bank accounts and movements through the real
+// Connection. No form: the screens' tests add theirs (tests/accounts/forms/FormsFixture.h).
 //
 // Everyone may append helpers at the end of the class.
 
-#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/VeriKurulum.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_dizin.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
-#include "data/forms/frmSystemLOG.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -30,7 +28,6 @@
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/StartupRecords.h"
-#include "shell/forms/frmAyarlar.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -171,25 +168,12 @@ protected:
         frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
         m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
         FonkDB = m_fonk.get();
-        m_helpers = std::make_unique<TFonk>();
-        Fonk = m_helpers.get();
-        m_log = std::make_unique<TfrmSystemLOG>();
-        frmSystemLOG = m_log.get();
         shell::resetAyarStore();
-        m_ayarlar = std::make_unique<TFrmAyarlar>();
-        FrmAyarlar = m_ayarlar.get();
-        FrmAyarlar->btnAyarYukle();
         oturumAc();
     }
 
     void TearDown() override {
-        FrmAyarlar = nullptr;
-        m_ayarlar.reset();
         shell::resetAyarStore();
-        frmSystemLOG = nullptr;
-        m_log.reset();
-        Fonk = nullptr;
-        m_helpers.reset();
         FonkDB = nullptr;
         m_fonk.reset();
         frmData = nullptr;
@@ -348,9 +332,6 @@ protected:
     int adminId = 0;
     std::unique_ptr<TfrmData> m_data;
     std::unique_ptr<TFonkDB> m_fonk;
-    std::unique_ptr<TFonk> m_helpers;
-    std::unique_ptr<TfrmSystemLOG> m_log;
-    std::unique_ptr<TFrmAyarlar> m_ayarlar;
 
     // ---- additions of other units below --------------------------------------------------------
 

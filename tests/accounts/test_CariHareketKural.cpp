@@ -383,7 +383,7 @@ TEST_F(CariHareketKural, CardWithLiveMovementsIsRetiredOtherwiseDeleted) {
         for (const auto& [tur, silindi] : c.rows)
             addHareket({.cariId = cari, .borc = 1, .hareketTuru = tur, .silindi = silindi});
         EXPECT_EQ(canliHareketSayisi(cari), c.sonuc == KartSilmeSonucu::Silindi ? 0 : 1) << c.name;
-        EXPECT_EQ(cariKartSil(cari), c.sonuc) << c.name;
+        EXPECT_EQ(cariKartSil(cari).sonuc, c.sonuc) << c.name;
         const RecordSet card = row("CHKART", "CARIID", cari);
         const bool deleted = c.sonuc == KartSilmeSonucu::Silindi;
         EXPECT_EQ(card.value(0, "SILINDI").toBool(), deleted) << c.name;
@@ -396,7 +396,7 @@ TEST_F(CariHareketKural, CardWithLiveMovementsIsRetiredOtherwiseDeleted) {
 TEST_F(CariHareketKural, FailedCardDeleteLeavesTheCardAsItWas) {
     const int cari = addCari("KALAN");
     platform::db::Connection::failNthStatement(2); // the count runs, the update fails
-    EXPECT_EQ(cariKartSil(cari), KartSilmeSonucu::Hata);
+    EXPECT_EQ(cariKartSil(cari).sonuc, KartSilmeSonucu::Hata);
     platform::db::Connection::failNthStatement(0);
     const RecordSet card = row("CHKART", "CARIID", cari);
     EXPECT_FALSE(card.value(0, "SILINDI").toBool());

@@ -1,8 +1,8 @@
 // The indexes of the movement and card tables: made with a new database and by the upgrade of an
 // existing one, once, with the rows untouched.
 
+#include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
-#include "accounts/forms/frmCariSEC1.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/JetSql.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -118,8 +118,8 @@ TEST_F(HareketIndeksleri, NewDatabaseHasTheMovementAndCardIndexes) {
 TEST_F(HareketIndeksleri, TheBalanceStatementAndThePickerReadMovementsFromTheBalanceIndexAlone) {
     const QDateTime bas(QDate(2031, 3, 1), QTime(0, 0));
     const QDateTime bit(QDate(2031, 3, 31), QTime(0, 0));
-    TfrmCariSEC1::Filtre acilis; // the picker's opening search
-    TfrmCariSEC1::Filtre aralik;
+    cariarama::Filtre acilis; // the picker's opening search
+    cariarama::Filtre aralik;
     aralik.tarihAraligi = true;
     aralik.baslaTarih = bas.date();
     aralik.bitisTarih = bit.date();
@@ -131,8 +131,8 @@ TEST_F(HareketIndeksleri, TheBalanceStatementAndThePickerReadMovementsFromTheBal
     } cases[] = {
         {"statement", caribakiye::cariBakiyeSql(7, false, bas, bit)},
         {"statement with dates", caribakiye::cariBakiyeSql(7, true, bas, bit)},
-        {"picker", TfrmCariSEC1::cariSecSql(acilis, params)},
-        {"picker with dates and a band", TfrmCariSEC1::cariSecSql(aralik, params)},
+        {"picker", cariarama::secimListesiSql(acilis, params)},
+        {"picker with dates and a band", cariarama::secimListesiSql(aralik, params)},
     };
     for (const auto& c : cases) {
         const QStringList steps = hareketOkumalari(plan(c.sql));

@@ -2,13 +2,12 @@
 // payment days) and the list balance (every live row carrying the account), on the real database.
 
 #include "accounts/KasaBakiye.h"
-#include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "platform/Error.h"
 #include "tests/accounts/KasaFixture.h"
 
 using namespace accountstest;
-using accounts::EskiKasaBanka;
-using accounts::KasaBankaListeSecim;
+using kasabakiye::EskiKasaBanka;
+using kasabakiye::KasaBankaListeSecim;
 
 namespace {
 
@@ -56,8 +55,7 @@ protected:
     }
 
     QMap<QString, Bakiye> bakiye(bool tarihFiltre) {
-        const QString text = TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(kasa, 1, tarihFiltre, at(3, 1), at(3, 31),
-                                                                   QStringLiteral("TRY"));
+        const QString text = kasabakiye::kasaBakiyeSQL(kasa, tarihFiltre, at(3, 1).date(), at(3, 31).date());
         auto q = open(text);
         QMap<QString, Bakiye> out;
         for (q->first(); !q->eof(); q->next()) {
@@ -99,7 +97,7 @@ TEST_F(KasaBakiyeTest, theListBalanceCountsEveryLiveRowOfTheAccountWhateverItsPa
     KasaBankaListeSecim secim;
     secim.kasaBankaID = kasa;
     secim.girenCikan = true;
-    const auto sorgu = accounts::kasaBankaListeSQL(secim);
+    const auto sorgu = kasabakiye::kasaBankaListeSQL(secim);
     auto q = open(sorgu.sql, sorgu.params);
     const QString id = QString::number(kasa);
     // The open-account row (7) counts here; the deleted row does not; no date plays a part.
@@ -249,7 +247,7 @@ TEST_F(KasaBankaListeTest, oneRowPerAccountAndCurrencyForEachChoice) {
         secim.aramaMetni = QString::fromUtf8(c.aranan);
         secim.aramaKolonlari = c.kolonlar;
         secim.kasaBankaID = c.tekHesap ? k1 : 0;
-        const auto sorgu = accounts::kasaBankaListeSQL(secim);
+        const auto sorgu = kasabakiye::kasaBankaListeSQL(secim);
         auto q = open(sorgu.sql, sorgu.params);
         QStringList expected;
         for (const auto& [hesap, rest] : c.rows)
@@ -261,7 +259,7 @@ TEST_F(KasaBankaListeTest, oneRowPerAccountAndCurrencyForEachChoice) {
 
 TEST_F(KasaBankaListeTest, theEntryListsCarryTheElevenColumnsAndTheBalanceOnly) {
     KasaBankaListeSecim secim; // as the payment entry loads it: old accounts included
-    const auto sorgu = accounts::kasaBankaListeSQL(secim);
+    const auto sorgu = kasabakiye::kasaBankaListeSQL(secim);
     auto q = open(sorgu.sql, sorgu.params);
     EXPECT_FALSE(q->hasField(QStringLiteral("ESKIKASABANKA")));
     EXPECT_FALSE(q->hasField(QStringLiteral("TT_BORCCIKAN")));
@@ -276,8 +274,8 @@ TEST(KasaBankaListeSQL, aSearchOnAnythingButACardColumnIsRefused) {
     KasaBankaListeSecim secim;
     secim.aramaMetni = QStringLiteral("x");
     secim.aramaKolonlari = {QStringLiteral("KASABANKAADI) OR (1=1")};
-    EXPECT_THROW(accounts::kasaBankaListeSQL(secim), platform::Error);
+    EXPECT_THROW(kasabakiye::kasaBankaListeSQL(secim), platform::Error);
     secim.aramaKolonlari = {QStringLiteral("kasakodutxt")};
-    EXPECT_TRUE(accounts::kasaBankaListeSQL(secim).sql.contains(
+    EXPECT_TRUE(kasabakiye::kasaBankaListeSQL(secim).sql.contains(
         QStringLiteral("(tblMAIN.KASAKODUTXT) LIKE :ARANAN")));
 }

@@ -2,11 +2,11 @@
 // filters, the running balance in display order, inline entry, delete and edit by type, the
 // reports and the layout file.
 
-#include "accounts/forms/frmCariHareket.h"
 #include "accounts/CariHareketListe.h"
+#include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
-#include "data/forms/GridStyles.h"
 #include "data/common/zvk_fonk.h"
+#include "data/forms/GridStyles.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
@@ -15,7 +15,7 @@
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -40,10 +40,10 @@ using platform::dialogs::mrNo;
 using platform::dialogs::mrYes;
 using platform::grid::DatasetModel;
 
-class CariHareketTest : public AccountsFixture {
+class CariHareketTest : public FormsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
@@ -61,7 +61,7 @@ protected:
         m_yazdir.reset();
         frmDovizBirimList = nullptr;
         m_doviz.reset();
-        AccountsFixture::TearDown();
+        FormsFixture::TearDown();
     }
 
     // The statement of one account as the account list opens it.
@@ -201,7 +201,7 @@ TEST_F(CariHareketTest, ABalanceThatComesBackToZeroShowsZeroNeverMinusZero) {
     };
     for (const Case& c :
          {Case{-0.004, "0,00"}, Case{-0.0, "0,00"}, Case{-0.005, "-0,01"}, Case{-1234.5, "-1.234,50"}})
-        EXPECT_EQ(cariHareket::tutarText(QStringLiteral("###,###,##0.00"), c.value),
+        EXPECT_EQ(carihareket::tutarText(QStringLiteral("###,###,##0.00"), c.value),
                   QString::fromUtf8(c.text))
             << c.value;
 }
@@ -227,10 +227,10 @@ TEST_F(CariHareketTest, APassThatTheRowsChangeUnderShowsNoTotalInsteadOfAPartial
     EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("1.500,00"));
 
     // The pure pass: a read that fails leaves it unfinished.
-    const cariHareket::RunningBalance rb = cariHareket::runningBalance(3, [](int row) {
+    const carihareket::RunningBalance rb = carihareket::runningBalance(3, [](int row) {
         if (row == 2)
             throw std::runtime_error("okunamadı");
-        return cariHareket::BalanceRow{QStringLiteral("TRY"), 5, 0};
+        return carihareket::BalanceRow{QStringLiteral("TRY"), 5, 0};
     });
     EXPECT_FALSE(rb.ok);
 }
@@ -695,7 +695,7 @@ TEST_F(CariHareketTest, DeleteAsksOrRefusesByTypeAndOnlyEvetDeletes) {
          1,
          {{QStringLiteral("BAGLI_ODENENFATURAID"), 5}},
          -1,
-         {cariHareket::faturaOdemeMesaji()},
+         {QStringLiteral("Fatura Ödemesi ")},
          false,
          false},
         {"note", 4, 0, {}, mrYes, {QStringLiteral("SENET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r")}, true, false},
@@ -806,7 +806,7 @@ TEST_F(CariHareketTest, EditAsksOrTellsByTypeAndChangesNothingItDoesNotOpen) {
         {"invoice payment",
          0,
          {{QStringLiteral("BAGLI_ODENENFATURAID"), 3}},
-         {cariHareket::faturaOdemeMesaji()}},
+         {carihareket::faturaOdemeMesaji()}},
         {"invoice posting", 2, {}, {QStringLiteral(" FATURA KAYDINI DÜZELTMEK İSTİYOR MUSUNUZ?.\r")}},
         {"retail sale", 6, {}, {QStringLiteral("Perakende Satış Düzelt")}},
         {"production", 9, {}, {QStringLiteral("ÜRETİM İŞLEMİNİ DÜZELTMEK İSTİYOR MUSUNUZ?.\r")}},
@@ -838,7 +838,7 @@ TEST_F(CariHareketTest, EditAsksOrTellsByTypeAndChangesNothingItDoesNotOpen) {
 
 TEST_F(CariHareketTest, EveryReportPrintsTheStatementWithItsVariablesIntoThePreview) {
     QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("cari"));
-    for (const cariHareket::RaporTanim& r : cariHareket::raporlar())
+    for (const carihareket::RaporTanim& r : carihareket::raporlar())
         ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + r.sablon,
                                 AktifDizin.dir_Yazdir + r.sablon))
             << r.sablon.toStdString();
@@ -905,22 +905,22 @@ TEST_F(CariHareketTest, EveryReportPrintsTheStatementWithItsVariablesIntoThePrev
 
 TEST_F(CariHareketTest, TheReportVariablesFollowTheDateTickAndTheFamily) {
     const QDate a(2031, 3, 1), b(2031, 3, 31);
-    const auto text = [](const QList<cariHareket::RaporDegisken>& vars) {
+    const auto text = [](const QList<carihareket::RaporDegisken>& vars) {
         QStringList out;
         for (const auto& v : vars)
             out.append(v.name + QLatin1Char('=') + v.expression);
         return out;
     };
     EXPECT_EQ(
-        text(cariHareket::raporDegiskenleri(true, a, b, false, QStringLiteral("USD"), QStringLiteral("TRY"))),
+        text(carihareket::raporDegiskenleri(true, a, b, false, QStringLiteral("USD"), QStringLiteral("TRY"))),
         (QStringList{QStringLiteral("TarihFiltreOK='OK'"), QStringLiteral("TarihBasla='01.03.2031'"),
                      QStringLiteral("TarihBitis='31.03.2031'"), QStringLiteral("ParaBirimID='USD'")}));
     EXPECT_EQ(
-        text(cariHareket::raporDegiskenleri(true, a, b, true, QStringLiteral("USD"), QStringLiteral("TRY"))),
+        text(carihareket::raporDegiskenleri(true, a, b, true, QStringLiteral("USD"), QStringLiteral("TRY"))),
         (QStringList{QStringLiteral("TarihFiltreOK='OK'"), QStringLiteral("TarihBasla='01.03.2031 '"),
                      QStringLiteral("TarihBitis='31.03.2031 '")}));
     for (bool family : {false, true})
-        EXPECT_EQ(text(cariHareket::raporDegiskenleri(false, a, b, family, QStringLiteral("USD"),
+        EXPECT_EQ(text(carihareket::raporDegiskenleri(false, a, b, family, QStringLiteral("USD"),
                                                       QStringLiteral("TRY"))),
                   (QStringList{QStringLiteral("TarihFiltreOK=''"), QStringLiteral("TarihBasla=''"),
                                QStringLiteral("TarihBitis=''"), QStringLiteral("ParaBirimID='TRY'")}));

@@ -7,7 +7,7 @@
 #include "platform/grid/GridView.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
-#include "tests/accounts/KasaFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,10 +21,10 @@
 
 using namespace accountstest;
 
-class KasaSecTest : public KasaFixture {
+class KasaSecTest : public KasaFormsFixture {
 protected:
     void SetUp() override {
-        KasaFixture::SetUp();
+        KasaFormsFixture::SetUp();
         doviz = std::make_unique<TfrmDovizBirimList>();
         frmDovizBirimList = doviz.get();
         for (const char* pb : {"TRY", "USD"})
@@ -54,7 +54,7 @@ protected:
         form.reset();
         frmDovizBirimList = nullptr;
         doviz.reset();
-        KasaFixture::TearDown();
+        KasaFormsFixture::TearDown();
     }
 
     // Opens the picker; `user` acts on it while it is up.

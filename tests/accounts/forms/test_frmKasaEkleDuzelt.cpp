@@ -4,7 +4,7 @@
 
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "platform/grid/GridView.h"
-#include "tests/accounts/KasaFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -46,17 +46,17 @@ void retype(QLineEdit* edit, const QString& text) {
 
 } // namespace
 
-class KasaKartTest : public KasaFixture {
+class KasaKartTest : public KasaFormsFixture {
 protected:
     void SetUp() override {
-        KasaFixture::SetUp();
+        KasaFormsFixture::SetUp();
         form = std::make_unique<TfrmKasaEkleDuzelt>();
         frmKasaEkleDuzelt = form.get();
     }
     void TearDown() override {
         frmKasaEkleDuzelt = nullptr;
         form.reset();
-        KasaFixture::TearDown();
+        KasaFormsFixture::TearDown();
     }
 
     // Shows the card; `user` acts on it while it is up.

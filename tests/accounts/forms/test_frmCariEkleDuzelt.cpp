@@ -9,6 +9,7 @@
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/AmountLimit.h"
+#include "platform/locale/TypedAmount.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
@@ -16,7 +17,7 @@
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -38,7 +39,7 @@
 
 namespace {
 
-using accountstest::AccountsFixture;
+using accountstest::FormsFixture;
 using accountstest::kSimdi;
 using platform::db::Params;
 using platform::db::RecordSet;
@@ -50,10 +51,10 @@ const QString kUnvanBos = QStringLiteral("Cari Ünvan Boş veya Olası gerekende
 const QString kDevirSoru = QStringLiteral(
     "Cari Hesap Kartı Başarıyla Kaydedildi. \rBu Cari Hesaba Borç Alacak Bakiyesi eklemek istiyor musunuz?");
 
-class CariKart : public AccountsFixture {
+class CariKart : public FormsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
@@ -80,7 +81,7 @@ protected:
         doviz.reset();
         frmGrupList = nullptr;
         grupList.reset();
-        AccountsFixture::TearDown();
+        FormsFixture::TearDown();
     }
 
     // Opens the card and runs `user` while it is up, as the user would act on the shown form.
@@ -449,6 +450,29 @@ TEST_F(CariKart, OpeningBalanceChecksItsAmountAndFollowsThePostingRules) {
         EXPECT_EQ(h.value(0, "TARIH").toDateTime(), QDateTime(kSimdi.date(), QTime(0, 0)));
     }
     EXPECT_EQ(logRows().rows.size(), loglar); // the opening balance writes no log entry
+}
+
+TEST_F(CariKart, AnOpeningBalanceThatIsNoAmountIsRefusedWithTheAmountReadersMessage) {
+    for (const char* typed : {"12.5", "12 TL", "1,2,3"}) {
+        SCOPED_TRACE(typed);
+        const QString text = QString::fromUtf8(typed);
+        const int cari = addCari(QStringLiteral("OKUNMAYAN ") + text);
+        dialogs.records.clear();
+        dialogs.answers.clear();
+        dialogs.answers.enqueue(mrYes);
+        ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+            f.btnDevirBakiyeEkle->click();
+            yaz(f.edtDevirTUTAR, text);
+            f.btnDevirKaydet->click();
+            EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsDevirBakiye);
+        });
+        // The same text the movement entry and the payment form show for it.
+        EXPECT_EQ(dialogs.messages(),
+                  (QStringList{kDevirSoru, platform::locale::readTypedAmount(text).error}));
+        EXPECT_EQ(dialogs.messages().value(1),
+                  QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.").arg(text));
+        EXPECT_EQ(hareketler(cari).rows.size(), 0);
+    }
 }
 
 TEST_F(CariKart, OpeningBalanceSavesTheCardFirstEvenWithAnEmptyTitleAndOnlyEvetGoesOn) {

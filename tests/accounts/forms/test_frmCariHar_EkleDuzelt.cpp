@@ -11,7 +11,7 @@
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -27,7 +27,7 @@
 
 namespace {
 
-using accountstest::AccountsFixture;
+using accountstest::FormsFixture;
 using accountstest::kSimdi;
 using accountstest::Params;
 using accountstest::Query;
@@ -37,10 +37,10 @@ using platform::db::Connection;
 using Form = TfrmCariHar_EkleDuzelt;
 using Script = std::function<void(Form&)>;
 
-class CariHarEkleDuzelt : public AccountsFixture {
+class CariHarEkleDuzelt : public FormsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         ProgramInfo.programID = QStringLiteral("Pendra5"); // the edition with payment kinds
@@ -75,7 +75,7 @@ protected:
         frmDovizBirimList = nullptr;
         m_doviz.reset();
         Connection::failNthStatement(0);
-        AccountsFixture::TearDown();
+        FormsFixture::TearDown();
     }
 
     int modal(QDialog* d) {
@@ -200,7 +200,8 @@ TEST_F(CariHarEkleDuzelt, SaveChecksStopInTheirOrderWithTheirTextsAndWriteNothin
         {"card without account", true, 3, true, "0", QStringLiteral("HATA: POS seçilmemiş.")},
         {"zero amount", true, 0, false, "0", QStringLiteral("Tutar Sıfır Girdiniz.")},
         {"empty amount", true, 0, false, "", QStringLiteral("Tutar Sıfır Girdiniz.")},
-        {"amount no number", true, 0, false, "12 TL", QStringLiteral("HATA: Tutar Hatalı Girilmiş.")},
+        {"amount no number", true, 0, false, "12 TL",
+         QStringLiteral("Tutar geçersiz: \"12 TL\". Tutarı 1.234,56 biçiminde yazın.")},
     };
     for (const Case& c : cases) {
         dialogs.records.clear();
@@ -728,7 +729,8 @@ TEST_F(CariHarEkleDuzelt, AnEditOfARowAnotherUserDeletedMeanwhileFailsAndWritesN
         dialogs.records.clear();
         f.btnKaydetClick();
         ASSERT_FALSE(dialogs.messages().isEmpty());
-        EXPECT_TRUE(dialogs.messages().join(QLatin1Char('\n')).contains(QStringLiteral("başka bir kullanıcı")))
+        EXPECT_TRUE(
+            dialogs.messages().join(QLatin1Char('\n')).contains(QStringLiteral("başka bir kullanıcı")))
             << dialogs.messages().join(QLatin1Char('\n')).toStdString();
         EXPECT_NE(f.pgcMain->currentWidget(), f.tabSonuc);
     });

@@ -16,7 +16,7 @@
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -35,7 +35,7 @@
 
 namespace {
 
-using accountstest::AccountsFixture;
+using accountstest::FormsFixture;
 using accountstest::kSimdi;
 using platform::db::Params;
 using platform::db::Query;
@@ -44,10 +44,10 @@ using platform::dialogs::ScriptedDialogs;
 
 const QDateTime kBugun(kSimdi.date(), QTime(0, 0));
 
-class KasaBankaOdeme : public AccountsFixture {
+class KasaBankaOdeme : public FormsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale();
@@ -78,7 +78,7 @@ protected:
         doviz.reset();
         frmGrupList = nullptr;
         grupList.reset();
-        AccountsFixture::TearDown();
+        FormsFixture::TearDown();
     }
 
     // Opens the form and runs `user` while it is up (shown, so focus can be checked). Other modal
@@ -138,10 +138,10 @@ protected:
     }
     // The list balance of one account in one currency, as the lists read it.
     double listeBakiyesi(int kasaBankaID, int turu, const QString& pb) const {
-        accounts::KasaBankaListeSecim secim;
+        kasabakiye::KasaBankaListeSecim secim;
         secim.kasaBankaTuru = turu;
         secim.kasaBankaID = kasaBankaID;
-        const accounts::KasaBankaSorgu s = accounts::kasaBankaListeSQL(secim);
+        const kasabakiye::KasaBankaSorgu s = kasabakiye::kasaBankaListeSQL(secim);
         const RecordSet r = sql(s.sql, s.params);
         for (int i = 0; i < r.rows.size(); ++i)
             if (r.value(i, QStringLiteral("TT_PARABIRIMID")).toString() == pb)
@@ -160,9 +160,9 @@ protected:
 // ---- the pure pieces -------------------------------------------------------------------------------
 
 TEST(KasaBankaOdemeKurallari, TheChecksStopAtTheFirstFailureInTheirOrder) {
-    using kbodeme::Kontrol;
+    using kasabankaodeme::Kontrol;
     struct Case {
-        kbodeme::OdemeSatiri satir;
+        kasabankaodeme::OdemeSatiri satir;
         Kontrol devam;
         Kontrol kaydet;
     };
@@ -178,14 +178,16 @@ TEST(KasaBankaOdemeKurallari, TheChecksStopAtTheFirstFailureInTheirOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.satir.tutar);
-        EXPECT_EQ(kbodeme::fnk_DevamKontrol(c.satir).kontrol, c.devam);
-        EXPECT_EQ(kbodeme::fnk_KaydetKontrol(c.satir).kontrol, c.kaydet);
+        EXPECT_EQ(kasabankaodeme::fnk_DevamKontrol(c.satir).kontrol, c.devam);
+        EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(c.satir).kontrol, c.kaydet);
     }
-    EXPECT_EQ(kbodeme::fnk_KaydetKontrol(cases[0].satir).mesaj, QStringLiteral("Kasa/Banka Seçilmemiş"));
-    EXPECT_EQ(kbodeme::fnk_KaydetKontrol(cases[1].satir).mesaj, QStringLiteral("Tutar Sıfır Girdiniz."));
-    EXPECT_EQ(kbodeme::fnk_KaydetKontrol(cases[2].satir).mesaj,
+    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[0].satir).mesaj,
+              QStringLiteral("Kasa/Banka Seçilmemiş"));
+    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[1].satir).mesaj,
+              QStringLiteral("Tutar Sıfır Girdiniz."));
+    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[2].satir).mesaj,
               QStringLiteral("HATA: Odeme Tarihi Girilmemiş."));
-    EXPECT_EQ(kbodeme::fnk_KaydetKontrol(cases[3].satir).mesaj,
+    EXPECT_EQ(kasabankaodeme::fnk_KaydetKontrol(cases[3].satir).mesaj,
               QStringLiteral("Personel Seçilmemiş. Lütfen İlgili Personeli Seçin."));
 }
 
@@ -206,7 +208,8 @@ TEST(KasaBankaOdemeKurallari, TheReceiptWordsFollowThePaymentAndTheDirection) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.odemeKodu << "/" << c.islemKodu);
-        const kbodeme::DekontDegiskenleri d = kbodeme::fnk_DekontDegiskenleri(c.odemeKodu, c.islemKodu);
+        const kasabankaodeme::DekontDegiskenleri d =
+            kasabankaodeme::fnk_DekontDegiskenleri(c.odemeKodu, c.islemKodu);
         EXPECT_EQ(d.odemeSekli, QString::fromUtf8(c.sekil));
         EXPECT_EQ(d.islemTuru, QString::fromUtf8(c.tur));
     }
@@ -374,7 +377,9 @@ TEST_F(KasaBankaOdeme, EnterMovesThroughTheFieldsAndFromTheAmountToDevam) {
             SCOPED_TRACE(bad);
             dialogs.records.clear();
             tutarYaz(f, bad);
-            EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Geçersiz Tutar Girdiniz.")});
+            EXPECT_EQ(dialogs.messages(),
+                      QStringList{QStringLiteral("Tutar geçersiz: \"%1\". Tutarı 1.234,56 biçiminde yazın.")
+                                      .arg(QString::fromUtf8(bad))});
             EXPECT_DOUBLE_EQ(f.adoKBHareket->value("TUTAR").toDouble(), -1234.5);
             EXPECT_EQ(f.edtTutar->text(), QStringLiteral("-1.234,50"));
         }

@@ -13,7 +13,7 @@
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmUploadResim.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "tests/accounts/forms/FormsFixture.h"
 
 #include <QAction>
 #include <QApplication>
@@ -42,16 +42,16 @@
 
 namespace {
 
-using accountstest::AccountsFixture;
+using accountstest::FormsFixture;
 using accountstest::kSimdi;
 using platform::db::Params;
 
 using Satir = QPair<QString, QString>; // title and balance currency of one listed row
 
-class CariSec : public AccountsFixture {
+class CariSec : public FormsFixture {
 protected:
     void SetUp() override {
-        AccountsFixture::SetUp();
+        FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
@@ -67,7 +67,7 @@ protected:
         form.reset();
         frmGrupList = nullptr;
         grupList.reset();
-        AccountsFixture::TearDown();
+        FormsFixture::TearDown();
     }
 
     // Ticks exactly the given criteria of "Arama Kriteri".

@@ -1,0 +1,57 @@
+#pragma once
+// The search over the current-account cards that the account picker and the statement's account
+// pane both offer: the criteria of "Arama Kriteri" (the card column each one searches and its
+// caption), the card columns both lists carry, the account group (its column, kind and the name
+// read beside each card), the captions of their option boxes, and the picker's list statement.
+
+#include "platform/db/Params.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace cariarama {
+
+// One criterion of "Arama Kriteri": the card column it searches and the caption of its tick.
+struct AramaKriteri {
+    QString alan;
+    QString metin;
+};
+// In the check list's order; the first one (the title) is ticked when a screen opens.
+const QList<AramaKriteri>& aramaKriterleri();
+
+// The card columns the picker and the pane list, in select order (the lists group by them too).
+const QStringList& kartAlanlari();
+
+// The account group: the card's column, the group kind of the account groups, and the select item
+// "(SELECT GRUPADI ...) AS HSB_GRUPADI" that names the group of the card under `alias`.
+inline constexpr const char* kGrupAlani = "GRUP_ID1";
+inline constexpr const char* kGrupTurKodu = "CariGrup_1";
+QString grupAdiSecimi(const QString& alias);
+
+// The captions of the option boxes both search screens show.
+QString sikKullanilanMetni(); // "Sık Kullanılan Cari Hesapları Listele"
+QString eskiCariMetni();      // "Eski olarak işeretlenmiş carileri göster"
+QString devirCariMetni();     // "Devir cari hesapları göster"
+
+// What the picker's filter controls hold, as typed values.
+struct Filtre {
+    QString aramaMetni;
+    QList<int> kriterler; // indexes into aramaKriterleri()
+    bool veyaIle = false; // "VEYA": the criteria joined by OR
+    int grupId = 0;       // 0: "Tümü"
+    QString paraBirimi;   // empty: every currency
+    bool sikKullanilan = false;
+    bool eskiCariler = false;
+    bool devirCariler = false;
+    bool tarihAraligi = false;
+    QDate baslaTarih;
+    QDate bitisTarih;
+    int bakiyeDurumu = 0; // 0 "Tümü" ... 4 "Bakiyesi Sıfır OlMAYANLAR"
+};
+// The picker's list statement (TOP 500, a row per account and currency with its sums), in the
+// neutral dialect, with the typed values as parameters.
+QString secimListesiSql(const Filtre& filtre, platform::db::Params& params);
+
+} // namespace cariarama
