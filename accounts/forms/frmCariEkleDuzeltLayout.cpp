@@ -32,7 +32,7 @@ void TfrmCariEkleDuzelt::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
 
-    pnlBaslik = formkit::page("pnlBaslik", this);
+    pnlBaslik = formkit::named(new QWidget(this), "pnlBaslik");
     pnlBaslik->setAutoFillBackground(true);
     auto* titleRow = new QHBoxLayout(pnlBaslik);
     lblBaslik =
@@ -46,7 +46,7 @@ void TfrmCariEkleDuzelt::buildControls() {
     layout->addWidget(pcCariKart, 1);
 
     // Entry page: the three inner tabs and the buttons.
-    tsGiris = formkit::named(new QWidget(pcCariKart), "tsGiris");
+    tsGiris = formkit::page("tsGiris", pcCariKart);
     auto* girisLayout = new QVBoxLayout(tsGiris);
     pcGiris = formkit::named(new QTabWidget(tsGiris), "pcGiris");
     tsGenelBilgiler = buildGenelPage();
@@ -88,7 +88,7 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
     cbKARTTURID->addItem(QStringLiteral("Kişisel Hesap"), 1);
     formkit::labelledRow(form, "lblKARTTURID", QStringLiteral("Hesap Türü"), cbKARTTURID,
                          Caption::Translated);
-    lblCARIID = formkit::named(new QLabel(page), "lblCARIID");
+    lblCARIID = formkit::label("lblCARIID", {}, page);
     formkit::labelledRow(form, "lblCariIDBaslik", QStringLiteral("Cari ID"), lblCARIID, Caption::Translated);
 
     auto* kodRow = new QHBoxLayout;
@@ -151,7 +151,7 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
                  grupRow);
 
     auto* resimColumn = new QVBoxLayout;
-    imgResim = formkit::named(new QLabel(page), "imgResim");
+    imgResim = formkit::label("imgResim", {}, page);
     imgResim->setFixedSize(160, 160);
     imgResim->setAlignment(Qt::AlignCenter);
     imgResim->setFrameShape(QFrame::Box);
@@ -215,7 +215,7 @@ QWidget* TfrmCariEkleDuzelt::buildAyrintiPage() {
         QStringLiteral("Eski Cari Olarak İşaretle (Dikkat : Cari listelerinde bu kartı göremezsiniz)"), page,
         false, Caption::Translated);
     form->addRow(cbESKICARI);
-    lblURLRESIM1 = formkit::named(new QLabel(page), "lblURLRESIM1");
+    lblURLRESIM1 = formkit::label("lblURLRESIM1", {}, page);
     form->addRow(lblURLRESIM1);
     m_cardEditors.append({{edtYETKILI, QStringLiteral("YETKILI")},
                           {edtOZELKOD1, QStringLiteral("OZELKOD1")},
