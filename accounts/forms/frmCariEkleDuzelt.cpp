@@ -13,13 +13,13 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/grid/DateEditors.h"
 #include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"
 #include "shell/AyarStore.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmDovizBirimList.h"
@@ -34,9 +34,7 @@
 #include <QDateEdit>
 #include <QDateTimeEdit>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,10 +43,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
-#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -174,28 +170,6 @@ QString duplicateQuestion(const QString& fieldName, const QString& value, const 
     return tail;
 }
 
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
-    auto* label = named(new QLabel(caption, parent), name);
-    label->setProperty("tag", 1);
-    return label;
-}
-
-QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = named(new QPushButton(caption, parent), name);
-    button->setProperty("tag", 1);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLineEdit* makeEdit(const char* name, QWidget* parent) {
-    return named(new QLineEdit(parent), name);
-}
-
 QString textOf(const Query* q, const QString& field) {
     return q->hasField(field) ? q->value(field).toString() : QString();
 }
@@ -222,10 +196,10 @@ TfrmCariEkleDuzelt::TfrmCariEkleDuzelt(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     resize(760, 560);
 
-    fdCariKart = named(new Query(this), "fdCariKart");
-    adoGrupList = named(new Query(this), "adoGrupList");
-    fdHareketCH = named(new Query(this), "fdHareketCH");
-    hsbCariBakiye = named(new Query(this), "hsbCariBakiye");
+    fdCariKart = formkit::named(new Query(this), "fdCariKart");
+    adoGrupList = formkit::named(new Query(this), "adoGrupList");
+    fdHareketCH = formkit::named(new Query(this), "fdHareketCH");
+    hsbCariBakiye = formkit::named(new Query(this), "hsbCariBakiye");
     for (const char* calc :
          {"CALC_BORCBAKIYE", "CALC_ALACAKBAKIYE", "CALC_ONCEKI_BORCBKY", "CALC_ONCEKI_ALACAKBKY"})
         hsbCariBakiye->addCalculatedField(QString::fromLatin1(calc), QMetaType::Double);
@@ -243,303 +217,6 @@ TfrmCariEkleDuzelt::TfrmCariEkleDuzelt(QWidget* parent) : QDialog(parent) {
 TfrmCariEkleDuzelt::~TfrmCariEkleDuzelt() {
     platform::report::Report::unregisterGlobalDataset(QStringLiteral("chkart_info"));
     platform::report::Report::unregisterGlobalDataset(QStringLiteral("chkart_info_bakiye"));
-}
-
-// ---- layout ------------------------------------------------------------------------------------
-
-void TfrmCariEkleDuzelt::buildControls() {
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-
-    pnlBaslik = named(new QWidget(this), "pnlBaslik");
-    pnlBaslik->setAutoFillBackground(true);
-    auto* titleRow = new QHBoxLayout(pnlBaslik);
-    lblBaslik = makeLabel("lblBaslik", QStringLiteral("Cari Kart Ekle/Düzelt"), pnlBaslik);
-    titleRow->addWidget(lblBaslik, 1);
-    pnlBaslik->installEventFilter(this);
-    lblBaslik->installEventFilter(this);
-    layout->addWidget(pnlBaslik);
-
-    pcCariKart = named(new QStackedWidget(this), "pcCariKart");
-    layout->addWidget(pcCariKart, 1);
-
-    // Entry page: the three inner tabs and the buttons.
-    tsGiris = named(new QWidget(pcCariKart), "tsGiris");
-    auto* girisLayout = new QVBoxLayout(tsGiris);
-    pcGiris = named(new QTabWidget(tsGiris), "pcGiris");
-    tsGenelBilgiler = buildGenelPage();
-    tsAyrintilar = buildAyrintiPage();
-    tsBakiyeler = buildBakiyePage();
-    pcGiris->addTab(tsGenelBilgiler, QStringLiteral("Genel Bilgiler"));
-    pcGiris->addTab(tsAyrintilar, QStringLiteral("Ayrıntılar"));
-    pcGiris->addTab(tsBakiyeler, QStringLiteral("Bakiyeler"));
-    // The main tab's caption is drawn larger than the others.
-    pcGiris->tabBar()->setStyleSheet(
-        QStringLiteral("QTabBar::tab { font-size: 8pt; } QTabBar::tab:first { font-size: 11pt; }"));
-    girisLayout->addWidget(pcGiris, 1);
-    auto* girisButtons = new QHBoxLayout;
-    btnKaydet = makeButton("btnKaydet", QStringLiteral("KAYDET"), tsGiris);
-    btnDevirBakiyeEkle = makeButton("btnDevirBakiyeEkle", QStringLiteral("DEVİR BAKİYE EKLE"), tsGiris);
-    btnKapat = makeButton("btnKapat", QStringLiteral("KAPAT"), tsGiris);
-    girisButtons->addWidget(btnKaydet);
-    girisButtons->addWidget(btnDevirBakiyeEkle);
-    girisButtons->addStretch(1);
-    girisButtons->addWidget(btnKapat);
-    girisLayout->addLayout(girisButtons);
-    pcCariKart->addWidget(tsGiris);
-
-    tsDevirBakiye = buildDevirPage();
-    pcCariKart->addWidget(tsDevirBakiye);
-    tsSonuc = buildSonucPage();
-    pcCariKart->addWidget(tsSonuc);
-}
-
-QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
-    auto* page = named(new QWidget(this), "tsGenelBilgiler");
-    auto* row = new QHBoxLayout(page);
-    auto* form = new QFormLayout;
-    row->addLayout(form, 1);
-
-    cbKARTTURID = named(new QComboBox(page), "cbKARTTURID");
-    cbKARTTURID->addItem(QStringLiteral("Ticari Hesap"), 0);
-    cbKARTTURID->addItem(QStringLiteral("Kişisel Hesap"), 1);
-    form->addRow(makeLabel("lblKARTTURID", QStringLiteral("Hesap Türü"), page), cbKARTTURID);
-    lblCARIID = named(new QLabel(page), "lblCARIID");
-    form->addRow(makeLabel("lblCariIDBaslik", QStringLiteral("Cari ID"), page), lblCARIID);
-
-    auto* kodRow = new QHBoxLayout;
-    edtCHKODUTXT = makeEdit("edtCHKODUTXT", page);
-    btnCariKoduVer = named(new QToolButton(page), "btnCariKoduVer");
-    btnCariKoduVer->setText(QStringLiteral("..."));
-    kodRow->addWidget(edtCHKODUTXT, 1);
-    kodRow->addWidget(btnCariKoduVer);
-    form->addRow(makeLabel("lblCHKODUTXT", QStringLiteral("Cari Kodu"), page), kodRow);
-
-    edtTCKIMLIK = makeEdit("edtTCKIMLIK", page);
-    form->addRow(makeLabel("lblTCKIMLIK", QStringLiteral("T.C. Kimlik No"), page), edtTCKIMLIK);
-    edtUNVAN = makeEdit("edtUNVAN", page);
-    form->addRow(makeLabel("lblUNVAN", QStringLiteral("Firma Unvan / Adı"), page), edtUNVAN);
-    edtADRES1 = makeEdit("edtADRES1", page);
-    form->addRow(makeLabel("lblADRES1", QStringLiteral("Adres"), page), edtADRES1);
-    edtSEHIR1 = makeEdit("edtSEHIR1", page);
-    form->addRow(makeLabel("lblSEHIR1", QStringLiteral("Sehir"), page), edtSEHIR1);
-    edtILCE1 = makeEdit("edtILCE1", page);
-    form->addRow(makeLabel("lblILCE1", QStringLiteral("İlçe"), page), edtILCE1);
-    edtPOSTAKODU = makeEdit("edtPOSTAKODU", page);
-    form->addRow(makeLabel("lblPOSTAKODU", QStringLiteral("Posta Kodu"), page), edtPOSTAKODU);
-    edtTEL1 = makeEdit("edtTEL1", page);
-    form->addRow(makeLabel("lblTEL1", QStringLiteral("Telefon 1"), page), edtTEL1);
-    edtTEL2 = makeEdit("edtTEL2", page);
-    // "!0\(999\)000-0000;0;_": a required first digit, an optional area code, seven required
-    // digits; Qt writes required as 9 and optional as 0.
-    edtTEL2->setInputMask(QStringLiteral("9(000)999-9999;_"));
-    edtTEL2->setToolTip(QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
-    form->addRow(makeLabel("lblTEL2", QStringLiteral("Cep Telefonu"), page), edtTEL2);
-    edtTEL3 = makeEdit("edtTEL3", page);
-    form->addRow(makeLabel("lblTEL3", QStringLiteral("Telefon -2"), page), edtTEL3);
-    edtTEL4 = makeEdit("edtTEL4", page);
-    form->addRow(makeLabel("lblTEL4", QStringLiteral("Telefon -4"), page), edtTEL4);
-    edtVERGIDAIRESI = makeEdit("edtVERGIDAIRESI", page);
-    form->addRow(makeLabel("lblVERGIDAIRESI", QStringLiteral("Vergi Dairesi"), page), edtVERGIDAIRESI);
-    edtVERGINO = makeEdit("edtVERGINO", page);
-    form->addRow(makeLabel("lblVERGINO", QStringLiteral("VergiNo"), page), edtVERGINO);
-    edtEPOSTA = makeEdit("edtEPOSTA", page);
-    form->addRow(makeLabel("lblEPOSTA", QStringLiteral("E-Posta (Mail) Adresi"), page), edtEPOSTA);
-
-    auto* grupRow = new QHBoxLayout;
-    lupGrupSec = named(new TLookupComboBox(page), "lupGrupSec");
-    TLookupProperties& gp = lupGrupSec->properties();
-    gp.listSource = adoGrupList;
-    gp.keyField = QStringLiteral("GRUP_ID");
-    gp.listColumns.append({QStringLiteral("Grup Adı"), QStringLiteral("GRUPADI"), 200, true});
-    gp.fixedList = true;
-    lupGrupSec->applyProperties();
-    btnCariGruplar = makeButton("btnCariGruplar", QStringLiteral("Cari Gruplar"), page);
-    grupRow->addWidget(lupGrupSec, 1);
-    grupRow->addWidget(btnCariGruplar);
-    form->addRow(makeLabel("lblGrupSec", QStringLiteral("Cari Grubu Seç"), page), grupRow);
-
-    auto* resimColumn = new QVBoxLayout;
-    imgResim = named(new QLabel(page), "imgResim");
-    imgResim->setFixedSize(160, 160);
-    imgResim->setAlignment(Qt::AlignCenter);
-    imgResim->setFrameShape(QFrame::Box);
-    btnResimYukle = named(new QToolButton(page), "btnResimYukle");
-    btnResimYukle->setText(QStringLiteral("Resim Yükle"));
-    btnResimYukle->setProperty("tag", 1);
-    btnResimTemizle = named(new QToolButton(page), "btnResimTemizle");
-    btnResimTemizle->setText(QStringLiteral("Temizle"));
-    btnResimTemizle->setProperty("tag", 1);
-    resimColumn->addWidget(imgResim);
-    auto* resimButtons = new QHBoxLayout;
-    resimButtons->addWidget(btnResimYukle);
-    resimButtons->addWidget(btnResimTemizle);
-    resimColumn->addLayout(resimButtons);
-    resimColumn->addStretch(1);
-    row->addLayout(resimColumn);
-
-    m_cardEditors = {{cbKARTTURID, QStringLiteral("KARTTURID")},
-                     {edtCHKODUTXT, QStringLiteral("CHKODUTXT")},
-                     {edtTCKIMLIK, QStringLiteral("TCKIMLIK")},
-                     {edtUNVAN, QStringLiteral("UNVAN")},
-                     {edtADRES1, QStringLiteral("ADRES1")},
-                     {edtSEHIR1, QStringLiteral("SEHIR1")},
-                     {edtILCE1, QStringLiteral("ILCE1")},
-                     {edtPOSTAKODU, QStringLiteral("POSTAKODU")},
-                     {edtTEL1, QStringLiteral("TEL1")},
-                     {edtTEL2, QStringLiteral("TEL2")},
-                     {edtTEL3, QStringLiteral("TEL3")},
-                     {edtTEL4, QStringLiteral("TEL4")},
-                     {edtVERGIDAIRESI, QStringLiteral("VERGIDAIRESI")},
-                     {edtVERGINO, QStringLiteral("VERGINO")},
-                     {edtEPOSTA, QStringLiteral("EPOSTA")}};
-    return page;
-}
-
-QWidget* TfrmCariEkleDuzelt::buildAyrintiPage() {
-    auto* page = named(new QWidget(this), "tsAyrintilar");
-    auto* form = new QFormLayout(page);
-    edtYETKILI = makeEdit("edtYETKILI", page);
-    form->addRow(makeLabel("lblYETKILI", QStringLiteral("Yetkili Adı"), page), edtYETKILI);
-    edtOZELKOD1 = makeEdit("edtOZELKOD1", page);
-    form->addRow(makeLabel("lblOZELKOD1", QStringLiteral("1. Özel Kodu"), page), edtOZELKOD1);
-    edtOZELKOD2 = makeEdit("edtOZELKOD2", page);
-    form->addRow(makeLabel("lblOZELKOD2", QStringLiteral("2. Özel Kodu"), page), edtOZELKOD2);
-    edtOZELKOD3 = makeEdit("edtOZELKOD3", page);
-    form->addRow(makeLabel("lblOZELKOD3", QStringLiteral("3. Özel Kodu"), page), edtOZELKOD3);
-    edtEKACIKLAMA = makeEdit("edtEKACIKLAMA", page);
-    form->addRow(makeLabel("lblEKACIKLAMA", QStringLiteral("Ek Açıklama"), page), edtEKACIKLAMA);
-    lupPARABIRIMID = named(new TLookupComboBox(page), "lupPARABIRIMID");
-    form->addRow(makeLabel("lblPARABIRIMID", QStringLiteral("Varsayılan Para Birimi :"), page),
-                 lupPARABIRIMID);
-    cbSIKKULLANILAN =
-        named(new QCheckBox(QStringLiteral("Sık Kullanılan Cari Hesap "), page), "cbSIKKULLANILAN");
-    cbSIKKULLANILAN->setProperty("tag", 1);
-    form->addRow(cbSIKKULLANILAN);
-    cbESKICARI = named(
-        new QCheckBox(
-            QStringLiteral("Eski Cari Olarak İşaretle (Dikkat : Cari listelerinde bu kartı göremezsiniz)"),
-            page),
-        "cbESKICARI");
-    cbESKICARI->setProperty("tag", 1);
-    form->addRow(cbESKICARI);
-    lblURLRESIM1 = named(new QLabel(page), "lblURLRESIM1");
-    form->addRow(lblURLRESIM1);
-    m_cardEditors.append({{edtYETKILI, QStringLiteral("YETKILI")},
-                          {edtOZELKOD1, QStringLiteral("OZELKOD1")},
-                          {edtOZELKOD2, QStringLiteral("OZELKOD2")},
-                          {edtOZELKOD3, QStringLiteral("OZELKOD3")},
-                          {edtEKACIKLAMA, QStringLiteral("EKACIKLAMA")},
-                          {cbSIKKULLANILAN, QStringLiteral("SIKKULLANILAN")},
-                          {cbESKICARI, QStringLiteral("ESKICARI")}});
-    return page;
-}
-
-QWidget* TfrmCariEkleDuzelt::buildBakiyePage() {
-    auto* page = named(new QWidget(this), "tsBakiyeler");
-    auto* layout = new QVBoxLayout(page);
-    auto* top = new QHBoxLayout;
-    auto* sums = new QFormLayout;
-    edtBorcBakiye = makeEdit("edtBorcBakiye", page);
-    edtAlacakBakiye = makeEdit("edtAlacakBakiye", page);
-    edtBakiyeDurum = makeEdit("edtBakiyeDurum", page);
-    for (QLineEdit* e : {edtBorcBakiye, edtAlacakBakiye, edtBakiyeDurum})
-        e->setReadOnly(true);
-    sums->addRow(makeLabel("lblBorcBakiye", QStringLiteral("BORÇ BAKİYESİ"), page), edtBorcBakiye);
-    sums->addRow(makeLabel("lblAlacakBakiye", QStringLiteral("ALACAK BAKİYESİ"), page), edtAlacakBakiye);
-    sums->addRow(makeLabel("lblBakiyeDurum", QStringLiteral("BAKİYE DURUMU"), page), edtBakiyeDurum);
-    top->addLayout(sums);
-    gbTarihFiltre =
-        named(new QGroupBox(QStringLiteral("Kayıt Tarih Aralığı Filtrele"), page), "gbTarihFiltre");
-    gbTarihFiltre->setProperty("tag", 1);
-    gbTarihFiltre->setCheckable(true);
-    gbTarihFiltre->setChecked(false);
-    auto* dates = new QHBoxLayout(gbTarihFiltre);
-    dtBaslaTarih = named(new QDateEdit(gbTarihFiltre), "dtBaslaTarih");
-    dtBitisTarih = named(new QDateEdit(gbTarihFiltre), "dtBitisTarih");
-    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setCalendarPopup(true);
-        platform::grid::setJetDateRange(d);
-    }
-    dates->addWidget(dtBaslaTarih);
-    dates->addWidget(dtBitisTarih);
-    top->addWidget(gbTarihFiltre);
-    btnTekrarHesapla = makeButton("btnTekrarHesapla", QStringLiteral("TEKRAR HESAPLA"), page);
-    top->addWidget(btnTekrarHesapla);
-    top->addStretch(1);
-    layout->addLayout(top);
-    grdBakiye = shell::createQueryGrid(QStringLiteral("grdBakiye"), hsbCariBakiye, {}, page);
-    layout->addWidget(grdBakiye, 1);
-    return page;
-}
-
-QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
-    auto* page = named(new QWidget(this), "tsDevirBakiye");
-    auto* layout = new QVBoxLayout(page);
-    lblDevirBaslik = makeLabel("lblDevirBaslik", QStringLiteral("DEVİR BAKİYESİ GİRİŞİ"), page);
-    layout->addWidget(lblDevirBaslik);
-    auto* form = new QFormLayout;
-    dtDevirTARIH = named(new QDateEdit(page), "dtDevirTARIH");
-    dtDevirTARIH->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dtDevirTARIH->setCalendarPopup(true);
-    platform::grid::setJetDateRange(dtDevirTARIH);
-    form->addRow(makeLabel("lblDevirTARIH", QStringLiteral("Tarih"), page), dtDevirTARIH);
-    dtDevirSAAT = named(new QDateTimeEdit(page), "dtDevirSAAT");
-    dtDevirSAAT->setDisplayFormat(QStringLiteral("HH:mm"));
-    form->addRow(makeLabel("lblDevirSAAT", QStringLiteral("Saat"), page), dtDevirSAAT);
-    edtDevirEVRAKNO = makeEdit("edtDevirEVRAKNO", page);
-    form->addRow(makeLabel("lblDevirEVRAKNO", QStringLiteral("Evrak No"), page), edtDevirEVRAKNO);
-    edtDevirACIKLAMA = makeEdit("edtDevirACIKLAMA", page);
-    form->addRow(makeLabel("lblDevirACIKLAMA", QStringLiteral("Aciklama"), page), edtDevirACIKLAMA);
-    rgISLEMKODU = named(new QGroupBox(QStringLiteral("İşlem Türü"), page), "rgISLEMKODU");
-    rgISLEMKODU->setProperty("tag", 1);
-    auto* radios = new QHBoxLayout(rgISLEMKODU);
-    rbBorc = named(new QRadioButton(QStringLiteral("BORC"), rgISLEMKODU), "rbBorc");
-    rbAlacak = named(new QRadioButton(QStringLiteral("ALACAK"), rgISLEMKODU), "rbAlacak");
-    rbBorc->setChecked(true);
-    radios->addWidget(rbBorc);
-    radios->addWidget(rbAlacak);
-    form->addRow(rgISLEMKODU);
-    edtDevirTUTAR = makeEdit("edtDevirTUTAR", page);
-    form->addRow(makeLabel("lblDevirTUTAR", QStringLiteral("Tutar"), page), edtDevirTUTAR);
-    lupDevirPARABIRIMID = named(new TLookupComboBox(page), "lupDevirPARABIRIMID");
-    form->addRow(makeLabel("lblDevirPARABIRIMID", QStringLiteral("Para Birimi"), page), lupDevirPARABIRIMID);
-    layout->addLayout(form);
-    layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    btnDevirKaydet = makeButton("btnDevirKaydet", QStringLiteral("KAYDET"), page);
-    btnDevirKapat = makeButton("btnDevirKapat", QStringLiteral("KAPAT"), page);
-    buttons->addWidget(btnDevirKaydet);
-    buttons->addStretch(1);
-    buttons->addWidget(btnDevirKapat);
-    layout->addLayout(buttons);
-    return page;
-}
-
-QWidget* TfrmCariEkleDuzelt::buildSonucPage() {
-    auto* page = named(new QWidget(this), "tsSonuc");
-    auto* layout = new QVBoxLayout(page);
-    lblSonuc = makeLabel("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), page);
-    layout->addWidget(lblSonuc);
-    auto* form = new QFormLayout;
-    edtSonucUNVAN = makeEdit("edtSonucUNVAN", page);
-    edtSonucADRES1 = makeEdit("edtSonucADRES1", page);
-    edtSonucUNVAN->setReadOnly(true);
-    edtSonucADRES1->setReadOnly(true);
-    form->addRow(makeLabel("lblSonucUNVAN", QStringLiteral("UNVAN"), page), edtSonucUNVAN);
-    form->addRow(makeLabel("lblSonucADRES1", QStringLiteral("ADRES1"), page), edtSonucADRES1);
-    layout->addLayout(form);
-    grdSonucBakiye = shell::createQueryGrid(QStringLiteral("grdSonucBakiye"), hsbCariBakiye, {}, page);
-    layout->addWidget(grdSonucBakiye, 1);
-    auto* buttons = new QHBoxLayout;
-    btnYazdir = makeButton("btnYazdir", QStringLiteral("YAZDIR"), page);
-    btnSonucKapat = makeButton("btnSonucKapat", QStringLiteral("KAPAT"), page);
-    buttons->addWidget(btnYazdir);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSonucKapat);
-    layout->addLayout(buttons);
-    return page;
 }
 
 void TfrmCariEkleDuzelt::connectSignals() {

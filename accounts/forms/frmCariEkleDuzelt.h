@@ -175,6 +175,7 @@ protected:
     void done(int result) override;
 
 private:
+    // The controls, in frmCariEkleDuzeltLayout.cpp.
     void buildControls();
     QWidget* buildGenelPage();
     QWidget* buildAyrintiPage();

@@ -19,42 +19,33 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DateEditors.h"
 #include "platform/grid/EditorWidths.h"
-#include "platform/grid/GridView.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/locale/TypedAmount.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
-#include "shell/forms/QueryGrid.h"
 #include "shell/forms/SaveFileDialog.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "types/zvk_globals.h"
 
-#include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QFrame>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 #include <functional>
 
@@ -156,18 +147,6 @@ QString saatFormat() {
     return qtTimeFormat(shell::ayarStore().saatFormati());
 }
 
-QDateEdit* makeDateEdit(const char* name, QWidget* parent, bool canBeEmpty) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setCalendarPopup(true);
-    platform::grid::setJetDateRange(e, canBeEmpty);
-    if (canBeEmpty) {
-        e->setSpecialValueText(QStringLiteral(" "));
-        e->setDate(platform::grid::noDate());
-    }
-    return e;
-}
-
 void setDateOrEmpty(QDateEdit* e, const QVariant& v) {
     const QDateTime dt = v.toDateTime();
     e->setDate(v.isNull() || !dt.isValid() ? platform::grid::noDate() : dt.date());
@@ -177,43 +156,6 @@ QVariant dateOrNull(const QDateEdit* e) {
     if (e->date() <= platform::grid::noDate())
         return QVariant(QMetaType(QMetaType::QDateTime));
     return QDateTime(e->date(), QTime(0, 0));
-}
-
-QLineEdit* makeEdit(const char* name, QWidget* parent, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-QLabel* makeLabel(const QString& text, QWidget* parent, const char* name = nullptr) {
-    auto* l = new QLabel(text, parent);
-    if (name != nullptr)
-        l->setObjectName(QString::fromLatin1(name));
-    return l;
-}
-
-QToolButton* makeEllipsis(const char* name, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(QStringLiteral("..."));
-    return b;
-}
-
-QPushButton* makeButton(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QWidget* withEllipsis(QLineEdit* edit, QToolButton* button, QWidget* parent) {
-    auto* w = new QWidget(parent);
-    auto* l = new QHBoxLayout(w);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(edit, 1);
-    l->addWidget(button);
-    return w;
 }
 
 int intOf(const Query* q, const char* field) {
@@ -267,356 +209,10 @@ TfrmCariHar_EkleDuzelt::TfrmCariHar_EkleDuzelt(QWidget* parent) : QDialog(parent
     fdqAnaCariHarBul = makeQuery("fdqAnaCariHarBul");
     FDKasaBankaList = makeQuery("FDKasaBankaList");
 
-    auto* root = new QVBoxLayout(this);
-    root->setContentsMargins(1, 1, 1, 1);
-    pnlBaslik = new QFrame(this);
-    pnlBaslik->setObjectName(QStringLiteral("pnlBaslik"));
-    auto* titleLayout = new QHBoxLayout(pnlBaslik);
-    lblBaslik = makeLabel(QStringLiteral("HAREKET EKLE/DÜZELT"), pnlBaslik, "lblBaslik");
-    titleLayout->addWidget(lblBaslik, 1);
-    imgKapat = new QToolButton(pnlBaslik);
-    imgKapat->setObjectName(QStringLiteral("imgKapat"));
-    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    imgKapat->setAutoRaise(true);
-    titleLayout->addWidget(imgKapat);
-    connect(imgKapat, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
-    pnlBaslik->installEventFilter(this);
-    lblBaslik->installEventFilter(this);
-    root->addWidget(pnlBaslik);
-
-    pgcMain = new QStackedWidget(this);
-    pgcMain->setObjectName(QStringLiteral("pgcMain"));
-    root->addWidget(pgcMain, 1);
-    buildEntryPage();
-    buildTransferPage();
-    buildResultPage();
+    buildControls();
 }
 
 TfrmCariHar_EkleDuzelt::~TfrmCariHar_EkleDuzelt() = default;
-
-void TfrmCariHar_EkleDuzelt::buildEntryPage() {
-    tabGiris = new QWidget(pgcMain);
-    tabGiris->setObjectName(QStringLiteral("tabGiris"));
-    auto* page = new QVBoxLayout(tabGiris);
-
-    // The account at the top.
-    auto* top = new QHBoxLayout;
-    imgCariResim = makeLabel(QString(), tabGiris, "imgCariResim");
-    imgCariResim->setFixedSize(64, 64);
-    imgCariResim->setScaledContents(true);
-    top->addWidget(imgCariResim);
-    auto* info = new QVBoxLayout;
-    lblUNVAN = makeLabel(QString(), tabGiris, "lblUNVAN");
-    lblADRES1 = makeLabel(QString(), tabGiris, "lblADRES1");
-    lblSEHIR1 = makeLabel(QString(), tabGiris, "lblSEHIR1");
-    lblILCE1 = makeLabel(QString(), tabGiris, "lblILCE1");
-    lblTEL1 = makeLabel(QString(), tabGiris, "lblTEL1");
-    lblTEL2 = makeLabel(QString(), tabGiris, "lblTEL2");
-    info->addWidget(lblUNVAN);
-    info->addWidget(lblADRES1);
-    auto* place = new QHBoxLayout;
-    place->addWidget(lblILCE1);
-    place->addWidget(lblSEHIR1);
-    place->addWidget(lblTEL1);
-    place->addWidget(lblTEL2);
-    place->addStretch(1);
-    info->addLayout(place);
-    top->addLayout(info, 1);
-    btnCariSec = makeButton("btnCariSec", QStringLiteral("CARİ SEÇ"), tabGiris);
-    top->addWidget(btnCariSec);
-    page->addLayout(top);
-
-    pgcHareket = new QTabWidget(tabGiris);
-    pgcHareket->setObjectName(QStringLiteral("pgcHareket"));
-    page->addWidget(pgcHareket, 1);
-
-    // Tab "Cari Hareket ".
-    tabCariHareket = new QWidget(pgcHareket);
-    tabCariHareket->setObjectName(QStringLiteral("tabCariHareket"));
-    auto* entry = new QHBoxLayout(tabCariHareket);
-    auto* form = new QFormLayout;
-    edtTARIH = makeDateEdit("edtTARIH", tabCariHareket, false);
-    edtSAAT = new QTimeEdit(tabCariHareket);
-    edtSAAT->setObjectName(QStringLiteral("edtSAAT"));
-    edtEVRAKNO = makeEdit("edtEVRAKNO", tabCariHareket);
-    btnEvrakNo = makeEllipsis("btnEvrakNo", tabCariHareket);
-    edtACIKLAMA = makeEdit("edtACIKLAMA", tabCariHareket);
-    edtTUTAR = makeEdit("edtTUTAR", tabCariHareket);
-    edtTUTAR->setAlignment(Qt::AlignRight);
-    lupPARABIRIMID = new TLookupComboBox(tabCariHareket);
-    lupPARABIRIMID->setObjectName(QStringLiteral("lupPARABIRIMID"));
-    form->addRow(makeLabel(QStringLiteral("Tarih"), tabCariHareket), edtTARIH);
-    form->addRow(makeLabel(QStringLiteral("Saat"), tabCariHareket), edtSAAT);
-    form->addRow(makeLabel(QStringLiteral("Evrak No"), tabCariHareket),
-                 withEllipsis(edtEVRAKNO, btnEvrakNo, tabCariHareket));
-    form->addRow(makeLabel(QStringLiteral("Aciklama"), tabCariHareket), edtACIKLAMA);
-    auto* amount = new QHBoxLayout;
-    amount->addWidget(edtTUTAR, 1);
-    amount->addWidget(lupPARABIRIMID);
-    form->addRow(makeLabel(QStringLiteral("Tutar"), tabCariHareket), amount);
-
-    rgISLEMKODU = new QGroupBox(QStringLiteral("İŞLEM TÜRÜ"), tabCariHareket);
-    rgISLEMKODU->setObjectName(QStringLiteral("rgISLEMKODU"));
-    auto* dir = new QHBoxLayout(rgISLEMKODU);
-    rbBorc = new QRadioButton(QStringLiteral("BORC"), rgISLEMKODU);
-    rbBorc->setObjectName(QStringLiteral("rbBorc"));
-    rbAlacak = new QRadioButton(QStringLiteral("ALACAK"), rgISLEMKODU);
-    rbAlacak->setObjectName(QStringLiteral("rbAlacak"));
-    rbBorc->setChecked(true);
-    dir->addWidget(rbBorc);
-    dir->addWidget(rbAlacak);
-    form->addRow(rgISLEMKODU);
-
-    rgODEMEKODU = new QGroupBox(QStringLiteral(" ÖDEME ŞEKLİ"), tabCariHareket);
-    rgODEMEKODU->setObjectName(QStringLiteral("rgODEMEKODU"));
-    auto* pay = new QGridLayout(rgODEMEKODU);
-    const QList<odemekodu::OdemeSekli>& sekiller = odemekodu::odemeSekilleri();
-    for (int i = 0; i < sekiller.size(); ++i) {
-        auto* rb = new QRadioButton(sekiller[i].secim, rgODEMEKODU);
-        rb->setObjectName(QStringLiteral("rbOdeme%1").arg(i));
-        pay->addWidget(rb, i / 2, i % 2); // two columns
-        rbOdeme.append(rb);
-    }
-    rbOdeme.first()->setChecked(true);
-    for (QRadioButton* rb : rbOdeme)
-        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                rgODEMEKODUChange();
-        });
-    form->addRow(rgODEMEKODU);
-    entry->addLayout(form, 3);
-
-    auto* side = new QVBoxLayout;
-    lblNotTadiye = makeLabel(QStringLiteral("💡Tadiye : Gerçekleşen bir borcu parayla ödemesi."),
-                             tabCariHareket, "lblNotTadiye");
-    lblNotBorc =
-        makeLabel(QStringLiteral("💡Borc : Cari hesaba ait ödenmemiş borç"), tabCariHareket, "lblNotBorc");
-    lblNotAlacak = makeLabel(QStringLiteral("💡Alacak : Cari hesaba ait henüz ödenmemiş alacak"),
-                             tabCariHareket, "lblNotAlacak");
-    for (QLabel* l : {lblNotTadiye, lblNotBorc, lblNotAlacak}) {
-        l->setWordWrap(true);
-        side->addWidget(l);
-    }
-    pnlKasaBanka = new QFrame(tabCariHareket);
-    pnlKasaBanka->setObjectName(QStringLiteral("pnlKasaBanka"));
-    pnlKasaBanka->setFrameShape(QFrame::StyledPanel);
-    auto* kb = new QFormLayout(pnlKasaBanka);
-    lblOdemeYeri = makeLabel(QStringLiteral("ÖDEME YERİ SEÇİN"), pnlKasaBanka, "lblOdemeYeri");
-    kb->addRow(lblOdemeYeri);
-    edtODEMETARIHI = makeDateEdit("edtODEMETARIHI", pnlKasaBanka, true);
-    kb->addRow(makeLabel(QStringLiteral("Ödeme Tarihi :"), pnlKasaBanka), edtODEMETARIHI);
-    lupKASABANKAID = new TLookupComboBox(pnlKasaBanka);
-    lupKASABANKAID->setObjectName(QStringLiteral("lupKASABANKAID"));
-    {
-        TLookupProperties& p = lupKASABANKAID->properties();
-        p.listSource = FDKasaBankaList;
-        p.keyField = QStringLiteral("KASABANKAID");
-        p.fixedList = true;
-        p.listColumns = {{QStringLiteral("KASA BANKA ADI"), QStringLiteral("KASABANKAADI"), 250, true},
-                         {QStringLiteral("MEVCUT TUTAR"), QStringLiteral("TT_KalanTutar"), 100, true},
-                         {QStringLiteral("P.B."), QStringLiteral("TT_PARABIRIMID"), 50, true}};
-        lupKASABANKAID->applyProperties();
-    }
-    kb->addRow(lupKASABANKAID);
-    pnlKasaBanka->setVisible(false);
-    side->addWidget(pnlKasaBanka);
-    side->addStretch(1);
-    entry->addLayout(side, 2);
-    pgcHareket->addTab(tabCariHareket, QStringLiteral("Cari Hareket "));
-
-    // Tab "Diğer Bilgiler".
-    tabDigerBilgiler = new QWidget(pgcHareket);
-    tabDigerBilgiler->setObjectName(QStringLiteral("tabDigerBilgiler"));
-    auto* other = new QFormLayout(tabDigerBilgiler);
-    edtOZELKOD1 = makeEdit("edtOZELKOD1", tabDigerBilgiler);
-    edtOZELKOD2 = makeEdit("edtOZELKOD2", tabDigerBilgiler);
-    edtOZELKOD3 = makeEdit("edtOZELKOD3", tabDigerBilgiler);
-    other->addRow(makeLabel(QStringLiteral("Özel Kod 1:"), tabDigerBilgiler), edtOZELKOD1);
-    other->addRow(makeLabel(QStringLiteral("Özel Kod 2:"), tabDigerBilgiler), edtOZELKOD2);
-    other->addRow(makeLabel(QStringLiteral("Özel Kod 3:"), tabDigerBilgiler), edtOZELKOD3);
-    lblParaBirimi = makeLabel(QString(), tabDigerBilgiler, "lblParaBirimi");
-    other->addRow(lblParaBirimi);
-    edtVADETARIHI = makeDateEdit("edtVADETARIHI", tabDigerBilgiler, true);
-    other->addRow(makeLabel(QStringLiteral("Vade Tarihi"), tabDigerBilgiler), edtVADETARIHI);
-    cbVADEUYARIVER = new QCheckBox(QStringLiteral("Uyarı Ver"), tabDigerBilgiler);
-    cbVADEUYARIVER->setObjectName(QStringLiteral("cbVADEUYARIVER"));
-    edtGUNONCEUYAR = new QSpinBox(tabDigerBilgiler);
-    edtGUNONCEUYAR->setObjectName(QStringLiteral("edtGUNONCEUYAR"));
-    edtGUNONCEUYAR->setRange(0, 3650);
-    auto* remind = new QHBoxLayout;
-    remind->addWidget(cbVADEUYARIVER);
-    remind->addWidget(edtGUNONCEUYAR);
-    remind->addWidget(makeLabel(QStringLiteral("Gün Önce"), tabDigerBilgiler));
-    remind->addStretch(1);
-    other->addRow(remind);
-    pgcHareket->addTab(tabDigerBilgiler, QStringLiteral("Diğer Bilgiler"));
-
-    // Tab "Bağlı Hareketler": the counter rows.
-    tabBagliHareketler = new QWidget(pgcHareket);
-    tabBagliHareketler->setObjectName(QStringLiteral("tabBagliHareketler"));
-    auto* linked = new QHBoxLayout(tabBagliHareketler);
-    grdBagliHareket = shell::createQueryGrid(
-        QStringLiteral("grdBagliHareket"), fdqBagliCariHar,
-        {shell::gridColumn(QStringLiteral("TARIH"), QStringLiteral("TARIH"), 90, true),
-         shell::gridColumn(QStringLiteral("ACIKLAMA"), QStringLiteral("ACIKLAMA"), 200, true)},
-        tabBagliHareketler);
-    shell::setGridEditMode(grdBagliHareket, itReadOnly);
-    linked->addWidget(grdBagliHareket, 1);
-    auto* linkedPanel = new QFormLayout;
-    dbB_TARIH = makeEdit("dbB_TARIH", tabBagliHareketler, true);
-    dbB_ISLEMKODU = makeEdit("dbB_ISLEMKODU", tabBagliHareketler, true);
-    dbB_EVRAKNO = makeEdit("dbB_EVRAKNO", tabBagliHareketler, true);
-    dbB_ACIKLAMA = makeEdit("dbB_ACIKLAMA", tabBagliHareketler, true);
-    dbB_UNVAN = makeEdit("dbB_UNVAN", tabBagliHareketler, true);
-    dbB_TUTAR = makeEdit("dbB_TUTAR", tabBagliHareketler, true);
-    linkedPanel->addRow(QStringLiteral("TARIH"), dbB_TARIH);
-    linkedPanel->addRow(QStringLiteral("ISLEMKODU"), dbB_ISLEMKODU);
-    linkedPanel->addRow(QStringLiteral("EVRAKNO"), dbB_EVRAKNO);
-    linkedPanel->addRow(QStringLiteral("ACIKLAMA"), dbB_ACIKLAMA);
-    linkedPanel->addRow(QStringLiteral("UNVAN"), dbB_UNVAN);
-    linkedPanel->addRow(QStringLiteral("TUTAR"), dbB_TUTAR);
-    linked->addLayout(linkedPanel, 1);
-    pgcHareket->addTab(tabBagliHareketler, QStringLiteral("Bağlı Hareketler"));
-
-    // Tab "Ana Hareket Bilgileri": the main row of a counter row.
-    tabAnaHareket = new QWidget(pgcHareket);
-    tabAnaHareket->setObjectName(QStringLiteral("tabAnaHareket"));
-    auto* mainPanel = new QFormLayout(tabAnaHareket);
-    dbA_TARIH = makeEdit("dbA_TARIH", tabAnaHareket, true);
-    dbA_ISLEMKODU = makeEdit("dbA_ISLEMKODU", tabAnaHareket, true);
-    dbA_EVRAKNO = makeEdit("dbA_EVRAKNO", tabAnaHareket, true);
-    dbA_ACIKLAMA = makeEdit("dbA_ACIKLAMA", tabAnaHareket, true);
-    dbA_UNVAN = makeEdit("dbA_UNVAN", tabAnaHareket, true);
-    dbA_TUTAR = makeEdit("dbA_TUTAR", tabAnaHareket, true);
-    mainPanel->addRow(QStringLiteral("TARIH"), dbA_TARIH);
-    mainPanel->addRow(QStringLiteral("ISLEMKODU"), dbA_ISLEMKODU);
-    mainPanel->addRow(QStringLiteral("EVRAKNO"), dbA_EVRAKNO);
-    mainPanel->addRow(QStringLiteral("ACIKLAMA"), dbA_ACIKLAMA);
-    mainPanel->addRow(QStringLiteral("UNVAN"), dbA_UNVAN);
-    mainPanel->addRow(QStringLiteral("TUTAR"), dbA_TUTAR);
-    btnAnaHareketGit =
-        makeButton("btnAnaHareketGit", QStringLiteral("Ana Hareket Kaydına Git"), tabAnaHareket);
-    mainPanel->addRow(btnAnaHareketGit);
-    pgcHareket->addTab(tabAnaHareket, QStringLiteral("Ana Hareket Bilgileri"));
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnKaydet = makeButton("btnKaydet", QStringLiteral(" KAYDET"), tabGiris);
-    btnKapat = makeButton("btnKapat", QStringLiteral(" KAPAT"), tabGiris);
-    buttons->addWidget(btnKaydet);
-    buttons->addWidget(btnKapat);
-    page->addLayout(buttons);
-    pgcMain->addWidget(tabGiris);
-
-    connect(lupPARABIRIMID, &QComboBox::currentIndexChanged, this, [this] {
-        const QVariant pb = lupPARABIRIMID->keyValue();
-        if (pb.isValid())
-            lblParaBirimi->setText(pb.toString());
-    });
-    connect(btnCariSec, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnCariSecClick);
-    connect(btnEvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnEvrakNoClick);
-    connect(btnKaydet, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKaydetClick);
-    connect(btnKapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
-    connect(btnAnaHareketGit, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick);
-    connect(fdqBagliCariHar, &Query::afterScroll, this, [this] {
-        const bool has = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
-        dbB_TARIH->setText(
-            has ? fdqBagliCariHar->value(QStringLiteral("TARIH")).toDate().toString(tarihFormat())
-                : QString());
-        dbB_ISLEMKODU->setText(has ? TFonkDB::fnk_IslemKoduText(intOf(fdqBagliCariHar, "ISLEMKODU"),
-                                                                intOf(fdqBagliCariHar, "ODEMEKODU"),
-                                                                intOf(fdqBagliCariHar, "HAREKETTURKODU"))
-                                   : QString());
-        dbB_EVRAKNO->setText(has ? textOf(fdqBagliCariHar, "EVRAKNO") : QString());
-        dbB_ACIKLAMA->setText(has ? textOf(fdqBagliCariHar, "ACIKLAMA") : QString());
-        dbB_UNVAN->setText(has ? textOf(fdqBagliCariHar, "UNVAN") : QString());
-        dbB_TUTAR->setText(
-            has ? platform::locale::formatFloat(tutarFormat(), floatOf(fdqBagliCariHar, "TUTAR"))
-                : QString());
-    });
-
-    // Enter moves on; in "Tutar" it goes to " KAYDET".
-    for (QWidget* w :
-         {static_cast<QWidget*>(edtTARIH), static_cast<QWidget*>(edtSAAT), static_cast<QWidget*>(edtEVRAKNO),
-          static_cast<QWidget*>(edtACIKLAMA), static_cast<QWidget*>(edtTUTAR)})
-        w->installEventFilter(this);
-}
-
-void TfrmCariHar_EkleDuzelt::buildTransferPage() {
-    tabVirman = new QWidget(pgcMain);
-    tabVirman->setObjectName(QStringLiteral("tabVirman"));
-    auto* page = new QVBoxLayout(tabVirman);
-    lblVirmanBaslik = makeLabel(QStringLiteral("KARŞI CARİ KARTI SEÇİN"), tabVirman, "lblVirmanBaslik");
-    page->addWidget(lblVirmanBaslik);
-    auto* form = new QFormLayout;
-    edtV_TARIH = makeDateEdit("edtV_TARIH", tabVirman, false);
-    edtV_EVRAKNO = makeEdit("edtV_EVRAKNO", tabVirman);
-    btnV_EvrakNo = makeEllipsis("btnV_EvrakNo", tabVirman);
-    edtV_ACIKLAMA = makeEdit("edtV_ACIKLAMA", tabVirman);
-    edtV_UNVAN = makeEdit("edtV_UNVAN", tabVirman, true);
-    btnV_CariSec = makeEllipsis("btnV_CariSec", tabVirman);
-    edtV_ISLEMKODU = makeEdit("edtV_ISLEMKODU", tabVirman, true);
-    edtV_ISLEMKODU->setEnabled(false);
-    edtV_TUTAR = makeEdit("edtV_TUTAR", tabVirman, true);
-    edtV_TUTAR->setEnabled(false);
-    form->addRow(makeLabel(QStringLiteral("Tarih"), tabVirman), edtV_TARIH);
-    form->addRow(makeLabel(QStringLiteral("Evrak No"), tabVirman),
-                 withEllipsis(edtV_EVRAKNO, btnV_EvrakNo, tabVirman));
-    form->addRow(makeLabel(QStringLiteral("Aciklama"), tabVirman), edtV_ACIKLAMA);
-    form->addRow(makeLabel(QStringLiteral("UNVAN"), tabVirman),
-                 withEllipsis(edtV_UNVAN, btnV_CariSec, tabVirman));
-    form->addRow(makeLabel(QStringLiteral("ISLEMKODU"), tabVirman), edtV_ISLEMKODU);
-    form->addRow(makeLabel(QStringLiteral("Tutar"), tabVirman), edtV_TUTAR);
-    page->addLayout(form);
-    page->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnV_Kaydet = makeButton("btnV_Kaydet", QStringLiteral(" KAYDET"), tabVirman);
-    btnV_Kapat = makeButton("btnV_Kapat", QStringLiteral(" KAPAT"), tabVirman);
-    buttons->addWidget(btnV_Kaydet);
-    buttons->addWidget(btnV_Kapat);
-    page->addLayout(buttons);
-    pgcMain->addWidget(tabVirman);
-
-    connect(btnV_CariSec, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick);
-    connect(btnV_EvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick);
-    connect(btnV_Kaydet, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick);
-    connect(btnV_Kapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
-    for (QWidget* w : {static_cast<QWidget*>(edtV_TARIH), static_cast<QWidget*>(edtV_EVRAKNO),
-                       static_cast<QWidget*>(edtV_ACIKLAMA), static_cast<QWidget*>(edtV_UNVAN),
-                       static_cast<QWidget*>(edtV_TUTAR)})
-        w->installEventFilter(this);
-}
-
-void TfrmCariHar_EkleDuzelt::buildResultPage() {
-    tabSonuc = new QWidget(pgcMain);
-    tabSonuc->setObjectName(QStringLiteral("tabSonuc"));
-    auto* page = new QVBoxLayout(tabSonuc);
-    page->addStretch(1);
-    lblSonuc = makeLabel(QStringLiteral("İşlem Başarıyla Kaydedildi"), tabSonuc, "lblSonuc");
-    lblSonuc->setAlignment(Qt::AlignCenter);
-    page->addWidget(lblSonuc);
-    page->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnYazdir = makeButton("btnYazdir", QStringLiteral(" YAZDIR "), tabSonuc);
-    mnuYazdir = new QMenu(btnYazdir);
-    mnuYazdir->setObjectName(QStringLiteral("mnuYazdir"));
-    actOnizleme = mnuYazdir->addAction(QStringLiteral("ÖNİZLEME"));
-    actOnizleme->setObjectName(QStringLiteral("actOnizleme"));
-    actPdfKaydet = mnuYazdir->addAction(QStringLiteral("PDF Olarak Kaydet"));
-    actPdfKaydet->setObjectName(QStringLiteral("actPdfKaydet"));
-    btnYazdir->setMenu(mnuYazdir);
-    btnS_Kapat = makeButton("btnS_Kapat", QStringLiteral(" KAPAT"), tabSonuc);
-    buttons->addWidget(btnYazdir);
-    buttons->addWidget(btnS_Kapat);
-    page->addLayout(buttons);
-    pgcMain->addWidget(tabSonuc);
-
-    connect(actOnizleme, &QAction::triggered, this, &TfrmCariHar_EkleDuzelt::actOnizlemeClick);
-    connect(actPdfKaydet, &QAction::triggered, this, [this] { actPdfKaydetClick(); });
-    connect(btnS_Kapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
-}
 
 bool TfrmCariHar_EkleDuzelt::eventFilter(QObject* watched, QEvent* event) {
     // The borderless form moves with the left mouse button on its title bar.
@@ -765,6 +361,22 @@ void TfrmCariHar_EkleDuzelt::openBagliFor(int anaHareketId) {
                                                             {edtV_ACIKLAMA, QStringLiteral("ACIKLAMA")}});
     const bool any = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
     pgcHareket->setTabVisible(pgcHareket->indexOf(tabBagliHareketler), any);
+}
+
+// The counter row under the cursor of "Bağlı Hareketler".
+void TfrmCariHar_EkleDuzelt::showBagliHareket() {
+    const bool has = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
+    dbB_TARIH->setText(has ? fdqBagliCariHar->value(QStringLiteral("TARIH")).toDate().toString(tarihFormat())
+                           : QString());
+    dbB_ISLEMKODU->setText(has ? TFonkDB::fnk_IslemKoduText(intOf(fdqBagliCariHar, "ISLEMKODU"),
+                                                            intOf(fdqBagliCariHar, "ODEMEKODU"),
+                                                            intOf(fdqBagliCariHar, "HAREKETTURKODU"))
+                               : QString());
+    dbB_EVRAKNO->setText(has ? textOf(fdqBagliCariHar, "EVRAKNO") : QString());
+    dbB_ACIKLAMA->setText(has ? textOf(fdqBagliCariHar, "ACIKLAMA") : QString());
+    dbB_UNVAN->setText(has ? textOf(fdqBagliCariHar, "UNVAN") : QString());
+    dbB_TUTAR->setText(has ? platform::locale::formatFloat(tutarFormat(), floatOf(fdqBagliCariHar, "TUTAR"))
+                           : QString());
 }
 
 void TfrmCariHar_EkleDuzelt::openAnaHareket() {

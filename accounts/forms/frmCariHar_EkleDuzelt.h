@@ -185,6 +185,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, in frmCariHar_EkleDuzeltLayout.cpp.
+    void buildControls();
     void buildEntryPage();
     void buildTransferPage();
     void buildResultPage();
@@ -205,6 +207,7 @@ private:
     bool prepareCounterRow();
     bool saveRows(bool withCounter);
     void openBagliFor(int anaHareketId);
+    void showBagliHareket();
     void showPage(QWidget* page);
     void showModalForm();
     void loadReportTemplate(bool temp);

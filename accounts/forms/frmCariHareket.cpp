@@ -9,6 +9,7 @@
 #include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
+#include "accounts/forms/frmCariHareketParts.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
@@ -21,7 +22,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/grid/DateEditors.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"
@@ -44,23 +44,18 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMenu>
-#include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
-#include <QToolButton>
-#include <QVBoxLayout>
 
 #include <cmath>
 
+using cariHareketForm::column;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
@@ -80,7 +75,6 @@ const QString kBakiye = QStringLiteral("BAKIYE");
 const QString kBorcB = QStringLiteral("CALC_BORCB");
 const QString kAlacakB = QStringLiteral("CALC_ALACAKB");
 const QString kIslemTuru = QStringLiteral("HSB_ISLEMTURU");
-const QString kPane = QStringLiteral("HSB_PANE");
 
 int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);
@@ -94,31 +88,6 @@ QString amountFormat() {
     return shell::ayarStore().tutarFormati();
 }
 
-QToolButton* toolButton(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QDateEdit* dateEdit(const QString& name, QWidget* parent) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(name);
-    e->setCalendarPopup(true);
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    platform::grid::setJetDateRange(e);
-    return e;
-}
-
-GridColumn column(const QString& field, const QString& caption, int width, bool visible = true) {
-    GridColumn c;
-    c.fieldName = field;
-    c.caption = caption;
-    c.width = width;
-    c.visible = visible;
-    return c;
-}
 
 } // namespace
 
@@ -223,335 +192,50 @@ TfrmCariHareket::~TfrmCariHareket() {
     delete d;
 }
 
-// ---- controls ----------------------------------------------------------------------------------
+// ---- grid cells --------------------------------------------------------------------------------
 
-void TfrmCariHareket::buildControls() {
-    auto* main = new QHBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
-    pnlCariListe = new QWidget(this);
-    pnlCariListe->setObjectName(QStringLiteral("pnlCariListe"));
-    buildPane(pnlCariListe);
-    main->addWidget(pnlCariListe, 1);
-
-    auto* right = new QWidget(this);
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    main->addWidget(right, 3);
-
-    // account panel
-    auto* panel = new QWidget(right);
-    auto* pl = new QGridLayout(panel);
-    lblUnvan = new QLabel(panel);
-    lblUnvan->setObjectName(QStringLiteral("lblUnvan"));
-    lblAdres = new QLabel(panel);
-    lblAdres->setObjectName(QStringLiteral("lblAdres"));
-    lblSehirIlce = new QLabel(panel);
-    lblSehirIlce->setObjectName(QStringLiteral("lblSehirIlce"));
-    lblTelefon = new QLabel(panel);
-    lblTelefon->setObjectName(QStringLiteral("lblTelefon"));
-    imgProfil = new QLabel(panel);
-    imgProfil->setObjectName(QStringLiteral("imgProfil"));
-    imgProfil->setFixedSize(64, 64);
-    pl->addWidget(imgProfil, 0, 0, 4, 1);
-    pl->addWidget(lblUnvan, 0, 1, 1, 2);
-    pl->addWidget(new QLabel(QStringLiteral("ADRES :"), panel), 1, 1);
-    pl->addWidget(lblAdres, 1, 2);
-    pl->addWidget(new QLabel(QStringLiteral("ŞEHİR / İLÇE :"), panel), 2, 1);
-    pl->addWidget(lblSehirIlce, 2, 2);
-    pl->addWidget(new QLabel(QStringLiteral("TELEFON  :"), panel), 3, 1);
-    pl->addWidget(lblTelefon, 3, 2);
-
-    pgBakiye = new QTabWidget(panel);
-    pgBakiye->setObjectName(QStringLiteral("pgBakiye"));
-    tabBakiyeler = new QWidget(pgBakiye);
-    tabBakiyeler->setObjectName(QStringLiteral("tabBakiyeler"));
-    auto* bl = new QGridLayout(tabBakiyeler);
-    lblBorcBakiye = new QLabel(tabBakiyeler);
-    lblBorcBakiye->setObjectName(QStringLiteral("lblBorcBakiye"));
-    lblAlacakBakiye = new QLabel(tabBakiyeler);
-    lblAlacakBakiye->setObjectName(QStringLiteral("lblAlacakBakiye"));
-    lblDurum = new QLabel(tabBakiyeler);
-    lblDurum->setObjectName(QStringLiteral("lblDurum"));
-    bl->addWidget(new QLabel(QStringLiteral("BORÇ BAKİYESİ"), tabBakiyeler), 0, 0);
-    bl->addWidget(lblBorcBakiye, 0, 1);
-    bl->addWidget(new QLabel(QStringLiteral("ALACAK BAKİYESİ"), tabBakiyeler), 1, 0);
-    bl->addWidget(lblAlacakBakiye, 1, 1);
-    bl->addWidget(new QLabel(QStringLiteral("DURUM :"), tabBakiyeler), 2, 0);
-    bl->addWidget(lblDurum, 2, 1);
-    pgBakiye->addTab(tabBakiyeler, QStringLiteral("BAKİYELER  "));
-    tabAyrinti = new QWidget(pgBakiye);
-    tabAyrinti->setObjectName(QStringLiteral("tabAyrinti"));
-    auto* al = new QVBoxLayout(tabAyrinti);
-    grdBakiye = new GridView(tabAyrinti);
-    grdBakiye->setObjectName(QStringLiteral("grdBakiye"));
-    grdBakiye->setQuery(hsbCariBakiye);
-    al->addWidget(grdBakiye);
-    pgBakiye->addTab(tabAyrinti, QStringLiteral("Ayrıntı"));
-    pl->addWidget(pgBakiye, 0, 3, 4, 1);
-    rl->addWidget(panel);
-
-    auto* bar = new QWidget(right);
-    buildToolBar(bar);
-    rl->addWidget(bar);
-    pnlHareketArama = new QWidget(right);
-    pnlHareketArama->setObjectName(QStringLiteral("pnlHareketArama"));
-    buildSearchPanel(pnlHareketArama);
-    pnlHareketArama->hide();
-    rl->addWidget(pnlHareketArama);
-    auto* gridHost = new QWidget(right);
-    buildMovementGrid(gridHost);
-    rl->addWidget(gridHost, 1);
-}
-
-void TfrmCariHareket::buildPane(QWidget* parent) {
-    auto* l = new QVBoxLayout(parent);
-    l->addWidget(new QLabel(QStringLiteral("   Cari Hesap Listesi"), parent));
-    auto* searchRow = new QHBoxLayout;
-    edtArama = new QLineEdit(parent);
-    edtArama->setObjectName(QStringLiteral("edtArama"));
-    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
-    imgAramaAyar = toolButton(QStringLiteral("imgAramaAyar"), QStringLiteral("🔍"), parent);
-    searchRow->addWidget(edtArama);
-    searchRow->addWidget(imgAramaAyar);
-    l->addLayout(searchRow);
-
-    pnlAramaAyar = new QWidget(parent);
-    pnlAramaAyar->setObjectName(QStringLiteral("pnlAramaAyar"));
-    auto* ol = new QGridLayout(pnlAramaAyar);
-    cbGrup = new QComboBox(pnlAramaAyar);
-    cbGrup->setObjectName(QStringLiteral("cbGrup"));
-    fnk_ImageComboAdd(cbGrup, QStringLiteral("Tümü"), 0);
-    cbKosul = new QComboBox(pnlAramaAyar);
-    cbKosul->setObjectName(QStringLiteral("cbKosul"));
-    fnk_ImageComboAdd(cbKosul, QStringLiteral("VE"), 0);
-    fnk_ImageComboAdd(cbKosul, QStringLiteral("VEYA"), 1);
-    chkAramaKriter = new QListWidget(pnlAramaAyar);
-    chkAramaKriter->setObjectName(QStringLiteral("chkAramaKriter"));
-    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
-        auto* item = new QListWidgetItem(cariarama::aramaKriterleri().at(i).metin, chkAramaKriter);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-    }
-    chkDevirCari = new QCheckBox(cariarama::devirCariMetni(), pnlAramaAyar);
-    chkDevirCari->setObjectName(QStringLiteral("chkDevirCari"));
-    chkSikKullanilan = new QCheckBox(cariarama::sikKullanilanMetni(), pnlAramaAyar);
-    chkSikKullanilan->setObjectName(QStringLiteral("chkSikKullanilan"));
-    chkEskiCari = new QCheckBox(cariarama::eskiCariMetni(), pnlAramaAyar);
-    chkEskiCari->setObjectName(QStringLiteral("chkEskiCari"));
-    cbBakiyeDurum = new QComboBox(pnlAramaAyar);
-    cbBakiyeDurum->setObjectName(QStringLiteral("cbBakiyeDurum"));
-    int v = 0;
-    for (const QString& t : caribakiye::bakiyeDurumuMetinleri())
-        fnk_ImageComboAdd(cbBakiyeDurum, t, v++);
-    spnSonucSayisi = new QSpinBox(pnlAramaAyar);
-    spnSonucSayisi->setObjectName(QStringLiteral("spnSonucSayisi"));
-    spnSonucSayisi->setRange(1, 1000000);
-    spnSonucSayisi->setValue(100);
-    int row = 0;
-    ol->addWidget(new QLabel(QStringLiteral("Cari Grup Seçin"), pnlAramaAyar), row, 0);
-    ol->addWidget(cbGrup, row++, 1);
-    ol->addWidget(new QLabel(QStringLiteral("Koşul"), pnlAramaAyar), row, 0);
-    ol->addWidget(cbKosul, row++, 1);
-    ol->addWidget(new QLabel(QStringLiteral("Arama Kriteri"), pnlAramaAyar), row, 0);
-    ol->addWidget(chkAramaKriter, row++, 1);
-    ol->addWidget(chkDevirCari, row++, 0, 1, 2);
-    ol->addWidget(chkSikKullanilan, row++, 0, 1, 2);
-    ol->addWidget(chkEskiCari, row++, 0, 1, 2);
-    ol->addWidget(new QLabel(QStringLiteral("Bakiye Durumu :"), pnlAramaAyar), row, 0);
-    ol->addWidget(cbBakiyeDurum, row++, 1);
-    ol->addWidget(new QLabel(QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaAyar), row, 0);
-    ol->addWidget(spnSonucSayisi, row++, 1);
-    pnlAramaAyar->hide();
-    l->addWidget(pnlAramaAyar);
-
-    grdAnaCari = new GridView(parent);
-    grdAnaCari->setObjectName(QStringLiteral("grdAnaCari"));
-    grdAnaCari->setQuery(fdAnaCariKart);
-    GridColumn pane = column(kPane, QStringLiteral("Cari Hesap"), 240);
-    pane.calculated = true;
-    grdAnaCari->setColumns({pane, column(QStringLiteral("CARIID"), QStringLiteral("ID"), 40, false)});
-    grdAnaCari->options().cellAutoHeightLines = 3;
-    grdAnaCari->options().showFooter = false;
-    grdAnaCari->applyOptions();
-    // Title, group with the balance word, e-mail: three lines of one cell.
-    grdAnaCari->model()->setCellHook([this](int sr, int, int role) -> QVariant {
-        if (role != Qt::EditRole)
-            return {};
-        const auto cell = [this, sr](const char* f) {
-            return fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QString::fromLatin1(f)));
-        };
-        return cell("UNVAN").toString() + QLatin1Char('\n') + cell("HSB_GRUPADI").toString() +
-               QStringLiteral(" - ") + cell("CALC_BAKIYEDURUM").toString() + QLatin1Char('\n') +
-               cell("EPOSTA").toString();
-    });
-    l->addWidget(grdAnaCari, 1);
-
-    auto* buttons = new QHBoxLayout;
-    imgCariEkle = toolButton(QStringLiteral("imgCariEkle"), QStringLiteral("Cari Ekle"), parent);
-    imgCariDuzelt = toolButton(QStringLiteral("imgCariDuzelt"), QStringLiteral("Cari Düzelt"), parent);
-    imgCariSil = toolButton(QStringLiteral("imgCariSil"), QStringLiteral("Cari SİL"), parent);
-    buttons->addWidget(imgCariEkle);
-    buttons->addWidget(imgCariDuzelt);
-    buttons->addWidget(imgCariSil);
-    l->addLayout(buttons);
-
-    connect(imgAramaAyar, &QToolButton::clicked, this,
-            [this] { pnlAramaAyar->setVisible(!pnlAramaAyar->isVisible()); });
-    connect(edtArama, &QLineEdit::textChanged, this, [this] { tmrArama->start(); });
-    connect(cbGrup, qOverload<int>(&QComboBox::activated), this, [this] { tmrArama->start(); });
-    cbGrup->installEventFilter(this); // refilled with the groups each time it drops down
-    connect(imgCariEkle, &QToolButton::clicked, this, &TfrmCariHareket::btnCariEkleClick);
-    connect(imgCariDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnCariDuzeltClick);
-    connect(imgCariSil, &QToolButton::clicked, this, &TfrmCariHareket::btnCariSilClick);
-}
-
-void TfrmCariHareket::buildToolBar(QWidget* parent) {
-    auto* l = new QHBoxLayout(parent);
-    l->setContentsMargins(0, 0, 0, 0);
-    btnYeniGiris = toolButton(QStringLiteral("btnYeniGiris"), QStringLiteral("  YENİ B/A GİRİŞİ "), parent);
-    popYeniGiris = new QMenu(btnYeniGiris);
-    popYeniGiris->setObjectName(QStringLiteral("popYeniGiris"));
-    mnuBorcAlacakEkle = popYeniGiris->addAction(QStringLiteral("BORÇ ALACAK EKLE"));
-    mnuBorcAlacakEkle->setObjectName(QStringLiteral("mnuBorcAlacakEkle"));
-    mnuKasaTahsilatEkle = popYeniGiris->addAction(QStringLiteral("KASA TAHSİLAT/TEDİYE EKLE"));
-    mnuKasaTahsilatEkle->setObjectName(QStringLiteral("mnuKasaTahsilatEkle"));
-    btnYeniGiris->setMenu(popYeniGiris);
-    btnYeniGiris->setPopupMode(QToolButton::InstantPopup);
-    btnDuzelt = toolButton(QStringLiteral("btnDuzelt"), QStringLiteral("  DÜZELT  "), parent);
-    btnArama = toolButton(QStringLiteral("btnArama"), QStringLiteral("  ARAMA  "), parent);
-    btnKaydet = toolButton(QStringLiteral("btnKaydet"), QStringLiteral("  KAYDET  "), parent);
-    btnKayitSil = toolButton(QStringLiteral("btnKayitSil"), QStringLiteral(" KAYIT SİL "), parent);
-    btnDisaAktar = toolButton(QStringLiteral("btnDisaAktar"), QStringLiteral(" DIŞA AKTAR "), parent);
-    btnYazdir = toolButton(QStringLiteral("btnYazdir"), QStringLiteral("   YAZDIR   "), parent);
-    popYazdir = new QMenu(btnYazdir);
-    popYazdir->setObjectName(QStringLiteral("popYazdir"));
-    QAction* dekont = popYazdir->addAction(QStringLiteral("Dekont Yazdır"));
-    connect(dekont, &QAction::triggered, this, &TfrmCariHareket::mnuDekontYazdirClick);
-    popYazdir->addSeparator();
-    for (const carihareket::RaporTanim& r : carihareket::raporlar()) {
-        QAction* a = popYazdir->addAction(r.menu);
-        const QString menu = r.menu;
-        connect(a, &QAction::triggered, this, [this, menu] { fnk_RaporYazdir(menu); });
-    }
-    btnYazdir->setMenu(popYazdir);
-    btnYazdir->setPopupMode(QToolButton::InstantPopup);
-    btnKapat = toolButton(QStringLiteral("btnKapat"), QStringLiteral("  KAPAT  "), parent);
-    for (QToolButton* b :
-         {btnYeniGiris, btnDuzelt, btnArama, btnKaydet, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
-        l->addWidget(b);
-    l->addStretch(1);
-
-    connect(mnuBorcAlacakEkle, &QAction::triggered, this, &TfrmCariHareket::mnuBorcAlacakEkleClick);
-    connect(mnuKasaTahsilatEkle, &QAction::triggered, this, &TfrmCariHareket::mnuKasaTahsilatEkleClick);
-    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnDuzeltClick);
-    connect(btnArama, &QToolButton::clicked, this, &TfrmCariHareket::btnAramaClick);
-    connect(btnKaydet, &QToolButton::clicked, this, &TfrmCariHareket::btnKaydetClick);
-    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmCariHareket::btnKayitSilClick);
-    connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmCariHareket::btnDisaAktarClick);
-    connect(btnKapat, &QToolButton::clicked, this, &TfrmCariHareket::btnKapatClick);
-}
-
-void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
-    auto* l = new QGridLayout(parent);
-    edtAciklamaAra = new QLineEdit(parent);
-    edtAciklamaAra->setObjectName(QStringLiteral("edtAciklamaAra"));
-    cbParaBirimi = new QComboBox(parent);
-    cbParaBirimi->setObjectName(QStringLiteral("cbParaBirimi"));
-    fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
-    grpTarihAralik = new QGroupBox(QStringLiteral("Tarih Aralığı Belirle"), parent);
-    grpTarihAralik->setObjectName(QStringLiteral("grpTarihAralik"));
-    grpTarihAralik->setCheckable(true);
-    grpTarihAralik->setChecked(false);
-    auto* tl = new QHBoxLayout(grpTarihAralik);
-    dtBaslangic = dateEdit(QStringLiteral("dtBaslangic"), grpTarihAralik);
-    dtBitis = dateEdit(QStringLiteral("dtBitis"), grpTarihAralik);
-    tl->addWidget(dtBaslangic);
-    tl->addWidget(dtBitis);
-    grpVadeAralik = new QGroupBox(QStringLiteral("Vade Tarih Aralığı"), parent);
-    grpVadeAralik->setObjectName(QStringLiteral("grpVadeAralik"));
-    grpVadeAralik->setCheckable(true);
-    grpVadeAralik->setChecked(false);
-    auto* vl = new QHBoxLayout(grpVadeAralik);
-    dtVadeBaslangic = dateEdit(QStringLiteral("dtVadeBaslangic"), grpVadeAralik);
-    dtVadeBitis = dateEdit(QStringLiteral("dtVadeBitis"), grpVadeAralik);
-    vl->addWidget(dtVadeBaslangic);
-    vl->addWidget(dtVadeBitis);
-    grpVadeAralik->hide();
-
-    auto* odeme = new QGroupBox(QStringLiteral("ÖDEME ŞEKLİ"), parent);
-    auto* ol = new QGridLayout(odeme);
-    rgOdemeSekli = new QButtonGroup(this);
-    rgOdemeSekli->setObjectName(QStringLiteral("rgOdemeSekli"));
-    QList<std::pair<QString, int>> kinds{{QStringLiteral("Tümü"), -1}};
-    for (const odemekodu::OdemeSekli& s : odemekodu::odemeSekilleri())
-        kinds.append({s.filtre, s.kod});
-    for (int i = 0; i < kinds.size(); ++i) {
-        auto* r = new QRadioButton(kinds[i].first, odeme);
-        rgOdemeSekli->addButton(r,
-                                kinds[i].second + 1); // ids from 0: the group gives -1 a meaning of its own
-        ol->addWidget(r, i / 2, i % 2);
-        r->setChecked(i == 0);
-    }
-    btnListele = toolButton(QStringLiteral("btnListele"), QStringLiteral("LİSTELE"), parent);
-    l->addWidget(new QLabel(QStringLiteral("Açıklama Ara :"), parent), 0, 0);
-    l->addWidget(edtAciklamaAra, 0, 1);
-    l->addWidget(new QLabel(QStringLiteral("Para Birimi  :"), parent), 1, 0);
-    l->addWidget(cbParaBirimi, 1, 1);
-    l->addWidget(grpTarihAralik, 0, 2, 2, 1);
-    l->addWidget(grpVadeAralik, 0, 3, 2, 1);
-    l->addWidget(odeme, 0, 4, 2, 1);
-    l->addWidget(btnListele, 0, 5, 2, 1);
-    connect(btnListele, &QToolButton::clicked, this, &TfrmCariHareket::btnListeleClick);
-}
-
-void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
-    auto* l = new QVBoxLayout(parent);
-    l->setContentsMargins(0, 0, 0, 0);
-    grdHareket = new GridView(parent);
-    grdHareket->setObjectName(QStringLiteral("grdHareket"));
-    l->addWidget(grdHareket);
-    grdHareket->setQuery(ADOHareketCH);
-
-    GridView* g = grdHareket;
-    g->model()->setRowEditable([this](int sr) { return inlineEditable(sr); });
-    g->model()->setPostPerCell(false); // debit and credit of a row are checked together
-    g->model()->setCellHook([this](int sr, int col, int role) -> QVariant {
-        const GridColumn& c = grdHareket->model()->column(col);
-        const bool bky = c.fieldName == kBakiye;
-        if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
-            if (!bky || sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr] ||
-                carihareket::gosterimTutari(*d->bakiye[sr]) >= 0)
-                return {};
-            const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;
-            return color.isValid() ? QVariant(color) : QVariant();
-        }
-        if (c.fieldName == kIslemTuru) {
-            const QVariant islem =
-                ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ISLEMKODU")));
-            if (islem.isNull())
-                return {};
-            return TFonkDB::fnk_IslemKoduText(
-                intOf(islem),
-                intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ODEMEKODU")))),
-                intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("HAREKETTURKODU")))));
-        }
-        if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr])
-            return {};
-        const double run = *d->bakiye[sr];
-        if (bky)
-            return carihareket::gosterimTutari(run);
-        if (c.fieldName == kBorcB)
-            return carihareket::gosterimTutari(run > 0 ? run : 0.0);
-        if (c.fieldName == kAlacakB)
-            return carihareket::gosterimTutari(run > 0 ? 0.0 : -run);
+// The pane's one cell: title, group with the balance word, e-mail on three lines.
+QVariant TfrmCariHareket::paneCell(int sr, int role) const {
+    if (role != Qt::EditRole)
         return {};
-    });
-    g->table()->viewport()->installEventFilter(this);
-    g->table()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(g->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        if (grdHareket->table()->indexAt(pos).isValid())
-            popYeniGiris->popup(grdHareket->table()->viewport()->mapToGlobal(pos));
-    });
+    const auto cell = [this, sr](const char* f) {
+        return fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QString::fromLatin1(f)));
+    };
+    return cell("UNVAN").toString() + QLatin1Char('\n') + cell("HSB_GRUPADI").toString() +
+           QStringLiteral(" - ") + cell("CALC_BAKIYEDURUM").toString() + QLatin1Char('\n') +
+           cell("EPOSTA").toString();
+}
+
+// The running balance with its colour, and the operation's name, of a movement row.
+QVariant TfrmCariHareket::movementCell(int sr, int col, int role) const {
+    const GridColumn& c = grdHareket->model()->column(col);
+    const bool bky = c.fieldName == kBakiye;
+    if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
+        if (!bky || sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr] ||
+            carihareket::gosterimTutari(*d->bakiye[sr]) >= 0)
+            return {};
+        const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;
+        return color.isValid() ? QVariant(color) : QVariant();
+    }
+    if (c.fieldName == kIslemTuru) {
+        const QVariant islem = ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ISLEMKODU")));
+        if (islem.isNull())
+            return {};
+        return TFonkDB::fnk_IslemKoduText(
+            intOf(islem),
+            intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ODEMEKODU")))),
+            intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("HAREKETTURKODU")))));
+    }
+    if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr])
+        return {};
+    const double run = *d->bakiye[sr];
+    if (bky)
+        return carihareket::gosterimTutari(run);
+    if (c.fieldName == kBorcB)
+        return carihareket::gosterimTutari(run > 0 ? run : 0.0);
+    if (c.fieldName == kAlacakB)
+        return carihareket::gosterimTutari(run > 0 ? 0.0 : -run);
+    return {};
 }
 
 QList<GridColumn> hareketKolonlari(const QString& format) {

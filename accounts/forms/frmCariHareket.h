@@ -176,6 +176,7 @@ private:
     struct Private;
     Private* d = nullptr;
 
+    // The controls, in frmCariHareketLayout.cpp.
     void buildControls();
     void buildPane(QWidget* parent);
     void buildToolBar(QWidget* parent);
@@ -188,6 +189,8 @@ private:
     void afterPost();
     void fillBalancePanel();
     bool inlineEditable(int sourceRow) const;
+    QVariant paneCell(int sourceRow, int role) const;
+    QVariant movementCell(int sourceRow, int column, int role) const;
 
     int m_cariID = 0;
     int m_cariHareketID = 0;

@@ -2,6 +2,7 @@
 
 #include "accounts/CariBakiye.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariSEC1Parts.h"
 
 #include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
@@ -11,7 +12,6 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/grid/DateEditors.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
 #include "shell/forms/LookupEditors.h"
@@ -24,7 +24,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -37,7 +36,6 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using platform::db::DbError;
 using platform::db::Params;
@@ -48,10 +46,6 @@ namespace {
 
 const QString kLayoutFile = QStringLiteral("cari-sec1.ini");
 const QString kSecimField = QStringLiteral("SECIM");
-const QString kTutarFormat = QStringLiteral("###,###,##0.00#");
-// The tick column's header: an empty or a ticked box.
-const QString kBaslikBos = QStringLiteral("☐");
-const QString kBaslikIsaretli = QStringLiteral("☑");
 
 // The hourglass while the list is read.
 struct WaitCursor {
@@ -60,38 +54,6 @@ struct WaitCursor {
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
 };
-
-QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-GridColumn column(const QString& caption, const char* field, int width, bool visible = true,
-                  ColumnKind kind = ColumnKind::Text) {
-    GridColumn c;
-    c.caption = caption;
-    c.fieldName = QString::fromLatin1(field);
-    c.width = width;
-    c.visible = visible;
-    c.kind = kind;
-    c.readOnly = true; // only the tick column is edited
-    return c;
-}
-
-GridColumn tutarColumn(const QString& caption, const char* field, bool calculated) {
-    GridColumn c = column(caption, field, 110);
-    c.displayFormat = kTutarFormat;
-    c.calculated = calculated;
-    return c;
-}
 
 // A tick survives a new search when the same account and currency is listed again.
 QString secimAnahtari(const QVariant& cariId, const QVariant& paraBirimi) {
@@ -110,105 +72,6 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCariSEC1"));
     setWindowTitle(QStringLiteral("CARİ SEÇİN"));
     resize(1100, 700);
-    auto* layout = new QVBoxLayout(this);
-
-    // Tool bar
-    auto* bar = new QHBoxLayout;
-    btnSecimUygula = makeButton("btnSecimUygula", QStringLiteral(" SEÇİMİ UYGULA "), this);
-    btnCariEkle = makeButton("btnCariEkle", QStringLiteral(" CARİ EKLE "), this);
-    btnCariDuzelt = makeButton("btnCariDuzelt", QStringLiteral(" CARİ DÜZELT "), this);
-    btnKapat = makeButton("btnKapat", QStringLiteral("  KAPAT  "), this);
-    for (QToolButton* b : {btnSecimUygula, btnCariEkle, btnCariDuzelt, btnKapat})
-        bar->addWidget(b);
-    bar->addStretch(1);
-    cbSecimOK = named(new QCheckBox(QStringLiteral("cbSecimOK"), this), "cbSecimOK");
-    cbSecimOK->hide();
-    layout->addLayout(bar);
-
-    // Search row
-    auto* search = new QHBoxLayout;
-    edtArama = named(new QLineEdit(this), "edtArama");
-    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
-    edtArama->installEventFilter(this);
-    search->addWidget(edtArama, 2);
-    auto* grupBox = new QVBoxLayout;
-    grupBox->addWidget(new QLabel(QStringLiteral("Cari Grup Seçin"), this));
-    cmbCariGrup = named(new QComboBox(this), "cmbCariGrup");
-    fnk_ImageComboAdd(cmbCariGrup, QStringLiteral("Tümü"), 0);
-    grupBox->addWidget(cmbCariGrup);
-    search->addLayout(grupBox, 1);
-    auto* kosulBox = new QVBoxLayout;
-    kosulBox->addWidget(new QLabel(QStringLiteral("Sorgu Koşulu"), this));
-    cmbSorguKosulu = named(new QComboBox(this), "cmbSorguKosulu");
-    fnk_ImageComboAdd(cmbSorguKosulu, QStringLiteral("VE"), QStringLiteral("AND"));
-    fnk_ImageComboAdd(cmbSorguKosulu, QStringLiteral("VEYA"), QStringLiteral("OR"));
-    kosulBox->addWidget(cmbSorguKosulu);
-    search->addLayout(kosulBox);
-    auto* kriterBox = new QVBoxLayout;
-    kriterBox->addWidget(new QLabel(QStringLiteral("Arama Kriteri"), this));
-    clbAramaKriteri = named(new QListWidget(this), "clbAramaKriteri");
-    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
-        auto* item = new QListWidgetItem(cariarama::aramaKriterleri()[i].metin, clbAramaKriteri);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-    }
-    clbAramaKriteri->setMaximumHeight(80);
-    kriterBox->addWidget(clbAramaKriteri);
-    search->addLayout(kriterBox, 1);
-    btnAra = makeButton("btnAra", QStringLiteral("ARA"), this);
-    btnSecenekler = makeButton("btnSecenekler", QStringLiteral("SEÇENEKLER"), this);
-    search->addWidget(btnAra);
-    search->addWidget(btnSecenekler);
-    layout->addLayout(search);
-
-    // Options panel
-    pnlSecenekler = named(new QWidget(this), "pnlSecenekler");
-    auto* options = new QHBoxLayout(pnlSecenekler);
-    auto* checks = new QVBoxLayout;
-    cbSikKullanilan = named(new QCheckBox(cariarama::sikKullanilanMetni(), this), "cbSikKullanilan");
-    cbEskiCariler = named(new QCheckBox(cariarama::eskiCariMetni(), this), "cbEskiCariler");
-    cbDevirCariler = named(new QCheckBox(cariarama::devirCariMetni(), this), "cbDevirCariler");
-    for (QCheckBox* c : {cbSikKullanilan, cbEskiCariler, cbDevirCariler})
-        checks->addWidget(c);
-    options->addLayout(checks);
-    gbBakiyeTarih = named(new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), this), "gbBakiyeTarih");
-    gbBakiyeTarih->setCheckable(true);
-    gbBakiyeTarih->setChecked(false);
-    auto* dates = new QHBoxLayout(gbBakiyeTarih);
-    dtBaslaTarih = named(new QDateEdit(gbBakiyeTarih), "dtBaslaTarih");
-    dtBitisTarih = named(new QDateEdit(gbBakiyeTarih), "dtBitisTarih");
-    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        platform::grid::setJetDateRange(d);
-        d->setDate(QDate::currentDate());
-        dates->addWidget(d);
-    }
-    options->addWidget(gbBakiyeTarih);
-    auto* combos = new QVBoxLayout;
-    auto* pbRow = new QHBoxLayout;
-    pbRow->addWidget(new QLabel(QStringLiteral("Para Birimi  :"), this));
-    cmbParaBirimi = named(new QComboBox(this), "cmbParaBirimi");
-    pbRow->addWidget(cmbParaBirimi, 1);
-    combos->addLayout(pbRow);
-    auto* bdRow = new QHBoxLayout;
-    bdRow->addWidget(new QLabel(QStringLiteral("Bakiye Durumu :"), this));
-    cmbBakiyeDurumu = named(new QComboBox(this), "cmbBakiyeDurumu");
-    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
-    for (int i = 0; i < durumlar.size(); ++i)
-        fnk_ImageComboAdd(cmbBakiyeDurumu, durumlar[i], i);
-    bdRow->addWidget(cmbBakiyeDurumu, 1);
-    combos->addLayout(bdRow);
-    options->addLayout(combos);
-    options->addStretch(1);
-    pnlSecenekler->hide();
-    layout->addWidget(pnlSecenekler);
-
-    lblUyari = named(new QLabel(this), "lblUyari");
-    lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    lblUyari->setWordWrap(true);
-    lblUyari->hide();
-    layout->addWidget(lblUyari);
 
     // The list. Its calculated fields are filled when it opens, before the grid reads it.
     adoCariSEC = new platform::db::Query(this);
@@ -225,45 +88,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
                           {QStringLiteral("UNVAN"), QMetaType::QString, 225},
                           {QStringLiteral("CHKODUTXT"), QMetaType::QString, 70}});
 
-    GridColumn secim = column(kBaslikBos, "SECIM", 30, true, ColumnKind::Check);
-    secim.readOnly = false;
-    secim.clientOnly = true;
-    secim.sorting = false;
-    secim.filtering = false;
-    QList<GridColumn> columns{
-        secim,
-        column(QStringLiteral("GRUP ADI"), "HSB_GRUPADI", 120),
-        column(QStringLiteral("FİRMA ADI / ÜNVAN"), "UNVAN", 300),
-        tutarColumn(QStringLiteral("BORÇ BAKİYESİ"), "CALC_BORCBAKIYESI", true),
-        tutarColumn(QStringLiteral("ALACAK BAKİYESİ"), "CALC_ALACAKBAKIYESI", true),
-        column(QStringLiteral("BAKİYE DURUMU"), "CALC_BAKIYEDURUM", 90),
-        tutarColumn(QStringLiteral("TOP. BORÇ"), "HSB_Borc", false),
-        tutarColumn(QStringLiteral("TOP. ALACAK"), "HSB_Alacak", false),
-        column(QStringLiteral("PB."), "JNCBky_PARABIRIMID", 45),
-        column(QStringLiteral("1. ÖZEL KOD"), "OZELKOD1", 90, false),
-        column(QStringLiteral("2. ÖZEL KOD"), "OZELKOD2", 90, false),
-        column(QStringLiteral("3. ÖZEL KOD"), "OZELKOD3", 90, false),
-        column(QStringLiteral("ADRES"), "ADRES1", 200, false),
-        column(QStringLiteral("CARİ KODU"), "CHKODUTXT", 90, false),
-        column(QStringLiteral("ŞEHİR"), "SEHIR1", 90, false),
-        column(QStringLiteral("İLÇE"), "ILCE1", 90, false),
-        column(QStringLiteral("TEL 1"), "TEL1", 90, false),
-        column(QStringLiteral("TEL 2"), "TEL2", 90, false),
-        column(QStringLiteral("TEL 3"), "TEL3", 90, false),
-        column(QStringLiteral("TEL 4"), "TEL4", 90, false),
-        column(QStringLiteral("VERGİ DAİRESİ"), "VERGIDAIRESI", 100, false),
-        column(QStringLiteral("VERGİ NO"), "VERGINO", 90, false),
-        column(QStringLiteral("SIK KULLANILAN"), "SIKKULLANILAN", 60, false, ColumnKind::Check),
-        column(QStringLiteral("TC. KİMLİK"), "TCKIMLIK", 90, false),
-        column(QStringLiteral("EK AÇIKLAMA"), "EKACIKLAMA", 150, false),
-    };
-    columns[5].calculated = true; // the balance word
-    grdCariSEC = new platform::grid::GridView(this);
-    grdCariSEC->setObjectName(QStringLiteral("grdCariSEC"));
-    grdCariSEC->setColumns(columns);
-    grdCariSEC->setQuery(adoCariSEC);
-    grdCariSEC->table()->installEventFilter(this);
-    layout->addWidget(grdCariSEC, 1);
+    buildControls();
 
     tmrArama = new QTimer(this);
     tmrArama->setObjectName(QStringLiteral("tmrArama"));
@@ -401,7 +226,7 @@ void TfrmCariSEC1::adoCariSECCalcFields(platform::db::Query& q) {
 void TfrmCariSEC1::setSecimBaslik(bool isaretli) {
     m_basliktaIsaret = isaretli;
     grdCariSEC->model()->setColumnCaption(grdCariSEC->model()->columnOfField(kSecimField),
-                                          isaretli ? kBaslikIsaretli : kBaslikBos);
+                                          isaretli ? cariSecForm::kBaslikIsaretli : cariSecForm::kBaslikBos);
 }
 
 void TfrmCariSEC1::secimBaslikTikla() {

@@ -103,6 +103,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, in frmCariSEC1Layout.cpp.
+    void buildControls();
     void adoCariSECCalcFields(platform::db::Query& q);
     void setSecimBaslik(bool isaretli);
     void rememberTicks();

@@ -12,7 +12,6 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/grid/DateEditors.h"
 #include "platform/grid/EditorWidths.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
@@ -27,9 +26,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
 #include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +35,6 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimeEdit>
-#include <QVBoxLayout>
 
 using platform::db::DbError;
 using platform::db::Query;
@@ -175,31 +171,6 @@ QString tutarFormati() {
     return shell::ayarStore().tutarFormati();
 }
 
-QPushButton* button(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* lineEdit(const char* name, QWidget* parent, bool readOnly = false) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-// A date editor whose lowest date stands for an empty (null) value.
-QDateEdit* dateEdit(const char* name, QWidget* parent) {
-    auto* e = new QDateEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    e->setCalendarPopup(true);
-    platform::grid::setJetDateRange(e, true);
-    e->setSpecialValueText(QStringLiteral(" "));
-    return e;
-}
-
 QVariant dateValue(const QDateEdit* e) {
     return e->date() == e->minimumDate() ? QVariant() : QVariant(QDateTime(e->date(), QTime(0, 0)));
 }
@@ -218,180 +189,7 @@ QString dateText(const QVariant& v) {
 TfrmKasaBankaOdeme::TfrmKasaBankaOdeme(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmKasaBankaOdeme"));
     resize(560, 460);
-    auto* layout = new QVBoxLayout(this);
-    lblBaslik = new QLabel(this);
-    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
-    QFont f = lblBaslik->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    lblBaslik->setFont(f);
-    layout->addWidget(lblBaslik);
-
-    pcSayfalar = new QStackedWidget(this);
-    pcSayfalar->setObjectName(QStringLiteral("pcSayfalar"));
-    layout->addWidget(pcSayfalar, 1);
-
-    // 1. Entry page with its three tabs.
-    tsGiris = new QWidget(pcSayfalar);
-    tsGiris->setObjectName(QStringLiteral("tsGiris"));
-    auto* girisLayout = new QVBoxLayout(tsGiris);
-    pcHareket = new QTabWidget(tsGiris);
-    pcHareket->setObjectName(QStringLiteral("pcHareket"));
-    girisLayout->addWidget(pcHareket, 1);
-
-    tsHareketIslemi = new QWidget(pcHareket);
-    tsHareketIslemi->setObjectName(QStringLiteral("tsHareketIslemi"));
-    auto* form = new QFormLayout(tsHareketIslemi);
-    edtTarih = dateEdit("edtTarih", tsHareketIslemi);
-    form->addRow(QStringLiteral("Kayıt Tarihi"), edtTarih);
-    auto* evrak = new QHBoxLayout;
-    edtEvrakNo = lineEdit("edtEvrakNo", tsHareketIslemi);
-    btnEvrakNo = button("btnEvrakNo", QStringLiteral("..."), tsHareketIslemi);
-    evrak->addWidget(edtEvrakNo, 1);
-    evrak->addWidget(btnEvrakNo);
-    form->addRow(QStringLiteral("Evrak No"), evrak);
-    edtOdemeTarihi = dateEdit("edtOdemeTarihi", tsHareketIslemi);
-    form->addRow(QStringLiteral("Ödeme Tarihi :"), edtOdemeTarihi);
-    edtSaat = new QTimeEdit(tsHareketIslemi);
-    edtSaat->setObjectName(QStringLiteral("edtSaat"));
-    edtSaat->setDisplayFormat(QStringLiteral("HH:mm:ss"));
-    form->addRow(QStringLiteral("Saat"), edtSaat);
-    lkpKasaBanka = new TLookupComboBox(tsHareketIslemi);
-    lkpKasaBanka->setObjectName(QStringLiteral("lkpKasaBanka"));
-    form->addRow(QStringLiteral("Kasa / Banka Seçin"), lkpKasaBanka);
-    edtAciklama = lineEdit("edtAciklama", tsHareketIslemi);
-    form->addRow(QStringLiteral("Aciklama"), edtAciklama);
-    auto* tutar = new QHBoxLayout;
-    edtTutar = lineEdit("edtTutar", tsHareketIslemi);
-    edtTutar->setAlignment(Qt::AlignRight);
-    lkpParaBirim = new TLookupComboBox(tsHareketIslemi);
-    lkpParaBirim->setObjectName(QStringLiteral("lkpParaBirim"));
-    lblParaBirim = new QLabel(tsHareketIslemi);
-    lblParaBirim->setObjectName(QStringLiteral("lblParaBirim"));
-    tutar->addWidget(edtTutar, 1);
-    tutar->addWidget(lkpParaBirim);
-    tutar->addWidget(lblParaBirim);
-    form->addRow(QStringLiteral("Tutar"), tutar);
-    rgIslemTuru = new QGroupBox(QStringLiteral("İşlem Türü"), tsHareketIslemi);
-    rgIslemTuru->setObjectName(QStringLiteral("rgIslemTuru"));
-    auto* islem = new QHBoxLayout(rgIslemTuru);
-    rbIslemTuru0 = new QRadioButton(rgIslemTuru);
-    rbIslemTuru0->setObjectName(QStringLiteral("rbIslemTuru0"));
-    rbIslemTuru1 = new QRadioButton(rgIslemTuru);
-    rbIslemTuru1->setObjectName(QStringLiteral("rbIslemTuru1"));
-    islem->addWidget(rbIslemTuru0);
-    islem->addWidget(rbIslemTuru1);
-    form->addRow(rgIslemTuru);
-    cmbOdemeKodu = new QComboBox(tsHareketIslemi);
-    cmbOdemeKodu->setObjectName(QStringLiteral("cmbOdemeKodu"));
-    for (int kod = odemekodu::kAcikHesap; kod <= odemekodu::kKrediKarti; ++kod)
-        cmbOdemeKodu->addItem(odemekodu::odemeSekli(kod)->secim);
-    cmbOdemeKodu->setVisible(false);
-    pcHareket->addTab(tsHareketIslemi, QStringLiteral("HAREKET İŞLEMİ"));
-
-    tsEkBilgiler = new QWidget(pcHareket);
-    tsEkBilgiler->setObjectName(QStringLiteral("tsEkBilgiler"));
-    auto* ek = new QFormLayout(tsEkBilgiler);
-    edtOzelKod1 = lineEdit("edtOzelKod1", tsEkBilgiler);
-    edtOzelKod2 = lineEdit("edtOzelKod2", tsEkBilgiler);
-    edtOzelKod3 = lineEdit("edtOzelKod3", tsEkBilgiler);
-    ek->addRow(QStringLiteral("Özel Kod 1:"), edtOzelKod1);
-    ek->addRow(QStringLiteral("Özel Kod 2:"), edtOzelKod2);
-    ek->addRow(QStringLiteral("Özel Kod 3:"), edtOzelKod3);
-    pcHareket->addTab(tsEkBilgiler, QStringLiteral("Ek Bilgiler"));
-
-    tsBagliFatura = new QWidget(pcHareket);
-    tsBagliFatura->setObjectName(QStringLiteral("tsBagliFatura"));
-    pcHareket->addTab(tsBagliFatura, QStringLiteral("Bağlı Fatura Bilgisi "));
-
-    auto* girisBar = new QHBoxLayout;
-    girisBar->addStretch(1);
-    btnDevam = button("btnDevam", QStringLiteral(" DEVAM >"), tsGiris);
-    btnKapat1 = button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    girisBar->addWidget(btnDevam);
-    girisBar->addWidget(btnKapat1);
-    girisLayout->addLayout(girisBar);
-    pcSayfalar->addWidget(tsGiris);
-
-    // 2. Party page.
-    tsCari = new QWidget(pcSayfalar);
-    tsCari->setObjectName(QStringLiteral("tsCari"));
-    auto* cariLayout = new QVBoxLayout(tsCari);
-    rgHareketTuru = new QGroupBox(QStringLiteral("Hareket Türü"), tsCari);
-    rgHareketTuru->setObjectName(QStringLiteral("rgHareketTuru"));
-    auto* tur = new QHBoxLayout(rgHareketTuru);
-    rbHareketTuru0 = new QRadioButton(QStringLiteral("Cari işlemler"), rgHareketTuru);
-    rbHareketTuru0->setObjectName(QStringLiteral("rbHareketTuru0"));
-    rbHareketTuru50 = new QRadioButton(QStringLiteral("Personel Maaş/Ödeme"), rgHareketTuru);
-    rbHareketTuru50->setObjectName(QStringLiteral("rbHareketTuru50"));
-    tur->addWidget(rbHareketTuru0);
-    tur->addWidget(rbHareketTuru50);
-    cariLayout->addWidget(rgHareketTuru);
-
-    grpCari = new QGroupBox(QStringLiteral("Kişi / Firma Seçin"), tsCari);
-    grpCari->setObjectName(QStringLiteral("grpCari"));
-    auto* cari = new QVBoxLayout(grpCari);
-    auto* cariSatir = new QHBoxLayout;
-    edtUnvan = lineEdit("edtUnvan", grpCari);
-    btnCariSec = button("btnCariSec", QStringLiteral("Cari Seçin"), grpCari);
-    cariSatir->addWidget(edtUnvan, 1);
-    cariSatir->addWidget(btnCariSec);
-    cari->addLayout(cariSatir);
-    cari->addWidget(
-        new QLabel(QStringLiteral("Ödeme / Tahsilat yapmak istediğiniz cari hesap kartını seçin."), grpCari));
-    cariLayout->addWidget(grpCari);
-
-    grpPersonel = new QGroupBox(QStringLiteral("Personel Seçin"), tsCari);
-    grpPersonel->setObjectName(QStringLiteral("grpPersonel"));
-    auto* personel = new QVBoxLayout(grpPersonel);
-    auto* personelSatir = new QHBoxLayout;
-    edtPersonelUnvan = lineEdit("edtPersonelUnvan", grpPersonel, true);
-    btnPersonelSec = button("btnPersonelSec", QStringLiteral("Personel Seç"), grpPersonel);
-    personelSatir->addWidget(edtPersonelUnvan, 1);
-    personelSatir->addWidget(btnPersonelSec);
-    personel->addLayout(personelSatir);
-    personel->addWidget(new QLabel(
-        QStringLiteral("Ödeme yapmak istediğiniz veya Para Almak istediğiniz personel kartını seçin"),
-        grpPersonel));
-    cariLayout->addWidget(grpPersonel);
-    cariLayout->addStretch(1);
-    auto* cariBar = new QHBoxLayout;
-    cariBar->addStretch(1);
-    btnKaydet = button("btnKaydet", QStringLiteral(" KAYDET"), tsCari);
-    btnKapat2 = button("btnKapat2", QStringLiteral(" KAPAT"), tsCari);
-    cariBar->addWidget(btnKaydet);
-    cariBar->addWidget(btnKapat2);
-    cariLayout->addLayout(cariBar);
-    pcSayfalar->addWidget(tsCari);
-
-    // 3. Result page.
-    tsSonuc = new QWidget(pcSayfalar);
-    tsSonuc->setObjectName(QStringLiteral("tsSonuc"));
-    auto* sonucLayout = new QVBoxLayout(tsSonuc);
-    lblSonuc = new QLabel(QStringLiteral("İşlem Başarıyla Kaydedildi"), tsSonuc);
-    lblSonuc->setObjectName(QStringLiteral("lblSonuc"));
-    sonucLayout->addWidget(lblSonuc);
-    auto* sonucForm = new QFormLayout;
-    edtSonucTarih = lineEdit("edtSonucTarih", tsSonuc, true);
-    edtSonucOdemeTarihi = lineEdit("edtSonucOdemeTarihi", tsSonuc, true);
-    edtSonucAciklama = lineEdit("edtSonucAciklama", tsSonuc, true);
-    edtSonucKasaBanka = lineEdit("edtSonucKasaBanka", tsSonuc, true);
-    edtSonucTutar = lineEdit("edtSonucTutar", tsSonuc, true);
-    sonucForm->addRow(QStringLiteral("Kayıt Tarihi"), edtSonucTarih);
-    sonucForm->addRow(QStringLiteral("Ödeme Tarihi :"), edtSonucOdemeTarihi);
-    sonucForm->addRow(QStringLiteral("Aciklama"), edtSonucAciklama);
-    sonucForm->addRow(QStringLiteral("Kasa / Banka"), edtSonucKasaBanka);
-    sonucForm->addRow(QStringLiteral("Tutar"), edtSonucTutar);
-    sonucLayout->addLayout(sonucForm);
-    sonucLayout->addStretch(1);
-    auto* sonucBar = new QHBoxLayout;
-    sonucBar->addStretch(1);
-    btnYazdir = button("btnYazdir", QStringLiteral(" YAZDIR "), tsSonuc);
-    btnKapat3 = button("btnKapat3", QStringLiteral(" KAPAT"), tsSonuc);
-    sonucBar->addWidget(btnYazdir);
-    sonucBar->addWidget(btnKapat3);
-    sonucLayout->addLayout(sonucBar);
-    pcSayfalar->addWidget(tsSonuc);
+    buildControls();
 
     adoKBHareket = new Query(this);
     adoKBHareket->setObjectName(QStringLiteral("adoKBHareket"));

@@ -183,6 +183,8 @@ private:
     kasabankaodeme::OdemeSatiri odemeSatiri() const;
     QString kartUnvan() const;
     void dekontYazdir();
+    // The controls, in frmKasaBankaOdemeLayout.cpp.
+    void buildControls();
     void bindControls();
 
     tfCariHarInfo m_sonuc;

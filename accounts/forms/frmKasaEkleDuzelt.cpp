@@ -16,17 +16,13 @@
 
 #include <QCheckBox>
 #include <QEventLoop>
-#include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 using platform::db::DbError;
 using platform::db::Query;
@@ -36,7 +32,6 @@ namespace {
 
 const QString kBulunamadi = QStringLiteral("Düzeltilecek Kasa/Banka Bulunamadı");
 const QString kAdGirilmemis = QStringLiteral("Kasa/Banka Adı Girilmemiş");
-const QString kKaydedildi = QStringLiteral("İşlem Başarıyla Kaydedildi");
 const QString kHareketVar = QStringLiteral(
     "MEVCUT HAREKET KAYITLARI VAR  .\rESKİ HESAP olarak ayarlancak. \rDevam etmek ister misiniz?");
 const QString kSilinecek =
@@ -68,36 +63,6 @@ const TurMetni* turMetni(int tur) {
     }
 }
 
-QLineEdit* makeEdit(const char* name, QWidget* parent) {
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    return e;
-}
-
-QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
-QWidget* makePage(const char* name, QWidget* parent) {
-    auto* w = new QWidget(parent);
-    w->setObjectName(QString::fromLatin1(name));
-    return w;
-}
-
-// A code editor with its ellipsis button on one row.
-QWidget* codeRow(QLineEdit* edit, QToolButton* button, QWidget* parent) {
-    auto* row = new QWidget(parent);
-    auto* l = new QHBoxLayout(row);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(edit, 1);
-    l->addWidget(button);
-    return row;
-}
-
 QString amountFormat() {
     return shell::ayarStore().tutarFormati();
 }
@@ -109,128 +74,14 @@ TfrmKasaEkleDuzelt::TfrmKasaEkleDuzelt(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("KB Ekle Düzelt"));
     setWindowFlag(Qt::FramelessWindowHint, true);
     resize(560, 420);
-    auto* layout = new QVBoxLayout(this);
-
-    pnlBaslik = makePage("pnlBaslik", this);
-    auto* top = new QHBoxLayout(pnlBaslik);
-    lblBaslik = new QLabel(pnlBaslik);
-    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
-    imgKapat = new QToolButton(pnlBaslik);
-    imgKapat->setObjectName(QStringLiteral("imgKapat"));
-    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    imgKapat->setAutoRaise(true);
-    top->addWidget(lblBaslik, 1);
-    top->addWidget(imgKapat);
-    pnlBaslik->installEventFilter(this);
-    lblBaslik->installEventFilter(this);
-    layout->addWidget(pnlBaslik);
-
-    pgcSayfalar = new QStackedWidget(this);
-    pgcSayfalar->setObjectName(QStringLiteral("pgcSayfalar"));
-    layout->addWidget(pgcSayfalar, 1);
-
-    // Entry page: the card's tabs and the tool bar.
-    tabGiris = makePage("tabGiris", pgcSayfalar);
-    auto* giris = new QVBoxLayout(tabGiris);
-    pgcKart = new QTabWidget(tabGiris);
-    pgcKart->setObjectName(QStringLiteral("pgcKart"));
-    giris->addWidget(pgcKart, 1);
-
-    tabGenelBilgiler = makePage("tabGenelBilgiler", pgcKart);
-    {
-        auto* f = new QFormLayout(tabGenelBilgiler);
-        edtKasaKodu = makeEdit("edtKasaKodu", tabGenelBilgiler);
-        btnKasaKodu = makeButton("btnKasaKodu", QStringLiteral("..."), tabGenelBilgiler);
-        edtKasaAdi = makeEdit("edtKasaAdi", tabGenelBilgiler);
-        edtKasaAciklama = makeEdit("edtKasaAciklama", tabGenelBilgiler);
-        edtKasaAdres1 = makeEdit("edtKasaAdres1", tabGenelBilgiler);
-        f->addRow(QStringLiteral("Kasa Kodu"), codeRow(edtKasaKodu, btnKasaKodu, tabGenelBilgiler));
-        f->addRow(QStringLiteral("Kasa Adı"), edtKasaAdi);
-        f->addRow(QStringLiteral("Aciklama"), edtKasaAciklama);
-        f->addRow(QStringLiteral("Adres1"), edtKasaAdres1);
-    }
-    pgcKart->addTab(tabGenelBilgiler, QStringLiteral("Genel Bilgiler"));
-
-    tabBankaBilgi = makePage("tabBankaBilgi", pgcKart);
-    {
-        auto* f = new QFormLayout(tabBankaBilgi);
-        edtBankaKodu = makeEdit("edtBankaKodu", tabBankaBilgi);
-        btnBankaKodu = makeButton("btnBankaKodu", QStringLiteral("..."), tabBankaBilgi);
-        edtBankaKartAdi = makeEdit("edtBankaKartAdi", tabBankaBilgi);
-        edtBankaAciklama = makeEdit("edtBankaAciklama", tabBankaBilgi);
-        edtBankaAdres1 = makeEdit("edtBankaAdres1", tabBankaBilgi);
-        f->addRow(QStringLiteral("Banka Kodu"), codeRow(edtBankaKodu, btnBankaKodu, tabBankaBilgi));
-        f->addRow(QStringLiteral("Banka Adı"), edtBankaKartAdi);
-        f->addRow(QStringLiteral("Aciklama"), edtBankaAciklama);
-        f->addRow(QStringLiteral("Adres1"), edtBankaAdres1);
-    }
-    pgcKart->addTab(tabBankaBilgi, QStringLiteral("Banka Bilgileri "));
-
-    tabBankaEkBilgi = makePage("tabBankaEkBilgi", pgcKart);
-    {
-        auto* f = new QFormLayout(tabBankaEkBilgi);
-        edtBankaSube = makeEdit("edtBankaSube", tabBankaEkBilgi);
-        edtBankaHesapNo = makeEdit("edtBankaHesapNo", tabBankaEkBilgi);
-        edtBankaAdi = makeEdit("edtBankaAdi", tabBankaEkBilgi);
-        edtIbanNo = makeEdit("edtIbanNo", tabBankaEkBilgi);
-        f->addRow(QStringLiteral("Şube Adı"), edtBankaSube);
-        f->addRow(QStringLiteral("Banka Hesap No"), edtBankaHesapNo);
-        f->addRow(QStringLiteral("Banka"), edtBankaAdi);
-        f->addRow(QStringLiteral("IBAN No"), edtIbanNo);
-    }
-    pgcKart->addTab(tabBankaEkBilgi, QStringLiteral("Banka Ek Bilgi"));
-
-    tabDiger = makePage("tabDiger", pgcKart);
-    {
-        auto* l = new QVBoxLayout(tabDiger);
-        cbEskiKasaBanka =
-            new QCheckBox(QStringLiteral("Eski Kayıt olarak işaretle (listelerde görünmez olur)"), tabDiger);
-        cbEskiKasaBanka->setObjectName(QStringLiteral("cbEskiKasaBanka"));
-        l->addWidget(cbEskiKasaBanka);
-        l->addStretch(1);
-    }
-    pgcKart->addTab(tabDiger, QStringLiteral("Diğer"));
 
     adoKasaBanka = new Query(this);
     adoKasaBanka->setObjectName(QStringLiteral("adoKasaBanka"));
     adoBakiye = new Query(this);
     adoBakiye->setObjectName(QStringLiteral("adoBakiye"));
 
-    tabBakiye = makePage("tabBakiye", pgcKart);
-    {
-        auto* l = new QVBoxLayout(tabBakiye);
-        lblBakiye = new QLabel(QStringLiteral("KASA/BANKA BAKİYESİ"), tabBakiye);
-        lblBakiye->setObjectName(QStringLiteral("lblBakiye"));
-        grdBakiye = shell::createQueryGrid(QStringLiteral("grdBakiye"), adoBakiye, {}, tabBakiye);
-        l->addWidget(lblBakiye);
-        l->addWidget(grdBakiye, 1);
-    }
-    pgcKart->addTab(tabBakiye, QStringLiteral("Bakiye "));
+    buildControls();
     setBalanceFormats();
-
-    auto* bar = new QHBoxLayout;
-    btnKaydet = makeButton("btnKaydet", QStringLiteral("KAYDET"), tabGiris);
-    btnKapat = makeButton("btnKapat", QStringLiteral("KAPAT"), tabGiris);
-    bar->addStretch(1);
-    bar->addWidget(btnKaydet);
-    bar->addWidget(btnKapat);
-    giris->addLayout(bar);
-    pgcSayfalar->addWidget(tabGiris);
-
-    // Result page.
-    tabSonuc = makePage("tabSonuc", pgcSayfalar);
-    {
-        auto* l = new QVBoxLayout(tabSonuc);
-        lblSonuc = new QLabel(kKaydedildi, tabSonuc);
-        lblSonuc->setObjectName(QStringLiteral("lblSonuc"));
-        lblSonuc->setAlignment(Qt::AlignCenter);
-        btnSonucKapat = makeButton("btnSonucKapat", QStringLiteral("KAPAT"), tabSonuc);
-        l->addStretch(1);
-        l->addWidget(lblSonuc);
-        l->addWidget(btnSonucKapat, 0, Qt::AlignCenter);
-        l->addStretch(1);
-    }
-    pgcSayfalar->addWidget(tabSonuc);
 
     // Both code editors and both name, description and address editors show the same column.
     bind(edtKasaKodu, QStringLiteral("KASAKODUTXT"));

@@ -111,6 +111,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The controls, in frmKasaEkleDuzeltLayout.cpp.
+    void buildControls();
     struct Bag {
         QWidget* editor;
         QString field;

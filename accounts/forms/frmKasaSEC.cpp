@@ -9,6 +9,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmDovizBirimList.h"
@@ -42,14 +43,6 @@ constexpr TurAdi kTurler[] = {
     {"Pos", "banka-pos-liste1.ini", "Pos Listesi", kasabakiye::kbtPos},
 };
 
-QToolButton* makeButton(const char* name, const QString& text, QWidget* parent) {
-    auto* b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setText(text);
-    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    return b;
-}
-
 QString amountFormat() {
     return shell::ayarStore().tutarFormati();
 }
@@ -62,39 +55,32 @@ TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
     resize(900, 520);
     auto* layout = new QVBoxLayout(this);
 
-    lblBaslik = new QLabel(this);
-    lblBaslik->setObjectName(QStringLiteral("lblBaslik"));
+    lblBaslik = formkit::label("lblBaslik", {}, this);
     layout->addWidget(lblBaslik);
 
     auto* bar = new QHBoxLayout;
-    btnSecimUygula = makeButton("btnSecimUygula", QStringLiteral(" SEÇİMİ UYGULA "), this);
-    btnKapat = makeButton("btnKapat", QStringLiteral("  KAPAT  "), this);
+    btnSecimUygula = formkit::toolButton("btnSecimUygula", QStringLiteral(" SEÇİMİ UYGULA "), this);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), this);
     bar->addWidget(btnSecimUygula);
     bar->addWidget(btnKapat);
     bar->addStretch(1);
     layout->addLayout(bar);
 
     auto* filters = new QHBoxLayout;
-    auto* lblAranan = new QLabel(QStringLiteral("ARANAN :"), this);
-    lblAranan->setObjectName(QStringLiteral("lblAranan"));
-    EdtAraBul = new QLineEdit(this);
-    EdtAraBul->setObjectName(QStringLiteral("EdtAraBul"));
+    auto* lblAranan = formkit::label("lblAranan", QStringLiteral("ARANAN :"), this);
+    EdtAraBul = formkit::lineEdit("EdtAraBul", this);
     EdtAraBul->setPlaceholderText(QStringLiteral("arama yapın"));
     EdtAraBul->installEventFilter(this);
-    btnAra = makeButton("btnAra", QStringLiteral("ARA"), this);
-    lbox_AramaKriter = new QComboBox(this);
-    lbox_AramaKriter->setObjectName(QStringLiteral("lbox_AramaKriter"));
+    btnAra = formkit::toolButton("btnAra", QStringLiteral("ARA"), this);
+    lbox_AramaKriter = formkit::named(new QComboBox(this), "lbox_AramaKriter");
     fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Ada Göre Ara"), QStringLiteral("KASABANKAADI"));
     fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Koda Göre Ara"), QStringLiteral("KasaKoduTXT"));
     lbox_AramaKriter->setCurrentIndex(0);
-    auto* lblParaBirimi = new QLabel(QStringLiteral("Para Birimi  :"), this);
-    lblParaBirimi->setObjectName(QStringLiteral("lblParaBirimi"));
-    lbox_parabirimlist = new QComboBox(this);
-    lbox_parabirimlist->setObjectName(QStringLiteral("lbox_parabirimlist"));
-    CBEskiCariGoster = new QCheckBox(QStringLiteral("Eski Kasa Banka Kartlarını Göster"), this);
-    CBEskiCariGoster->setObjectName(QStringLiteral("CBEskiCariGoster"));
-    rdOdemeTuru = new QComboBox(this);
-    rdOdemeTuru->setObjectName(QStringLiteral("rdOdemeTuru"));
+    auto* lblParaBirimi = formkit::label("lblParaBirimi", QStringLiteral("Para Birimi  :"), this);
+    lbox_parabirimlist = formkit::named(new QComboBox(this), "lbox_parabirimlist");
+    CBEskiCariGoster =
+        formkit::checkBox("CBEskiCariGoster", QStringLiteral("Eski Kasa Banka Kartlarını Göster"), this);
+    rdOdemeTuru = formkit::named(new QComboBox(this), "rdOdemeTuru");
     rdOdemeTuru->addItem(QString()); // the index is the account kind: none at 0
     for (int kod = odemekodu::kKasa; kod <= odemekodu::kKrediKarti; ++kod)
         rdOdemeTuru->addItem(odemekodu::odemeSekli(kod)->secim);

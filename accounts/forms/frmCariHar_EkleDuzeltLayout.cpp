@@ -1,0 +1,348 @@
+// The controls of the movement entry: the title bar, the entry page with its four tabs, the
+// transfer page and the result page.
+
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
+
+#include "accounts/OdemeKodu.h"
+
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::db::Query;
+
+void TfrmCariHar_EkleDuzelt::buildControls() {
+    auto* root = new QVBoxLayout(this);
+    root->setContentsMargins(1, 1, 1, 1);
+    pnlBaslik = formkit::named(new QFrame(this), "pnlBaslik");
+    auto* titleLayout = new QHBoxLayout(pnlBaslik);
+    lblBaslik = formkit::label("lblBaslik", QStringLiteral("HAREKET EKLE/DÜZELT"), pnlBaslik);
+    titleLayout->addWidget(lblBaslik, 1);
+    imgKapat = formkit::named(new QToolButton(pnlBaslik), "imgKapat");
+    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    imgKapat->setAutoRaise(true);
+    titleLayout->addWidget(imgKapat);
+    connect(imgKapat, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+    pnlBaslik->installEventFilter(this);
+    lblBaslik->installEventFilter(this);
+    root->addWidget(pnlBaslik);
+
+    pgcMain = formkit::named(new QStackedWidget(this), "pgcMain");
+    root->addWidget(pgcMain, 1);
+    buildEntryPage();
+    buildTransferPage();
+    buildResultPage();
+}
+
+void TfrmCariHar_EkleDuzelt::buildEntryPage() {
+    tabGiris = formkit::page("tabGiris", pgcMain);
+    auto* page = new QVBoxLayout(tabGiris);
+
+    // The account at the top.
+    auto* top = new QHBoxLayout;
+    imgCariResim = formkit::label("imgCariResim", {}, tabGiris);
+    imgCariResim->setFixedSize(64, 64);
+    imgCariResim->setScaledContents(true);
+    top->addWidget(imgCariResim);
+    auto* info = new QVBoxLayout;
+    lblUNVAN = formkit::label("lblUNVAN", {}, tabGiris);
+    lblADRES1 = formkit::label("lblADRES1", {}, tabGiris);
+    lblSEHIR1 = formkit::label("lblSEHIR1", {}, tabGiris);
+    lblILCE1 = formkit::label("lblILCE1", {}, tabGiris);
+    lblTEL1 = formkit::label("lblTEL1", {}, tabGiris);
+    lblTEL2 = formkit::label("lblTEL2", {}, tabGiris);
+    info->addWidget(lblUNVAN);
+    info->addWidget(lblADRES1);
+    auto* place = new QHBoxLayout;
+    place->addWidget(lblILCE1);
+    place->addWidget(lblSEHIR1);
+    place->addWidget(lblTEL1);
+    place->addWidget(lblTEL2);
+    place->addStretch(1);
+    info->addLayout(place);
+    top->addLayout(info, 1);
+    btnCariSec = formkit::button("btnCariSec", QStringLiteral("CARİ SEÇ"), tabGiris);
+    top->addWidget(btnCariSec);
+    page->addLayout(top);
+
+    pgcHareket = formkit::named(new QTabWidget(tabGiris), "pgcHareket");
+    page->addWidget(pgcHareket, 1);
+
+    // Tab "Cari Hareket ".
+    tabCariHareket = formkit::page("tabCariHareket", pgcHareket);
+    auto* entry = new QHBoxLayout(tabCariHareket);
+    auto* form = new QFormLayout;
+    edtTARIH = formkit::dateEdit("edtTARIH", tabCariHareket);
+    edtSAAT = formkit::named(new QTimeEdit(tabCariHareket), "edtSAAT");
+    edtEVRAKNO = formkit::lineEdit("edtEVRAKNO", tabCariHareket);
+    btnEvrakNo = formkit::ellipsisButton("btnEvrakNo", tabCariHareket);
+    edtACIKLAMA = formkit::lineEdit("edtACIKLAMA", tabCariHareket);
+    edtTUTAR = formkit::lineEdit("edtTUTAR", tabCariHareket);
+    edtTUTAR->setAlignment(Qt::AlignRight);
+    lupPARABIRIMID = formkit::named(new TLookupComboBox(tabCariHareket), "lupPARABIRIMID");
+    form->addRow(formkit::label({}, QStringLiteral("Tarih"), tabCariHareket), edtTARIH);
+    form->addRow(formkit::label({}, QStringLiteral("Saat"), tabCariHareket), edtSAAT);
+    form->addRow(formkit::label({}, QStringLiteral("Evrak No"), tabCariHareket),
+                 formkit::withEllipsis(edtEVRAKNO, btnEvrakNo, tabCariHareket));
+    form->addRow(formkit::label({}, QStringLiteral("Aciklama"), tabCariHareket), edtACIKLAMA);
+    auto* amount = new QHBoxLayout;
+    amount->addWidget(edtTUTAR, 1);
+    amount->addWidget(lupPARABIRIMID);
+    form->addRow(formkit::label({}, QStringLiteral("Tutar"), tabCariHareket), amount);
+
+    const formkit::RadioGroup islem =
+        formkit::radioGroup("rgISLEMKODU", QStringLiteral("İŞLEM TÜRÜ"), tabCariHareket,
+                            {{"rbBorc", QStringLiteral("BORC")}, {"rbAlacak", QStringLiteral("ALACAK")}});
+    rgISLEMKODU = islem.box;
+    rbBorc = islem.buttons[0];
+    rbAlacak = islem.buttons[1];
+    form->addRow(rgISLEMKODU);
+
+    rgODEMEKODU =
+        formkit::named(new QGroupBox(QStringLiteral(" ÖDEME ŞEKLİ"), tabCariHareket), "rgODEMEKODU");
+    auto* pay = new QGridLayout(rgODEMEKODU);
+    const QList<odemekodu::OdemeSekli>& sekiller = odemekodu::odemeSekilleri();
+    for (int i = 0; i < sekiller.size(); ++i) {
+        auto* rb = formkit::named(new QRadioButton(sekiller[i].secim, rgODEMEKODU),
+                                  QStringLiteral("rbOdeme%1").arg(i));
+        pay->addWidget(rb, i / 2, i % 2); // two columns
+        rbOdeme.append(rb);
+    }
+    rbOdeme.first()->setChecked(true);
+    for (QRadioButton* rb : rbOdeme)
+        connect(rb, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                rgODEMEKODUChange();
+        });
+    form->addRow(rgODEMEKODU);
+    entry->addLayout(form, 3);
+
+    auto* side = new QVBoxLayout;
+    lblNotTadiye = formkit::label(
+        "lblNotTadiye", QStringLiteral("💡Tadiye : Gerçekleşen bir borcu parayla ödemesi."), tabCariHareket);
+    lblNotBorc = formkit::label("lblNotBorc", QStringLiteral("💡Borc : Cari hesaba ait ödenmemiş borç"),
+                                tabCariHareket);
+    lblNotAlacak = formkit::label(
+        "lblNotAlacak", QStringLiteral("💡Alacak : Cari hesaba ait henüz ödenmemiş alacak"), tabCariHareket);
+    for (QLabel* l : {lblNotTadiye, lblNotBorc, lblNotAlacak}) {
+        l->setWordWrap(true);
+        side->addWidget(l);
+    }
+    pnlKasaBanka = formkit::named(new QFrame(tabCariHareket), "pnlKasaBanka");
+    pnlKasaBanka->setFrameShape(QFrame::StyledPanel);
+    auto* kb = new QFormLayout(pnlKasaBanka);
+    lblOdemeYeri = formkit::label("lblOdemeYeri", QStringLiteral("ÖDEME YERİ SEÇİN"), pnlKasaBanka);
+    kb->addRow(lblOdemeYeri);
+    edtODEMETARIHI = formkit::dateEdit("edtODEMETARIHI", pnlKasaBanka, true);
+    formkit::labelledRow(kb, {}, QStringLiteral("Ödeme Tarihi :"), edtODEMETARIHI);
+    lupKASABANKAID = formkit::named(new TLookupComboBox(pnlKasaBanka), "lupKASABANKAID");
+    {
+        TLookupProperties& p = lupKASABANKAID->properties();
+        p.listSource = FDKasaBankaList;
+        p.keyField = QStringLiteral("KASABANKAID");
+        p.fixedList = true;
+        p.listColumns = {{QStringLiteral("KASA BANKA ADI"), QStringLiteral("KASABANKAADI"), 250, true},
+                         {QStringLiteral("MEVCUT TUTAR"), QStringLiteral("TT_KalanTutar"), 100, true},
+                         {QStringLiteral("P.B."), QStringLiteral("TT_PARABIRIMID"), 50, true}};
+        lupKASABANKAID->applyProperties();
+    }
+    kb->addRow(lupKASABANKAID);
+    pnlKasaBanka->setVisible(false);
+    side->addWidget(pnlKasaBanka);
+    side->addStretch(1);
+    entry->addLayout(side, 2);
+    pgcHareket->addTab(tabCariHareket, QStringLiteral("Cari Hareket "));
+
+    // Tab "Diğer Bilgiler".
+    tabDigerBilgiler = formkit::page("tabDigerBilgiler", pgcHareket);
+    auto* other = new QFormLayout(tabDigerBilgiler);
+    edtOZELKOD1 = formkit::lineEdit("edtOZELKOD1", tabDigerBilgiler);
+    edtOZELKOD2 = formkit::lineEdit("edtOZELKOD2", tabDigerBilgiler);
+    edtOZELKOD3 = formkit::lineEdit("edtOZELKOD3", tabDigerBilgiler);
+    formkit::labelledRow(other, {}, QStringLiteral("Özel Kod 1:"), edtOZELKOD1);
+    formkit::labelledRow(other, {}, QStringLiteral("Özel Kod 2:"), edtOZELKOD2);
+    formkit::labelledRow(other, {}, QStringLiteral("Özel Kod 3:"), edtOZELKOD3);
+    lblParaBirimi = formkit::label("lblParaBirimi", {}, tabDigerBilgiler);
+    other->addRow(lblParaBirimi);
+    edtVADETARIHI = formkit::dateEdit("edtVADETARIHI", tabDigerBilgiler, true);
+    formkit::labelledRow(other, {}, QStringLiteral("Vade Tarihi"), edtVADETARIHI);
+    cbVADEUYARIVER = formkit::checkBox("cbVADEUYARIVER", QStringLiteral("Uyarı Ver"), tabDigerBilgiler);
+    edtGUNONCEUYAR = formkit::named(new QSpinBox(tabDigerBilgiler), "edtGUNONCEUYAR");
+    edtGUNONCEUYAR->setRange(0, 3650);
+    auto* remind = new QHBoxLayout;
+    remind->addWidget(cbVADEUYARIVER);
+    remind->addWidget(edtGUNONCEUYAR);
+    remind->addWidget(formkit::label({}, QStringLiteral("Gün Önce"), tabDigerBilgiler));
+    remind->addStretch(1);
+    other->addRow(remind);
+    pgcHareket->addTab(tabDigerBilgiler, QStringLiteral("Diğer Bilgiler"));
+
+    // Tab "Bağlı Hareketler": the counter rows.
+    tabBagliHareketler = formkit::page("tabBagliHareketler", pgcHareket);
+    auto* linked = new QHBoxLayout(tabBagliHareketler);
+    grdBagliHareket = shell::createQueryGrid(
+        QStringLiteral("grdBagliHareket"), fdqBagliCariHar,
+        {shell::gridColumn(QStringLiteral("TARIH"), QStringLiteral("TARIH"), 90, true),
+         shell::gridColumn(QStringLiteral("ACIKLAMA"), QStringLiteral("ACIKLAMA"), 200, true)},
+        tabBagliHareketler);
+    shell::setGridEditMode(grdBagliHareket, itReadOnly);
+    linked->addWidget(grdBagliHareket, 1);
+    auto* linkedPanel = new QFormLayout;
+    dbB_TARIH = formkit::lineEdit("dbB_TARIH", tabBagliHareketler, true);
+    dbB_ISLEMKODU = formkit::lineEdit("dbB_ISLEMKODU", tabBagliHareketler, true);
+    dbB_EVRAKNO = formkit::lineEdit("dbB_EVRAKNO", tabBagliHareketler, true);
+    dbB_ACIKLAMA = formkit::lineEdit("dbB_ACIKLAMA", tabBagliHareketler, true);
+    dbB_UNVAN = formkit::lineEdit("dbB_UNVAN", tabBagliHareketler, true);
+    dbB_TUTAR = formkit::lineEdit("dbB_TUTAR", tabBagliHareketler, true);
+    linkedPanel->addRow(QStringLiteral("TARIH"), dbB_TARIH);
+    linkedPanel->addRow(QStringLiteral("ISLEMKODU"), dbB_ISLEMKODU);
+    linkedPanel->addRow(QStringLiteral("EVRAKNO"), dbB_EVRAKNO);
+    linkedPanel->addRow(QStringLiteral("ACIKLAMA"), dbB_ACIKLAMA);
+    linkedPanel->addRow(QStringLiteral("UNVAN"), dbB_UNVAN);
+    linkedPanel->addRow(QStringLiteral("TUTAR"), dbB_TUTAR);
+    linked->addLayout(linkedPanel, 1);
+    pgcHareket->addTab(tabBagliHareketler, QStringLiteral("Bağlı Hareketler"));
+
+    // Tab "Ana Hareket Bilgileri": the main row of a counter row.
+    tabAnaHareket = formkit::page("tabAnaHareket", pgcHareket);
+    auto* mainPanel = new QFormLayout(tabAnaHareket);
+    dbA_TARIH = formkit::lineEdit("dbA_TARIH", tabAnaHareket, true);
+    dbA_ISLEMKODU = formkit::lineEdit("dbA_ISLEMKODU", tabAnaHareket, true);
+    dbA_EVRAKNO = formkit::lineEdit("dbA_EVRAKNO", tabAnaHareket, true);
+    dbA_ACIKLAMA = formkit::lineEdit("dbA_ACIKLAMA", tabAnaHareket, true);
+    dbA_UNVAN = formkit::lineEdit("dbA_UNVAN", tabAnaHareket, true);
+    dbA_TUTAR = formkit::lineEdit("dbA_TUTAR", tabAnaHareket, true);
+    mainPanel->addRow(QStringLiteral("TARIH"), dbA_TARIH);
+    mainPanel->addRow(QStringLiteral("ISLEMKODU"), dbA_ISLEMKODU);
+    mainPanel->addRow(QStringLiteral("EVRAKNO"), dbA_EVRAKNO);
+    mainPanel->addRow(QStringLiteral("ACIKLAMA"), dbA_ACIKLAMA);
+    mainPanel->addRow(QStringLiteral("UNVAN"), dbA_UNVAN);
+    mainPanel->addRow(QStringLiteral("TUTAR"), dbA_TUTAR);
+    btnAnaHareketGit =
+        formkit::button("btnAnaHareketGit", QStringLiteral("Ana Hareket Kaydına Git"), tabAnaHareket);
+    mainPanel->addRow(btnAnaHareketGit);
+    pgcHareket->addTab(tabAnaHareket, QStringLiteral("Ana Hareket Bilgileri"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tabGiris);
+    btnKapat = formkit::button("btnKapat", QStringLiteral(" KAPAT"), tabGiris);
+    buttons->addWidget(btnKaydet);
+    buttons->addWidget(btnKapat);
+    page->addLayout(buttons);
+    pgcMain->addWidget(tabGiris);
+
+    connect(lupPARABIRIMID, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant pb = lupPARABIRIMID->keyValue();
+        if (pb.isValid())
+            lblParaBirimi->setText(pb.toString());
+    });
+    connect(btnCariSec, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnCariSecClick);
+    connect(btnEvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnEvrakNoClick);
+    connect(btnKaydet, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKaydetClick);
+    connect(btnKapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+    connect(btnAnaHareketGit, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick);
+    connect(fdqBagliCariHar, &Query::afterScroll, this, &TfrmCariHar_EkleDuzelt::showBagliHareket);
+
+    // Enter moves on; in "Tutar" it goes to " KAYDET".
+    for (QWidget* w :
+         {static_cast<QWidget*>(edtTARIH), static_cast<QWidget*>(edtSAAT), static_cast<QWidget*>(edtEVRAKNO),
+          static_cast<QWidget*>(edtACIKLAMA), static_cast<QWidget*>(edtTUTAR)})
+        w->installEventFilter(this);
+}
+
+void TfrmCariHar_EkleDuzelt::buildTransferPage() {
+    tabVirman = formkit::page("tabVirman", pgcMain);
+    auto* page = new QVBoxLayout(tabVirman);
+    lblVirmanBaslik = formkit::label("lblVirmanBaslik", QStringLiteral("KARŞI CARİ KARTI SEÇİN"), tabVirman);
+    page->addWidget(lblVirmanBaslik);
+    auto* form = new QFormLayout;
+    edtV_TARIH = formkit::dateEdit("edtV_TARIH", tabVirman);
+    edtV_EVRAKNO = formkit::lineEdit("edtV_EVRAKNO", tabVirman);
+    btnV_EvrakNo = formkit::ellipsisButton("btnV_EvrakNo", tabVirman);
+    edtV_ACIKLAMA = formkit::lineEdit("edtV_ACIKLAMA", tabVirman);
+    edtV_UNVAN = formkit::lineEdit("edtV_UNVAN", tabVirman, true);
+    btnV_CariSec = formkit::ellipsisButton("btnV_CariSec", tabVirman);
+    edtV_ISLEMKODU = formkit::lineEdit("edtV_ISLEMKODU", tabVirman, true);
+    edtV_ISLEMKODU->setEnabled(false);
+    edtV_TUTAR = formkit::lineEdit("edtV_TUTAR", tabVirman, true);
+    edtV_TUTAR->setEnabled(false);
+    form->addRow(formkit::label({}, QStringLiteral("Tarih"), tabVirman), edtV_TARIH);
+    form->addRow(formkit::label({}, QStringLiteral("Evrak No"), tabVirman),
+                 formkit::withEllipsis(edtV_EVRAKNO, btnV_EvrakNo, tabVirman));
+    form->addRow(formkit::label({}, QStringLiteral("Aciklama"), tabVirman), edtV_ACIKLAMA);
+    form->addRow(formkit::label({}, QStringLiteral("UNVAN"), tabVirman),
+                 formkit::withEllipsis(edtV_UNVAN, btnV_CariSec, tabVirman));
+    form->addRow(formkit::label({}, QStringLiteral("ISLEMKODU"), tabVirman), edtV_ISLEMKODU);
+    form->addRow(formkit::label({}, QStringLiteral("Tutar"), tabVirman), edtV_TUTAR);
+    page->addLayout(form);
+    page->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnV_Kaydet = formkit::button("btnV_Kaydet", QStringLiteral(" KAYDET"), tabVirman);
+    btnV_Kapat = formkit::button("btnV_Kapat", QStringLiteral(" KAPAT"), tabVirman);
+    buttons->addWidget(btnV_Kaydet);
+    buttons->addWidget(btnV_Kapat);
+    page->addLayout(buttons);
+    pgcMain->addWidget(tabVirman);
+
+    connect(btnV_CariSec, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick);
+    connect(btnV_EvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick);
+    connect(btnV_Kaydet, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick);
+    connect(btnV_Kapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+    for (QWidget* w : {static_cast<QWidget*>(edtV_TARIH), static_cast<QWidget*>(edtV_EVRAKNO),
+                       static_cast<QWidget*>(edtV_ACIKLAMA), static_cast<QWidget*>(edtV_UNVAN),
+                       static_cast<QWidget*>(edtV_TUTAR)})
+        w->installEventFilter(this);
+}
+
+void TfrmCariHar_EkleDuzelt::buildResultPage() {
+    tabSonuc = formkit::page("tabSonuc", pgcMain);
+    auto* page = new QVBoxLayout(tabSonuc);
+    page->addStretch(1);
+    lblSonuc = formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), tabSonuc);
+    lblSonuc->setAlignment(Qt::AlignCenter);
+    page->addWidget(lblSonuc);
+    page->addStretch(1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tabSonuc);
+    mnuYazdir = formkit::named(new QMenu(btnYazdir), "mnuYazdir");
+    actOnizleme = mnuYazdir->addAction(QStringLiteral("ÖNİZLEME"));
+    actOnizleme->setObjectName(QStringLiteral("actOnizleme"));
+    actPdfKaydet = mnuYazdir->addAction(QStringLiteral("PDF Olarak Kaydet"));
+    actPdfKaydet->setObjectName(QStringLiteral("actPdfKaydet"));
+    btnYazdir->setMenu(mnuYazdir);
+    btnS_Kapat = formkit::button("btnS_Kapat", QStringLiteral(" KAPAT"), tabSonuc);
+    buttons->addWidget(btnYazdir);
+    buttons->addWidget(btnS_Kapat);
+    page->addLayout(buttons);
+    pgcMain->addWidget(tabSonuc);
+
+    connect(actOnizleme, &QAction::triggered, this, &TfrmCariHar_EkleDuzelt::actOnizlemeClick);
+    connect(actPdfKaydet, &QAction::triggered, this, [this] { actPdfKaydetClick(); });
+    connect(btnS_Kapat, &QPushButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
+}

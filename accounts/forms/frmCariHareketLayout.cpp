@@ -1,0 +1,307 @@
+// The controls of the statement form: the account pane, the account panel with its balances,
+// the tool bar, the movement search panel and the movement grid.
+
+#include "accounts/forms/frmCariHareket.h"
+
+#include "accounts/CariArama.h"
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketListe.h"
+#include "accounts/OdemeKodu.h"
+#include "accounts/forms/frmCariHareketParts.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using cariHareketForm::column;
+using platform::grid::GridColumn;
+using platform::grid::GridView;
+
+namespace {
+
+// The pane's one calculated column: title, group with the balance word, e-mail.
+const QString kPane = QStringLiteral("HSB_PANE");
+
+} // namespace
+
+void TfrmCariHareket::buildControls() {
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    pnlCariListe = formkit::named(new QWidget(this), "pnlCariListe");
+    buildPane(pnlCariListe);
+    main->addWidget(pnlCariListe, 1);
+
+    auto* right = new QWidget(this);
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    main->addWidget(right, 3);
+
+    // account panel
+    auto* panel = new QWidget(right);
+    auto* pl = new QGridLayout(panel);
+    lblUnvan = formkit::label("lblUnvan", {}, panel);
+    lblAdres = formkit::label("lblAdres", {}, panel);
+    lblSehirIlce = formkit::label("lblSehirIlce", {}, panel);
+    lblTelefon = formkit::label("lblTelefon", {}, panel);
+    imgProfil = formkit::label("imgProfil", {}, panel);
+    imgProfil->setFixedSize(64, 64);
+    pl->addWidget(imgProfil, 0, 0, 4, 1);
+    pl->addWidget(lblUnvan, 0, 1, 1, 2);
+    pl->addWidget(formkit::label({}, QStringLiteral("ADRES :"), panel), 1, 1);
+    pl->addWidget(lblAdres, 1, 2);
+    pl->addWidget(formkit::label({}, QStringLiteral("ŞEHİR / İLÇE :"), panel), 2, 1);
+    pl->addWidget(lblSehirIlce, 2, 2);
+    pl->addWidget(formkit::label({}, QStringLiteral("TELEFON  :"), panel), 3, 1);
+    pl->addWidget(lblTelefon, 3, 2);
+
+    pgBakiye = formkit::named(new QTabWidget(panel), "pgBakiye");
+    tabBakiyeler = formkit::page("tabBakiyeler", pgBakiye);
+    auto* bl = new QGridLayout(tabBakiyeler);
+    lblBorcBakiye = formkit::label("lblBorcBakiye", {}, tabBakiyeler);
+    lblAlacakBakiye = formkit::label("lblAlacakBakiye", {}, tabBakiyeler);
+    lblDurum = formkit::label("lblDurum", {}, tabBakiyeler);
+    bl->addWidget(formkit::label({}, QStringLiteral("BORÇ BAKİYESİ"), tabBakiyeler), 0, 0);
+    bl->addWidget(lblBorcBakiye, 0, 1);
+    bl->addWidget(formkit::label({}, QStringLiteral("ALACAK BAKİYESİ"), tabBakiyeler), 1, 0);
+    bl->addWidget(lblAlacakBakiye, 1, 1);
+    bl->addWidget(formkit::label({}, QStringLiteral("DURUM :"), tabBakiyeler), 2, 0);
+    bl->addWidget(lblDurum, 2, 1);
+    pgBakiye->addTab(tabBakiyeler, QStringLiteral("BAKİYELER  "));
+    tabAyrinti = formkit::page("tabAyrinti", pgBakiye);
+    auto* al = new QVBoxLayout(tabAyrinti);
+    grdBakiye = formkit::named(new GridView(tabAyrinti), "grdBakiye");
+    grdBakiye->setQuery(hsbCariBakiye);
+    al->addWidget(grdBakiye);
+    pgBakiye->addTab(tabAyrinti, QStringLiteral("Ayrıntı"));
+    pl->addWidget(pgBakiye, 0, 3, 4, 1);
+    rl->addWidget(panel);
+
+    auto* bar = new QWidget(right);
+    buildToolBar(bar);
+    rl->addWidget(bar);
+    pnlHareketArama = formkit::named(new QWidget(right), "pnlHareketArama");
+    buildSearchPanel(pnlHareketArama);
+    pnlHareketArama->hide();
+    rl->addWidget(pnlHareketArama);
+    auto* gridHost = new QWidget(right);
+    buildMovementGrid(gridHost);
+    rl->addWidget(gridHost, 1);
+}
+
+void TfrmCariHareket::buildPane(QWidget* parent) {
+    auto* l = new QVBoxLayout(parent);
+    l->addWidget(formkit::label({}, QStringLiteral("   Cari Hesap Listesi"), parent));
+    auto* searchRow = new QHBoxLayout;
+    edtArama = formkit::lineEdit("edtArama", parent);
+    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
+    imgAramaAyar = formkit::toolButton("imgAramaAyar", QStringLiteral("🔍"), parent);
+    searchRow->addWidget(edtArama);
+    searchRow->addWidget(imgAramaAyar);
+    l->addLayout(searchRow);
+
+    pnlAramaAyar = formkit::named(new QWidget(parent), "pnlAramaAyar");
+    auto* ol = new QGridLayout(pnlAramaAyar);
+    cbGrup = formkit::named(new QComboBox(pnlAramaAyar), "cbGrup");
+    fnk_ImageComboAdd(cbGrup, QStringLiteral("Tümü"), 0);
+    cbKosul = formkit::named(new QComboBox(pnlAramaAyar), "cbKosul");
+    fnk_ImageComboAdd(cbKosul, QStringLiteral("VE"), 0);
+    fnk_ImageComboAdd(cbKosul, QStringLiteral("VEYA"), 1);
+    chkAramaKriter = formkit::named(new QListWidget(pnlAramaAyar), "chkAramaKriter");
+    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
+        auto* item = new QListWidgetItem(cariarama::aramaKriterleri().at(i).metin, chkAramaKriter);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    chkDevirCari =
+        formkit::checkBox("chkDevirCari", cariarama::devirCariMetni(), pnlAramaAyar);
+    chkSikKullanilan = formkit::checkBox(
+        "chkSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaAyar);
+    chkEskiCari = formkit::checkBox("chkEskiCari", cariarama::eskiCariMetni(),
+                                    pnlAramaAyar);
+    cbBakiyeDurum = formkit::named(new QComboBox(pnlAramaAyar), "cbBakiyeDurum");
+    int v = 0;
+    for (const QString& t : caribakiye::bakiyeDurumuMetinleri())
+        fnk_ImageComboAdd(cbBakiyeDurum, t, v++);
+    spnSonucSayisi = formkit::spinBox("spnSonucSayisi", pnlAramaAyar, 1, 1000000, 100);
+    int row = 0;
+    ol->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), pnlAramaAyar), row, 0);
+    ol->addWidget(cbGrup, row++, 1);
+    ol->addWidget(formkit::label({}, QStringLiteral("Koşul"), pnlAramaAyar), row, 0);
+    ol->addWidget(cbKosul, row++, 1);
+    ol->addWidget(formkit::label({}, QStringLiteral("Arama Kriteri"), pnlAramaAyar), row, 0);
+    ol->addWidget(chkAramaKriter, row++, 1);
+    ol->addWidget(chkDevirCari, row++, 0, 1, 2);
+    ol->addWidget(chkSikKullanilan, row++, 0, 1, 2);
+    ol->addWidget(chkEskiCari, row++, 0, 1, 2);
+    ol->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), pnlAramaAyar), row, 0);
+    ol->addWidget(cbBakiyeDurum, row++, 1);
+    ol->addWidget(formkit::label({}, QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaAyar), row,
+                  0);
+    ol->addWidget(spnSonucSayisi, row++, 1);
+    pnlAramaAyar->hide();
+    l->addWidget(pnlAramaAyar);
+
+    grdAnaCari = formkit::named(new GridView(parent), "grdAnaCari");
+    grdAnaCari->setQuery(fdAnaCariKart);
+    GridColumn pane = column(kPane, QStringLiteral("Cari Hesap"), 240);
+    pane.calculated = true;
+    grdAnaCari->setColumns({pane, column(QStringLiteral("CARIID"), QStringLiteral("ID"), 40, false)});
+    grdAnaCari->options().cellAutoHeightLines = 3;
+    grdAnaCari->options().showFooter = false;
+    grdAnaCari->applyOptions();
+    // Title, group with the balance word, e-mail: three lines of one cell.
+    grdAnaCari->model()->setCellHook([this](int sr, int, int role) { return paneCell(sr, role); });
+    l->addWidget(grdAnaCari, 1);
+
+    auto* buttons = new QHBoxLayout;
+    imgCariEkle = formkit::toolButton("imgCariEkle", QStringLiteral("Cari Ekle"), parent);
+    imgCariDuzelt = formkit::toolButton("imgCariDuzelt", QStringLiteral("Cari Düzelt"), parent);
+    imgCariSil = formkit::toolButton("imgCariSil", QStringLiteral("Cari SİL"), parent);
+    buttons->addWidget(imgCariEkle);
+    buttons->addWidget(imgCariDuzelt);
+    buttons->addWidget(imgCariSil);
+    l->addLayout(buttons);
+
+    connect(imgAramaAyar, &QToolButton::clicked, this,
+            [this] { pnlAramaAyar->setVisible(!pnlAramaAyar->isVisible()); });
+    connect(edtArama, &QLineEdit::textChanged, this, [this] { tmrArama->start(); });
+    connect(cbGrup, qOverload<int>(&QComboBox::activated), this, [this] { tmrArama->start(); });
+    cbGrup->installEventFilter(this); // refilled with the groups each time it drops down
+    connect(imgCariEkle, &QToolButton::clicked, this, &TfrmCariHareket::btnCariEkleClick);
+    connect(imgCariDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnCariDuzeltClick);
+    connect(imgCariSil, &QToolButton::clicked, this, &TfrmCariHareket::btnCariSilClick);
+}
+
+void TfrmCariHareket::buildToolBar(QWidget* parent) {
+    auto* l = new QHBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    btnYeniGiris = formkit::toolButton("btnYeniGiris", QStringLiteral("  YENİ B/A GİRİŞİ "), parent);
+    popYeniGiris = formkit::named(new QMenu(btnYeniGiris), "popYeniGiris");
+    mnuBorcAlacakEkle = popYeniGiris->addAction(QStringLiteral("BORÇ ALACAK EKLE"));
+    mnuBorcAlacakEkle->setObjectName(QStringLiteral("mnuBorcAlacakEkle"));
+    mnuKasaTahsilatEkle = popYeniGiris->addAction(QStringLiteral("KASA TAHSİLAT/TEDİYE EKLE"));
+    mnuKasaTahsilatEkle->setObjectName(QStringLiteral("mnuKasaTahsilatEkle"));
+    btnYeniGiris->setMenu(popYeniGiris);
+    btnYeniGiris->setPopupMode(QToolButton::InstantPopup);
+    btnDuzelt = formkit::toolButton("btnDuzelt", QStringLiteral("  DÜZELT  "), parent);
+    btnArama = formkit::toolButton("btnArama", QStringLiteral("  ARAMA  "), parent);
+    btnKaydet = formkit::toolButton("btnKaydet", QStringLiteral("  KAYDET  "), parent);
+    btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral(" KAYIT SİL "), parent);
+    btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral(" DIŞA AKTAR "), parent);
+    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("   YAZDIR   "), parent);
+    popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
+    QAction* dekont = popYazdir->addAction(QStringLiteral("Dekont Yazdır"));
+    connect(dekont, &QAction::triggered, this, &TfrmCariHareket::mnuDekontYazdirClick);
+    popYazdir->addSeparator();
+    for (const carihareket::RaporTanim& r : carihareket::raporlar()) {
+        QAction* a = popYazdir->addAction(r.menu);
+        const QString menu = r.menu;
+        connect(a, &QAction::triggered, this, [this, menu] { fnk_RaporYazdir(menu); });
+    }
+    btnYazdir->setMenu(popYazdir);
+    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), parent);
+    for (QToolButton* b :
+         {btnYeniGiris, btnDuzelt, btnArama, btnKaydet, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
+        l->addWidget(b);
+    l->addStretch(1);
+
+    connect(mnuBorcAlacakEkle, &QAction::triggered, this, &TfrmCariHareket::mnuBorcAlacakEkleClick);
+    connect(mnuKasaTahsilatEkle, &QAction::triggered, this, &TfrmCariHareket::mnuKasaTahsilatEkleClick);
+    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnDuzeltClick);
+    connect(btnArama, &QToolButton::clicked, this, &TfrmCariHareket::btnAramaClick);
+    connect(btnKaydet, &QToolButton::clicked, this, &TfrmCariHareket::btnKaydetClick);
+    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmCariHareket::btnKayitSilClick);
+    connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmCariHareket::btnDisaAktarClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmCariHareket::btnKapatClick);
+}
+
+void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
+    auto* l = new QGridLayout(parent);
+    edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
+    cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
+    fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
+    grpTarihAralik =
+        formkit::named(new QGroupBox(QStringLiteral("Tarih Aralığı Belirle"), parent), "grpTarihAralik");
+    grpTarihAralik->setCheckable(true);
+    grpTarihAralik->setChecked(false);
+    auto* tl = new QHBoxLayout(grpTarihAralik);
+    dtBaslangic = formkit::dateEdit("dtBaslangic", grpTarihAralik);
+    dtBitis = formkit::dateEdit("dtBitis", grpTarihAralik);
+    tl->addWidget(dtBaslangic);
+    tl->addWidget(dtBitis);
+    grpVadeAralik =
+        formkit::named(new QGroupBox(QStringLiteral("Vade Tarih Aralığı"), parent), "grpVadeAralik");
+    grpVadeAralik->setCheckable(true);
+    grpVadeAralik->setChecked(false);
+    auto* vl = new QHBoxLayout(grpVadeAralik);
+    dtVadeBaslangic = formkit::dateEdit("dtVadeBaslangic", grpVadeAralik);
+    dtVadeBitis = formkit::dateEdit("dtVadeBitis", grpVadeAralik);
+    vl->addWidget(dtVadeBaslangic);
+    vl->addWidget(dtVadeBitis);
+    grpVadeAralik->hide();
+    for (QDateEdit* e : {dtBaslangic, dtBitis, dtVadeBaslangic, dtVadeBitis})
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+
+    auto* odeme = new QGroupBox(QStringLiteral("ÖDEME ŞEKLİ"), parent);
+    auto* ol = new QGridLayout(odeme);
+    rgOdemeSekli = formkit::named(new QButtonGroup(this), "rgOdemeSekli");
+    QList<std::pair<QString, int>> kinds{{QStringLiteral("Tümü"), -1}};
+    for (const odemekodu::OdemeSekli& s : odemekodu::odemeSekilleri())
+        kinds.append({s.filtre, s.kod});
+    for (int i = 0; i < kinds.size(); ++i) {
+        auto* r = new QRadioButton(kinds[i].first, odeme);
+        rgOdemeSekli->addButton(r,
+                                kinds[i].second + 1); // ids from 0: the group gives -1 a meaning of its own
+        ol->addWidget(r, i / 2, i % 2);
+        r->setChecked(i == 0);
+    }
+    btnListele = formkit::toolButton("btnListele", QStringLiteral("LİSTELE"), parent);
+    l->addWidget(formkit::label({}, QStringLiteral("Açıklama Ara :"), parent), 0, 0);
+    l->addWidget(edtAciklamaAra, 0, 1);
+    l->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), parent), 1, 0);
+    l->addWidget(cbParaBirimi, 1, 1);
+    l->addWidget(grpTarihAralik, 0, 2, 2, 1);
+    l->addWidget(grpVadeAralik, 0, 3, 2, 1);
+    l->addWidget(odeme, 0, 4, 2, 1);
+    l->addWidget(btnListele, 0, 5, 2, 1);
+    connect(btnListele, &QToolButton::clicked, this, &TfrmCariHareket::btnListeleClick);
+}
+
+void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
+    auto* l = new QVBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    grdHareket = formkit::named(new GridView(parent), "grdHareket");
+    l->addWidget(grdHareket);
+    grdHareket->setQuery(ADOHareketCH);
+
+    GridView* g = grdHareket;
+    g->model()->setRowEditable([this](int sr) { return inlineEditable(sr); });
+    g->model()->setPostPerCell(false); // debit and credit of a row are checked together
+    g->model()->setCellHook([this](int sr, int col, int role) { return movementCell(sr, col, role); });
+    g->table()->viewport()->installEventFilter(this);
+    g->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(g->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        if (grdHareket->table()->indexAt(pos).isValid())
+            popYeniGiris->popup(grdHareket->table()->viewport()->mapToGlobal(pos));
+    });
+}

@@ -1,0 +1,195 @@
+// The controls of the account picker: the tool bar, the search row, the options panel and the
+// list with its columns.
+
+#include "accounts/forms/frmCariSEC1.h"
+
+#include "accounts/CariArama.h"
+#include "accounts/CariBakiye.h"
+
+#include "accounts/forms/frmCariSEC1Parts.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTableView>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::grid::ColumnKind;
+using platform::grid::GridColumn;
+
+namespace {
+
+const QString kTutarFormat = QStringLiteral("###,###,##0.00#");
+
+GridColumn column(const QString& caption, const char* field, int width, bool visible = true,
+                  ColumnKind kind = ColumnKind::Text) {
+    GridColumn c;
+    c.caption = caption;
+    c.fieldName = QString::fromLatin1(field);
+    c.width = width;
+    c.visible = visible;
+    c.kind = kind;
+    c.readOnly = true; // only the tick column is edited
+    return c;
+}
+
+GridColumn tutarColumn(const QString& caption, const char* field, bool calculated) {
+    GridColumn c = column(caption, field, 110);
+    c.displayFormat = kTutarFormat;
+    c.calculated = calculated;
+    return c;
+}
+
+} // namespace
+
+void TfrmCariSEC1::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+
+    // Tool bar
+    auto* bar = new QHBoxLayout;
+    btnSecimUygula = formkit::toolButton("btnSecimUygula", QStringLiteral(" SEÇİMİ UYGULA "), this);
+    btnCariEkle = formkit::toolButton("btnCariEkle", QStringLiteral(" CARİ EKLE "), this);
+    btnCariDuzelt = formkit::toolButton("btnCariDuzelt", QStringLiteral(" CARİ DÜZELT "), this);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), this);
+    for (QToolButton* b : {btnSecimUygula, btnCariEkle, btnCariDuzelt, btnKapat})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    cbSecimOK = formkit::checkBox("cbSecimOK", QStringLiteral("cbSecimOK"), this);
+    cbSecimOK->hide();
+    layout->addLayout(bar);
+
+    // Search row
+    auto* search = new QHBoxLayout;
+    edtArama = formkit::named(new QLineEdit(this), "edtArama");
+    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
+    edtArama->installEventFilter(this);
+    search->addWidget(edtArama, 2);
+    auto* grupBox = new QVBoxLayout;
+    grupBox->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), this));
+    cmbCariGrup = formkit::named(new QComboBox(this), "cmbCariGrup");
+    fnk_ImageComboAdd(cmbCariGrup, QStringLiteral("Tümü"), 0);
+    grupBox->addWidget(cmbCariGrup);
+    search->addLayout(grupBox, 1);
+    auto* kosulBox = new QVBoxLayout;
+    kosulBox->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), this));
+    cmbSorguKosulu = formkit::named(new QComboBox(this), "cmbSorguKosulu");
+    fnk_ImageComboAdd(cmbSorguKosulu, QStringLiteral("VE"), QStringLiteral("AND"));
+    fnk_ImageComboAdd(cmbSorguKosulu, QStringLiteral("VEYA"), QStringLiteral("OR"));
+    kosulBox->addWidget(cmbSorguKosulu);
+    search->addLayout(kosulBox);
+    auto* kriterBox = new QVBoxLayout;
+    kriterBox->addWidget(formkit::label({}, QStringLiteral("Arama Kriteri"), this));
+    clbAramaKriteri = formkit::named(new QListWidget(this), "clbAramaKriteri");
+    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
+        auto* item = new QListWidgetItem(cariarama::aramaKriterleri()[i].metin, clbAramaKriteri);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    clbAramaKriteri->setMaximumHeight(80);
+    kriterBox->addWidget(clbAramaKriteri);
+    search->addLayout(kriterBox, 1);
+    btnAra = formkit::toolButton("btnAra", QStringLiteral("ARA"), this);
+    btnSecenekler = formkit::toolButton("btnSecenekler", QStringLiteral("SEÇENEKLER"), this);
+    search->addWidget(btnAra);
+    search->addWidget(btnSecenekler);
+    layout->addLayout(search);
+
+    // Options panel
+    pnlSecenekler = formkit::named(new QWidget(this), "pnlSecenekler");
+    auto* options = new QHBoxLayout(pnlSecenekler);
+    auto* checks = new QVBoxLayout;
+    cbSikKullanilan =
+        formkit::checkBox("cbSikKullanilan", cariarama::sikKullanilanMetni(), this);
+    cbEskiCariler =
+        formkit::checkBox("cbEskiCariler", cariarama::eskiCariMetni(), this);
+    cbDevirCariler = formkit::checkBox("cbDevirCariler", cariarama::devirCariMetni(), this);
+    for (QCheckBox* c : {cbSikKullanilan, cbEskiCariler, cbDevirCariler})
+        checks->addWidget(c);
+    options->addLayout(checks);
+    gbBakiyeTarih =
+        formkit::named(new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), this), "gbBakiyeTarih");
+    gbBakiyeTarih->setCheckable(true);
+    gbBakiyeTarih->setChecked(false);
+    auto* dates = new QHBoxLayout(gbBakiyeTarih);
+    dtBaslaTarih = formkit::dateEdit("dtBaslaTarih", gbBakiyeTarih);
+    dtBitisTarih = formkit::dateEdit("dtBitisTarih", gbBakiyeTarih);
+    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setDate(QDate::currentDate());
+        dates->addWidget(d);
+    }
+    options->addWidget(gbBakiyeTarih);
+    auto* combos = new QVBoxLayout;
+    auto* pbRow = new QHBoxLayout;
+    pbRow->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), this));
+    cmbParaBirimi = formkit::named(new QComboBox(this), "cmbParaBirimi");
+    pbRow->addWidget(cmbParaBirimi, 1);
+    combos->addLayout(pbRow);
+    auto* bdRow = new QHBoxLayout;
+    bdRow->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), this));
+    cmbBakiyeDurumu = formkit::named(new QComboBox(this), "cmbBakiyeDurumu");
+    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
+    for (int i = 0; i < durumlar.size(); ++i)
+        fnk_ImageComboAdd(cmbBakiyeDurumu, durumlar[i], i);
+    bdRow->addWidget(cmbBakiyeDurumu, 1);
+    combos->addLayout(bdRow);
+    options->addLayout(combos);
+    options->addStretch(1);
+    pnlSecenekler->hide();
+    layout->addWidget(pnlSecenekler);
+
+    lblUyari = formkit::label("lblUyari", {}, this);
+    lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    lblUyari->setWordWrap(true);
+    lblUyari->hide();
+    layout->addWidget(lblUyari);
+
+    GridColumn secim = column(cariSecForm::kBaslikBos, "SECIM", 30, true, ColumnKind::Check);
+    secim.readOnly = false;
+    secim.clientOnly = true;
+    secim.sorting = false;
+    secim.filtering = false;
+    QList<GridColumn> columns{
+        secim,
+        column(QStringLiteral("GRUP ADI"), "HSB_GRUPADI", 120),
+        column(QStringLiteral("FİRMA ADI / ÜNVAN"), "UNVAN", 300),
+        tutarColumn(QStringLiteral("BORÇ BAKİYESİ"), "CALC_BORCBAKIYESI", true),
+        tutarColumn(QStringLiteral("ALACAK BAKİYESİ"), "CALC_ALACAKBAKIYESI", true),
+        column(QStringLiteral("BAKİYE DURUMU"), "CALC_BAKIYEDURUM", 90),
+        tutarColumn(QStringLiteral("TOP. BORÇ"), "HSB_Borc", false),
+        tutarColumn(QStringLiteral("TOP. ALACAK"), "HSB_Alacak", false),
+        column(QStringLiteral("PB."), "JNCBky_PARABIRIMID", 45),
+        column(QStringLiteral("1. ÖZEL KOD"), "OZELKOD1", 90, false),
+        column(QStringLiteral("2. ÖZEL KOD"), "OZELKOD2", 90, false),
+        column(QStringLiteral("3. ÖZEL KOD"), "OZELKOD3", 90, false),
+        column(QStringLiteral("ADRES"), "ADRES1", 200, false),
+        column(QStringLiteral("CARİ KODU"), "CHKODUTXT", 90, false),
+        column(QStringLiteral("ŞEHİR"), "SEHIR1", 90, false),
+        column(QStringLiteral("İLÇE"), "ILCE1", 90, false),
+        column(QStringLiteral("TEL 1"), "TEL1", 90, false),
+        column(QStringLiteral("TEL 2"), "TEL2", 90, false),
+        column(QStringLiteral("TEL 3"), "TEL3", 90, false),
+        column(QStringLiteral("TEL 4"), "TEL4", 90, false),
+        column(QStringLiteral("VERGİ DAİRESİ"), "VERGIDAIRESI", 100, false),
+        column(QStringLiteral("VERGİ NO"), "VERGINO", 90, false),
+        column(QStringLiteral("SIK KULLANILAN"), "SIKKULLANILAN", 60, false, ColumnKind::Check),
+        column(QStringLiteral("TC. KİMLİK"), "TCKIMLIK", 90, false),
+        column(QStringLiteral("EK AÇIKLAMA"), "EKACIKLAMA", 150, false),
+    };
+    columns[5].calculated = true; // the balance word
+    grdCariSEC = formkit::named(new platform::grid::GridView(this), "grdCariSEC");
+    grdCariSEC->setColumns(columns);
+    grdCariSEC->setQuery(adoCariSEC);
+    grdCariSEC->table()->installEventFilter(this);
+    layout->addWidget(grdCariSEC, 1);
+}

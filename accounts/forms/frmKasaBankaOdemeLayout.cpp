@@ -1,0 +1,181 @@
+// The controls of the cash/bank payment: the entry page with its three tabs, the party page and
+// the result page.
+
+#include "accounts/forms/frmKasaBankaOdeme.h"
+
+#include "accounts/OdemeKodu.h"
+
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QVBoxLayout>
+
+void TfrmKasaBankaOdeme::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    lblBaslik = formkit::label("lblBaslik", {}, this);
+    QFont f = lblBaslik->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    lblBaslik->setFont(f);
+    layout->addWidget(lblBaslik);
+
+    pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");
+    layout->addWidget(pcSayfalar, 1);
+
+    // 1. Entry page with its three tabs.
+    tsGiris = formkit::page("tsGiris", pcSayfalar);
+    auto* girisLayout = new QVBoxLayout(tsGiris);
+    pcHareket = formkit::named(new QTabWidget(tsGiris), "pcHareket");
+    girisLayout->addWidget(pcHareket, 1);
+
+    tsHareketIslemi = formkit::page("tsHareketIslemi", pcHareket);
+    auto* form = new QFormLayout(tsHareketIslemi);
+    edtTarih = formkit::dateEdit("edtTarih", tsHareketIslemi, true);
+    form->addRow(QStringLiteral("Kayıt Tarihi"), edtTarih);
+    auto* evrak = new QHBoxLayout;
+    edtEvrakNo = formkit::lineEdit("edtEvrakNo", tsHareketIslemi);
+    btnEvrakNo = formkit::button("btnEvrakNo", QStringLiteral("..."), tsHareketIslemi);
+    evrak->addWidget(edtEvrakNo, 1);
+    evrak->addWidget(btnEvrakNo);
+    form->addRow(QStringLiteral("Evrak No"), evrak);
+    edtOdemeTarihi = formkit::dateEdit("edtOdemeTarihi", tsHareketIslemi, true);
+    for (QDateEdit* e : {edtTarih, edtOdemeTarihi})
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    form->addRow(QStringLiteral("Ödeme Tarihi :"), edtOdemeTarihi);
+    edtSaat = formkit::named(new QTimeEdit(tsHareketIslemi), "edtSaat");
+    edtSaat->setDisplayFormat(QStringLiteral("HH:mm:ss"));
+    form->addRow(QStringLiteral("Saat"), edtSaat);
+    lkpKasaBanka = formkit::named(new TLookupComboBox(tsHareketIslemi), "lkpKasaBanka");
+    form->addRow(QStringLiteral("Kasa / Banka Seçin"), lkpKasaBanka);
+    edtAciklama = formkit::lineEdit("edtAciklama", tsHareketIslemi);
+    form->addRow(QStringLiteral("Aciklama"), edtAciklama);
+    auto* tutar = new QHBoxLayout;
+    edtTutar = formkit::lineEdit("edtTutar", tsHareketIslemi);
+    edtTutar->setAlignment(Qt::AlignRight);
+    lkpParaBirim = formkit::named(new TLookupComboBox(tsHareketIslemi), "lkpParaBirim");
+    lblParaBirim = formkit::label("lblParaBirim", {}, tsHareketIslemi);
+    tutar->addWidget(edtTutar, 1);
+    tutar->addWidget(lkpParaBirim);
+    tutar->addWidget(lblParaBirim);
+    form->addRow(QStringLiteral("Tutar"), tutar);
+    rgIslemTuru = formkit::named(new QGroupBox(QStringLiteral("İşlem Türü"), tsHareketIslemi), "rgIslemTuru");
+    auto* islem = new QHBoxLayout(rgIslemTuru);
+    rbIslemTuru0 = formkit::named(new QRadioButton(rgIslemTuru), "rbIslemTuru0");
+    rbIslemTuru1 = formkit::named(new QRadioButton(rgIslemTuru), "rbIslemTuru1");
+    islem->addWidget(rbIslemTuru0);
+    islem->addWidget(rbIslemTuru1);
+    form->addRow(rgIslemTuru);
+    cmbOdemeKodu = formkit::named(new QComboBox(tsHareketIslemi), "cmbOdemeKodu");
+    for (int kod = odemekodu::kAcikHesap; kod <= odemekodu::kKrediKarti; ++kod)
+        cmbOdemeKodu->addItem(odemekodu::odemeSekli(kod)->secim);
+    cmbOdemeKodu->setVisible(false);
+    pcHareket->addTab(tsHareketIslemi, QStringLiteral("HAREKET İŞLEMİ"));
+
+    tsEkBilgiler = formkit::page("tsEkBilgiler", pcHareket);
+    auto* ek = new QFormLayout(tsEkBilgiler);
+    edtOzelKod1 = formkit::lineEdit("edtOzelKod1", tsEkBilgiler);
+    edtOzelKod2 = formkit::lineEdit("edtOzelKod2", tsEkBilgiler);
+    edtOzelKod3 = formkit::lineEdit("edtOzelKod3", tsEkBilgiler);
+    ek->addRow(QStringLiteral("Özel Kod 1:"), edtOzelKod1);
+    ek->addRow(QStringLiteral("Özel Kod 2:"), edtOzelKod2);
+    ek->addRow(QStringLiteral("Özel Kod 3:"), edtOzelKod3);
+    pcHareket->addTab(tsEkBilgiler, QStringLiteral("Ek Bilgiler"));
+
+    tsBagliFatura = formkit::page("tsBagliFatura", pcHareket);
+    pcHareket->addTab(tsBagliFatura, QStringLiteral("Bağlı Fatura Bilgisi "));
+
+    auto* girisBar = new QHBoxLayout;
+    girisBar->addStretch(1);
+    btnDevam = formkit::button("btnDevam", QStringLiteral(" DEVAM >"), tsGiris);
+    btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
+    girisBar->addWidget(btnDevam);
+    girisBar->addWidget(btnKapat1);
+    girisLayout->addLayout(girisBar);
+    pcSayfalar->addWidget(tsGiris);
+
+    // 2. Party page.
+    tsCari = formkit::page("tsCari", pcSayfalar);
+    auto* cariLayout = new QVBoxLayout(tsCari);
+    rgHareketTuru = formkit::named(new QGroupBox(QStringLiteral("Hareket Türü"), tsCari), "rgHareketTuru");
+    auto* tur = new QHBoxLayout(rgHareketTuru);
+    rbHareketTuru0 =
+        formkit::named(new QRadioButton(QStringLiteral("Cari işlemler"), rgHareketTuru), "rbHareketTuru0");
+    rbHareketTuru50 = formkit::named(new QRadioButton(QStringLiteral("Personel Maaş/Ödeme"), rgHareketTuru),
+                                     "rbHareketTuru50");
+    tur->addWidget(rbHareketTuru0);
+    tur->addWidget(rbHareketTuru50);
+    cariLayout->addWidget(rgHareketTuru);
+
+    grpCari = formkit::named(new QGroupBox(QStringLiteral("Kişi / Firma Seçin"), tsCari), "grpCari");
+    auto* cari = new QVBoxLayout(grpCari);
+    auto* cariSatir = new QHBoxLayout;
+    edtUnvan = formkit::lineEdit("edtUnvan", grpCari);
+    btnCariSec = formkit::button("btnCariSec", QStringLiteral("Cari Seçin"), grpCari);
+    cariSatir->addWidget(edtUnvan, 1);
+    cariSatir->addWidget(btnCariSec);
+    cari->addLayout(cariSatir);
+    cari->addWidget(formkit::label(
+        {}, QStringLiteral("Ödeme / Tahsilat yapmak istediğiniz cari hesap kartını seçin."), grpCari));
+    cariLayout->addWidget(grpCari);
+
+    grpPersonel = formkit::named(new QGroupBox(QStringLiteral("Personel Seçin"), tsCari), "grpPersonel");
+    auto* personel = new QVBoxLayout(grpPersonel);
+    auto* personelSatir = new QHBoxLayout;
+    edtPersonelUnvan = formkit::lineEdit("edtPersonelUnvan", grpPersonel, true);
+    btnPersonelSec = formkit::button("btnPersonelSec", QStringLiteral("Personel Seç"), grpPersonel);
+    personelSatir->addWidget(edtPersonelUnvan, 1);
+    personelSatir->addWidget(btnPersonelSec);
+    personel->addLayout(personelSatir);
+    personel->addWidget(formkit::label(
+        {}, QStringLiteral("Ödeme yapmak istediğiniz veya Para Almak istediğiniz personel kartını seçin"),
+        grpPersonel));
+    cariLayout->addWidget(grpPersonel);
+    cariLayout->addStretch(1);
+    auto* cariBar = new QHBoxLayout;
+    cariBar->addStretch(1);
+    btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tsCari);
+    btnKapat2 = formkit::button("btnKapat2", QStringLiteral(" KAPAT"), tsCari);
+    cariBar->addWidget(btnKaydet);
+    cariBar->addWidget(btnKapat2);
+    cariLayout->addLayout(cariBar);
+    pcSayfalar->addWidget(tsCari);
+
+    // 3. Result page.
+    tsSonuc = formkit::page("tsSonuc", pcSayfalar);
+    auto* sonucLayout = new QVBoxLayout(tsSonuc);
+    lblSonuc = formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), tsSonuc);
+    sonucLayout->addWidget(lblSonuc);
+    auto* sonucForm = new QFormLayout;
+    edtSonucTarih = formkit::lineEdit("edtSonucTarih", tsSonuc, true);
+    edtSonucOdemeTarihi = formkit::lineEdit("edtSonucOdemeTarihi", tsSonuc, true);
+    edtSonucAciklama = formkit::lineEdit("edtSonucAciklama", tsSonuc, true);
+    edtSonucKasaBanka = formkit::lineEdit("edtSonucKasaBanka", tsSonuc, true);
+    edtSonucTutar = formkit::lineEdit("edtSonucTutar", tsSonuc, true);
+    sonucForm->addRow(QStringLiteral("Kayıt Tarihi"), edtSonucTarih);
+    sonucForm->addRow(QStringLiteral("Ödeme Tarihi :"), edtSonucOdemeTarihi);
+    sonucForm->addRow(QStringLiteral("Aciklama"), edtSonucAciklama);
+    sonucForm->addRow(QStringLiteral("Kasa / Banka"), edtSonucKasaBanka);
+    sonucForm->addRow(QStringLiteral("Tutar"), edtSonucTutar);
+    sonucLayout->addLayout(sonucForm);
+    sonucLayout->addStretch(1);
+    auto* sonucBar = new QHBoxLayout;
+    sonucBar->addStretch(1);
+    btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tsSonuc);
+    btnKapat3 = formkit::button("btnKapat3", QStringLiteral(" KAPAT"), tsSonuc);
+    sonucBar->addWidget(btnYazdir);
+    sonucBar->addWidget(btnKapat3);
+    sonucLayout->addLayout(sonucBar);
+    pcSayfalar->addWidget(tsSonuc);
+}
