@@ -6,6 +6,7 @@
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/GridView.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
