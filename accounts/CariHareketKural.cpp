@@ -2,8 +2,8 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
-#include "data/forms/frmSystemLOG.h"
 #include "data/frmData.h"
+#include "data/SystemLog.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
@@ -241,19 +241,16 @@ void kural6_YeniSatir(Query& row, ParaBirimiKaynagi kaynak, const QString& kartP
 // ---- rule 7 ----------------------------------------------------------------------------------------
 
 tfSystemLog kural7_KayitLogu(int cariHareketId) {
-    return TfrmSystemLOG::logCariHareketKaydedildi(cariHareketId);
+    return systemlog::logCariHareketKaydedildi(cariHareketId);
 }
 
 tfSystemLog kural7_SilmeLogu(int cariHareketId) {
-    return TfrmSystemLOG::logCariHareketSilindi(cariHareketId);
+    return systemlog::logCariHareketSilindi(cariHareketId);
 }
 
 bool kural7_LogYaz(const tfSystemLog& entry) {
     SystemLogInfo = entry;
-    if (frmSystemLOG)
-        return frmSystemLOG->fnk_addEvent(SystemLogInfo);
-    TfrmSystemLOG writer; // the writer keeps no state of its own
-    return writer.fnk_addEvent(SystemLogInfo);
+    return systemlog::addEvent(SystemLogInfo);
 }
 
 // ---- rule 8 ----------------------------------------------------------------------------------------

@@ -1,5 +1,6 @@
 // The updater: one window, which ends the program when it closes or once the installer runs.
 
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "updater/ProgUpdateU.h"
 
 #include <QApplication>
@@ -7,6 +8,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::dialogs::useWidgetDialogs();
     QApplication::setApplicationName(QStringLiteral("Gorvalin"));
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
 

@@ -18,6 +18,7 @@
 #include "data/forms/frmLisan.h"
 #include "data/forms/frmSystemLOG.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
 #include "shell/forms/AppStyle.h"
@@ -74,6 +75,7 @@ void createForms() {
     frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");                               // 4
     FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB");                       // 6
     frmError = own(new TfrmError(), "frmError");                                              // 7
+    TfrmError::useForDatabaseErrors();
     FrmAyarlar = own(new TFrmAyarlar(), "FrmAyarlar");                                        // 8
     Fonk = own(new TFonk(), "Fonk");                                                          // 9
     frmLisan = own(new TfrmLisan(), "frmLisan");                                              // 10
@@ -99,6 +101,7 @@ void createForms() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    platform::dialogs::useWidgetDialogs();
     QApplication::setApplicationName(QStringLiteral("Pendra4"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     shell::applyAppStyle();

@@ -2,6 +2,9 @@
 // The main of the benchmarks that run forms or data modules: they need the widget application,
 // on the offscreen platform unless one is chosen.
 
+#include "data/forms/frmError.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -15,6 +18,9 @@ inline int runWithWidgets(int argc, char** argv, const std::function<void()>& be
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The boxes and the database-error dialog as the program has them.
+    platform::dialogs::useWidgetDialogs();
+    TfrmError::useForDatabaseErrors();
     if (before)
         before();
     benchmark::Initialize(&argc, argv);

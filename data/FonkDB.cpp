@@ -1,7 +1,7 @@
 #include "data/FonkDB.h"
 
+#include "data/ErrorReport.h"
 #include "data/common/DbKind.h"
-#include "data/forms/frmError.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -11,11 +11,9 @@
 #include "platform/locale/Locale.h"
 #include "types/zvk_globals.h"
 
-#include <QAction>
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
-#include <QMenu>
+#include <QGuiApplication>
 
 #include <array>
 #include <cmath>
@@ -89,13 +87,23 @@ template <std::size_t N> QString applySteps(const QString& text, const std::arra
     return result;
 }
 
-// The SQL-wait cursor for the length of a reload, put back even when the reload fails.
+// The SQL-wait cursor for the length of a reload, put back even when the reload fails. A program
+// without windows has no cursor to change.
 class WaitCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
     WaitCursor(const WaitCursor&) = delete;
     WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool m_shown;
 };
 
 const QString kSeparatorLine = QStringLiteral("------ o ------");
@@ -168,9 +176,9 @@ bool TFonkDB::fnk_tblOPEN(Query* AdoAdi) {
         AdoAdi->open();
         return true;
     } catch (const std::exception& e) {
-        showError({QStringLiteral("HATA : "), platform::errorText(e),
-                   QStringLiteral("Ado: ") + AdoAdi->objectName()},
-                  QStringLiteral("Query Str : ") + translated);
+        errorreport::show(
+            {QStringLiteral("HATA : "), platform::errorText(e), QStringLiteral("Ado: ") + AdoAdi->objectName()},
+            QStringLiteral("Query Str : ") + translated);
         return false;
     }
 }
@@ -198,8 +206,8 @@ bool TFonkDB::fnk_ExecSQLx(const QString& sqlQuery, const Params& params) {
         connection->execute(adoSQLUpdate->sql(), adoSQLUpdate->parameters());
         return true;
     } catch (const std::exception& e) {
-        showError({QStringLiteral("HATA ExecSQLx : "), platform::errorText(e), kSeparatorLine},
-                  QStringLiteral("sqlQuery : ") + translated);
+        errorreport::show({QStringLiteral("HATA ExecSQLx : "), platform::errorText(e), kSeparatorLine},
+                          QStringLiteral("sqlQuery : ") + translated);
         return false;
     }
 }
@@ -216,8 +224,8 @@ std::optional<RecordSet> TFonkDB::fnk_ExecSQLf(const QString& sqlQuery, const Pa
         ExecCMD->parameters() = params;
         return ExecCMD->executeQuery();
     } catch (const std::exception& e) {
-        showError({QStringLiteral("HATA fnk_ExecSQLf: "), platform::errorText(e), kSeparatorLine},
-                  QStringLiteral("sqlQuery : ") + translated);
+        errorreport::show({QStringLiteral("HATA fnk_ExecSQLf: "), platform::errorText(e), kSeparatorLine},
+                          QStringLiteral("sqlQuery : ") + translated);
         return std::nullopt;
     }
 }
@@ -357,34 +365,6 @@ void TFonkDB::fnk_TabloAktarDS(const RecordSet& source, int row, Query* target, 
     }
 }
 
-QMenu* TFonkDB::fnk_DBPopup(QWidget* parent, bool showAtCursor) {
-    const std::optional<RecordSet> rs = fnk_ExecSQLf(QStringLiteral("Select CARIID,UNVAN from ") +
-                                                     SirketDonemTablePrefix + QStringLiteral("CHKART "));
-    if (!rs)
-        return nullptr;
-    auto* menu = new QMenu(parent);
-    menu->setObjectName(QStringLiteral("DBPopup"));
-    for (int row = 0; row < rs->rows.size(); ++row) {
-        QAction* action = menu->addAction(rs->value(row, QStringLiteral("UNVAN")).toString());
-        action->setData(rs->value(row, QStringLiteral("CARIID")));
-    }
-    if (showAtCursor)
-        menu->popup(QCursor::pos());
-    return menu;
-}
-
-TfrmError* TFonkDB::errorDialog() {
-    if (frmError)
-        return frmError;
-    if (!m_ownErrorDialog)
-        m_ownErrorDialog = std::make_unique<TfrmError>();
-    return m_ownErrorDialog.get();
-}
-
-void TFonkDB::showError(const QStringList& lines, const QString& sqlNote) {
-    errorDialog()->showError(lines, sqlNote);
-}
-
 Connection* TFonkDB::requireConnection() const {
     if (!m_connection)
         throw DbError(QStringLiteral("Ana veritabanı bağlantısı kurulmamış."));
@@ -450,7 +430,7 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
     try {
         m_connection->beginTransaction();
     } catch (const std::exception& e) {
-        showError({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
+        errorreport::show({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
         return {};
     }
     bool ok = true;
@@ -483,7 +463,7 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
         } catch (const std::exception&) {
             // The connection has ended the transaction itself.
         }
-        showError({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
+        errorreport::show({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
         return {};
     }
     if (msSql) // the level stays with the session: later statements read committed again

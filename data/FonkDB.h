@@ -2,6 +2,8 @@
 // The shared query and execution services on the main connection and the SQL dialect translator.
 // Statements are written once in the neutral dialect and translated for the active database kind
 // (DBConnInfo.Db_Type) just before they run; values travel as parameters and are never translated.
+// A failure the services report goes through errorreport (data/ErrorReport.h): "the error dialog"
+// below is whatever the program installed there.
 
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Params.h"
@@ -16,10 +18,6 @@
 
 #include <memory>
 #include <optional>
-
-class QMenu;
-class QWidget;
-class TfrmError;
 
 namespace platform::db {
 class Command;
@@ -82,10 +80,6 @@ public:
     // The same from one row of a detached record set.
     void fnk_TabloAktarDS(const platform::db::RecordSet& source, int row, platform::db::Query* target,
                           const FieldList& fields);
-    // A menu of every account title (action data: CARIID), shown at the mouse position when asked.
-    // The caller owns it; nullptr when the accounts could not be read (the error dialog was shown).
-    QMenu* fnk_DBPopup(QWidget* parent = nullptr, bool showAtCursor = true);
-
     platform::db::Connection* mainConnection() const { return m_connection; }
 
     platform::db::Query* adoOBJ = nullptr;
@@ -93,13 +87,10 @@ public:
     platform::db::Command* ExecCMD = nullptr; // runs fnk_ExecSQLf's text as it stands
 
 private:
-    TfrmError* errorDialog();
-    void showError(const QStringList& lines, const QString& sqlNote);
     platform::db::Connection* requireConnection() const;
 
     platform::db::Connection* m_connection = nullptr;
     platform::db::Query* m_querySelf = nullptr;
-    std::unique_ptr<TfrmError> m_ownErrorDialog; // only when the program's frmError does not exist
 
 public:
     // --- document counters, movement texts and the amount in words ---

@@ -70,10 +70,8 @@ int runIgnoringFailures(Connection& conn, const QStringList& statements) {
 
 } // namespace createayardb
 
-TfrmCreateAyarDB::TfrmCreateAyarDB(QWidget* parent) : QWidget(parent) {
+TfrmCreateAyarDB::TfrmCreateAyarDB(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("frmCreateAyarDB"));
-    setWindowTitle(QStringLiteral("Ayar Veritabanı"));
-    hide();
 }
 
 QString TfrmCreateAyarDB::updateMarkerPath() {

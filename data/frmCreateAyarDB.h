@@ -1,12 +1,12 @@
 #pragma once
 // The hidden form that creates and upgrades the program's small Access files from statements
-// built into the program: the settings file (zvk_ayar.fdb, table baglantiAyar), the event-log
-// file (zvk-system.fdata, table system_log) and the constant code-list file
+// built into the program (it shows nothing, so it is a plain object): the settings file (zvk_ayar.fdb, table
+// baglantiAyar), the event-log file (zvk-system.fdata, table system_log) and the constant code-list file
 // (sabit-tanimlar-db.fdb), which ships filled and whose routine only the build runs.
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
-#include <QWidget>
 
 namespace platform::db {
 class Connection;
@@ -27,10 +27,10 @@ int runIgnoringFailures(platform::db::Connection& conn, const QStringList& state
 
 } // namespace createayardb
 
-class TfrmCreateAyarDB : public QWidget {
+class TfrmCreateAyarDB : public QObject {
     Q_OBJECT
 public:
-    explicit TfrmCreateAyarDB(QWidget* parent = nullptr);
+    explicit TfrmCreateAyarDB(QObject* parent = nullptr);
 
     // Hidden buttons the main window presses at start-up. When the file has its table (with more
     // than its first column) and the update marker does not exist, nothing happens; a missing file is

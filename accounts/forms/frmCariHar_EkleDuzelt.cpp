@@ -17,6 +17,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/DateEditors.h"
 #include "platform/grid/EditorWidths.h"
 #include "platform/locale/FormatFloat.h"

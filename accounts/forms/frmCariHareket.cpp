@@ -22,6 +22,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"

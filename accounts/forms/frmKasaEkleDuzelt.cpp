@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/EditorWidths.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"

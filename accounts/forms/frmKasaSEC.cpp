@@ -7,6 +7,7 @@
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/FormKit.h"

@@ -1,7 +1,9 @@
 #include "data/forms/frmError.h"
 
+#include "data/ErrorReport.h"
 #include "data/common/KurulumAyar.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -100,6 +102,17 @@ void TfrmError::btnProgramiKapatClick() {
 
 void TfrmError::setExitHook(ExitHook hook) {
     exitHook() = std::move(hook);
+}
+
+void TfrmError::useForDatabaseErrors() {
+    errorreport::setHandler([](const QStringList& lines, const QString& sqlNote) {
+        if (frmError) {
+            frmError->showError(lines, sqlNote);
+            return;
+        }
+        TfrmError own;
+        own.showError(lines, sqlNote);
+    });
 }
 
 bool TfrmError::eventFilter(QObject* watched, QEvent* event) {

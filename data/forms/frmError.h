@@ -33,6 +33,10 @@ public:
     // nullptr puts the default back (ends the process).
     static void setExitHook(ExitHook hook);
 
+    // Makes this dialog the report of the query and execution services' failures: the program's
+    // frmError when it exists, else a dialog made for the report.
+    static void useForDatabaseErrors();
+
     QLabel* lblBaslik = nullptr;
     QPlainTextEdit* mmHataOzelNot = nullptr;
     QPlainTextEdit* mmHata = nullptr;

@@ -3,6 +3,7 @@
 #include "data/common/zvk_fonk.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"

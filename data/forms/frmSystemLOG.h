@@ -1,6 +1,6 @@
 #pragma once
-// The event log: the writer fnk_addEvent, which every subsystem calls with a tfSystemLog record,
-// and a simple viewer of the rows of system_log in the event-log file (zvk-system.fdata).
+// The event log's viewer: the rows of system_log in the event-log file (zvk-system.fdata). The
+// writer is systemlog::addEvent (data/SystemLog.h).
 
 #include "types/zvk_types.h"
 
@@ -20,20 +20,8 @@ class TfrmSystemLOG : public QWidget {
 public:
     explicit TfrmSystemLOG(QWidget* parent = nullptr);
 
-    // Appends one row for the session's user, company and period (read from frmData's active
-    // rows, 0 where none is open). A failure (missing or locked file) is shown in a dialog and gives
-    // false; it never throws, so a caller that has already saved its record keeps it and its keys.
+    // The writer under its form name: systemlog::addEvent.
     bool fnk_addEvent(const tfSystemLog& vSystemLOG);
-
-    // Level text of a level: "DÜŞÜK" for 0 and 1, "NORMAL" for 2 and 3, "KRİTİK" for 4 and 5,
-    // otherwise the caller's own text.
-    static QString seviyeKodu(int seviyeId, const QString& callerText);
-
-    // The three kinds of entry the system writes.
-    static tfSystemLog logCariHareketKaydedildi(int cariHareketId);
-    static tfSystemLog logCariHareketSilindi(int cariHareketId);
-    static tfSystemLog logKullaniciGirisi(const QString& userName, const QString& sirketAdi,
-                                          const QString& donemKodu);
 
     // Viewer: reads the rows newest first into the grid; false (with the error shown) on failure.
     bool btnAraClick();

@@ -1,6 +1,7 @@
 #pragma once
 // Every message, question, input box and modal form goes through here, so tests can script the
-// answers (ScriptedDialogs) and nothing ever blocks on a window.
+// answers (ScriptedDialogs) and nothing ever blocks on a window. This part needs no widgets; the
+// real boxes are in platform/dialogs/widgets, installed by the programs (useWidgetDialogs).
 
 #include <QString>
 #include <QStringList>
@@ -30,25 +31,28 @@ public:
     // An input box; false when cancelled. `value` carries the default in and the text out; a masked
     // box shows what is typed as dots (passwords).
     virtual bool input(const QString& caption, const QString& prompt, QString& value, bool masked) = 0;
-    // Shows a form modally and returns its result.
-    virtual int execModal(QDialog* form) = 0;
+    // Shows a form modally and returns its result. The widget side's execModal(QDialog*) calls it
+    // with the form's object name, so a provider without widgets never has to look into the form.
+    virtual int execModal(QDialog* form, const QString& objectName) = 0;
     // A file-open dialog with a filter ("Text|*.a;*.b|..."); false when cancelled. The base answers
     // as a cancelled dialog.
     virtual bool openFile(const QString& filter, QString& fileName);
 };
 
-// The provider in use (the real widget one unless a test installed another).
+// The provider in use: the one a test installed, else the default.
 DialogProvider& provider();
-// Installs a provider; nullptr puts the real one back. Not owned.
+// Installs a provider; nullptr puts the default back. Not owned.
 void setProvider(DialogProvider* provider);
+// The default provider (the programs' mains install the widget boxes through useWidgetDialogs).
+// Without one every box answers as a closed window would (no answer, cancelled) and says so on the
+// log. Not owned; nullptr removes it.
+void setDefaultProvider(DialogProvider* provider);
 
 int ask(const QString& message, DialogType type, const QStringList& captions,
         const QString& windowCaption = QStringLiteral("Sorvanta"));
 void showMessage(const QString& text, DialogType type = DialogType::Information);
 bool inputBox(const QString& caption, const QString& prompt, QString& value);
 bool passwordBox(const QString& caption, const QString& prompt, QString& value);
-// A form without a parent widget is owned (as a transient window) by the window that opens it.
-int execModal(QDialog* form);
 bool openFileDialog(const QString& filter, QString& fileName);
 
 } // namespace platform::dialogs

@@ -1,7 +1,5 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 
-#include <QDialog>
-
 namespace platform::dialogs {
 
 ScriptedDialogs::ScriptedDialogs() {
@@ -31,8 +29,8 @@ bool ScriptedDialogs::input(const QString& caption, const QString& prompt, QStri
     return true;
 }
 
-int ScriptedDialogs::execModal(QDialog* form) {
-    records.append({Record::Modal, form ? form->objectName() : QString(), DialogType::Custom, {}, {}});
+int ScriptedDialogs::execModal(QDialog* form, const QString& objectName) {
+    records.append({Record::Modal, objectName, DialogType::Custom, {}, {}});
     return onModal ? onModal(form) : mrCancel;
 }
 

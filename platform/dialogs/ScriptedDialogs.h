@@ -22,7 +22,7 @@ public:
     };
 
     ScriptedDialogs();           // installs itself
-    ~ScriptedDialogs() override; // puts the real provider back
+    ~ScriptedDialogs() override; // puts the default provider back
 
     QQueue<int> answers;    // for ask()
     QQueue<QString> inputs; // for input(); an empty queue means cancelled
@@ -35,7 +35,7 @@ public:
             const QString& windowCaption) override;
     void message(const QString& text, DialogType type) override;
     bool input(const QString& caption, const QString& prompt, QString& value, bool masked) override;
-    int execModal(QDialog* form) override;
+    int execModal(QDialog* form, const QString& objectName) override; // records the name
     bool openFile(const QString& filter, QString& fileName) override; // records the filter
 
     QStringList messages() const; // texts of every Ask and Message, in order

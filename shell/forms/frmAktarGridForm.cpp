@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/ReportError.h"
 #include "shell/forms/FormKit.h"

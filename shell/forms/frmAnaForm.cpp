@@ -6,6 +6,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
 #include "shell/AppAyarIni.h"

@@ -3,11 +3,12 @@
 #include "data/FonkDB.h"
 #include "data/KullaniciHesap.h"
 #include "data/forms/frmLisan.h"
-#include "data/forms/frmSystemLOG.h"
+#include "data/SystemLog.h"
 #include "data/frmData.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
@@ -458,13 +459,10 @@ void TfrmLogin::btnSirketGirisClick() {
     EIrsConnInfo.cnn_UseWSDL = idOf(adoSirket, "EIRS_USEWDSL") != 0;
 
     // 9. The login event.
-    SystemLogInfo = TfrmSystemLOG::logKullaniciGirisi(
+    SystemLogInfo = systemlog::logKullaniciGirisi(
         textOf(adoLogin, "KULLANICIADI"), textOf(adoSirket, "SIRKETADI"), textOf(adoDonemList, "DONEMKODU"));
     SystemLogInfo.lg_userid = 0;
-    if (frmSystemLOG != nullptr)
-        frmSystemLOG->fnk_addEvent(SystemLogInfo);
-    else
-        qCWarning(lcLogin) << "EKSİK ADIM: frmSystemLOG yok; giriş olay günlüğüne yazılmadı";
+    systemlog::addEvent(SystemLogInfo);
 
     // 10.
     if (frmAnaForm != nullptr)

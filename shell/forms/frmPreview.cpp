@@ -1,6 +1,7 @@
 #include "shell/forms/frmPreview.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportRender.h"

@@ -3,6 +3,7 @@
 #include "data/frmData.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 #include "platform/report/ReportError.h"

@@ -1,24 +1,22 @@
 // Not a test: one workstation drawing document numbers, for the counter race of
 // test_fonkdb_counters. Draws N numbers of "CariHareketEvrakNo" from the Jet file through the real
-// counter routine and prints each on its own line, an empty line for an empty draw; the error
-// dialog's lines go to standard error. Exits 0 when every draw gave a number.
+// counter routine and prints each on its own line, an empty line for an empty draw; the lines of
+// a failure's report go to standard error. Exits 0 when every draw gave a number.
 //
 //   pendra_sayac_cekimi <data file> <table prefix> <N>
 
+#include "data/ErrorReport.h"
 #include "data/FonkDB.h"
 #include "platform/db/Connection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "types/zvk_globals.h"
 
-#include <QApplication>
-#include <QDialog>
+#include <QCoreApplication>
 #include <QTextStream>
 
 #include <cstdio>
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() != 4) {
         std::fprintf(stderr, "usage: pendra_sayac_cekimi <data file> <table prefix> <N>\n");
@@ -28,12 +26,11 @@ int main(int argc, char** argv) {
     SirketDonemTablePrefix = args[2];
     const int n = args[3].toInt();
 
-    platform::dialogs::ScriptedDialogs dialogs; // an error dialog must not wait for a click
     int hatalar = 0;
-    dialogs.onModal = [&hatalar](QDialog*) {
+    errorreport::setHandler([&hatalar](const QStringList& lines, const QString&) {
         ++hatalar;
-        return platform::dialogs::mrCancel;
-    };
+        std::fprintf(stderr, "%s\n", qPrintable(lines.join(QLatin1Char(' '))));
+    });
     platform::db::Connection conn;
     conn.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + args[1] +
                              QStringLiteral(";Jet OLEDB:Database Password="));

@@ -2,6 +2,7 @@
 // and width the user sets, numbers wider than the width, a new year, two connections racing, and
 // four workstations (processes) drawing at once.
 
+#include "data/ErrorReport.h"
 #include "data/FonkDB.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
@@ -49,13 +50,11 @@ protected:
               "METIN VarChar(10)", "SAYI INT", "YIL VarChar(10)"})
             m_conn.execute(QStringLiteral("ALTER TABLE QB_1_1_KODLAR ADD ") + QString::fromLatin1(column));
         m_fonk = std::make_unique<TFonkDB>(&m_conn);
-        m_dialogs.onModal = [this](QDialog*) {
-            ++m_errors;
-            return platform::dialogs::mrCancel;
-        };
+        errorreport::setHandler([this](const QStringList&, const QString&) { ++m_errors; });
     }
 
     void TearDown() override {
+        errorreport::setHandler({});
         m_fonk.reset();
         m_conn.close();
         platform::clock::reset();

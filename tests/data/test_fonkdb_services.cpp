@@ -1,107 +1,26 @@
-// The query and execution services against a real Jet (SQLite) file, with the error dialog
-// intercepted at the modal seam.
+// The query and execution services against a real Jet (SQLite) file, with their failure reports
+// caught at the report seam.
 
-#include "data/FonkDB.h"
-#include "data/forms/frmError.h"
-#include "platform/db/Connection.h"
-#include "platform/db/DbError.h"
-#include "platform/db/Query.h"
-#include "platform/dialogs/ScriptedDialogs.h"
-#include "tests/support/TestEnv.h"
-#include "types/zvk_globals.h"
-
-#include <QAction>
-#include <QApplication>
-#include <QMenu>
-#include <QPlainTextEdit>
-
-#include <gtest/gtest.h>
-
-#include <memory>
-
-using platform::db::Connection;
-using platform::db::DbError;
-using platform::db::Params;
-using platform::db::Query;
-using platform::db::RecordSet;
-using platform::dialogs::ScriptedDialogs;
+#include "data/ErrorReport.h"
+#include "tests/data/FonkDBFixture.h"
 
 namespace {
 
-struct ShownError {
-    QStringList lines;
-    QString sqlNote;
-    bool sqlVisible = false;
-};
+using namespace fonkdbtest;
 
-class FonkDBServices : public ::testing::Test {
+// Failures are caught at the report seam, as the error dialog would receive them.
+class FonkDBServices : public FonkDBFixture {
 protected:
     void SetUp() override {
-        resetGlobals();
-        DBConnInfo.Db_Type = QStringLiteral("Access");
-        SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-        MainTablePrefix = QStringLiteral("qb_");
-
-        const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                m_folder.file(QStringLiteral("Pendra4_Data.fdb")) +
-                                QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=;"
-                                               "Locale Identifier=1033");
-        Connection::createJetDatabase(connStr);
-        m_conn.setConnectionString(connStr);
-        m_conn.open();
-        // The table is made the way the schema check makes it: a stub column, the identity key, then
-        // one column per statement.
-        m_conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CHKART (FRMID  integer) "));
-        m_conn.execute(QStringLiteral(
-            "ALTER TABLE QB_1_1_CHKART ADD CARIID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "));
-        for (const char* column :
-             {"UNVAN VarChar(100)", "CHKODUTXT VarChar(50)", "ADRES1 VarChar(100)", "SEHIR1 VarChar(50)",
-              "ILCE1 VarChar(50)", "VERGINO VarChar(20)", "VERGIDAIRESI VarChar(50)",
-              "SIKKULLANILAN INT DEFAULT 0", "SILINDI BIT DEFAULT 0"})
-            m_conn.execute(QStringLiteral("ALTER TABLE QB_1_1_CHKART ADD ") + QString::fromLatin1(column));
-
-        m_fonk = std::make_unique<TFonkDB>(&m_conn);
-        m_dialogs.onModal = [this](QDialog* d) {
-            auto* form = qobject_cast<TfrmError*>(d);
-            EXPECT_NE(form, nullptr);
-            if (form)
-                m_shown.append({form->mmHata->toPlainText().split(QLatin1Char('\n')),
-                                form->mmHataOzelNot->toPlainText(), !form->mmHataOzelNot->isHidden()});
-            return platform::dialogs::mrCancel;
-        };
+        FonkDBFixture::SetUp();
+        errorreport::setHandler([this](const QStringList& lines, const QString& sqlNote) {
+            m_shown.append({lines, sqlNote});
+        });
     }
-
     void TearDown() override {
-        m_fonk.reset();
-        m_conn.close();
-        resetGlobals();
+        errorreport::setHandler({});
+        FonkDBFixture::TearDown();
     }
-
-    void addCari(const QString& unvan, const QString& kod, bool silindi = false) {
-        ASSERT_TRUE(m_fonk->fnk_ExecSQLx(
-            QStringLiteral(
-                "INSERT INTO qb_1_1_CHKART (UNVAN, CHKODUTXT, SEHIR1, SILINDI) VALUES (:U, :K, :S, ") +
-                (silindi ? QStringLiteral("#True)") : QStringLiteral("#False)")),
-            Params{
-                {QStringLiteral("U"), unvan}, {QStringLiteral("K"), kod}, {QStringLiteral("S"), "İZMİR"}}));
-    }
-
-    // The message the engine gives for a statement, to compare with what the dialog shows.
-    QString engineMessage(const QString& sql) {
-        try {
-            m_conn.executeQuery(sql);
-        } catch (const DbError& e) {
-            return e.message();
-        }
-        ADD_FAILURE() << "statement unexpectedly succeeded: " << sql.toStdString();
-        return {};
-    }
-
-    testenv::ProgramFolder m_folder;
-    Connection m_conn;
-    ScriptedDialogs m_dialogs;
-    std::unique_ptr<TFonkDB> m_fonk;
-    QList<ShownError> m_shown;
 };
 
 // ---------------------------------------------------------------- fnk_tblOPEN
@@ -144,7 +63,6 @@ TEST_F(FonkDBServices, TblOpenFailureShowsTheThreeLinesAndHidesTheSql) {
     EXPECT_EQ(m_shown[0].lines,
               QStringList({QStringLiteral("HATA : "), message, QStringLiteral("Ado: qryEksik")}));
     EXPECT_EQ(m_shown[0].sqlNote, QStringLiteral("Query Str : ") + translated);
-    EXPECT_FALSE(m_shown[0].sqlVisible);
 }
 
 TEST_F(FonkDBServices, TheStatementOfAFailureShowsOnlyInTheHiddenNote) {
@@ -167,25 +85,7 @@ TEST_F(FonkDBServices, TheStatementOfAFailureShowsOnlyInTheHiddenNote) {
                          line.contains(QStringLiteral("qb_1_1_CHKART")))
                 << line.toStdString();
         EXPECT_TRUE(shown.sqlNote.endsWith(statement)) << shown.sqlNote.toStdString();
-        EXPECT_FALSE(shown.sqlVisible);
     }
-}
-
-TEST_F(FonkDBServices, TheProgramsErrorDialogIsUsedWhenItExists) {
-    TfrmError programDialog;
-    frmError = &programDialog;
-    QDialog* shown = nullptr;
-    m_dialogs.onModal = [&](QDialog* d) {
-        shown = d;
-        return platform::dialogs::mrCancel;
-    };
-    Query q;
-    q.setConnection(&m_conn);
-    q.setSql(QStringLiteral("Select * from qb_1_1_YOKTABLO"));
-    EXPECT_FALSE(m_fonk->fnk_tblOPEN(&q));
-    frmError = nullptr;
-    EXPECT_EQ(shown, &programDialog);
-    EXPECT_TRUE(programDialog.mmHata->toPlainText().startsWith(QStringLiteral("HATA : ")));
 }
 
 // ---------------------------------------------------------------- fnk_ExecSQLx / fnk_ExecSQLf
@@ -213,7 +113,6 @@ TEST_F(FonkDBServices, ExecSQLxFailureTexts) {
     EXPECT_FALSE(m_shown[0].lines[1].isEmpty());
     EXPECT_EQ(m_shown[0].lines[2], QStringLiteral("------ o ------"));
     EXPECT_EQ(m_shown[0].sqlNote, QStringLiteral("sqlQuery : ") + translated);
-    EXPECT_FALSE(m_shown[0].sqlVisible);
 }
 
 TEST_F(FonkDBServices, ExecSQLfReturnsRowsAndAnEmptySetForStatementsWithoutRows) {
@@ -298,30 +197,6 @@ TEST_F(FonkDBServices, SqlKimlikGivesTheIdOfTheLastInsert) {
 
 // ---------------------------------------------------------------- fnk_ReLoad_id / fnk_rsDataSQL
 
-TEST_F(FonkDBServices, ReLoadIdReopensAndMovesToTheRow) {
-    addCari(QStringLiteral("A"), QStringLiteral("C1"));
-    Query q;
-    q.setConnection(&m_conn);
-    q.setSql(QStringLiteral("Select * from qb_1_1_CHKART where SILINDI=#False ORDER BY CHKODUTXT"));
-    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q));
-    const QString openedText = q.sql();
-    ASSERT_EQ(q.recordCount(), 1);
-
-    addCari(QStringLiteral("B"), QStringLiteral("C2"));
-    addCari(QStringLiteral("C"), QStringLiteral("C3"));
-    const int idOfB =
-        m_conn.executeQuery(QStringLiteral("SELECT CARIID FROM qb_1_1_CHKART WHERE CHKODUTXT='C2'"))
-            .value(0, QStringLiteral("CARIID"))
-            .toInt();
-
-    m_fonk->fnk_ReLoad_id(&q, QStringLiteral("CARIID"), idOfB);
-    EXPECT_EQ(q.sql(), openedText);
-    ASSERT_TRUE(q.isOpen());
-    EXPECT_EQ(q.recordCount(), 3);
-    EXPECT_EQ(q.value(QStringLiteral("CHKODUTXT")).toString(), QStringLiteral("C2"));
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
-}
-
 TEST_F(FonkDBServices, ReLoadIdRunsTheTranslationItMadeOnce) {
     // The translator drops the "'or'" inside "'o'or'r'", leaving the text 'or'; a second pass would
     // drop that too and leave a statement without a value.
@@ -346,23 +221,6 @@ TEST_F(FonkDBServices, ReLoadIdRunsTheTranslationItMadeOnce) {
     ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q));
     EXPECT_EQ(q.sql(), QStringLiteral("Select CARIID, True AS X from qb_1_1_CHKART"));
     EXPECT_EQ(q.value(QStringLiteral("X")).toInt(), -1);
-    EXPECT_TRUE(m_shown.isEmpty());
-}
-
-TEST_F(FonkDBServices, ReLoadIdLeavesAClosedQueryAloneAndRaisesFailures) {
-    Query closed;
-    closed.setConnection(&m_conn);
-    closed.setSql(QStringLiteral("Select * from qb_1_1_YOKTABLO"));
-    m_fonk->fnk_ReLoad_id(&closed, QStringLiteral("CARIID"), 1);
-    EXPECT_FALSE(closed.isOpen());
-
-    Query q;
-    q.setConnection(&m_conn);
-    q.setSql(QStringLiteral("Select * from qb_1_1_CHKART"));
-    ASSERT_TRUE(m_fonk->fnk_tblOPEN(&q));
-    m_conn.execute(QStringLiteral("DROP TABLE qb_1_1_CHKART"));
-    EXPECT_THROW(m_fonk->fnk_ReLoad_id(&q, QStringLiteral("CARIID"), 1), DbError);
-    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(m_shown.isEmpty());
 }
 
@@ -480,21 +338,24 @@ TEST_F(FonkDBServices, TabloAktarDSCopiesFromADetachedRow) {
     EXPECT_TRUE(rs.value(1, QStringLiteral("CHKODUTXT")).toString().isEmpty());
 }
 
-TEST_F(FonkDBServices, DBPopupListsEveryAccountTitleWithItsId) {
-    addCari(QStringLiteral("Ayşe"), QStringLiteral("C1"));
-    addCari(QStringLiteral("Bora"), QStringLiteral("C2"));
-    std::unique_ptr<QMenu> menu(m_fonk->fnk_DBPopup(nullptr, false));
-    ASSERT_NE(menu, nullptr);
-    const RecordSet rs = m_conn.executeQuery(QStringLiteral("SELECT CARIID, UNVAN FROM qb_1_1_CHKART"));
-    ASSERT_EQ(menu->actions().size(), rs.rows.size());
-    for (int i = 0; i < rs.rows.size(); ++i) {
-        EXPECT_EQ(menu->actions()[i]->text(), rs.value(i, QStringLiteral("UNVAN")).toString());
-        EXPECT_EQ(menu->actions()[i]->data().toInt(), rs.value(i, QStringLiteral("CARIID")).toInt());
-    }
+// ---------------------------------------------------------------- without the error dialog
 
-    SirketDonemTablePrefix = QStringLiteral("qb_9_9_");
-    EXPECT_EQ(m_fonk->fnk_DBPopup(nullptr, false), nullptr);
-    EXPECT_EQ(m_shown.size(), 1);
+class FonkDBWithoutDialog : public FonkDBFixture {};
+
+TEST_F(FonkDBWithoutDialog, TheLinesGoToAnErrorMessageAndTheStatementStaysUnshown) {
+    Query q;
+    q.setObjectName(QStringLiteral("qryEksik"));
+    q.setConnection(&m_conn);
+    q.setSql(QStringLiteral("Select * from qb_1_1_YOKTABLO where KOD=\"A\""));
+    const QString message = engineMessage(QStringLiteral("Select * from qb_1_1_YOKTABLO where KOD='A'"));
+
+    EXPECT_FALSE(m_fonk->fnk_tblOPEN(&q));
+    ASSERT_EQ(m_dialogs.records.size(), 1);
+    EXPECT_EQ(m_dialogs.records[0].kind, ScriptedDialogs::Record::Message);
+    EXPECT_EQ(m_dialogs.records[0].type, platform::dialogs::DialogType::Error);
+    EXPECT_EQ(m_dialogs.records[0].text,
+              QStringLiteral("HATA : \r") + message + QStringLiteral("\rAdo: qryEksik"));
+    EXPECT_FALSE(m_dialogs.records[0].text.contains(QStringLiteral("KOD=")));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The outgoing-mail settings row: opened through the query service, the first row added once.
 
+#include "data/ErrorReport.h"
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
@@ -76,13 +77,11 @@ TEST_F(FrmDataMail, FirstOpenAddsOneRowAndASecondOpenAddsNothing) {
 }
 
 TEST_F(FrmDataMail, MissingTableShowsTheQueryErrorAndAddsNothing) {
-    int modalShown = 0;
-    m_dialogs.onModal = [&](QDialog*) {
-        ++modalShown;
-        return platform::dialogs::mrOk;
-    };
+    int reported = 0;
+    errorreport::setHandler([&](const QStringList&, const QString&) { ++reported; });
     EXPECT_FALSE(m_data->btnac_MailBilgi());
-    EXPECT_EQ(modalShown, 1); // the database-error dialog
+    errorreport::setHandler({});
+    EXPECT_EQ(reported, 1); // the database-error dialog
     EXPECT_FALSE(m_data->Bagla_AdoMainConnect->tableNames().contains(QStringLiteral("QB_MAILAYAR"),
                                                                      Qt::CaseInsensitive));
 }

@@ -1,6 +1,5 @@
 // SQL text helpers: sanitising, column lists, joined-column lists, literals and value conversions.
 
-#include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/locale/Locale.h"
 
@@ -243,27 +242,6 @@ TEST_F(Literals, VarToStrDef) {
               QStringLiteral("05.03.2024 14:30:00"));
     EXPECT_EQ(fnk_VarToStrDef(QVariant(QDateTime(QDate(2024, 3, 5), QTime(0, 0))), QString()),
               QStringLiteral("05.03.2024"));
-}
-
-// ---------------------------------------------------------------- import text cleaner
-
-TEST(SQLMetinDuzelt, QuotesAndBreaksBecomeBlanksAndAsterisksX) {
-    struct Case {
-        QString input;
-        QString expected;
-    };
-    const QList<Case> cases = {
-        {QStringLiteral("ABC Ltd. Şti."), QStringLiteral("ABC Ltd. Şti.")},
-        {QStringLiteral("O'Neil \"Kardeşler\""), QStringLiteral("O Neil  Kardeşler ")},
-        {QStringLiteral("5*3"), QStringLiteral("5x3")},
-        {QStringLiteral("satır1\r\nsatır2\nsatır3\r"), QStringLiteral("satır1  satır2 satır3 ")},
-        {QString(), QString()},
-    };
-    for (const Case& c : cases) {
-        const QString cleaned = TFonk::SQLMetinDuzelt(c.input);
-        EXPECT_EQ(cleaned, c.expected) << c.input.toStdString();
-        EXPECT_EQ(cleaned.size(), c.input.size());
-    }
 }
 
 } // namespace

@@ -5,6 +5,9 @@
 #ifdef PENDRA_TEST_CORE
 #include <QCoreApplication>
 #else
+#include "data/forms/frmError.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
+
 #include <QApplication>
 #endif
 #include <QTemporaryDir>
@@ -22,6 +25,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv); // the tests of what links no widget library
 #else
     QApplication app(argc, argv);
+    // The boxes and the database-error dialog as the programs have them; a test scripts them.
+    platform::dialogs::useWidgetDialogs();
+    TfrmError::useForDatabaseErrors();
 #endif
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

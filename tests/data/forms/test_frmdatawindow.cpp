@@ -1,15 +1,12 @@
 // The data module's diagnostics window: the history grid over real statements, the selected
-// statement, TEMİZLE, and the item model under Qt's model checker.
+// statement and TEMİZLE.
 
-#include "data/SqlHistoryModel.h"
 #include "data/common/KurulumAyar.h"
-#include "data/frmData.h"
 #include "data/forms/frmDataWindow.h"
-#include "platform/db/Connection.h"
+#include "data/frmData.h"
 #include "tests/data/DataTestEnv.h"
 #include "tests/support/TestEnv.h"
 
-#include <QAbstractItemModelTester>
 #include <QDir>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -18,8 +15,6 @@
 
 #include <gtest/gtest.h>
 
-using platform::db::Connection;
-
 namespace {
 
 class FrmDataWindow : public ::testing::Test {
@@ -27,11 +22,7 @@ protected:
     void SetUp() override {
         datatest::useProgramFolder(m_prog);
         m_data = std::make_unique<TfrmData>();
-        const QString cs =
-            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_prog.file("Veri/a.fdb");
-        Connection::createJetDatabase(cs);
-        m_data->Bagla_AdoMainConnect->setConnectionString(cs);
-        m_data->Bagla_AdoMainConnect->open();
+        datatest::openNewMainFile(*m_data, m_prog);
     }
     void TearDown() override {
         m_data.reset();
@@ -42,24 +33,6 @@ protected:
     testenv::ProgramFolder m_prog;
     std::unique_ptr<TfrmData> m_data;
 };
-
-TEST_F(FrmDataWindow, ModelFollowsTheHistoryUnderTheModelChecker) {
-    SqlHistoryModel model(m_data.get());
-    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
-    EXPECT_EQ(model.rowCount(), 0);
-
-    m_data->Bagla_AdoMainConnect->execute(QStringLiteral("CREATE TABLE T (ID INTEGER)"));
-    m_data->Bagla_AdoMainConnect->execute(QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
-    ASSERT_EQ(model.rowCount(), 4);
-    EXPECT_EQ(model.columnCount(), 3);
-    EXPECT_EQ(model.headerData(2, Qt::Horizontal).toString(), QStringLiteral("sqlQuery"));
-    EXPECT_EQ(model.index(2, 1).data().toString(), QStringLiteral("WillExecute"));
-    EXPECT_EQ(model.index(3, 1).data().toString(), QStringLiteral("ExecuteComplete"));
-    EXPECT_EQ(model.index(3, 2).data().toString(), QStringLiteral("INSERT INTO T (ID) VALUES (1)"));
-
-    m_data->BTNEkle();
-    EXPECT_EQ(model.rowCount(), 0);
-}
 
 TEST_F(FrmDataWindow, SelectedStatementShowsInTheMemoAndTemizleEmptiesTheGrid) {
     m_data->Bagla_AdoMainConnect->execute(QStringLiteral("CREATE TABLE T (ID INTEGER)"));

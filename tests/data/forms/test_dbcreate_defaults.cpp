@@ -2,7 +2,7 @@
 // its creation; an old file gets it at the next marked start in one table rebuild that keeps every
 // row, key, index and Yes/No rule, and that is undone whole when any step of it fails.
 
-#include "tests/data/DbCreateFixture.h"
+#include "tests/data/forms/DbCreateFixture.h"
 
 #include <sqlite3.h>
 

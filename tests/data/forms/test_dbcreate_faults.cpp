@@ -2,7 +2,7 @@
 // completes; a file missing a table, a column or a first record is completed; two programs seeding
 // one file at once add each first record once.
 
-#include "tests/data/DbCreateFixture.h"
+#include "tests/data/forms/DbCreateFixture.h"
 
 #include <QCoreApplication>
 #include <QProcess>

@@ -46,7 +46,7 @@ public:
         seenMasked = masked;
         return false;
     }
-    int execModal(QDialog*) override { return platform::dialogs::mrCancel; }
+    int execModal(QDialog*, const QString&) override { return platform::dialogs::mrCancel; }
 
     int calls = 0;
     QString seenCaption, seenPrompt, seenDefault;
