@@ -5,8 +5,9 @@
 #include "data/common/zvk_guvenlik.h"
 #include "data/frmData.h"
 #include "platform/ini/IniFile.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,8 @@ namespace {
 
 class FrmDataConnStr : public ::testing::Test {
 protected:
-    void SetUp() override { datatest::useProgramFolder(m_prog); }
-    void TearDown() override {
-        kurulum::setFolder({});
-        resetGlobals();
-    }
+    void SetUp() override { testenv::startProgramIn(m_prog.path()); }
+    void TearDown() override { testenv::endProgram(); }
     void writeKurulum(const char* key, const QString& value) {
         platform::ini::IniFile(kurulum::fileName())
             .writeString(QStringLiteral("kurulum"), QString::fromLatin1(key), value);

@@ -3,11 +3,13 @@
 
 #include "data/SqlHistoryModel.h"
 #include "data/common/KurulumAyar.h"
-#include "data/frmData.h"
 #include "data/forms/frmDataWindow.h"
+#include "data/frmData.h"
 #include "platform/db/Connection.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
@@ -25,18 +27,13 @@ namespace {
 class FrmDataWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
+        testenv::startProgramIn(m_prog.path());
         m_data = std::make_unique<TfrmData>();
-        const QString cs =
-            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_prog.file("Veri/a.fdb");
-        Connection::createJetDatabase(cs);
-        m_data->Bagla_AdoMainConnect->setConnectionString(cs);
-        m_data->Bagla_AdoMainConnect->open();
+        testenv::openNewJetFile(*m_data->Bagla_AdoMainConnect, m_prog.file("Veri/a.fdb"));
     }
     void TearDown() override {
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     testenv::ProgramFolder m_prog;
