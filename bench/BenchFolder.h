@@ -31,9 +31,7 @@ public:
     Folder() {
         const QString root = m_dir.path();
         testenv::startProgramIn(root);
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QLatin1String(kurulum::IlkYoneticiSifresi),
-                         QStringLiteral("bench-1234"));
+        testenv::setKurulum(kurulum::IlkYoneticiSifresi, QStringLiteral("bench-1234"));
         testenv::useMainAccessFile();
 
         // The source folder is compiled in: __FILE__ may be relative under a compiler cache.

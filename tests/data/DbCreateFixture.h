@@ -80,7 +80,7 @@ class DbCreate : public ::testing::Test {
 protected:
     void SetUp() override {
         useFolder(m_prog.path());
-        setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
+        testenv::setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
 
         m_data.make();
         m_fonk.make(frmData->Bagla_AdoMainConnect);
@@ -93,10 +93,6 @@ protected:
         testenv::endProgram();
     }
 
-    void setKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
-    }
     QString schemaPath() const { return AktifDizin.dir_Root + QStringLiteral("db-quilba-opt.fdata"); }
     QString mainPath() const { return AktifDizin.dir_veri + DBConnInfo.dbFileName; }
     void writeSchema(const schemasource::Source& source) {

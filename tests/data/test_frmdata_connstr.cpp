@@ -17,17 +17,13 @@ class FrmDataConnStr : public ::testing::Test {
 protected:
     void SetUp() override { testenv::startProgramIn(m_prog.path()); }
     void TearDown() override { testenv::endProgram(); }
-    void writeKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QString::fromLatin1(key), value);
-    }
 
     testenv::ProgramFolder m_prog;
 };
 
 TEST_F(FrmDataConnStr, SmallFilesCarryTheSmallFilesPasswordVerbatim) {
-    writeKurulum(kurulum::KucukDosyaSifresi, QStringLiteral("kucuk-Sif9"));
-    writeKurulum(kurulum::AnaVeriSifresi, QStringLiteral("ana-Sif7"));
+    testenv::setKurulum(kurulum::KucukDosyaSifresi, QStringLiteral("kucuk-Sif9"));
+    testenv::setKurulum(kurulum::AnaVeriSifresi, QStringLiteral("ana-Sif7"));
     TfrmData data;
 
     const QString tail = QStringLiteral(";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=kucuk-Sif9"

@@ -81,11 +81,6 @@ protected:
         return conn()->executeQuery(sql, params);
     }
 
-    void setKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
-    }
-
     testenv::ProgramFolder prog;
     platform::dialogs::ScriptedDialogs dialogs;
     testenv::ScopedForm<TfrmData> data{frmData};

@@ -2,6 +2,7 @@
 
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_dizin.h"
+#include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"
 
 #include <QDir>
@@ -21,6 +22,11 @@ void useMainAccessFile() {
     DBConnInfo.dbFileDir = AktifDizin.dir_veri;
     DBConnInfo.dbFileName = QStringLiteral("Pendra4_Data.fdb");
     DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
+}
+
+void setKurulum(const char* key, const QString& value) {
+    platform::ini::IniFile(kurulum::fileName())
+        .writeString(QStringLiteral("kurulum"), QString::fromLatin1(key), value);
 }
 
 void endProgram() {

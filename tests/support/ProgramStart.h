@@ -16,6 +16,9 @@ void startProgramIn(const QString& folder);
 // (the table prefix "qb_").
 void useMainAccessFile();
 
+// Writes one installation setting of the started program (kurulum::fileName()).
+void setKurulum(const char* key, const QString& value);
+
 // The globals reset and the installation settings pointed back at the running program.
 void endProgram();
 
