@@ -1,14 +1,18 @@
 #pragma once
-// A program folder for the benchmarks: the full shipped schema, the installation settings, the data
-// modules, and the real creation check that builds the main database in it.
+// A program folder for the benchmarks, started as the tests start theirs: the full shipped schema,
+// the installation settings, the data modules, and the real creation check that builds the main
+// database in it.
 
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
-#include "data/frmData.h"
 #include "data/forms/frmDbCreate.h"
+#include "data/frmData.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/ScopedForm.h"
+#include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
 #include <QDir>
@@ -25,21 +29,10 @@ namespace benchfolder {
 class Folder {
 public:
     Folder() {
-        const QString root = m_dir.path() + QLatin1Char('/');
-        resetGlobals();
-        AktifDizin.dir_Root = root;
-        AktifDizin.dir_veri = root + QStringLiteral("Veri/");
-        AktifDizin.dir_appdata = root + QStringLiteral("app-data/");
-        QDir().mkpath(AktifDizin.dir_veri);
-        QDir().mkpath(AktifDizin.dir_appdata);
-        kurulum::setFolder(root);
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QLatin1String(kurulum::IlkYoneticiSifresi),
-                         QStringLiteral("bench-1234"));
-        DBConnInfo.Db_Type = QStringLiteral("Access");
-        DBConnInfo.dbFileDir = AktifDizin.dir_veri;
-        DBConnInfo.dbFileName = QStringLiteral("Pendra4_Data.fdb");
-        DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
+        const QString root = m_dir.path();
+        testenv::startProgramIn(root);
+        testenv::setKurulum(kurulum::IlkYoneticiSifresi, QStringLiteral("bench-1234"));
+        testenv::useMainAccessFile();
 
         // The source folder is compiled in: __FILE__ may be relative under a compiler cache.
         const QString source =
@@ -47,16 +40,13 @@ public:
         schemasource::writeSchemaFile(root + QStringLiteral("db-quilba-opt.fdata"),
                                       schemasource::parseFile(source));
 
-        m_data = std::make_unique<TfrmData>();
-        frmData = m_data.get();
-        m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
-        FonkDB = m_fonk.get();
+        m_data.make();
+        m_fonk.make(frmData->Bagla_AdoMainConnect);
     }
     ~Folder() {
-        FonkDB = nullptr;
-        frmData = nullptr;
-        kurulum::setFolder({});
-        resetGlobals();
+        m_fonk.reset();
+        m_data.reset();
+        testenv::endProgram();
     }
 
     void check() {
@@ -66,17 +56,17 @@ public:
             throw std::runtime_error("check stopped");
     }
     // The program folder, with "/" at the end.
-    QString path() const { return m_dir.path() + QLatin1Char('/'); }
+    QString path() const { return m_dir.path(); }
     void removeMainFile() { QFile::remove(AktifDizin.dir_veri + DBConnInfo.dbFileName); }
     void setMarker() {
         QFile(AktifDizin.dir_Root + QStringLiteral("_update.file")).open(QIODevice::WriteOnly);
     }
 
 private:
-    QTemporaryDir m_dir;
+    testenv::ProgramFolder m_dir;
     platform::dialogs::ScriptedDialogs m_dialogs;
-    std::unique_ptr<TfrmData> m_data;
-    std::unique_ptr<TFonkDB> m_fonk;
+    testenv::ScopedForm<TfrmData> m_data{frmData};
+    testenv::ScopedForm<TFonkDB> m_fonk{FonkDB};
 };
 
 } // namespace benchfolder

@@ -51,6 +51,35 @@ QStringList startFolders(const tfAktifDizin& d) {
             d.dir_Temp};
 }
 
+void setSessionFolders(tfAktifDizin& d, const QString& prefix) {
+    // The two per-company roots have no trailing separator; the folders below them do.
+    d.dir_userDataSirket = d.dir_userData + prefix;
+    d.dir_userDataSirket_Resim = d.dir_userDataSirket + QStringLiteral("/resimler/");
+    d.dir_userDataSirket_efatura = d.dir_userDataSirket + QStringLiteral("/e-fatura/");
+    d.dir_userDataSirket_efatura_gelen = d.dir_userDataSirket_efatura + QStringLiteral("gelen/");
+    d.dir_userDataSirket_efatura_giden = d.dir_userDataSirket_efatura + QStringLiteral("giden/");
+    d.dir_userDataSirket_dosyalar = d.dir_userDataSirket + QStringLiteral("/dosyalar/");
+    d.dir_userDataSirket_download = d.dir_userDataSirket + QStringLiteral("/indirilen/");
+    d.dir_userDataSirket_temp = d.dir_userDataSirket + QStringLiteral("/temp/");
+    d.dir_appdataSirket = d.dir_appdata + prefix.toLower() + QStringLiteral("data");
+    d.dir_appdataSkin = d.dir_appdataSirket + QStringLiteral("/skin/");
+    d.dir_appdataSkin_edonusum = d.dir_appdataSkin + QStringLiteral("e-donusum/");
+}
+
+QStringList sessionFolders(const tfAktifDizin& d) {
+    return {d.dir_userDataSirket,
+            d.dir_userDataSirket_Resim,
+            d.dir_userDataSirket_efatura,
+            d.dir_userDataSirket_efatura_gelen,
+            d.dir_userDataSirket_efatura_giden,
+            d.dir_userDataSirket_dosyalar,
+            d.dir_userDataSirket_download,
+            d.dir_userDataSirket_temp,
+            d.dir_appdataSirket,
+            d.dir_appdataSkin,
+            d.dir_appdataSkin_edonusum};
+}
+
 QString makerWebRoot(const QString& path) {
     QString host = kurulum::value(kurulum::WebSunucu).trimmed();
     while (host.endsWith(QLatin1Char('/')))

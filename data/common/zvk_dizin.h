@@ -19,6 +19,13 @@ tfAktifDizin startFolderRecord(const QString& programFolder, const QString& back
 // The folders created at every start, in creation order.
 QStringList startFolders(const tfAktifDizin& d);
 
+// Fills the per-session fields of the folder record for a login's company-period table prefix
+// ("qb_1_1_"): the company's own user files and app data under the start folders.
+void setSessionFolders(tfAktifDizin& d, const QString& prefix);
+
+// The per-session folders a login creates, in creation order.
+QStringList sessionFolders(const tfAktifDizin& d);
+
 // A root address of the maker's site: "https://" + the installation setting WebSunucu + path;
 // empty when the setting is (nothing is guessed).
 QString makerWebRoot(const QString& path);

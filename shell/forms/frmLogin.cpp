@@ -2,8 +2,9 @@
 
 #include "data/FonkDB.h"
 #include "data/KullaniciHesap.h"
-#include "data/forms/frmLisan.h"
 #include "data/SystemLog.h"
+#include "data/common/zvk_dizin.h"
+#include "data/forms/frmLisan.h"
 #include "data/frmData.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
@@ -471,28 +472,11 @@ void TfrmLogin::btnSirketGirisClick() {
 }
 
 void TfrmLogin::oturumKlasorleri(const QString& prefix) {
-    tfAktifDizin& d = AktifDizin;
-    // The two per-company roots have no trailing separator; the folders below them do.
-    d.dir_userDataSirket = d.dir_userData + prefix;
-    d.dir_userDataSirket_Resim = d.dir_userDataSirket + QStringLiteral("/resimler/");
-    d.dir_userDataSirket_efatura = d.dir_userDataSirket + QStringLiteral("/e-fatura/");
-    d.dir_userDataSirket_efatura_gelen = d.dir_userDataSirket_efatura + QStringLiteral("gelen/");
-    d.dir_userDataSirket_efatura_giden = d.dir_userDataSirket_efatura + QStringLiteral("giden/");
-    d.dir_userDataSirket_dosyalar = d.dir_userDataSirket + QStringLiteral("/dosyalar/");
-    d.dir_userDataSirket_download = d.dir_userDataSirket + QStringLiteral("/indirilen/");
-    d.dir_userDataSirket_temp = d.dir_userDataSirket + QStringLiteral("/temp/");
-    d.dir_appdataSirket = d.dir_appdata + prefix.toLower() + QStringLiteral("data");
-    d.dir_appdataSkin = d.dir_appdataSirket + QStringLiteral("/skin/");
-    d.dir_appdataSkin_edonusum = d.dir_appdataSkin + QStringLiteral("e-donusum/");
-
+    dizin::setSessionFolders(AktifDizin, prefix);
     QStringList failed;
-    for (const QString* folder :
-         {&d.dir_userDataSirket, &d.dir_userDataSirket_Resim, &d.dir_userDataSirket_efatura,
-          &d.dir_userDataSirket_efatura_gelen, &d.dir_userDataSirket_efatura_giden,
-          &d.dir_userDataSirket_dosyalar, &d.dir_userDataSirket_download, &d.dir_userDataSirket_temp,
-          &d.dir_appdataSirket, &d.dir_appdataSkin, &d.dir_appdataSkin_edonusum}) {
-        if (!platform::files::makePath(*folder))
-            failed << QDir::toNativeSeparators(*folder);
+    for (const QString& folder : dizin::sessionFolders(AktifDizin)) {
+        if (!platform::files::makePath(folder))
+            failed << QDir::toNativeSeparators(folder);
     }
     if (!failed.isEmpty())
         platform::dialogs::showMessage(QStringLiteral("Oturum klasörleri oluşturulamadı:\r") +

@@ -23,11 +23,14 @@
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "platform/files/FileMode.h"
 #include "platform/locale/Locale.h"
 #include "resources/tools/SchemaSource.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/StartupRecords.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/ScopedForm.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -60,37 +63,12 @@ inline const QString kAdminSifre = QStringLiteral("Yonetici-1");
 // The folder record, the installation folder and the main connection record of a program that
 // starts on `folder`, as the start-up fills them.
 inline void programKlasoru(const QString& folder) {
-    resetGlobals();
+    testenv::startProgramIn(folder);
     shell::fillProgramInfo();
-    AktifDizin = dizin::startFolderRecord(folder, folder + QStringLiteral("yedek/"));
-    for (const QString& dir : {AktifDizin.dir_veri, AktifDizin.dir_appdata, AktifDizin.dir_iniFile})
-        QDir().mkpath(dir);
-    kurulum::setFolder(folder);
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    DBConnInfo.dbFileDir = AktifDizin.dir_veri;
-    DBConnInfo.dbFileName = kDataFile;
-    DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
+    QDir().mkpath(AktifDizin.dir_iniFile);
+    testenv::useMainAccessFile();
     MainTablePrefix = QStringLiteral("qb_");
 }
-
-// A temporary folder on the memory file system when there is one: the creation runs some hundred
-// schema statements and a test a few dozen inserts, each one a synced write, which a disk makes
-// many times slower.
-inline QString hizliGeciciKlasor(const QString& ad) {
-    const QFileInfo shm(QStringLiteral("/dev/shm"));
-    const QString root = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
-    return root + QLatin1Char('/') + ad + QStringLiteral("-XXXXXX");
-}
-
-// The program folder of one test (path() ends with "/").
-class ProgramFolder {
-public:
-    QString path() const { return m_dir.path() + QLatin1Char('/'); }
-    QString file(const QString& relative) const { return path() + relative; }
-
-private:
-    QTemporaryDir m_dir{hizliGeciciKlasor(QStringLiteral("pendra-prog"))};
-};
 
 // The database made once per binary: the main file and the event-log file in a folder of their own.
 class Sablon {
@@ -99,8 +77,8 @@ public:
         static const Sablon s;
         return s;
     }
-    QString veriDosyasi() const { return m_dir.path() + QStringLiteral("/Veri/") + kDataFile; }
-    QString logDosyasi() const { return m_dir.path() + QStringLiteral("/app-data/") + kSystemFile; }
+    QString veriDosyasi() const { return m_dir.file(QStringLiteral("Veri/")) + kDataFile; }
+    QString logDosyasi() const { return m_dir.file(QStringLiteral("app-data/")) + kSystemFile; }
     QString hata;
 
 private:
@@ -109,7 +87,7 @@ private:
             hata = QStringLiteral("no temporary folder: ") + m_dir.errorString();
             return;
         }
-        const QString folder = m_dir.path() + QLatin1Char('/');
+        const QString folder = m_dir.path();
         platform::clock::setNow([] { return kSimdi; });
         programKlasoru(folder);
         try {
@@ -117,10 +95,10 @@ private:
                 folder + QStringLiteral("db-quilba-opt.fdata"),
                 schemasource::parseFile(testenv::sourceDir() +
                                         QStringLiteral("/resources/db-quilba-opt.txt")));
-            TfrmData data;
-            frmData = &data;
-            TFonkDB fonk(data.Bagla_AdoMainConnect);
-            FonkDB = &fonk;
+            testenv::ScopedForm<TfrmData> data{frmData};
+            data.make();
+            testenv::ScopedForm<TFonkDB> fonk{FonkDB};
+            fonk.make(data->Bagla_AdoMainConnect);
             Connection work;
             Connection schema;
             verikurulum::VeriKurulum kurulum(work, schema);
@@ -134,19 +112,14 @@ private:
             work.close();
             schema.close();
             TfrmCreateAyarDB().btnCreateSystemACC();
-            FonkDB = nullptr;
-            frmData = nullptr;
         } catch (const std::exception& e) {
-            FonkDB = nullptr;
-            frmData = nullptr;
             const auto* db = dynamic_cast<const platform::Error*>(&e);
             hata = db ? db->message() : QString::fromUtf8(e.what());
         }
-        kurulum::setFolder({});
         platform::clock::reset();
-        resetGlobals();
+        testenv::endProgram();
     }
-    QTemporaryDir m_dir{hizliGeciciKlasor(QStringLiteral("pendra-sablon"))};
+    testenv::ProgramFolder m_dir{testenv::Storage::Memory};
 };
 
 class AccountsFixture : public ::testing::Test {
@@ -163,26 +136,21 @@ protected:
             QFile(f).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
         platform::clock::setNow([] { return kSimdi; });
 
-        m_data = std::make_unique<TfrmData>();
-        frmData = m_data.get();
+        m_data.make();
         frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
-        m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
-        FonkDB = m_fonk.get();
+        m_fonk.make(frmData->Bagla_AdoMainConnect);
         shell::resetAyarStore();
         oturumAc();
     }
 
     void TearDown() override {
         shell::resetAyarStore();
-        FonkDB = nullptr;
         m_fonk.reset();
-        frmData = nullptr;
         m_data.reset();
         shell::resetEntryPoints();
-        kurulum::setFolder({});
         platform::clock::reset();
         platform::locale::resetFormatSettings();
-        resetGlobals();
+        testenv::endProgram();
     }
 
     // The session of "admin" in company 1, period 1, as the login starts it.
@@ -210,24 +178,11 @@ protected:
                                    "BAGLISIRKETID=1 and DONEMID=1"));
         DBConnInfo.tabloAdi_SirketDonem = kPrefix;
         SirketDonemTablePrefix = kPrefix;
-        // The session folders (pictures, files, temporary files) under the prefix.
-        tfAktifDizin& d = AktifDizin;
-        d.dir_userDataSirket = d.dir_userData + kPrefix;
-        d.dir_userDataSirket_Resim = d.dir_userDataSirket + QStringLiteral("/resimler/");
-        d.dir_userDataSirket_efatura = d.dir_userDataSirket + QStringLiteral("/e-fatura/");
-        d.dir_userDataSirket_efatura_gelen = d.dir_userDataSirket_efatura + QStringLiteral("gelen/");
-        d.dir_userDataSirket_efatura_giden = d.dir_userDataSirket_efatura + QStringLiteral("giden/");
-        d.dir_userDataSirket_dosyalar = d.dir_userDataSirket + QStringLiteral("/dosyalar/");
-        d.dir_userDataSirket_download = d.dir_userDataSirket + QStringLiteral("/indirilen/");
-        d.dir_userDataSirket_temp = d.dir_userDataSirket + QStringLiteral("/temp/");
-        d.dir_appdataSirket = d.dir_appdata + kPrefix.toLower() + QStringLiteral("data");
-        d.dir_appdataSkin = d.dir_appdataSirket + QStringLiteral("/skin/");
-        d.dir_appdataSkin_edonusum = d.dir_appdataSkin + QStringLiteral("e-donusum/");
-        for (const QString& dir :
-             {d.dir_userDataSirket_Resim, d.dir_userDataSirket_efatura_gelen,
-              d.dir_userDataSirket_efatura_giden, d.dir_userDataSirket_dosyalar,
-              d.dir_userDataSirket_download, d.dir_userDataSirket_temp, d.dir_appdataSkin_edonusum})
-            QDir().mkpath(dir);
+        // The session folders (pictures, files, temporary files) under the prefix, as the login
+        // lays them out and makes them.
+        dizin::setSessionFolders(AktifDizin, kPrefix);
+        for (const QString& dir : dizin::sessionFolders(AktifDizin))
+            ASSERT_TRUE(platform::files::makePath(dir)) << dir.toStdString();
     }
 
     void openSession(Query* query, const QString& text) {
@@ -327,11 +282,11 @@ protected:
         return log.executeQuery(QStringLiteral("select * from system_log order by LOGID"));
     }
 
-    ProgramFolder prog;
+    testenv::ProgramFolder prog{testenv::Storage::Memory};
     platform::dialogs::ScriptedDialogs dialogs;
     int adminId = 0;
-    std::unique_ptr<TfrmData> m_data;
-    std::unique_ptr<TFonkDB> m_fonk;
+    testenv::ScopedForm<TfrmData> m_data{frmData};
+    testenv::ScopedForm<TFonkDB> m_fonk{FonkDB};
 
     // ---- additions of other units below --------------------------------------------------------
 

@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(CariHareketKural, Rule1DirectionGivesDebitOrCreditAndTheGridWorksBackwards) {
+TEST_F(CariHareketKural, DirectionGivesDebitOrCreditAndTheGridWorksBackwards) {
     struct Case {
         int islemKodu;
         double tutar;
@@ -76,7 +76,7 @@ TEST_F(CariHareketKural, Rule1DirectionGivesDebitOrCreditAndTheGridWorksBackward
     EXPECT_EQ(kural1_KarsiIslemKodu(2), 0);
 }
 
-TEST_F(CariHareketKural, Rule2NumbersAnEmptyDocumentFromTheSharedCounterOnly) {
+TEST_F(CariHareketKural, AnEmptyDocumentIsNumberedFromTheSharedCounterOnly) {
     // No counter row yet: the first number, six digits.
     auto borc = yeniSatir();
     ASSERT_TRUE(kural2_EvrakNo(*borc));
@@ -102,7 +102,7 @@ TEST_F(CariHareketKural, Rule2NumbersAnEmptyDocumentFromTheSharedCounterOnly) {
     EXPECT_EQ(counter.value(0, "YIL").toString(), "2031");
 }
 
-TEST_F(CariHareketKural, Rule3GivesAnEmptyReferenceANewOneAndKeepsAGivenOne) {
+TEST_F(CariHareketKural, AnEmptyReferenceGetsANewOneAndAGivenOneIsKept) {
     QSet<QString> seen;
     for (int i = 0; i < 3; ++i) {
         auto q = yeniSatir();
@@ -116,14 +116,14 @@ TEST_F(CariHareketKural, Rule3GivesAnEmptyReferenceANewOneAndKeepsAGivenOne) {
     EXPECT_EQ(seen.size(), 3);
 }
 
-TEST_F(CariHareketKural, Rule4CopiesTheCardsTitle) {
+TEST_F(CariHareketKural, TheCardsTitleIsCopiedToTheMovement) {
     auto q = yeniSatir();
     q->setValue("UNVAN", "ESKİ");
     kural4_Unvan(*q, "YENİ ÜNVAN");
     EXPECT_EQ(q->value("UNVAN").toString(), "YENİ ÜNVAN");
 }
 
-TEST_F(CariHareketKural, Rule5PaymentsNameTheirAccountAndLoseTheDueDate) {
+TEST_F(CariHareketKural, PaymentsNameTheirAccountAndLoseTheDueDate) {
     const int kasa = addKasaBanka("MERKEZ KASA", 1);
     const QDateTime vade(QDate(2031, 6, 1), QTime(0, 0));
     struct Case {
@@ -165,7 +165,7 @@ TEST_F(CariHareketKural, Rule5PaymentsNameTheirAccountAndLoseTheDueDate) {
     EXPECT_EQ(devir->value("KASABANKAADI").toString(), "");
 }
 
-TEST_F(CariHareketKural, Rule5FromTheRowTakesTheAccountTheRowNamesAndItsNameById) {
+TEST_F(CariHareketKural, APaymentRowTakesTheAccountItNamesAndThatAccountsNameById) {
     const int banka = addKasaBanka("HALK BANKASI", 2);
     const int kapali = addKasaBanka("KAPALI POS", 3, "TRY", Params{{"SILINDI", true}});
     struct Case {
@@ -202,7 +202,7 @@ TEST_F(CariHareketKural, CashBankNameIsLookedUpByIdAmongLiveAccounts) {
     EXPECT_EQ(kasaBankaAdi(0), "");
 }
 
-TEST_F(CariHareketKural, Rule6DefaultsAndTheCurrencyOfEachWriter) {
+TEST_F(CariHareketKural, ANewRowGetsItsDefaultsAndTheCurrencyOfEachWriter) {
     ProgramInfo.paraBirimInfo.ParaBirimID = "TRY";
     struct Case {
         ParaBirimiKaynagi kaynak;
@@ -236,7 +236,7 @@ TEST_F(CariHareketKural, Rule6DefaultsAndTheCurrencyOfEachWriter) {
     EXPECT_EQ(stored(id, "PARABIRIMID").toString(), "EUR");
 }
 
-TEST_F(CariHareketKural, Rule7WritesTheSavedAndDeletedTextsWithTheSessionUser) {
+TEST_F(CariHareketKural, TheEventLogGetsTheSavedAndDeletedTextsWithTheSessionUser) {
     EXPECT_TRUE(kural7_LogYaz(kural7_KayitLogu(17)));
     EXPECT_TRUE(kural7_LogYaz(kural7_SilmeLogu(18)));
     const RecordSet log = logRows();
@@ -263,7 +263,7 @@ TEST_F(CariHareketKural, Rule7WritesTheSavedAndDeletedTextsWithTheSessionUser) {
     EXPECT_EQ(SystemLogInfo.lg_recid, 18);
 }
 
-TEST_F(CariHareketKural, Rule8StampsTheAccountsLastMovementWithDateAndTime) {
+TEST_F(CariHareketKural, TheAccountsLastMovementIsStampedWithDateAndTime) {
     const int cari = addCari("DAMGALI");
     const int diger = addCari("DOKUNULMAZ");
     EXPECT_EQ(

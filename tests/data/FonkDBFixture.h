@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -38,13 +39,7 @@ protected:
         SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
         MainTablePrefix = QStringLiteral("qb_");
 
-        const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                m_folder.file(QStringLiteral("Pendra4_Data.fdb")) +
-                                QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=;"
-                                               "Locale Identifier=1033");
-        Connection::createJetDatabase(connStr);
-        m_conn.setConnectionString(connStr);
-        m_conn.open();
+        testenv::openNewJetFile(m_conn, m_folder.file(QStringLiteral("Pendra4_Data.fdb")));
         // The table is made the way the schema check makes it: a stub column, the identity key, then
         // one column per statement.
         m_conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CHKART (FRMID  integer) "));

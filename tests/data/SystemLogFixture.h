@@ -9,12 +9,12 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/ScopedForm.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
-
-#include <memory>
 
 namespace systemlogtest {
 
@@ -26,27 +26,20 @@ inline const QDateTime kNow(QDate(2031, 5, 6), QTime(14, 35, 12));
 class SystemLog : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
-        m_data = std::make_unique<TfrmData>();
-        frmData = m_data.get();
+        testenv::startProgramIn(m_prog.path());
+        m_data.make();
         TfrmCreateAyarDB().btnCreateSystemACC();
         platform::clock::setNow([] { return kNow; });
     }
     void TearDown() override {
         platform::clock::reset();
-        frmData = nullptr;
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     // The session's rows as the login leaves them open in the data module.
     void openSession(int userId, int sirketId, int donemId) {
-        const QString path = m_prog.file(QStringLiteral("Veri/oturum.fdb"));
-        const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path;
-        Connection::createJetDatabase(connStr);
-        m_session.setConnectionString(connStr);
-        m_session.open();
+        testenv::openNewJetFile(m_session, m_prog.file(QStringLiteral("Veri/oturum.fdb")));
         m_session.execute(
             QStringLiteral("CREATE TABLE KULLANICI (KULLANICIID integer, KULLANICIADI VarChar(50))"));
         m_session.execute(QStringLiteral("CREATE TABLE SIRKETKARTI (SIRKETID integer)"));
@@ -71,7 +64,7 @@ protected:
     }
 
     testenv::ProgramFolder m_prog;
-    std::unique_ptr<TfrmData> m_data;
+    testenv::ScopedForm<TfrmData> m_data{frmData};
     Connection m_session;
     platform::dialogs::ScriptedDialogs m_dialogs;
 };

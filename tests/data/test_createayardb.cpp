@@ -9,8 +9,10 @@
 #include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SabitTanimlarSource.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/ScopedForm.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -32,18 +34,15 @@ QByteArray fileDigest(const QString& path) {
 class CreateAyarDb : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
+        testenv::startProgramIn(m_prog.path());
         platform::ini::IniFile(kurulum::fileName())
             .writeString(QStringLiteral("kurulum"), QString::fromLatin1(kurulum::KucukDosyaSifresi),
                          QStringLiteral("kucuk-Sifre1"));
-        m_data = std::make_unique<TfrmData>();
-        frmData = m_data.get();
+        m_data.make();
     }
     void TearDown() override {
-        frmData = nullptr;
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     QStringList columnsOf(const QString& connStr, const QString& table) {
@@ -58,7 +57,7 @@ protected:
     QString systemFile() const { return AktifDizin.dir_appdata + QStringLiteral("zvk-system.fdata"); }
 
     testenv::ProgramFolder m_prog;
-    std::unique_ptr<TfrmData> m_data;
+    testenv::ScopedForm<TfrmData> m_data{frmData};
     TfrmCreateAyarDB m_form;
 };
 

@@ -4,6 +4,7 @@
 #include "data/FonkDB.h"
 #include "data/common/DbKind.h"
 #include "platform/db/Connection.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -41,9 +42,7 @@ TEST(DbKind, StoredSpellingsOnlyAndHandWrittenOnesMended) {
 TEST(DbKind, AnOpenMainConnectionDecidesTheDialectOverTheStoredText) {
     resetGlobals();
     testenv::ProgramFolder folder;
-    const QString cs =
-        QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + folder.file("ana.fdb");
-    platform::db::Connection::createJetDatabase(cs);
+    const QString cs = testenv::createJetFile(folder.file("ana.fdb"));
     platform::db::Connection connection;
     connection.setConnectionString(cs);
 

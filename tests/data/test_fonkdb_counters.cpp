@@ -7,6 +7,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -25,11 +26,6 @@ using platform::db::Params;
 
 namespace {
 
-QString jetConnectionString(const QString& file) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file +
-           QStringLiteral(";Persist Security Info=False;Jet OLEDB:Database Password=;Locale Identifier=1033");
-}
-
 class Counters : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -37,10 +33,7 @@ protected:
         DBConnInfo.Db_Type = QStringLiteral("Access");
         SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
         platform::clock::setNow([this] { return m_now; });
-        m_connStr = jetConnectionString(m_folder.file(QStringLiteral("Pendra4_Data.fdb")));
-        Connection::createJetDatabase(m_connStr);
-        m_conn.setConnectionString(m_connStr);
-        m_conn.open();
+        m_connStr = testenv::openNewJetFile(m_conn, m_folder.file(QStringLiteral("Pendra4_Data.fdb")));
         // As the schema check makes the table: a stub column, the identity key, then the columns.
         m_conn.execute(QStringLiteral("CREATE TABLE QB_1_1_KODLAR (FRMID integer)"));
         m_conn.execute(QStringLiteral(

@@ -8,6 +8,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/locale/Locale.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <QRegularExpression>
@@ -127,13 +128,8 @@ TEST(MovementTexts, EveryCodeOfTheTableAndNothingElse) {
 
 TEST(StockDescription, TypeOneWritesNameQuantityAndUnitOtherTypesLeaveTheText) {
     testenv::ProgramFolder folder;
-    const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                            folder.file(QStringLiteral("d.fdb")) +
-                            QStringLiteral(";Jet OLEDB:Database Password=;");
-    platform::db::Connection::createJetDatabase(connStr);
     platform::db::Connection conn;
-    conn.setConnectionString(connStr);
-    conn.open();
+    testenv::openNewJetFile(conn, folder.file(QStringLiteral("d.fdb")));
     platform::db::Query q;
     q.setConnection(&conn);
     q.setSql(QStringLiteral("SELECT 'Vida M8' AS JNSTK_STOKADI, 2.5 AS MIKTAR, 'KG' AS STOKBIRIM"));

@@ -26,13 +26,13 @@ const QString kAccess = QStringLiteral("Access");
 
 class MsSqlTranslation : public ::testing::TestWithParam<Case> {};
 
-TEST_P(MsSqlTranslation, TranslatesAsSpecified) {
+TEST_P(MsSqlTranslation, GivesTheSqlServerText) {
     const Case& c = GetParam();
     EXPECT_EQ(TFonkDB::fnk_SQL_Suz(c.input, kMsSql), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, MsSqlTranslation,
+    Rewrites, MsSqlTranslation,
     ::testing::Values(
         Case{"BareFalse", "SELECT * FROM qb_1_1_CHKART WHERE SILINDI=False",
              "SELECT * FROM qb_1_1_CHKART WHERE SILINDI=0"},
@@ -67,13 +67,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 class AccessTranslation : public ::testing::TestWithParam<Case> {};
 
-TEST_P(AccessTranslation, TranslatesAsSpecified) {
+TEST_P(AccessTranslation, GivesTheAccessText) {
     const Case& c = GetParam();
     EXPECT_EQ(TFonkDB::fnk_SQL_Suz(c.input, kAccess), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Steps, AccessTranslation,
+    Rewrites, AccessTranslation,
     ::testing::Values(
         Case{"BareFalseKept", "SELECT * FROM qb_1_1_CHKART WHERE SILINDI=False",
              "SELECT * FROM qb_1_1_CHKART WHERE SILINDI=False"},

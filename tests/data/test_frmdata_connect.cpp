@@ -7,8 +7,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -26,7 +27,7 @@ const QString kMainPassword = QStringLiteral("ana-Sif7");
 class FrmDataConnect : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
+        testenv::startProgramIn(m_prog.path());
         ProgramInfo.programID = QStringLiteral("Pendra4");
         platform::ini::IniFile ini(kurulum::fileName());
         ini.writeString(QStringLiteral("kurulum"), QString::fromLatin1(kurulum::KucukDosyaSifresi),
@@ -67,7 +68,7 @@ protected:
     std::unique_ptr<TfrmData> m_data;
 };
 
-TEST_F(FrmDataConnect, DataModuleParts) {
+TEST_F(FrmDataConnect, TheSessionQueriesAreNamedAndOnTheMainConnection) {
     struct Part {
         platform::db::Query* query;
         const char* name;

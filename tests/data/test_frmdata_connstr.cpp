@@ -5,8 +5,9 @@
 #include "data/common/zvk_guvenlik.h"
 #include "data/frmData.h"
 #include "platform/ini/IniFile.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <gtest/gtest.h>
 
@@ -14,22 +15,15 @@ namespace {
 
 class FrmDataConnStr : public ::testing::Test {
 protected:
-    void SetUp() override { datatest::useProgramFolder(m_prog); }
-    void TearDown() override {
-        kurulum::setFolder({});
-        resetGlobals();
-    }
-    void writeKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QString::fromLatin1(key), value);
-    }
+    void SetUp() override { testenv::startProgramIn(m_prog.path()); }
+    void TearDown() override { testenv::endProgram(); }
 
     testenv::ProgramFolder m_prog;
 };
 
 TEST_F(FrmDataConnStr, SmallFilesCarryTheSmallFilesPasswordVerbatim) {
-    writeKurulum(kurulum::KucukDosyaSifresi, QStringLiteral("kucuk-Sif9"));
-    writeKurulum(kurulum::AnaVeriSifresi, QStringLiteral("ana-Sif7"));
+    testenv::setKurulum(kurulum::KucukDosyaSifresi, QStringLiteral("kucuk-Sif9"));
+    testenv::setKurulum(kurulum::AnaVeriSifresi, QStringLiteral("ana-Sif7"));
     TfrmData data;
 
     const QString tail = QStringLiteral(";Jet OLEDB:Engine Type=5;Jet OLEDB:Database Password=kucuk-Sif9"

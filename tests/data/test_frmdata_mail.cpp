@@ -7,8 +7,11 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/ScriptedDialogs.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/ScopedForm.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QDir>
 
@@ -21,26 +24,20 @@ namespace {
 class FrmDataMail : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
+        testenv::startProgramIn(m_prog.path());
         ProgramInfo.programID = QStringLiteral("Pendra4");
         DBConnInfo.Db_Type = QStringLiteral("Access");
         MainTablePrefix = QStringLiteral("qb_");
 
         m_data = std::make_unique<TfrmData>();
-        const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                AktifDizin.dir_veri + QStringLiteral("Pendra4_Data.fdb");
-        Connection::createJetDatabase(connStr);
-        m_data->Bagla_AdoMainConnect->setConnectionString(connStr);
-        m_data->Bagla_AdoMainConnect->open();
-        m_fonk = std::make_unique<TFonkDB>(m_data->Bagla_AdoMainConnect);
-        FonkDB = m_fonk.get();
+        testenv::openNewJetFile(*m_data->Bagla_AdoMainConnect,
+                                AktifDizin.dir_veri + QStringLiteral("Pendra4_Data.fdb"));
+        m_fonk.make(m_data->Bagla_AdoMainConnect);
     }
     void TearDown() override {
-        FonkDB = nullptr;
         m_fonk.reset();
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     void createMailTable() {
@@ -59,7 +56,7 @@ protected:
     platform::dialogs::ScriptedDialogs m_dialogs;
     testenv::ProgramFolder m_prog;
     std::unique_ptr<TfrmData> m_data;
-    std::unique_ptr<TFonkDB> m_fonk;
+    testenv::ScopedForm<TFonkDB> m_fonk{FonkDB};
 };
 
 TEST_F(FrmDataMail, FirstOpenAddsOneRowAndASecondOpenAddsNothing) {

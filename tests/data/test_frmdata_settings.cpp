@@ -7,8 +7,9 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/ini/IniFile.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,7 +40,7 @@ struct SettingsRow {
 class FrmDataSettings : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
+        testenv::startProgramIn(m_prog.path());
         ProgramInfo.programID = QStringLiteral("Pendra4");
         platform::ini::IniFile ini(kurulum::fileName());
         ini.writeString(QStringLiteral("kurulum"), QString::fromLatin1(kurulum::KucukDosyaSifresi),
@@ -50,8 +51,7 @@ protected:
     }
     void TearDown() override {
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     // The settings file as the database creation makes it, with the given rows.

@@ -3,6 +3,7 @@
 #include "data/SoapSecretMask.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -158,18 +159,13 @@ TEST(SoapSecretMask, BrokenMessagesDoNotLeak) {
 class FrmDataSoapTrace : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
-        AktifDizin.dir_Root = m_prog.path();
-        AktifDizin.dir_userData = m_prog.file("user-files/");
-        AktifDizin.dir_Temp = m_prog.file("user-files/temp/");
+        testenv::startProgramIn(m_prog.path());
         QDir().mkpath(AktifDizin.dir_Temp);
-        kurulum::setFolder(m_prog.path());
         m_data = std::make_unique<TfrmData>();
     }
     void TearDown() override {
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
     static QString read(const QString& path) {
         QFile f(path);

@@ -6,6 +6,7 @@
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/locale/Rounding.h"
+#include "tests/support/JetFile.h"
 
 #include <QTemporaryDir>
 
@@ -21,11 +22,7 @@ class Rounding : public ::testing::Test {
 protected:
     void SetUp() override {
         fnk_SetTurkishLocale();
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           dir.filePath(QStringLiteral("Pendra4_Data.fdb")) + QStringLiteral(";");
-        Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, dir.filePath(QStringLiteral("Pendra4_Data.fdb")));
     }
     void TearDown() override { loc::resetFormatSettings(); }
 

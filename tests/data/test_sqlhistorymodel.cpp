@@ -3,7 +3,8 @@
 #include "data/SqlHistoryModel.h"
 #include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractItemModelTester>
@@ -15,14 +16,13 @@ namespace {
 class SqlHistory : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
+        testenv::startProgramIn(m_prog.path());
         m_data = std::make_unique<TfrmData>();
-        datatest::openNewMainFile(*m_data, m_prog);
+        testenv::openNewJetFile(*m_data->Bagla_AdoMainConnect, m_prog.file(QStringLiteral("Veri/a.fdb")));
     }
     void TearDown() override {
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     testenv::ProgramFolder m_prog;

@@ -3,6 +3,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDate>
@@ -31,11 +32,7 @@ inline const Account kAccounts[] = {
 class AccountTable {
 public:
     AccountTable() {
-        m_cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_folder.path() +
-               QStringLiteral("grid.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
-        platform::db::Connection::createJetDatabase(m_cs);
-        conn.setConnectionString(m_cs);
-        conn.open();
+        m_cs = testenv::openNewJetFile(conn, m_folder.file(QStringLiteral("grid.fdb")));
         conn.execute(
             QStringLiteral("CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50), "
                            "KOD VARCHAR(20), BAKIYE FLOAT DEFAULT 0, TARIH DATETIME, "

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/locale/Locale.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDate>
@@ -17,11 +18,7 @@ inline void turkishFormats() {
 class MovementTable {
 public:
     MovementTable() {
-        m_cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_folder.path() +
-               QStringLiteral("rapor.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
-        platform::db::Connection::createJetDatabase(m_cs);
-        conn.setConnectionString(m_cs);
-        conn.open();
+        m_cs = testenv::openNewJetFile(conn, m_folder.file(QStringLiteral("rapor.fdb")));
         conn.execute(
             QStringLiteral("CREATE TABLE HAREKET (ID INTEGER PRIMARY KEY, CARIID INT, GRUP VARCHAR(20), "
                            "ACIKLAMA VARCHAR(300), TUTAR FLOAT, TARIH DATETIME)"));

@@ -4,6 +4,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDeadlineTimer>
@@ -21,11 +22,6 @@
 using namespace platform::db;
 
 namespace {
-
-QString jetConnStr(const QString& file) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file +
-           QStringLiteral(";Jet OLEDB:Database Password=");
-}
 
 // One workstation: a statement on a connection of its own thread, timed.
 struct Workstation {
@@ -61,7 +57,7 @@ void start(Workstation& w, const QString& connStr, bool write) {
 TEST(JetBusyWait, AWriteAndAReadWaitPastFiveSecondsForALockedFileAndThenGoThrough) {
     testenv::ProgramFolder prog;
     const QString file = prog.file(QStringLiteral("busy.fdb"));
-    const QString connStr = jetConnStr(file);
+    const QString connStr = testenv::jetConnectionString(file);
     Connection::createJetDatabase(connStr);
     {
         Connection setup;

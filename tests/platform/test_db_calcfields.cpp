@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -15,11 +16,7 @@ namespace {
 class CalcFields : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + prog.path() +
-                           QStringLiteral("c.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
-        Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, prog.file(QStringLiteral("c.fdb")));
         conn.execute(QStringLiteral("CREATE TABLE BKY (ID INTEGER PRIMARY KEY, PB VARCHAR(10), BORC FLOAT, "
                                     "ALACAK FLOAT)"));
         conn.execute(QStringLiteral("INSERT INTO BKY VALUES (1, 'TRY', 100, 30)"));

@@ -3,6 +3,7 @@
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,8 @@ using namespace platform::db;
 
 TEST(DbCommand, RunsWithAndWithoutRowsAndNeedsAConnection) {
     testenv::ProgramFolder prog;
-    const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + prog.file("k.fdb");
-    Connection::createJetDatabase(cs);
     Connection c;
-    c.setConnectionString(cs);
-    c.open();
+    testenv::openNewJetFile(c, prog.file("k.fdb"));
     c.execute(QStringLiteral("CREATE TABLE T (ID INTEGER PRIMARY KEY, AD TEXT)"));
 
     Command cmd;

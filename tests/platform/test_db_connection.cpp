@@ -25,14 +25,7 @@ QString jetConnStr(const QString& folder, const QString& file, const QString& pa
            QStringLiteral(";Locale Identifier=0x0000041f ");
 }
 
-QString messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
+using testenv::messageOf;
 
 class JetFile : public ::testing::Test {
 protected:

@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCoreApplication>
@@ -20,23 +21,12 @@ using namespace platform::db;
 
 namespace {
 
-QString messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
+using testenv::messageOf;
 
 class QueryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + prog.path() +
-                           QStringLiteral("q.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
-        Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, prog.file(QStringLiteral("q.fdb")));
         conn.execute(QStringLiteral(
             "CREATE TABLE QB_1_1_CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(50) NOT NULL, "
             "KOD VARCHAR(20), BAKIYE FLOAT DEFAULT 0, TARIH DATETIME, "
@@ -325,7 +315,7 @@ TEST_F(QueryTest, OnlySimpleSingleTableSelectsAreWritable) {
         q.setValue(QStringLiteral("UNVAN"), QStringLiteral("Değişti"));
         const QString message = messageOf([&] { q.post(); });
         if (c.writable) {
-            EXPECT_EQ(message, QStringLiteral("<no error>")) << c.sql.toStdString();
+            EXPECT_EQ(message, QString()) << c.sql.toStdString();
             EXPECT_EQ(tableRows()[0][1].toString(), QStringLiteral("Değişti")) << c.sql.toStdString();
             conn.execute(QStringLiteral("UPDATE QB_1_1_CARI SET UNVAN = 'IŞIK TİCARET' WHERE CARIID = 1"));
         } else {
@@ -396,7 +386,7 @@ TEST_F(QueryTest, NumberTextsReadInTheProgramsTurkishFormatOnly) {
             EXPECT_TRUE(error.startsWith(QStringLiteral("qryCari: '%1' alanı").arg(field))) << c.text;
             EXPECT_EQ(q.value(field), before) << c.text << ": a refused text leaves the field as it was";
         } else {
-            EXPECT_EQ(error, QStringLiteral("<no error>")) << c.text;
+            EXPECT_EQ(error, QString()) << c.text;
             EXPECT_DOUBLE_EQ(q.value(field).toDouble(), c.expected) << c.text;
         }
         q.cancel();
@@ -490,7 +480,7 @@ TEST_F(QueryTest, AnEditMatchesTheRowAsReadByTheUpdateCriteria) {
                 << label.toStdString();
             q.cancel();
         } else {
-            EXPECT_EQ(message, QStringLiteral("<no error>")) << label.toStdString();
+            EXPECT_EQ(message, QString()) << label.toStdString();
             EXPECT_EQ(row[1].toString(), QStringLiteral("Bizim")) << label.toStdString();
             EXPECT_EQ(row[2].toString(), c.theirColumn == QLatin1String("KOD") ? QStringLiteral("Onların")
                                                                                : QStringLiteral("K10"))

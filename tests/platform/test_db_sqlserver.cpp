@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/SqlServerEngine.h"
+#include "tests/support/TestEnv.h"
 
 #include <QSqlDatabase>
 
@@ -18,14 +19,7 @@ using namespace platform::db;
 
 namespace {
 
-QString messageOf(const std::function<void()>& action) {
-    try {
-        action();
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    return QStringLiteral("<no error>");
-}
+using testenv::messageOf;
 
 // A loopback port that nothing listens on: bound by us, then released.
 int closedLoopbackPort() {

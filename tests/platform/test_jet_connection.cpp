@@ -4,6 +4,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Engine.h"
+#include "tests/support/JetFile.h"
 
 #include <QTemporaryDir>
 
@@ -18,11 +19,7 @@ namespace {
 class JetConnection : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           dir.filePath(QStringLiteral("Pendra4_Data.fdb")) + QStringLiteral(";");
-        Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, dir.filePath(QStringLiteral("Pendra4_Data.fdb")));
         conn.execute(QStringLiteral("CREATE TABLE QB_1_1_CHKART (FRMID  integer) "));
         for (const char* col : {"CARIID int IDENTITY (1, 1) NOT NULL  PRIMARY KEY ", "UNVAN NVARCHAR(225)  ",
                                 "SILINDI BIT DEFAULT 0 ", "LASTUPDATE_HAREKET DATETIME  ",

@@ -5,6 +5,7 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "tests/support/JetFile.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -48,13 +49,7 @@ protected:
                      Params{{QStringLiteral("D"), at(2024, 4, 1, 8)}});
     }
 
-    void open(Connection& c, const QString& file) {
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           dir.filePath(file) + QStringLiteral(";");
-        Connection::createJetDatabase(cs);
-        c.setConnectionString(cs);
-        c.open();
-    }
+    void open(Connection& c, const QString& file) { testenv::openNewJetFile(c, dir.filePath(file)); }
 
     void run(const char* sql) { conn.execute(QString::fromUtf8(sql)); }
     RecordSet query(const char* sql, const Params& p = {}) {

@@ -5,6 +5,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetDate.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/TestEnv.h"
 
 #include <QTemporaryDir>
 
@@ -18,13 +20,7 @@ namespace {
 
 class JetFunctions : public ::testing::Test {
 protected:
-    void SetUp() override {
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           dir.filePath(QStringLiteral("Pendra4_Data.fdb")) + QStringLiteral(";");
-        Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
-    }
+    void SetUp() override { testenv::openNewJetFile(conn, dir.filePath(QStringLiteral("Pendra4_Data.fdb"))); }
     void TearDown() override { platform::clock::reset(); }
 
     QVariant value(const QString& expr, const Params& params = {}) {
@@ -34,12 +30,7 @@ protected:
 
     // The engine's message for an expression that must fail; empty when it did not.
     QString failure(const QString& expr) {
-        try {
-            value(expr);
-        } catch (const DbError& e) {
-            return e.message();
-        }
-        return {};
+        return testenv::messageOf([&] { value(expr); });
     }
 
     QTemporaryDir dir;

@@ -6,6 +6,8 @@
 #include "platform/db/DbError.h"
 #include "platform/db/JetSql.h"
 #include "platform/db/RecordSet.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/TestEnv.h"
 
 #include <QTemporaryDir>
 
@@ -26,11 +28,7 @@ namespace {
 class JetMeaning : public ::testing::Test {
 protected:
     void SetUp() override {
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           dir.filePath(QStringLiteral("meaning.fdb")) + QStringLiteral(";");
-        Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, dir.filePath(QStringLiteral("meaning.fdb")));
         conn.execute(
             QStringLiteral("CREATE TABLE T (ID COUNTER PRIMARY KEY, AD NVARCHAR(50), KOD NVARCHAR(10), "
                            "BORC FLOAT, ADET INTEGER, TARIH DATETIME, AKTIF BIT)"));
@@ -56,12 +54,7 @@ protected:
 
 // The message of the DbError that sql raises; empty when it raises none.
 QString errorOf(Connection& conn, const QString& sql, const Params& params = {}) {
-    try {
-        conn.executeQuery(sql, params);
-    } catch (const DbError& e) {
-        return e.message();
-    }
-    return {};
+    return testenv::messageOf([&] { conn.executeQuery(sql, params); });
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/JetDate.h"
+#include "tests/support/JetFile.h"
 
 #include <QDateTime>
 #include <QList>
@@ -38,21 +39,13 @@ inline QVariant jetNumber(const QVariant& v) {
 
 class JetTestDb {
 public:
-    JetTestDb() {
-        const QString cs = connectionString();
-        platform::db::Connection::createJetDatabase(cs);
-        m_conn.setConnectionString(cs);
-        m_conn.open();
-    }
+    JetTestDb() { testenv::openNewJetFile(m_conn, m_path); }
     JetTestDb(const JetTestDb&) = delete;
     JetTestDb& operator=(const JetTestDb&) = delete;
 
     platform::db::Connection& connection() { return m_conn; }
     QString path() const { return m_path; }
-    QString connectionString() const {
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_path +
-               QStringLiteral(";Jet OLEDB:Database Password=");
-    }
+    QString connectionString() const { return testenv::jetConnectionString(m_path); }
 
     // "NAME:TYPE" of each column as declared in the file, read beside the engine (statements through
     // it cannot reach SQLite's pragmas).

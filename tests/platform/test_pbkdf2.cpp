@@ -5,6 +5,8 @@
 #include "platform/crypto/Pbkdf2.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/TestEnv.h"
 
 #include <QTemporaryDir>
 
@@ -131,8 +133,7 @@ namespace {
 class JetFilePassword : public ::testing::Test {
 protected:
     QString connectionString(const QString& password) const {
-        return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path() +
-               QStringLiteral(";Jet OLEDB:Database Password=") + password + QLatin1Char(';');
+        return testenv::jetConnectionString(path(), password);
     }
     QString path() const { return dir.filePath(QStringLiteral("Pendra4_Data.fdb")); }
 
@@ -155,12 +156,7 @@ protected:
     QString openError(const QString& password) {
         Connection conn;
         conn.setConnectionString(connectionString(password));
-        try {
-            conn.open();
-        } catch (const DbError& e) {
-            return e.message();
-        }
-        return {};
+        return testenv::messageOf([&] { conn.open(); });
     }
 
     QTemporaryDir dir;

@@ -5,6 +5,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRender.h"
 #include "tests/platform/ReportTestData.h"
+#include "tests/support/JetFile.h"
 
 #include <QDirIterator>
 #include <QProcess>
@@ -19,12 +20,7 @@ class ShippedTemplates : public ::testing::Test {
 protected:
     void SetUp() override {
         reporttest::turkishFormats();
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           folder.file("t.fdb") +
-                           QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
-        platform::db::Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, folder.file("t.fdb"));
         table("SIRKET",
               "SIRKETADI VARCHAR(100), ADRES1 VARCHAR(100), ILCE1 VARCHAR(50), SEHIR1 VARCHAR(50), "
               "TEL1 VARCHAR(20), VERGIDAIRESI VARCHAR(50), VERGINO VARCHAR(20)",

@@ -1,5 +1,7 @@
 #include "tests/support/TestEnv.h"
 
+#include "platform/Error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +11,21 @@
 #include <sys/stat.h>
 
 namespace testenv {
+
+namespace {
+
+// The QTemporaryDir template of a folder named `name` on the given storage.
+QString folderTemplate(const QString& name, Storage storage) {
+    QString root = QDir::tempPath();
+    if (storage == Storage::Memory) {
+        const QFileInfo shm(QStringLiteral("/dev/shm"));
+        if (shm.isDir() && shm.isWritable())
+            root = shm.filePath();
+    }
+    return root + QLatin1Char('/') + name + QStringLiteral("-XXXXXX");
+}
+
+} // namespace
 
 QString sourceDir() {
     return QString::fromLocal8Bit(qgetenv("PENDRA_SOURCE_DIR"));
@@ -28,7 +45,17 @@ QString fixture(const QString& relative) {
     return path;
 }
 
-ProgramFolder::ProgramFolder() : m_dir(QDir::tempPath() + QStringLiteral("/pendra-prog-XXXXXX")) {}
+QString messageOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const platform::Error& e) {
+        return e.message();
+    }
+    return {};
+}
+
+ProgramFolder::ProgramFolder(Storage storage)
+    : m_dir(folderTemplate(QStringLiteral("pendra-prog"), storage)) {}
 
 QString ProgramFolder::path() const {
     return m_dir.path() + QLatin1Char('/');

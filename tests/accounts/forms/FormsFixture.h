@@ -7,8 +7,7 @@
 #include "shell/forms/frmAyarlar.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/KasaFixture.h"
-
-#include <memory>
+#include "tests/support/ScopedForm.h"
 
 namespace accountstest {
 
@@ -18,28 +17,22 @@ protected:
         Base::SetUp();
         if (this->HasFatalFailure())
             return;
-        m_helpers = std::make_unique<TFonk>();
-        Fonk = m_helpers.get();
-        m_log = std::make_unique<TfrmSystemLOG>();
-        frmSystemLOG = m_log.get();
-        m_ayarlar = std::make_unique<TFrmAyarlar>();
-        FrmAyarlar = m_ayarlar.get();
+        m_helpers.make();
+        m_log.make();
+        m_ayarlar.make();
         FrmAyarlar->btnAyarYukle();
     }
 
     void TearDown() override {
-        FrmAyarlar = nullptr;
         m_ayarlar.reset();
-        frmSystemLOG = nullptr;
         m_log.reset();
-        Fonk = nullptr;
         m_helpers.reset();
         Base::TearDown();
     }
 
-    std::unique_ptr<TFonk> m_helpers;
-    std::unique_ptr<TfrmSystemLOG> m_log;
-    std::unique_ptr<TFrmAyarlar> m_ayarlar;
+    testenv::ScopedForm<TFonk> m_helpers{Fonk};
+    testenv::ScopedForm<TfrmSystemLOG> m_log{frmSystemLOG};
+    testenv::ScopedForm<TFrmAyarlar> m_ayarlar{FrmAyarlar};
 };
 
 using FormsFixture = WithForms<AccountsFixture>;

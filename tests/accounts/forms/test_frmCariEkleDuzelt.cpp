@@ -18,6 +18,7 @@
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -58,28 +59,18 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
-        grupList = std::make_unique<TfrmGrupList>();
-        frmGrupList = grupList.get();
-        doviz = std::make_unique<TfrmDovizBirimList>();
-        frmDovizBirimList = doviz.get();
-        upload = std::make_unique<TfrmUploadResim>();
-        frmUploadResim = upload.get();
-        yazdir = std::make_unique<TFrmYazdirDizayn>();
-        FrmYazdirDizayn = yazdir.get();
-        form = std::make_unique<TfrmCariEkleDuzelt>();
-        frmCariEkleDuzelt = form.get();
+        grupList.make();
+        doviz.make();
+        upload.make();
+        yazdir.make();
+        form.make();
     }
 
     void TearDown() override {
-        frmCariEkleDuzelt = nullptr;
         form.reset();
-        FrmYazdirDizayn = nullptr;
         yazdir.reset();
-        frmUploadResim = nullptr;
         upload.reset();
-        frmDovizBirimList = nullptr;
         doviz.reset();
-        frmGrupList = nullptr;
         grupList.reset();
         FormsFixture::TearDown();
     }
@@ -127,11 +118,11 @@ protected:
             .value(0, QString::fromLatin1(column));
     }
 
-    std::unique_ptr<TfrmGrupList> grupList;
-    std::unique_ptr<TfrmDovizBirimList> doviz;
-    std::unique_ptr<TfrmUploadResim> upload;
-    std::unique_ptr<TFrmYazdirDizayn> yazdir;
-    std::unique_ptr<TfrmCariEkleDuzelt> form;
+    testenv::ScopedForm<TfrmGrupList> grupList{frmGrupList};
+    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+    testenv::ScopedForm<TfrmUploadResim> upload{frmUploadResim};
+    testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfrmCariEkleDuzelt> form{frmCariEkleDuzelt};
 };
 
 TEST_F(CariKart, ANewCardIsSavedWithItsStampAndAnEmptyTitleIsRefused) {

@@ -12,6 +12,7 @@
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -51,14 +52,10 @@ protected:
                           {QStringLiteral("AKTIF"), true},
                           {QStringLiteral("VARSAYILAN"), false},
                           {QStringLiteral("SILINDI"), false}});
-        m_doviz = std::make_unique<TfrmDovizBirimList>();
-        frmDovizBirimList = m_doviz.get();
-        m_yazdir = std::make_unique<TFrmYazdirDizayn>();
-        FrmYazdirDizayn = m_yazdir.get();
-        m_sec = std::make_unique<TfrmCariSEC1>();
-        frmCariSEC1 = m_sec.get();
-        m_form = std::make_unique<Form>();
-        frmCariHar_EkleDuzelt = m_form.get();
+        m_doviz.make();
+        m_yazdir.make();
+        m_sec.make();
+        m_form.make();
         dialogs.onModal = [this](QDialog* d) { return modal(d); };
 
         alici = addCari(QStringLiteral("ŞİŞLİ GIDA"), QStringLiteral("C1"));
@@ -66,13 +63,9 @@ protected:
     }
 
     void TearDown() override {
-        frmCariHar_EkleDuzelt = nullptr;
         m_form.reset();
-        frmCariSEC1 = nullptr;
         m_sec.reset();
-        FrmYazdirDizayn = nullptr;
         m_yazdir.reset();
-        frmDovizBirimList = nullptr;
         m_doviz.reset();
         Connection::failNthStatement(0);
         FormsFixture::TearDown();
@@ -142,10 +135,10 @@ protected:
         };
     }
 
-    std::unique_ptr<TfrmDovizBirimList> m_doviz;
-    std::unique_ptr<TFrmYazdirDizayn> m_yazdir;
-    std::unique_ptr<TfrmCariSEC1> m_sec;
-    std::unique_ptr<Form> m_form;
+    testenv::ScopedForm<TfrmDovizBirimList> m_doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> m_yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfrmCariSEC1> m_sec{frmCariSEC1};
+    testenv::ScopedForm<Form> m_form{frmCariHar_EkleDuzelt};
     Script onForm;
     QString pickTitle;
     int formShown = 0;

@@ -16,6 +16,7 @@
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemDelegate>
@@ -47,19 +48,13 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
-        m_doviz = std::make_unique<TfrmDovizBirimList>();
-        frmDovizBirimList = m_doviz.get();
-        m_yazdir = std::make_unique<TFrmYazdirDizayn>();
-        FrmYazdirDizayn = m_yazdir.get();
-        form = std::make_unique<TfrmCariHareket>();
-        frmCariHareket = form.get();
+        m_doviz.make();
+        m_yazdir.make();
+        form.make();
     }
     void TearDown() override {
-        frmCariHareket = nullptr;
         form.reset();
-        FrmYazdirDizayn = nullptr;
         m_yazdir.reset();
-        frmDovizBirimList = nullptr;
         m_doviz.reset();
         FormsFixture::TearDown();
     }
@@ -124,9 +119,9 @@ protected:
                    .toInt() != 0;
     }
 
-    std::unique_ptr<TfrmDovizBirimList> m_doviz;
-    std::unique_ptr<TFrmYazdirDizayn> m_yazdir;
-    std::unique_ptr<TfrmCariHareket> form;
+    testenv::ScopedForm<TfrmDovizBirimList> m_doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> m_yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfrmCariHareket> form{frmCariHareket};
 };
 
 bool same(const QList<double>& a, const QList<double>& b) {

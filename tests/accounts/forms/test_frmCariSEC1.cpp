@@ -14,6 +14,7 @@
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmUploadResim.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QAction>
 #include <QApplication>
@@ -55,17 +56,13 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
-        grupList = std::make_unique<TfrmGrupList>();
-        frmGrupList = grupList.get();
-        form = std::make_unique<TfrmCariSEC1>();
-        frmCariSEC1 = form.get();
+        grupList.make();
+        form.make();
     }
 
     void TearDown() override {
         frmCariEkleDuzelt = nullptr;
-        frmCariSEC1 = nullptr;
         form.reset();
-        frmGrupList = nullptr;
         grupList.reset();
         FormsFixture::TearDown();
     }
@@ -152,8 +149,8 @@ protected:
         return addHareket(h);
     }
 
-    std::unique_ptr<TfrmGrupList> grupList;
-    std::unique_ptr<TfrmCariSEC1> form;
+    testenv::ScopedForm<TfrmGrupList> grupList{frmGrupList};
+    testenv::ScopedForm<TfrmCariSEC1> form{frmCariSEC1};
 };
 
 QStringList unvanlar(const QList<Satir>& rows) {

@@ -17,6 +17,7 @@
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -51,16 +52,11 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale();
-        grupList = std::make_unique<TfrmGrupList>();
-        frmGrupList = grupList.get();
-        doviz = std::make_unique<TfrmDovizBirimList>();
-        frmDovizBirimList = doviz.get();
-        yazdir = std::make_unique<TFrmYazdirDizayn>();
-        FrmYazdirDizayn = yazdir.get();
-        picker = std::make_unique<TfrmCariSEC1>();
-        frmCariSEC1 = picker.get();
-        form = std::make_unique<TfrmKasaBankaOdeme>();
-        frmKasaBankaOdeme = form.get();
+        grupList.make();
+        doviz.make();
+        yazdir.make();
+        picker.make();
+        form.make();
         QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("kasabanka"));
         ASSERT_TRUE(QFile::copy(testenv::sourceDir() +
                                     QStringLiteral("/resources/yazdir/kasabanka/odeme-dekont1.fr3"),
@@ -68,15 +64,10 @@ protected:
     }
 
     void TearDown() override {
-        frmKasaBankaOdeme = nullptr;
         form.reset();
-        frmCariSEC1 = nullptr;
         picker.reset();
-        FrmYazdirDizayn = nullptr;
         yazdir.reset();
-        frmDovizBirimList = nullptr;
         doviz.reset();
-        frmGrupList = nullptr;
         grupList.reset();
         FormsFixture::TearDown();
     }
@@ -150,11 +141,11 @@ protected:
     }
 
     std::function<int(QDialog*)> nested;
-    std::unique_ptr<TfrmGrupList> grupList;
-    std::unique_ptr<TfrmDovizBirimList> doviz;
-    std::unique_ptr<TFrmYazdirDizayn> yazdir;
-    std::unique_ptr<TfrmCariSEC1> picker;
-    std::unique_ptr<TfrmKasaBankaOdeme> form;
+    testenv::ScopedForm<TfrmGrupList> grupList{frmGrupList};
+    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfrmCariSEC1> picker{frmCariSEC1};
+    testenv::ScopedForm<TfrmKasaBankaOdeme> form{frmKasaBankaOdeme};
 };
 
 // ---- the pure pieces -------------------------------------------------------------------------------

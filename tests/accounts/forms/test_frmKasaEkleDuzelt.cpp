@@ -5,6 +5,7 @@
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "platform/grid/GridView.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -50,11 +51,9 @@ class KasaKartTest : public KasaFormsFixture {
 protected:
     void SetUp() override {
         KasaFormsFixture::SetUp();
-        form = std::make_unique<TfrmKasaEkleDuzelt>();
-        frmKasaEkleDuzelt = form.get();
+        form.make();
     }
     void TearDown() override {
-        frmKasaEkleDuzelt = nullptr;
         form.reset();
         KasaFormsFixture::TearDown();
     }
@@ -77,7 +76,7 @@ protected:
             .toInt();
     }
 
-    std::unique_ptr<TfrmKasaEkleDuzelt> form;
+    testenv::ScopedForm<TfrmKasaEkleDuzelt> form{frmKasaEkleDuzelt};
     bool modalShown = false;
 };
 

@@ -8,6 +8,7 @@
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,16 +26,14 @@ class KasaSecTest : public KasaFormsFixture {
 protected:
     void SetUp() override {
         KasaFormsFixture::SetUp();
-        doviz = std::make_unique<TfrmDovizBirimList>();
-        frmDovizBirimList = doviz.get();
+        doviz.make();
         for (const char* pb : {"TRY", "USD"})
             insert(QStringLiteral("DVZ_PARABIRIMLIST"),
                    Params{{QStringLiteral("PARABIRIMID"), QString::fromLatin1(pb)},
                           {QStringLiteral("ADI"), QString::fromLatin1(pb)},
                           {QStringLiteral("AKTIF"), true},
                           {QStringLiteral("VARSAYILAN"), QLatin1String(pb) == QLatin1String("TRY")}});
-        form = std::make_unique<TfrmKasaSEC>();
-        frmKasaSEC = form.get();
+        form.make();
 
         kasa = addKasaBanka(QStringLiteral("ANA KASA"), 1, QStringLiteral("TRY"),
                             Params{{QStringLiteral("KASAKODUTXT"), QStringLiteral("K001")}});
@@ -50,9 +49,7 @@ protected:
         addKasaHareket({banka, 500, 0, QStringLiteral("TRY"), kSimdi, 2});
     }
     void TearDown() override {
-        frmKasaSEC = nullptr;
         form.reset();
-        frmDovizBirimList = nullptr;
         doviz.reset();
         KasaFormsFixture::TearDown();
     }
@@ -89,8 +86,8 @@ protected:
         ADD_FAILURE() << "no grid row for " << id;
     }
 
-    std::unique_ptr<TfrmDovizBirimList> doviz;
-    std::unique_ptr<TfrmKasaSEC> form;
+    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+    testenv::ScopedForm<TfrmKasaSEC> form{frmKasaSEC};
     int kasa = 0, yedek = 0, eski = 0, banka = 0;
 };
 

@@ -14,6 +14,8 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/ScopedForm.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>
@@ -69,44 +71,28 @@ C BORC FLOAT 0
 
 // The globals of a program started on `folder` (the kill test's child shares it).
 inline void useFolder(const QString& folder) {
-    resetGlobals();
-    AktifDizin = dizin::startFolderRecord(folder, folder + QStringLiteral("yedek/"));
-    QDir().mkpath(AktifDizin.dir_veri);
-    QDir().mkpath(AktifDizin.dir_appdata);
+    testenv::startProgramIn(folder);
     QDir().mkpath(AktifDizin.dir_iniFile);
-    kurulum::setFolder(folder);
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    DBConnInfo.dbFileDir = AktifDizin.dir_veri;
-    DBConnInfo.dbFileName = QStringLiteral("Pendra4_Data.fdb");
-    DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
+    testenv::useMainAccessFile();
 }
 
 class DbCreate : public ::testing::Test {
 protected:
     void SetUp() override {
         useFolder(m_prog.path());
-        setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
+        testenv::setKurulum(kurulum::IlkYoneticiSifresi, kAdminPassword);
 
-        m_data = std::make_unique<TfrmData>();
-        frmData = m_data.get();
-        m_fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
-        FonkDB = m_fonk.get();
+        m_data.make();
+        m_fonk.make(frmData->Bagla_AdoMainConnect);
         platform::clock::setNow([] { return QDateTime(QDate(2031, 5, 6), QTime(10, 0)); });
     }
     void TearDown() override {
         platform::clock::reset();
-        FonkDB = nullptr;
         m_fonk.reset();
-        frmData = nullptr;
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
-    void setKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
-    }
     QString schemaPath() const { return AktifDizin.dir_Root + QStringLiteral("db-quilba-opt.fdata"); }
     QString mainPath() const { return AktifDizin.dir_veri + DBConnInfo.dbFileName; }
     void writeSchema(const schemasource::Source& source) {
@@ -213,8 +199,8 @@ protected:
     testenv::ProgramFolder m_prog;
     platform::dialogs::ScriptedDialogs m_dialogs;
     int m_otherModals = 0;
-    std::unique_ptr<TfrmData> m_data;
-    std::unique_ptr<TFonkDB> m_fonk;
+    testenv::ScopedForm<TfrmData> m_data{frmData};
+    testenv::ScopedForm<TFonkDB> m_fonk{FonkDB};
 };
 
 } // namespace dbcreatetest

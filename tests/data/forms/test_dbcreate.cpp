@@ -247,7 +247,7 @@ TEST_F(DbCreate, OnlyAnEmptyCompanyNameIsRefused) {
 }
 
 TEST_F(DbCreate, WithoutTheSettingTheAdministratorPasswordIsAskedTwiceMaskedAndBadAnswersRefused) {
-    setKurulum(kurulum::IlkYoneticiSifresi, QString());
+    testenv::setKurulum(kurulum::IlkYoneticiSifresi, QString());
     writeSchema(kSmallSchema);
     // Empty, too short, a repeat that differs, then the same password twice.
     m_dialogs.inputs << QString() << QStringLiteral("abc") << QStringLiteral("Gizli-99")
@@ -276,7 +276,7 @@ TEST_F(DbCreate, WithoutTheSettingTheAdministratorPasswordIsAskedTwiceMaskedAndB
 }
 
 TEST_F(DbCreate, CancellingThePasswordCreatesNothing) {
-    setKurulum(kurulum::IlkYoneticiSifresi, QString());
+    testenv::setKurulum(kurulum::IlkYoneticiSifresi, QString());
     writeSchema(kSmallSchema);
     auto form = newForm();
     // No input scripted: the box is cancelled.

@@ -2,6 +2,7 @@
 // shared look, the layout files in the user INI folder, the filter hand-over to the dataset, and
 // the form helpers (overlay, wait box, modal panel, balloon hint, tool bar, per-form INI file).
 
+#include "data/common/KurulumAyar.h"
 #include "data/forms/Fonk.h"
 #include "data/forms/GridStyles.h"
 #include "platform/db/Connection.h"
@@ -9,9 +10,13 @@
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QLabel>
@@ -36,12 +41,8 @@ namespace {
 class FonkGrid : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + m_prog.path() +
-                           QStringLiteral("g.fdb;Jet OLEDB:Database Password=;Locale Identifier=1033");
-        Connection::createJetDatabase(cs);
-        m_conn.setConnectionString(cs);
-        m_conn.open();
+        testenv::startProgramIn(m_prog.path());
+        testenv::openNewJetFile(m_conn, m_prog.file(QStringLiteral("g.fdb")));
         m_conn.execute(QStringLiteral("CREATE TABLE HAR (ID INTEGER PRIMARY KEY, EVRAKNO VARCHAR(20), "
                                       "TARIH DATETIME, TUTAR FLOAT, ACIKLAMA VARCHAR(50))"));
         const struct {

@@ -4,8 +4,11 @@
 #include "data/common/KurulumAyar.h"
 #include "data/forms/frmDataWindow.h"
 #include "data/frmData.h"
-#include "tests/data/DataTestEnv.h"
+#include "platform/db/Connection.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
 #include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QDir>
 #include <QLabel>
@@ -20,14 +23,13 @@ namespace {
 class FrmDataWindow : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(m_prog);
+        testenv::startProgramIn(m_prog.path());
         m_data = std::make_unique<TfrmData>();
-        datatest::openNewMainFile(*m_data, m_prog);
+        testenv::openNewJetFile(*m_data->Bagla_AdoMainConnect, m_prog.file("Veri/a.fdb"));
     }
     void TearDown() override {
         m_data.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     testenv::ProgramFolder m_prog;

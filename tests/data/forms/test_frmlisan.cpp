@@ -1,11 +1,14 @@
 // The language files: the lookup and what it writes, the form translator (tag 0 against tag > 0),
 // switching files, the editor, and the three files that ship with the program.
 
+#include "data/common/KurulumAyar.h"
 #include "data/forms/frmLisan.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
 #include <QAction>
 #include <QButtonGroup>
@@ -43,15 +46,14 @@ const QByteArray kBom = QByteArrayLiteral("\xEF\xBB\xBF");
 class Lisan : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(prog);
+        testenv::startProgramIn(prog.path());
         QDir().mkpath(AktifDizin.dir_langfileDir);
         QDir().mkpath(AktifDizin.dir_iniFile);
         lisan = std::make_unique<TfrmLisan>();
     }
     void TearDown() override {
         lisan.reset();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
     QString fileText() const { return QString::fromUtf8(bytesOf(AktifDizin.dir_langfileName)); }
     QString raw(const QString& section, const QString& key) const {

@@ -3,18 +3,21 @@
 // tables (taken from the schema source and created through the database check's own statement
 // builders), the data module and the query service on it, and scripted dialogs.
 
-#include "data/forms/Fonk.h"
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_dizin.h"
-#include "data/frmData.h"
+#include "data/forms/Fonk.h"
 #include "data/forms/frmDbCreate.h"
+#include "data/frmData.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/ScopedForm.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -29,43 +32,29 @@ namespace ayartest {
 class AyarFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        resetGlobals();
+        testenv::startProgramIn(prog.path());
         shell::resetEntryPoints();
         shell::resetAyarStore();
-        AktifDizin = dizin::startFolderRecord(prog.path(), prog.file(QStringLiteral("yedek/")));
         AktifDizin.dir_userDataSirket_Resim = prog.file(QStringLiteral("kullanici/sirket_1_1/resimler/"));
-        for (const QString& dir : {AktifDizin.dir_veri, AktifDizin.dir_appdata, AktifDizin.dir_iniFile})
-            QDir().mkpath(dir);
-        kurulum::setFolder(prog.path());
+        QDir().mkpath(AktifDizin.dir_iniFile);
         DBConnInfo.Db_Type = QStringLiteral("Access");
         MainTablePrefix = QStringLiteral("qb_");
         SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
         ProgramInfo.paraBirimInfo.ParaBirimID = QStringLiteral("TRY");
 
-        data = std::make_unique<TfrmData>();
-        frmData = data.get();
-        const QString connStr = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                                AktifDizin.dir_veri + QStringLiteral("Pendra4_Data.fdb");
-        platform::db::Connection::createJetDatabase(connStr);
-        conn()->setConnectionString(connStr);
-        conn()->open();
-        fonk = std::make_unique<TFonkDB>(conn());
-        FonkDB = fonk.get();
-        helpers = std::make_unique<TFonk>();
-        Fonk = helpers.get();
+        data.make();
+        testenv::openNewJetFile(*conn(), AktifDizin.dir_veri + QStringLiteral("Pendra4_Data.fdb"));
+        fonk.make(conn());
+        helpers.make();
     }
 
     void TearDown() override {
-        Fonk = nullptr;
         helpers.reset();
-        FonkDB = nullptr;
         fonk.reset();
-        frmData = nullptr;
         data.reset();
         shell::resetEntryPoints();
         shell::resetAyarStore();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     platform::db::Connection* conn() const { return data->Bagla_AdoMainConnect; }
@@ -95,16 +84,11 @@ protected:
         return conn()->executeQuery(sql, params);
     }
 
-    void setKurulum(const char* key, const QString& value) {
-        platform::ini::IniFile(kurulum::fileName())
-            .writeString(QStringLiteral("kurulum"), QLatin1String(key), value);
-    }
-
     testenv::ProgramFolder prog;
     platform::dialogs::ScriptedDialogs dialogs;
-    std::unique_ptr<TfrmData> data;
-    std::unique_ptr<TFonkDB> fonk;
-    std::unique_ptr<TFonk> helpers;
+    testenv::ScopedForm<TfrmData> data{frmData};
+    testenv::ScopedForm<TFonkDB> fonk{FonkDB};
+    testenv::ScopedForm<TFonk> helpers{Fonk};
 };
 
 } // namespace ayartest

@@ -16,6 +16,8 @@
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAcilisForm.h"
 #include "shell/forms/frmAnaForm.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ScopedForm.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -74,9 +76,7 @@ protected:
 
     void TearDown() override {
         form.reset();
-        frmAnaForm = nullptr;
-        delete frmData;
-        frmData = nullptr;
+        data.reset();
         frmAcilisForm = nullptr;
         shell::destroyAppForms();
         shell::resetEntryPoints();
@@ -90,25 +90,18 @@ protected:
 
     // The main window (its creation runs FormCreate), then the data module, as the main does.
     void createForms() {
-        form = std::make_unique<TfrmAnaForm>(prog.path());
-        frmAnaForm = form.get();
+        form.make(prog.path());
         form->setProgramEndHandler([this](int code) { endCodes.append(code); });
-        frmData = new TfrmData();
+        data.make();
     }
 
     // The main data file as a new, empty database (no password: the installation sets none).
-    void createDataFile() {
-        QDir().mkpath(prog.file("Veri"));
-        platform::db::Connection::createJetDatabase(
-            QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-            prog.file("Veri/Pendra4_Data.fdb") +
-            QStringLiteral(
-                ";Persist Security Info=False;Jet OLEDB:Database Password=;Locale Identifier=1033"));
-    }
+    void createDataFile() { testenv::createJetFile(prog.file("Veri/Pendra4_Data.fdb")); }
 
     testenv::ProgramFolder prog;
     platform::dialogs::ScriptedDialogs dialogs;
-    std::unique_ptr<TfrmAnaForm> form;
+    testenv::ScopedForm<TfrmAnaForm> form{frmAnaForm};
+    testenv::ScopedForm<TfrmData> data{frmData};
     QList<int> endCodes;
 };
 

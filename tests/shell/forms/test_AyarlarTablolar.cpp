@@ -184,11 +184,11 @@ TEST_F(AyarlarTablolar, APasswordStoredInTheClearIsReadAsItStandsAndProtectedOnT
 }
 
 TEST_F(AyarlarTablolar, APasswordThisInstallationCannotOpenIsKeptUntilANewOneIsTyped) {
-    setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("baska-kurulum"));
+    testenv::setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("baska-kurulum"));
     const QString foreign = mailsifre::protect(QStringLiteral("onun-sifresi"));
     conn()->execute(QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRSIFRE) VALUES ('X', :S)"),
                     Params{{"S", foreign}});
-    setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("bu-kurulum"));
+    testenv::setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("bu-kurulum"));
 
     form.FormShow();
     EXPECT_TRUE(form.dbedtSTRSIFRE->text().isEmpty());

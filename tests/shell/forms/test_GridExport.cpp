@@ -9,6 +9,7 @@
 #include "platform/report/TableExport.h"
 #include "shell/forms/SaveFileDialog.h"
 #include "shell/forms/frmAktarGridForm.h"
+#include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>
@@ -34,12 +35,7 @@ protected:
         fs.thousandSeparator = QLatin1Char('.');
         fs.shortDateFormat = QStringLiteral("dd.MM.yyyy");
         fs.dateSeparator = QLatin1Char('.');
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           prog.file("t.fdb") +
-                           QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
-        platform::db::Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, prog.file("t.fdb"));
         conn.execute("CREATE TABLE CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(100), SEHIR VARCHAR(50), "
                      "BAKIYE FLOAT, TARIH DATETIME)");
         const struct {

@@ -6,11 +6,12 @@
 
 #include "data/KullaniciHesap.h"
 #include "data/common/SifreHash.h"
-#include "data/frmCreateAyarDB.h"
 #include "data/forms/frmLisan.h"
 #include "data/forms/frmSystemLOG.h"
+#include "data/frmCreateAyarDB.h"
 #include "platform/db/Query.h"
 #include "shell/forms/frmLogin.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -48,8 +49,7 @@ protected:
         AyarFixture::SetUp();
         createTables({"KULLANICI", "SIRKETKARTI", "SIRKETDONEM"});
         TfrmCreateAyarDB().btnCreateSystemACC();
-        systemLog = std::make_unique<TfrmSystemLOG>();
-        frmSystemLOG = systemLog.get();
+        systemLog.make();
         ProgramInfo.programID = QStringLiteral("Pendra4");
         ProgramInfo.urlAPIRoot = QStringLiteral("https://api.ornek.test/");
         DBConnInfo.tabloAdi_Main = QStringLiteral("qb_");
@@ -57,21 +57,14 @@ protected:
         newForm();
     }
     void TearDown() override {
-        frmLogin = nullptr;
         login.reset();
-        frmLisan = nullptr;
         lisan.reset();
-        frmSystemLOG = nullptr;
         systemLog.reset();
         Connection::failNthStatement(0);
         AyarFixture::TearDown();
     }
 
-    void newForm() {
-        frmLogin = nullptr;
-        login = std::make_unique<TfrmLogin>();
-        frmLogin = login.get();
-    }
+    void newForm() { login.make(); }
 
     int addUser(const QString& name, const QString& storedSifre, bool aktif = true, bool silindi = false) {
         conn()->execute(
@@ -125,9 +118,9 @@ protected:
     }
     bool sessionStarted() const { return UserInfo.isLogin && login->cbClose->isChecked(); }
 
-    std::unique_ptr<TfrmSystemLOG> systemLog;
-    std::unique_ptr<TfrmLisan> lisan;
-    std::unique_ptr<TfrmLogin> login;
+    testenv::ScopedForm<TfrmSystemLOG> systemLog{frmSystemLOG};
+    testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
+    testenv::ScopedForm<TfrmLogin> login{frmLogin};
 };
 
 TEST_F(Login, UserCheckFollowsItsRules) {
@@ -509,8 +502,7 @@ TEST_F(Login, CaptionsComeFromTheLanguageFile) {
     writeFileBytes(
         AktifDizin.dir_langfileName,
         QByteArrayLiteral("\xEF\xBB\xBF[frmlogin]\r\nbtnkapat=\"CLOSE\"\r\nlbluser=\"User :\"\r\n"));
-    lisan = std::make_unique<TfrmLisan>();
-    frmLisan = lisan.get();
+    lisan.make();
 
     login->FormShow();
 

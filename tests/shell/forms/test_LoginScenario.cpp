@@ -6,13 +6,14 @@
 #include "tests/shell/forms/ShellFixture.h"
 
 #include "data/FonkDB.h"
-#include "data/frmCreateAyarDB.h"
 #include "data/forms/frmDbCreate.h"
 #include "data/forms/frmLisan.h"
 #include "data/forms/frmSystemLOG.h"
+#include "data/frmCreateAyarDB.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
 #include "shell/forms/frmLogin.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -48,18 +49,12 @@ protected:
     // The forms this start needs, in the program's order, and the slots the program's main fills.
     void startProgram() {
         createForms();
-        dbCreate = std::make_unique<TfrmDbCreate>();
-        frmDbCreate = dbCreate.get();
-        fonk = std::make_unique<TFonkDB>(frmData->Bagla_AdoMainConnect);
-        FonkDB = fonk.get();
-        lisan = std::make_unique<TfrmLisan>();
-        frmLisan = lisan.get();
-        createAyar = std::make_unique<TfrmCreateAyarDB>();
-        frmCreateAyarDB = createAyar.get();
-        login = std::make_unique<TfrmLogin>();
-        frmLogin = login.get();
-        systemLog = std::make_unique<TfrmSystemLOG>();
-        frmSystemLOG = systemLog.get();
+        dbCreate.make();
+        fonk.make(frmData->Bagla_AdoMainConnect);
+        lisan.make();
+        createAyar.make();
+        login.make();
+        systemLog.make();
 
         shell::EntryPoints& ep = shell::entryPoints();
         ep.createAyarDb = [] { frmCreateAyarDB->btnCreateACC(); };
@@ -75,26 +70,18 @@ protected:
     }
 
     void freeOthers() {
-        frmSystemLOG = nullptr;
         systemLog.reset();
-        frmLogin = nullptr;
         login.reset();
-        frmCreateAyarDB = nullptr;
         createAyar.reset();
-        frmLisan = nullptr;
         lisan.reset();
-        FonkDB = nullptr;
         fonk.reset();
-        frmDbCreate = nullptr;
         dbCreate.reset();
     }
 
     void restart() {
         freeOthers();
         form.reset();
-        frmAnaForm = nullptr;
-        delete frmData;
-        frmData = nullptr;
+        data.reset();
         resetGlobals();
         shell::resetEntryPoints();
         platform::locale::resetFormatSettings();
@@ -111,12 +98,12 @@ protected:
         return out;
     }
 
-    std::unique_ptr<TfrmDbCreate> dbCreate;
-    std::unique_ptr<TFonkDB> fonk;
-    std::unique_ptr<TfrmLisan> lisan;
-    std::unique_ptr<TfrmCreateAyarDB> createAyar;
-    std::unique_ptr<TfrmLogin> login;
-    std::unique_ptr<TfrmSystemLOG> systemLog;
+    testenv::ScopedForm<TfrmDbCreate> dbCreate{frmDbCreate};
+    testenv::ScopedForm<TFonkDB> fonk{FonkDB};
+    testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
+    testenv::ScopedForm<TfrmCreateAyarDB> createAyar{frmCreateAyarDB};
+    testenv::ScopedForm<TfrmLogin> login{frmLogin};
+    testenv::ScopedForm<TfrmSystemLOG> systemLog{frmSystemLOG};
 };
 
 TEST_F(LoginScenario, FirstStartCreatesTheCompanyAndTheAdministratorLogsIn) {

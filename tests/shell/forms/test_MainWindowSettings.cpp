@@ -8,6 +8,7 @@
 #include "shell/AyarStore.h"
 #include "shell/forms/frmAyarSkin.h"
 #include "shell/forms/frmAyarlar.h"
+#include "tests/support/ScopedForm.h"
 
 #include <QLineEdit>
 #include <QSpinBox>
@@ -23,21 +24,17 @@ protected:
     // As the program's main: the main window, the data module, the settings form and the palette.
     void start() {
         createForms();
-        settings = std::make_unique<TFrmAyarlar>();
-        FrmAyarlar = settings.get();
-        skin = std::make_unique<TfrmAyarSkin>();
-        frmAyarSkin = skin.get();
+        settings.make();
+        skin.make();
         shell::installSettingsEntryPoints();
     }
     void TearDown() override {
-        FrmAyarlar = nullptr;
         settings.reset();
-        frmAyarSkin = nullptr;
         skin.reset();
         ShellFixture::TearDown();
     }
-    std::unique_ptr<TFrmAyarlar> settings;
-    std::unique_ptr<TfrmAyarSkin> skin;
+    testenv::ScopedForm<TFrmAyarlar> settings{FrmAyarlar};
+    testenv::ScopedForm<TfrmAyarSkin> skin{frmAyarSkin};
 };
 
 TEST_F(MainWindowSettings, TheFirstShowingLoadsTheSettingsFile) {
@@ -98,8 +95,7 @@ TEST_F(MainWindowSettings, TheSettingsButtonOpensTheFormWithEveryPageAndUygulaSt
 
     // The next start: a new store and settings form loaded by the main window's first showing.
     shell::resetAyarStore();
-    settings = std::make_unique<TFrmAyarlar>();
-    FrmAyarlar = settings.get();
+    settings.make();
     EXPECT_EQ(FrmAyarlar->edtSaatFormat->text(), QStringLiteral("hh:mm"));
     form->show();
     EXPECT_EQ(FrmAyarlar->edtSaatFormat->text(), QStringLiteral("hh:mm:ss"));

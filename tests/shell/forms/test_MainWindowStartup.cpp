@@ -33,8 +33,7 @@ protected:
     // The program ends, a new run starts in the same folder.
     void restart() {
         form.reset();
-        delete frmData;
-        frmData = nullptr;
+        data.reset();
         resetGlobals();
         platform::locale::resetFormatSettings();
         start();

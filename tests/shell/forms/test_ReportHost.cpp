@@ -2,6 +2,7 @@
 // (pages, zoom, find, exports), fastreport.ini, the logo, the mail sender, " TASARLA " with the
 // template editor saving back, the silent receipt PDF, and a missing template named in a message.
 
+#include "data/common/KurulumAyar.h"
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
@@ -13,8 +14,12 @@
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmRaporTasarim.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "tests/data/DataTestEnv.h"
+#include "tests/support/JetFile.h"
+#include "tests/support/ProgramStart.h"
+#include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
 
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
@@ -52,14 +57,9 @@ const char* kCardTemplate = R"(<report title="Cari Kart">
 class ReportHost : public ::testing::Test {
 protected:
     void SetUp() override {
-        datatest::useProgramFolder(prog);
+        testenv::startProgramIn(prog.path());
         platform::locale::formatSettings().decimalSeparator = QLatin1Char(',');
-        const QString cs = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") +
-                           prog.file("t.fdb") +
-                           QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
-        platform::db::Connection::createJetDatabase(cs);
-        conn.setConnectionString(cs);
-        conn.open();
+        testenv::openNewJetFile(conn, prog.file("t.fdb"));
         conn.execute("CREATE TABLE CARI (CARIID INTEGER PRIMARY KEY, UNVAN VARCHAR(100))");
         conn.execute("INSERT INTO CARI VALUES (1, 'Işıklar Gıda Ltd. Şti.')");
         conn.execute("CREATE TABLE HAR (ID INTEGER PRIMARY KEY, ACIKLAMA VARCHAR(100))");
@@ -80,8 +80,7 @@ protected:
     void TearDown() override {
         frmData = nullptr;
         platform::locale::resetFormatSettings();
-        kurulum::setFolder({});
-        resetGlobals();
+        testenv::endProgram();
     }
 
     // The handler's steps 2 to 4.

@@ -84,7 +84,7 @@ TEST_F(ReportHostMail, ThePasswordSavedOnTheSettingsFormReachesTheSenderInPlain)
 TEST_F(ReportHostMail, APasswordThisInstallationCannotOpenIsNamedWithItsPageAndNothingIsSent) {
     saveMailSettings(QStringLiteral("Gizli-Şifre-42"));
     // Another installation's key: the stored form can no longer be opened here.
-    setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("baska-kurulum"));
+    testenv::setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("baska-kurulum"));
 
     dialogs.records.clear();
     dialogs.inputs.enqueue(QStringLiteral("alici@example.test"));
