@@ -137,18 +137,6 @@ const FieldList& hareketFields() {
     return fields;
 }
 
-const FieldList& grupFields() {
-    static const FieldList fields{
-        {QStringLiteral("GRUP_ID"), 0, FieldKind::Data, true},
-        {QStringLiteral("GRUP_TURKODU")},
-        {QStringLiteral("GRUPADI")},
-        {QStringLiteral("STOK_ICON_INDEX")},
-        {QStringLiteral("URLRESIM1")},
-        {QStringLiteral("SILINDI")},
-    };
-    return fields;
-}
-
 // The columns fnkCtrl_Field may compare; only these names ever reach the statement text.
 bool isCheckedColumn(const QString& fieldName) {
     static const QStringList columns{QStringLiteral("CHKODUTXT"), QStringLiteral("UNVAN"),
@@ -367,9 +355,7 @@ void TfrmCariEkleDuzelt::loadGroups() {
     if (FonkDB == nullptr)
         return;
     adoGrupList->setConnection(FonkDB->mainConnection());
-    adoGrupList->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(grupFields()) +
-                        QStringLiteral(" FROM ") + SirketDonemTablePrefix +
-                        QStringLiteral("Gruplar WHERE SILINDI = #False AND GRUP_TURKODU = :GRUPTURKODU"));
+    adoGrupList->setSql(TfrmGrupList::grupListesiSql());
     adoGrupList->parameters().set(QStringLiteral("GRUPTURKODU"), kGrupTurKodu);
     FonkDB->fnk_tblOPEN(adoGrupList);
 }

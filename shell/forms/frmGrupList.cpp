@@ -113,6 +113,12 @@ QString TfrmGrupList::fnk_GrupTitle(const QString& grupTurKodu) {
     return it == grupAdlari().cend() ? grupTurKodu + QStringLiteral(" Grupları") : it->title;
 }
 
+QString TfrmGrupList::grupListesiSql() {
+    return QStringLiteral("Select ") + fnk_SQLFieldList(grupFields()) + QStringLiteral(" from ") +
+           SirketDonemTablePrefix +
+           QStringLiteral("Gruplar where SILINDI = #False and Grup_TurKodu = :GRUPTURKODU");
+}
+
 QVariant TfrmGrupList::fnkCB_GrupSec(QComboBox* iComboBox, const QString& grupTurKodu) {
     if (iComboBox == nullptr || FonkDB == nullptr)
         return {};
@@ -135,9 +141,7 @@ void TfrmGrupList::loadList() {
         return;
     adoGrupList->close();
     adoGrupList->setConnection(FonkDB->mainConnection());
-    adoGrupList->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(grupFields()) +
-                        QStringLiteral(" from ") + SirketDonemTablePrefix +
-                        QStringLiteral("Gruplar where SILINDI = #False and Grup_TurKodu = :GRUPTURKODU"));
+    adoGrupList->setSql(grupListesiSql());
     adoGrupList->parameters().set(QStringLiteral("GRUPTURKODU"), m_grupTurKodu);
     FonkDB->fnk_tblOPEN(adoGrupList);
 }

@@ -28,6 +28,9 @@ public:
     // Caption and title of a kind: the kind + " Grupları", or the kind's own name.
     static QString fnk_GrupCaption(const QString& grupTurKodu);
     static QString fnk_GrupTitle(const QString& grupTurKodu);
+    // The live groups of one kind (parameter GRUPTURKODU), with the group table's columns: the one
+    // statement of every list of groups.
+    static QString grupListesiSql();
 
     // "Tümü" (0), then every live group of the kind (value GRUP_ID, description GRUPADI); the
     // selection is left to the caller. The result carries nothing.
