@@ -56,7 +56,7 @@
 
 #include <cmath>
 
-using cariHareketForm::column;
+using carihareketform::column;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;

@@ -32,7 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using cariHareketForm::column;
+using carihareketform::column;
 using platform::grid::GridColumn;
 using platform::grid::GridView;
 

@@ -5,7 +5,7 @@
 
 #include <QString>
 
-namespace cariHareketForm {
+namespace carihareketform {
 
 inline platform::grid::GridColumn column(const QString& field, const QString& caption, int width,
                                          bool visible = true) {
@@ -17,4 +17,4 @@ inline platform::grid::GridColumn column(const QString& field, const QString& ca
     return c;
 }
 
-} // namespace cariHareketForm
+} // namespace carihareketform

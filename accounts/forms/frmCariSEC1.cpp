@@ -227,7 +227,7 @@ void TfrmCariSEC1::adoCariSECCalcFields(platform::db::Query& q) {
 void TfrmCariSEC1::setSecimBaslik(bool isaretli) {
     m_basliktaIsaret = isaretli;
     grdCariSEC->model()->setColumnCaption(grdCariSEC->model()->columnOfField(kSecimField),
-                                          isaretli ? cariSecForm::kBaslikIsaretli : cariSecForm::kBaslikBos);
+                                          isaretli ? carisecform::kBaslikIsaretli : carisecform::kBaslikBos);
 }
 
 void TfrmCariSEC1::secimBaslikTikla() {

@@ -154,7 +154,7 @@ void TfrmCariSEC1::buildControls() {
     lblUyari->hide();
     layout->addWidget(lblUyari);
 
-    GridColumn secim = column(cariSecForm::kBaslikBos, "SECIM", 30, true, ColumnKind::Check);
+    GridColumn secim = column(carisecform::kBaslikBos, "SECIM", 30, true, ColumnKind::Check);
     secim.readOnly = false;
     secim.clientOnly = true;
     secim.sorting = false;

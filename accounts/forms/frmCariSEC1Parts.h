@@ -3,10 +3,10 @@
 
 #include <QString>
 
-namespace cariSecForm {
+namespace carisecform {
 
 // The tick column's header: an empty or a ticked box.
 inline const QString kBaslikBos = QStringLiteral("☐");
 inline const QString kBaslikIsaretli = QStringLiteral("☑");
 
-} // namespace cariSecForm
+} // namespace carisecform
