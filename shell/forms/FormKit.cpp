@@ -26,6 +26,15 @@ template <typename W> W* captioned(W* widget, QAnyStringView name, Caption c) {
     return widget;
 }
 
+// The label belongs to the layout's widget, so the layout must already be on one.
+template <typename Field>
+QLabel* addLabelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, Field* field,
+                       Caption c) {
+    QLabel* l = label(labelName, caption, form->parentWidget(), c);
+    form->addRow(l, field);
+    return l;
+}
+
 } // namespace
 
 void translated(QWidget* widget) {
@@ -123,9 +132,12 @@ QWidget* withEllipsis(QLineEdit* editor, QToolButton* ellipsis, QWidget* parent)
 
 QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QWidget* field,
                     Caption c) {
-    QLabel* l = label(labelName, caption, form->parentWidget(), c);
-    form->addRow(l, field);
-    return l;
+    return addLabelledRow(form, labelName, caption, field, c);
+}
+
+QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QLayout* field,
+                    Caption c) {
+    return addLabelledRow(form, labelName, caption, field, c);
 }
 
 RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* parent,

@@ -14,6 +14,7 @@ class QFormLayout;
 class QFrame;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -66,6 +67,9 @@ QWidget* page(QAnyStringView name, const QString& caption, QTabWidget* tabs);
 QWidget* withEllipsis(QLineEdit* editor, QToolButton* ellipsis, QWidget* parent);
 // A caption label and its field as one row of a form layout; returns the label.
 QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QWidget* field,
+                    Caption c = Caption::Fixed);
+// The same with a field of several controls (an editor and its button laid out in a row).
+QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QLayout* field,
                     Caption c = Caption::Fixed);
 
 // A titled box of radio buttons, laid out in a row or a column; the first is checked.

@@ -17,6 +17,7 @@
 #include "shell/EntryPoints.h"
 #include "shell/MailSifre.h"
 #include "shell/QtTranslation.h"
+#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAyarSkin.h"
@@ -26,11 +27,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLoggingCategory>
 #include <QPushButton>
@@ -39,7 +36,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QTreeWidget>
-#include <QVBoxLayout>
 
 #include <stdexcept>
 
@@ -52,40 +48,6 @@ namespace ayarkey = shell::ayarkey;
 
 namespace {
 Q_LOGGING_CATEGORY(lcAyar, "pendra.shell.ayarlar")
-constexpr int kPageRole = Qt::UserRole + 1;
-
-template <typename T> T* named(T* widget, const char* name) {
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
-
-QPushButton* makeButton(const char* name, const QString& caption, QWidget* parent) {
-    auto* button = named(new QPushButton(caption, parent), name);
-    button->setProperty("tag", 1);
-    button->setAutoDefault(false);
-    return button;
-}
-
-QLabel* makeLabel(const char* name, const QString& caption, QWidget* parent) {
-    auto* label = named(new QLabel(caption, parent), name);
-    label->setProperty("tag", 1);
-    return label;
-}
-
-QLineEdit* makeEdit(const char* name, const QString& text, QWidget* parent) {
-    return named(new QLineEdit(text, parent), name);
-}
-
-QSpinBox* makeSpin(const char* name, int value, int maximum, QWidget* parent) {
-    auto* spin = named(new QSpinBox(parent), name);
-    spin->setRange(0, maximum);
-    spin->setValue(value);
-    return spin;
-}
-
-QWidget* makePage(const char* name, QWidget* parent) {
-    return named(new QWidget(parent), name);
-}
 
 const FieldList& stokBirimFields() {
     static const FieldList fields{
@@ -95,20 +57,6 @@ const FieldList& stokBirimFields() {
         {QStringLiteral("SILINDI")},
     };
     return fields;
-}
-
-// A setting's control: a check box, a line, a spin box or a list (the item's index).
-QCheckBox* settingCheck(const char* key, const QString& caption, QWidget* parent) {
-    auto* box = named(new QCheckBox(caption, parent), key);
-    box->setProperty("tag", 1);
-    return box;
-}
-
-QSpinBox* settingSpin(const char* key, QWidget* parent) {
-    const AyarStore::Setting& s = AyarStore::setting(QString::fromLatin1(key));
-    auto* spin = named(new QSpinBox(parent), key);
-    spin->setRange(s.minimum, s.maximum);
-    return spin;
 }
 
 // Shows the store's value of the control's setting (the key is the control's name).
@@ -156,7 +104,7 @@ TFrmAyarlar::TFrmAyarlar(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Sorvanta Ayarlar"));
     resize(900, 620);
 
-    const auto makeQuery = [this](const char* name) { return named(new Query(this), name); };
+    const auto makeQuery = [this](const char* name) { return formkit::named(new Query(this), name); };
     adoKodlar = makeQuery("adoKodlar");
     AdoMailAyar = makeQuery("AdoMailAyar");
     adoParaBirimList = makeQuery("adoParaBirimList");
@@ -171,7 +119,7 @@ TFrmAyarlar::TFrmAyarlar(QWidget* parent) : QDialog(parent) {
     cxER_IT_KasaHareket = new TImageComboProperties(QStringLiteral("cxER_IT_KasaHareket"), this);
     cxER_IT_ParaBirimList = new TImageComboProperties(QStringLiteral("cxER_IT_ParaBirimList"), this);
 
-    tmrStokBirim = named(new QTimer(this), "tmrStokBirim");
+    tmrStokBirim = formkit::named(new QTimer(this), "tmrStokBirim");
     tmrStokBirim->setSingleShot(true);
     tmrStokBirim->setInterval(1000);
 
@@ -187,334 +135,6 @@ TFrmAyarlar::TFrmAyarlar(QWidget* parent) : QDialog(parent) {
 TFrmAyarlar::~TFrmAyarlar() {
     if (FrmAyarlar == this)
         FrmAyarlar = nullptr;
-}
-
-void TFrmAyarlar::buildControls() {
-    auto* layout = new QVBoxLayout(this);
-    auto* body = new QHBoxLayout;
-    layout->addLayout(body, 1);
-
-    nbAyarlar = named(new QTreeWidget(this), "nbAyarlar");
-    nbAyarlar->setHeaderHidden(true);
-    nbAyarlar->setFixedWidth(220);
-    body->addWidget(nbAyarlar);
-
-    pcAyarlar = named(new QStackedWidget(this), "pcAyarlar"); // pages without tabs
-    body->addWidget(pcAyarlar, 1);
-    for (QWidget* page :
-         {buildGenelPage(), buildKodlarPage(), buildMailPage(), buildVeriAktarimiPage(), buildCariPage(),
-          buildKasaBankaPage(), buildStokPage(), buildFaturaPage(), buildEFaturaPage(), buildParaBirimPage()})
-        pcAyarlar->addWidget(page);
-    buildNavigation();
-
-    // Never shown: the currency unit words of the amount in words.
-    EdtTLBirim = makeEdit(ayarkey::EdtTLBirim, {}, this);
-    EdtKurusBirim = makeEdit(ayarkey::EdtKurusBirim, {}, this);
-    EdtTLBirim->hide();
-    EdtKurusBirim->hide();
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    btnUygula = makeButton("btnUygula", QStringLiteral("Uygula"), this);
-    btnUygula->setDefault(true);
-    btnIptal = makeButton("btnIptal", QStringLiteral("İptal"), this);
-    buttons->addWidget(btnUygula);
-    buttons->addWidget(btnIptal);
-    layout->addLayout(buttons);
-}
-
-QWidget* TFrmAyarlar::buildGenelPage() {
-    tabGenel = makePage("tabGenel", this);
-    auto* form = new QFormLayout(tabGenel);
-
-    cbProgramLanguage = named(new QComboBox(tabGenel), ayarkey::cbProgramLanguage);
-    for (int i = 0; i < TfrmLisan::lisanAdlari().size(); ++i)
-        cbProgramLanguage->addItem(TfrmLisan::lisanAdlari().at(i), TfrmLisan::lisanDosyasi(i));
-    btnLisanDuzenle = makeButton("btnLisanDuzenle", QStringLiteral("Düzenle"), tabGenel);
-    auto* lisanRow = new QHBoxLayout;
-    lisanRow->addWidget(cbProgramLanguage, 1);
-    lisanRow->addWidget(btnLisanDuzenle);
-    form->addRow(makeLabel("lblProgramDili", QStringLiteral("Program Dili"), tabGenel), lisanRow);
-
-    EdtSayiFormatMiktar = makeEdit(ayarkey::EdtSayiFormatMiktar, {}, tabGenel);
-    EdtSayiFormatTutar = makeEdit(ayarkey::EdtSayiFormatTutar, {}, tabGenel);
-    EdtYuzdeFormat = makeEdit(ayarkey::EdtYuzdeFormat, {}, tabGenel);
-    edtTarihFormat = makeEdit(ayarkey::edtTarihFormat, {}, tabGenel);
-    edtSaatFormat = makeEdit(ayarkey::edtSaatFormat, {}, tabGenel);
-    form->addRow(makeLabel("lblMiktarFormat", QStringLiteral("Miktar Formatı"), tabGenel),
-                 EdtSayiFormatMiktar);
-    form->addRow(makeLabel("lblTutarFormat", QStringLiteral("Tutar Formatı"), tabGenel), EdtSayiFormatTutar);
-    form->addRow(makeLabel("lblYuzdeFormat", QStringLiteral("Yüzde Formatı"), tabGenel), EdtYuzdeFormat);
-    form->addRow(makeLabel("lblTarihFormat", QStringLiteral("Tarih Formatı "), tabGenel), edtTarihFormat);
-    form->addRow(makeLabel("lblSaatFormat", QStringLiteral("Saat Formatı"), tabGenel), edtSaatFormat);
-
-    edtgnl_anasayfarefreshtime = settingSpin(ayarkey::edtgnl_anasayfarefreshtime, tabGenel);
-    form->addRow(
-        makeLabel("lblAnaSayfaYenileme", QStringLiteral("Ana Sayfa yenileme sıklığı (saniye)"), tabGenel),
-        edtgnl_anasayfarefreshtime);
-    cb_efatura_modul_iptal =
-        settingCheck(ayarkey::cb_efatura_modul_iptal,
-                     QStringLiteral("E-fatura/e-Arşiv Eklentisini Kullanmak istemiyorum"), tabGenel);
-    form->addRow(cb_efatura_modul_iptal);
-    return tabGenel;
-}
-
-QWidget* TFrmAyarlar::buildKodlarPage() {
-    tabKodTanimlari = makePage("tabKodTanimlari", this);
-    auto* layout = new QVBoxLayout(tabKodTanimlari);
-    auto* bar = new QHBoxLayout;
-    btnKodlarYenile = makeButton("btnKodlarYenile", QStringLiteral("YENİLE"), tabKodTanimlari);
-    btnKodlarKaydet = makeButton("btnKodlarKaydet", QStringLiteral("Değişiklikleri Kaydet"), tabKodTanimlari);
-    bar->addWidget(btnKodlarYenile);
-    bar->addWidget(btnKodlarKaydet);
-    bar->addStretch(1);
-    layout->addLayout(bar);
-    grdKodlar = shell::createQueryGrid(QStringLiteral("grdKodlar"), adoKodlar, {}, tabKodTanimlari);
-    layout->addWidget(grdKodlar, 1);
-    CBKodBolumuBossaKodVer =
-        settingCheck(ayarkey::CBKodBolumuBossaKodVer, QStringLiteral("Kod bölümü boşsa otomatik kodu aktar."),
-                     tabKodTanimlari);
-    layout->addWidget(CBKodBolumuBossaKodVer);
-    return tabKodTanimlari;
-}
-
-QWidget* TFrmAyarlar::buildMailPage() {
-    tabMail = makePage("tabMail", this);
-    auto* row = new QHBoxLayout(tabMail);
-    auto* form = new QFormLayout;
-    dbedtUNVAN = makeEdit("dbedtUNVAN", {}, tabMail);
-    dbedtSTRMAIL = makeEdit("dbedtSTRMAIL", {}, tabMail);
-    dbedtSTRSIFRE = makeEdit("dbedtSTRSIFRE", {}, tabMail);
-    dbedtSTRSIFRE->setEchoMode(QLineEdit::Password);
-    dbedtSMTPHOST = makeEdit("dbedtSMTPHOST", {}, tabMail);
-    dbedtSMTPPORT = makeSpin("dbedtSMTPPORT", 0, 65535, tabMail);
-    form->addRow(makeLabel("lblMailUnvan", QStringLiteral("Gönderen Adı / Ünvanı :"), tabMail), dbedtUNVAN);
-    form->addRow(makeLabel("lblMailAdres", QStringLiteral("Kullanıcı Mail Adresi :"), tabMail), dbedtSTRMAIL);
-    form->addRow(makeLabel("lblMailSifre", QStringLiteral("Mail Şifresi :"), tabMail), dbedtSTRSIFRE);
-    form->addRow(makeLabel("lblMailSmtp", QStringLiteral("Giden Posta (SMTP)"), tabMail), dbedtSMTPHOST);
-    form->addRow(makeLabel("lblMailPort", QStringLiteral("SMTP Port No"), tabMail), dbedtSMTPPORT);
-    btnMailKaydet = makeButton("btnMailKaydet", QStringLiteral("Mail Ayarlarını Kaydet"), tabMail);
-    form->addRow(btnMailKaydet);
-    row->addLayout(form, 1);
-    grdMail = shell::createQueryGrid(
-        QStringLiteral("grdMail"), AdoMailAyar,
-        {shell::gridColumn(QStringLiteral("MAİL ADRESİ"), QStringLiteral("STRMAIL"), 200, true)}, tabMail);
-    row->addWidget(grdMail, 1);
-    return tabMail;
-}
-
-QWidget* TFrmAyarlar::buildVeriAktarimiPage() {
-    tabVeriAktarimi = makePage("tabVeriAktarimi", this);
-    auto* layout = new QVBoxLayout(tabVeriAktarimi);
-    btnAktarOstrika =
-        makeButton("btnAktarOstrika", QStringLiteral("Ostrika Verilerini Aktar"), tabVeriAktarimi);
-    btnAktarPendra3 =
-        makeButton("btnAktarPendra3", QStringLiteral("Pendra3 Verilerini Aktar"), tabVeriAktarimi);
-    btnF = makeButton("btnF", QStringLiteral("Uyumluluk Sorun Giderici"), tabVeriAktarimi);
-    layout->addWidget(btnAktarOstrika);
-    layout->addWidget(btnAktarPendra3);
-    layout->addWidget(btnF);
-    layout->addStretch(1);
-    return tabVeriAktarimi;
-}
-
-QWidget* TFrmAyarlar::buildCariPage() {
-    tabCariHesap = makePage("tabCariHesap", this);
-    auto* form = new QFormLayout(tabCariHesap);
-    cariayar_AyniUnvanGirilebilir =
-        settingCheck(ayarkey::cariayar_AyniUnvanGirilebilir, QStringLiteral("Aynı Ünvanda Cari Girilebilir"),
-                     tabCariHesap);
-    cariayar_AyniChKoduGirilebilir = settingCheck(ayarkey::cariayar_AyniChKoduGirilebilir,
-                                                  QStringLiteral("Aynı Cari Kodu Girebilir"), tabCariHesap);
-    cariayar_edt_aramaSonucSayisi = settingSpin(ayarkey::cariayar_edt_aramaSonucSayisi, tabCariHesap);
-    form->addRow(cariayar_AyniUnvanGirilebilir);
-    form->addRow(cariayar_AyniChKoduGirilebilir);
-    form->addRow(
-        makeLabel("lblAramaSonucSayisi", QStringLiteral("Listede gösterilecek sonuç sayısı"), tabCariHesap),
-        cariayar_edt_aramaSonucSayisi);
-    return tabCariHesap;
-}
-
-QWidget* TFrmAyarlar::buildKasaBankaPage() {
-    tabKasaBanka = makePage("tabKasaBanka", this);
-    auto* layout = new QVBoxLayout(tabKasaBanka);
-    auto* group =
-        named(new QGroupBox(QStringLiteral("Kasa Banka Hareketlerinde Tarih Aralığı"), tabKasaBanka),
-              "gbKasaBankaTarih");
-    group->setProperty("tag", 1);
-    auto* inner = new QVBoxLayout(group);
-    cbKasaBanka_KayitTarihAralik =
-        settingCheck(ayarkey::cbKasaBanka_KayitTarihAralik,
-                     QStringLiteral("Kayıt Tarih Aralığını Otomatik Kullan"), group);
-    cbKasaBanka_TarihFarkGun = named(new QComboBox(group), ayarkey::cbKasaBanka_TarihFarkGun);
-    cbKasaBanka_TarihFarkGun->addItems(AyarStore::tarihFarkGunleri());
-    auto* gunRow = new QHBoxLayout;
-    gunRow->addWidget(cbKasaBanka_TarihFarkGun);
-    gunRow->addWidget(makeLabel("lblTarihFarkGun", QStringLiteral("gün arası kayıtları listele"), group), 1);
-    inner->addWidget(cbKasaBanka_KayitTarihAralik);
-    inner->addLayout(gunRow);
-    layout->addWidget(group);
-    layout->addStretch(1);
-    return tabKasaBanka;
-}
-
-QWidget* TFrmAyarlar::buildStokPage() {
-    tabStok = makePage("tabStok", this);
-    auto* layout = new QVBoxLayout(tabStok);
-    btnStokBirimSifirla =
-        makeButton("btnStokBirimSifirla", QStringLiteral("Sıfırla Ve Yeniden Yükle"), tabStok);
-    layout->addWidget(btnStokBirimSifirla, 0, Qt::AlignLeft);
-    grdStokBirim = shell::createQueryGrid(
-        QStringLiteral("grdStokBirim"), adoStokBirimList,
-        {shell::gridColumn(QStringLiteral("Birim Kodu"), QStringLiteral("STOKBIRIMKODU"), 90, false),
-         shell::gridColumn(QStringLiteral("Stok Birim Adı"), QStringLiteral("STOKBIRIMADI"), 200, false)},
-        tabStok);
-    layout->addWidget(grdStokBirim, 1);
-    edtStok_BirimList = named(new QComboBox(tabStok), "edtStok_BirimList");
-    edtStok_BirimList->hide();
-    return tabStok;
-}
-
-QWidget* TFrmAyarlar::buildFaturaPage() {
-    tabFatura = makePage("tabFatura", this);
-    auto* layout = new QVBoxLayout(tabFatura);
-    edtfatura_ftrkalem_stokbirlestir =
-        settingCheck(ayarkey::edtfatura_ftrkalem_stokbirlestir,
-                     QStringLiteral("Fatura Kalemlerinde Aynı Stokları birleştir"), tabFatura);
-    layout->addWidget(edtfatura_ftrkalem_stokbirlestir);
-    layout->addStretch(1);
-    return tabFatura;
-}
-
-QWidget* TFrmAyarlar::buildEFaturaPage() {
-    tabEFatura = makePage("tabEFatura", this);
-    auto* layout = new QVBoxLayout(tabEFatura);
-    pcEFatura = named(new QTabWidget(tabEFatura), "pcEFatura");
-    layout->addWidget(pcEFatura);
-
-    tabEFaturaAyar = makePage("tabEFaturaAyar", pcEFatura);
-    auto* ayar = new QVBoxLayout(tabEFaturaAyar);
-    cb_efatura_FaturaTarihiBugunZorunlu =
-        settingCheck(ayarkey::cb_efatura_FaturaTarihiBugunZorunlu,
-                     QStringLiteral("E-Fatura/Arşiv de tarihin bugün olması zorunludur"), tabEFaturaAyar);
-    ayar->addWidget(cb_efatura_FaturaTarihiBugunZorunlu);
-    ayar->addStretch(1);
-    pcEFatura->addTab(tabEFaturaAyar, QStringLiteral("E-Fatura Ayarları"));
-
-    const auto codePage = [this](const char* pageName, const char* listName, platform::grid::GridView*& grid,
-                                 Query* dataset, QList<platform::grid::GridColumn> columns,
-                                 QPushButton*& yenile, const char* yenileName, QPushButton*& kaydet,
-                                 const char* kaydetName, const QString& note) {
-        QWidget* page = makePage(pageName, pcEFatura);
-        auto* box = new QVBoxLayout(page);
-        auto* bar = new QHBoxLayout;
-        yenile = makeButton(yenileName, QStringLiteral("Listeyi Yenile"), page);
-        kaydet = makeButton(kaydetName, QStringLiteral("Değişiklikleri Kaydet"), page);
-        bar->addWidget(yenile);
-        bar->addWidget(kaydet);
-        bar->addStretch(1);
-        box->addLayout(bar);
-        auto* label = named(new QLabel(note, page), (QByteArray("lbl") + listName).constData());
-        label->setWordWrap(true);
-        box->addWidget(label);
-        grid = shell::createQueryGrid(QString::fromLatin1(listName), dataset, columns, page);
-        box->addWidget(grid, 1);
-        return page;
-    };
-    const QString notBasi = QStringLiteral("Fatura düzenlerken görmek istediğiniz ");
-    const QString notSonu = QStringLiteral(
-        " [Sık Kullanılan ] olarak işaretleyin. Görmek istemediklerinizin işaretini kaldırın.");
-    tabTevkifat =
-        codePage("tabTevkifat", "grdTevkifat", grdTevkifat, AdoTevkifatKodList,
-                 {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90,
-                                    false, true),
-                  shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
-                  shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true),
-                  shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("payOran"), 50, true),
-                  shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("paydaOran"), 50, true)},
-                 btnTevkifatYenile, "btnTevkifatYenile", btnTevkifatKaydet, "btnTevkifatKaydet",
-                 notBasi + QStringLiteral("tevkifat kodlarını") + notSonu);
-    pcEFatura->addTab(tabTevkifat, QStringLiteral("Tevkifat Kod Listesi"));
-    tabIstisna =
-        codePage("tabIstisna", "grdIstisna", grdIstisna, AdoIstisnaKodList,
-                 {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90,
-                                    false, true),
-                  shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
-                  shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true)},
-                 btnIstisnaYenile, "btnIstisnaYenile", btnIstisnaKaydet, "btnIstisnaKaydet",
-                 notBasi + QStringLiteral("vergi istisna kodlarını") + notSonu);
-    pcEFatura->addTab(tabIstisna, QStringLiteral("Vergi İstisna Kodları"));
-    return tabEFatura;
-}
-
-QWidget* TFrmAyarlar::buildParaBirimPage() {
-    tabParaBirimleri = makePage("tabParaBirimleri", this);
-    auto* layout = new QVBoxLayout(tabParaBirimleri);
-    lblParaBirimUyari = makeLabel(
-        "lblParaBirimUyari",
-        QStringLiteral(
-            "DİKKAT ! Para birimlerinde yapacağınız değiişklikler kayıtlarınızı olumsuz etkileyebilir."),
-        tabParaBirimleri);
-    lblParaBirimUyari->setWordWrap(true);
-    btnParaBirimYenile = makeButton("btnParaBirimYenile", QStringLiteral("Listeyi Yenile"), tabParaBirimleri);
-    layout->addWidget(lblParaBirimUyari);
-    layout->addWidget(btnParaBirimYenile, 0, Qt::AlignLeft);
-    grdParaBirim = shell::createQueryGrid(
-        QStringLiteral("grdParaBirim"), adoParaBirimDuzenle,
-        {shell::gridColumn(QStringLiteral("pbid"), QStringLiteral("PBID"), 50, true),
-         shell::gridColumn(QStringLiteral("Kodu"), QStringLiteral("ParaBirimID"), 60, false),
-         shell::gridColumn(QStringLiteral("Adi"), QStringLiteral("Adi"), 150, false),
-         shell::gridColumn(QStringLiteral("Simge"), QStringLiteral("Simge"), 50, false),
-         shell::gridColumn(QStringLiteral("Hane Adı"), QStringLiteral("HaneAdi"), 80, false),
-         shell::gridColumn(QStringLiteral("Ondalık Hane Adı"), QStringLiteral("OndalikHaneAdi"), 100, false),
-         shell::gridColumn(QStringLiteral("aktif"), QStringLiteral("aktif"), 50, false, true),
-         shell::gridColumn(QStringLiteral("varsayilan"), QStringLiteral("varsayilan"), 70, true, true)},
-        tabParaBirimleri);
-    // The new row is stored once it is typed into; one left untouched is given up.
-    shell::setNewItemRow(grdParaBirim, [this] {
-        try {
-            adoParaBirimDuzenle->append();
-        } catch (const DbError& e) {
-            adoParaBirimDuzenle->cancel();
-            showError(QStringLiteral("Para birimi eklenemedi."), e);
-        }
-    });
-    layout->addWidget(grdParaBirim, 1);
-    return tabParaBirimleri;
-}
-
-void TFrmAyarlar::buildNavigation() {
-    struct Item {
-        const char* caption;
-        QWidget* page;
-    };
-    struct Group {
-        const char* caption;
-        QList<Item> items;
-    };
-    const QList<Group> groups{
-        {"Genel Ayarlar",
-         {{"Genel Ayarlar", tabGenel},
-          {"Kod Tanımları", tabKodTanimlari},
-          {"Mail Gönderme Ayarları", tabMail}}},
-        {"Yapılandırma Ayarları", {{"Veri Aktarımı", tabVeriAktarimi}}},
-        {"Modül Ayarları",
-         {{"Cari Hesap", tabCariHesap},
-          {"Kasa Banka", tabKasaBanka},
-          {"Stok İşlemleri", tabStok},
-          {"Fatura Ayarları", tabFatura},
-          {"E-Fatura", tabEFatura},
-          {"Para Birimleri", tabParaBirimleri}}},
-    };
-    for (const Group& g : groups) {
-        auto* top = new QTreeWidgetItem(nbAyarlar, {QString::fromUtf8(g.caption)});
-        top->setFlags(Qt::ItemIsEnabled);
-        for (const Item& i : g.items) {
-            auto* item = new QTreeWidgetItem(top, {QString::fromUtf8(i.caption)});
-            item->setData(0, kPageRole, QVariant::fromValue(static_cast<QObject*>(i.page)));
-        }
-        top->setExpanded(true);
-    }
 }
 
 void TFrmAyarlar::connectSignals() {
@@ -933,6 +553,15 @@ void TFrmAyarlar::btnMailKaydetClick() {
 }
 
 // ---- currencies and tax codes ------------------------------------------------------------------
+
+void TFrmAyarlar::paraBirimSatiriAc() {
+    try {
+        adoParaBirimDuzenle->append();
+    } catch (const DbError& e) {
+        adoParaBirimDuzenle->cancel();
+        showError(QStringLiteral("Para birimi eklenemedi."), e);
+    }
+}
 
 void TFrmAyarlar::btnParaBirimYenileClick() {
     if (FonkDB == nullptr)

@@ -181,6 +181,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The page a navigation item opens, kept in the item's data.
+    static constexpr int kPageRole = Qt::UserRole + 1;
+
+    // Built in frmAyarlarLayout.cpp.
     void buildControls();
     QWidget* buildGenelPage();
     QWidget* buildKodlarPage();
@@ -194,6 +198,8 @@ private:
     QWidget* buildParaBirimPage();
     void buildNavigation();
     void connectSignals();
+    // The currencies grid's new row: a row is appended once something is typed into it.
+    void paraBirimSatiriAc();
 
     // The control of every setting of the store.
     QList<QWidget*> settingControls() const;

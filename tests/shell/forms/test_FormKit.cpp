@@ -1,5 +1,5 @@
 // The form kit: component names, the translation tag, which buttons Enter may press, the empty
-// date editor and the radio group.
+// date editor, the labelled rows and the radio group.
 
 #include "platform/grid/DateEditors.h"
 #include "shell/forms/FormKit.h"
@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -124,6 +125,31 @@ TEST(FormKit, DateEditorThatMayStayEmptyShowsABlankForNoDate) {
     EXPECT_EQ(required->minimumDate(), platform::grid::noDate().addDays(1));
     EXPECT_NE(required->date(), platform::grid::noDate());
     EXPECT_TRUE(required->specialValueText().isEmpty());
+}
+
+TEST(FormKit, LabelledRowPutsItsCaptionBesideAControlOrARowOfControls) {
+    QWidget parent;
+    auto* form = new QFormLayout(&parent);
+    QLineEdit* edit = formkit::lineEdit("edtKodu", &parent);
+    QLabel* kodu = formkit::labelledRow(form, "lblKodu", QStringLiteral("Kodu"), edit);
+    auto* pair = new QHBoxLayout;
+    QLabel* dil = formkit::labelledRow(form, "lblDil", QStringLiteral("Dil"), pair, Caption::Translated);
+
+    struct Case {
+        QLabel* label;
+        const char* name;
+        int row;
+        bool tagged;
+    };
+    for (const Case& k : {Case{kodu, "lblKodu", 0, false}, Case{dil, "lblDil", 1, true}}) {
+        SCOPED_TRACE(k.name);
+        EXPECT_EQ(k.label->objectName(), QString::fromLatin1(k.name));
+        EXPECT_EQ(k.label->parentWidget(), &parent);
+        EXPECT_EQ(k.label->property("tag").isValid(), k.tagged);
+        EXPECT_EQ(form->itemAt(k.row, QFormLayout::LabelRole)->widget(), k.label);
+    }
+    EXPECT_EQ(form->itemAt(0, QFormLayout::FieldRole)->widget(), edit);
+    EXPECT_EQ(form->itemAt(1, QFormLayout::FieldRole)->layout(), pair);
 }
 
 TEST(FormKit, RadioGroupNamesItsButtonsInOrderAndChecksTheFirst) {

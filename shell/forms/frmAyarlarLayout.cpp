@@ -1,0 +1,383 @@
+// The settings form's controls: the navigation tree, the pages it opens and the dialog buttons.
+// A setting's control carries the setting's key as its name; its range is the store's.
+
+#include "data/forms/frmLisan.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/AyarStore.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/QueryGrid.h"
+#include "shell/forms/frmAyarlar.h"
+
+#include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+using formkit::Caption;
+using formkit::named;
+using platform::db::Query;
+using shell::AyarStore;
+namespace ayarkey = shell::ayarkey;
+
+namespace {
+
+QPushButton* ayarButton(QAnyStringView name, const QString& caption, QWidget* parent) {
+    return formkit::button(name, caption, parent, Caption::Translated);
+}
+
+QLabel* ayarLabel(QAnyStringView name, const QString& caption, QWidget* parent) {
+    return formkit::label(name, caption, parent, Caption::Translated);
+}
+
+// A setting's check box or spin box; the spin box takes its range from the store's table.
+QCheckBox* settingCheck(const char* key, const QString& caption, QWidget* parent) {
+    return formkit::checkBox(key, caption, parent, false, Caption::Translated);
+}
+
+QSpinBox* settingSpin(const char* key, QWidget* parent) {
+    const QString name = QString::fromLatin1(key);
+    const AyarStore::Setting& s = AyarStore::setting(name);
+    return formkit::spinBox(key, parent, s.minimum, s.maximum, shell::ayarStore().number(name));
+}
+
+} // namespace
+
+void TFrmAyarlar::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    auto* body = new QHBoxLayout;
+    layout->addLayout(body, 1);
+
+    nbAyarlar = named(new QTreeWidget(this), "nbAyarlar");
+    nbAyarlar->setHeaderHidden(true);
+    nbAyarlar->setFixedWidth(220);
+    body->addWidget(nbAyarlar);
+
+    pcAyarlar = named(new QStackedWidget(this), "pcAyarlar"); // pages without tabs
+    body->addWidget(pcAyarlar, 1);
+    for (QWidget* page :
+         {buildGenelPage(), buildKodlarPage(), buildMailPage(), buildVeriAktarimiPage(), buildCariPage(),
+          buildKasaBankaPage(), buildStokPage(), buildFaturaPage(), buildEFaturaPage(), buildParaBirimPage()})
+        pcAyarlar->addWidget(page);
+    buildNavigation();
+
+    // Never shown: the currency unit words of the amount in words.
+    EdtTLBirim = formkit::lineEdit(ayarkey::EdtTLBirim, this);
+    EdtKurusBirim = formkit::lineEdit(ayarkey::EdtKurusBirim, this);
+    EdtTLBirim->hide();
+    EdtKurusBirim->hide();
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    btnUygula = ayarButton("btnUygula", QStringLiteral("Uygula"), this);
+    btnUygula->setDefault(true);
+    btnIptal = ayarButton("btnIptal", QStringLiteral("İptal"), this);
+    buttons->addWidget(btnUygula);
+    buttons->addWidget(btnIptal);
+    layout->addLayout(buttons);
+}
+
+QWidget* TFrmAyarlar::buildGenelPage() {
+    tabGenel = formkit::page("tabGenel", this);
+    auto* form = new QFormLayout(tabGenel);
+
+    cbProgramLanguage = named(new QComboBox(tabGenel), ayarkey::cbProgramLanguage);
+    for (int i = 0; i < TfrmLisan::lisanAdlari().size(); ++i)
+        cbProgramLanguage->addItem(TfrmLisan::lisanAdlari().at(i), TfrmLisan::lisanDosyasi(i));
+    btnLisanDuzenle = ayarButton("btnLisanDuzenle", QStringLiteral("Düzenle"), tabGenel);
+    auto* lisanRow = new QHBoxLayout;
+    lisanRow->addWidget(cbProgramLanguage, 1);
+    lisanRow->addWidget(btnLisanDuzenle);
+    formkit::labelledRow(form, "lblProgramDili", QStringLiteral("Program Dili"), lisanRow,
+                         Caption::Translated);
+
+    EdtSayiFormatMiktar = formkit::lineEdit(ayarkey::EdtSayiFormatMiktar, tabGenel);
+    EdtSayiFormatTutar = formkit::lineEdit(ayarkey::EdtSayiFormatTutar, tabGenel);
+    EdtYuzdeFormat = formkit::lineEdit(ayarkey::EdtYuzdeFormat, tabGenel);
+    edtTarihFormat = formkit::lineEdit(ayarkey::edtTarihFormat, tabGenel);
+    edtSaatFormat = formkit::lineEdit(ayarkey::edtSaatFormat, tabGenel);
+    formkit::labelledRow(form, "lblMiktarFormat", QStringLiteral("Miktar Formatı"), EdtSayiFormatMiktar,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblTutarFormat", QStringLiteral("Tutar Formatı"), EdtSayiFormatTutar,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblYuzdeFormat", QStringLiteral("Yüzde Formatı"), EdtYuzdeFormat,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblTarihFormat", QStringLiteral("Tarih Formatı "), edtTarihFormat,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblSaatFormat", QStringLiteral("Saat Formatı"), edtSaatFormat,
+                         Caption::Translated);
+
+    edtgnl_anasayfarefreshtime = settingSpin(ayarkey::edtgnl_anasayfarefreshtime, tabGenel);
+    formkit::labelledRow(form, "lblAnaSayfaYenileme", QStringLiteral("Ana Sayfa yenileme sıklığı (saniye)"),
+                         edtgnl_anasayfarefreshtime, Caption::Translated);
+    cb_efatura_modul_iptal =
+        settingCheck(ayarkey::cb_efatura_modul_iptal,
+                     QStringLiteral("E-fatura/e-Arşiv Eklentisini Kullanmak istemiyorum"), tabGenel);
+    form->addRow(cb_efatura_modul_iptal);
+    return tabGenel;
+}
+
+QWidget* TFrmAyarlar::buildKodlarPage() {
+    tabKodTanimlari = formkit::page("tabKodTanimlari", this);
+    auto* layout = new QVBoxLayout(tabKodTanimlari);
+    auto* bar = new QHBoxLayout;
+    btnKodlarYenile = ayarButton("btnKodlarYenile", QStringLiteral("YENİLE"), tabKodTanimlari);
+    btnKodlarKaydet = ayarButton("btnKodlarKaydet", QStringLiteral("Değişiklikleri Kaydet"), tabKodTanimlari);
+    bar->addWidget(btnKodlarYenile);
+    bar->addWidget(btnKodlarKaydet);
+    bar->addStretch(1);
+    layout->addLayout(bar);
+    grdKodlar = shell::createQueryGrid(QStringLiteral("grdKodlar"), adoKodlar, {}, tabKodTanimlari);
+    layout->addWidget(grdKodlar, 1);
+    CBKodBolumuBossaKodVer =
+        settingCheck(ayarkey::CBKodBolumuBossaKodVer, QStringLiteral("Kod bölümü boşsa otomatik kodu aktar."),
+                     tabKodTanimlari);
+    layout->addWidget(CBKodBolumuBossaKodVer);
+    return tabKodTanimlari;
+}
+
+QWidget* TFrmAyarlar::buildMailPage() {
+    tabMail = formkit::page("tabMail", this);
+    auto* row = new QHBoxLayout(tabMail);
+    // In the row before its rows are added, so that their captions are the page's from the start.
+    auto* form = new QFormLayout;
+    row->addLayout(form, 1);
+    dbedtUNVAN = formkit::lineEdit("dbedtUNVAN", tabMail);
+    dbedtSTRMAIL = formkit::lineEdit("dbedtSTRMAIL", tabMail);
+    dbedtSTRSIFRE = formkit::lineEdit("dbedtSTRSIFRE", tabMail);
+    dbedtSTRSIFRE->setEchoMode(QLineEdit::Password);
+    dbedtSMTPHOST = formkit::lineEdit("dbedtSMTPHOST", tabMail);
+    dbedtSMTPPORT = formkit::spinBox("dbedtSMTPPORT", tabMail, 0, 65535, 0);
+    formkit::labelledRow(form, "lblMailUnvan", QStringLiteral("Gönderen Adı / Ünvanı :"), dbedtUNVAN,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblMailAdres", QStringLiteral("Kullanıcı Mail Adresi :"), dbedtSTRMAIL,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblMailSifre", QStringLiteral("Mail Şifresi :"), dbedtSTRSIFRE,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblMailSmtp", QStringLiteral("Giden Posta (SMTP)"), dbedtSMTPHOST,
+                         Caption::Translated);
+    formkit::labelledRow(form, "lblMailPort", QStringLiteral("SMTP Port No"), dbedtSMTPPORT,
+                         Caption::Translated);
+    btnMailKaydet = ayarButton("btnMailKaydet", QStringLiteral("Mail Ayarlarını Kaydet"), tabMail);
+    form->addRow(btnMailKaydet);
+    grdMail = shell::createQueryGrid(
+        QStringLiteral("grdMail"), AdoMailAyar,
+        {shell::gridColumn(QStringLiteral("MAİL ADRESİ"), QStringLiteral("STRMAIL"), 200, true)}, tabMail);
+    row->addWidget(grdMail, 1);
+    return tabMail;
+}
+
+QWidget* TFrmAyarlar::buildVeriAktarimiPage() {
+    tabVeriAktarimi = formkit::page("tabVeriAktarimi", this);
+    auto* layout = new QVBoxLayout(tabVeriAktarimi);
+    btnAktarOstrika =
+        ayarButton("btnAktarOstrika", QStringLiteral("Ostrika Verilerini Aktar"), tabVeriAktarimi);
+    btnAktarPendra3 =
+        ayarButton("btnAktarPendra3", QStringLiteral("Pendra3 Verilerini Aktar"), tabVeriAktarimi);
+    btnF = ayarButton("btnF", QStringLiteral("Uyumluluk Sorun Giderici"), tabVeriAktarimi);
+    layout->addWidget(btnAktarOstrika);
+    layout->addWidget(btnAktarPendra3);
+    layout->addWidget(btnF);
+    layout->addStretch(1);
+    return tabVeriAktarimi;
+}
+
+QWidget* TFrmAyarlar::buildCariPage() {
+    tabCariHesap = formkit::page("tabCariHesap", this);
+    auto* form = new QFormLayout(tabCariHesap);
+    cariayar_AyniUnvanGirilebilir =
+        settingCheck(ayarkey::cariayar_AyniUnvanGirilebilir, QStringLiteral("Aynı Ünvanda Cari Girilebilir"),
+                     tabCariHesap);
+    cariayar_AyniChKoduGirilebilir = settingCheck(ayarkey::cariayar_AyniChKoduGirilebilir,
+                                                  QStringLiteral("Aynı Cari Kodu Girebilir"), tabCariHesap);
+    cariayar_edt_aramaSonucSayisi = settingSpin(ayarkey::cariayar_edt_aramaSonucSayisi, tabCariHesap);
+    form->addRow(cariayar_AyniUnvanGirilebilir);
+    form->addRow(cariayar_AyniChKoduGirilebilir);
+    formkit::labelledRow(form, "lblAramaSonucSayisi", QStringLiteral("Listede gösterilecek sonuç sayısı"),
+                         cariayar_edt_aramaSonucSayisi, Caption::Translated);
+    return tabCariHesap;
+}
+
+QWidget* TFrmAyarlar::buildKasaBankaPage() {
+    tabKasaBanka = formkit::page("tabKasaBanka", this);
+    auto* layout = new QVBoxLayout(tabKasaBanka);
+    auto* group =
+        named(new QGroupBox(QStringLiteral("Kasa Banka Hareketlerinde Tarih Aralığı"), tabKasaBanka),
+              "gbKasaBankaTarih");
+    formkit::translated(group);
+    auto* inner = new QVBoxLayout(group);
+    cbKasaBanka_KayitTarihAralik =
+        settingCheck(ayarkey::cbKasaBanka_KayitTarihAralik,
+                     QStringLiteral("Kayıt Tarih Aralığını Otomatik Kullan"), group);
+    cbKasaBanka_TarihFarkGun = named(new QComboBox(group), ayarkey::cbKasaBanka_TarihFarkGun);
+    cbKasaBanka_TarihFarkGun->addItems(AyarStore::tarihFarkGunleri());
+    auto* gunRow = new QHBoxLayout;
+    gunRow->addWidget(cbKasaBanka_TarihFarkGun);
+    gunRow->addWidget(ayarLabel("lblTarihFarkGun", QStringLiteral("gün arası kayıtları listele"), group), 1);
+    inner->addWidget(cbKasaBanka_KayitTarihAralik);
+    inner->addLayout(gunRow);
+    layout->addWidget(group);
+    layout->addStretch(1);
+    return tabKasaBanka;
+}
+
+QWidget* TFrmAyarlar::buildStokPage() {
+    tabStok = formkit::page("tabStok", this);
+    auto* layout = new QVBoxLayout(tabStok);
+    btnStokBirimSifirla =
+        ayarButton("btnStokBirimSifirla", QStringLiteral("Sıfırla Ve Yeniden Yükle"), tabStok);
+    layout->addWidget(btnStokBirimSifirla, 0, Qt::AlignLeft);
+    grdStokBirim = shell::createQueryGrid(
+        QStringLiteral("grdStokBirim"), adoStokBirimList,
+        {shell::gridColumn(QStringLiteral("Birim Kodu"), QStringLiteral("STOKBIRIMKODU"), 90, false),
+         shell::gridColumn(QStringLiteral("Stok Birim Adı"), QStringLiteral("STOKBIRIMADI"), 200, false)},
+        tabStok);
+    layout->addWidget(grdStokBirim, 1);
+    edtStok_BirimList = named(new QComboBox(tabStok), "edtStok_BirimList");
+    edtStok_BirimList->hide();
+    return tabStok;
+}
+
+QWidget* TFrmAyarlar::buildFaturaPage() {
+    tabFatura = formkit::page("tabFatura", this);
+    auto* layout = new QVBoxLayout(tabFatura);
+    edtfatura_ftrkalem_stokbirlestir =
+        settingCheck(ayarkey::edtfatura_ftrkalem_stokbirlestir,
+                     QStringLiteral("Fatura Kalemlerinde Aynı Stokları birleştir"), tabFatura);
+    layout->addWidget(edtfatura_ftrkalem_stokbirlestir);
+    layout->addStretch(1);
+    return tabFatura;
+}
+
+QWidget* TFrmAyarlar::buildEFaturaPage() {
+    tabEFatura = formkit::page("tabEFatura", this);
+    auto* layout = new QVBoxLayout(tabEFatura);
+    pcEFatura = named(new QTabWidget(tabEFatura), "pcEFatura");
+    layout->addWidget(pcEFatura);
+
+    tabEFaturaAyar = formkit::page("tabEFaturaAyar", QStringLiteral("E-Fatura Ayarları"), pcEFatura);
+    auto* ayar = new QVBoxLayout(tabEFaturaAyar);
+    cb_efatura_FaturaTarihiBugunZorunlu =
+        settingCheck(ayarkey::cb_efatura_FaturaTarihiBugunZorunlu,
+                     QStringLiteral("E-Fatura/Arşiv de tarihin bugün olması zorunludur"), tabEFaturaAyar);
+    ayar->addWidget(cb_efatura_FaturaTarihiBugunZorunlu);
+    ayar->addStretch(1);
+
+    // A page of one of the favourite tax code lists: its two buttons, the note and the grid.
+    const auto codePage = [this](const char* pageName, const QString& caption, const char* listName,
+                                 platform::grid::GridView*& grid, Query* dataset,
+                                 QList<platform::grid::GridColumn> columns, QPushButton*& yenile,
+                                 const char* yenileName, QPushButton*& kaydet, const char* kaydetName,
+                                 const QString& note) {
+        QWidget* page = formkit::page(pageName, caption, pcEFatura);
+        auto* box = new QVBoxLayout(page);
+        auto* bar = new QHBoxLayout;
+        yenile = ayarButton(yenileName, QStringLiteral("Listeyi Yenile"), page);
+        kaydet = ayarButton(kaydetName, QStringLiteral("Değişiklikleri Kaydet"), page);
+        bar->addWidget(yenile);
+        bar->addWidget(kaydet);
+        bar->addStretch(1);
+        box->addLayout(bar);
+        QLabel* label = formkit::label(QByteArray("lbl").append(listName), note, page);
+        label->setWordWrap(true);
+        box->addWidget(label);
+        grid = shell::createQueryGrid(QString::fromLatin1(listName), dataset, columns, page);
+        box->addWidget(grid, 1);
+        return page;
+    };
+    const QString notBasi = QStringLiteral("Fatura düzenlerken görmek istediğiniz ");
+    const QString notSonu = QStringLiteral(
+        " [Sık Kullanılan ] olarak işaretleyin. Görmek istemediklerinizin işaretini kaldırın.");
+    tabTevkifat = codePage(
+        "tabTevkifat", QStringLiteral("Tevkifat Kod Listesi"), "grdTevkifat", grdTevkifat, AdoTevkifatKodList,
+        {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90, false,
+                           true),
+         shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
+         shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true),
+         shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("payOran"), 50, true),
+         shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("paydaOran"), 50, true)},
+        btnTevkifatYenile, "btnTevkifatYenile", btnTevkifatKaydet, "btnTevkifatKaydet",
+        notBasi + QStringLiteral("tevkifat kodlarını") + notSonu);
+    tabIstisna = codePage(
+        "tabIstisna", QStringLiteral("Vergi İstisna Kodları"), "grdIstisna", grdIstisna, AdoIstisnaKodList,
+        {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90, false,
+                           true),
+         shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
+         shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true)},
+        btnIstisnaYenile, "btnIstisnaYenile", btnIstisnaKaydet, "btnIstisnaKaydet",
+        notBasi + QStringLiteral("vergi istisna kodlarını") + notSonu);
+    return tabEFatura;
+}
+
+QWidget* TFrmAyarlar::buildParaBirimPage() {
+    tabParaBirimleri = formkit::page("tabParaBirimleri", this);
+    auto* layout = new QVBoxLayout(tabParaBirimleri);
+    lblParaBirimUyari = ayarLabel(
+        "lblParaBirimUyari",
+        QStringLiteral(
+            "DİKKAT ! Para birimlerinde yapacağınız değiişklikler kayıtlarınızı olumsuz etkileyebilir."),
+        tabParaBirimleri);
+    lblParaBirimUyari->setWordWrap(true);
+    btnParaBirimYenile = ayarButton("btnParaBirimYenile", QStringLiteral("Listeyi Yenile"), tabParaBirimleri);
+    layout->addWidget(lblParaBirimUyari);
+    layout->addWidget(btnParaBirimYenile, 0, Qt::AlignLeft);
+    grdParaBirim = shell::createQueryGrid(
+        QStringLiteral("grdParaBirim"), adoParaBirimDuzenle,
+        {shell::gridColumn(QStringLiteral("pbid"), QStringLiteral("PBID"), 50, true),
+         shell::gridColumn(QStringLiteral("Kodu"), QStringLiteral("ParaBirimID"), 60, false),
+         shell::gridColumn(QStringLiteral("Adi"), QStringLiteral("Adi"), 150, false),
+         shell::gridColumn(QStringLiteral("Simge"), QStringLiteral("Simge"), 50, false),
+         shell::gridColumn(QStringLiteral("Hane Adı"), QStringLiteral("HaneAdi"), 80, false),
+         shell::gridColumn(QStringLiteral("Ondalık Hane Adı"), QStringLiteral("OndalikHaneAdi"), 100, false),
+         shell::gridColumn(QStringLiteral("aktif"), QStringLiteral("aktif"), 50, false, true),
+         shell::gridColumn(QStringLiteral("varsayilan"), QStringLiteral("varsayilan"), 70, true, true)},
+        tabParaBirimleri);
+    // The new row is stored once it is typed into; one left untouched is given up.
+    shell::setNewItemRow(grdParaBirim, [this] { paraBirimSatiriAc(); });
+    layout->addWidget(grdParaBirim, 1);
+    return tabParaBirimleri;
+}
+
+void TFrmAyarlar::buildNavigation() {
+    struct Item {
+        const char* caption;
+        QWidget* page;
+    };
+    struct Group {
+        const char* caption;
+        QList<Item> items;
+    };
+    const QList<Group> groups{
+        {"Genel Ayarlar",
+         {{"Genel Ayarlar", tabGenel},
+          {"Kod Tanımları", tabKodTanimlari},
+          {"Mail Gönderme Ayarları", tabMail}}},
+        {"Yapılandırma Ayarları", {{"Veri Aktarımı", tabVeriAktarimi}}},
+        {"Modül Ayarları",
+         {{"Cari Hesap", tabCariHesap},
+          {"Kasa Banka", tabKasaBanka},
+          {"Stok İşlemleri", tabStok},
+          {"Fatura Ayarları", tabFatura},
+          {"E-Fatura", tabEFatura},
+          {"Para Birimleri", tabParaBirimleri}}},
+    };
+    for (const Group& g : groups) {
+        auto* top = new QTreeWidgetItem(nbAyarlar, {QString::fromUtf8(g.caption)});
+        top->setFlags(Qt::ItemIsEnabled);
+        for (const Item& i : g.items) {
+            auto* item = new QTreeWidgetItem(top, {QString::fromUtf8(i.caption)});
+            item->setData(0, kPageRole, QVariant::fromValue(static_cast<QObject*>(i.page)));
+        }
+        top->setExpanded(true);
+    }
+}
