@@ -7,6 +7,7 @@
 #include "accounts/CariBakiye.h"
 
 #include "accounts/forms/frmCariSEC1Parts.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
 #include "shell/forms/FormKit.h"
@@ -125,7 +126,7 @@ void TfrmCariSEC1::buildControls() {
     dtBitisTarih = formkit::dateEdit("dtBitisTarih", gbBakiyeTarih);
     for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        d->setDate(QDate::currentDate());
+        d->setDate(platform::clock::now().date());
         dates->addWidget(d);
     }
     options->addWidget(gbBakiyeTarih);

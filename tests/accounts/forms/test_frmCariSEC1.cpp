@@ -160,6 +160,12 @@ QStringList unvanlar(const QList<Satir>& rows) {
     return out;
 }
 
+TEST_F(CariSec, TheBalanceDateRangeStartsOnTheProgramsDay) {
+    // The program's clock, not the machine's: a fixed day gives that day.
+    EXPECT_EQ(form->dtBaslaTarih->date(), kSimdi.date());
+    EXPECT_EQ(form->dtBitisTarih->date(), kSimdi.date());
+}
+
 TEST_F(CariSec, SearchesTheTickedCriteriaJoinedWithVeOrVeyaInTurkishCase) {
     addCari(QStringLiteral("ŞİŞLİ GIDA"), QStringLiteral("K1"), QStringLiteral("TRY"),
             {{QStringLiteral("SEHIR1"), QStringLiteral("İSTANBUL")},
