@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package the build, the tests and the benchmarks need. Idempotent: it asks
 # dpkg what is missing and only then runs apt-get (update once, then install). With --fuzz it adds
-# what `make fuzz` needs (clang and libFuzzer), which the build and the tests do not.
+# what `make fuzz` needs (clang and libFuzzer), which the build and the tests do not; with --try what
+# trying the staged program under a virtual display needs.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,10 @@ packages=(
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)
+fi
+# With --try: a virtual display, keys and mouse, and screenshots, to try the staged program by hand.
+if [ "${1:-}" = "--try" ]; then
+  packages=(xvfb xdotool imagemagick)
 fi
 
 missing=()
