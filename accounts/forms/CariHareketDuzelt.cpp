@@ -4,6 +4,7 @@
 #include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Query.h"
@@ -62,7 +63,7 @@ void duzelt(int cariHareketId) {
     if (!k.mesaj.isEmpty())
         platform::dialogs::showMessage(k.mesaj, DialogType::Information);
     if (!k.soru.isEmpty()) {
-        const bool yes = formhelpers::evetMi(k.soru);
+        const bool yes = evetMi(k.soru);
         if (yes && k.perakendeSekme && frmAnaForm != nullptr)
             frmAnaForm->fnk_TabReCreate(QStringLiteral("frmPerkSatis"));
         return;

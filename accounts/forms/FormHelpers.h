@@ -1,6 +1,5 @@
 #pragma once
-// Small pieces the account screens share: the entry form made on first use, and the Evet/Hayır
-// question where only "Evet" goes on.
+// What the account screens share: the entry form made on first use.
 
 #include "shell/AppForms.h"
 
@@ -20,8 +19,5 @@ template <typename T> T* formOf(T*& global, const char* componentName) {
     }
     return global;
 }
-
-// A confirmation with "Evet" and "Hayır"; a question closed without an answer is no consent.
-bool evetMi(const QString& soru);
 
 } // namespace formhelpers

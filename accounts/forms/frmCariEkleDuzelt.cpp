@@ -588,10 +588,8 @@ void TfrmCariEkleDuzelt::btnResimYukleClick() {
         return;
     // The picture is named after the card's id, so a new card is saved first.
     if (cardModified() || cardId() == 0) {
-        if (fnk_AskDialog(
-                QStringLiteral("Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?"),
-                DialogType::Warning,
-                {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+        if (!evetMi(QStringLiteral("Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?"),
+                    DialogType::Warning))
             return;
         if (!postCard())
             return;
@@ -631,10 +629,8 @@ void TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick() {
     if (!postCard())
         return;
     // 2. The question; anything but "Evet" stays on the entry page.
-    if (fnk_AskDialog(QStringLiteral("Cari Hesap Kartı Başarıyla Kaydedildi. \rBu Cari Hesaba Borç Alacak "
-                                     "Bakiyesi eklemek istiyor musunuz?"),
-                      DialogType::Confirmation,
-                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+    if (!evetMi(QStringLiteral("Cari Hesap Kartı Başarıyla Kaydedildi. \rBu Cari Hesaba Borç Alacak "
+                               "Bakiyesi eklemek istiyor musunuz?")))
         return;
     // 3. An empty movement query and its new row.
     fdHareketCH->close();

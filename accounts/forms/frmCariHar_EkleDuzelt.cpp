@@ -6,6 +6,7 @@
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/CariHareketDuzelt.h"
 #include "accounts/forms/frmCariSEC1.h"
+#include "data/common/zvk_fonk.h"
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
@@ -182,11 +183,6 @@ void showDbError(const DbError& e, const Query* q) {
         frmError->showError({QStringLiteral("HATA : "), e.message(), who}, QString());
     else
         platform::dialogs::showMessage(QStringLiteral("HATA : ") + e.message(), DialogType::Error);
-}
-
-bool isYes(int answer) {
-    // A closed question answers 2; only "Evet" goes on.
-    return answer == platform::dialogs::mrYes;
 }
 
 } // namespace
@@ -611,11 +607,8 @@ void TfrmCariHar_EkleDuzelt::fnk_CHHAR_DUZELT(int vHareketID, tfCariHarInfo& out
     if (!openHareket(vHareketID))
         return;
     if (!ADOHareketCH->isEmpty() && intOf(ADOHareketCH, "CIROANAHAREKETID") > 0) {
-        const int answer = platform::dialogs::ask(
-            QStringLiteral(
-                "Ciro / Virman yapılmış hareket düzeltilemez+\rAna Kayıdı Düzeltmek İstiyor musunuz?.\r"),
-            DialogType::Confirmation, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
-        if (!isYes(answer))
+        if (!evetMi(QStringLiteral(
+                "Ciro / Virman yapılmış hareket düzeltilemez+\rAna Kayıdı Düzeltmek İstiyor musunuz?.\r")))
             return;
         if (!openHareket(intOf(ADOHareketCH, "CIROANAHAREKETID")))
             return;
@@ -935,10 +928,7 @@ bool TfrmCariHar_EkleDuzelt::saveRows(bool withCounter) {
 void TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick() {
     if (!fdqAnaCariHarBul->isOpen() || fdqAnaCariHarBul->isEmpty())
         return;
-    const int answer = platform::dialogs::ask(
-        QStringLiteral("Bağlı Hareket Kaydına Geçiş Yapılacak.\rDevam etmek istiyor musunuz?\r"),
-        DialogType::Confirmation, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
-    if (!isYes(answer))
+    if (!evetMi(QStringLiteral("Bağlı Hareket Kaydına Geçiş Yapılacak.\rDevam etmek istiyor musunuz?\r")))
         return;
     // The statement's edit reuses this form: close it first, then open the main row in it, and keep
     // what this call returns to its own caller.

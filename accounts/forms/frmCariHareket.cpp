@@ -858,7 +858,7 @@ int TfrmCariHareket::FNK_CariHarSil(Query* adoCariHar) {
     case carihareket::SilKarar::Islem::Sor:
         break;
     }
-    if (!formhelpers::evetMi(k.mesaj))
+    if (!evetMi(k.mesaj))
         return 0;
     if (k.sorusonraReddet) {
         platform::dialogs::showMessage(k.sonrakiRed, DialogType::Warning);

@@ -317,14 +317,12 @@ int TfrmKasaEkleDuzelt::fnk_KasaBankaSil(int iKasaBankaID) {
 
     QString update;
     if (count > 0) {
-        if (fnk_AskDialog(kHareketVar, DialogType::Warning,
-                          {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+        if (!evetMi(kHareketVar, DialogType::Warning))
             return 0;
         update = QStringLiteral("UPDATE ") + p + QStringLiteral("KASABANKATANIM SET ") +
                  QStringLiteral(" ESKIKASABANKA=#True Where KasaBankaID=") + id;
     } else {
-        if (fnk_AskDialog(kSilinecek, DialogType::Warning,
-                          {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+        if (!evetMi(kSilinecek, DialogType::Warning))
             return 0;
         update = QStringLiteral("UPDATE ") + p + QStringLiteral("KASABANKATANIM SET ") +
                  QStringLiteral(" SILINDI=#True,SILINDI_TARIHSAAT=") +

@@ -131,6 +131,11 @@ int fnk_AskDialog(const QString& message, platform::dialogs::DialogType dialogTy
     return platform::dialogs::ask(message, dialogType, captions, QStringLiteral("Sorvanta"));
 }
 
+bool evetMi(const QString& soru, platform::dialogs::DialogType dialogType) {
+    return fnk_AskDialog(soru, dialogType, {QStringLiteral("Evet"), QStringLiteral("Hayır")}) ==
+           platform::dialogs::mrYes;
+}
+
 QVariant fnk_IniValue(const QString& fileName, const QString& section, const QString& key,
                       const QVariant& value, int kind, bool read, bool scramble) {
     platform::ini::IniFile ini(fileName);

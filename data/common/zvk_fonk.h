@@ -37,6 +37,10 @@ void fnk_SetBrowserEmulation(const QString& exePath);
 // "Sorvanta"; 6 Yes, 7 No, 2 Cancel or closed without an answer.
 int fnk_AskDialog(const QString& message, platform::dialogs::DialogType dialogType,
                   const QStringList& captions);
+// The question with "Evet" and "Hayır" that only "Evet" answers; a question closed without an
+// answer is no consent.
+bool evetMi(const QString& soru,
+            platform::dialogs::DialogType dialogType = platform::dialogs::DialogType::Confirmation);
 
 // Kinds of fnk_IniValue.
 enum tfIniKind { ikString = 0, ikInteger = 1, ikBoolean = 2, ikFloat = 3 };

@@ -1,6 +1,7 @@
 #include "shell/forms/frmGrupList.h"
 
 #include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -216,8 +217,7 @@ void TfrmGrupList::btnKayitSilClick() {
         platform::dialogs::showMessage(QStringLiteral("Silinecek Kayda Rastlanmadı."), DialogType::Warning);
         return;
     }
-    if (platform::dialogs::ask(QStringLiteral("Grup Kartını SİLmek istiyor musunuz?"), DialogType::Warning,
-                               {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+    if (!evetMi(QStringLiteral("Grup Kartını SİLmek istiyor musunuz?"), DialogType::Warning))
         return;
     try {
         if (adoGrupList->state() == platform::db::Query::State::Browse)
