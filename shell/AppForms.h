@@ -20,4 +20,21 @@ QList<QObject*> appForms();
 // Frees them all, the last created first (the program's main at exit; tests between cases).
 void destroyAppForms();
 
+// The form behind `global`, created and owned by the application under `componentName` when it
+// does not exist yet (the menu opens screens this way).
+template <typename T> T* appForm(T*& global, const char* componentName) {
+    if (global == nullptr) {
+        T* form = new T();
+        form->setObjectName(QString::fromLatin1(componentName));
+        registerAppForm(form);
+        global = form;
+        // Freed with the others at the end: the global must not point at it afterwards.
+        QObject::connect(form, &QObject::destroyed, [&global, form] {
+            if (global == form)
+                global = nullptr;
+        });
+    }
+    return global;
+}
+
 } // namespace shell

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 
 class QWidget;
 class TfrmAnaForm;
@@ -32,8 +33,6 @@ struct EntryPoints {
     std::function<bool()> loginCbClose;
     std::function<void(const QString& text)> setLoginProgInfo;
 
-    // btn_MMenuCreate: build the tree menu of the main window.
-    std::function<void(TfrmAnaForm* mainForm)> menuCreate;
     // FrmAyarlar.btn_YukleER_ParaBirim: prepare the currency lookups.
     std::function<void()> yukleParaBirim;
     // btnIlkKayitlar: first records of the company period.
@@ -49,6 +48,11 @@ struct EntryPoints {
     std::function<void()> dashboardShowStatusPage;
     // FrmAyarlar shown modally (the settings picture btnAyarlar).
     std::function<void()> settingsFormShow;
+
+    // The menu dispatcher's screens by menu id: each subsystem's forms add the ids of its screens
+    // (shown docked or modal with the arguments of the menu). An id without an entry is on the
+    // menu's list of screens still to come, or does nothing.
+    std::map<int, std::function<void()>> menuActions;
 };
 
 // The one table of the running program.

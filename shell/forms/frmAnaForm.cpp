@@ -98,6 +98,7 @@ void TfrmAnaForm::connectSignals() {
     connect(btnWinState, &QToolButton::clicked, this, &TfrmAnaForm::btnWinStateClick);
     connect(btnAyarlar, &QToolButton::clicked, this, &TfrmAnaForm::btnAyarlarClick);
     connect(btnTabListesi->menu(), &QMenu::aboutToShow, this, &TfrmAnaForm::rebuildTabList);
+    connectMenu();
 }
 
 // ---- logging and state -------------------------------------------------------------------------
@@ -347,12 +348,11 @@ void TfrmAnaForm::runStartTimerSteps() {
 
     if (ep.dashboardStart)
         lblBaslangicDurumu->hide();
-    if (!m_log.call(ep.dashboardStart, {"frmContent (kontrol paneli)", "başlangıç sayfası boş"}, pnlContent))
+    if (!m_log.call(ep.dashboardStart, {"frmContent (kontrol paneli)", "başlangıç sayfası boş"},
+                    pnlContent)) {
         showState(QStringLiteral("Oturum açıldı: ") + UserInfo.userName);
-}
-
-void TfrmAnaForm::btn_MMenuCreate() {
-    m_log.call(shell::entryPoints().menuCreate, {"btn_MMenuCreate (ağaç menü)", "menü boş"}, this);
+        showState(QStringLiteral("Soldaki menüden bir işlem seçin."));
+    }
 }
 
 void TfrmAnaForm::btnIlkKayitlar() {
@@ -585,9 +585,17 @@ bool TfrmAnaForm::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && widget->window() == this &&
-            static_cast<QKeyEvent*>(event)->key() == Qt::Key_F11) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (widget != nullptr && widget->window() == this && key == Qt::Key_F11) {
             FormKeyDown(Qt::Key_F11);
+            return true;
+        }
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
+            (watched == TreeViewMenu || watched == TreeViewAltMenu)) {
+            if (watched == TreeViewMenu)
+                TreeViewMenuClick();
+            else
+                TreeViewAltMenuClick();
             return true;
         }
         break;

@@ -18,6 +18,8 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class QTreeWidget;
+class QTreeWidgetItem;
+class QAction;
 class QFrame;
 class TPageTabBar;
 class TTabSheet;
@@ -44,10 +46,27 @@ public:
     // ---- hidden operation buttons -------------------------------------------------------------
     void btnLoad_DevExp_Skin();
     void btn_SkinLoad();
+    // Builds the top-level tree (once per run, after the login).
     void btn_MMenuCreate();
     void btnIlkKayitlar();
     void btnFormResize();
     void btnAppIniSave();
+
+    // ---- tree menu (frmAnaFormMenu.cpp) --------------------------------------------------------
+    static constexpr int kAltMenuWidth = 300; // the sub-menu panel while it is open
+    // The top-level click: 6000 closes the window, a module id is dispatched, a group opens,
+    // toggles or refills the sub-menu panel.
+    void fnkMenuSECAltMenu(int MenuID);
+    // The dispatcher: opens the id's screen (entryPoints().menuActions), or names a screen this
+    // build does not have yet. 1 for the ids after which no sub-menu is wanted, else 0.
+    int fnkMenuSEC(int MenuID);
+    // A pop-up item: dispatches the item's menu id.
+    void fnk_MainMenuFonk(QAction* item);
+    // Clicks (and Enter) on the two trees, for their selected node; no node does nothing.
+    void TreeViewMenuClick();
+    void TreeViewAltMenuClick();
+    // The menu id a node carries (-1 for a separator or no node).
+    static int menuId(const QTreeWidgetItem* node);
 
     // ---- entry points run by the platform (public so that tests drive them) -------------------
     void FormCreate();
@@ -86,6 +105,8 @@ public:
     // Lines telling which start-up step ran, was skipped or is still missing.
     const QStringList& startupLog() const { return m_log.lines(); }
     bool isConnected() const { return m_connected; }
+    // The group whose items the sub-menu panel holds; 0 before the first group.
+    int altMenuGrup() const { return m_altMenuGrup; }
 
     // Ends the program at once (no question, nothing saved). By default QCoreApplication::exit;
     // tests install their own handler.
@@ -131,6 +152,11 @@ public:
     QFrame* pnlTabMenu = nullptr;
     QToolButton* btnMainMenu = nullptr;
     QMenu* popMainMenu = nullptr;
+    QMenu* CariHesap1 = nullptr; // the pop-up's parent item "Cari Hesap"
+    QAction* YeniCariEkle1 = nullptr;
+    QAction* CariHareketler1 = nullptr;
+    QAction* BorAlacakRaporlar1 = nullptr;
+    QAction* N1 = nullptr;
 
     QTimer* tmrShow = nullptr;
     QTimer* tmrDataCtrl = nullptr;
@@ -150,6 +176,11 @@ private:
     void buildControls();
     void buildStatusBar();
     void buildToolStrip();
+    void buildPopupMenu();
+    void connectMenu();
+    QString menuCaption(const QString& section, const QString& key, const QString& defaultText);
+    void dispatchGuarded(int MenuID, const std::function<void()>& run);
+    void reloadActiveRow(const char* query, const char* keyField);
     void connectSignals();
     void log(const QString& line);
     void showState(const QString& line);
@@ -162,6 +193,7 @@ private:
     QString m_programFolder;
     shell::StartupLog m_log;
     QStringList m_stateLines;
+    int m_altMenuGrup = 0; // the group the sub-menu panel shows (its tag)
     bool m_formShowDone = false;
     bool m_connected = false;
     bool m_programEndRequested = false;

@@ -1,7 +1,9 @@
 // The main window's controls: title strip, the tabbed module area with its start page, the status
 // bar and the two floating tool strips.
 
+#include "shell/MenuTablosu.h"
 #include "shell/forms/FormKit.h"
+#include "shell/forms/MenuLook.h"
 #include "shell/forms/PageControl.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAnaForm.h"
@@ -26,6 +28,8 @@ using formkit::panel;
 namespace {
 constexpr int kTitleHeight = 25;
 constexpr int kStatusHeight = 50;
+constexpr int kSideMenuWidth = 230;
+constexpr int kTreeInset = 3;
 } // namespace
 
 void TfrmAnaForm::buildControls() {
@@ -68,26 +72,32 @@ void TfrmAnaForm::buildControls() {
     startLayout->setSpacing(0);
     tabmain_start->layout()->addWidget(startRow);
 
+    // The side menu and the sub-menu panel: each tree 3 pixels in from its panel's edges.
     SVMenu = panel("SVMenu", startRow);
-    SVMenu->setFixedWidth(230);
+    SVMenu->setFixedWidth(kSideMenuWidth);
     auto* menuLayout = new QVBoxLayout(SVMenu);
-    menuLayout->setContentsMargins(0, 0, 0, 0);
+    menuLayout->setContentsMargins(kTreeInset, kTreeInset, kTreeInset, kTreeInset);
     TreeViewMenu = named(new QTreeWidget(SVMenu), "TreeViewMenu");
-    TreeViewMenu->setHeaderHidden(true);
-    TreeViewMenu->setRootIsDecorated(false);
+    menulook::setUpTree(TreeViewMenu);
+    TreeViewMenu->hide(); // btn_MMenuCreate shows it after the login
     menuLayout->addWidget(TreeViewMenu);
     startLayout->addWidget(SVMenu);
 
     pnlAltMenu = panel("pnlAltMenu", startRow);
-    pnlAltMenu->setFixedWidth(260);
+    pnlAltMenu->setFixedWidth(0);
     auto* altLayout = new QVBoxLayout(pnlAltMenu);
-    altLayout->setContentsMargins(8, 8, 8, 8);
+    altLayout->setContentsMargins(kTreeInset, kTreeInset, kTreeInset, kTreeInset);
+    altLayout->setSpacing(kTreeInset);
     lbl_altMenu = label("lbl_altMenu", {}, pnlAltMenu);
+    QFont titleFont = lbl_altMenu->font();
+    titleFont.setPointSize(14);
+    titleFont.setBold(true);
+    lbl_altMenu->setFont(titleFont);
     lbl_altmenu_bilgi = label("lbl_altmenu_bilgi", {}, pnlAltMenu);
     lbl_altmenu_bilgi->setWordWrap(true);
     TreeViewAltMenu = named(new QTreeWidget(pnlAltMenu), "TreeViewAltMenu");
-    TreeViewAltMenu->setHeaderHidden(true);
-    TreeViewAltMenu->setRootIsDecorated(false);
+    menulook::setUpTree(TreeViewAltMenu);
+    TreeViewAltMenu->setFixedWidth(kAltMenuWidth - 2 * kTreeInset);
     altLayout->addWidget(lbl_altMenu);
     altLayout->addWidget(lbl_altmenu_bilgi);
     altLayout->addWidget(TreeViewAltMenu, 1);
@@ -172,8 +182,34 @@ void TfrmAnaForm::buildToolStrip() {
     btnMainMenu = named(new QToolButton(pnlTabMenu), "btnMainMenu");
     btnMainMenu->setIcon(style()->standardIcon(QStyle::SP_TitleBarUnshadeButton));
     btnMainMenu->setPopupMode(QToolButton::InstantPopup);
-    popMainMenu = named(new QMenu(this), "popMainMenu");
+    buildPopupMenu();
     btnMainMenu->setMenu(popMainMenu);
     pnlTabMenu->hide();
     btnMainMenu->hide();
+}
+
+void TfrmAnaForm::buildPopupMenu() {
+    // One parent item with the three account screens; every item drawn by the one owner-draw style.
+    popMainMenu = named(new QMenu(this), "popMainMenu");
+    auto* look = new menulook::PopupMenuStyle;
+    look->setParent(popMainMenu);
+    popMainMenu->setStyle(look);
+    CariHesap1 = named(new QMenu(QStringLiteral("Cari Hesap"), popMainMenu), "CariHesap1");
+    CariHesap1->setIcon(menulook::sideMenuImage(menutablosu::kPopupUstResim));
+    CariHesap1->setStyle(look);
+    popMainMenu->addMenu(CariHesap1);
+    for (const menutablosu::PopupSatiri& s : menutablosu::popupSatirlari()) {
+        QAction* item =
+            s.id == menutablosu::kAyirac ? CariHesap1->addSeparator() : CariHesap1->addAction(s.baslik);
+        item->setObjectName(QString::fromLatin1(s.ad));
+        item->setData(s.id);
+        if (s.id == 101)
+            YeniCariEkle1 = item;
+        else if (s.id == 102)
+            CariHareketler1 = item;
+        else if (s.id == 103)
+            BorAlacakRaporlar1 = item;
+        else
+            N1 = item;
+    }
 }

@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QTabWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 #include <functional>
 
@@ -339,11 +340,12 @@ TEST_F(MainWindowStartup, StartTimerRunsTheLaterStepsInOrderAfterTheLogin) {
     };
     ep.loginCbClose = [] { return false; };
     ep.setLoginProgInfo = [&](const QString& text) { calls << "progInfo:" + text; };
-    ep.menuCreate = [&](TfrmAnaForm* main) {
-        EXPECT_EQ(main, form.get());
-        calls << "menu";
+    // The menu is built right before the currency lookups.
+    ep.yukleParaBirim = [&] {
+        if (form->TreeViewMenu->topLevelItemCount() > 0)
+            calls << "menu";
+        calls << "paraBirim";
     };
-    ep.yukleParaBirim = [&] { calls << "paraBirim"; };
     ep.ilkKayitlar = [&] { calls << "ilkKayitlar"; };
     ep.startIntegratorLogin = [&] { calls << "integrator"; };
     QWidget* dockedInto = nullptr;
@@ -401,16 +403,14 @@ TEST_F(MainWindowStartup, LoginClosedWithKapatEndsTheProgramAtOnce) {
     createDataFile();
     auto& ep = shell::entryPoints();
     int logins = 0;
-    int menus = 0;
     ep.loginFormAc = [&](const QString&) { return ++logins, QString(); };
     ep.loginCbClose = [&] { return logins == 3; };
-    ep.menuCreate = [&](TfrmAnaForm*) { ++menus; };
     start();
     dialogs.records.clear();
     form->tmrShowTimer();
     EXPECT_EQ(logins, 3);
     EXPECT_EQ(endCodes, QList<int>({0}));
-    EXPECT_EQ(menus, 0);
+    EXPECT_EQ(form->TreeViewMenu->topLevelItemCount(), 0) << "no menu without a session";
     EXPECT_TRUE(dialogs.records.isEmpty()) << "no close question";
 }
 

@@ -1,0 +1,93 @@
+#include "app/AppSetup.h"
+
+#include "accounts/forms/AccountsMenu.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
+#include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariSEC1.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaEkleDuzelt.h"
+#include "accounts/forms/frmKasaSEC.h"
+#include "data/FonkDB.h"
+#include "data/forms/Fonk.h"
+#include "data/forms/frmDbCreate.h"
+#include "data/forms/frmError.h"
+#include "data/forms/frmLisan.h"
+#include "data/forms/frmSystemLOG.h"
+#include "data/frmCreateAyarDB.h"
+#include "data/frmData.h"
+#include "shell/AppForms.h"
+#include "shell/EntryPoints.h"
+#include "shell/forms/ShellMenu.h"
+#include "shell/forms/frmAcilisForm.h"
+#include "shell/forms/frmAktarGridForm.h"
+#include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmAyarSkin.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmLogin.h"
+#include "shell/forms/frmUploadResim.h"
+#include "shell/forms/frmYazdirDizayn.h"
+
+#include <QLineEdit>
+
+namespace appsetup {
+namespace {
+
+// Owned by the application: found by component name, freed at exit in reverse order.
+template <typename T> T* own(T* form, const char* componentName) {
+    if (form->objectName().isEmpty())
+        form->setObjectName(QString::fromLatin1(componentName));
+    shell::registerAppForm(form);
+    return form;
+}
+
+} // namespace
+
+void fillEntryPoints() {
+    shell::EntryPoints& ep = shell::entryPoints();
+    ep.createAyarDb = [] { frmCreateAyarDB->btnCreateACC(); };
+    ep.createSystemDb = [] { frmCreateAyarDB->btnCreateSystemACC(); };
+    ep.dbCheckNeeded = [] { return TfrmDbCreate::kontrolGerekli(); };
+    ep.dbCreateShow = [](const QString& tableOnEki) {
+        frmDbCreate->edtTableOnEki->setText(tableOnEki);
+        frmDbCreate->fnk_Show();
+    };
+    shell::installSettingsEntryPoints();
+    shell::installLoginEntryPoints();
+    shell::installMenuEntryPoints();
+    accountsmenu::installMenuEntryPoints();
+}
+
+// In their fixed order; the numbers are the places in the full order of the program.
+void createForms(const QString& programFolder) {
+    frmAnaForm = own(new TfrmAnaForm(programFolder), "frmAnaForm");     // 1
+    frmData = own(new TfrmData(), "frmData");                           // 2
+    frmDbCreate = own(new TfrmDbCreate(), "frmDbCreate");               // 3
+    frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");         // 4
+    FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB"); // 6
+    frmError = own(new TfrmError(), "frmError");                        // 7
+    TfrmError::useForDatabaseErrors();
+    FrmAyarlar = own(new TFrmAyarlar(), "FrmAyarlar");                                  // 8
+    Fonk = own(new TFonk(), "Fonk");                                                    // 9
+    frmLisan = own(new TfrmLisan(), "frmLisan");                                        // 10
+    frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                   // 12
+    frmAyarSkin = own(new TfrmAyarSkin(), "frmAyarSkin");                               // 13
+    frmGrupList = own(new TfrmGrupList(), "frmGrupList");                               // 14
+    FrmYazdirDizayn = own(new TFrmYazdirDizayn(), "FrmYazdirDizayn");                   // 15
+    frmDovizBirimList = own(new TfrmDovizBirimList(), "frmDovizBirimList");             // 16
+    FAktarGridForm = own(new TFAktarGridForm(), "FAktarGridForm");                      // 17
+    frmLogin = own(new TfrmLogin(), "frmLogin");                                        // 18
+    frmSystemLOG = own(new TfrmSystemLOG(), "frmSystemLOG");                            // 19
+    frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                      // 20
+    frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
+    frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
+    frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
+    frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
+    frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47
+    frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                      // 48
+    frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");             // 50
+}
+
+} // namespace appsetup

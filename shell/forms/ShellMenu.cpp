@@ -1,0 +1,17 @@
+#include "shell/forms/ShellMenu.h"
+
+#include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "shell/AppForms.h"
+#include "shell/EntryPoints.h"
+#include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmGrupList.h"
+
+namespace shell {
+
+void installMenuEntryPoints() {
+    auto& actions = entryPoints().menuActions;
+    actions[106] = [] { appForm(frmGrupList, "frmGrupList")->fnk_ShowForm(QStringLiteral("CariGrup_1")); };
+    actions[5001] = [] { platform::dialogs::execModal(appForm(FrmAyarlar, "FrmAyarlar")); };
+}
+
+} // namespace shell
