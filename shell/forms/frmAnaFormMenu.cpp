@@ -134,7 +134,7 @@ void TfrmAnaForm::fnkMenuSECAltMenu(int MenuID) {
         return;
 
     // 4. A group: the same group again toggles the panel, another one opens it.
-    const bool visible = pnlAltMenu->isVisible();
+    const bool visible = !pnlAltMenu->isHidden();
     const bool show = MenuID != m_altMenuGrup || !visible;
     pnlAltMenu->setFixedWidth(show ? kAltMenuWidth : 0);
     pnlAltMenu->setVisible(show);
@@ -152,7 +152,7 @@ void TfrmAnaForm::fnkMenuSECAltMenu(int MenuID) {
     }
 
     // 5. The keyboard goes on in the panel.
-    if (pnlAltMenu->isVisible()) {
+    if (!pnlAltMenu->isHidden()) {
         TreeViewAltMenu->setFocus(Qt::OtherFocusReason);
         if (TreeViewAltMenu->currentItem() == nullptr && TreeViewAltMenu->topLevelItemCount() > 0)
             TreeViewAltMenu->setCurrentItem(TreeViewAltMenu->topLevelItem(0), 0,

@@ -1,0 +1,160 @@
+// The menu as the program sets it up: every screen id either opens its screen (docked, or as the
+// modal the test intercepts, with the menu's arguments) or is on the list of screens still to
+// come, never both; a docked screen chosen twice keeps one tab.
+
+#include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariSEC1.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
+#include "app/AppSetup.h"
+#include "data/common/zvk_dizin.h"
+#include "data/forms/frmLisan.h"
+#include "shell/AppForms.h"
+#include "shell/MenuTablosu.h"
+#include "shell/forms/TabSheet.h"
+#include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmUploadResim.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "tests/accounts/forms/FormsFixture.h"
+
+#include "platform/db/Query.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QTabWidget>
+
+namespace {
+
+using accountstest::FormsFixture;
+
+class MenuDispatch : public FormsFixture {
+protected:
+    void SetUp() override {
+        FormsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The main window's creation fills the folder record anew; the session's folders again.
+        main.make(prog.path());
+        dizin::setSessionFolders(AktifDizin, accountstest::kPrefix);
+        lisan.make();
+        doviz.make();
+        yazdir.make();
+        picker.make();
+        grupList.make();
+        upload.make();
+        appsetup::fillEntryPoints();
+        dialogs.records.clear();
+    }
+
+    void TearDown() override {
+        dialogs.onModal = nullptr;
+        // The screens the dispatcher made; their globals clear themselves.
+        for (const char* name :
+             {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt", "frmKasaBankaOdeme"})
+            shell::freeAppForm(QString::fromLatin1(name));
+        upload.reset();
+        grupList.reset();
+        picker.reset();
+        yazdir.reset();
+        doviz.reset();
+        lisan.reset();
+        main.reset();
+        FormsFixture::TearDown();
+    }
+
+    testenv::ScopedForm<TfrmAnaForm> main{frmAnaForm};
+    testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
+    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfrmCariSEC1> picker{frmCariSEC1};
+    testenv::ScopedForm<TfrmGrupList> grupList{frmGrupList};
+    testenv::ScopedForm<TfrmUploadResim> upload{frmUploadResim};
+};
+
+TEST_F(MenuDispatch, EveryScreenIdOpensItsScreenOrIsOnTheNotYetListNeverBoth) {
+    const auto& actions = shell::entryPoints().menuActions;
+    for (int id : menutablosu::ekranKimlikleri()) {
+        SCOPED_TRACE(id);
+        const bool opens = actions.contains(id);
+        const bool notYet = !menutablosu::henuzYokMesaji(id).isEmpty();
+        EXPECT_NE(opens, notYet) << (opens ? "a built screen is still on the not-yet list"
+                                           : "an id opens nothing and is not on the not-yet list");
+    }
+    for (const menutablosu::HenuzYokEkran& e : menutablosu::henuzYokListesi())
+        EXPECT_TRUE(menutablosu::ekranKimlikleri().contains(e.id)) << e.id;
+    for (const auto& [id, action] : actions)
+        EXPECT_TRUE(menutablosu::ekranKimlikleri().contains(id)) << "a registered id no menu has: " << id;
+}
+
+TEST_F(MenuDispatch, ModalScreensOpenWithTheMenusArguments) {
+    struct Opened {
+        QString name;
+        QString title;
+        QString detail;
+    };
+    QList<Opened> opened;
+    dialogs.onModal = [&](QDialog* d) {
+        QString detail;
+        if (d == frmCariEkleDuzelt)
+            detail = "unvan:" + frmCariEkleDuzelt->edtUNVAN->text();
+        opened.append({d->objectName(), d->windowTitle(), detail});
+        return int(QDialog::Rejected);
+    };
+    struct Case {
+        int id;
+        Opened expected;
+    };
+    const Case cases[] = {
+        {104, {"frmCariEkleDuzelt", "Cari Kart Ekle/Düzelt", "unvan:YENİ HESAP"}}, // a new card
+        {105, {"frmCariHar_EkleDuzelt", "HAREKET EKLE/DÜZELT", ""}},
+        {106, {"frmGrupList", TfrmGrupList::fnk_GrupCaption("CariGrup_1"), ""}},
+        {202, {"frmKasaBankaOdeme", "KASA TAHSİLAT / ÖDEME", ""}},
+        {252, {"frmKasaBankaOdeme", "BANKA TAHSİLAT / ÖDEME", ""}},
+        {5001, {"FrmAyarlar", FrmAyarlar->windowTitle(), ""}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        opened.clear();
+        main->fnkMenuSEC(c.id);
+        ASSERT_EQ(opened.size(), 1) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_EQ(opened[0].name, c.expected.name);
+        EXPECT_EQ(opened[0].title, c.expected.title);
+        EXPECT_EQ(opened[0].detail, c.expected.detail);
+    }
+    EXPECT_EQ(main->pageCtrlMain->count(), 1) << "modal screens get no tab";
+}
+
+TEST_F(MenuDispatch, TheStatementDocksOnceAndTheSameItemActivatesItsTab) {
+    EXPECT_EQ(main->fnkMenuSEC(102), 1);
+    ASSERT_NE(frmCariHareket, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmCariHareket);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), "pform_frmCariHareket");
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_EQ(frmCariHareket->parentWidget(), sheet);
+    EXPECT_TRUE(!frmCariHareket->fdCariKart->isOpen() || frmCariHareket->fdCariKart->isEmpty())
+        << "no account chosen";
+
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    TfrmCariHareket* first = frmCariHareket;
+    main->fnkMenuSEC(102);
+    EXPECT_EQ(frmCariHareket, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+
+    // The pop-up's "Cari Hareketler" reaches the same tab.
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    main->CariHareketler1->trigger();
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+}
+
+TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {
+    main->fnkMenuSEC(101);
+    EXPECT_EQ(dialogs.messages(), QStringList{"«Cari Listesi» ekranı bu sürümde henüz yok."});
+    EXPECT_EQ(main->pageCtrlMain->count(), 1);
+}
+
+} // namespace
