@@ -194,6 +194,13 @@ void TfrmAnaForm::btn_SkinLoad() {
             return;
         }
         for (QWidget* w : widgets) {
+            if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+                // Under the program's style sheet a tree takes its colours from a sheet of its own.
+                tree->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; border: none; }"
+                                                   "QTreeView::item:selected { background: %3; color: white; }")
+                                        .arg(background.name(), font.name(), background.darker(125).name()));
+                continue;
+            }
             QPalette palette = w->palette();
             palette.setColor(QPalette::Window, background);
             palette.setColor(QPalette::Base, background);
@@ -205,6 +212,9 @@ void TfrmAnaForm::btn_SkinLoad() {
     };
     apply(QStringLiteral("pcolor_content_new4"), {SVMenu, TreeViewMenu});
     apply(QStringLiteral("pcolor_content_new2"), {pnlAltMenu, TreeViewAltMenu});
+    QColor background; // the sub-menu's images are drawn in its font colour
+    if (!ep.paletteColour(QStringLiteral("pcolor_content_new2"), background, m_altMenuYaziRengi))
+        m_altMenuYaziRengi = QColor();
 }
 
 // ---- first showing -----------------------------------------------------------------------------

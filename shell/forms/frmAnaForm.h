@@ -3,6 +3,7 @@
 // into which the module forms are docked, the borderless window behaviour, the status bar and the
 // start of the updater.
 
+#include <QColor>
 #include <QDateTime>
 #include <QStringList>
 #include <QWidget>
@@ -194,6 +195,7 @@ private:
     shell::StartupLog m_log;
     QStringList m_stateLines;
     int m_altMenuGrup = 0; // the group the sub-menu panel shows (its tag)
+    QColor m_altMenuYaziRengi; // the sub-menu's font colour once the skin is applied
     bool m_formShowDone = false;
     bool m_connected = false;
     bool m_programEndRequested = false;
