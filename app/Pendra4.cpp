@@ -17,6 +17,7 @@
 #include "data/forms/frmError.h"
 #include "data/forms/frmLisan.h"
 #include "data/forms/frmSystemLOG.h"
+#include "invoices/fonkKontrol.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/process/Process.h"
@@ -90,6 +91,7 @@ void createForms() {
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                            // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                                     // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");                   // 22
+    fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                                     // 29
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");                   // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                        // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt");       // 47
