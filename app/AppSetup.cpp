@@ -16,6 +16,7 @@
 #include "data/forms/frmSystemLOG.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
+#include "invoices/fonkKontrol.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/ShellMenu.h"
@@ -83,6 +84,7 @@ void createForms(const QString& programFolder) {
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                      // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
+    fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47

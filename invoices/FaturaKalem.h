@@ -1,0 +1,51 @@
+#pragma once
+// The screen rule of an invoice line: the thirteen values the lines grid shows beside what the user
+// typed, computed from the line's inputs alone. Nothing here touches a dataset or a connection, and
+// nothing is stored or rounded: the stored columns come from the statements of TfonkKontrol, which
+// follow their own rule (VAT on the base with the added taxes, the subtotal before discount, every
+// discount rate applied), so the two may differ on such a line.
+
+namespace faturakalem {
+
+// The inputs of one line as the screen reads them (empty numbers 0, empty Booleans false).
+struct KalemGirdisi {
+    double BFIYAT = 0.0;
+    bool KDVDAHIL = false;
+    double KDVORAN = 0.0;
+    double MIKTAR = 0.0;
+    double MATRAHAEKLENECEKVERGITUTARI = 0.0;
+    double ISKORAN1 = 0.0;
+    double ISKORAN2 = 0.0;
+    double ISKORAN3 = 0.0;
+    double ISKORAN4 = 0.0;
+    double ISKORAN5 = 0.0;
+    bool TEVKIFATKULLAN = false;
+    double TEVKIFATPAYORAN = 0.0;
+    double TEVKIFATPAYDAORAN = 0.0;
+};
+
+// The thirteen screen values, named as the lines dataset's calculated fields.
+struct EkranHesabi {
+    double HSB_BFiyat_KDVHaric = 0.0;
+    double HSB_BFiyat_KDVDahil = 0.0;
+    double HSB_BFiyat_KDVHaric_IskHaric = 0.0;
+    double HSB_VergiMatrahi = 0.0;
+    double HSB_AraToplam_KDVHaric = 0.0;
+    double HSB_AraToplam_KDVDahil = 0.0;
+    double HSB_TopFiyat_KDVHaric = 0.0;
+    double HSB_TopFiyat_KDVDahil = 0.0;
+    double HSB_NetTutar = 0.0;
+    double HSB_KalemIskToplamTutar = 0.0;
+    double HSB_KDVTutar = 0.0;
+    double HSB_KDVTutar_Brut = 0.0;
+    double HSB_TevkifatTutar = 0.0;
+};
+
+// A price of exactly 0 gives all zeros. Otherwise: the price without and with VAT; the discount
+// rates above 0 in cascade, each on what the earlier ones left (rates of 0 or below are skipped);
+// the VAT base shown is quantity x discounted price, VAT on it; the taxes added to the base raise
+// the subtotals but not the VAT; withholding only when switched on with numerator and denominator
+// both above 0.
+EkranHesabi ekranHesabi(const KalemGirdisi& girdi);
+
+} // namespace faturakalem
