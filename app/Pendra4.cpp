@@ -64,6 +64,7 @@ void fillEntryPoints() {
         frmDbCreate->fnk_Show();
     };
     shell::installSettingsEntryPoints();
+    shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
 }
 
