@@ -56,6 +56,7 @@ void fillEntryPoints() {
         frmDbCreate->fnk_Show();
     };
     shell::installSettingsEntryPoints();
+    shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
     shell::installMenuEntryPoints();
     accountsmenu::installMenuEntryPoints();

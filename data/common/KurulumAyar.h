@@ -26,6 +26,10 @@ inline constexpr const char* KaristirmaSabit1 = "KaristirmaSabit1";
 inline constexpr const char* KaristirmaSabit2 = "KaristirmaSabit2";
 // The key (any text) that protects the stored outgoing-mail password; made at random on first use.
 inline constexpr const char* PostaSifreAnahtari = "PostaSifreAnahtari";
+// The login of the retail cashier account that the first records of a period add; the password is
+// stored as a verifier only. Empty: the cashier's columns are written empty.
+inline constexpr const char* KasiyerKullaniciAdi = "KasiyerKullaniciAdi";
+inline constexpr const char* KasiyerSifresi = "KasiyerSifresi";
 
 QString fileName(); // the folder set by setFolder, else the running program's folder
 // Points the settings at another program folder (tests, and the updater's installation folder).

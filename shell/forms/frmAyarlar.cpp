@@ -15,6 +15,7 @@
 #include "platform/process/Process.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
+#include "shell/IlkKayitlar.h"
 #include "shell/MailSifre.h"
 #include "shell/QtTranslation.h"
 #include "shell/forms/FormKit.h"
@@ -255,34 +256,45 @@ const QList<std::pair<QString, QString>>& TFrmAyarlar::fnk_VarsayilanStokBirimle
 void TFrmAyarlar::fnk_StokListYukle(QComboBox* myImgComboBox) {
     if (FonkDB == nullptr)
         return;
+    platform::db::Connection* connection = FonkDB->mainConnection();
     adoStokBirimList->close();
-    adoStokBirimList->setConnection(FonkDB->mainConnection());
+    adoStokBirimList->setConnection(connection);
     adoStokBirimList->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(stokBirimFields()) +
                              QStringLiteral(" from ") + SirketDonemTablePrefix +
                              QStringLiteral("STOKBIRIMLIST"));
-    if (!FonkDB->fnk_tblOPEN(adoStokBirimList))
+    if (connection == nullptr) {
+        FonkDB->fnk_tblOPEN(adoStokBirimList); // reports the missing connection
         return;
-    if (adoStokBirimList->isEmpty()) {
-        // All 16 or none: a half-seeded list would never be seeded again.
-        platform::db::Connection* connection = adoStokBirimList->connection();
-        try {
-            connection->beginTransaction();
+    }
+    // The emptiness check and the seed in one transaction, whose begin takes the write lock: two
+    // workstations never both seed, and it is all 16 or none (a half list is never seeded again).
+    const int depth = connection->transactionDepth();
+    bool opened = false;
+    try {
+        connection->beginTransaction();
+        opened = FonkDB->fnk_tblOPEN(adoStokBirimList);
+        if (opened && adoStokBirimList->isEmpty()) {
             for (const auto& [kodu, adi] : fnk_VarsayilanStokBirimleri()) {
                 adoStokBirimList->append();
                 adoStokBirimList->setValue(QStringLiteral("STOKBIRIMKODU"), kodu);
                 adoStokBirimList->setValue(QStringLiteral("STOKBIRIMADI"), adi);
                 adoStokBirimList->post();
             }
-            connection->commit();
-        } catch (const DbError& e) {
-            adoStokBirimList->cancel();
-            if (connection->transactionDepth() > 0)
-                connection->rollback();
-            showError(QStringLiteral("Stok birimleri eklenemedi."), e);
-            FonkDB->fnk_tblOPEN(adoStokBirimList);
         }
+        connection->commit();
+    } catch (const DbError& e) {
+        if (adoStokBirimList->state() == Query::State::Insert)
+            adoStokBirimList->cancel();
+        try {
+            while (connection->transactionDepth() > depth)
+                connection->rollback();
+        } catch (const DbError&) {
+            // the seed's own error is the one to report
+        }
+        showError(QStringLiteral("Stok birimleri eklenemedi."), e);
+        opened = opened && FonkDB->fnk_tblOPEN(adoStokBirimList);
     }
-    if (myImgComboBox == nullptr)
+    if (!opened || myImgComboBox == nullptr)
         return;
     myImgComboBox->clear();
     try {
@@ -683,6 +695,19 @@ void installSettingsEntryPoints() {
     };
     ep.paletteColour = [](const QString& panelName, QColor& background, QColor& font) {
         return frmAyarSkin != nullptr && frmAyarSkin->fnk_PanelRenk(panelName, background, font);
+    };
+}
+
+void installFirstRecordsEntryPoint() {
+    entryPoints().ilkKayitlar = [] {
+        if (FonkDB == nullptr)
+            return;
+        std::function<void()> stokBirimleri;
+        if (FrmAyarlar != nullptr)
+            stokBirimleri = [] { FrmAyarlar->fnk_StokListYukle(FrmAyarlar->edtStok_BirimList); };
+        const ilkkayitlar::Sonuc sonuc = ilkkayitlar::ilkKayitlariEkle(*FonkDB, stokBirimleri);
+        if (!sonuc.hata.isEmpty())
+            platform::dialogs::showMessage(sonuc.hata, DialogType::Error);
     };
 }
 

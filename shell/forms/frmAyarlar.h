@@ -224,4 +224,7 @@ namespace shell {
 // Fills the main window's settings slots (load the file, prepare the currency editors, show the
 // form, the palette colours) from FrmAyarlar and frmAyarSkin.
 void installSettingsEntryPoints();
+// Fills the main window's first-records slot: the seed rules on FonkDB, the stock units (the last
+// rule) through FrmAyarlar; a failure the error dialog has not shown is shown here.
+void installFirstRecordsEntryPoint();
 } // namespace shell
