@@ -28,7 +28,7 @@ using formkit::panel;
 namespace {
 constexpr int kTitleHeight = 25;
 constexpr int kStatusHeight = 50;
-constexpr int kSideMenuWidth = 230;
+constexpr int kSideMenuWidth = 270;
 constexpr int kTreeInset = 3;
 } // namespace
 
@@ -51,6 +51,8 @@ void TfrmAnaForm::buildControls() {
     pageCtrlMain->setTabsClosable(true);
     pageCtrlMain->setMovable(false);
     pageCtrlMain->setDocumentMode(true);
+    // The tab row starts right of the floating menu button, which would cover the first caption.
+    pageCtrlMain->setStyleSheet(QStringLiteral("QTabWidget#pageCtrlMain::tab-bar { left: 36px; }"));
     layout->addWidget(pageCtrlMain, 1);
 
     btnTabListesi = named(new QToolButton(pageCtrlMain), "btnTabListesi");
