@@ -80,14 +80,14 @@ bool cariAramasiGerekir(int cariId, const QString& unvan, const QString& vergiNo
 
 QString cariBulunduSorusu(const QString& bulunanVergiNo, const QString& bulunanUnvan) {
     return bulunanVergiNo + QStringLiteral(" vergi noya ait") + QLatin1Char('\r') + bulunanUnvan +
-           QStringLiteral(" Cari Kart Bulundu.") + QLatin1Char('\r') + QStringLiteral(" Fatura Güncellensin mi?") +
-           QLatin1Char('\r');
+           QStringLiteral(" Cari Kart Bulundu.") + QLatin1Char('\r') +
+           QStringLiteral(" Fatura Güncellensin mi?") + QLatin1Char('\r');
 }
 
 QString cariBulunamadiSorusu(const QString& vergiNo, const QString& unvan) {
     return vergiNo + QStringLiteral(" vergi Noya Ait ") + QLatin1Char('\r') + unvan +
-           QStringLiteral(" Cari Kart BULUNAMADI.") + QLatin1Char('\r') + QStringLiteral("CARİ KART EKLENSİN Mİ?") +
-           QLatin1Char('\r');
+           QStringLiteral(" Cari Kart BULUNAMADI.") + QLatin1Char('\r') +
+           QStringLiteral("CARİ KART EKLENSİN Mİ?") + QLatin1Char('\r');
 }
 
 QString yeniFaturaSorusu(const FaturaTuru& tur) {
@@ -95,8 +95,8 @@ QString yeniFaturaSorusu(const FaturaTuru& tur) {
 }
 
 QString turDegistirSorusu(const FaturaTuru& tur) {
-    return QStringLiteral("Fatura İşlem Türü \r") + tur.tur + QStringLiteral(" FATURASI") + QStringLiteral("\r") +
-           QStringLiteral(" olarak değiştirelecek ") + QStringLiteral("\r") +
+    return QStringLiteral("Fatura İşlem Türü \r") + tur.tur + QStringLiteral(" FATURASI") +
+           QStringLiteral("\r") + QStringLiteral(" olarak değiştirelecek ") + QStringLiteral("\r") +
            QStringLiteral("DEVAM ETMEK İSTİYOR MUSUNUZ?");
 }
 

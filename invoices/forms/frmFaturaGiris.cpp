@@ -55,62 +55,61 @@ const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
 const FieldList& baslikAlanlari() {
     static const FieldList fields = [] {
         FieldList f;
-        for (const char* n :
-             {"FATURAID",
-              "REF_NO",
-              "CARIID",
-              "HAREKETTURKODU",
-              "ISLEMKODU",
-              "EVRAKNO",
-              "TARIH",
-              "SAAT",
-              "UNVAN",
-              "ADRES1",
-              "SEHIR1",
-              "ILCE1",
-              "VERGINO",
-              "VERGIDAIRESI",
-              "DEPOID",
-              "DEPOADI",
-              "PARABIRIMID",
-              "EFATURA_AKTIF",
-              "EFATURA_ETTN",
-              "EFATURA_SENARYO",
-              "EFATURA_FATURATIPKODU",
-              "PARABIRIM_DOVIZKURU",
-              "PARABIRIM_HANEADI",
-              "PARABIRIM_HANEONDALIKADI",
-              "MERSISNO",
-              "TICSICILNO",
-              "EFATURA_NOTE",
-              "FATURA_NOTE",
-              "SILINDI",
-              "SILINDI_USERID",
-              "SILINDI_TARIHSAAT",
-              "CALC_ARATOPLAM",
-              "CALC_TOPKDVTUTAR",
-              "CALC_TOPISKTUTAR",
-              "CALC_TOPTEVKIFAT",
-              "CALC_TOPKDVTUTAR_BRUT",
-              "CALC_NETTUTAR",
-              "IRSALIYEYERINEGECER",
-              "BAGLI_FATURAID",
-              "OZELKOD1",
-              "OZELKOD2",
-              "OZELKOD3",
-              "EFTR_DURUM_CODE",
-              "EFTR_DURUM_YAP",
-              "EFTR_DURUMACIKLAMA",
-              "EFTR_DURUM_UPDATE",
-              "VADETARIHI",
-              "VADEUYARIVER",
-              "GUNONCEUYAR",
-              "ACIKLAMA",
-              "CALC_ODENENTUTAR",
-              "IADEFATURASI",
-              "PERSONELADI",
-              "POSTAKODU",
-              "PERSONELID"})
+        for (const char* n : {"FATURAID",
+                              "REF_NO",
+                              "CARIID",
+                              "HAREKETTURKODU",
+                              "ISLEMKODU",
+                              "EVRAKNO",
+                              "TARIH",
+                              "SAAT",
+                              "UNVAN",
+                              "ADRES1",
+                              "SEHIR1",
+                              "ILCE1",
+                              "VERGINO",
+                              "VERGIDAIRESI",
+                              "DEPOID",
+                              "DEPOADI",
+                              "PARABIRIMID",
+                              "EFATURA_AKTIF",
+                              "EFATURA_ETTN",
+                              "EFATURA_SENARYO",
+                              "EFATURA_FATURATIPKODU",
+                              "PARABIRIM_DOVIZKURU",
+                              "PARABIRIM_HANEADI",
+                              "PARABIRIM_HANEONDALIKADI",
+                              "MERSISNO",
+                              "TICSICILNO",
+                              "EFATURA_NOTE",
+                              "FATURA_NOTE",
+                              "SILINDI",
+                              "SILINDI_USERID",
+                              "SILINDI_TARIHSAAT",
+                              "CALC_ARATOPLAM",
+                              "CALC_TOPKDVTUTAR",
+                              "CALC_TOPISKTUTAR",
+                              "CALC_TOPTEVKIFAT",
+                              "CALC_TOPKDVTUTAR_BRUT",
+                              "CALC_NETTUTAR",
+                              "IRSALIYEYERINEGECER",
+                              "BAGLI_FATURAID",
+                              "OZELKOD1",
+                              "OZELKOD2",
+                              "OZELKOD3",
+                              "EFTR_DURUM_CODE",
+                              "EFTR_DURUM_YAP",
+                              "EFTR_DURUMACIKLAMA",
+                              "EFTR_DURUM_UPDATE",
+                              "VADETARIHI",
+                              "VADEUYARIVER",
+                              "GUNONCEUYAR",
+                              "ACIKLAMA",
+                              "CALC_ODENENTUTAR",
+                              "IADEFATURASI",
+                              "PERSONELADI",
+                              "POSTAKODU",
+                              "PERSONELID"})
             f.append(FieldDesc{QString::fromLatin1(n)});
         f[0].autoIncrement = true;
         return f;
@@ -280,7 +279,8 @@ TfrmFaturaGiris::TfrmFaturaGiris(QWidget* parent) : QWidget(parent) {
             return;
         double kur = 0.0;
         if (!platform::locale::tryStrToFloat(edt_dovizkuru->text().trimmed(), kur)) {
-            platform::dialogs::showMessage(QStringLiteral("Döviz kuru bir sayı olmalı."), DialogType::Warning);
+            platform::dialogs::showMessage(QStringLiteral("Döviz kuru bir sayı olmalı."),
+                                           DialogType::Warning);
             baslikGoster();
             return;
         }
@@ -402,7 +402,8 @@ int TfrmFaturaGiris::fnk_FaturaDUZELT(const tfFaturaBaslik& vFaturaInfo, tfFormA
     paraBirimleriAc();
     fnk_BaslikAc(vFaturaInfo.ft_FaturaID);
     if (!adoFaturaList->isOpen() || adoFaturaList->isEmpty()) {
-        platform::dialogs::showMessage(QStringLiteral("Düzeltmeye Uygun Fatura Bulunamadı"), DialogType::Warning);
+        platform::dialogs::showMessage(QStringLiteral("Düzeltmeye Uygun Fatura Bulunamadı"),
+                                       DialogType::Warning);
         return 0;
     }
     BTNAcFtHareket();
@@ -461,7 +462,8 @@ void TfrmFaturaGiris::fnk_BaslikAc(int vFaturaID) {
     if (FonkDB == nullptr)
         return;
     adoFaturaList->setConnection(FonkDB->mainConnection());
-    adoFaturaList->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(baslikAlanlari(), QStringLiteral("tblMAIN")) +
+    adoFaturaList->setSql(QStringLiteral("SELECT ") +
+                          fnk_SQLFieldList(baslikAlanlari(), QStringLiteral("tblMAIN")) +
                           QStringLiteral(" FROM ") + tablo("FaturaBASLIK") +
                           QStringLiteral(" AS tblMAIN WHERE tblMAIN.FaturaID = :FATURAID"));
     adoFaturaList->parameters().set(QStringLiteral("FATURAID"), vFaturaID);
@@ -609,10 +611,11 @@ void TfrmFaturaGiris::baslikGoster() {
         }
     }
     const QVariant islem = baslik(QStringLiteral("ISLEMKODU"));
-    edt_islemturu->setText(islem.isNull() ? QString()
-                                          : fnk_faturaIslemTuruTXT(intOf(islem),
-                                                                   baslik(QStringLiteral("IADEFATURASI")).toBool()) +
-                                                QStringLiteral(" FATURASI"));
+    edt_islemturu->setText(
+        islem.isNull()
+            ? QString()
+            : fnk_faturaIslemTuruTXT(intOf(islem), baslik(QStringLiteral("IADEFATURASI")).toBool()) +
+                  QStringLiteral(" FATURASI"));
     const double kur = fnk_VarToFloatDef(baslik(QStringLiteral("PARABIRIM_DOVIZKURU")), 0.0);
     edt_dovizkuru->setText(var ? platform::locale::floatToStr(kur) : QString());
     edt_dovizkuru->setModified(false);
@@ -646,7 +649,8 @@ bool TfrmFaturaGiris::baslikKaydet() {
     try {
         adoFaturaList->post();
     } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("Fatura kaydedilemedi.\r") + e.message(), DialogType::Error);
+        platform::dialogs::showMessage(QStringLiteral("Fatura kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
         baslikGoster();
         return false;
     }
@@ -711,8 +715,8 @@ void TfrmFaturaGiris::balon(QWidget* anchor, const QString& mesaj) {
 }
 
 bool TfrmFaturaGiris::fnk_FaturaKontrol() {
-    const faturabaslik::KontrolSonucu k = faturabaslik::baslikKontrol(cariId(), edt_evrakno->text(),
-                                                                      edt_unvan->text(), edt_vergino->text());
+    const faturabaslik::KontrolSonucu k =
+        faturabaslik::baslikKontrol(cariId(), edt_evrakno->text(), edt_unvan->text(), edt_vergino->text());
     QWidget* alan = nullptr;
     switch (k.alan) {
     case faturabaslik::Alan::Yok:
@@ -751,17 +755,17 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     const QString unvan = baslik(QStringLiteral("UNVAN")).toString();
     Query kart;
     kart.setConnection(FonkDB->mainConnection());
-    kart.setSql(QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI FROM ") +
-                tablo("CHKART") +
-                QStringLiteral(" WHERE SILINDI = False AND VERGINO = :VERGINO ORDER BY CARIID"));
+    kart.setSql(
+        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI FROM ") +
+        tablo("CHKART") + QStringLiteral(" WHERE SILINDI = False AND VERGINO = :VERGINO ORDER BY CARIID"));
     kart.parameters().set(QStringLiteral("VERGINO"), vergiNo);
     if (!FonkDB->fnk_tblOPEN(&kart))
         return false;
     if (!kart.isEmpty()) {
-        const int cevap = fnk_AskDialog(
-            faturabaslik::cariBulunduSorusu(kart.value(QStringLiteral("VERGINO")).toString(),
-                                            kart.value(QStringLiteral("UNVAN")).toString()),
-            DialogType::Confirmation, kEvetHayir);
+        const int cevap =
+            fnk_AskDialog(faturabaslik::cariBulunduSorusu(kart.value(QStringLiteral("VERGINO")).toString(),
+                                                          kart.value(QStringLiteral("UNVAN")).toString()),
+                          DialogType::Confirmation, kEvetHayir);
         if (cevap == platform::dialogs::mrYes)
             cariBilgiAktar(&kart, true);
         else if (cevap == platform::dialogs::mrNo)
@@ -770,21 +774,23 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
             return true;
         return baslikKaydet();
     }
-    if (fnk_AskDialog(faturabaslik::cariBulunamadiSorusu(vergiNo, unvan), DialogType::Confirmation, kEvetHayir) !=
-        platform::dialogs::mrYes)
+    if (fnk_AskDialog(faturabaslik::cariBulunamadiSorusu(vergiNo, unvan), DialogType::Confirmation,
+                      kEvetHayir) != platform::dialogs::mrYes)
         return true;
     Params p;
     for (const char* f : {"UNVAN", "ADRES1", "SEHIR1", "ILCE1", "VERGIDAIRESI", "VERGINO"})
         p.set(QString::fromLatin1(f), baslik(QString::fromLatin1(f)));
-    if (!FonkDB->fnk_ExecSQLx(QStringLiteral("INSERT INTO ") + tablo("CHKART") +
-                                  QStringLiteral(" (UNVAN, ADRES1, SEHIR1, ILCE1, VERGIDAIRESI, VERGINO) VALUES "
-                                                 "(:UNVAN, :ADRES1, :SEHIR1, :ILCE1, :VERGIDAIRESI, :VERGINO)"),
-                              p))
+    if (!FonkDB->fnk_ExecSQLx(
+            QStringLiteral("INSERT INTO ") + tablo("CHKART") +
+                QStringLiteral(" (UNVAN, ADRES1, SEHIR1, ILCE1, VERGIDAIRESI, VERGINO) VALUES "
+                               "(:UNVAN, :ADRES1, :SEHIR1, :ILCE1, :VERGIDAIRESI, :VERGINO)"),
+            p))
         return false;
     const int yeniId = FonkDB->fnk_sqlKimlik();
     kart.close();
-    kart.setSql(QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI FROM ") +
-                tablo("CHKART") + QStringLiteral(" WHERE CARIID = :CARIID"));
+    kart.setSql(
+        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI FROM ") +
+        tablo("CHKART") + QStringLiteral(" WHERE CARIID = :CARIID"));
     kart.parameters().clear();
     kart.parameters().set(QStringLiteral("CARIID"), yeniId);
     if (yeniId == 0 || !FonkDB->fnk_tblOPEN(&kart) || kart.isEmpty())
@@ -907,8 +913,8 @@ void TfrmFaturaGiris::fnk_SaltOkunurKontrol() {
     pnlCariBilgi->setEnabled(true);
     btnIrsaliyeYukle->setEnabled(true);
     pnlKalemAyrinti->setEnabled(true);
-    const QString uyari =
-        QStringLiteral("Gönderilmiş E-Fatura Arşiv içiresinde yaptığınız değişiklikler GIB te etkin olmayacaktır");
+    const QString uyari = QStringLiteral(
+        "Gönderilmiş E-Fatura Arşiv içiresinde yaptığınız değişiklikler GIB te etkin olmayacaktır");
     if (faturabaslik::gonderilmisEFatura(baslik(QStringLiteral("EFTR_DURUM_YAP")).toString())) {
         toolbarEnabled(false);
         // Mended: a sent invoice is exactly one to print; printing changes nothing.
@@ -999,9 +1005,10 @@ void TfrmFaturaGiris::btnHSBFaturaBakiye() {
     // What the totals dataset holds, when it is open.
     const bool var = CALCFaturaTutar->isOpen() && !CALCFaturaTutar->isEmpty();
     const auto tutar = [&](QLabel* l, const char* f) {
-        l->setText(var ? platform::locale::formatFloat(
-                             kToplamFormati, fnk_VarToFloatDef(CALCFaturaTutar->value(QString::fromLatin1(f)), 0.0))
-                       : QString());
+        l->setText(
+            var ? platform::locale::formatFloat(
+                      kToplamFormati, fnk_VarToFloatDef(CALCFaturaTutar->value(QString::fromLatin1(f)), 0.0))
+                : QString());
     };
     tutar(lblTutar, "calc_AraToplam");
     tutar(lblTopKdvTutari, "calc_KDVTutar");
@@ -1057,7 +1064,8 @@ void TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick() {
 bool TfrmFaturaGiris::efaturaKontrol() {
     if (fnk_FaturaKontrol())
         return true;
-    platform::dialogs::showMessage(QStringLiteral("Fatura Başlık Bilgileri Eksik veya Yanlış"), DialogType::Warning);
+    platform::dialogs::showMessage(QStringLiteral("Fatura Başlık Bilgileri Eksik veya Yanlış"),
+                                   DialogType::Warning);
     return false;
 }
 

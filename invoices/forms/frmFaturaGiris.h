@@ -335,7 +335,7 @@ private:
     bool kayitli() const; // saved: not a new row and FATURAID not 0
     int faturaId() const;
     int cariId() const;
-    bool baslikKaydet(); // posts the header when it is being edited or has changes; false on failure
+    bool baslikKaydet();       // posts the header when it is being edited or has changes; false on failure
     bool bekleyenleriKaydet(); // the header, then the current line
     void cariBilgiAktar(platform::db::Query* kaynak, bool unvanAdresDahil);
     bool cariVergiNoIleBul();

@@ -70,31 +70,50 @@ const FieldList& kalemAlanlari() {
             names << QStringLiteral("ISKORAN%1").arg(i);
         names << QStringLiteral("TEVKIFATKULLAN") << QStringLiteral("TEVKIFAT_KODU")
               << QStringLiteral("TEVKIFATACIKLAMA") << QStringLiteral("TEVKIFATPAYORAN")
-              << QStringLiteral("TEVKIFATPAYDAORAN") << QStringLiteral("PARABIRIMID") << QStringLiteral("SILINDI")
-              << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SAAT") << QStringLiteral("SILINDI_USERID")
-              << QStringLiteral("DEPOTRANSFERISLEMI") << QStringLiteral("DEPOTRANSFERKODU")
-              << QStringLiteral("STOKBIRIM2") << QStringLiteral("STOKBIRIMKODU2")
-              << QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU") << QStringLiteral("STOKBIRIM2_KATSAYI")
-              << QStringLiteral("STOKBIRIM2_STOK_EKBIRIMID") << QStringLiteral("MIKTAR2") << QStringLiteral("BFIYAT2")
-              << QStringLiteral("BORC") << QStringLiteral("ALACAK") << QStringLiteral("TUTAR")
-              << QStringLiteral("UNVAN") << QStringLiteral("FATURAID") << QStringLiteral("KDVISTISNAKODU")
+              << QStringLiteral("TEVKIFATPAYDAORAN") << QStringLiteral("PARABIRIMID")
+              << QStringLiteral("SILINDI") << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SAAT")
+              << QStringLiteral("SILINDI_USERID") << QStringLiteral("DEPOTRANSFERISLEMI")
+              << QStringLiteral("DEPOTRANSFERKODU") << QStringLiteral("STOKBIRIM2")
+              << QStringLiteral("STOKBIRIMKODU2") << QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU")
+              << QStringLiteral("STOKBIRIM2_KATSAYI") << QStringLiteral("STOKBIRIM2_STOK_EKBIRIMID")
+              << QStringLiteral("MIKTAR2") << QStringLiteral("BFIYAT2") << QStringLiteral("BORC")
+              << QStringLiteral("ALACAK") << QStringLiteral("TUTAR") << QStringLiteral("UNVAN")
+              << QStringLiteral("FATURAID") << QStringLiteral("KDVISTISNAKODU")
               << QStringLiteral("KDVISTISNAKODUACIKLAMA") << QStringLiteral("IRSALIYEID")
-              << QStringLiteral("SIPARISID") << QStringLiteral("FATURALANDI") << QStringLiteral("BAGLI_FATURAID")
-              << QStringLiteral("BAGLI_IRS_KALEM") << QStringLiteral("BAGLI_SIP_KALEM")
-              << QStringLiteral("EKACIKLAMA1") << QStringLiteral("EKACIKLAMA2");
+              << QStringLiteral("SIPARISID") << QStringLiteral("FATURALANDI")
+              << QStringLiteral("BAGLI_FATURAID") << QStringLiteral("BAGLI_IRS_KALEM")
+              << QStringLiteral("BAGLI_SIP_KALEM") << QStringLiteral("EKACIKLAMA1")
+              << QStringLiteral("EKACIKLAMA2");
         for (int i = 1; i <= 3; ++i)
             names << QStringLiteral("OZELKOD%1").arg(i);
-        for (const char* n :
-             {"CALC_BRM_ISKTUTAR",          "CALC_BRM_BRUT_KDVTUTAR",     "CALC_BRM_KDVTUTAR",
-              "CALC_BRM_TEVKIFATLI_KDVTUTAR", "CALC_BRM_TEVKIFATTUTAR",   "CALC_BFIYAT_KDVHARIC",
-              "CALC_BFIYAT_KDVHARIC_ISKHARIC", "CALC_BFIYAT_KDVDAHIL",    "CALC_TOP_KALEMISK",
-              "CALC_TOP_GENELISK",          "CALC_TOPKDVTUTAR",           "CALC_TOPTEVKIFATTUTAR",
-              "CALC_TOPISKONTOTUTAR",       "CALC_TOPFIYAT_KDVHARIC",     "CALC_TOPFIYAT_KDVDAHIL",
-              "CALC_CIKANSTOKTUTAR_KDVSIZ", "CALC_GIRENSTOKTUTAR_KDVSIZ", "CALC_GIREN_KDVTUTAR",
-              "CALC_CIKAN_KDVTUTAR",        "CALC_GIREN_TOPISK",          "CALC_CIKAN_TOPISK",
-              "CALC_ARATOPLAM",             "CALC_TOPKDVTUTAR_BRUT",      "CALC_VERGIMATRAHI",
-              "CALC_GIRENSTOKMIK",          "CALC_CIKANSTOKMIK",          "CALC_GIRENSTOKTUTAR",
-              "CALC_CIKANSTOKTUTAR"})
+        for (const char* n : {"CALC_BRM_ISKTUTAR",
+                              "CALC_BRM_BRUT_KDVTUTAR",
+                              "CALC_BRM_KDVTUTAR",
+                              "CALC_BRM_TEVKIFATLI_KDVTUTAR",
+                              "CALC_BRM_TEVKIFATTUTAR",
+                              "CALC_BFIYAT_KDVHARIC",
+                              "CALC_BFIYAT_KDVHARIC_ISKHARIC",
+                              "CALC_BFIYAT_KDVDAHIL",
+                              "CALC_TOP_KALEMISK",
+                              "CALC_TOP_GENELISK",
+                              "CALC_TOPKDVTUTAR",
+                              "CALC_TOPTEVKIFATTUTAR",
+                              "CALC_TOPISKONTOTUTAR",
+                              "CALC_TOPFIYAT_KDVHARIC",
+                              "CALC_TOPFIYAT_KDVDAHIL",
+                              "CALC_CIKANSTOKTUTAR_KDVSIZ",
+                              "CALC_GIRENSTOKTUTAR_KDVSIZ",
+                              "CALC_GIREN_KDVTUTAR",
+                              "CALC_CIKAN_KDVTUTAR",
+                              "CALC_GIREN_TOPISK",
+                              "CALC_CIKAN_TOPISK",
+                              "CALC_ARATOPLAM",
+                              "CALC_TOPKDVTUTAR_BRUT",
+                              "CALC_VERGIMATRAHI",
+                              "CALC_GIRENSTOKMIK",
+                              "CALC_CIKANSTOKMIK",
+                              "CALC_GIRENSTOKTUTAR",
+                              "CALC_CIKANSTOKTUTAR"})
             names << QString::fromLatin1(n);
         for (const QString& n : names)
             f.append(FieldDesc{n});
@@ -151,7 +170,8 @@ public:
             return;
         // Closed without a change it writes nothing: the shown value is rounded to its decimals.
         const double stored = fnk_VarToFloatDef(index.data(Qt::EditRole), 0.0);
-        if (QString::number(stored, 'f', oran->decimals()) == QString::number(oran->value(), 'f', oran->decimals()))
+        if (QString::number(stored, 'f', oran->decimals()) ==
+            QString::number(oran->value(), 'f', oran->decimals()))
             return;
         model->setData(index, oran->value(), Qt::EditRole);
     }
@@ -170,9 +190,8 @@ void TfrmFaturaGiris::kalemGridKur() {
             fonkKontrol->fnkStokHar_Calc(q);
     });
     adoStokHareket->setUpdateCriteria(Query::UpdateCriteria::Key);
-    adoStokHareket->setOnNewRecord([this] {
-        m_kalemVarsayilanUygulandi = kuralYeniKalemVarsayilanlari(*adoStokHareket);
-    });
+    adoStokHareket->setOnNewRecord(
+        [this] { m_kalemVarsayilanUygulandi = kuralYeniKalemVarsayilanlari(*adoStokHareket); });
     adoStokHareket->setBeforePost([this] { kalemKayitOncesi(); });
     connect(adoStokHareket, &Query::afterPost, this, &TfrmFaturaGiris::kalemKayitSonrasi);
     for (auto signal : {&Query::afterScroll, &Query::afterOpen, &Query::afterClose, &Query::afterCancel})
@@ -227,9 +246,9 @@ void TfrmFaturaGiris::kalemGridKur() {
         if (!m_gosteriliyor && adoStokHareket->isOpen() && !adoStokHareket->isEmpty())
             kuralIstisnaKoduSecimi(*adoStokHareket, cbKA_IstisnaKodu->keyValue());
     });
-    for (QWidget* w : std::initializer_list<QWidget*>{edtKA_Aciklama, cbKA_KdvDahil, edtKA_KdvOran,
-                                                      cbKA_TevkifatKullan, cbKA_TevkifatKodu, edtKA_TevkifatPay,
-                                                      edtKA_TevkifatPayda, cbKA_IstisnaKodu})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             edtKA_Aciklama, cbKA_KdvDahil, edtKA_KdvOran, cbKA_TevkifatKullan, cbKA_TevkifatKodu,
+             edtKA_TevkifatPay, edtKA_TevkifatPayda, cbKA_IstisnaKodu})
         w->installEventFilter(this);
     edtHZ_Barkod->installEventFilter(this);
 }
@@ -311,7 +330,8 @@ void TfrmFaturaGiris::kalemKolonlari() {
             c.fieldName == QLatin1String("UNVAN") || c.fieldName == QLatin1String("PARABIRIMID") ||
             c.fieldName == QLatin1String("STOKBIRIM") || c.fieldName == QLatin1String("STOKBIRIMKODU2") ||
             c.fieldName == QLatin1String("STOKBIRIM2_KATSAYI") ||
-            c.fieldName == QLatin1String("STOKBIRIM2_KATSAYIISLEMKODU") || c.fieldName == QLatin1String("DEPOADI"))
+            c.fieldName == QLatin1String("STOKBIRIM2_KATSAYIISLEMKODU") ||
+            c.fieldName == QLatin1String("DEPOADI"))
             c.readOnly = true;
     DBGCxStokHareket->setColumns(columns);
     const int isk = DBGCxStokHareket->model()->columnOfField(QStringLiteral("ISKORAN1"));
@@ -484,7 +504,8 @@ void TfrmFaturaGiris::btnKayitSilClick() {
 }
 
 void TfrmFaturaGiris::btnIsk1TutarClick() {
-    if (!adoStokHareket->isOpen() || (adoStokHareket->isEmpty() && adoStokHareket->state() != Query::State::Insert))
+    if (!adoStokHareket->isOpen() ||
+        (adoStokHareket->isEmpty() && adoStokHareket->state() != Query::State::Insert))
         return;
     kuralIskontoTutar(*adoStokHareket);
 }

@@ -24,7 +24,8 @@ void TfrmFaturaGiris::henuzYok(const QString& ne, bool mesajla) const {
 
 bool TfrmFaturaGiris::kuralYeniKalemVarsayilanlari(Query& kalem) {
     Q_UNUSED(kalem)
-    henuzYok(QStringLiteral("Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi."), m_yeniKalemMesajla);
+    henuzYok(QStringLiteral("Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi."),
+             m_yeniKalemMesajla);
     return false;
 }
 

@@ -133,13 +133,14 @@ void TfrmFaturaGiris::buildToolBar(QWidget* parent) {
     btnKopyaOlustur = formkit::toolButton("btnKopyaOlustur", QStringLiteral("KOPYA OLUŞTUR"), parent);
     btnKopyaOlustur->setEnabled(false);
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), parent);
-    for (QToolButton* b : {btnYeniKalem, btnKaydet, btnKayitSil, btnDegistir, btnEDonusum, btnIndir, btnYazdir,
-                           btnYukle, btnBarkod, btnKopyaOlustur})
+    for (QToolButton* b : {btnYeniKalem, btnKaydet, btnKayitSil, btnDegistir, btnEDonusum, btnIndir,
+                           btnYazdir, btnYukle, btnBarkod, btnKopyaOlustur})
         l->addWidget(b);
     l->addStretch(1);
     l->addWidget(btnKapat);
     // Present, with nothing that shows them.
-    for (QToolButton* b : {btnDegistir, btnEDonusum, btnIndir, btnYazdir, btnYukle, btnBarkod, btnKopyaOlustur})
+    for (QToolButton* b :
+         {btnDegistir, btnEDonusum, btnIndir, btnYazdir, btnYukle, btnBarkod, btnKopyaOlustur})
         b->hide();
 }
 
@@ -147,7 +148,8 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     pgFaturaBaslik = formkit::named(new QTabWidget(parent), "pgFaturaBaslik");
 
     // "Fatura Bilgileri": the party panel and the button panel.
-    tab_faturabilgileri = formkit::page("tab_faturabilgileri", QStringLiteral("Fatura Bilgileri"), pgFaturaBaslik);
+    tab_faturabilgileri =
+        formkit::page("tab_faturabilgileri", QStringLiteral("Fatura Bilgileri"), pgFaturaBaslik);
     auto* fb = new QHBoxLayout(tab_faturabilgileri);
     pnlCariBilgi = formkit::panel("pnlCariBilgi", tab_faturabilgileri);
     auto* grid = new QGridLayout(pnlCariBilgi);
@@ -208,7 +210,8 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     btnYeniFatura->setPopupMode(QToolButton::MenuButtonPopup);
     btnEFaturaIslem = formkit::button("btnEFaturaIslem", QStringLiteral("E-DÖNÜŞÜM İŞLEMLERİ"), pnlButonlar);
     cxButton1 = formkit::button("cxButton1", QStringLiteral("ÖNİZLEME"), pnlButonlar);
-    btnislemturudegistir = formkit::toolButton("btnislemturudegistir", QStringLiteral("DÖNÜŞTÜR"), pnlButonlar);
+    btnislemturudegistir =
+        formkit::toolButton("btnislemturudegistir", QStringLiteral("DÖNÜŞTÜR"), pnlButonlar);
     popTurDegistir = formkit::named(new QMenu(btnislemturudegistir), "popTurDegistir");
     for (const faturabaslik::FaturaTuru& t : faturabaslik::faturaTurleri()) {
         QAction* a = popTurDegistir->addAction(QStringLiteral("Faturayı ") + t.tur +
@@ -220,33 +223,37 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     btnislemturudegistir->setMenu(popTurDegistir);
     btnislemturudegistir->setPopupMode(QToolButton::InstantPopup);
     btnislemturudegistir->hide(); // starts hidden and nothing shows it
-    for (QWidget* w : std::initializer_list<QWidget*>{btnFaturaKAYDET, btnYeniFatura, btnEFaturaIslem, cxButton1,
-                                                      btnislemturudegistir})
+    for (QWidget* w : std::initializer_list<QWidget*>{btnFaturaKAYDET, btnYeniFatura, btnEFaturaIslem,
+                                                      cxButton1, btnislemturudegistir})
         bl->addWidget(w);
     bl->addStretch(1);
     fb->addWidget(pnlButonlar);
 
     // "E-FATURA / E-ARŞİV"
-    tab_efatura_gonder = formkit::page("tab_efatura_gonder", QStringLiteral("E-FATURA / E-ARŞİV"), pgFaturaBaslik);
+    tab_efatura_gonder =
+        formkit::page("tab_efatura_gonder", QStringLiteral("E-FATURA / E-ARŞİV"), pgFaturaBaslik);
     auto* eg = new QHBoxLayout(tab_efatura_gonder);
     auto* egForm = new QFormLayout;
-    const auto salt = [](const char* name, QWidget* p) { return formkit::lineEdit(name, p, true); };
-    edtEF_FaturaTipi = salt("edtEF_FaturaTipi", tab_efatura_gonder);
-    edtEF_Senaryo = salt("edtEF_Senaryo", tab_efatura_gonder);
-    edtEF_FaturaNo = salt("edtEF_FaturaNo", tab_efatura_gonder);
-    edtEF_Ettn = salt("edtEF_Ettn", tab_efatura_gonder);
-    edtEF_DurumKodu = salt("edtEF_DurumKodu", tab_efatura_gonder);
-    edtEF_DurumGrubu = salt("edtEF_DurumGrubu", tab_efatura_gonder);
-    edtEF_DurumAciklama = salt("edtEF_DurumAciklama", tab_efatura_gonder);
+    // The e-invoice fields, shown read-only on both e-invoice tabs.
+    const auto efaturaAlanlari = [](QWidget* tab, QFormLayout* form, const QString& on,
+                                    std::initializer_list<QLineEdit**> edits) {
+        static const char* const names[] = {"FaturaTipi", "Senaryo",    "FaturaNo",     "Ettn",
+                                            "DurumKodu",  "DurumGrubu", "DurumAciklama"};
+        static const char* const captions[] = {"Fatura Türü :", "Senaryo :", "Fatura No :",     "ETTN No :",
+                                               "Durum Kodu :",  "Durum :",   "Durum Açıklaması"};
+        int i = 0;
+        for (QLineEdit** e : edits) {
+            const QString name = QString::fromLatin1(names[i]);
+            *e = formkit::lineEdit(QStringLiteral("edt") + on + name, tab, true);
+            formkit::labelledRow(form, QStringLiteral("lbl") + on + name, QString::fromUtf8(captions[i]), *e);
+            ++i;
+        }
+    };
+    efaturaAlanlari(tab_efatura_gonder, egForm, QStringLiteral("EF_"),
+                    {&edtEF_FaturaTipi, &edtEF_Senaryo, &edtEF_FaturaNo, &edtEF_Ettn, &edtEF_DurumKodu,
+                     &edtEF_DurumGrubu, &edtEF_DurumAciklama});
     edtEF_Not = formkit::named(new QPlainTextEdit(tab_efatura_gonder), "edtEF_Not");
     edtEF_Not->setMaximumHeight(60);
-    formkit::labelledRow(egForm, "lblEF_FaturaTipi", QStringLiteral("Fatura Türü :"), edtEF_FaturaTipi);
-    formkit::labelledRow(egForm, "lblEF_Senaryo", QStringLiteral("Senaryo :"), edtEF_Senaryo);
-    formkit::labelledRow(egForm, "lblEF_FaturaNo", QStringLiteral("Fatura No :"), edtEF_FaturaNo);
-    formkit::labelledRow(egForm, "lblEF_Ettn", QStringLiteral("ETTN No :"), edtEF_Ettn);
-    formkit::labelledRow(egForm, "lblEF_DurumKodu", QStringLiteral("Durum Kodu :"), edtEF_DurumKodu);
-    formkit::labelledRow(egForm, "lblEF_DurumGrubu", QStringLiteral("Durum :"), edtEF_DurumGrubu);
-    formkit::labelledRow(egForm, "lblEF_DurumAciklama", QStringLiteral("Durum Açıklaması"), edtEF_DurumAciklama);
     formkit::labelledRow(egForm, "lblEF_Not", QStringLiteral("e-Fatura Notu"), edtEF_Not);
     eg->addLayout(egForm, 1);
     auto* egButonlar = new QVBoxLayout;
@@ -257,7 +264,8 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     btnEFtrDurum = formkit::button("btnEFtrDurum", QStringLiteral("Durum Güncelle"), tab_efatura_gonder);
     cxButton2 = formkit::button("cxButton2", QStringLiteral("FATURA İNDİR"), tab_efatura_gonder);
     BitBtn1 = formkit::button("BitBtn1", QStringLiteral("Fatura Önizleme"), tab_efatura_gonder);
-    for (QPushButton* b : {btnEDonusum1, cxButton4, btnTaslakOnayla, BitBtn3, btnEFtrDurum, cxButton2, BitBtn1})
+    for (QPushButton* b :
+         {btnEDonusum1, cxButton4, btnTaslakOnayla, BitBtn3, btnEFtrDurum, cxButton2, BitBtn1})
         egButonlar->addWidget(b);
     egButonlar->addStretch(1);
     eg->addLayout(egButonlar);
@@ -265,22 +273,12 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     // "E-FATURA BİLGİ "
     tab_efatura_bilgi = formkit::page("tab_efatura_bilgi", QStringLiteral("E-FATURA BİLGİ "), pgFaturaBaslik);
     auto* eb = new QFormLayout(tab_efatura_bilgi);
-    edtEB_FaturaTipi = salt("edtEB_FaturaTipi", tab_efatura_bilgi);
-    edtEB_Senaryo = salt("edtEB_Senaryo", tab_efatura_bilgi);
-    edtEB_FaturaNo = salt("edtEB_FaturaNo", tab_efatura_bilgi);
-    edtEB_Ettn = salt("edtEB_Ettn", tab_efatura_bilgi);
-    edtEB_DurumKodu = salt("edtEB_DurumKodu", tab_efatura_bilgi);
-    edtEB_DurumGrubu = salt("edtEB_DurumGrubu", tab_efatura_bilgi);
-    edtEB_DurumAciklama = salt("edtEB_DurumAciklama", tab_efatura_bilgi);
-    cbEB_EFaturaAktif = formkit::checkBox("cbEB_EFaturaAktif", QStringLiteral("E-Fatura Aktif"), tab_efatura_bilgi);
+    efaturaAlanlari(tab_efatura_bilgi, eb, QStringLiteral("EB_"),
+                    {&edtEB_FaturaTipi, &edtEB_Senaryo, &edtEB_FaturaNo, &edtEB_Ettn, &edtEB_DurumKodu,
+                     &edtEB_DurumGrubu, &edtEB_DurumAciklama});
+    cbEB_EFaturaAktif =
+        formkit::checkBox("cbEB_EFaturaAktif", QStringLiteral("E-Fatura Aktif"), tab_efatura_bilgi);
     cbEB_EFaturaAktif->setEnabled(false);
-    formkit::labelledRow(eb, "lblEB_FaturaTipi", QStringLiteral("Fatura Türü :"), edtEB_FaturaTipi);
-    formkit::labelledRow(eb, "lblEB_Senaryo", QStringLiteral("Senaryo :"), edtEB_Senaryo);
-    formkit::labelledRow(eb, "lblEB_FaturaNo", QStringLiteral("Fatura No :"), edtEB_FaturaNo);
-    formkit::labelledRow(eb, "lblEB_Ettn", QStringLiteral("ETTN No :"), edtEB_Ettn);
-    formkit::labelledRow(eb, "lblEB_DurumKodu", QStringLiteral("Durum Kodu :"), edtEB_DurumKodu);
-    formkit::labelledRow(eb, "lblEB_DurumGrubu", QStringLiteral("Durum :"), edtEB_DurumGrubu);
-    formkit::labelledRow(eb, "lblEB_DurumAciklama", QStringLiteral("Durum Açıklaması"), edtEB_DurumAciklama);
     eb->addRow(cbEB_EFaturaAktif);
 
     // "Para Birimi"
@@ -351,14 +349,16 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     lblTutar = tutarEtiketi("lblTutar", tab_alttoplamlar);
     lblTopKdvTutari = tutarEtiketi("lblTopKdvTutari", tab_alttoplamlar);
     lblNetFaturaTutari = tutarEtiketi("lblNetFaturaTutari", tab_alttoplamlar);
-    formkit::labelledRow(toplam, "lblFaturaTutari_Baslik", QStringLiteral("Fatura Tutarı :"), lblFaturaTutari);
+    formkit::labelledRow(toplam, "lblFaturaTutari_Baslik", QStringLiteral("Fatura Tutarı :"),
+                         lblFaturaTutari);
     formkit::labelledRow(toplam, "lblTutar_Baslik", QStringLiteral("TUTAR :"), lblTutar);
-    formkit::labelledRow(toplam, "lblTopKdvTutari_Baslik", QStringLiteral("TOP. KDV TUTARI :"), lblTopKdvTutari);
+    formkit::labelledRow(toplam, "lblTopKdvTutari_Baslik", QStringLiteral("TOP. KDV TUTARI :"),
+                         lblTopKdvTutari);
     formkit::labelledRow(toplam, "lblNetFaturaTutari_Baslik", QStringLiteral("NET FATURA TUTARI :"),
                          lblNetFaturaTutari);
     at->addLayout(toplam);
-    grpEkHesaplamalar =
-        formkit::named(new QGroupBox(QStringLiteral("Ek Hesaplamalar"), tab_alttoplamlar), "grpEkHesaplamalar");
+    grpEkHesaplamalar = formkit::named(new QGroupBox(QStringLiteral("Ek Hesaplamalar"), tab_alttoplamlar),
+                                       "grpEkHesaplamalar");
     auto* ekh = new QFormLayout(grpEkHesaplamalar);
     lblKalemIskonto = tutarEtiketi("lblKalemIskonto", grpEkHesaplamalar);
     lblGenelIskonto = tutarEtiketi("lblGenelIskonto", grpEkHesaplamalar);
@@ -368,7 +368,8 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     formkit::labelledRow(ekh, "lblKalemIskonto_Baslik", QStringLiteral("KALEM İSKONTO T :"), lblKalemIskonto);
     formkit::labelledRow(ekh, "lblGenelIskonto_Baslik", QStringLiteral("GENEL İSKONTO T :"), lblGenelIskonto);
     formkit::labelledRow(ekh, "lblTevkifat_Baslik", QStringLiteral("TEVKİFAT T :"), lblTevkifat);
-    formkit::labelledRow(ekh, "lblTevkifatliKdv_Baslik", QStringLiteral("TEVKİFATLI KDV T :"), lblTevkifatliKdv);
+    formkit::labelledRow(ekh, "lblTevkifatliKdv_Baslik", QStringLiteral("TEVKİFATLI KDV T :"),
+                         lblTevkifatliKdv);
     formkit::labelledRow(ekh, "lblOdenen_Baslik", QStringLiteral("ÖDENEN T :"), lblOdenen);
     at->addWidget(grpEkHesaplamalar);
     pnlOdeme = formkit::panel("pnlOdeme", tab_alttoplamlar);
@@ -402,7 +403,8 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     kl->addLayout(kaSol, 1);
     grpTevkifat = formkit::named(new QGroupBox(QStringLiteral("Tevkifat"), pnlKalemAyrinti), "grpTevkifat");
     auto* tv = new QFormLayout(grpTevkifat);
-    cbKA_TevkifatKullan = formkit::checkBox("cbKA_TevkifatKullan", QStringLiteral("Tevkifat Kullan"), grpTevkifat);
+    cbKA_TevkifatKullan =
+        formkit::checkBox("cbKA_TevkifatKullan", QStringLiteral("Tevkifat Kullan"), grpTevkifat);
     cbKA_TevkifatKodu = formkit::named(new TLookupComboBox(grpTevkifat), "cbKA_TevkifatKodu");
     edtKA_TevkifatKodu = formkit::lineEdit("edtKA_TevkifatKodu", grpTevkifat, true);
     edtKA_TevkifatAciklama = formkit::lineEdit("edtKA_TevkifatAciklama", grpTevkifat, true);
@@ -429,17 +431,19 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     // "Ödeme Listesi"
     tab_odemeliste = formkit::page("tab_odemeliste", QStringLiteral("Ödeme Listesi"), pgAltBilgi);
     auto* ol = new QVBoxLayout(tab_odemeliste);
-    GridColumn odemeKodu = shell::gridColumn(QStringLiteral("ODEMEKODU"), QStringLiteral("ODEMEKODU"), 90, true);
+    GridColumn odemeKodu =
+        shell::gridColumn(QStringLiteral("ODEMEKODU"), QStringLiteral("ODEMEKODU"), 90, true);
     odemeKodu.kind = platform::grid::ColumnKind::Lookup;
     odemeKodu.lookupItems = {
         {1, QStringLiteral("KASA /NAKİT")}, {2, QStringLiteral("BANKA")}, {3, QStringLiteral("KREDİ KARTI")}};
-    grdOdemeList = grid("grdOdemeList", adoOdemeList,
-                        {shell::gridColumn(QStringLiteral("Tarih"), QStringLiteral("TARIH"), 80, true),
-                         shell::gridColumn(QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 200, true),
-                         shell::gridColumn(QStringLiteral("Ödeme Yeri"), QStringLiteral("KASABANKAADI"), 120, true),
-                         shell::gridColumn(QStringLiteral("TUTAR"), QStringLiteral("TUTAR"), 90, true),
-                         shell::gridColumn(QStringLiteral("PB."), QStringLiteral("PARABIRIMID"), 40, true), odemeKodu},
-                        tab_odemeliste);
+    grdOdemeList =
+        grid("grdOdemeList", adoOdemeList,
+             {shell::gridColumn(QStringLiteral("Tarih"), QStringLiteral("TARIH"), 80, true),
+              shell::gridColumn(QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 200, true),
+              shell::gridColumn(QStringLiteral("Ödeme Yeri"), QStringLiteral("KASABANKAADI"), 120, true),
+              shell::gridColumn(QStringLiteral("TUTAR"), QStringLiteral("TUTAR"), 90, true),
+              shell::gridColumn(QStringLiteral("PB."), QStringLiteral("PARABIRIMID"), 40, true), odemeKodu},
+             tab_odemeliste);
     ol->addWidget(grdOdemeList, 1);
     auto* olBar = new QHBoxLayout;
     btnOdemeListYenile =
@@ -451,27 +455,29 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     ol->addLayout(olBar);
 
     // "Vergi / Tevkifat / İskonto "
-    tab_vergiliste = formkit::page("tab_vergiliste", QStringLiteral("Vergi / Tevkifat / İskonto "), pgAltBilgi);
+    tab_vergiliste =
+        formkit::page("tab_vergiliste", QStringLiteral("Vergi / Tevkifat / İskonto "), pgAltBilgi);
     auto* vl = new QHBoxLayout(tab_vergiliste);
-    grdKDVListe = grid("grdKDVListe", adoKDVListe,
-                       {shell::gridColumn(QStringLiteral("KDV%"), QStringLiteral("KDVORAN"), 50, true),
-                        shell::gridColumn(QStringLiteral("KDV Tutar"), QStringLiteral("HSB_KDVTutar"), 90, true),
-                        shell::gridColumn(QStringLiteral("Brüt KDV"), QStringLiteral("HSB_KDVTutar_Brut"), 90, true),
-                        shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("HSB_TevkifatTutar"), 90,
-                                          true)},
-                       tab_vergiliste);
+    grdKDVListe = grid(
+        "grdKDVListe", adoKDVListe,
+        {shell::gridColumn(QStringLiteral("KDV%"), QStringLiteral("KDVORAN"), 50, true),
+         shell::gridColumn(QStringLiteral("KDV Tutar"), QStringLiteral("HSB_KDVTutar"), 90, true),
+         shell::gridColumn(QStringLiteral("Brüt KDV"), QStringLiteral("HSB_KDVTutar_Brut"), 90, true),
+         shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("HSB_TevkifatTutar"), 90, true)},
+        tab_vergiliste);
     QList<GridColumn> isk{
         shell::gridColumn(QStringLiteral("İskonto Tutarı"), QStringLiteral("KalemIskToplamTutar"), 90, true)};
     for (int i = 1; i <= 5; ++i)
-        isk.append(shell::gridColumn(QStringLiteral("İsk%1%").arg(i), QStringLiteral("ISKORAN%1").arg(i), 50, true));
+        isk.append(
+            shell::gridColumn(QStringLiteral("İsk%1%").arg(i), QStringLiteral("ISKORAN%1").arg(i), 50, true));
     grdIskontoListe = grid("grdIskontoListe", adoIskontoListe, isk, tab_vergiliste);
-    grdTevkifatListe = grid("grdTevkifatListe", adoTevkifatListe,
-                            {shell::gridColumn(QStringLiteral("Tevk. Kodu"), QStringLiteral("TEVKIFAT_KODU"), 70, true),
-                             shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("TEVKIFATPAYORAN"), 40, true),
-                             shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("TEVKIFATPAYDAORAN"), 40, true),
-                             shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("TevkifatTutar"), 90,
-                                               true)},
-                            tab_vergiliste);
+    grdTevkifatListe =
+        grid("grdTevkifatListe", adoTevkifatListe,
+             {shell::gridColumn(QStringLiteral("Tevk. Kodu"), QStringLiteral("TEVKIFAT_KODU"), 70, true),
+              shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("TEVKIFATPAYORAN"), 40, true),
+              shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("TEVKIFATPAYDAORAN"), 40, true),
+              shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("TevkifatTutar"), 90, true)},
+             tab_vergiliste);
     vl->addWidget(grdKDVListe);
     vl->addWidget(grdIskontoListe);
     vl->addWidget(grdTevkifatListe);
@@ -479,13 +485,13 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     // "İrsaliyeler"
     tab_irsaliyeler = formkit::page("tab_irsaliyeler", QStringLiteral("İrsaliyeler"), pgAltBilgi);
     auto* il = new QVBoxLayout(tab_irsaliyeler);
-    grdIrsaliyeList =
-        grid("grdIrsaliyeList", adoIrsaliyeList,
-             {shell::gridColumn(QStringLiteral("TARİH"), QStringLiteral("TARIH"), 80, true),
-              shell::gridColumn(QStringLiteral("İRSALİYE NO"), QStringLiteral("EvrakNo"), 120, true),
-              shell::gridColumn(QStringLiteral("IRSALIYEID"), QStringLiteral("IRSALIYEID"), 70, true),
-              shell::gridColumn(QStringLiteral("BAGLI_FATURAID"), QStringLiteral("BAGLI_FATURAID"), 70, true)},
-             tab_irsaliyeler);
+    grdIrsaliyeList = grid(
+        "grdIrsaliyeList", adoIrsaliyeList,
+        {shell::gridColumn(QStringLiteral("TARİH"), QStringLiteral("TARIH"), 80, true),
+         shell::gridColumn(QStringLiteral("İRSALİYE NO"), QStringLiteral("EvrakNo"), 120, true),
+         shell::gridColumn(QStringLiteral("IRSALIYEID"), QStringLiteral("IRSALIYEID"), 70, true),
+         shell::gridColumn(QStringLiteral("BAGLI_FATURAID"), QStringLiteral("BAGLI_FATURAID"), 70, true)},
+        tab_irsaliyeler);
     il->addWidget(grdIrsaliyeList, 1);
     auto* ilBar = new QHBoxLayout;
     btnIrsaliyeBaglantiKopar =
@@ -507,7 +513,8 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
              tab_siparisler);
     sl->addWidget(grdBagliSiparisler, 1);
     auto* slBar = new QHBoxLayout;
-    btnBagliSipariseGit = formkit::button("btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git"), tab_siparisler);
+    btnBagliSipariseGit =
+        formkit::button("btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git"), tab_siparisler);
     btnSiparisYukle = formkit::button("btnSiparisYukle", QStringLiteral("Sipariş Yükle"), tab_siparisler);
     slBar->addWidget(btnBagliSipariseGit);
     slBar->addWidget(btnSiparisYukle);
@@ -541,6 +548,7 @@ void TfrmFaturaGiris::connectControls() {
     for (QPushButton* b : {btnOdemeYap, btnOdemeYap2})
         connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnOdemeYapClick);
     connect(btnOdemeListYenile, &QPushButton::clicked, this, &TfrmFaturaGiris::btnAcOdemeList);
-    connect(btnIrsaliyeBaglantiKopar, &QPushButton::clicked, this, &TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick);
+    connect(btnIrsaliyeBaglantiKopar, &QPushButton::clicked, this,
+            &TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick);
     connect(pgFaturaBaslik, &QTabWidget::currentChanged, this, &TfrmFaturaGiris::tabDegisti);
 }

@@ -98,29 +98,45 @@ protected:
         return form->adoFaturaList->value(QStringLiteral("FATURAID")).toInt();
     }
 
-    QVariant baslik(const char* field) const { return form->adoFaturaList->value(QString::fromLatin1(field)); }
+    QVariant baslik(const char* field) const {
+        return form->adoFaturaList->value(QString::fromLatin1(field));
+    }
 
     // A line of the invoice as stored (the line rules of this build do not add any).
     int addKalem(int faturaId, const QString& stokAdi, Params extra = {}) const {
         extra.set(QStringLiteral("STOKADI"), stokAdi);
-        for (const auto& [k, v] : std::initializer_list<std::pair<const char*, QVariant>>{
-                 {"HAREKETTURKODU", 3}, {"FATURAID", faturaId}, {"SILINDI", false}, {"MIKTAR", 2.0}, {"MIKTAR2", 2.0}, {"BFIYAT", 10.0}, {"BFIYAT2", 10.0}, {"KDVORAN", 20.0},
-                 {"KDVDAHIL", false}, {"ISLEMKODU", 0}, {"STOKBIRIM2", "ADET"}, {"IRSALIYEID", 0}})
+        for (const auto& [k, v] :
+             std::initializer_list<std::pair<const char*, QVariant>>{{"HAREKETTURKODU", 3},
+                                                                     {"FATURAID", faturaId},
+                                                                     {"SILINDI", false},
+                                                                     {"MIKTAR", 2.0},
+                                                                     {"MIKTAR2", 2.0},
+                                                                     {"BFIYAT", 10.0},
+                                                                     {"BFIYAT2", 10.0},
+                                                                     {"KDVORAN", 20.0},
+                                                                     {"KDVDAHIL", false},
+                                                                     {"ISLEMKODU", 0},
+                                                                     {"STOKBIRIM2", "ADET"},
+                                                                     {"IRSALIYEID", 0}})
             if (!extra.contains(QString::fromLatin1(k)))
                 extra.set(QString::fromLatin1(k), v);
         return insert(QStringLiteral("CARIHAREKET"), extra);
     }
 
     int sayac(const QString& ad) const {
-        const RecordSet rs = sql(QStringLiteral("SELECT SAYI FROM qb_1_1_KODLAR WHERE KODADI = :K"), {{"K", ad}});
+        const RecordSet rs =
+            sql(QStringLiteral("SELECT SAYI FROM qb_1_1_KODLAR WHERE KODADI = :K"), {{"K", ad}});
         return rs.rows.isEmpty() ? 0 : rs.value(0, QStringLiteral("SAYI")).toInt();
     }
     int faturaSayisi() const {
-        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_FATURABASLIK")).value(0, QStringLiteral("N")).toInt();
+        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_FATURABASLIK"))
+            .value(0, QStringLiteral("N"))
+            .toInt();
     }
 
     static QString balonHtml(const QString& text) {
-        return QStringLiteral("<b>FATURA</b><br>") + text.toHtmlEscaped().replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+        return QStringLiteral("<b>FATURA</b><br>") +
+               text.toHtmlEscaped().replace(QLatin1Char('\r'), QStringLiteral("<br>"));
     }
     QString balon() const { return Fonk->balloonHint() != nullptr ? Fonk->balloonHint()->text() : QString(); }
     // The balloon opens to the lower left of the control's bottom centre.
@@ -205,7 +221,8 @@ TEST_F(FaturaGirisTest, TheFourTypesHaveTheirTextsAndTitles) {
 
 TEST_F(FaturaGirisTest, AnEmptyNumberIsDrawnAtTheFirstPostFromTheCounterOfTheGoodsDirection) {
     shell::ayarStore().setFlag(QString::fromLatin1(shell::ayarkey::CBKodBolumuBossaKodVer), true);
-    const int kart = addCari(QStringLiteral("TEDARİKÇİ LTD"), {}, QStringLiteral("TRY"), {{"VERGINO", "9876543210"}});
+    const int kart =
+        addCari(QStringLiteral("TEDARİKÇİ LTD"), {}, QStringLiteral("TRY"), {{"VERGINO", "9876543210"}});
     struct Case {
         int islem;
         bool iade;
@@ -266,7 +283,8 @@ TEST_F(FaturaGirisTest, TheEttnBecomesAFreshGuidWhenShortAndLosesItsBraces) {
         QString girdi;
         QString beklenen; // empty: a new GUID
     };
-    for (const Case& c : {Case{QString(), {}}, Case{"AB12", {}}, Case{"{" + guid + "}", guid}, Case{guid, guid}}) {
+    for (const Case& c :
+         {Case{QString(), {}}, Case{"AB12", {}}, Case{"{" + guid + "}", guid}, Case{guid, guid}}) {
         SCOPED_TRACE(c.girdi.toStdString());
         yeni(0, false, cari);
         form->adoFaturaList->setValue(QStringLiteral("EFATURA_ETTN"), c.girdi);
@@ -274,8 +292,8 @@ TEST_F(FaturaGirisTest, TheEttnBecomesAFreshGuidWhenShortAndLosesItsBraces) {
         yaz(form->edt_vergino, QStringLiteral("1112223334"));
         numaraVer();
         form->btnFaturaKAYDETClick();
-        const RecordSet rs = row(QStringLiteral("FATURABASLIK"), QStringLiteral("FATURAID"),
-                                 baslik("FATURAID").toInt());
+        const RecordSet rs =
+            row(QStringLiteral("FATURABASLIK"), QStringLiteral("FATURAID"), baslik("FATURAID").toInt());
         ASSERT_EQ(rs.rows.size(), 1);
         const QString ettn = rs.value(0, QStringLiteral("EFATURA_ETTN")).toString();
         if (c.beklenen.isEmpty()) {
@@ -303,7 +321,8 @@ TEST_F(FaturaGirisTest, ASaveWithoutAnAccountLooksTheTaxNumberUpAndAsksBothQuest
                              {{"VERGINO", "1234567"}, {"ADRES1", "ATATÜRK CAD."}, {"SEHIR1", "ANKARA"}});
     addCari(QStringLiteral("SİLİNMİŞ FİRMA"), {}, QStringLiteral("TRY"),
             {{"VERGINO", "7654321"}, {"SILINDI", true}});
-    const QString bulundu = "1234567 vergi noya ait\rKAYITLI FİRMA Cari Kart Bulundu.\r Fatura Güncellensin mi?\r";
+    const QString bulundu =
+        "1234567 vergi noya ait\rKAYITLI FİRMA Cari Kart Bulundu.\r Fatura Güncellensin mi?\r";
     const auto bulunamadi = [](const QString& vergiNo) {
         return vergiNo + " vergi Noya Ait \rABC Cari Kart BULUNAMADI.\rCARİ KART EKLENSİN Mİ?\r";
     };
@@ -311,17 +330,20 @@ TEST_F(FaturaGirisTest, ASaveWithoutAnAccountLooksTheTaxNumberUpAndAsksBothQuest
         const char* name;
         QString vergiNo;
         int cevap;
-        QString soru;     // empty: no question
-        bool kaydedildi;  // the invoice was stored
-        QString unvan;    // the header's title afterwards
-        bool yeniKart;    // a card was added
+        QString soru;    // empty: no question
+        bool kaydedildi; // the invoice was stored
+        QString unvan;   // the header's title afterwards
+        bool yeniKart;   // a card was added
     };
     const Case cases[] = {
-        {"found, yes: the card goes into the header", "1234567", mrYes, bulundu, true, "KAYITLI FİRMA", false},
-        {"found, no: the card is linked, the typed party stays", "1234567", mrNo, bulundu, true, "ABC", false},
-        {"not found (a deleted card does not count), yes: a new card", "7654321", mrYes, bulunamadi("7654321"), true, "ABC",
-         true},
-        {"not found, no: nothing, the account check fails", "5555555", mrNo, bulunamadi("5555555"), false, "ABC", false},
+        {"found, yes: the card goes into the header", "1234567", mrYes, bulundu, true, "KAYITLI FİRMA",
+         false},
+        {"found, no: the card is linked, the typed party stays", "1234567", mrNo, bulundu, true, "ABC",
+         false},
+        {"not found (a deleted card does not count), yes: a new card", "7654321", mrYes,
+         bulunamadi("7654321"), true, "ABC", true},
+        {"not found, no: nothing, the account check fails", "5555555", mrNo, bulunamadi("5555555"), false,
+         "ABC", false},
         {"six characters: no lookup at all", "123456", mrYes, QString(), false, "ABC", false},
     };
     for (const Case& c : cases) {
@@ -387,7 +409,8 @@ TEST_F(FaturaGirisTest, TheHeaderCheckStopsAtTheFirstFailureWithItsBalloonOnItsF
          "Cari Hesap Kartı Seçilmemiş. Listeden Cari Kart Seçin "},
         {"number of two characters", cari, "F1", "X", "123456789", false,
          "Fatura Numarası Hatalı. Fatura Numarası Girin"},
-        {"no title", cari, "F-100", "", "123456789", false, "Cari Ünvan Hatalı. \rCari Ünvan Girin veya Cari Seçin "},
+        {"no title", cari, "F-100", "", "123456789", false,
+         "Cari Ünvan Hatalı. \rCari Ünvan Girin veya Cari Seçin "},
         {"short tax number: a warning that passes", cari, "F-100", "X", "12345678", true,
          "Vergi Numarası Hatalı Görünüyor.\r"},
         {"all in order", cari, "F-100", "X", "123456789", true, ""},
@@ -410,8 +433,8 @@ TEST_F(FaturaGirisTest, TheHeaderCheckStopsAtTheFirstFailureWithItsBalloonOnItsF
         EXPECT_EQ(form->pgFaturaBaslik->currentWidget(), form->tab_faturabilgileri);
     }
     // Each balloon stands under its own control.
-    const std::pair<int, QWidget*> anchors[] = {{0, form->btnCariDegistir}, {1, form->edt_evrakno},
-                                                {2, form->edt_unvan},        {3, form->edt_vergino}};
+    const std::pair<int, QWidget*> anchors[] = {
+        {0, form->btnCariDegistir}, {1, form->edt_evrakno}, {2, form->edt_unvan}, {3, form->edt_vergino}};
     for (const auto& [i, w] : anchors) {
         const Case& c = cases[i];
         yeni(0, false, c.cari);
@@ -546,7 +569,8 @@ TEST_F(FaturaGirisTest, TheTypeChangeAsksStoresTheTypeAndRecomputesEveryLine) {
     EXPECT_FALSE(h.value(0, "IADEFATURASI").toBool());
     EXPECT_EQ(form->windowTitle(), "Fatura » Alış Faturası » Ekle");
     // The whole invoice went through the stored rule.
-    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(),
+                     24.0);
 
     // An unsaved invoice has no type change.
     yeni();
@@ -599,9 +623,11 @@ TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndSaysItsDefaultsAr
     dialogs.records.clear();
     form->btnYeniKalemClick();
     EXPECT_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "ACIKLAMA").toString(), "teslim: cuma");
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{"Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi. bu sürümde henüz yok."});
-    EXPECT_EQ(form->adoStokHareket->state(), Query::State::Browse) << "a row without its defaults is given up";
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{"Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi. bu sürümde henüz yok."});
+    EXPECT_EQ(form->adoStokHareket->state(), Query::State::Browse)
+        << "a row without its defaults is given up";
     EXPECT_EQ(form->adoStokHareket->recordCount(), 0);
 
     // A failed check stops the new line before anything.
@@ -636,7 +662,8 @@ TEST_F(FaturaGirisTest, AWaybillsLineIsNeitherTypedIntoNorDeleted) {
 
     dialogs.records.clear();
     form->btnKayitSilClick();
-    EXPECT_EQ(dialogs.messages(), QStringList{"Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  "});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  "});
     EXPECT_EQ(form->pgAltBilgi->currentWidget(), form->tab_irsaliyeler);
 
     // An ordinary line: the question, then the missing rule says so and nothing is deleted.
@@ -644,9 +671,11 @@ TEST_F(FaturaGirisTest, AWaybillsLineIsNeitherTypedIntoNorDeleted) {
     dialogs.records.clear();
     cevapla(mrYes);
     form->btnKayitSilClick();
-    EXPECT_EQ(dialogs.messages(), (QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r",
-                                               "Fatura kalemi silme; kalem silinmedi. bu sürümde henüz yok."}));
-    EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE SILINDI = False").value(0, "N").toInt(), 2);
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r",
+                           "Fatura kalemi silme; kalem silinmedi. bu sürümde henüz yok."}));
+    EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE SILINDI = False").value(0, "N").toInt(),
+              2);
 }
 
 TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
@@ -660,7 +689,8 @@ TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
     dialogs.records.clear();
     QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
     EXPECT_TRUE(form->edtHZ_Barkod->text().isEmpty());
-    EXPECT_EQ(dialogs.messages(), QStringList{"Barkod ile kalem ekleme (fnk_KalemEkle) bu sürümde henüz yok."});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Barkod ile kalem ekleme (fnk_KalemEkle) bu sürümde henüz yok."});
     form->btnBarkodClick();
     EXPECT_TRUE(form->pnlBarkod->isHidden());
 }
@@ -681,7 +711,8 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
     ASSERT_NE(id, 0);
     // Two lines whose stored money the line rule computes: nets 24 and 12.
     fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("VİDA M8")));
-    fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("SOMUN M8"), {{"MIKTAR", 1.0}, {"MIKTAR2", 1.0}}));
+    fonkKontrol->fnk_StokKalemUpd(
+        addKalem(id, QStringLiteral("SOMUN M8"), {{"MIKTAR", 1.0}, {"MIKTAR2", 1.0}}));
     form->BTNAcFtHareket();
 
     QStringList texts;
