@@ -17,6 +17,8 @@
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
 #include "invoices/fonkKontrol.h"
+#include "invoices/forms/FaturaMenu.h"
+#include "invoices/forms/frmFaturaGiris.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/ShellMenu.h"
@@ -60,6 +62,7 @@ void fillEntryPoints() {
     shell::installLoginEntryPoints();
     shell::installMenuEntryPoints();
     accountsmenu::installMenuEntryPoints();
+    faturamenu::installMenuEntryPoints();
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.
@@ -85,6 +88,7 @@ void createForms(const QString& programFolder) {
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                      // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
+    frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43

@@ -208,6 +208,22 @@ QString AyarStore::saatFormati() const {
     return text(ayarkey::edtSaatFormat);
 }
 
+QString AyarStore::tarihFormatiQt() const {
+    QString mask = tarihFormati();
+    if (mask.trimmed().isEmpty())
+        return QStringLiteral("dd.MM.yyyy");
+    return mask.replace(QLatin1Char('m'), QLatin1Char('M'));
+}
+
+QString AyarStore::saatFormatiQt() const {
+    QString mask = saatFormati();
+    if (mask.trimmed().isEmpty())
+        return QStringLiteral("HH:mm");
+    mask.replace(QLatin1Char('h'), QLatin1Char('H'));
+    mask.replace(QLatin1Char('n'), QLatin1Char('m'));
+    return mask;
+}
+
 int AyarStore::anaSayfaYenilemeSaniye() const {
     return number(ayarkey::edtgnl_anasayfarefreshtime);
 }

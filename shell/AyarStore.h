@@ -87,6 +87,10 @@ public:
     QString yuzdeFormati() const;
     QString tarihFormati() const; // "dd.mm.yyyy"-style mask
     QString saatFormati() const;  // "hh:mm"-style mask
+    // The same two masks in Qt's letters for the date and time editors ("dd.MM.yyyy", "HH:mm"
+    // when blank).
+    QString tarihFormatiQt() const;
+    QString saatFormatiQt() const;
     int anaSayfaYenilemeSaniye() const;
     bool efaturaModulIptal() const;
     bool ayniUnvanGirilebilir() const;

@@ -175,7 +175,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
         {254, QStringLiteral("Banka Hareketleri")},
         {255, QStringLiteral("Bankadan Bankaya Transfer")},
         {256, QStringLiteral("Bankadan Kasaya Transfer")},
-        {431, QStringLiteral("Fatura Girişi")},
         {432, QStringLiteral("Fatura Listesi")},
         {433, QStringLiteral("Giden e-Fatura Listesi")},
         {434, QStringLiteral("Gelen e-Fatura Listesi")},

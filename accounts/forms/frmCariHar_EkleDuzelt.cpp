@@ -122,31 +122,16 @@ QString table(const char* name) {
     return SirketDonemTablePrefix + QString::fromLatin1(name);
 }
 
-// The settings' date and time masks ("dd.mm.yyyy", "hh:mm") in Qt's letters.
-QString qtDateFormat(QString mask) {
-    if (mask.trimmed().isEmpty())
-        return QStringLiteral("dd.MM.yyyy");
-    return mask.replace(QLatin1Char('m'), QLatin1Char('M'));
-}
-
-QString qtTimeFormat(QString mask) {
-    if (mask.trimmed().isEmpty())
-        return QStringLiteral("HH:mm");
-    mask.replace(QLatin1Char('h'), QLatin1Char('H'));
-    mask.replace(QLatin1Char('n'), QLatin1Char('m'));
-    return mask;
-}
-
 QString tutarFormat() {
     return shell::ayarStore().tutarFormati();
 }
 
 QString tarihFormat() {
-    return qtDateFormat(shell::ayarStore().tarihFormati());
+    return shell::ayarStore().tarihFormatiQt();
 }
 
 QString saatFormat() {
-    return qtTimeFormat(shell::ayarStore().saatFormati());
+    return shell::ayarStore().saatFormatiQt();
 }
 
 void setDateOrEmpty(QDateEdit* e, const QVariant& v) {

@@ -92,6 +92,22 @@ protected:
         bind("fxchar_carikart", "KART");
         bind("fxchar_cariBakiye", "CHBKY");
         bind("fxchar_harfatkalem", "CHKALEM");
+        // The invoice entry's prints.
+        table(
+            "FTRBASLIK",
+            "EVRAKNO VARCHAR(20), TARIH DATETIME, UNVAN VARCHAR(100), ADRES1 VARCHAR(100), ILCE1 "
+            "VARCHAR(50), "
+            "SEHIR1 VARCHAR(50), VERGIDAIRESI VARCHAR(50), VERGINO VARCHAR(20), EFATURA_ETTN VARCHAR(50), "
+            "ACIKLAMA VARCHAR(100), PARABIRIMID VARCHAR(5), FATURA_NOTE VARCHAR(100)",
+            "'SF-000012', #2024-03-01#, 'ALICI LTD', 'Cad. 1', 'Merkez', 'Ankara', 'Çankaya', '1234567890', "
+            "'0A1B2C3D-1111-2222-3333-444455556666', '', 'TL', ''");
+        table("FTRKALEM",
+              "STOKADI VARCHAR(50), MIKTAR2 FLOAT, STOKBIRIM2 VARCHAR(10), BFIYAT2 FLOAT, KDVORAN FLOAT, "
+              "ISKORAN1 FLOAT, CALC_ARATOPLAM FLOAT, CALC_TOPISKONTOTUTAR FLOAT, CALC_TOPKDVTUTAR FLOAT, "
+              "CALC_TOPFIYAT_KDVHARIC FLOAT, CALC_TOPFIYAT_KDVDAHIL FLOAT",
+              "'Vida', 2, 'ADET', 10, 20, 0, 20, 0, 4, 20, 24");
+        bind("ftrBaslik", "FTRBASLIK");
+        bind("ftrKalemler", "FTRKALEM");
     }
     void TearDown() override {
         for (const QString& name : m_queries.keys())

@@ -1,0 +1,103 @@
+#include "invoices/FaturaBaslik.h"
+
+#include "data/Kimlik.h"
+
+namespace faturabaslik {
+
+const QList<FaturaTuru>& faturaTurleri() {
+    static const QList<FaturaTuru> turler{
+        {0, false, QStringLiteral("SATIŞ"), QStringLiteral("Satış Faturası"), 0},
+        {1, false, QStringLiteral("ALIŞ"), QStringLiteral("Alış Faturası"), 1},
+        {0, true, QStringLiteral("ALIŞ İADE"), QStringLiteral("Alış İade Faturası"), 2},
+        {1, true, QStringLiteral("SATIŞ İADE"), QStringLiteral("Satış İade Faturası"), 3},
+    };
+    return turler;
+}
+
+const FaturaTuru* faturaTuru(int islemKodu, bool iade) {
+    for (const FaturaTuru& t : faturaTurleri())
+        if (t.islemKodu == islemKodu && t.iade == iade)
+            return &t;
+    return nullptr;
+}
+
+const FaturaTuru* faturaTuruOfTag(int tag) {
+    for (const FaturaTuru& t : faturaTurleri())
+        if (t.tag == tag)
+            return &t;
+    return nullptr;
+}
+
+QString islemTuruMetni(int islemKodu, bool iade) {
+    const FaturaTuru* t = faturaTuru(islemKodu, iade);
+    return t != nullptr ? t->tur : QString();
+}
+
+QString formBasligi(int islemKodu, bool iade, bool duzelt) {
+    const FaturaTuru* t = faturaTuru(islemKodu, iade);
+    return QStringLiteral("Fatura » ") + (t != nullptr ? t->baslik : QString()) + QStringLiteral(" » ") +
+           (duzelt ? QStringLiteral("Düzelt") : QStringLiteral("Ekle"));
+}
+
+QString sayacAdi(int islemKodu) {
+    return islemKodu == 0 ? QStringLiteral("SatisFaturaNo") : QStringLiteral("AlisFaturaNo");
+}
+
+bool numaraAlinir(bool kodBolumuBossaKodVer, const QString& evrakNo) {
+    return !kodBolumuBossaKodVer || evrakNo.isEmpty();
+}
+
+QString ettn(const QString& mevcut) {
+    QString sonuc = mevcut.length() < 5 ? fnk_NewGuidString() : mevcut;
+    sonuc.remove(QLatin1Char('{'));
+    sonuc.remove(QLatin1Char('}'));
+    return sonuc;
+}
+
+KontrolSonucu baslikKontrol(int cariId, const QString& evrakNoMetni, const QString& unvanMetni,
+                            const QString& vergiNoMetni) {
+    if (cariId == 0)
+        return {false, Alan::Cari, QStringLiteral("Cari Hesap Kartı Seçilmemiş. Listeden Cari Kart Seçin ")};
+    if (evrakNoMetni.length() <= 2)
+        return {false, Alan::EvrakNo, QStringLiteral("Fatura Numarası Hatalı. Fatura Numarası Girin")};
+    if (unvanMetni.isEmpty())
+        return {false, Alan::Unvan, QStringLiteral("Cari Ünvan Hatalı. \rCari Ünvan Girin veya Cari Seçin ")};
+    if (vergiNoMetni.length() < 9)
+        return {true, Alan::VergiNo, QStringLiteral("Vergi Numarası Hatalı Görünüyor.\r")};
+    return {};
+}
+
+bool gonderilmisEFatura(const QString& eftrDurumYap) {
+    for (const char* acik : {"", "RESEND", "TASLAK", "BILINMIYOR"})
+        if (eftrDurumYap == QLatin1String(acik))
+            return false;
+    return true;
+}
+
+bool cariAramasiGerekir(int cariId, const QString& unvan, const QString& vergiNo) {
+    return cariId == 0 && unvan.length() > 1 && vergiNo.length() > 6;
+}
+
+QString cariBulunduSorusu(const QString& bulunanVergiNo, const QString& bulunanUnvan) {
+    return bulunanVergiNo + QStringLiteral(" vergi noya ait") + QLatin1Char('\r') + bulunanUnvan +
+           QStringLiteral(" Cari Kart Bulundu.") + QLatin1Char('\r') +
+           QStringLiteral(" Fatura Güncellensin mi?") + QLatin1Char('\r');
+}
+
+QString cariBulunamadiSorusu(const QString& vergiNo, const QString& unvan) {
+    return vergiNo + QStringLiteral(" vergi Noya Ait ") + QLatin1Char('\r') + unvan +
+           QStringLiteral(" Cari Kart BULUNAMADI.") + QLatin1Char('\r') +
+           QStringLiteral("CARİ KART EKLENSİN Mİ?") + QLatin1Char('\r');
+}
+
+QString yeniFaturaSorusu(const FaturaTuru& tur) {
+    return tur.tur + QStringLiteral(" FATURASI") + QStringLiteral(" EKLEMEK İSTİYOR MUSUNUZ? ");
+}
+
+QString turDegistirSorusu(const FaturaTuru& tur) {
+    return QStringLiteral("Fatura İşlem Türü \r") + tur.tur + QStringLiteral(" FATURASI") +
+           QStringLiteral("\r") + QStringLiteral(" olarak değiştirelecek ") + QStringLiteral("\r") +
+           QStringLiteral("DEVAM ETMEK İSTİYOR MUSUNUZ?");
+}
+
+} // namespace faturabaslik

@@ -1,0 +1,405 @@
+#pragma once
+// The invoice entry, docked as a tab of the main window: one invoice at a time, its header row of
+// FATURABASLIK, its lines (rows of CARIHAREKET with HAREKETTURKODU 3) in the lines grid, its totals,
+// payments and linked documents in the tabs under the grid. One instance for the whole run,
+// reused for every invoice; callers dock it and then call fnk_FaturaEKLE or fnk_FaturaDUZELT.
+//
+// The behaviour is split: frmFaturaGiris.cpp (header, numbering, save, checks, states, printing),
+// frmFaturaGirisKalem.cpp (the lines grid and the barcode box), frmFaturaGirisLayout.cpp (the
+// controls) and frmFaturaGirisKurallar.cpp, the one place that calls the line, total and
+// e-invoice rules this build does not have yet.
+
+#include "types/zvk_types.h"
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QAction;
+class QCheckBox;
+class QDateEdit;
+class QDoubleSpinBox;
+class QFrame;
+class QGroupBox;
+class QKeyEvent;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimeEdit;
+class QTimer;
+class QToolButton;
+class TLookupComboBox;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::grid {
+class GridView;
+}
+
+class TfrmFaturaGiris : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmFaturaGiris(QWidget* parent = nullptr);
+    ~TfrmFaturaGiris() override;
+
+    // ---- entry functions (both show the form and return at once; the result carries nothing) ----
+    // A new invoice of ft_IslemKodu / ft_IadeFaturasi for ft_CariID (0: none). vFormAcIT is not read.
+    int fnk_FaturaEKLE(const tfFaturaBaslik& vFaturaInfo, tfFormAcIT vFormAcIT);
+    // The invoice ft_FaturaID for editing; "Düzeltmeye Uygun Fatura Bulunamadı" when there is none.
+    int fnk_FaturaDUZELT(const tfFaturaBaslik& vFaturaInfo, tfFormAcIT vFormAcIT);
+    // The type text of a code and return flag ("SATIŞ", "ALIŞ", "ALIŞ İADE", "SATIŞ İADE").
+    static QString fnk_faturaIslemTuruTXT(int vIslemKodu, bool vIadeFaturasi);
+    // Reloads the current invoice and everything around it.
+    void fnk_FaturaYenile();
+    // The totals of any invoice written into its header without opening it (the invoice list).
+    int fnk_upd_faturaBakiye(int vFaturaID);
+
+    // ---- internal operations (public so that tests drive them) -------------------------------
+    // The header check: false when it failed (its balloon shown, "Fatura Bilgileri" in front).
+    bool fnk_FaturaKontrol();
+    // Draws the next number into EVRAKNO when the setting allows it.
+    void fnk_FaturaNoVer();
+    void fnk_SaltOkunurKontrol();
+    void fnk_BaslikAc(int vFaturaID);
+    void fnk_BaslikYaz(bool duzelt);
+    void tmrFaturaCTRLTimer();
+    void tmrBakiyeHesaplaTimer();
+
+    // Hidden operation buttons of the form.
+    void btn_AyarlariUygula();
+    void BTNAcFtHareket();
+    void btnCariBul();
+    void btnAcOdemeList();
+    void btn_IrsaliyeListe();
+    void btnAcBagli_Siparisler();
+    void btnHSBFaturaBakiye();
+    void btnFatKalemUPDATE();
+    void BTNAcKDV_IskListe();
+    void btnAcTevkifatList();
+    void btnAcVergiIstisnaKodList();
+
+    // Buttons and menu items as the user presses them.
+    void btnFaturaKAYDETClick();
+    void btnKaydetToolbarClick(); // "  KAYDET  " of the tool bar
+    void btnCariDegistirClick();  // "CARİ SEÇ"
+    void btnYeniFaturaClick();
+    void mnuYeniFaturaClick(int tag);
+    void mnuTurDegistirClick(int tag); // "DÖNÜŞTÜR"
+    void edtEvrakNoEllipsisClick();
+    void btnYeniKalemClick();
+    void btnKayitSilClick();
+    void btnBarkodClick();
+    void btnKapatClick();
+    void btnEttnDegistirClick();
+    void btnOdemeYapClick();
+    void btnIrsaliyeBaglantiKoparClick();
+    void btnIsk1TutarClick(); // the ellipsis of "İSK1 %"
+    void mnuYazdirClick(const QString& itemText);
+    // The e-invoice buttons.
+    void btnEFaturaIslemClick();
+    void btnOnizlemeClick();
+    void btnTaslakOnaylaClick();
+    void btnEFtrDurumClick();
+    void btnFaturaIndirClick();
+    void btnFaturaHtmlOnizlemeClick();
+    // The barcode box: Enter with a text adds the stock of that barcode.
+    void edtHZ_BarkodEnter();
+
+    // The print menu's item texts and their templates below the report folder.
+    static const QList<std::pair<QString, QString>>& yazdirSablonlari();
+
+    bool shownOnce() const { return m_shownOnce; }
+
+    // ---- datasets ----------------------------------------------------------------------------
+    platform::db::Query* adoFaturaList = nullptr;  // the header ("ftrBaslik")
+    platform::db::Query* adoStokHareket = nullptr; // the lines ("ftrKalemler")
+    platform::db::Query* adoCariBul = nullptr;     // the party card ("ftrCariBilgi")
+    platform::db::Query* adoDepoList = nullptr;
+    platform::db::Query* CALCFaturaTutar = nullptr; // totals ("ftrFaturaTutar")
+    platform::db::Query* adoKDVListe = nullptr;
+    platform::db::Query* adoIskontoListe = nullptr;
+    platform::db::Query* adoTevkifatListe = nullptr;
+    platform::db::Query* adoOdemeList = nullptr;
+    platform::db::Query* adoIrsaliyeList = nullptr;
+    platform::db::Query* adoBagliSiparisler = nullptr;
+    platform::db::Query* adoStokBirimSec = nullptr;
+    platform::db::Query* adoTevkifatKodList = nullptr;
+    platform::db::Query* adoVergiIstisnaKodList = nullptr;
+
+    // ---- tool bar ----------------------------------------------------------------------------
+    QFrame* toolbar_main = nullptr;
+    QToolButton* btnYeniKalem = nullptr;
+    QToolButton* btnKaydet = nullptr;
+    QToolButton* btnKayitSil = nullptr;
+    QToolButton* btnDegistir = nullptr;
+    QToolButton* btnEDonusum = nullptr;
+    QToolButton* btnIndir = nullptr;
+    QToolButton* btnYazdir = nullptr;
+    QMenu* popYazdir = nullptr;
+    QToolButton* btnYukle = nullptr;
+    QMenu* popYukle = nullptr;
+    QToolButton* btnBarkod = nullptr;
+    QToolButton* btnKopyaOlustur = nullptr;
+    QToolButton* btnKapat = nullptr;
+    QLabel* lblTitle = nullptr;
+
+    // ---- header tabs -------------------------------------------------------------------------
+    QTabWidget* pgFaturaBaslik = nullptr;
+    QWidget* tab_faturabilgileri = nullptr;
+    QWidget* tab_efatura_gonder = nullptr;
+    QWidget* tab_efatura_bilgi = nullptr;
+    QWidget* tab_dovizInfo = nullptr;
+    QWidget* tab_ekler1 = nullptr;
+    QWidget* tab_ekler2 = nullptr;
+
+    QFrame* pnlCariBilgi = nullptr; // the party panel
+    QDateEdit* edt_ftTarih = nullptr;
+    QTimeEdit* edt_saat = nullptr;
+    QLineEdit* edt_evrakno = nullptr;
+    QToolButton* btnEvrakNoVer = nullptr; // the ellipsis of edt_evrakno
+    QLineEdit* edt_islemturu = nullptr;   // ISLEMKODU as its type text, read-only
+    QCheckBox* cbIadeFaturasi = nullptr;  // hidden
+    QLineEdit* edt_unvan = nullptr;
+    QLineEdit* edt_Adres = nullptr;
+    QLineEdit* edt_Sehir = nullptr;
+    QLineEdit* edt_Ilce = nullptr;
+    QLineEdit* edt_vergid = nullptr;
+    QLineEdit* edt_vergino = nullptr;
+    QPushButton* btnCariDegistir = nullptr;
+
+    QFrame* pnlButonlar = nullptr; // the button panel
+    QPushButton* btnFaturaKAYDET = nullptr;
+    QToolButton* btnYeniFatura = nullptr;
+    QMenu* popYeniFatura = nullptr;
+    QAction* mnuSatisFaturasiEkle = nullptr;
+    QAction* mnuAlisFaturasiEkle = nullptr;
+    QAction* mnuAlisIadeFaturasi = nullptr;
+    QAction* mnuSatisIadeFaturasi = nullptr;
+    QAction* mnuYeniFaturaAyirac = nullptr;
+    QPushButton* btnEFaturaIslem = nullptr;
+    QPushButton* cxButton1 = nullptr; // "ÖNİZLEME"
+    QToolButton* btnislemturudegistir = nullptr;
+    QMenu* popTurDegistir = nullptr;
+
+    // "E-FATURA / E-ARŞİV"
+    QLineEdit* edtEF_FaturaTipi = nullptr;
+    QLineEdit* edtEF_Senaryo = nullptr;
+    QLineEdit* edtEF_FaturaNo = nullptr;
+    QLineEdit* edtEF_Ettn = nullptr;
+    QLineEdit* edtEF_DurumKodu = nullptr;
+    QLineEdit* edtEF_DurumGrubu = nullptr;
+    QLineEdit* edtEF_DurumAciklama = nullptr;
+    QPlainTextEdit* edtEF_Not = nullptr; // "e-Fatura Notu" (FATURA_NOTE)
+    QPushButton* btnEDonusum1 = nullptr;
+    QPushButton* cxButton4 = nullptr;
+    QPushButton* btnTaslakOnayla = nullptr;
+    QPushButton* BitBtn3 = nullptr; // "ETTN Değiştir"
+    QPushButton* btnEFtrDurum = nullptr;
+    QPushButton* cxButton2 = nullptr; // "FATURA İNDİR"
+    QPushButton* BitBtn1 = nullptr;   // "Fatura Önizleme"
+    // "E-FATURA BİLGİ "
+    QLineEdit* edtEB_FaturaTipi = nullptr;
+    QLineEdit* edtEB_Senaryo = nullptr;
+    QLineEdit* edtEB_FaturaNo = nullptr;
+    QLineEdit* edtEB_Ettn = nullptr;
+    QLineEdit* edtEB_DurumKodu = nullptr;
+    QLineEdit* edtEB_DurumGrubu = nullptr;
+    QLineEdit* edtEB_DurumAciklama = nullptr;
+    QCheckBox* cbEB_EFaturaAktif = nullptr;
+    // "Para Birimi"
+    TLookupComboBox* cbsec_parabirimi = nullptr;
+    QLineEdit* edt_dovizkuru = nullptr;
+    QLineEdit* edt_haneadi = nullptr;
+    QLineEdit* edt_haneondalikadi = nullptr;
+    // "Ek Bilgiler  "
+    QLineEdit* edt_aciklama = nullptr;
+    QPlainTextEdit* edt_faturanote = nullptr;
+    QLineEdit* edt_ozelkod1 = nullptr;
+    QLineEdit* edt_ozelkod2 = nullptr;
+    QLineEdit* edt_ozelkod3 = nullptr;
+    QGroupBox* grpVade = nullptr;
+    QDateEdit* edt_vadetarihi = nullptr;
+    QCheckBox* cb_vadeuyariver = nullptr;
+    QSpinBox* edt_gunonceuyar = nullptr;
+    QCheckBox* cb_irsaliyeyerinegecer = nullptr;
+    TLookupComboBox* cbDepo = nullptr;
+    // "Ek Bilgiler 2"
+    QLineEdit* edt_personeladi = nullptr;
+
+    QFrame* pnlUyari = nullptr; // the alert panel
+    QLabel* lblUyari = nullptr;
+    QPlainTextEdit* mmDurum = nullptr; // hidden diagnostics: the header's states
+
+    // ---- lines -------------------------------------------------------------------------------
+    platform::grid::GridView* DBGCxStokHareket = nullptr;
+    QFrame* pnlBarkod = nullptr;
+    QLineEdit* edtHZ_Barkod = nullptr;
+
+    // ---- tabs under the grid -----------------------------------------------------------------
+    QTabWidget* pgAltBilgi = nullptr;
+    QWidget* tab_alttoplamlar = nullptr;
+    QWidget* tab_kalemayrinti = nullptr;
+    QWidget* tab_odemeliste = nullptr;
+    QWidget* tab_vergiliste = nullptr;
+    QWidget* tab_irsaliyeler = nullptr;
+    QWidget* tab_siparisler = nullptr;
+    QWidget* tab_baglihareket = nullptr;
+
+    // "Alt Toplamlar"
+    QLabel* lblFaturaTutari = nullptr;
+    QLabel* lblTutar = nullptr;
+    QLabel* lblTopKdvTutari = nullptr;
+    QLabel* lblNetFaturaTutari = nullptr;
+    QGroupBox* grpEkHesaplamalar = nullptr;
+    QLabel* lblKalemIskonto = nullptr;
+    QLabel* lblGenelIskonto = nullptr;
+    QLabel* lblTevkifat = nullptr;
+    QLabel* lblTevkifatliKdv = nullptr;
+    QLabel* lblOdenen = nullptr;
+    // the payment panel
+    QFrame* pnlOdeme = nullptr;
+    QLabel* lblOdemeToplami = nullptr;
+    QLabel* lblFazlaOdeme = nullptr;
+    QPushButton* btnOdemeYap = nullptr;
+
+    // "Kalem Ayrıntıları"
+    QFrame* pnlKalemAyrinti = nullptr;
+    QLineEdit* edtKA_StokAdi = nullptr;
+    QLineEdit* edtKA_Aciklama = nullptr;
+    QCheckBox* cbKA_KdvDahil = nullptr;
+    QDoubleSpinBox* edtKA_KdvOran = nullptr;
+    QGroupBox* grpTevkifat = nullptr;
+    QCheckBox* cbKA_TevkifatKullan = nullptr;
+    TLookupComboBox* cbKA_TevkifatKodu = nullptr;
+    QLineEdit* edtKA_TevkifatKodu = nullptr;
+    QLineEdit* edtKA_TevkifatAciklama = nullptr;
+    QDoubleSpinBox* edtKA_TevkifatPay = nullptr;
+    QDoubleSpinBox* edtKA_TevkifatPayda = nullptr;
+    TLookupComboBox* cbKA_IstisnaKodu = nullptr;
+    QLineEdit* edtKA_IstisnaAciklama = nullptr;
+
+    // "Ödeme Listesi"
+    platform::grid::GridView* grdOdemeList = nullptr;
+    QPushButton* btnOdemeListYenile = nullptr; // btnAcOdemeList shown as "Ödeme Listesini Yenile"
+    QPushButton* btnOdemeYap2 = nullptr;
+    // "Vergi / Tevkifat / İskonto "
+    platform::grid::GridView* grdKDVListe = nullptr;
+    platform::grid::GridView* grdIskontoListe = nullptr;
+    platform::grid::GridView* grdTevkifatListe = nullptr;
+    // "İrsaliyeler"
+    platform::grid::GridView* grdIrsaliyeList = nullptr;
+    QPushButton* btnIrsaliyeBaglantiKopar = nullptr;
+    QPushButton* btnIrsaliyeYukle = nullptr; // the waybill-load button: waybills are not linked here
+    // "bağlı Siparişler"
+    platform::grid::GridView* grdBagliSiparisler = nullptr;
+    QPushButton* btnBagliSipariseGit = nullptr;
+    QPushButton* btnSiparisYukle = nullptr;
+
+    QTimer* tmrFaturaCTRL = nullptr;
+    QTimer* tmrBakiyeHesapla = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // ---- frmFaturaGirisLayout.cpp ----
+    void buildControls();
+    void buildToolBar(QWidget* parent);
+    QWidget* buildHeaderTabs(QWidget* parent);
+    QWidget* buildBottomTabs(QWidget* parent);
+    void connectControls();
+
+    // ---- frmFaturaGiris.cpp ----
+    void entryTabs();
+    void depoListesiAc();
+    void paraBirimleriAc();
+    void yeniBaslikVarsayilanlari();
+    void baslikKayitOncesi();
+    void baslikDurumu();
+    void baslikGoster();
+    void baslikDegeri(const QString& field, const QVariant& value);
+    QVariant baslik(const QString& field) const;
+    bool baslikVar() const;
+    bool kayitli() const; // saved: not a new row and FATURAID not 0
+    int faturaId() const;
+    int cariId() const;
+    bool baslikKaydet();       // posts the header when it is being edited or has changes; false on failure
+    bool bekleyenleriKaydet(); // the header, then the current line
+    void cariBilgiAktar(platform::db::Query* kaynak, bool unvanAdresDahil);
+    bool cariVergiNoIleBul();
+    bool kaydet();
+    void balon(QWidget* anchor, const QString& mesaj);
+    void toolbarEnabled(bool on);
+    void gridModu(platform::grid::GridView* grid, tfIslemTuru mode);
+    void yazdirSablonu(const QString& sablon);
+    bool efaturaKontrol();
+    void tabDegisti(int index);
+
+    // ---- frmFaturaGirisKalem.cpp ----
+    void kalemGridKur();
+    void kalemKolonlari();
+    // A new line by one of its triggers; `mesajla`: the user asked for it (missing rules say so
+    // in a message rather than on the log).
+    void yeniKalem(bool mesajla);
+    void kalemKayitOncesi();
+    void kalemKayitSonrasi();
+    void kalemAyrintiGoster();
+    void kalemDegeri(const QString& field, const QVariant& value);
+    bool irsaliyeKalemi(int sourceRow) const;
+    bool barkodTusu(QKeyEvent* key);
+
+    // ---- frmFaturaGirisKurallar.cpp: rules this build does not have yet ----
+    // Each says so (a message when the user asked for it, else a log line) and does nothing else.
+    void henuzYok(const QString& ne, bool mesajla) const;
+    bool kuralYeniKalemVarsayilanlari(platform::db::Query& kalem);
+    bool kuralBirimDonusumu(platform::db::Query& kalem, bool ikinciBirimden);
+    void kuralKalemKayitOncesi(platform::db::Query& kalem);
+    void kuralBirimListesi(int stokId);
+    void kuralBirimSecimi(platform::db::Query& kalem);
+    void kuralIskontoTutar(platform::db::Query& kalem);
+    bool kuralKalemSil(int cariHareketId);
+    int kuralKalemEkle(const QString& barkod);
+    void kuralTevkifatKodlari();
+    void kuralIstisnaKodlari();
+    void kuralTevkifatKoduSecimi(platform::db::Query& kalem, const QVariant& kod);
+    void kuralIstisnaKoduSecimi(platform::db::Query& kalem, const QVariant& kod);
+    void kuralFaturaToplamlari();
+    void kuralBaslikKalemlere(bool mesajla);
+    void kuralOdemeListesi();
+    void kuralVergiIskontoListeleri();
+    void kuralIrsaliyeListesi();
+    void kuralBagliSiparisler();
+    void kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& evrakNo);
+    int kuralFaturaBakiye(int vFaturaID);
+    void efaturaGonderimPenceresi();
+    void efaturaOnizleme();
+    void efaturaTaslakGonder();
+    void efaturaDurumGuncelle(bool mesajla);
+    void efaturaIndir();
+    void efaturaHtmlOnizleme();
+    void efaturaStilDosyasi();
+
+    // The header's editors and the field each writes.
+    std::vector<std::pair<QWidget*, QString>> m_baslikEditorleri;
+    bool m_shownOnce = false;
+    bool m_gosteriliyor = false; // the controls are being filled from the datasets
+    bool m_duzelt = false;       // the title says "Düzelt"
+    int m_sonDurum = -1;         // the header's state as last seen
+    bool m_kalemVarsayilanUygulandi = false;
+    bool m_yeniKalemMesajla = false;
+    bool m_kaydetTamam = false; // the last save went through
+};
+
+inline TfrmFaturaGiris* frmFaturaGiris = nullptr;

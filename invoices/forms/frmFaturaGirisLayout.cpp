@@ -1,0 +1,554 @@
+// The controls of the invoice entry: the tool bar, the header tabs with the party and the button
+// panel, the lines grid with the barcode panel, and the tabs under the grid.
+
+#include "invoices/forms/frmFaturaGiris.h"
+
+#include "invoices/FaturaBaslik.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimeEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::grid::GridColumn;
+using platform::grid::GridView;
+
+namespace {
+
+QDoubleSpinBox* sayiEditoru(const char* name, QWidget* parent, int decimals) {
+    auto* e = formkit::named(new QDoubleSpinBox(parent), name);
+    e->setDecimals(decimals);
+    e->setRange(-1e12, 1e12);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return e;
+}
+
+QLabel* tutarEtiketi(const char* name, QWidget* parent) {
+    QLabel* l = formkit::label(name, {}, parent);
+    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    l->setMinimumWidth(110);
+    return l;
+}
+
+GridView* grid(const char* name, platform::db::Query* q, const QList<GridColumn>& columns, QWidget* parent) {
+    return shell::createQueryGrid(QString::fromLatin1(name), q, columns, parent);
+}
+
+} // namespace
+
+void TfrmFaturaGiris::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 4, 4, 4);
+    toolbar_main = formkit::panel("toolbar_main", this);
+    buildToolBar(toolbar_main);
+    layout->addWidget(toolbar_main);
+    lblTitle = formkit::label("lblTitle", {}, this);
+    QFont f = lblTitle->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    lblTitle->setFont(f);
+    layout->addWidget(lblTitle);
+
+    pnlUyari = formkit::panel("pnlUyari", this);
+    auto* uyari = new QHBoxLayout(pnlUyari);
+    lblUyari = formkit::label("lblUyari", {}, pnlUyari);
+    lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
+    uyari->addWidget(lblUyari);
+    layout->addWidget(pnlUyari);
+
+    auto* splitter = new QSplitter(Qt::Vertical, this);
+    splitter->addWidget(buildHeaderTabs(splitter));
+
+    auto* kalemler = new QWidget(splitter);
+    auto* kl = new QVBoxLayout(kalemler);
+    kl->setContentsMargins(0, 0, 0, 0);
+    pnlBarkod = formkit::panel("pnlBarkod", kalemler);
+    auto* barkod = new QHBoxLayout(pnlBarkod);
+    barkod->addWidget(formkit::label("lblBarkod", QStringLiteral("Barkod"), pnlBarkod));
+    edtHZ_Barkod = formkit::lineEdit("edtHZ_Barkod", pnlBarkod);
+    barkod->addWidget(edtHZ_Barkod, 1);
+    pnlBarkod->hide();
+    kl->addWidget(pnlBarkod);
+    DBGCxStokHareket = grid("DBGCxStokHareket", adoStokHareket, {}, kalemler);
+    kl->addWidget(DBGCxStokHareket, 1);
+    splitter->addWidget(kalemler);
+    splitter->addWidget(buildBottomTabs(splitter));
+    splitter->setStretchFactor(1, 1);
+    layout->addWidget(splitter, 1);
+
+    mmDurum = formkit::named(new QPlainTextEdit(this), "mmDurum");
+    mmDurum->setReadOnly(true);
+    mmDurum->hide();
+    layout->addWidget(mmDurum);
+}
+
+void TfrmFaturaGiris::buildToolBar(QWidget* parent) {
+    auto* l = new QHBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    btnYeniKalem = formkit::toolButton("btnYeniKalem", QStringLiteral(" YENİ KALEM "), parent);
+    btnKaydet = formkit::toolButton("btnKaydet", QStringLiteral("  KAYDET  "), parent);
+    btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral("  KAYIT SİL  "), parent);
+    btnDegistir = formkit::toolButton("btnDegistir", QStringLiteral("  DEĞİŞTİR  "), parent);
+    btnEDonusum = formkit::toolButton("btnEDonusum", QStringLiteral("E-DÖNÜŞÜM"), parent);
+    btnIndir = formkit::toolButton("btnIndir", QStringLiteral("   İNDİR   "), parent);
+    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("   YAZDIR   "), parent);
+    popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
+    for (const auto& [item, sablon] : yazdirSablonlari()) {
+        QAction* a = popYazdir->addAction(item);
+        const QString text = item;
+        connect(a, &QAction::triggered, this, [this, text] { mnuYazdirClick(text); });
+    }
+    btnYazdir->setMenu(popYazdir);
+    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnYukle = formkit::toolButton("btnYukle", QStringLiteral("  YÜKLE  "), parent);
+    popYukle = formkit::named(new QMenu(btnYukle), "popYukle");
+    QAction* irsaliye = popYukle->addAction(QStringLiteral("İrsaliye Yükle"));
+    // The waybill-load button has no action: waybills are not linked from this form.
+    connect(irsaliye, &QAction::triggered, this, [this] { btnIrsaliyeYukle->click(); });
+    popYukle->addAction(QStringLiteral("Sipariş Yükle"));
+    btnYukle->setMenu(popYukle);
+    btnYukle->setPopupMode(QToolButton::InstantPopup);
+    btnBarkod = formkit::toolButton("btnBarkod", QStringLiteral(" BARKOD "), parent);
+    btnKopyaOlustur = formkit::toolButton("btnKopyaOlustur", QStringLiteral("KOPYA OLUŞTUR"), parent);
+    btnKopyaOlustur->setEnabled(false);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), parent);
+    for (QToolButton* b : {btnYeniKalem, btnKaydet, btnKayitSil, btnDegistir, btnEDonusum, btnIndir,
+                           btnYazdir, btnYukle, btnBarkod, btnKopyaOlustur})
+        l->addWidget(b);
+    l->addStretch(1);
+    l->addWidget(btnKapat);
+    // Present, with nothing that shows them.
+    for (QToolButton* b :
+         {btnDegistir, btnEDonusum, btnIndir, btnYazdir, btnYukle, btnBarkod, btnKopyaOlustur})
+        b->hide();
+}
+
+QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
+    pgFaturaBaslik = formkit::named(new QTabWidget(parent), "pgFaturaBaslik");
+
+    // "Fatura Bilgileri": the party panel and the button panel.
+    tab_faturabilgileri =
+        formkit::page("tab_faturabilgileri", QStringLiteral("Fatura Bilgileri"), pgFaturaBaslik);
+    auto* fb = new QHBoxLayout(tab_faturabilgileri);
+    pnlCariBilgi = formkit::panel("pnlCariBilgi", tab_faturabilgileri);
+    auto* grid = new QGridLayout(pnlCariBilgi);
+    auto* sol = new QFormLayout;
+    edt_ftTarih = formkit::dateEdit("edt_ftTarih", pnlCariBilgi);
+    formkit::labelledRow(sol, "lbl_ftTarih", QStringLiteral("Fatura Tarihi :"), edt_ftTarih);
+    edt_saat = formkit::named(new QTimeEdit(pnlCariBilgi), "edt_saat");
+    formkit::labelledRow(sol, "lbl_saat", QStringLiteral("Saat :"), edt_saat);
+    edt_evrakno = formkit::lineEdit("edt_evrakno", pnlCariBilgi);
+    btnEvrakNoVer = formkit::ellipsisButton("btnEvrakNoVer", pnlCariBilgi);
+    formkit::labelledRow(sol, "lbl_evrakno", QStringLiteral("Fatura No :"),
+                         formkit::withEllipsis(edt_evrakno, btnEvrakNoVer, pnlCariBilgi));
+    edt_islemturu = formkit::lineEdit("edt_islemturu", pnlCariBilgi, true);
+    formkit::labelledRow(sol, "lbl_islemturu", QStringLiteral("İşlem Türü :"), edt_islemturu);
+    cbIadeFaturasi = formkit::checkBox("cbIadeFaturasi", QStringLiteral("İade Faturası"), pnlCariBilgi);
+    cbIadeFaturasi->hide();
+    grid->addLayout(sol, 0, 0);
+    auto* sag = new QFormLayout;
+    auto* unvan = new QHBoxLayout;
+    edt_unvan = formkit::lineEdit("edt_unvan", pnlCariBilgi);
+    btnCariDegistir = formkit::button("btnCariDegistir", QStringLiteral("CARİ SEÇ"), pnlCariBilgi);
+    unvan->addWidget(edt_unvan, 1);
+    unvan->addWidget(btnCariDegistir);
+    formkit::labelledRow(sag, "lbl_unvan", QStringLiteral("Cari Ünvan :"), unvan);
+    edt_Adres = formkit::lineEdit("edt_Adres", pnlCariBilgi);
+    formkit::labelledRow(sag, "lbl_Adres", QStringLiteral("Adres :"), edt_Adres);
+    edt_Sehir = formkit::lineEdit("edt_Sehir", pnlCariBilgi);
+    formkit::labelledRow(sag, "lbl_Sehir", QStringLiteral("Şehir :"), edt_Sehir);
+    edt_Ilce = formkit::lineEdit("edt_Ilce", pnlCariBilgi);
+    formkit::labelledRow(sag, "lbl_Ilce", QStringLiteral("İlçe :"), edt_Ilce);
+    edt_vergid = formkit::lineEdit("edt_vergid", pnlCariBilgi);
+    formkit::labelledRow(sag, "lbl_vergid", QStringLiteral("Vergi Dairesi :"), edt_vergid);
+    edt_vergino = formkit::lineEdit("edt_vergino", pnlCariBilgi);
+    formkit::labelledRow(sag, "lbl_vergino", QStringLiteral("Vergi No :"), edt_vergino);
+    grid->addLayout(sag, 0, 1);
+    fb->addWidget(pnlCariBilgi, 1);
+
+    pnlButonlar = formkit::panel("pnlButonlar", tab_faturabilgileri);
+    auto* bl = new QVBoxLayout(pnlButonlar);
+    btnFaturaKAYDET = formkit::button("btnFaturaKAYDET", QStringLiteral("KAYDET"), pnlButonlar);
+    btnYeniFatura = formkit::toolButton("btnYeniFatura", QStringLiteral("YENİ FATURA"), pnlButonlar);
+    popYeniFatura = formkit::named(new QMenu(btnYeniFatura), "popYeniFatura");
+    const auto yeniItem = [&](const char* name, const QString& caption, int tag) {
+        QAction* a = popYeniFatura->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        a->setData(tag);
+        connect(a, &QAction::triggered, this, [this, tag] { mnuYeniFaturaClick(tag); });
+        return a;
+    };
+    mnuSatisFaturasiEkle = yeniItem("mnuSatisFaturasiEkle", QStringLiteral("SATIŞ FATURASI EKLE"), 0);
+    mnuYeniFaturaAyirac = popYeniFatura->addSeparator();
+    mnuAlisFaturasiEkle = yeniItem("mnuAlisFaturasiEkle", QStringLiteral("ALIŞ FATURASI EKLE"), 1);
+    mnuAlisIadeFaturasi = yeniItem("mnuAlisIadeFaturasi", QStringLiteral("ALIŞ İADE FATURASI"), 2);
+    mnuSatisIadeFaturasi = yeniItem("mnuSatisIadeFaturasi", QStringLiteral("SATIŞ İADE FATURASI"), 3);
+    for (QAction* a : {mnuYeniFaturaAyirac, mnuAlisFaturasiEkle, mnuAlisIadeFaturasi, mnuSatisIadeFaturasi})
+        a->setVisible(false);
+    btnYeniFatura->setMenu(popYeniFatura);
+    btnYeniFatura->setPopupMode(QToolButton::MenuButtonPopup);
+    btnEFaturaIslem = formkit::button("btnEFaturaIslem", QStringLiteral("E-DÖNÜŞÜM İŞLEMLERİ"), pnlButonlar);
+    cxButton1 = formkit::button("cxButton1", QStringLiteral("ÖNİZLEME"), pnlButonlar);
+    btnislemturudegistir =
+        formkit::toolButton("btnislemturudegistir", QStringLiteral("DÖNÜŞTÜR"), pnlButonlar);
+    popTurDegistir = formkit::named(new QMenu(btnislemturudegistir), "popTurDegistir");
+    for (const faturabaslik::FaturaTuru& t : faturabaslik::faturaTurleri()) {
+        QAction* a = popTurDegistir->addAction(QStringLiteral("Faturayı ") + t.tur +
+                                               QStringLiteral(" FATURASI şeklinde değiştir"));
+        a->setData(t.tag);
+        const int tag = t.tag;
+        connect(a, &QAction::triggered, this, [this, tag] { mnuTurDegistirClick(tag); });
+    }
+    btnislemturudegistir->setMenu(popTurDegistir);
+    btnislemturudegistir->setPopupMode(QToolButton::InstantPopup);
+    btnislemturudegistir->hide(); // starts hidden and nothing shows it
+    for (QWidget* w : std::initializer_list<QWidget*>{btnFaturaKAYDET, btnYeniFatura, btnEFaturaIslem,
+                                                      cxButton1, btnislemturudegistir})
+        bl->addWidget(w);
+    bl->addStretch(1);
+    fb->addWidget(pnlButonlar);
+
+    // "E-FATURA / E-ARŞİV"
+    tab_efatura_gonder =
+        formkit::page("tab_efatura_gonder", QStringLiteral("E-FATURA / E-ARŞİV"), pgFaturaBaslik);
+    auto* eg = new QHBoxLayout(tab_efatura_gonder);
+    auto* egForm = new QFormLayout;
+    // The e-invoice fields, shown read-only on both e-invoice tabs.
+    const auto efaturaAlanlari = [](QWidget* tab, QFormLayout* form, const QString& on,
+                                    std::initializer_list<QLineEdit**> edits) {
+        static const char* const names[] = {"FaturaTipi", "Senaryo",    "FaturaNo",     "Ettn",
+                                            "DurumKodu",  "DurumGrubu", "DurumAciklama"};
+        static const char* const captions[] = {"Fatura Türü :", "Senaryo :", "Fatura No :",     "ETTN No :",
+                                               "Durum Kodu :",  "Durum :",   "Durum Açıklaması"};
+        int i = 0;
+        for (QLineEdit** e : edits) {
+            const QString name = QString::fromLatin1(names[i]);
+            *e = formkit::lineEdit(QStringLiteral("edt") + on + name, tab, true);
+            formkit::labelledRow(form, QStringLiteral("lbl") + on + name, QString::fromUtf8(captions[i]), *e);
+            ++i;
+        }
+    };
+    efaturaAlanlari(tab_efatura_gonder, egForm, QStringLiteral("EF_"),
+                    {&edtEF_FaturaTipi, &edtEF_Senaryo, &edtEF_FaturaNo, &edtEF_Ettn, &edtEF_DurumKodu,
+                     &edtEF_DurumGrubu, &edtEF_DurumAciklama});
+    edtEF_Not = formkit::named(new QPlainTextEdit(tab_efatura_gonder), "edtEF_Not");
+    edtEF_Not->setMaximumHeight(60);
+    formkit::labelledRow(egForm, "lblEF_Not", QStringLiteral("e-Fatura Notu"), edtEF_Not);
+    eg->addLayout(egForm, 1);
+    auto* egButonlar = new QVBoxLayout;
+    btnEDonusum1 = formkit::button("btnEDonusum1", QStringLiteral("E-DÖNÜŞÜM İŞLEMLERİ"), tab_efatura_gonder);
+    cxButton4 = formkit::button("cxButton4", QStringLiteral("ÖNİZLEME"), tab_efatura_gonder);
+    btnTaslakOnayla = formkit::button("btnTaslakOnayla", QStringLiteral("TASLAK GÖNDER"), tab_efatura_gonder);
+    BitBtn3 = formkit::button("BitBtn3", QStringLiteral("ETTN Değiştir"), tab_efatura_gonder);
+    btnEFtrDurum = formkit::button("btnEFtrDurum", QStringLiteral("Durum Güncelle"), tab_efatura_gonder);
+    cxButton2 = formkit::button("cxButton2", QStringLiteral("FATURA İNDİR"), tab_efatura_gonder);
+    BitBtn1 = formkit::button("BitBtn1", QStringLiteral("Fatura Önizleme"), tab_efatura_gonder);
+    for (QPushButton* b :
+         {btnEDonusum1, cxButton4, btnTaslakOnayla, BitBtn3, btnEFtrDurum, cxButton2, BitBtn1})
+        egButonlar->addWidget(b);
+    egButonlar->addStretch(1);
+    eg->addLayout(egButonlar);
+
+    // "E-FATURA BİLGİ "
+    tab_efatura_bilgi = formkit::page("tab_efatura_bilgi", QStringLiteral("E-FATURA BİLGİ "), pgFaturaBaslik);
+    auto* eb = new QFormLayout(tab_efatura_bilgi);
+    efaturaAlanlari(tab_efatura_bilgi, eb, QStringLiteral("EB_"),
+                    {&edtEB_FaturaTipi, &edtEB_Senaryo, &edtEB_FaturaNo, &edtEB_Ettn, &edtEB_DurumKodu,
+                     &edtEB_DurumGrubu, &edtEB_DurumAciklama});
+    cbEB_EFaturaAktif =
+        formkit::checkBox("cbEB_EFaturaAktif", QStringLiteral("E-Fatura Aktif"), tab_efatura_bilgi);
+    cbEB_EFaturaAktif->setEnabled(false);
+    eb->addRow(cbEB_EFaturaAktif);
+
+    // "Para Birimi"
+    tab_dovizInfo = formkit::page("tab_dovizInfo", QStringLiteral("Para Birimi"), pgFaturaBaslik);
+    auto* pb = new QFormLayout(tab_dovizInfo);
+    cbsec_parabirimi = formkit::named(new TLookupComboBox(tab_dovizInfo), "cbsec_parabirimi");
+    edt_dovizkuru = formkit::lineEdit("edt_dovizkuru", tab_dovizInfo);
+    edt_haneadi = formkit::lineEdit("edt_haneadi", tab_dovizInfo);
+    edt_haneondalikadi = formkit::lineEdit("edt_haneondalikadi", tab_dovizInfo);
+    formkit::labelledRow(pb, "lbl_parabirimi", QStringLiteral("Para Birimi :"), cbsec_parabirimi);
+    formkit::labelledRow(pb, "lbl_dovizkuru", QStringLiteral("Döviz Kuru :"), edt_dovizkuru);
+    formkit::labelledRow(pb, "lbl_haneadi", QStringLiteral("Hane Adı :"), edt_haneadi);
+    formkit::labelledRow(pb, "lbl_haneondalikadi", QStringLiteral("Ondalık Hane Adı :"), edt_haneondalikadi);
+
+    // "Ek Bilgiler  "
+    tab_ekler1 = formkit::page("tab_ekler1", QStringLiteral("Ek Bilgiler  "), pgFaturaBaslik);
+    auto* ek = new QGridLayout(tab_ekler1);
+    auto* ekSol = new QFormLayout;
+    edt_aciklama = formkit::lineEdit("edt_aciklama", tab_ekler1);
+    edt_faturanote = formkit::named(new QPlainTextEdit(tab_ekler1), "edt_faturanote");
+    edt_faturanote->setMaximumHeight(60);
+    edt_ozelkod1 = formkit::lineEdit("edt_ozelkod1", tab_ekler1);
+    edt_ozelkod2 = formkit::lineEdit("edt_ozelkod2", tab_ekler1);
+    edt_ozelkod3 = formkit::lineEdit("edt_ozelkod3", tab_ekler1);
+    formkit::labelledRow(ekSol, "lbl_aciklama", QStringLiteral("Açıklama :"), edt_aciklama);
+    formkit::labelledRow(ekSol, "lbl_faturanote", QStringLiteral("Fatura Notu :"), edt_faturanote);
+    formkit::labelledRow(ekSol, "lbl_ozelkod1", QStringLiteral("Özel Kod 1 :"), edt_ozelkod1);
+    formkit::labelledRow(ekSol, "lbl_ozelkod2", QStringLiteral("Özel Kod 2 :"), edt_ozelkod2);
+    formkit::labelledRow(ekSol, "lbl_ozelkod3", QStringLiteral("Özel Kod 3 :"), edt_ozelkod3);
+    ek->addLayout(ekSol, 0, 0);
+    auto* ekSag = new QVBoxLayout;
+    grpVade = formkit::named(new QGroupBox(QStringLiteral("Vade"), tab_ekler1), "grpVade");
+    auto* vade = new QFormLayout(grpVade);
+    edt_vadetarihi = formkit::dateEdit("edt_vadetarihi", grpVade, true);
+    cb_vadeuyariver = formkit::checkBox("cb_vadeuyariver", QStringLiteral("Vade Uyarısı Ver"), grpVade);
+    edt_gunonceuyar = formkit::spinBox("edt_gunonceuyar", grpVade, 0, 3650, 0);
+    formkit::labelledRow(vade, "lbl_vadetarihi", QStringLiteral("Vade Tarihi :"), edt_vadetarihi);
+    vade->addRow(cb_vadeuyariver);
+    formkit::labelledRow(vade, "lbl_gunonceuyar", QStringLiteral("Gün Önce Uyar :"), edt_gunonceuyar);
+    ekSag->addWidget(grpVade);
+    cb_irsaliyeyerinegecer =
+        formkit::checkBox("cb_irsaliyeyerinegecer", QStringLiteral("İrsaliye Yerine Geçer"), tab_ekler1);
+    ekSag->addWidget(cb_irsaliyeyerinegecer);
+    auto* depo = new QFormLayout;
+    cbDepo = formkit::named(new TLookupComboBox(tab_ekler1), "cbDepo");
+    formkit::labelledRow(depo, "lbl_depo", QStringLiteral("Depo :"), cbDepo);
+    ekSag->addLayout(depo);
+    ekSag->addStretch(1);
+    ek->addLayout(ekSag, 0, 1);
+
+    // "Ek Bilgiler 2"
+    tab_ekler2 = formkit::page("tab_ekler2", QStringLiteral("Ek Bilgiler 2"), pgFaturaBaslik);
+    auto* ek2 = new QFormLayout(tab_ekler2);
+    edt_personeladi = formkit::lineEdit("edt_personeladi", tab_ekler2, true);
+    formkit::labelledRow(ek2, "lbl_personeladi", QStringLiteral("Personel :"), edt_personeladi);
+
+    return pgFaturaBaslik;
+}
+
+QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
+    pgAltBilgi = formkit::named(new QTabWidget(parent), "pgAltBilgi");
+
+    // "Alt Toplamlar" with the payment panel.
+    tab_alttoplamlar = formkit::page("tab_alttoplamlar", QStringLiteral("Alt Toplamlar"), pgAltBilgi);
+    auto* at = new QHBoxLayout(tab_alttoplamlar);
+    auto* toplam = new QFormLayout;
+    lblFaturaTutari = tutarEtiketi("lblFaturaTutari", tab_alttoplamlar);
+    lblTutar = tutarEtiketi("lblTutar", tab_alttoplamlar);
+    lblTopKdvTutari = tutarEtiketi("lblTopKdvTutari", tab_alttoplamlar);
+    lblNetFaturaTutari = tutarEtiketi("lblNetFaturaTutari", tab_alttoplamlar);
+    formkit::labelledRow(toplam, "lblFaturaTutari_Baslik", QStringLiteral("Fatura Tutarı :"),
+                         lblFaturaTutari);
+    formkit::labelledRow(toplam, "lblTutar_Baslik", QStringLiteral("TUTAR :"), lblTutar);
+    formkit::labelledRow(toplam, "lblTopKdvTutari_Baslik", QStringLiteral("TOP. KDV TUTARI :"),
+                         lblTopKdvTutari);
+    formkit::labelledRow(toplam, "lblNetFaturaTutari_Baslik", QStringLiteral("NET FATURA TUTARI :"),
+                         lblNetFaturaTutari);
+    at->addLayout(toplam);
+    grpEkHesaplamalar = formkit::named(new QGroupBox(QStringLiteral("Ek Hesaplamalar"), tab_alttoplamlar),
+                                       "grpEkHesaplamalar");
+    auto* ekh = new QFormLayout(grpEkHesaplamalar);
+    lblKalemIskonto = tutarEtiketi("lblKalemIskonto", grpEkHesaplamalar);
+    lblGenelIskonto = tutarEtiketi("lblGenelIskonto", grpEkHesaplamalar);
+    lblTevkifat = tutarEtiketi("lblTevkifat", grpEkHesaplamalar);
+    lblTevkifatliKdv = tutarEtiketi("lblTevkifatliKdv", grpEkHesaplamalar);
+    lblOdenen = tutarEtiketi("lblOdenen", grpEkHesaplamalar);
+    formkit::labelledRow(ekh, "lblKalemIskonto_Baslik", QStringLiteral("KALEM İSKONTO T :"), lblKalemIskonto);
+    formkit::labelledRow(ekh, "lblGenelIskonto_Baslik", QStringLiteral("GENEL İSKONTO T :"), lblGenelIskonto);
+    formkit::labelledRow(ekh, "lblTevkifat_Baslik", QStringLiteral("TEVKİFAT T :"), lblTevkifat);
+    formkit::labelledRow(ekh, "lblTevkifatliKdv_Baslik", QStringLiteral("TEVKİFATLI KDV T :"),
+                         lblTevkifatliKdv);
+    formkit::labelledRow(ekh, "lblOdenen_Baslik", QStringLiteral("ÖDENEN T :"), lblOdenen);
+    at->addWidget(grpEkHesaplamalar);
+    pnlOdeme = formkit::panel("pnlOdeme", tab_alttoplamlar);
+    auto* od = new QFormLayout(pnlOdeme);
+    lblOdemeToplami = tutarEtiketi("lblOdemeToplami", pnlOdeme);
+    formkit::labelledRow(od, "lblOdemeToplami_Baslik", QStringLiteral("ÖDEME TOPLAMI :"), lblOdemeToplami);
+    lblFazlaOdeme = formkit::label("lblFazlaOdeme", {}, pnlOdeme);
+    lblFazlaOdeme->hide();
+    od->addRow(lblFazlaOdeme);
+    btnOdemeYap = formkit::button("btnOdemeYap", QStringLiteral("ÖDEME YAP"), pnlOdeme);
+    od->addRow(btnOdemeYap);
+    at->addWidget(pnlOdeme);
+    at->addStretch(1);
+
+    // "Kalem Ayrıntıları"
+    tab_kalemayrinti = formkit::page("tab_kalemayrinti", QStringLiteral("Kalem Ayrıntıları"), pgAltBilgi);
+    auto* ka = new QHBoxLayout(tab_kalemayrinti);
+    ka->setContentsMargins(0, 0, 0, 0);
+    pnlKalemAyrinti = formkit::panel("pnlKalemAyrinti", tab_kalemayrinti);
+    ka->addWidget(pnlKalemAyrinti);
+    auto* kl = new QHBoxLayout(pnlKalemAyrinti);
+    auto* kaSol = new QFormLayout;
+    edtKA_StokAdi = formkit::lineEdit("edtKA_StokAdi", pnlKalemAyrinti, true);
+    edtKA_Aciklama = formkit::lineEdit("edtKA_Aciklama", pnlKalemAyrinti);
+    cbKA_KdvDahil = formkit::checkBox("cbKA_KdvDahil", QStringLiteral("KDV Dahil"), pnlKalemAyrinti);
+    edtKA_KdvOran = sayiEditoru("edtKA_KdvOran", pnlKalemAyrinti, 2);
+    formkit::labelledRow(kaSol, "lblKA_StokAdi", QStringLiteral("Stok/Hizmet Adı"), edtKA_StokAdi);
+    formkit::labelledRow(kaSol, "lblKA_Aciklama", QStringLiteral("KAlem Açıklaması"), edtKA_Aciklama);
+    kaSol->addRow(cbKA_KdvDahil);
+    formkit::labelledRow(kaSol, "lblKA_KdvOran", QStringLiteral("KDV Oranı"), edtKA_KdvOran);
+    kl->addLayout(kaSol, 1);
+    grpTevkifat = formkit::named(new QGroupBox(QStringLiteral("Tevkifat"), pnlKalemAyrinti), "grpTevkifat");
+    auto* tv = new QFormLayout(grpTevkifat);
+    cbKA_TevkifatKullan =
+        formkit::checkBox("cbKA_TevkifatKullan", QStringLiteral("Tevkifat Kullan"), grpTevkifat);
+    cbKA_TevkifatKodu = formkit::named(new TLookupComboBox(grpTevkifat), "cbKA_TevkifatKodu");
+    edtKA_TevkifatKodu = formkit::lineEdit("edtKA_TevkifatKodu", grpTevkifat, true);
+    edtKA_TevkifatAciklama = formkit::lineEdit("edtKA_TevkifatAciklama", grpTevkifat, true);
+    edtKA_TevkifatPay = sayiEditoru("edtKA_TevkifatPay", grpTevkifat, 2);
+    edtKA_TevkifatPayda = sayiEditoru("edtKA_TevkifatPayda", grpTevkifat, 2);
+    tv->addRow(cbKA_TevkifatKullan);
+    formkit::labelledRow(tv, "lblKA_TevkifatKodu", QStringLiteral("Tevkifat Kodu"), cbKA_TevkifatKodu);
+    tv->addRow(QString(), edtKA_TevkifatKodu);
+    formkit::labelledRow(tv, "lblKA_TevkifatAciklama", QStringLiteral("Açıklama"), edtKA_TevkifatAciklama);
+    auto* payPayda = new QHBoxLayout;
+    payPayda->addWidget(edtKA_TevkifatPay);
+    payPayda->addWidget(formkit::label({}, QStringLiteral("/"), grpTevkifat));
+    payPayda->addWidget(edtKA_TevkifatPayda);
+    formkit::labelledRow(tv, "lblKA_TevkifatPayPayda", QStringLiteral("Tevkifat Pay/Payda"), payPayda);
+    kl->addWidget(grpTevkifat, 1);
+    auto* kaSag = new QFormLayout;
+    cbKA_IstisnaKodu = formkit::named(new TLookupComboBox(pnlKalemAyrinti), "cbKA_IstisnaKodu");
+    edtKA_IstisnaAciklama = formkit::lineEdit("edtKA_IstisnaAciklama", pnlKalemAyrinti, true);
+    formkit::labelledRow(kaSag, "lblKA_IstisnaKodu", QStringLiteral("Vergi İstisna Kodu"), cbKA_IstisnaKodu);
+    formkit::labelledRow(kaSag, "lblKA_IstisnaAciklama", QStringLiteral("Vergi İstisna Açıklaması"),
+                         edtKA_IstisnaAciklama);
+    kl->addLayout(kaSag, 1);
+
+    // "Ödeme Listesi"
+    tab_odemeliste = formkit::page("tab_odemeliste", QStringLiteral("Ödeme Listesi"), pgAltBilgi);
+    auto* ol = new QVBoxLayout(tab_odemeliste);
+    GridColumn odemeKodu =
+        shell::gridColumn(QStringLiteral("ODEMEKODU"), QStringLiteral("ODEMEKODU"), 90, true);
+    odemeKodu.kind = platform::grid::ColumnKind::Lookup;
+    odemeKodu.lookupItems = {
+        {1, QStringLiteral("KASA /NAKİT")}, {2, QStringLiteral("BANKA")}, {3, QStringLiteral("KREDİ KARTI")}};
+    grdOdemeList =
+        grid("grdOdemeList", adoOdemeList,
+             {shell::gridColumn(QStringLiteral("Tarih"), QStringLiteral("TARIH"), 80, true),
+              shell::gridColumn(QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 200, true),
+              shell::gridColumn(QStringLiteral("Ödeme Yeri"), QStringLiteral("KASABANKAADI"), 120, true),
+              shell::gridColumn(QStringLiteral("TUTAR"), QStringLiteral("TUTAR"), 90, true),
+              shell::gridColumn(QStringLiteral("PB."), QStringLiteral("PARABIRIMID"), 40, true), odemeKodu},
+             tab_odemeliste);
+    ol->addWidget(grdOdemeList, 1);
+    auto* olBar = new QHBoxLayout;
+    btnOdemeListYenile =
+        formkit::button("btnAcOdemeList", QStringLiteral("Ödeme Listesini Yenile"), tab_odemeliste);
+    btnOdemeYap2 = formkit::button("btnOdemeYap2", QStringLiteral("ÖDEME YAP"), tab_odemeliste);
+    olBar->addWidget(btnOdemeListYenile);
+    olBar->addWidget(btnOdemeYap2);
+    olBar->addStretch(1);
+    ol->addLayout(olBar);
+
+    // "Vergi / Tevkifat / İskonto "
+    tab_vergiliste =
+        formkit::page("tab_vergiliste", QStringLiteral("Vergi / Tevkifat / İskonto "), pgAltBilgi);
+    auto* vl = new QHBoxLayout(tab_vergiliste);
+    grdKDVListe = grid(
+        "grdKDVListe", adoKDVListe,
+        {shell::gridColumn(QStringLiteral("KDV%"), QStringLiteral("KDVORAN"), 50, true),
+         shell::gridColumn(QStringLiteral("KDV Tutar"), QStringLiteral("HSB_KDVTutar"), 90, true),
+         shell::gridColumn(QStringLiteral("Brüt KDV"), QStringLiteral("HSB_KDVTutar_Brut"), 90, true),
+         shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("HSB_TevkifatTutar"), 90, true)},
+        tab_vergiliste);
+    QList<GridColumn> isk{
+        shell::gridColumn(QStringLiteral("İskonto Tutarı"), QStringLiteral("KalemIskToplamTutar"), 90, true)};
+    for (int i = 1; i <= 5; ++i)
+        isk.append(
+            shell::gridColumn(QStringLiteral("İsk%1%").arg(i), QStringLiteral("ISKORAN%1").arg(i), 50, true));
+    grdIskontoListe = grid("grdIskontoListe", adoIskontoListe, isk, tab_vergiliste);
+    grdTevkifatListe =
+        grid("grdTevkifatListe", adoTevkifatListe,
+             {shell::gridColumn(QStringLiteral("Tevk. Kodu"), QStringLiteral("TEVKIFAT_KODU"), 70, true),
+              shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("TEVKIFATPAYORAN"), 40, true),
+              shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("TEVKIFATPAYDAORAN"), 40, true),
+              shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("TevkifatTutar"), 90, true)},
+             tab_vergiliste);
+    vl->addWidget(grdKDVListe);
+    vl->addWidget(grdIskontoListe);
+    vl->addWidget(grdTevkifatListe);
+
+    // "İrsaliyeler"
+    tab_irsaliyeler = formkit::page("tab_irsaliyeler", QStringLiteral("İrsaliyeler"), pgAltBilgi);
+    auto* il = new QVBoxLayout(tab_irsaliyeler);
+    grdIrsaliyeList = grid(
+        "grdIrsaliyeList", adoIrsaliyeList,
+        {shell::gridColumn(QStringLiteral("TARİH"), QStringLiteral("TARIH"), 80, true),
+         shell::gridColumn(QStringLiteral("İRSALİYE NO"), QStringLiteral("EvrakNo"), 120, true),
+         shell::gridColumn(QStringLiteral("IRSALIYEID"), QStringLiteral("IRSALIYEID"), 70, true),
+         shell::gridColumn(QStringLiteral("BAGLI_FATURAID"), QStringLiteral("BAGLI_FATURAID"), 70, true)},
+        tab_irsaliyeler);
+    il->addWidget(grdIrsaliyeList, 1);
+    auto* ilBar = new QHBoxLayout;
+    btnIrsaliyeBaglantiKopar =
+        formkit::button("btnIrsaliyeBaglantiKopar", QStringLiteral("BAğlantıyı Kopar"), tab_irsaliyeler);
+    btnIrsaliyeYukle = formkit::button("btnIrsaliyeYukle", QStringLiteral("İrsaliye Yükle"), tab_irsaliyeler);
+    ilBar->addWidget(btnIrsaliyeBaglantiKopar);
+    ilBar->addWidget(btnIrsaliyeYukle);
+    ilBar->addStretch(1);
+    il->addLayout(ilBar);
+
+    // "bağlı Siparişler"
+    tab_siparisler = formkit::page("tab_siparisler", QStringLiteral("bağlı Siparişler"), pgAltBilgi);
+    auto* sl = new QVBoxLayout(tab_siparisler);
+    grdBagliSiparisler =
+        grid("grdBagliSiparisler", adoBagliSiparisler,
+             {shell::gridColumn(QStringLiteral("SİPARİŞ NO"), QStringLiteral("EVRAKNO"), 120, true),
+              shell::gridColumn(QStringLiteral("TARİH"), QStringLiteral("TARIH"), 80, true),
+              shell::gridColumn(QStringLiteral("SIPARISID"), QStringLiteral("SIPARISID"), 70, true)},
+             tab_siparisler);
+    sl->addWidget(grdBagliSiparisler, 1);
+    auto* slBar = new QHBoxLayout;
+    btnBagliSipariseGit =
+        formkit::button("btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git"), tab_siparisler);
+    btnSiparisYukle = formkit::button("btnSiparisYukle", QStringLiteral("Sipariş Yükle"), tab_siparisler);
+    slBar->addWidget(btnBagliSipariseGit);
+    slBar->addWidget(btnSiparisYukle);
+    slBar->addStretch(1);
+    sl->addLayout(slBar);
+
+    // The linked-movement tab: kept hidden.
+    tab_baglihareket = formkit::page("tab_baglihareket", QStringLiteral("Bağlı Hareketler"), pgAltBilgi);
+    return pgAltBilgi;
+}
+
+void TfrmFaturaGiris::connectControls() {
+    connect(btnYeniKalem, &QToolButton::clicked, this, &TfrmFaturaGiris::btnYeniKalemClick);
+    connect(btnKaydet, &QToolButton::clicked, this, &TfrmFaturaGiris::btnKaydetToolbarClick);
+    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmFaturaGiris::btnKayitSilClick);
+    connect(btnBarkod, &QToolButton::clicked, this, &TfrmFaturaGiris::btnBarkodClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmFaturaGiris::btnKapatClick);
+    connect(btnFaturaKAYDET, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaKAYDETClick);
+    connect(btnCariDegistir, &QPushButton::clicked, this, &TfrmFaturaGiris::btnCariDegistirClick);
+    connect(btnYeniFatura, &QToolButton::clicked, this, &TfrmFaturaGiris::btnYeniFaturaClick);
+    connect(btnEvrakNoVer, &QToolButton::clicked, this, &TfrmFaturaGiris::edtEvrakNoEllipsisClick);
+    for (QPushButton* b : {btnEFaturaIslem, btnEDonusum1})
+        connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEFaturaIslemClick);
+    for (QPushButton* b : {cxButton1, cxButton4})
+        connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnOnizlemeClick);
+    connect(btnTaslakOnayla, &QPushButton::clicked, this, &TfrmFaturaGiris::btnTaslakOnaylaClick);
+    connect(BitBtn3, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEttnDegistirClick);
+    connect(btnEFtrDurum, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEFtrDurumClick);
+    connect(cxButton2, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaIndirClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaHtmlOnizlemeClick);
+    for (QPushButton* b : {btnOdemeYap, btnOdemeYap2})
+        connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnOdemeYapClick);
+    connect(btnOdemeListYenile, &QPushButton::clicked, this, &TfrmFaturaGiris::btnAcOdemeList);
+    connect(btnIrsaliyeBaglantiKopar, &QPushButton::clicked, this,
+            &TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick);
+    connect(pgFaturaBaslik, &QTabWidget::currentChanged, this, &TfrmFaturaGiris::tabDegisti);
+}

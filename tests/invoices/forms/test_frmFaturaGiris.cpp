@@ -1,0 +1,810 @@
+// The invoice entry through its real datasets on the test database: a new invoice and its
+// defaults, numbering, the ETTN, the party lookup by tax number, the header check and its
+// balloons, saving and opening again, the read-only rule of a sent e-invoice, the type change,
+// "YENİ FATURA", the new line and the waybill lines, printing, and the menu's tab.
+
+#include "accounts/forms/frmCariSEC1.h"
+#include "data/common/zvk_dizin.h"
+#include "data/common/zvk_fonk.h"
+#include "data/forms/frmLisan.h"
+#include "invoices/fonkKontrol.h"
+#include "invoices/forms/FaturaMenu.h"
+#include "invoices/forms/frmFaturaGiris.h"
+#include "platform/grid/DatasetModel.h"
+#include "platform/grid/GridView.h"
+#include "shell/AppForms.h"
+#include "shell/forms/TabSheet.h"
+#include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmUploadResim.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "tests/accounts/forms/FormsFixture.h"
+#include "tests/support/ScopedForm.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using namespace accountstest;
+using platform::dialogs::mrNo;
+using platform::dialogs::mrYes;
+
+class FaturaGirisTest : public FormsFixture {
+protected:
+    void SetUp() override {
+        FormsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        fnk_SetTurkishLocale(); // as the program's start does
+        m_doviz.make();
+        m_yazdir.make();
+        m_kontrol.make();
+        form.make();
+        depoId = insert(QStringLiteral("DEPOTANIM"), {{"DEPOADI", "MERKEZ DEPO"}, {"SILINDI", false}});
+        insert(QStringLiteral("DEPOTANIM"), {{"DEPOADI", "ŞUBE DEPO"}, {"SILINDI", false}});
+        dialogs.records.clear();
+    }
+    void TearDown() override {
+        dialogs.onModal = nullptr;
+        form.reset();
+        m_kontrol.reset();
+        m_yazdir.reset();
+        m_doviz.reset();
+        FormsFixture::TearDown();
+    }
+
+    // A new invoice as the menu and the list open one, and its state timer.
+    void yeni(int islemKodu = 0, bool iade = false, int cari = 0) {
+        tfFaturaBaslik f;
+        f.ft_IslemKodu = islemKodu;
+        f.ft_IadeFaturasi = iade;
+        f.ft_CariID = cari;
+        form->fnk_FaturaEKLE(f, faitYeniEkle);
+        form->tmrFaturaCTRLTimer();
+    }
+    // Typing into an editor, replacing what it shows (the editor's own edit functions, which
+    // report the change as the user's; key clicks carry no Turkish letters).
+    static void yaz(QLineEdit* e, const QString& text) {
+        e->selectAll();
+        e->del();
+        e->insert(text);
+    }
+    void cevapla(int answer) {
+        dialogs.answers.clear();
+        dialogs.answers.enqueue(answer);
+    }
+    void numaraVer() { QTest::keyClick(form->edt_evrakno, Qt::Key_Return); }
+
+    // A saved sales invoice of the account, numbered by Enter in the empty number field.
+    int kayitliFatura(int cari, const QString& unvan = QStringLiteral("ALICI TİCARET A.Ş."),
+                      const QString& vergiNo = QStringLiteral("1234567890")) {
+        yeni(0, false, cari);
+        yaz(form->edt_unvan, unvan);
+        yaz(form->edt_vergino, vergiNo);
+        numaraVer();
+        form->btnFaturaKAYDETClick();
+        form->tmrFaturaCTRLTimer();
+        return form->adoFaturaList->value(QStringLiteral("FATURAID")).toInt();
+    }
+
+    QVariant baslik(const char* field) const {
+        return form->adoFaturaList->value(QString::fromLatin1(field));
+    }
+
+    // A line of the invoice as stored (the line rules of this build do not add any).
+    int addKalem(int faturaId, const QString& stokAdi, Params extra = {}) const {
+        extra.set(QStringLiteral("STOKADI"), stokAdi);
+        for (const auto& [k, v] :
+             std::initializer_list<std::pair<const char*, QVariant>>{{"HAREKETTURKODU", 3},
+                                                                     {"FATURAID", faturaId},
+                                                                     {"SILINDI", false},
+                                                                     {"MIKTAR", 2.0},
+                                                                     {"MIKTAR2", 2.0},
+                                                                     {"BFIYAT", 10.0},
+                                                                     {"BFIYAT2", 10.0},
+                                                                     {"KDVORAN", 20.0},
+                                                                     {"KDVDAHIL", false},
+                                                                     {"ISLEMKODU", 0},
+                                                                     {"STOKBIRIM2", "ADET"},
+                                                                     {"IRSALIYEID", 0}})
+            if (!extra.contains(QString::fromLatin1(k)))
+                extra.set(QString::fromLatin1(k), v);
+        return insert(QStringLiteral("CARIHAREKET"), extra);
+    }
+
+    int sayac(const QString& ad) const {
+        const RecordSet rs =
+            sql(QStringLiteral("SELECT SAYI FROM qb_1_1_KODLAR WHERE KODADI = :K"), {{"K", ad}});
+        return rs.rows.isEmpty() ? 0 : rs.value(0, QStringLiteral("SAYI")).toInt();
+    }
+    int faturaSayisi() const {
+        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_FATURABASLIK"))
+            .value(0, QStringLiteral("N"))
+            .toInt();
+    }
+
+    static QString balonHtml(const QString& text) {
+        return QStringLiteral("<b>FATURA</b><br>") +
+               text.toHtmlEscaped().replace(QLatin1Char('\r'), QStringLiteral("<br>"));
+    }
+    QString balon() const { return Fonk->balloonHint() != nullptr ? Fonk->balloonHint()->text() : QString(); }
+    // The balloon opens to the lower left of the control's bottom centre.
+    bool balonAltinda(QWidget* w) const {
+        QLabel* b = Fonk->balloonHint();
+        const QPoint anchor = w->mapToGlobal(QPoint(w->width() / 2, w->height()));
+        return b != nullptr && std::abs(b->geometry().right() + 1 - anchor.x()) <= 3 &&
+               std::abs(b->geometry().top() - anchor.y()) <= 3;
+    }
+
+    bool sekmeGorunur(QTabWidget* tabs, QWidget* tab) const { return tabs->isTabVisible(tabs->indexOf(tab)); }
+
+    testenv::ScopedForm<TfrmDovizBirimList> m_doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> m_yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfonkKontrol> m_kontrol{fonkKontrol};
+    testenv::ScopedForm<TfrmFaturaGiris> form{frmFaturaGiris};
+    int depoId = 0;
+};
+
+// ---- a new invoice -------------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, ANewInvoiceStartsWithItsDefaultsAndTheRecordsTypeUnsaved) {
+    const int cari = addCari(QStringLiteral("MÜŞTERİ"));
+    yeni(1, true, cari);
+    ASSERT_EQ(form->adoFaturaList->state(), Query::State::Insert);
+    EXPECT_EQ(baslik("HAREKETTURKODU").toInt(), 2);
+    EXPECT_EQ(baslik("TARIH").toDateTime(), QDateTime(kSimdi.date(), QTime(0, 0)));
+    EXPECT_EQ(baslik("SAAT").toDateTime(), kSimdi);
+    EXPECT_FALSE(baslik("REF_NO").toString().isEmpty());
+    EXPECT_EQ(baslik("DEPOID").toInt(), depoId) << "the first depot";
+    EXPECT_EQ(baslik("DEPOADI").toString(), "MERKEZ DEPO");
+    EXPECT_EQ(baslik("PARABIRIMID").toString(), "TRY");
+    EXPECT_EQ(baslik("PARABIRIM_HANEADI").toString(), "TL");
+    EXPECT_EQ(baslik("PARABIRIM_HANEONDALIKADI").toString(), "KRŞ");
+    EXPECT_EQ(baslik("PARABIRIM_DOVIZKURU").toDouble(), 1.0);
+    EXPECT_EQ(baslik("ISLEMKODU").toInt(), 1);
+    EXPECT_TRUE(baslik("IADEFATURASI").toBool());
+    EXPECT_EQ(baslik("CARIID").toInt(), cari);
+    EXPECT_EQ(form->edt_islemturu->text(), "SATIŞ İADE FATURASI");
+    EXPECT_EQ(form->windowTitle(), "Fatura » Satış İade Faturası » Ekle");
+    EXPECT_EQ(form->lblTitle->text(), form->windowTitle());
+    EXPECT_EQ(faturaSayisi(), 0) << "nothing is stored before the save";
+
+    // Unsaved: only closing and the header's own buttons.
+    EXPECT_FALSE(form->btnYeniKalem->isEnabled());
+    EXPECT_FALSE(form->btnKaydet->isEnabled());
+    EXPECT_TRUE(form->btnKapat->isEnabled());
+    EXPECT_FALSE(form->btnYeniFatura->isEnabled());
+    EXPECT_FALSE(form->btnEFaturaIslem->isEnabled());
+    EXPECT_TRUE(form->btnFaturaKAYDET->isEnabled());
+    EXPECT_FALSE(form->DBGCxStokHareket->options().editing);
+    for (QWidget* tab : {form->tab_dovizInfo, form->tab_ekler1, form->tab_ekler2})
+        EXPECT_FALSE(sekmeGorunur(form->pgFaturaBaslik, tab)) << tab->objectName().toStdString();
+    EXPECT_FALSE(sekmeGorunur(form->pgAltBilgi, form->tab_kalemayrinti));
+    EXPECT_FALSE(form->btnYazdir->isVisibleTo(form.get()));
+
+    // The e-invoice tab refuses an unsaved invoice.
+    form->pgFaturaBaslik->setCurrentWidget(form->tab_efatura_gonder);
+    EXPECT_EQ(form->pgFaturaBaslik->currentWidget(), form->tab_faturabilgileri);
+    EXPECT_EQ(dialogs.messages(), QStringList{"eFatura/eArşiv işlemi için Fatura Bilgileri Yetersiz "});
+}
+
+TEST_F(FaturaGirisTest, TheFourTypesHaveTheirTextsAndTitles) {
+    struct Case {
+        int islem;
+        bool iade;
+        QString tur;
+        QString baslik;
+    };
+    for (const Case& c : {Case{0, false, "SATIŞ", "Satış Faturası"}, Case{1, false, "ALIŞ", "Alış Faturası"},
+                          Case{0, true, "ALIŞ İADE", "Alış İade Faturası"},
+                          Case{1, true, "SATIŞ İADE", "Satış İade Faturası"}}) {
+        EXPECT_EQ(TfrmFaturaGiris::fnk_faturaIslemTuruTXT(c.islem, c.iade), c.tur);
+        yeni(c.islem, c.iade);
+        EXPECT_EQ(form->windowTitle(), "Fatura » " + c.baslik + " » Ekle");
+        EXPECT_EQ(form->edt_islemturu->text(), c.tur + " FATURASI");
+    }
+    EXPECT_EQ(TfrmFaturaGiris::fnk_faturaIslemTuruTXT(7, false), "");
+}
+
+// ---- numbering ----------------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, AnEmptyNumberIsDrawnAtTheFirstPostFromTheCounterOfTheGoodsDirection) {
+    shell::ayarStore().setFlag(QString::fromLatin1(shell::ayarkey::CBKodBolumuBossaKodVer), true);
+    const int kart =
+        addCari(QStringLiteral("TEDARİKÇİ LTD"), {}, QStringLiteral("TRY"), {{"VERGINO", "9876543210"}});
+    struct Case {
+        int islem;
+        bool iade;
+        const char* sayac;
+    };
+    for (const Case& c : {Case{1, false, "AlisFaturaNo"}, Case{0, true, "SatisFaturaNo"},
+                          Case{1, true, "AlisFaturaNo"}, Case{0, false, "SatisFaturaNo"}}) {
+        SCOPED_TRACE(c.sayac);
+        const int once = sayac(QString::fromLatin1(c.sayac));
+        yeni(c.islem, c.iade);
+        yaz(form->edt_unvan, QStringLiteral("ABC"));
+        yaz(form->edt_vergino, QStringLiteral("9876543210"));
+        // The lookup finds the card and posts the header: its first post.
+        cevapla(mrYes);
+        form->btnFaturaKAYDETClick();
+        EXPECT_EQ(sayac(QString::fromLatin1(c.sayac)), once + 1);
+        EXPECT_EQ(baslik("EVRAKNO").toString(), QStringLiteral("%1").arg(once + 1, 6, 10, QLatin1Char('0')));
+        EXPECT_EQ(form->edt_evrakno->text(), baslik("EVRAKNO").toString());
+        EXPECT_EQ(baslik("CARIID").toInt(), kart);
+    }
+}
+
+TEST_F(FaturaGirisTest, TheNumberButtonReplacesANumberOnlyWithTheSettingUnchecked) {
+    yeni();
+    yaz(form->edt_evrakno, QStringLiteral("EL-77"));
+    shell::ayarStore().setFlag(QString::fromLatin1(shell::ayarkey::CBKodBolumuBossaKodVer), true);
+    form->edtEvrakNoEllipsisClick();
+    EXPECT_EQ(baslik("EVRAKNO").toString(), "EL-77");
+    EXPECT_EQ(sayac("SatisFaturaNo"), 0);
+
+    shell::ayarStore().setFlag(QString::fromLatin1(shell::ayarkey::CBKodBolumuBossaKodVer), false);
+    form->edtEvrakNoEllipsisClick();
+    EXPECT_EQ(baslik("EVRAKNO").toString(), "000001");
+    EXPECT_EQ(form->edt_evrakno->text(), "000001");
+    EXPECT_EQ(sayac("SatisFaturaNo"), 1);
+}
+
+TEST_F(FaturaGirisTest, ANumberDrawnBeforeAFailedCheckStaysDrawn) {
+    yeni();
+    yaz(form->edt_unvan, QStringLiteral("KİMSE"));
+    numaraVer();
+    EXPECT_EQ(form->edt_evrakno->text(), "000001");
+    form->btnFaturaKAYDETClick(); // no account: the check fails
+    EXPECT_EQ(balon(), balonHtml("Cari Hesap Kartı Seçilmemiş. Listeden Cari Kart Seçin "));
+    EXPECT_EQ(faturaSayisi(), 0);
+    EXPECT_EQ(sayac("SatisFaturaNo"), 1) << "the number is not given back";
+    yeni();
+    numaraVer();
+    EXPECT_EQ(form->edt_evrakno->text(), "000002") << "a save that failed after numbering leaves a gap";
+}
+
+// ---- the ETTN -----------------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, TheEttnBecomesAFreshGuidWhenShortAndLosesItsBraces) {
+    const int cari = addCari(QStringLiteral("ETTN A.Ş."));
+    const QString guid = QStringLiteral("0A1B2C3D-1111-2222-3333-444455556666");
+    struct Case {
+        QString girdi;
+        QString beklenen; // empty: a new GUID
+    };
+    for (const Case& c :
+         {Case{QString(), {}}, Case{"AB12", {}}, Case{"{" + guid + "}", guid}, Case{guid, guid}}) {
+        SCOPED_TRACE(c.girdi.toStdString());
+        yeni(0, false, cari);
+        form->adoFaturaList->setValue(QStringLiteral("EFATURA_ETTN"), c.girdi);
+        yaz(form->edt_unvan, QStringLiteral("ETTN A.Ş."));
+        yaz(form->edt_vergino, QStringLiteral("1112223334"));
+        numaraVer();
+        form->btnFaturaKAYDETClick();
+        const RecordSet rs =
+            row(QStringLiteral("FATURABASLIK"), QStringLiteral("FATURAID"), baslik("FATURAID").toInt());
+        ASSERT_EQ(rs.rows.size(), 1);
+        const QString ettn = rs.value(0, QStringLiteral("EFATURA_ETTN")).toString();
+        if (c.beklenen.isEmpty()) {
+            EXPECT_EQ(ettn.size(), 36);
+            EXPECT_FALSE(ettn.contains('{') || ettn.contains('}'));
+        } else {
+            EXPECT_EQ(ettn, c.beklenen);
+        }
+    }
+    // "ETTN Değiştir" puts a new one in and stores it.
+    const QString eski = baslik("EFATURA_ETTN").toString();
+    form->btnEttnDegistirClick();
+    const QString yeniEttn =
+        row(QStringLiteral("FATURABASLIK"), QStringLiteral("FATURAID"), baslik("FATURAID").toInt())
+            .value(0, QStringLiteral("EFATURA_ETTN"))
+            .toString();
+    EXPECT_EQ(yeniEttn.size(), 36);
+    EXPECT_NE(yeniEttn, eski);
+}
+
+// ---- the party by tax number --------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, ASaveWithoutAnAccountLooksTheTaxNumberUpAndAsksBothQuestions) {
+    const int kart = addCari(QStringLiteral("KAYITLI FİRMA"), {}, QStringLiteral("TRY"),
+                             {{"VERGINO", "1234567"}, {"ADRES1", "ATATÜRK CAD."}, {"SEHIR1", "ANKARA"}});
+    addCari(QStringLiteral("SİLİNMİŞ FİRMA"), {}, QStringLiteral("TRY"),
+            {{"VERGINO", "7654321"}, {"SILINDI", true}});
+    const QString bulundu =
+        "1234567 vergi noya ait\rKAYITLI FİRMA Cari Kart Bulundu.\r Fatura Güncellensin mi?\r";
+    const auto bulunamadi = [](const QString& vergiNo) {
+        return vergiNo + " vergi Noya Ait \rABC Cari Kart BULUNAMADI.\rCARİ KART EKLENSİN Mİ?\r";
+    };
+    struct Case {
+        const char* name;
+        QString vergiNo;
+        int cevap;
+        QString soru;    // empty: no question
+        bool kaydedildi; // the invoice was stored
+        QString unvan;   // the header's title afterwards
+        bool yeniKart;   // a card was added
+    };
+    const Case cases[] = {
+        {"found, yes: the card goes into the header", "1234567", mrYes, bulundu, true, "KAYITLI FİRMA",
+         false},
+        {"found, no: the card is linked, the typed party stays", "1234567", mrNo, bulundu, true, "ABC",
+         false},
+        {"not found (a deleted card does not count), yes: a new card", "7654321", mrYes,
+         bulunamadi("7654321"), true, "ABC", true},
+        {"not found, no: nothing, the account check fails", "5555555", mrNo, bulunamadi("5555555"), false,
+         "ABC", false},
+        {"six characters: no lookup at all", "123456", mrYes, QString(), false, "ABC", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int kartlar = sql("SELECT COUNT(*) AS N FROM qb_1_1_CHKART").value(0, "N").toInt();
+        yeni();
+        yaz(form->edt_unvan, QStringLiteral("ABC"));
+        yaz(form->edt_vergino, c.vergiNo);
+        numaraVer();
+        dialogs.records.clear();
+        cevapla(c.cevap);
+        form->btnFaturaKAYDETClick();
+        dialogs.answers.clear();
+        QStringList sorular;
+        for (const auto& r : dialogs.records)
+            if (r.kind == platform::dialogs::ScriptedDialogs::Record::Ask)
+                sorular << r.text;
+        EXPECT_EQ(sorular, c.soru.isEmpty() ? QStringList() : QStringList{c.soru});
+        EXPECT_EQ(form->adoFaturaList->state() == Query::State::Browse, c.kaydedildi);
+        EXPECT_EQ(baslik("UNVAN").toString(), c.unvan);
+        const int kartlarSonra = sql("SELECT COUNT(*) AS N FROM qb_1_1_CHKART").value(0, "N").toInt();
+        EXPECT_EQ(kartlarSonra, kartlar + (c.yeniKart ? 1 : 0));
+        if (!c.kaydedildi) {
+            EXPECT_EQ(baslik("CARIID").toInt(), 0);
+            EXPECT_EQ(balon(), balonHtml("Cari Hesap Kartı Seçilmemiş. Listeden Cari Kart Seçin "));
+            continue;
+        }
+        const RecordSet stored =
+            row(QStringLiteral("FATURABASLIK"), QStringLiteral("FATURAID"), baslik("FATURAID").toInt());
+        ASSERT_EQ(stored.rows.size(), 1);
+        EXPECT_EQ(stored.value(0, "UNVAN").toString(), c.unvan);
+        const int cari = stored.value(0, "CARIID").toInt();
+        if (c.yeniKart) {
+            const RecordSet card = row(QStringLiteral("CHKART"), QStringLiteral("CARIID"), cari);
+            ASSERT_EQ(card.rows.size(), 1);
+            EXPECT_EQ(card.value(0, "UNVAN").toString(), "ABC");
+            EXPECT_EQ(card.value(0, "VERGINO").toString(), "7654321");
+        } else {
+            EXPECT_EQ(cari, kart);
+        }
+        if (c.cevap == mrYes && !c.yeniKart) {
+            EXPECT_EQ(stored.value(0, "SEHIR1").toString(), "ANKARA");
+        }
+        EXPECT_EQ(balon(), balonHtml("Fatura Başarıyla Kaydedildi"));
+    }
+}
+
+// ---- the header check ---------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, TheHeaderCheckStopsAtTheFirstFailureWithItsBalloonOnItsField) {
+    const int cari = addCari(QStringLiteral("KONTROL LTD"));
+    struct Case {
+        const char* name;
+        int cari;
+        QString evrakNo;
+        QString unvan;
+        QString vergiNo;
+        bool gecti;
+        QString mesaj; // empty: no balloon
+    };
+    const Case cases[] = {
+        {"no account", 0, "F-100", "X", "123456789", false,
+         "Cari Hesap Kartı Seçilmemiş. Listeden Cari Kart Seçin "},
+        {"number of two characters", cari, "F1", "X", "123456789", false,
+         "Fatura Numarası Hatalı. Fatura Numarası Girin"},
+        {"no title", cari, "F-100", "", "123456789", false,
+         "Cari Ünvan Hatalı. \rCari Ünvan Girin veya Cari Seçin "},
+        {"short tax number: a warning that passes", cari, "F-100", "X", "12345678", true,
+         "Vergi Numarası Hatalı Görünüyor.\r"},
+        {"all in order", cari, "F-100", "X", "123456789", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        yeni(0, false, c.cari);
+        yaz(form->edt_evrakno, c.evrakNo);
+        yaz(form->edt_unvan, c.unvan);
+        yaz(form->edt_vergino, c.vergiNo);
+        if (Fonk->balloonHint() != nullptr)
+            Fonk->balloonHint()->clear();
+        form->pgFaturaBaslik->setCurrentWidget(form->tab_ekler1);
+        EXPECT_EQ(form->fnk_FaturaKontrol(), c.gecti);
+        if (c.mesaj.isEmpty()) {
+            EXPECT_TRUE(balon().isEmpty());
+            continue;
+        }
+        EXPECT_EQ(balon(), balonHtml(c.mesaj));
+        EXPECT_EQ(form->pgFaturaBaslik->currentWidget(), form->tab_faturabilgileri);
+    }
+    // Each balloon stands under its own control.
+    const std::pair<int, QWidget*> anchors[] = {
+        {0, form->btnCariDegistir}, {1, form->edt_evrakno}, {2, form->edt_unvan}, {3, form->edt_vergino}};
+    for (const auto& [i, w] : anchors) {
+        const Case& c = cases[i];
+        yeni(0, false, c.cari);
+        yaz(form->edt_evrakno, c.evrakNo);
+        yaz(form->edt_unvan, c.unvan);
+        yaz(form->edt_vergino, c.vergiNo);
+        form->fnk_FaturaKontrol();
+        EXPECT_TRUE(balonAltinda(w)) << w->objectName().toStdString();
+    }
+}
+
+// ---- save and open again ------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, ASavedInvoiceOpensAgainForEditingWithItsLinesAndWritesNoPostingRow) {
+    const int cari = addCari(QStringLiteral("DÜZELT LTD"));
+    const int id = kayitliFatura(cari, QStringLiteral("DÜZELT LTD"), QStringLiteral("12345"));
+    ASSERT_NE(id, 0) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_EQ(balon(), balonHtml("Fatura Başarıyla Kaydedildi")) << "the tax-number warning does not stop it";
+    const RecordSet stored = row(QStringLiteral("FATURABASLIK"), QStringLiteral("FATURAID"), id);
+    ASSERT_EQ(stored.rows.size(), 1);
+    EXPECT_EQ(stored.value(0, "EVRAKNO").toString(), "000001");
+    EXPECT_EQ(stored.value(0, "CARIID").toInt(), cari);
+    EXPECT_EQ(stored.value(0, "DEPOID").toInt(), depoId);
+    EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET").value(0, "N").toInt(), 0)
+        << "an invoice posts nothing to the account";
+    // Saved: the tool bar, the tabs and the print menu.
+    EXPECT_TRUE(form->btnYeniKalem->isEnabled());
+    EXPECT_TRUE(form->btnYeniFatura->isEnabled());
+    EXPECT_TRUE(form->btnYazdir->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->DBGCxStokHareket->options().editing);
+    EXPECT_EQ(form->DBGCxStokHareket->options().dataRowHeight, 35);
+    for (QWidget* tab : {form->tab_efatura_gonder, form->tab_dovizInfo, form->tab_ekler1, form->tab_ekler2})
+        EXPECT_TRUE(sekmeGorunur(form->pgFaturaBaslik, tab)) << tab->objectName().toStdString();
+    EXPECT_FALSE(sekmeGorunur(form->pgFaturaBaslik, form->tab_efatura_bilgi));
+    EXPECT_TRUE(sekmeGorunur(form->pgAltBilgi, form->tab_kalemayrinti));
+    EXPECT_FALSE(sekmeGorunur(form->pgAltBilgi, form->tab_odemeliste));
+
+    addKalem(id, QStringLiteral("VİDA M8"));
+    addKalem(id, QStringLiteral("SİLİNMİŞ"), {{"SILINDI", true}});
+    addKalem(id, QStringLiteral("BAŞKA FATURA"), {{"FATURAID", id + 50}});
+    yeni(); // another invoice replaces it
+    tfFaturaBaslik f;
+    f.ft_FaturaID = id;
+    form->fnk_FaturaDUZELT(f, faitDuzelt);
+    form->tmrFaturaCTRLTimer();
+    EXPECT_EQ(form->windowTitle(), "Fatura » Satış Faturası » Düzelt");
+    EXPECT_EQ(form->edt_evrakno->text(), "000001");
+    EXPECT_EQ(form->edt_unvan->text(), "DÜZELT LTD");
+    EXPECT_EQ(form->adoStokHareket->recordCount(), 1);
+    EXPECT_EQ(form->DBGCxStokHareket->model()->displayText(0, 0), "VİDA M8");
+    EXPECT_EQ(form->adoCariBul->value(QStringLiteral("UNVAN")).toString(), "DÜZELT LTD") << "the party card";
+    // The screen rule fills the shown money: 2 x 10 + 20 % VAT.
+    EXPECT_DOUBLE_EQ(form->adoStokHareket->value(QStringLiteral("HSB_NetTutar")).toDouble(), 24.0);
+
+    dialogs.records.clear();
+    f.ft_FaturaID = 987654;
+    form->fnk_FaturaDUZELT(f, faitDuzelt);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Düzeltmeye Uygun Fatura Bulunamadı"});
+}
+
+// ---- the read-only rule -------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, ASentEInvoiceOpensReadOnlyWithTheAlertOthersStayEditable) {
+    const int cari = addCari(QStringLiteral("E-FATURA LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    addKalem(id, QStringLiteral("KALEM"));
+    const QString uyari =
+        "Gönderilmiş E-Fatura Arşiv içiresinde yaptığınız değişiklikler GIB te etkin olmayacaktır";
+    struct Case {
+        QVariant durum;
+        bool aktif;
+        bool saltOkunur;
+        bool uyariVar;
+    };
+    for (const Case& c : {Case{"TAMAM", false, true, true}, Case{"HATA", false, true, true},
+                          Case{"TASLAK", false, false, false}, Case{"RESEND", false, false, false},
+                          Case{"BILINMIYOR", false, false, false}, Case{QVariant(), false, false, false},
+                          Case{"TASLAK", true, false, true}}) {
+        SCOPED_TRACE(c.durum.toString().toStdString() + (c.aktif ? " aktif" : ""));
+        exec("UPDATE qb_1_1_FATURABASLIK SET EFTR_DURUM_YAP = :D, EFATURA_AKTIF = :A WHERE FATURAID = :ID",
+             {{"D", c.durum}, {"A", c.aktif}, {"ID", id}});
+        tfFaturaBaslik f;
+        f.ft_FaturaID = id;
+        form->fnk_FaturaDUZELT(f, faitDuzelt);
+        form->tmrFaturaCTRLTimer();
+        EXPECT_EQ(form->btnYeniKalem->isEnabled(), !c.saltOkunur);
+        EXPECT_EQ(form->btnKayitSil->isEnabled(), !c.saltOkunur);
+        EXPECT_TRUE(form->btnKapat->isEnabled());
+        EXPECT_TRUE(form->btnYazdir->isEnabled()) << "a sent invoice still prints";
+        EXPECT_EQ(form->pnlButonlar->isHidden(), c.saltOkunur);
+        EXPECT_EQ(form->pnlCariBilgi->isEnabled(), !c.saltOkunur);
+        EXPECT_EQ(form->pnlKalemAyrinti->isEnabled(), !c.saltOkunur);
+        EXPECT_EQ(form->DBGCxStokHareket->options().editing, !c.saltOkunur);
+        EXPECT_EQ(form->DBGCxStokHareket->model()->flags(form->DBGCxStokHareket->model()->index(0, 0)) &
+                      Qt::ItemIsEditable,
+                  c.saltOkunur ? Qt::NoItemFlags : Qt::ItemIsEditable);
+        EXPECT_EQ(sekmeGorunur(form->pgFaturaBaslik, form->tab_efatura_gonder), !c.saltOkunur);
+        EXPECT_EQ(sekmeGorunur(form->pgFaturaBaslik, form->tab_efatura_bilgi), c.saltOkunur);
+        EXPECT_EQ(!form->pnlUyari->isHidden(), c.uyariVar);
+        if (c.uyariVar) {
+            EXPECT_EQ(form->lblUyari->text(), uyari);
+        }
+    }
+}
+
+// ---- the type change and a new invoice ----------------------------------------------------------
+
+TEST_F(FaturaGirisTest, TheTypeChangeAsksStoresTheTypeAndRecomputesEveryLine) {
+    const int cari = addCari(QStringLiteral("DÖNÜŞÜM LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    const int kalem = addKalem(id, QStringLiteral("KALEM"));
+    const QString soru =
+        "Fatura İşlem Türü \rALIŞ FATURASI\r olarak değiştirelecek \rDEVAM ETMEK İSTİYOR MUSUNUZ?";
+    // No, or the question closed without an answer: nothing changes.
+    for (int cevap : {int(mrNo), 2}) {
+        dialogs.records.clear();
+        cevapla(cevap);
+        form->mnuTurDegistirClick(1);
+        EXPECT_EQ(dialogs.messages(), QStringList{soru});
+        EXPECT_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "ISLEMKODU").toInt(), 0);
+        EXPECT_TRUE(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "CALC_TOPFIYAT_KDVDAHIL").isNull());
+    }
+    dialogs.records.clear();
+    cevapla(mrYes);
+    form->mnuTurDegistirClick(1);
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{soru, "Fatura başlığının kalemlere aktarılması bu sürümde henüz yok."}));
+    const RecordSet h = row("FATURABASLIK", "FATURAID", id);
+    EXPECT_EQ(h.value(0, "ISLEMKODU").toInt(), 1);
+    EXPECT_FALSE(h.value(0, "IADEFATURASI").toBool());
+    EXPECT_EQ(form->windowTitle(), "Fatura » Alış Faturası » Ekle");
+    // The whole invoice went through the stored rule.
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(),
+                     24.0);
+
+    // An unsaved invoice has no type change.
+    yeni();
+    dialogs.records.clear();
+    form->mnuTurDegistirClick(0);
+    EXPECT_TRUE(dialogs.records.isEmpty());
+}
+
+TEST_F(FaturaGirisTest, NewInvoiceOpensASalesInvoiceAtOnceItsItemsAskFirst) {
+    const int cari = addCari(QStringLiteral("YENİ LTD"));
+    ASSERT_NE(kayitliFatura(cari), 0);
+    EXPECT_TRUE(form->mnuSatisFaturasiEkle->isVisible());
+    for (QAction* a : {form->mnuAlisFaturasiEkle, form->mnuAlisIadeFaturasi, form->mnuSatisIadeFaturasi,
+                       form->mnuYeniFaturaAyirac})
+        EXPECT_FALSE(a->isVisible());
+
+    dialogs.records.clear();
+    cevapla(mrNo);
+    form->mnuYeniFaturaClick(1);
+    EXPECT_EQ(dialogs.messages(), QStringList{"ALIŞ FATURASI EKLEMEK İSTİYOR MUSUNUZ? "});
+    EXPECT_EQ(form->adoFaturaList->state(), Query::State::Browse) << "No keeps the invoice";
+
+    cevapla(mrYes);
+    form->mnuYeniFaturaClick(1);
+    EXPECT_EQ(form->adoFaturaList->state(), Query::State::Insert);
+    EXPECT_EQ(baslik("ISLEMKODU").toInt(), 1);
+    EXPECT_EQ(form->windowTitle(), "Fatura » Alış Faturası » Ekle");
+
+    // Unsaved now: the items do nothing, not even ask.
+    dialogs.records.clear();
+    form->mnuYeniFaturaClick(0);
+    EXPECT_TRUE(dialogs.records.isEmpty());
+    // The button itself: a sales invoice without a question.
+    form->btnYeniFaturaClick();
+    EXPECT_TRUE(dialogs.records.isEmpty());
+    EXPECT_EQ(baslik("ISLEMKODU").toInt(), 0);
+    EXPECT_EQ(baslik("CARIID").toInt(), 0);
+}
+
+// ---- lines --------------------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndSaysItsDefaultsAreMissing) {
+    const int cari = addCari(QStringLiteral("KALEM LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    // A pending change of the header is posted before the line.
+    form->pgFaturaBaslik->setCurrentWidget(form->tab_ekler1);
+    yaz(form->edt_aciklama, QStringLiteral("teslim: cuma"));
+    ASSERT_EQ(form->adoFaturaList->state(), Query::State::Edit);
+    dialogs.records.clear();
+    form->btnYeniKalemClick();
+    EXPECT_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "ACIKLAMA").toString(), "teslim: cuma");
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{"Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi. bu sürümde henüz yok."});
+    EXPECT_EQ(form->adoStokHareket->state(), Query::State::Browse)
+        << "a row without its defaults is given up";
+    EXPECT_EQ(form->adoStokHareket->recordCount(), 0);
+
+    // A failed check stops the new line before anything.
+    form->pgFaturaBaslik->setCurrentWidget(form->tab_faturabilgileri);
+    yaz(form->edt_unvan, QString());
+    dialogs.records.clear();
+    form->btnYeniKalemClick();
+    EXPECT_TRUE(dialogs.records.isEmpty());
+    EXPECT_EQ(balon(), balonHtml("Cari Ünvan Hatalı. \rCari Ünvan Girin veya Cari Seçin "));
+}
+
+TEST_F(FaturaGirisTest, AWaybillsLineIsNeitherTypedIntoNorDeleted) {
+    const int cari = addCari(QStringLiteral("İRSALİYE LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    addKalem(id, QStringLiteral("FATURA KALEMİ"));
+    addKalem(id, QStringLiteral("İRSALİYE KALEMİ"), {{"IRSALIYEID", 12}});
+    form->BTNAcFtHareket();
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    ASSERT_EQ(m->rowCount(), 2);
+    EXPECT_TRUE(m->flags(m->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(m->flags(m->index(1, 0)) & Qt::ItemIsEditable);
+
+    // The line details refuse it too.
+    form->adoStokHareket->setRecNo(1);
+    form->edtKA_Aciklama->setText(QStringLiteral("değişti"));
+    form->edtKA_Aciklama->setModified(true);
+    emit form->edtKA_Aciklama->editingFinished();
+    EXPECT_TRUE(row("CARIHAREKET", "CARIHAREKETID", form->adoStokHareket->value("CARIHAREKETID").toInt())
+                    .value(0, "ACIKLAMA")
+                    .isNull());
+
+    dialogs.records.clear();
+    form->btnKayitSilClick();
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  "});
+    EXPECT_EQ(form->pgAltBilgi->currentWidget(), form->tab_irsaliyeler);
+
+    // An ordinary line: the question, then the missing rule says so and nothing is deleted.
+    form->adoStokHareket->setRecNo(0);
+    dialogs.records.clear();
+    cevapla(mrYes);
+    form->btnKayitSilClick();
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r",
+                           "Fatura kalemi silme; kalem silinmedi. bu sürümde henüz yok."}));
+    EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE SILINDI = False").value(0, "N").toInt(),
+              2);
+}
+
+TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
+    const int cari = addCari(QStringLiteral("BARKOD LTD"));
+    ASSERT_NE(kayitliFatura(cari), 0);
+    EXPECT_TRUE(form->pnlBarkod->isHidden());
+    form->btnBarkodClick();
+    EXPECT_FALSE(form->pnlBarkod->isHidden());
+    QTest::keyClicks(form->edtHZ_Barkod, QStringLiteral("869+123"));
+    EXPECT_EQ(form->edtHZ_Barkod->text(), "869123");
+    dialogs.records.clear();
+    QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
+    EXPECT_TRUE(form->edtHZ_Barkod->text().isEmpty());
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Barkod ile kalem ekleme (fnk_KalemEkle) bu sürümde henüz yok."});
+    form->btnBarkodClick();
+    EXPECT_TRUE(form->pnlBarkod->isHidden());
+}
+
+// ---- printing -----------------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
+    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("fatura"));
+    for (const auto& [item, sablon] : TfrmFaturaGiris::yazdirSablonlari()) {
+        if (!QFile::exists(AktifDizin.dir_Yazdir + sablon)) {
+            ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + sablon,
+                                    AktifDizin.dir_Yazdir + sablon))
+                << sablon.toStdString();
+        }
+    }
+    const int cari = addCari(QStringLiteral("YAZDIR LTD"));
+    const int id = kayitliFatura(cari, QStringLiteral("YAZDIR LTD"));
+    ASSERT_NE(id, 0);
+    // Two lines whose stored money the line rule computes: nets 24 and 12.
+    fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("VİDA M8")));
+    fonkKontrol->fnk_StokKalemUpd(
+        addKalem(id, QStringLiteral("SOMUN M8"), {{"MIKTAR", 1.0}, {"MIKTAR2", 1.0}}));
+    form->BTNAcFtHareket();
+
+    QStringList texts;
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+            for (int i = 0; i < p->pageCount(); ++i)
+                texts += p->report().pageTexts(i);
+        return 1;
+    };
+    EXPECT_EQ(form->popYazdir->actions().size(), 5);
+    for (QAction* a : form->popYazdir->actions()) {
+        SCOPED_TRACE(a->text().toStdString());
+        texts.clear();
+        dialogs.records.clear();
+        a->trigger();
+        const QString all = texts.join('\n');
+        EXPECT_TRUE(all.contains("000001")) << all.toStdString();
+        EXPECT_TRUE(all.contains("VİDA M8"));
+        EXPECT_TRUE(all.contains("SOMUN M8"));
+        EXPECT_TRUE(all.contains("36,00")) << "the net total";
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_EQ(FrmYazdirDizayn->frxReport1->variable("TarihFiltreOK"), "'OK'");
+    }
+}
+
+// ---- the menu's tab -----------------------------------------------------------------------------
+
+class FaturaMenuTest : public FormsFixture {
+protected:
+    void SetUp() override {
+        FormsFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        main.make(prog.path());
+        dizin::setSessionFolders(AktifDizin, accountstest::kPrefix);
+        lisan.make();
+        doviz.make();
+        yazdir.make();
+        picker.make();
+        grupList.make();
+        upload.make();
+        kontrol.make();
+        faturamenu::installMenuEntryPoints();
+        dialogs.records.clear();
+    }
+    void TearDown() override {
+        shell::freeAppForm(QStringLiteral("frmFaturaGiris"));
+        kontrol.reset();
+        upload.reset();
+        grupList.reset();
+        picker.reset();
+        yazdir.reset();
+        doviz.reset();
+        lisan.reset();
+        main.reset();
+        FormsFixture::TearDown();
+    }
+
+    testenv::ScopedForm<TfrmAnaForm> main{frmAnaForm};
+    testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
+    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfrmCariSEC1> picker{frmCariSEC1};
+    testenv::ScopedForm<TfrmGrupList> grupList{frmGrupList};
+    testenv::ScopedForm<TfrmUploadResim> upload{frmUploadResim};
+    testenv::ScopedForm<TfonkKontrol> kontrol{fonkKontrol};
+};
+
+TEST_F(FaturaMenuTest, InvoiceCreationDocksAnEmptySalesInvoiceOfTodayInOneTab) {
+    EXPECT_EQ(main->fnkMenuSEC(431), 1);
+    ASSERT_NE(frmFaturaGiris, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmFaturaGiris);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), "pform_frmFaturaGiris");
+    EXPECT_EQ(sheet->caption(), "Satış Faturası");
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_EQ(frmFaturaGiris->parentWidget(), sheet);
+    EXPECT_EQ(frmFaturaGiris->windowTitle(), "Fatura » Satış Faturası » Ekle");
+    Query* h = frmFaturaGiris->adoFaturaList;
+    ASSERT_EQ(h->state(), Query::State::Insert);
+    EXPECT_EQ(h->value("TARIH").toDateTime(), QDateTime(kSimdi.date(), QTime(0, 0)));
+    EXPECT_EQ(h->value("CARIID").toInt(), 0);
+    EXPECT_EQ(h->value("ISLEMKODU").toInt(), 0);
+    EXPECT_FALSE(h->value("IADEFATURASI").toBool());
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    TfrmFaturaGiris* first = frmFaturaGiris;
+    main->fnkMenuSEC(431);
+    EXPECT_EQ(frmFaturaGiris, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+}
+
+} // namespace
