@@ -92,8 +92,8 @@ protected:
         bool kdvDahil = false;
         double kdvOran = 20;
         double miktar = 1;
-        int hareketTuru = 3;
         QString paraBirimi = QStringLiteral("TRY");
+        int hareketTuru = 3;
         bool silindi = false;
         Params extra = Params();
     };
