@@ -232,7 +232,7 @@ int birIslemde(const std::function<void(Adimlar&)>& kural) {
         return adimlar.tamam(); // a failing statement has been shown
     });
     if (!sonuc.mesaj.isEmpty())
-        errorreport::show({QStringLiteral("HATA : "), sonuc.mesaj}, QString());
+        errorreport::show({sonuc.mesaj}, QString()); // "HATA : " and the reason
     return sonuc.ok ? 1 : 0;
 }
 
@@ -636,6 +636,6 @@ int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldT
     if (!red.isEmpty())
         uyar(red);
     else if (!sonuc.mesaj.isEmpty())
-        errorreport::show({QStringLiteral("HATA : "), sonuc.mesaj}, QString());
+        errorreport::show({sonuc.mesaj}, QString()); // "HATA : " and the reason
     return 0;
 }
