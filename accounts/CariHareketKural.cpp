@@ -2,16 +2,12 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
-#include "data/frmData.h"
 #include "data/SystemLog.h"
+#include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
-#include "platform/Error.h"
 #include "platform/clock/Clock.h"
-#include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
-
-#include <functional>
 
 using platform::db::Params;
 using platform::db::Query;
@@ -50,42 +46,8 @@ QString silmeAlanlari() {
            QStringLiteral(", SILINDI_USERID=") + QString::number(aktifKullaniciId());
 }
 
-YazmaSonucu hata(const std::exception& e) {
-    return {false, QStringLiteral("HATA : ") + platform::errorText(e)};
-}
-
-// Runs the work on the main connection as one transaction: all of its statements or none.
-YazmaSonucu birIslemde(const std::function<bool()>& work) {
-    if (!FonkDB || !FonkDB->mainConnection())
-        return {};
-    platform::db::Connection& conn = *FonkDB->mainConnection();
-    const auto geriAl = [&conn] {
-        try {
-            if (conn.transactionDepth() > 0)
-                conn.rollback();
-        } catch (const std::exception&) {
-        }
-    };
-    try {
-        conn.beginTransaction();
-    } catch (const std::exception& e) {
-        return hata(e);
-    }
-    if (!work()) {
-        geriAl();
-        return {};
-    }
-    try {
-        conn.commit();
-    } catch (const std::exception& e) {
-        geriAl();
-        return hata(e);
-    }
-    return {true, {}};
-}
-
 YazmaSonucu hepsiYaDaHicbiri(const QStringList& statements) {
-    return birIslemde([&statements] {
+    return tekislem::birIslemde([&statements] {
         for (const QString& sql : statements) {
             if (!FonkDB->fnk_ExecSQLx(sql))
                 return false;
@@ -334,7 +296,7 @@ KartSilme cariKartSil(int cariId) {
     // The count and the update in one transaction: a movement posted meanwhile by another
     // workstation cannot end up on a deleted card.
     KartSilmeSonucu sonuc = KartSilmeSonucu::Hata;
-    const YazmaSonucu yazma = birIslemde([&] {
+    const YazmaSonucu yazma = tekislem::birIslemde([&] {
         const int sayi = canliHareketSayisi(cariId);
         if (sayi < 0)
             return false;

@@ -10,6 +10,7 @@
 // (a type-1 row takes its stock row with it), deleting or retiring a card, and the title cascade
 // that follows a renamed card.
 
+#include "data/TekIslem.h"
 #include "types/zvk_types.h"
 
 #include <QDateTime>
@@ -128,14 +129,8 @@ QString faturaOdemesiReddi();
 
 // ---- soft delete ----------------------------------------------------------------------------------
 
-// What a write of several statements in one transaction came to. A statement that failed has been
-// reported by the query services; a transaction that could not begin or commit gives its message
-// in `mesaj` ("HATA : ..."), for the screen to show.
-struct YazmaSonucu {
-    bool ok = false;
-    QString mesaj;
-    explicit operator bool() const { return ok; }
-};
+// What a write of several statements in one transaction came to (data/TekIslem.h).
+using YazmaSonucu = tekislem::YazmaSonucu;
 
 // The logged-in user's KULLANICIID (frmData->AKtifUser); 0 without a session.
 int aktifKullaniciId();

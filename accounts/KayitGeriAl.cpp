@@ -1,7 +1,6 @@
 #include "accounts/KayitGeriAl.h"
 
 #include "data/zvk_fonkDB.h"
-#include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 
@@ -47,15 +46,6 @@ void putBack(Query* q, const RowState& s, const std::function<void()>& reopen) {
                 q->setValue(name, value);
     } catch (const DbError&) {
         // The dataset stays as reopened; the user sees the failure that brought us here.
-    }
-}
-
-void rollbackTo(platform::db::Connection& conn, int depth) {
-    try {
-        while (conn.transactionDepth() > depth)
-            conn.rollback();
-    } catch (const DbError&) {
-        // the connection has ended the transaction itself
     }
 }
 

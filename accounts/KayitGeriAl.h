@@ -2,7 +2,7 @@
 // What a form needs to write several statements as one transaction and, when one of them fails,
 // to give the user back the form as it was before the save: the table unchanged and the row in
 // edit with what was typed. Numbers drawn inside the transaction are gone with it and are drawn
-// again at the next try.
+// again at the next try. The transaction itself is undone with tekislem::geriAl (data/TekIslem.h).
 
 #include <QList>
 #include <QString>
@@ -12,7 +12,6 @@
 #include <utility>
 
 namespace platform::db {
-class Connection;
 class Query;
 } // namespace platform::db
 
@@ -34,9 +33,5 @@ RowState takeRow(const platform::db::Query* q);
 // before the transaction was undone), `reopen` opens it again on what the table now holds and the
 // row is appended or located by its key first.
 void putBack(platform::db::Query* q, const RowState& s, const std::function<void()>& reopen);
-
-// Ends every transaction opened since the depth was taken; a connection that has ended one
-// itself is left as it is.
-void rollbackTo(platform::db::Connection& conn, int depth);
 
 } // namespace kayitgerial

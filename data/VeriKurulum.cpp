@@ -421,7 +421,9 @@ bool sirketVarMi() {
 
 // ---- the indexes ----------------------------------------------------------------------------------
 
-// Movements by account, by cash/bank account and by invoice; cards by code and by title. "BAKIYE"
+// Movements by account, by cash/bank account, by invoice and by the invoice they pay; cards by code
+// and by title; additional taxes by their line and waybills by their invoice (the invoice screens
+// read both for every line and every open invoice). "BAKIYE"
 // holds every column the balances read, in the order they filter and group, so the balance
 // statement and the picker's join read it alone and never the rows; bulk inserts take about twice as
 // long with it (bench_hareket_indeks).
@@ -435,6 +437,7 @@ void indeksKontrol(Connection& work, const QString& prefix, bool yeniDosya) {
         {"CARIHAREKET", "CARIID", {QStringLiteral("CARIID")}},
         {"CARIHAREKET", "KASABANKAID", {QStringLiteral("KASABANKAID")}},
         {"CARIHAREKET", "FATURAID", {QStringLiteral("FATURAID")}},
+        {"CARIHAREKET", "BAGLI_ODENENFATURAID", {QStringLiteral("BAGLI_ODENENFATURAID")}},
         {"CARIHAREKET",
          "BAKIYE",
          {QStringLiteral("CARIID"), QStringLiteral("PARABIRIMID"), QStringLiteral("SILINDI"),
@@ -442,6 +445,8 @@ void indeksKontrol(Connection& work, const QString& prefix, bool yeniDosya) {
           QStringLiteral("BORC"), QStringLiteral("ALACAK")}},
         {"CHKART", "CHKODUTXT", {QStringLiteral("CHKODUTXT")}},
         {"CHKART", "UNVAN", {QStringLiteral("UNVAN")}},
+        {"STKHAR_EKVERGI", "BAGLI_HAREKETID", {QStringLiteral("BAGLI_HAREKETID")}},
+        {"IRSALIYEBASLIK", "BAGLI_FATURAID", {QStringLiteral("BAGLI_FATURAID")}},
     };
     const QSet<QString> tables = upperSet(work.tableNames());
     for (const Indeks& ix : kIndeksler) {

@@ -41,6 +41,14 @@ struct EkranHesabi {
     double HSB_TevkifatTutar = 0.0;
 };
 
+// The names of the thirteen calculated fields a lines dataset declares for them, in that order.
+inline constexpr const char* kHsbAdlari[13] = {
+    "HSB_BFiyat_KDVHaric",     "HSB_BFiyat_KDVDahil",    "HSB_BFiyat_KDVHaric_IskHaric",
+    "HSB_VergiMatrahi",        "HSB_AraToplam_KDVHaric", "HSB_AraToplam_KDVDahil",
+    "HSB_TopFiyat_KDVHaric",   "HSB_TopFiyat_KDVDahil",  "HSB_NetTutar",
+    "HSB_KalemIskToplamTutar", "HSB_KDVTutar",           "HSB_KDVTutar_Brut",
+    "HSB_TevkifatTutar"};
+
 // A price of exactly 0 gives all zeros. Otherwise: the price without and with VAT; the discount
 // rates above 0 in cascade, each on what the earlier ones left (rates of 0 or below are skipped);
 // the VAT base shown is quantity x discounted price, VAT on it; the taxes added to the base raise

@@ -2,16 +2,23 @@
 
 #include "data/ErrorReport.h"
 #include "data/FonkDB.h"
+#include "data/TekIslem.h"
 #include "data/common/DbKind.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaKalem.h"
+#include "invoices/FaturaKalemKural.h"
 #include "platform/Error.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
+#include "platform/dialogs/Dialogs.h"
+#include "shell/AyarStore.h"
 #include "types/zvk_globals.h"
 
+#include <QDateTime>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <exception>
@@ -23,16 +30,6 @@ using platform::db::Query;
 using platform::db::RecordSet;
 
 namespace {
-
-// ---- the screen rule's fields ----------------------------------------------------------------------
-
-double sayiAlani(const Query& q, const char* alan) {
-    return fnk_VarToFloatDef(q.value(QLatin1String(alan)), 0.0);
-}
-
-bool evetAlani(const Query& q, const char* alan) {
-    return q.value(QLatin1String(alan)).toBool(); // null reads as false
-}
 
 // ---- the stored rule's statements ------------------------------------------------------------------
 
@@ -229,42 +226,49 @@ double toplam(const RecordSet& rows, int row, const char* alan) {
 // All the rule's statements or none: a statement that fails stops the rule and the lines keep the
 // stored columns they had, rather than a mix of recomputed and stale ones.
 int birIslemde(const std::function<void(Adimlar&)>& kural) {
-    if (FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
-        return 0;
-    platform::db::Connection& conn = *FonkDB->mainConnection();
-    try {
-        conn.beginTransaction();
+    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
         Adimlar adimlar;
         kural(adimlar);
-        if (adimlar.tamam()) {
-            conn.commit();
-            return 1;
-        }
-        conn.rollback(); // the failing statement has been shown
-    } catch (const std::exception& e) {
-        // Only the transaction's own steps throw here; the statements report through FonkDB.
-        if (conn.transactionDepth() > 0) {
-            try {
-                conn.rollback();
-            } catch (const std::exception&) {
-            }
-        }
-        errorreport::show({QStringLiteral("HATA : "), platform::errorText(e)}, QString());
-    }
-    return 0;
+        return adimlar.tamam(); // a failing statement has been shown
+    });
+    if (!sonuc.mesaj.isEmpty())
+        errorreport::show({sonuc.mesaj}, QString()); // "HATA : " and the reason
+    return sonuc.ok ? 1 : 0;
 }
 
-// The stored rule on the active database kind: the Access statements, or on SQL Server the
-// database's procedure standing for them; any other kind leaves the lines as they are.
-int kuralCalistir(const std::function<int()>& accessKurali, const QString& prosedur) {
+// Whether the SQL Server database has the procedure; nothing when the check failed (shown).
+std::optional<bool> prosedurVar(const QString& ad) {
+    const std::optional<RecordSet> rows =
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT OBJECT_ID(:PROSEDUR, \"P\") AS PROSEDURID"),
+                             Params{{QStringLiteral("PROSEDUR"), ad}});
+    if (!rows)
+        return std::nullopt;
+    return !rows->isEmpty() && !rows->value(0, QStringLiteral("PROSEDURID")).isNull();
+}
+
+// The stored rule on the active database kind: the statements of this module, or on SQL Server
+// the database's procedure standing for them when the database has it (this program never
+// creates one) and otherwise the same statements, which are written for both engines. Any other
+// kind leaves the lines as they are. The id is the program's own integer.
+int kuralCalistir(const std::function<int()>& kural, const QString& prosedur, const QString& parametre,
+                  int id) {
     switch (dbkind::ofConnection(DBConnInfo)) {
     case dbkind::Kind::Access:
-        return accessKurali();
-    case dbkind::Kind::MsSql:
-        return FonkDB != nullptr &&
-                       FonkDB->fnk_ExecSQLx(QStringLiteral("EXEC ") + SirketDonemTablePrefix + prosedur)
+        return kural();
+    case dbkind::Kind::MsSql: {
+        if (FonkDB == nullptr)
+            return 0;
+        const QString ad = SirketDonemTablePrefix + prosedur;
+        const std::optional<bool> var = prosedurVar(ad);
+        if (!var)
+            return 0;
+        if (!*var)
+            return kural();
+        return FonkDB->fnk_ExecSQLx(QStringLiteral("EXEC ") + ad + QLatin1Char(' ') + parametre +
+                                    QLatin1Char('=') + QString::number(id))
                    ? 1
                    : 0;
+    }
     case dbkind::Kind::Unknown:
         break;
     }
@@ -280,22 +284,7 @@ TfonkKontrol::TfonkKontrol(QObject* parent) : QObject(parent) {
 TfonkKontrol::~TfonkKontrol() = default;
 
 void TfonkKontrol::fnkStokHar_Calc(Query& fDataSet) const {
-    faturakalem::KalemGirdisi g;
-    g.BFIYAT = sayiAlani(fDataSet, "BFIYAT");
-    g.KDVDAHIL = evetAlani(fDataSet, "KDVDAHIL");
-    g.KDVORAN = sayiAlani(fDataSet, "KDVORAN");
-    g.MIKTAR = sayiAlani(fDataSet, "MIKTAR");
-    g.MATRAHAEKLENECEKVERGITUTARI = sayiAlani(fDataSet, "MATRAHAEKLENECEKVERGITUTARI");
-    g.ISKORAN1 = sayiAlani(fDataSet, "ISKORAN1");
-    g.ISKORAN2 = sayiAlani(fDataSet, "ISKORAN2");
-    g.ISKORAN3 = sayiAlani(fDataSet, "ISKORAN3");
-    g.ISKORAN4 = sayiAlani(fDataSet, "ISKORAN4");
-    g.ISKORAN5 = sayiAlani(fDataSet, "ISKORAN5");
-    g.TEVKIFATKULLAN = evetAlani(fDataSet, "TEVKIFATKULLAN");
-    g.TEVKIFATPAYORAN = sayiAlani(fDataSet, "TEVKIFATPAYORAN");
-    g.TEVKIFATPAYDAORAN = sayiAlani(fDataSet, "TEVKIFATPAYDAORAN");
-
-    const faturakalem::EkranHesabi h = faturakalem::ekranHesabi(g);
+    const faturakalem::EkranHesabi h = faturakalem::ekranHesabi(faturakalemkural::girdi(fDataSet));
     const std::pair<const char*, double> alanlar[] = {
         {"HSB_BFiyat_KDVHaric", h.HSB_BFiyat_KDVHaric},
         {"HSB_BFiyat_KDVDahil", h.HSB_BFiyat_KDVDahil},
@@ -316,16 +305,13 @@ void TfonkKontrol::fnkStokHar_Calc(Query& fDataSet) const {
 }
 
 int TfonkKontrol::fnk_StokHarGuncelle(int vCARIHAREKETID) {
-    return kuralCalistir([&] { return fnk_StokKalemUpd(vCARIHAREKETID); },
-                         QStringLiteral("UPD_STOKHAR_ID @vCARIHAREKETID=") + QString::number(vCARIHAREKETID));
+    return kuralCalistir([&] { return fnk_StokKalemUpd(vCARIHAREKETID); }, QStringLiteral("UPD_STOKHAR_ID"),
+                         QStringLiteral("@vCARIHAREKETID"), vCARIHAREKETID);
 }
 
 int TfonkKontrol::fnk_StokHarGuncelle_FTR(int vFaturaID) {
-    // The filter is built from the integer alone.
-    const QString filtre =
-        QStringLiteral(" AND FATURAID<>0 AND FATURAID=") + QString::number(vFaturaID) + QStringLiteral(" ");
-    return kuralCalistir([&] { return fnk_StokHarUpd(filtre); },
-                         QStringLiteral("UPD_FTRSTOKHAR_ID @vFATURAID=") + QString::number(vFaturaID));
+    return kuralCalistir([&] { return fnk_StokHarUpd(vFaturaID); }, QStringLiteral("UPD_FTRSTOKHAR_ID"),
+                         QStringLiteral("@vFATURAID"), vFaturaID);
 }
 
 int TfonkKontrol::fnk_StokKalemUpd(int vCariHarId) {
@@ -369,41 +355,49 @@ int TfonkKontrol::fnk_StokKalemUpd(int vCariHarId) {
     });
 }
 
-int TfonkKontrol::fnk_StokHarUpd(const QString& sqlWhereQuery) {
-    const Secim satirlar{sqlWhereQuery, Params()};
+int TfonkKontrol::fnk_StokHarUpd(int vFaturaID) {
+    if (vFaturaID <= 0)
+        return 0; // no invoice: nothing to select, and tax rows without one are no one's
+    const Secim satirlar{QStringLiteral(" AND FATURAID<>0 AND FATURAID=:FATURAID"),
+                         Params{{QStringLiteral("FATURAID"), vFaturaID}}};
     return birIslemde([&](Adimlar& a) {
         fiyatAdimlari(a, satirlar);
 
-        // The invoice is that of the first selected line; every additional-tax row of it,
-        // deleted ones too, takes the base, quantity and unit of its own line.
-        const std::optional<RecordSet> ilk =
-            a.oku(QStringLiteral("SELECT TOP 1 FATURAID FROM ") + kalemTablosu() + satirlar.where() +
-                  QStringLiteral(" ORDER BY CARIHAREKETID"));
-        const int faturaId =
-            ilk && !ilk->isEmpty() ? fnk_VarToIntDef(ilk->value(0, QStringLiteral("FATURAID")), 0) : 0;
-        const Params fatura{{QStringLiteral("FATURAID"), faturaId}};
+        // Every additional-tax row of the invoice, deleted ones too, takes the base, quantity and
+        // unit of its own line (whichever line that is; a row without one is left alone). Written
+        // with correlated reads, which both engines take, rather than Jet's UPDATE ... INNER JOIN.
+        const Params& fatura = satirlar.params;
         const QString ev = ekVergiTablosu();
-        const QString kl = kalemTablosu();
-        a.yaz(QStringLiteral("UPDATE ") + ev + QStringLiteral(" INNER JOIN ") + kl + QStringLiteral(" ON ") +
-                  kl + QStringLiteral(".CARIHAREKETID=") + ev + QStringLiteral(".BAGLI_HAREKETID SET ") + ev +
-                  QStringLiteral(".VERGIMATRAHI=ISNULL(") + kl + QStringLiteral(".CALC_VERGIMATRAHI,0), ") +
-                  ev + QStringLiteral(".MATRAHMIKTAR=ISNULL(") + kl + QStringLiteral(".MIKTAR,0), ") + ev +
-                  QStringLiteral(".MIKTARBIRIMKODU=ISNULL(") + kl +
-                  QStringLiteral(".STOKBIRIMKODU,\"\") WHERE ") + ev +
-                  QStringLiteral(".BAGLI_FATURAID=:FATURAID"),
+        const auto kalemden = [&](const QString& sutun, const QString& bos) {
+            return QStringLiteral("(SELECT ISNULL(tblKALEM.") + sutun + QLatin1Char(',') + bos +
+                   QStringLiteral(") FROM ") + kalemTablosu() +
+                   QStringLiteral(" AS tblKALEM WHERE tblKALEM.CARIHAREKETID=") + ev +
+                   QStringLiteral(".BAGLI_HAREKETID)");
+        };
+        a.yaz(QStringLiteral("UPDATE ") + ev + QStringLiteral(" SET VERGIMATRAHI=") +
+                  kalemden(QStringLiteral("CALC_VERGIMATRAHI"), QStringLiteral("0")) +
+                  QStringLiteral(", MATRAHMIKTAR=") +
+                  kalemden(QStringLiteral("MIKTAR"), QStringLiteral("0")) +
+                  QStringLiteral(", MIKTARBIRIMKODU=") +
+                  kalemden(QStringLiteral("STOKBIRIMKODU"), QStringLiteral("\"\"")) +
+                  QStringLiteral(
+                      " WHERE BAGLI_FATURAID=:FATURAID AND EXISTS (SELECT tblKALEM.CARIHAREKETID FROM ") +
+                  kalemTablosu() + QStringLiteral(" AS tblKALEM WHERE tblKALEM.CARIHAREKETID=") + ev +
+                  QStringLiteral(".BAGLI_HAREKETID)"),
               fatura);
 
         // The taxes, then their sums by line; a line is written only when it is one of the selected
         // ones, so a tax row pointing elsewhere cannot change a line of another invoice.
         ekVergiHesabi(a, QStringLiteral("BAGLI_FATURAID=:FATURAID"), fatura);
         const std::optional<RecordSet> toplamlar =
-            a.oku(toplamSecimi(QStringLiteral("BAGLI_FATURAID=:FATURAID GROUP BY BAGLI_HAREKETID")), fatura);
+            a.oku(toplamSecimi(QStringLiteral(
+                      "BAGLI_FATURAID=:FATURAID GROUP BY BAGLI_HAREKETID ORDER BY BAGLI_HAREKETID")),
+                  fatura);
         if (toplamlar) {
             for (int i = 0; i < toplamlar->rowCount() && a.tamam(); ++i) {
-                const Secim kalem{
-                    satirlar.kosul + QStringLiteral(" AND CARIHAREKETID=:CARIHAREKETID"),
-                    Params{{QStringLiteral("CARIHAREKETID"),
-                            fnk_VarToIntDef(toplamlar->value(i, QStringLiteral("BAGLI_HAREKETID")), 0)}}};
+                Secim kalem{satirlar.kosul + QStringLiteral(" AND CARIHAREKETID=:CARIHAREKETID"), fatura};
+                kalem.params.set(QStringLiteral("CARIHAREKETID"),
+                                 fnk_VarToIntDef(toplamlar->value(i, QStringLiteral("BAGLI_HAREKETID")), 0));
                 ekVergiToplami(a, kalem, toplam(*toplamlar, i, "TOPVERGI"),
                                toplam(*toplamlar, i, "TOPMATRAHAEKLENECEK"));
             }
@@ -411,4 +405,237 @@ int TfonkKontrol::fnk_StokHarUpd(const QString& sqlWhereQuery) {
 
         toplamAdimlari(a, satirlar);
     });
+}
+
+// ---- adding a line by barcode ------------------------------------------------------------------------
+
+namespace {
+
+// A column name of the stock card, checked against the table before it enters a statement.
+bool stokAlaniVar(const QString& alan) {
+    static const QRegularExpression kAd(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    if (!kAd.match(alan).hasMatch() || FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
+        return false;
+    try {
+        const QStringList sutunlar =
+            FonkDB->mainConnection()->columnNames(SirketDonemTablePrefix + QStringLiteral("StokKart"));
+        return sutunlar.contains(alan, Qt::CaseInsensitive);
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// The header values a barcode line takes.
+struct FaturaBasligi {
+    int faturaId = 0;
+    QVariant refNo, tarih, cariId, unvan, islemKodu, evrakNo, paraBirimi, depoId, depoAdi;
+};
+
+FaturaBasligi basligiOku(const Query& baslik) {
+    FaturaBasligi b;
+    b.faturaId = fnk_VarToIntDef(baslik.value(QStringLiteral("FATURAID")), 0);
+    b.refNo = baslik.value(QStringLiteral("REF_NO"));
+    const QVariant tarih = baslik.value(QStringLiteral("TARIH"));
+    b.tarih = tarih.isNull() ? QVariant() : QVariant(QDateTime(tarih.toDateTime().date(), QTime(0, 0)));
+    b.cariId = baslik.value(QStringLiteral("CARIID"));
+    b.unvan = baslik.value(QStringLiteral("UNVAN"));
+    b.islemKodu = baslik.value(QStringLiteral("ISLEMKODU"));
+    b.evrakNo = baslik.value(QStringLiteral("EVRAKNO"));
+    b.paraBirimi = baslik.value(QStringLiteral("PARABIRIMID"));
+    b.depoId = baslik.value(QStringLiteral("DEPOID"));
+    b.depoAdi = baslik.value(QStringLiteral("DEPOADI"));
+    return b;
+}
+
+bool ekle(const QString& tablo, const Params& degerler) {
+    QStringList sutunlar;
+    QStringList adlar;
+    for (const auto& [ad, deger] : degerler.items()) {
+        sutunlar << ad;
+        adlar << QLatin1Char(':') + ad;
+    }
+    return FonkDB->fnk_ExecSQLx(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
+                                    sutunlar.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
+                                    adlar.join(QLatin1Char(',')) + QLatin1Char(')'),
+                                degerler);
+}
+
+void uyar(const QString& metin) {
+    platform::dialogs::showMessage(metin, platform::dialogs::DialogType::Warning);
+}
+
+} // namespace
+
+int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldType,
+                                const QString& vFieldName, const QString& vArananKelime,
+                                const QString& xFaturaTuru, const QString& vEklemeTuru) {
+    if (FonkDB == nullptr)
+        return 0;
+    FaturaBasligi baslik;
+    try {
+        baslik = basligiOku(vAdoFatura);
+    } catch (const std::exception& e) {
+        errorreport::show({QStringLiteral("HATA : "), platform::errorText(e)}, QString());
+        return 0;
+    }
+    // 1. A line needs a saved invoice, whatever the kind of document.
+    if (baslik.faturaId <= 0) {
+        if (xFaturaTuru == QLatin1String("FATURA"))
+            uyar(QStringLiteral("Fatura Bulunamadı. Henüz kaydedilmemiş olabilir"));
+        return 0;
+    }
+    // 2. Nothing to search by, or no column of the card to search in.
+    if (vFieldName.isEmpty() || vArananKelime.isEmpty())
+        return 0;
+    if (!stokAlaniVar(vFieldName)) {
+        errorreport::show({QStringLiteral("HATA : "),
+                           QStringLiteral("Stok kartında ") + vFieldName + QStringLiteral(" alanı yok.")},
+                          QString());
+        return 0;
+    }
+
+    // 3. The first live, current card that matches.
+    const QString alan = QLatin1Char('[') + vFieldName + QLatin1Char(']');
+    Params arama;
+    QString kosul;
+    if (vFieldType == QMetaType::QString) {
+        kosul = QStringLiteral("(") + alan +
+                QStringLiteral("=:ARANAN OR (BARKODTURID=1 AND BARKODUZUNLUK IS NOT "
+                               "NULL AND BARKODUZUNLUK>2 AND LEFT(") +
+                alan + QStringLiteral(",BARKODUZUNLUK)=LEFT(:ARANAN,BARKODUZUNLUK)))");
+        arama.set(QStringLiteral("ARANAN"), vArananKelime);
+    } else {
+        bool sayiMi = false;
+        const qlonglong deger = vArananKelime.trimmed().toLongLong(&sayiMi);
+        if (!sayiMi) {
+            uyar(QStringLiteral("Stok Bulunamadı"));
+            return 0;
+        }
+        kosul = alan + QStringLiteral("=:ARANAN");
+        arama.set(QStringLiteral("ARANAN"), deger);
+    }
+    const std::optional<RecordSet> kart = FonkDB->fnk_ExecSQLf(
+        QStringLiteral(
+            "SELECT TOP 1 STOKID, STOKKODUTXT, BARKOD, STOKADI, STOKBIRIM, STOKBIRIMKODU, BARKODTURID, "
+            "STOKTURKODU, ALISFIYAT1, SATISFIYAT1, PERK_SATISFIYAT, KDVORAN, BARKODMIKTARBOLEN, "
+            "PARABIRIMID, KDVDAHILALISFIYAT, KDVDAHILSATISFIYAT, KDVDAHILPERKSATISFIYAT FROM ") +
+            SirketDonemTablePrefix + QStringLiteral("StokKart WHERE SILINDI=False AND ESKISTOK=False AND ") +
+            kosul + QStringLiteral(" ORDER BY STOKID"),
+        arama);
+    if (!kart)
+        return 0;
+    if (kart->isEmpty()) {
+        uyar(QStringLiteral("Stok Bulunamadı"));
+        return 0;
+    }
+    const auto k = [&kart](const char* sutun) { return kart->value(0, QLatin1String(sutun)); };
+    const int stokId = fnk_VarToIntDef(k("STOKID"), 0);
+
+    // 4. The quantity of one scan.
+    const double miktar = faturakalemkural::eklenecekMiktar(faturakalemkural::teraziMiktari(
+        vArananKelime, fnk_VarToStrDef(k("BARKOD"), QString()), fnk_VarToIntDef(k("BARKODTURID"), 0),
+        fnk_VarToFloatDef(k("BARKODMIKTARBOLEN"), 0.0)));
+    const bool birlestir =
+        vEklemeTuru == QLatin1String("UPDATE") && shell::ayarStore().faturaKalemStokBirlestir();
+    // 6. The purchase or the sales price.
+    const bool alis = fnk_VarToIntDef(baslik.islemKodu, 0) != 0;
+    const QVariant fiyat = k(alis ? "ALISFIYAT1" : "SATISFIYAT1");
+    const QVariant kdvDahil = k(alis ? "KDVDAHILALISFIYAT" : "KDVDAHILSATISFIYAT");
+
+    // 5, 7 to 9 as one transaction: the line, its quantity and its stored columns, or nothing.
+    int kalemId = 0;
+    QString red;
+    const Params fatura{{QStringLiteral("FATURAID"), baslik.faturaId}, {QStringLiteral("STOKID"), stokId}};
+    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+        double yeniMiktar = miktar;
+        double yeniMiktar2 = miktar;
+        if (birlestir) {
+            const std::optional<RecordSet> hedef = FonkDB->fnk_ExecSQLf(
+                QStringLiteral(
+                    "SELECT TOP 1 CARIHAREKETID, MIKTAR, STOKBIRIM2_KATSAYIISLEMKODU, STOKBIRIM2_KATSAYI "
+                    "FROM ") +
+                    kalemTablosu() +
+                    QStringLiteral(
+                        " WHERE SILINDI=False AND FATURAID=:FATURAID AND STOKID<>0 AND STOKID=:STOKID AND "
+                        "ISNULL(IRSALIYEID,0)=0 ORDER BY CARIHAREKETID"),
+                fatura);
+            if (!hedef)
+                return false;
+            if (!hedef->isEmpty()) {
+                kalemId = fnk_VarToIntDef(hedef->value(0, QStringLiteral("CARIHAREKETID")), 0);
+                yeniMiktar = fnk_VarToFloatDef(hedef->value(0, QStringLiteral("MIKTAR")), 0.0) + miktar;
+                // The second unit follows the base quantity through the line's own factor.
+                const faturakalemkural::Cevrim c = faturakalemkural::temeldenIkinciBirime(
+                    {yeniMiktar, 0.0},
+                    fnk_VarToStrDef(hedef->value(0, QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU")),
+                                    QString()),
+                    fnk_VarToFloatDef(hedef->value(0, QStringLiteral("STOKBIRIM2_KATSAYI")), 0.0));
+                if (!c.ok()) {
+                    red = c.hata;
+                    return false;
+                }
+                yeniMiktar2 = c.deger.miktar;
+            }
+        }
+        if (kalemId == 0) {
+            const Params satir{
+                {QStringLiteral("REF_NO"), baslik.refNo},
+                {QStringLiteral("FATURAID"), baslik.faturaId},
+                {QStringLiteral("TARIH"), baslik.tarih},
+                {QStringLiteral("CARIID"), baslik.cariId},
+                {QStringLiteral("UNVAN"), baslik.unvan},
+                {QStringLiteral("ISLEMKODU"), baslik.islemKodu},
+                {QStringLiteral("EVRAKNO"), baslik.evrakNo},
+                // The currency and depot of the invoice as a new line of the grid takes them, so the
+                // line counts in its invoice's currency group before the header copy reaches it.
+                {QStringLiteral("PARABIRIMID"), baslik.paraBirimi},
+                {QStringLiteral("DEPOID"), baslik.depoId},
+                {QStringLiteral("DEPOADI"), baslik.depoAdi},
+                {QStringLiteral("SAAT"), platform::clock::now()},
+                {QStringLiteral("HAREKETTURKODU"), 3},
+                {QStringLiteral("STOKID"), stokId},
+                {QStringLiteral("STOKKODUTXT"), k("STOKKODUTXT")},
+                {QStringLiteral("BARKOD"), k("BARKOD")},
+                {QStringLiteral("STOKADI"), k("STOKADI")},
+                {QStringLiteral("STOKBIRIM"), k("STOKBIRIM")},
+                {QStringLiteral("STOKBIRIMKODU"), k("STOKBIRIMKODU")},
+                {QStringLiteral("STOKBIRIM2"), k("STOKBIRIM")},
+                {QStringLiteral("STOKBIRIMKODU2"), k("STOKBIRIMKODU")},
+                {QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU"),
+                 QString::fromLatin1(faturakalemkural::kCarpan)},
+                {QStringLiteral("STOKBIRIM2_KATSAYI"), 1.0},
+                {QStringLiteral("KDVORAN"), k("KDVORAN")},
+                {QStringLiteral("KDVDAHIL"), kdvDahil.toBool()},
+                {QStringLiteral("MIKTAR"), miktar},
+                {QStringLiteral("MIKTAR2"), miktar},
+                {QStringLiteral("BFIYAT"), fiyat},
+                {QStringLiteral("BFIYAT2"), fiyat},
+            };
+            if (!ekle(kalemTablosu(), satir))
+                return false;
+            // Read on the same connection straight after the insert and inside its transaction, so
+            // no other insert can come between: the identity is this row's without any wait.
+            kalemId = FonkDB->fnk_sqlKimlik();
+            if (kalemId <= 0)
+                return false;
+        }
+        Params miktarlar = fatura;
+        miktarlar.set(QStringLiteral("MIKTAR"), yeniMiktar);
+        miktarlar.set(QStringLiteral("MIKTAR2"), yeniMiktar2);
+        miktarlar.set(QStringLiteral("CARIHAREKETID"), kalemId);
+        if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + kalemTablosu() +
+                                      QStringLiteral(" SET MIKTAR=:MIKTAR, MIKTAR2=:MIKTAR2 WHERE "
+                                                     "CARIHAREKETID=:CARIHAREKETID AND STOKID=:STOKID AND "
+                                                     "FATURAID=:FATURAID AND SILINDI=False"),
+                                  miktarlar))
+            return false;
+        return fnk_StokHarGuncelle(kalemId) == 1;
+    });
+    if (sonuc.ok)
+        return kalemId;
+    if (!red.isEmpty())
+        uyar(red);
+    else if (!sonuc.mesaj.isEmpty())
+        errorreport::show({sonuc.mesaj}, QString()); // "HATA : " and the reason
+    return 0;
 }

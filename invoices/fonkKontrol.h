@@ -6,9 +6,14 @@
 // whose error dialog reports a failing statement.
 //
 // On the Access engine the stored rule is the sequence of statements in fonkKontrol.cpp, each step
-// reading what the one before wrote; on SQL Server the database's own procedures stand for it. The
-// two rules are not the same arithmetic: see invoices/FaturaKalem.h. Nothing is rounded.
+// reading what the one before wrote. On SQL Server the database's own procedures stand for it when
+// the database has them (this program never creates one); otherwise the same statements run, which
+// are written for both engines. Every run of the rule is one transaction. The two rules are not the
+// same arithmetic: see invoices/FaturaKalem.h. Nothing is rounded.
+//
+// Also here: adding a line to an open invoice by barcode (fnk_KalemEkle).
 
+#include <QMetaType>
 #include <QObject>
 #include <QString>
 
@@ -27,19 +32,31 @@ public:
     // lines dataset's calculated-fields hook, where the row being calculated is the current one.
     void fnkStokHar_Calc(platform::db::Query& fDataSet) const;
 
-    // The stored rule for one line after it was posted: the Access statements (fnk_StokKalemUpd),
-    // or on SQL Server "EXEC <prefix>UPD_STOKHAR_ID @vCARIHAREKETID=<id>"; any other database kind
-    // does nothing. 1 when the rule ran to its end, 0 otherwise (a failure has been shown).
+    // The stored rule for one line after it was posted: the statements of fnk_StokKalemUpd, or on SQL
+    // Server "EXEC <prefix>UPD_STOKHAR_ID @vCARIHAREKETID=<id>" when that procedure exists (checked
+    // with OBJECT_ID first) and the same statements when it does not; any other database kind does
+    // nothing. 1 when the rule ran to its end, 0 otherwise (a failure has been shown).
     int fnk_StokHarGuncelle(int vCARIHAREKETID);
-    // The same for every line of one invoice ("UPD_FTRSTOKHAR_ID @vFATURAID=<id>" on SQL Server).
+    // The same for every live row of one invoice (fnk_StokHarUpd, "UPD_FTRSTOKHAR_ID @vFATURAID=<id>").
     int fnk_StokHarGuncelle_FTR(int vFaturaID);
 
-    // The Access statements for the live line with that CARIHAREKETID.
+    // The statements for the live line with that CARIHAREKETID.
     int fnk_StokKalemUpd(int vCariHarId);
-    // The Access statements for every live line the filter selects; the filter is appended after
-    // "WHERE SILINDI=False" and is the program's own text (ids and fixed words only). The additional
-    // taxes are those of the invoice of the first selected line.
-    int fnk_StokHarUpd(const QString& sqlWhereQuery);
+    // The statements for every live row of the invoice (FATURAID not 0), whatever its type; the
+    // additional taxes are those of that invoice. An id of 0 or below does nothing (0).
+    int fnk_StokHarUpd(int vFaturaID);
+
+    // Adds a line to the open invoice whose header row is current in vAdoFatura for the stock card
+    // found by vArananKelime in the card's column vFieldName (QMetaType::QString: equal, or a scale
+    // card whose first BarkodUzunluk characters agree; QMetaType::Int: equal), or with vEklemeTuru
+    // "UPDATE" and the merging setting on raises the quantity of the invoice's first own line of
+    // that card. A scale barcode carries its quantity, any other scan adds 1; a merged line keeps
+    // its second unit's quantity in step with its factor. The line, its quantity and its stored
+    // columns are written in one transaction. Returns the line's CARIHAREKETID, or 0 after a message
+    // ("Fatura Bulunamadı. Henüz kaydedilmemiş olabilir", "Stok Bulunamadı") or a failure (shown).
+    int fnk_KalemEkle(const platform::db::Query& vAdoFatura, QMetaType::Type vFieldType,
+                      const QString& vFieldName, const QString& vArananKelime, const QString& xFaturaTuru,
+                      const QString& vEklemeTuru);
 };
 
 inline TfonkKontrol* fonkKontrol = nullptr;

@@ -1,6 +1,7 @@
 #include "shell/IlkKayitlar.h"
 
 #include "data/FonkDB.h"
+#include "data/TekIslem.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
 #include "platform/Error.h"
@@ -218,16 +219,6 @@ QStringList eksikKolonlar(const Kural& kural, const QList<Satir>& satirlar) {
 
 enum class Adim { Var, Eklendi, TestHatasi, Hata };
 
-// Puts the connection back to the depth it had before the rule; a failing rollback leaves the
-// rule's own error as the one to report.
-void geriAl(Connection& baglanti, int derinlik) {
-    try {
-        while (baglanti.transactionDepth() > derinlik)
-            baglanti.rollback();
-    } catch (const std::exception&) {
-    }
-}
-
 Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, QString& hata) {
     Connection& baglanti = *fonk.mainConnection();
     const int derinlik = baglanti.transactionDepth();
@@ -235,7 +226,7 @@ Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, QString& hata)
         baglanti.beginTransaction();
         query.setSql(sorguMetni(kural, kural.testKolonlari));
         if (!fonk.fnk_tblOPEN(&query)) {
-            geriAl(baglanti, derinlik);
+            tekislem::geriAl(baglanti, derinlik);
             return Adim::TestHatasi;
         }
         if (!query.isEmpty()) {
@@ -249,7 +240,7 @@ Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, QString& hata)
             // The same empty selection with the written columns besides the tested ones.
             query.setSql(sorguMetni(kural, kural.testKolonlari + eksik));
             if (!fonk.fnk_tblOPEN(&query)) {
-                geriAl(baglanti, derinlik);
+                tekislem::geriAl(baglanti, derinlik);
                 return Adim::TestHatasi;
             }
         }
@@ -267,7 +258,7 @@ Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, QString& hata)
         if (query.state() == Query::State::Insert)
             query.cancel();
         query.close();
-        geriAl(baglanti, derinlik);
+        tekislem::geriAl(baglanti, derinlik);
         hata = QStringLiteral("Dönemin ilk kayıtları eklenemedi (%1).\r%2")
                    .arg(SirketDonemTablePrefix + kural.tablo, platform::errorText(e));
         return Adim::Hata;

@@ -6,6 +6,7 @@
 #include "accounts/KayitGeriAl.h"
 
 #include "data/FonkDB.h"
+#include "data/TekIslem.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
@@ -438,14 +439,14 @@ bool TfrmCariEkleDuzelt::postCard() {
             throw kayitgerial::AlreadyShown{};
         conn.commit();
     } catch (const DbError& e) {
-        kayitgerial::rollbackTo(conn, depth);
+        tekislem::geriAl(conn, depth);
         kayitgerial::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
         // The typed values stay in the card for another try.
         platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
                                        DialogType::Error);
         return false;
     } catch (const kayitgerial::AlreadyShown&) {
-        kayitgerial::rollbackTo(conn, depth);
+        tekislem::geriAl(conn, depth);
         kayitgerial::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
         return false;
     }

@@ -10,6 +10,7 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
+#include "data/TekIslem.h"
 #include "data/forms/frmError.h"
 #include "data/forms/frmSystemLOG.h"
 #include "data/zvk_fonkDB.h"
@@ -857,8 +858,7 @@ bool TfrmCariHar_EkleDuzelt::saveRows(bool withCounter) {
     int hareketId = 0;
     // Back to before the save: the table as it was, the rows in edit as the user left them.
     const auto undo = [&] {
-        while (conn->transactionDepth() > depth)
-            conn->rollback();
+        tekislem::geriAl(*conn, depth);
         putBack(ADOHareketCH, mainState, [this, &mainState] { openHareket(mainState.key); });
         if (hasCounter || withCounter)
             putBack(fdqBagliCariHar, counterState, [this, anaIdBefore] { openBagliFor(anaIdBefore); });

@@ -7,6 +7,7 @@
 #include "accounts/forms/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
+#include "data/TekIslem.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -610,7 +611,7 @@ bool TfrmKasaBankaOdeme::kaydet() {
                               0);
     const int depth = conn->transactionDepth();
     const auto geriAl = [&] {
-        kayitgerial::rollbackTo(*conn, depth);
+        tekislem::geriAl(*conn, depth);
         kayitgerial::putBack(adoKBHareket, onceki, [&] { hareketYukle(onceki.key, cariOnceki); });
         satirToKontroller();
     };

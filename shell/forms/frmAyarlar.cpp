@@ -1,6 +1,8 @@
 #include "shell/forms/frmAyarlar.h"
 
 #include "data/FonkDB.h"
+#include "data/SabitListe.h"
+#include "data/TekIslem.h"
 #include "data/forms/frmLisan.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
@@ -285,12 +287,7 @@ void TFrmAyarlar::fnk_StokListYukle(QComboBox* myImgComboBox) {
     } catch (const DbError& e) {
         if (adoStokBirimList->state() == Query::State::Insert)
             adoStokBirimList->cancel();
-        try {
-            while (connection->transactionDepth() > depth)
-                connection->rollback();
-        } catch (const DbError&) {
-            // the seed's own error is the one to report
-        }
+        tekislem::geriAl(*connection, depth); // the seed's own error is the one to report
         showError(QStringLiteral("Stok birimleri eklenemedi."), e);
         opened = opened && FonkDB->fnk_tblOPEN(adoStokBirimList);
     }
@@ -586,36 +583,8 @@ void TFrmAyarlar::btnParaBirimYenileClick() {
     FonkDB->fnk_tblOPEN(adoParaBirimDuzenle);
 }
 
-platform::db::Connection* TFrmAyarlar::sabitConnection() {
-    if (frmData == nullptr)
-        return nullptr;
-    if (!m_sabitConnection) {
-        m_sabitConnection = std::make_unique<platform::db::Connection>();
-        m_sabitConnection->setObjectName(QStringLiteral("AdoConnSabit"));
-    }
-    const QString connStr = frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb"));
-    if (m_sabitConnection->connectionString() != connStr || !m_sabitConnection->isOpen()) {
-        m_sabitConnection->close();
-        m_sabitConnection->setConnectionString(connStr);
-    }
-    return m_sabitConnection.get();
-}
-
 bool TFrmAyarlar::openSabitListe(Query* query, const QString& table) {
-    platform::db::Connection* connection = sabitConnection();
-    if (connection == nullptr || FonkDB == nullptr)
-        return false;
-    try {
-        if (!connection->isOpen())
-            connection->open();
-    } catch (const DbError& e) {
-        showError(QStringLiteral("Sabit tanımlar dosyası açılamadı."), e);
-        return false;
-    }
-    query->close();
-    query->setConnection(connection);
-    query->setSql(QStringLiteral("Select * from ") + table);
-    return FonkDB->fnk_tblOPEN(query);
+    return sabitliste::listeAc(*query, QStringLiteral("Select * from ") + table);
 }
 
 void TFrmAyarlar::btnTevkifatYenileClick() {

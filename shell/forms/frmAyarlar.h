@@ -9,7 +9,6 @@
 #include <QString>
 
 #include <functional>
-#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -26,7 +25,6 @@ class TImageComboProperties;
 class TLookupComboRepositoryItem;
 
 namespace platform::db {
-class Connection;
 class Query;
 } // namespace platform::db
 namespace platform::grid {
@@ -211,9 +209,6 @@ private:
     bool openSabitListe(platform::db::Query* query, const QString& table);
     bool postCurrent(platform::db::Query* query);
 
-    platform::db::Connection* sabitConnection();
-
-    std::unique_ptr<platform::db::Connection> m_sabitConnection;
     bool m_mailSifreOkunamadi = false; // the stored password could not be opened: keep it
     QString m_mailSifreYuklenen;       // the password as shown after loading
 };

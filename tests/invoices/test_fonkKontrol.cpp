@@ -1,30 +1,28 @@
 // The line-rules module on a real period database: the screen rule from a lines dataset's
 // calculated-fields hook, the stored rule for one line and for a whole invoice (with additional
-// taxes), the SQL Server procedure calls, other database kinds, and a failing statement.
+// taxes), the SQL Server procedures and their absence, other database kinds, and a failing
+// statement of either rule.
 
-#include "data/ErrorReport.h"
 #include "invoices/FaturaKalem.h"
 #include "invoices/fonkKontrol.h"
-#include "tests/accounts/AccountsFixture.h"
+#include "platform/db/JetEngine.h"
+#include "tests/invoices/FaturaFixture.h"
+
+#include <sqlite3.h>
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using accountstest::AccountsFixture;
 using accountstest::Params;
 using accountstest::Query;
 using accountstest::RecordSet;
 using platform::db::Connection;
 
-const char* const kHsbAlanlari[13] = {
-    "HSB_BFiyat_KDVHaric",     "HSB_BFiyat_KDVDahil",    "HSB_BFiyat_KDVHaric_IskHaric",
-    "HSB_VergiMatrahi",        "HSB_AraToplam_KDVHaric", "HSB_AraToplam_KDVDahil",
-    "HSB_TopFiyat_KDVHaric",   "HSB_TopFiyat_KDVDahil",  "HSB_NetTutar",
-    "HSB_KalemIskToplamTutar", "HSB_KDVTutar",           "HSB_KDVTutar_Brut",
-    "HSB_TevkifatTutar"};
+const auto& kHsbAlanlari = faturakalem::kHsbAdlari;
 
 // The typed inputs of one invoice line (HAREKETTURKODU 3).
 struct Kalem {
@@ -53,21 +51,8 @@ struct EkVergi {
 
 using Beklenen = std::vector<std::pair<const char*, double>>;
 
-class FonkKontrol : public AccountsFixture {
+class FonkKontrol : public faturatest::FaturaFixture {
 protected:
-    void SetUp() override {
-        AccountsFixture::SetUp();
-        errorreport::setHandler(
-            [this](const QStringList& lines, const QString&) { hatalar << lines.join(' '); });
-        m_kontrol.make();
-    }
-    void TearDown() override {
-        Connection::failNthStatement(0);
-        m_kontrol.reset();
-        errorreport::setHandler({});
-        AccountsFixture::TearDown();
-    }
-
     int addKalem(const Kalem& k) const {
         Params p{{"HAREKETTURKODU", 3},          {"FATURAID", k.faturaId},   {"BFIYAT", k.fiyat},
                  {"KDVDAHIL", k.kdvDahil},       {"KDVORAN", k.kdvOran},     {"MIKTAR", k.miktar},
@@ -122,9 +107,6 @@ protected:
         q->setOnCalcFields([](Query& row) { fonkKontrol->fnkStokHar_Calc(row); });
         return q;
     }
-
-    testenv::ScopedForm<TfonkKontrol> m_kontrol{fonkKontrol};
-    QStringList hatalar;
 };
 
 // ---- the screen rule through the dataset --------------------------------------------------------
@@ -553,22 +535,101 @@ TEST_F(FonkKontrol, NothingIsStoredRounded) {
 
 // ---- database kinds and failures ---------------------------------------------------------------
 
-TEST_F(FonkKontrol, OnSqlServerTheDatabaseProceduresAreCalled) {
+// OBJECT_ID of the server, standing in on the test database's own connection: it answers for the
+// procedures the test says exist and remembers the names it was asked about.
+struct Prosedurler {
+    QStringList var;
+    QStringList sorulan;
+};
+
+void objectIdKaydet(Connection& conn, Prosedurler* p) {
+    auto* jet = dynamic_cast<platform::db::JetEngine*>(conn.engine());
+    ASSERT_NE(jet, nullptr);
+    sqlite3_create_function(
+        jet->handle(), "OBJECT_ID", 2, SQLITE_UTF8, p,
+        [](sqlite3_context* c, int, sqlite3_value** args) {
+            auto* p = static_cast<Prosedurler*>(sqlite3_user_data(c));
+            const QString ad = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[0])));
+            p->sorulan << ad + QLatin1Char('|') +
+                              QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_value_text(args[1])));
+            if (p->var.contains(ad))
+                sqlite3_result_int(c, 101);
+            else
+                sqlite3_result_null(c);
+        },
+        nullptr, nullptr);
+}
+
+TEST_F(FonkKontrol, OnSqlServerAnExistingProcedureIsCalledAndAMissingOneLeftToTheStatements) {
+    Prosedurler prosedurler;
+    objectIdKaydet(conn(), &prosedurler);
     QStringList giden;
     QObject::connect(&conn(), &Connection::willExecute, [&giden](const QString& sql) { giden << sql; });
     platform::db::Connection* acik = DBConnInfo.AdoConn;
     const QString tur = DBConnInfo.Db_Type;
     DBConnInfo.AdoConn = nullptr; // the stored kind decides, as before a server connection is open
     DBConnInfo.Db_Type = QStringLiteral("msSQL");
+    const QString kontrol = QStringLiteral("SELECT OBJECT_ID(:PROSEDUR, 'P') AS PROSEDURID");
+
+    prosedurler.var = QStringList{"qb_1_1_UPD_STOKHAR_ID", "qb_1_1_UPD_FTRSTOKHAR_ID"};
     fonkKontrol->fnk_StokHarGuncelle(42);
     fonkKontrol->fnk_StokHarGuncelle_FTR(7);
+    EXPECT_EQ(giden, QStringList({kontrol, "EXEC qb_1_1_UPD_STOKHAR_ID @vCARIHAREKETID=42", kontrol,
+                                  "EXEC qb_1_1_UPD_FTRSTOKHAR_ID @vFATURAID=7"}));
+    EXPECT_EQ(prosedurler.sorulan, QStringList({"qb_1_1_UPD_STOKHAR_ID|P", "qb_1_1_UPD_FTRSTOKHAR_ID|P"}));
+
+    // Without the procedures the rule's own statements go to the server (this test database, which
+    // speaks no T-SQL, refuses the first of them), and no procedure is made or called.
+    prosedurler.var.clear();
+    for (const auto& calistir :
+         {std::function<int()>([] { return fonkKontrol->fnk_StokHarGuncelle(42); }),
+          std::function<int()>([] { return fonkKontrol->fnk_StokHarGuncelle_FTR(7); })}) {
+        giden.clear();
+        calistir();
+        ASSERT_EQ(giden.size(), 2);
+        EXPECT_EQ(giden[0], kontrol);
+        EXPECT_TRUE(
+            giden[1].startsWith("UPDATE qb_1_1_CARIHAREKET SET CALC_BFIYAT_KDVHARIC=CASE WHEN KDVDAHIL<>0"))
+            << giden[1].toStdString();
+    }
+
+    giden.clear();
     DBConnInfo.Db_Type = QStringLiteral("Oracle");
     EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle(42), 0);
     EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle_FTR(7), 0);
     DBConnInfo.Db_Type = tur;
     DBConnInfo.AdoConn = acik;
-    EXPECT_EQ(giden, QStringList({"EXEC qb_1_1_UPD_STOKHAR_ID @vCARIHAREKETID=42",
-                                  "EXEC qb_1_1_UPD_FTRSTOKHAR_ID @vFATURAID=7"}));
+    EXPECT_TRUE(giden.isEmpty());
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
+TEST_F(FonkKontrol, AWholeInvoiceWithoutAnIdRunsNothing) {
+    const qint64 once = Connection::statementsRun();
+    EXPECT_EQ(fonkKontrol->fnk_StokHarUpd(0), 0);
+    EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle_FTR(-1), 0);
+    EXPECT_EQ(Connection::statementsRun(), once);
+}
+
+TEST_F(FonkKontrol, AFailingStatementLeavesTheWholeInvoiceAsItWas) {
+    Kalem k;
+    k.faturaId = 40;
+    const int bir = addKalem(k);
+    const int iki = addKalem(k);
+    EkVergi oran;
+    oran.oran = 10;
+    oran.matrahaEkle = true;
+    const int ev = addEkVergi(iki, oran, 40);
+    const int adim = herAdimdaHata(
+        [] { return fonkKontrol->fnk_StokHarGuncelle_FTR(40) == 1; },
+        [&](int n) {
+            for (const int id : {bir, iki})
+                for (const char* sutun : {"CALC_BFIYAT_KDVHARIC", "CALC_VERGIMATRAHI", "KDVTUTAR", "TUTAR"})
+                    EXPECT_TRUE(kalem(id, sutun).isNull()) << n << " " << sutun;
+            EXPECT_TRUE(ekVergi(ev, "VERGIMATRAHI").isNull()) << n;
+        });
+    // Ten updates and one read, and one update for the line with a tax.
+    EXPECT_EQ(adim, 12);
+    beklenen(iki, {{"CALC_VERGIMATRAHI", 220}, {"TUTAR", 264}}, "after the walk");
 }
 
 TEST_F(FonkKontrol, AFailingStatementLeavesTheLineAndItsTaxesAsTheyWere) {

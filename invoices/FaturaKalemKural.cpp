@@ -1,0 +1,460 @@
+#include "invoices/FaturaKalemKural.h"
+
+#include "accounts/CariHareketKural.h"
+#include "data/FonkDB.h"
+#include "data/SabitListe.h"
+#include "platform/db/Params.h"
+#include "platform/db/Query.h"
+#include "platform/locale/TypedAmount.h"
+#include "types/zvk_globals.h"
+
+#include <QStringList>
+
+using platform::db::Params;
+using platform::db::Query;
+
+namespace faturakalemkural {
+
+namespace {
+
+double sayi(const Query& q, const char* alan) {
+    return fnk_VarToFloatDef(q.value(QLatin1String(alan)), 0.0);
+}
+
+int tamsayi(const Query& q, const char* alan) {
+    return fnk_VarToIntDef(q.value(QLatin1String(alan)), 0);
+}
+
+QString metin(const Query& q, const char* alan) {
+    return fnk_VarToStrDef(q.value(QLatin1String(alan)), QString());
+}
+
+bool evet(const Query& q, const char* alan) {
+    return q.value(QLatin1String(alan)).toBool(); // null reads as false
+}
+
+void yaz(Query& q, const char* alan, const QVariant& deger) {
+    q.setValue(QLatin1String(alan), deger);
+}
+
+QString tablo(const char* ad) {
+    return SirketDonemTablePrefix + QLatin1String(ad);
+}
+
+const char* const kKalemAlanlari[] = {
+    "CALC_EKVERGITOPTUTAR",
+    "MATRAHAEKLENECEKVERGITUTARI",
+    "REF_NO",
+    "CARIHAREKETID",
+    "CARIID",
+    "ISLEMKODU",
+    "HAREKETTURKODU",
+    "EVRAKNO",
+    "TARIH",
+    "ACIKLAMA",
+    "STOKID",
+    "STOKKODUTXT",
+    "BARKOD",
+    "STOKADI",
+    "MIKTAR",
+    "STOKBIRIM",
+    "STOKBIRIMKODU",
+    "BFIYAT",
+    "VERGIKODU",
+    "KDVDAHIL",
+    "KDVORAN",
+    "KDVTUTAR",
+    "DEPOID",
+    "DEPOADI",
+    "ISKORAN1",
+    "ISKORAN2",
+    "ISKORAN3",
+    "ISKORAN4",
+    "ISKORAN5",
+    "TEVKIFATKULLAN",
+    "TEVKIFAT_KODU",
+    "TEVKIFATACIKLAMA",
+    "TEVKIFATPAYORAN",
+    "TEVKIFATPAYDAORAN",
+    "PARABIRIMID",
+    "SILINDI",
+    "SILINDI_TARIHSAAT",
+    "SAAT",
+    "SILINDI_USERID",
+    "DEPOTRANSFERISLEMI",
+    "DEPOTRANSFERKODU",
+    "STOKBIRIM2",
+    "STOKBIRIMKODU2",
+    "STOKBIRIM2_KATSAYIISLEMKODU",
+    "STOKBIRIM2_KATSAYI",
+    "STOKBIRIM2_STOK_EKBIRIMID",
+    "MIKTAR2",
+    "BFIYAT2",
+    "BORC",
+    "ALACAK",
+    "TUTAR",
+    "UNVAN",
+    "FATURAID",
+    "KDVISTISNAKODU",
+    "KDVISTISNAKODUACIKLAMA",
+    "IRSALIYEID",
+    "SIPARISID",
+    "FATURALANDI",
+    "BAGLI_FATURAID",
+    "BAGLI_IRS_KALEM",
+    "BAGLI_SIP_KALEM",
+    "EKACIKLAMA1",
+    "EKACIKLAMA2",
+    "OZELKOD1",
+    "OZELKOD2",
+    "OZELKOD3",
+    "CALC_BRM_ISKTUTAR",
+    "CALC_BRM_BRUT_KDVTUTAR",
+    "CALC_BRM_KDVTUTAR",
+    "CALC_BRM_TEVKIFATLI_KDVTUTAR",
+    "CALC_BRM_TEVKIFATTUTAR",
+    "CALC_BFIYAT_KDVHARIC",
+    "CALC_BFIYAT_KDVHARIC_ISKHARIC",
+    "CALC_BFIYAT_KDVDAHIL",
+    "CALC_TOP_KALEMISK",
+    "CALC_TOP_GENELISK",
+    "CALC_TOPKDVTUTAR",
+    "CALC_TOPTEVKIFATTUTAR",
+    "CALC_TOPISKONTOTUTAR",
+    "CALC_TOPFIYAT_KDVHARIC",
+    "CALC_TOPFIYAT_KDVDAHIL",
+    "CALC_CIKANSTOKTUTAR_KDVSIZ",
+    "CALC_GIRENSTOKTUTAR_KDVSIZ",
+    "CALC_GIREN_KDVTUTAR",
+    "CALC_CIKAN_KDVTUTAR",
+    "CALC_GIREN_TOPISK",
+    "CALC_CIKAN_TOPISK",
+    "CALC_ARATOPLAM",
+    "CALC_TOPKDVTUTAR_BRUT",
+    "CALC_VERGIMATRAHI",
+    "CALC_GIRENSTOKMIK",
+    "CALC_CIKANSTOKMIK",
+    "CALC_GIRENSTOKTUTAR",
+    "CALC_CIKANSTOKTUTAR",
+};
+
+bool donusturen(const QString& islem) {
+    return islem == QLatin1String(kCarpan) || islem == QLatin1String(kBolen);
+}
+
+// The conversion one way: "X" multiplies the quantity, "/" divides it; the price the other way.
+Cevrim cevir(BirimDegeri d, const QString& islem, double katsayi, bool temele) {
+    Cevrim c{d, katsayiHatasi(islem, katsayi)};
+    if (!c.ok() || !donusturen(islem))
+        return c;
+    const bool carp = (islem == QLatin1String(kCarpan)) == temele;
+    c.deger.miktar = carp ? d.miktar * katsayi : d.miktar / katsayi;
+    c.deger.fiyat = carp ? d.fiyat / katsayi : d.fiyat * katsayi;
+    return c;
+}
+
+} // namespace
+
+// ---- the lines of an invoice ----------------------------------------------------------------------
+
+const FieldList& kalemAlanlari() {
+    static const FieldList fields = [] {
+        FieldList list;
+        for (const char* ad : kKalemAlanlari)
+            list.append(FieldDesc{QLatin1String(ad)});
+        return list;
+    }();
+    return fields;
+}
+
+QString kalemlerSql() {
+    // Jet wants the first join in parentheses before the second.
+    return QStringLiteral("SELECT ") + fnk_SQLFieldList(kalemAlanlari(), QStringLiteral("tblMAIN")) +
+           QStringLiteral(",") + fnk_SQLJoinFieldList(QStringLiteral("tblCARI")) + QStringLiteral(",") +
+           fnk_SQLJoinFieldList(QStringLiteral("tblSTOK")) + QStringLiteral("\r\nFROM (") +
+           tablo("CARIHAREKET") + QStringLiteral(" AS tblMAIN LEFT JOIN ") + tablo("ChKart") +
+           QStringLiteral(" AS tblCARI ON tblCARI.CARIID=tblMAIN.CARIID) LEFT JOIN ") + tablo("StokKart") +
+           QStringLiteral(" AS tblStok ON tblStok.STOKID=tblMAIN.STOKID\r\nWHERE tblMAIN.SILINDI=False AND "
+                          "tblMAIN.HAREKETTURKODU=3 AND tblMAIN.FATURAID<>0 AND tblMAIN.FATURAID=:") +
+           QLatin1String(kFaturaIdParametresi) + QStringLiteral("\r\nORDER BY tblMAIN.CARIHAREKETID");
+}
+
+void kalemlerHazirla(Query& kalemler, int faturaId) {
+    kalemler.close();
+    kalemler.setConnection(FonkDB != nullptr ? FonkDB->mainConnection() : nullptr);
+    kalemler.setSql(kalemlerSql());
+    kalemler.parameters().clear();
+    kalemler.parameters().set(QLatin1String(kFaturaIdParametresi), faturaId);
+    kalemler.setUpdateTable(tablo("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    kalemler.setUpdateCriteria(Query::UpdateCriteria::Key);
+}
+
+faturakalem::KalemGirdisi girdi(const Query& kalem) {
+    faturakalem::KalemGirdisi g;
+    g.BFIYAT = sayi(kalem, "BFIYAT");
+    g.KDVDAHIL = evet(kalem, "KDVDAHIL");
+    g.KDVORAN = sayi(kalem, "KDVORAN");
+    g.MIKTAR = sayi(kalem, "MIKTAR");
+    g.MATRAHAEKLENECEKVERGITUTARI = sayi(kalem, "MATRAHAEKLENECEKVERGITUTARI");
+    g.ISKORAN1 = sayi(kalem, "ISKORAN1");
+    g.ISKORAN2 = sayi(kalem, "ISKORAN2");
+    g.ISKORAN3 = sayi(kalem, "ISKORAN3");
+    g.ISKORAN4 = sayi(kalem, "ISKORAN4");
+    g.ISKORAN5 = sayi(kalem, "ISKORAN5");
+    g.TEVKIFATKULLAN = evet(kalem, "TEVKIFATKULLAN");
+    g.TEVKIFATPAYORAN = sayi(kalem, "TEVKIFATPAYORAN");
+    g.TEVKIFATPAYDAORAN = sayi(kalem, "TEVKIFATPAYDAORAN");
+    return g;
+}
+
+// ---- a new line -----------------------------------------------------------------------------------
+
+void yeniKalem(Query& kalem, const Query& baslik) {
+    for (const char* alan :
+         {"ISLEMKODU", "REF_NO", "FATURAID", "TARIH", "EVRAKNO", "PARABIRIMID", "DEPOID", "DEPOADI"})
+        yaz(kalem, alan, baslik.value(QLatin1String(alan)));
+    yaz(kalem, "HAREKETTURKODU", 3);
+    yaz(kalem, "SILINDI", false);
+    yaz(kalem, "MIKTAR", 1.0);
+    yaz(kalem, "BFIYAT", 0.0);
+    yaz(kalem, "MIKTAR2", 1.0);
+    yaz(kalem, "BFIYAT2", 0.0);
+    yaz(kalem, "STOKBIRIM", QStringLiteral("ADET"));
+    yaz(kalem, "STOKBIRIM2", QStringLiteral("ADET"));
+    yaz(kalem, "STOKBIRIMKODU", QStringLiteral("C62"));
+    yaz(kalem, "STOKBIRIMKODU2", QStringLiteral("C62"));
+    yaz(kalem, "STOKBIRIM2_KATSAYIISLEMKODU", QLatin1String(kCarpan));
+    yaz(kalem, "STOKBIRIM2_KATSAYI", 1.0);
+    yaz(kalem, "KDVDAHIL", true);
+    yaz(kalem, "KDVORAN", 20.0);
+    yaz(kalem, "TEVKIFATKULLAN", false);
+    yaz(kalem, "TEVKIFAT_KODU", QString());
+    yaz(kalem, "TEVKIFATACIKLAMA", QString());
+    yaz(kalem, "TEVKIFATPAYORAN", 0.0);
+    yaz(kalem, "TEVKIFATPAYDAORAN", 0.0);
+}
+
+void kayitOncesi(Query& kalem) {
+    if (evet(kalem, "TEVKIFATKULLAN"))
+        return;
+    yaz(kalem, "TEVKIFAT_KODU", QString());
+    yaz(kalem, "TEVKIFATACIKLAMA", QString());
+    yaz(kalem, "TEVKIFATPAYORAN", 0.0);
+    yaz(kalem, "TEVKIFATPAYDAORAN", 0.0);
+}
+
+QString kdvOranHatasi(double kdvOran) {
+    if (kdvOran < 0.0)
+        return QStringLiteral("KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz.");
+    return {};
+}
+
+// ---- the two units --------------------------------------------------------------------------------
+
+QString katsayiHatasi(const QString& islem, double katsayi) {
+    // "!(k > 0)" also catches a factor that is no number.
+    if (donusturen(islem) && !(katsayi > 0.0))
+        return QStringLiteral("Birim Katsayısı Hatalı. Birimin katsayısı sıfırdan büyük olmalı.");
+    return {};
+}
+
+Cevrim ikinciBirimdenTemele(BirimDegeri ikinci, const QString& islem, double katsayi) {
+    return cevir(ikinci, islem, katsayi, true);
+}
+
+Cevrim temeldenIkinciBirime(BirimDegeri temel, const QString& islem, double katsayi) {
+    return cevir(temel, islem, katsayi, false);
+}
+
+QString ikinciBirimdenTemele(Query& kalem) {
+    const Cevrim c =
+        ikinciBirimdenTemele({sayi(kalem, "MIKTAR2"), sayi(kalem, "BFIYAT2")},
+                             metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"), sayi(kalem, "STOKBIRIM2_KATSAYI"));
+    if (c.ok() && donusturen(metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"))) {
+        yaz(kalem, "MIKTAR", c.deger.miktar);
+        yaz(kalem, "BFIYAT", c.deger.fiyat);
+    }
+    return c.hata;
+}
+
+QString temeldenIkinciBirime(Query& kalem) {
+    const Cevrim c =
+        temeldenIkinciBirime({sayi(kalem, "MIKTAR"), sayi(kalem, "BFIYAT")},
+                             metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"), sayi(kalem, "STOKBIRIM2_KATSAYI"));
+    if (c.ok() && donusturen(metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"))) {
+        yaz(kalem, "MIKTAR2", c.deger.miktar);
+        yaz(kalem, "BFIYAT2", c.deger.fiyat);
+    }
+    return c.hata;
+}
+
+QString birimListesiSql(int stokId) {
+    if (stokId <= 0)
+        return QStringLiteral(
+                   "SELECT STOKBIRIMID AS stok_EKBIRIMID, STOKBIRIMADI AS STOKBIRIM, STOKBIRIMKODU, "
+                   "\"X\" AS KATSAYI_IslemKodu, 1.0 AS KATSAYI FROM ") +
+               tablo("STOKBIRIMLIST") + QStringLiteral(" ORDER BY STOKBIRIMID");
+    // The card's own unit has key 0, before every extra unit (whose keys are above 0).
+    return QStringLiteral("SELECT 0 AS stok_EKBIRIMID, STOKBIRIM, STOKBIRIMKODU, \"X\" AS KATSAYI_IslemKodu, "
+                          "1.0 AS KATSAYI FROM ") +
+           tablo("StokKart") +
+           QStringLiteral(" WHERE STOKID=:STOKID UNION ALL SELECT STOK_EKBIRIMID, STOKBIRIM, StokBIRIMKodu, "
+                          "KATSAYI_IslemKodu, KATSAYI FROM ") +
+           tablo("StokKart_EkBIRIMLER") +
+           QStringLiteral(" WHERE STOKID=:STOKID AND SILINDI=False ORDER BY 1");
+}
+
+bool birimListesiAc(Query& liste, int stokId) {
+    if (FonkDB == nullptr)
+        return false;
+    liste.close();
+    liste.setConnection(FonkDB->mainConnection());
+    liste.setSql(birimListesiSql(stokId));
+    liste.parameters().clear();
+    if (stokId > 0)
+        liste.parameters().set(QStringLiteral("STOKID"), stokId);
+    return FonkDB->fnk_tblOPEN(&liste);
+}
+
+Birim birim(const Query& liste) {
+    Birim b;
+    b.id = tamsayi(liste, "stok_EKBIRIMID");
+    b.adi = metin(liste, "STOKBIRIM");
+    b.kodu = metin(liste, "STOKBIRIMKODU");
+    b.islem = metin(liste, "KATSAYI_IslemKodu");
+    b.katsayi = sayi(liste, "KATSAYI");
+    return b;
+}
+
+QString birimSec(Query& kalem, const Birim& b) {
+    const QString hata = katsayiHatasi(b.islem, b.katsayi);
+    if (!hata.isEmpty())
+        return hata;
+    yaz(kalem, "STOKBIRIM2_STOK_EKBIRIMID", b.id);
+    yaz(kalem, "STOKBIRIM2", b.adi);
+    yaz(kalem, "STOKBIRIMKODU2", b.kodu);
+    yaz(kalem, "STOKBIRIM2_KATSAYIISLEMKODU", b.islem);
+    yaz(kalem, "STOKBIRIM2_KATSAYI", b.katsayi);
+    // A box of 12 is no base unit: MIKTAR counts pieces after the conversion, and naming it a box
+    // would make the stored line (and the e-invoice) say 36 boxes for 3.
+    if (!donusturen(b.islem) || b.katsayi == 1.0) {
+        yaz(kalem, "STOKBIRIM", b.adi);
+        yaz(kalem, "STOKBIRIMKODU", b.kodu);
+    }
+    return ikinciBirimdenTemele(kalem);
+}
+
+// ---- the code lists of the constants file ---------------------------------------------------------
+
+// "<>0" rather than "=True": the file is an Access file whatever engine the main database runs on,
+// and the translator writes True for the main database's engine.
+bool tevkifatKodlariAc(Query& liste) {
+    return sabitliste::listeAc(
+        liste, QStringLiteral("SELECT kodu, aciklama, payOran, paydaOran FROM "
+                              "efatura_tevkifatkodlist WHERE SikKullanilan<>0 ORDER BY kodu"));
+}
+
+bool istisnaKodlariAc(Query& liste) {
+    return sabitliste::listeAc(liste, QStringLiteral("SELECT kodu, aciklama FROM efatura_istisnakodlist "
+                                                     "WHERE SikKullanilan<>0 ORDER BY kodu"));
+}
+
+void tevkifatKoduSec(Query& kalem, const Query& kod) {
+    yaz(kalem, "TEVKIFAT_KODU", metin(kod, "kodu"));
+    yaz(kalem, "TEVKIFATACIKLAMA", metin(kod, "aciklama"));
+    yaz(kalem, "TEVKIFATPAYORAN", sayi(kod, "payOran"));
+    yaz(kalem, "TEVKIFATPAYDAORAN", sayi(kod, "paydaOran"));
+}
+
+void istisnaKoduSec(Query& kalem, const Query* kod) {
+    yaz(kalem, "KDVISTISNAKODU", kod != nullptr ? metin(*kod, "kodu") : QString());
+    yaz(kalem, "KDVISTISNAKODUACIKLAMA", kod != nullptr ? metin(*kod, "aciklama") : QString());
+}
+
+// ---- the discount typed as an amount --------------------------------------------------------------
+
+IskontoOrani iskontoTutarindanOran(double tutar, const faturakalem::KalemGirdisi& kalem) {
+    faturakalem::KalemGirdisi iskontosuz = kalem;
+    iskontosuz.ISKORAN1 = iskontosuz.ISKORAN2 = iskontosuz.ISKORAN3 = iskontosuz.ISKORAN4 =
+        iskontosuz.ISKORAN5 = 0.0;
+    const double taban = faturakalem::ekranHesabi(iskontosuz).HSB_BFiyat_KDVHaric * kalem.MIKTAR;
+    if (!(taban > 0.0))
+        return {0.0, QLatin1String(kIskontoYok)};
+    if (tutar < 0.0)
+        return {0.0, QStringLiteral("İskonto tutarı sıfırdan küçük olamaz.")};
+    if (tutar > taban)
+        return {0.0, QStringLiteral("İskonto tutarı satırın iskontosuz tutarından büyük olamaz.")};
+    return {tutar * 100.0 / taban, {}};
+}
+
+QString iskontoTutariUygula(Query& kalem, const QString& yazilan) {
+    const platform::locale::TypedAmount tutar = platform::locale::readTypedAmount(yazilan);
+    if (!tutar.ok())
+        return tutar.error;
+    const IskontoOrani oran = iskontoTutarindanOran(tutar.value, girdi(kalem));
+    if (!oran.hata.isEmpty())
+        return oran.hata;
+    yaz(kalem, "ISKORAN1", oran.oran);
+    for (const char* alan : {"ISKORAN2", "ISKORAN3", "ISKORAN4", "ISKORAN5"})
+        yaz(kalem, alan, 0.0);
+    return {};
+}
+
+// ---- deleting a line ------------------------------------------------------------------------------
+
+QString silmeSorusu() {
+    return QStringLiteral("Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r");
+}
+
+QString irsaliyeKalemiSilinemez() {
+    return QStringLiteral("Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  ");
+}
+
+bool irsaliyeKalemi(const Query& kalem) {
+    return tamsayi(kalem, "IRSALIYEID") != 0;
+}
+
+tekislem::YazmaSonucu kalemSil(int cariHareketId) {
+    QString red;
+    // The check and the flag in one transaction: a line linked to a waybill meanwhile stays.
+    tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+        const auto satir = FonkDB->fnk_ExecSQLf(
+            QStringLiteral("SELECT IRSALIYEID FROM ") + tablo("CARIHAREKET") +
+                QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID AND SILINDI=False AND HAREKETTURKODU=3"),
+            Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});
+        if (!satir)
+            return false;
+        if (satir->isEmpty()) {
+            red = QStringLiteral("Silinecek Fatura Hareketi Bulunamadı.");
+            return false;
+        }
+        if (fnk_VarToIntDef(satir->value(0, QStringLiteral("IRSALIYEID")), 0) != 0) {
+            red = irsaliyeKalemiSilinemez();
+            return false;
+        }
+        const tekislem::YazmaSonucu silme = carihareket::hareketSil(cariHareketId, 3, 0);
+        red = silme.mesaj;
+        return silme.ok;
+    });
+    if (!sonuc.ok && sonuc.mesaj.isEmpty())
+        sonuc.mesaj = red;
+    return sonuc;
+}
+
+// ---- scale barcodes -------------------------------------------------------------------------------
+
+double teraziMiktari(const QString& aranan, const QString& kartBarkodu, int barkodTurId, double bolen) {
+    if (barkodTurId != 1 || aranan.size() <= kartBarkodu.size())
+        return 0.0;
+    const platform::locale::TypedAmount okunan =
+        platform::locale::readTypedAmount(aranan.mid(kartBarkodu.size()));
+    if (!okunan.ok())
+        return 0.0;
+    return bolen > 0.0 ? okunan.value / bolen : okunan.value;
+}
+
+double eklenecekMiktar(double teraziMiktari) {
+    return teraziMiktari > 0.0 ? teraziMiktari : 1.0;
+}
+
+} // namespace faturakalemkural

@@ -1,0 +1,300 @@
+#include "invoices/FaturaToplam.h"
+
+#include "data/FonkDB.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Params.h"
+#include "platform/db/Query.h"
+#include "platform/db/RecordSet.h"
+#include "types/zvk_globals.h"
+
+#include <QDateTime>
+#include <QStringList>
+
+using platform::db::Params;
+using platform::db::Query;
+using platform::db::RecordSet;
+
+namespace faturatoplam {
+
+namespace {
+
+QString tablo(const char* ad) {
+    return SirketDonemTablePrefix + QLatin1String(ad);
+}
+
+Params fatura(int faturaId) {
+    return Params{{QLatin1String(kFaturaIdParametresi), faturaId}};
+}
+
+const QString kFaturaninSatirlari =
+    QStringLiteral(" WHERE SILINDI=False AND FATURAID<>0 AND FATURAID=:FATURAID");
+const QString kFaturaninOdemeleri =
+    QStringLiteral(" WHERE BAGLI_ODENENFATURAID<>0 AND BAGLI_ODENENFATURAID=:FATURAID");
+
+// The sums of the totals dataset: its field and the line column it adds up.
+struct Toplam {
+    const char* alan;
+    const char* sutun;
+};
+const Toplam kToplamlar[] = {
+    {"calc_BFiyat_KDVHaric", "CALC_BFIYAT_KDVHARIC"},
+    {"calc_BFiyat_KDVDahil", "CALC_BFIYAT_KDVDAHIL"},
+    {"calc_AraToplam", "CALC_ARATOPLAM"},
+    {"calc_KDVTutar_Brut", "CALC_TOPKDVTUTAR_BRUT"},
+    {"calc_KalemIskToplamTutar", "CALC_TOP_KALEMISK"},
+    {"calc_GenelIskToplamTutar", "CALC_TOP_GENELISK"},
+    {"calc_ToplamIskontoTutar", "CALC_TOPISKONTOTUTAR"},
+    {"calc_KDVTutar", "CALC_TOPKDVTUTAR"},
+    {"calc_TevkifatTutar", "CALC_TOPTEVKIFATTUTAR"},
+    {"calc_TopFiyat_KDVHaric", "CALC_TOPFIYAT_KDVHARIC"},
+    {"calc_TopFiyat_KDVDahil", "CALC_TOPFIYAT_KDVDAHIL"},
+};
+
+// The null-safe sums, as columns named after the totals dataset's fields.
+QString toplamSutunlari() {
+    QStringList sutunlar;
+    for (const Toplam& t : kToplamlar)
+        sutunlar << TFonkDB::fnk_Sum_SQL(QLatin1String(t.sutun)) + QStringLiteral(" AS ") +
+                        QLatin1String(t.alan);
+    return sutunlar.join(QStringLiteral(",\r\n"));
+}
+
+// The header columns from one row of sums (a field read 0 when null) and the paid sum.
+template <typename Oku> BaslikToplamlari baslikToplamlari(Oku oku, double odenen) {
+    BaslikToplamlari t;
+    t.CALC_ARATOPLAM = oku("calc_AraToplam");
+    t.CALC_TOPISKTUTAR = oku("calc_ToplamIskontoTutar");
+    t.CALC_TOPKDVTUTAR_BRUT = oku("calc_KDVTutar_Brut");
+    t.CALC_TOPTEVKIFAT = oku("calc_TevkifatTutar");
+    t.CALC_TOPKDVTUTAR = oku("calc_KDVTutar");
+    t.CALC_NETTUTAR = oku("calc_TopFiyat_KDVDahil");
+    t.CALC_ODENENTUTAR = odenen;
+    return t;
+}
+
+} // namespace
+
+bool baslikToplamlariniYaz(int faturaId, const BaslikToplamlari& t) {
+    if (FonkDB == nullptr)
+        return false;
+    Params p = fatura(faturaId);
+    p.set(QStringLiteral("CALC_ARATOPLAM"), t.CALC_ARATOPLAM);
+    p.set(QStringLiteral("CALC_TOPISKTUTAR"), t.CALC_TOPISKTUTAR);
+    p.set(QStringLiteral("CALC_TOPKDVTUTAR_BRUT"), t.CALC_TOPKDVTUTAR_BRUT);
+    p.set(QStringLiteral("CALC_TOPTEVKIFAT"), t.CALC_TOPTEVKIFAT);
+    p.set(QStringLiteral("CALC_TOPKDVTUTAR"), t.CALC_TOPKDVTUTAR);
+    p.set(QStringLiteral("CALC_NETTUTAR"), t.CALC_NETTUTAR);
+    p.set(QStringLiteral("CALC_ODENENTUTAR"), t.CALC_ODENENTUTAR);
+    // A header whose flag is empty is not deleted either.
+    return FonkDB->fnk_ExecSQLx(
+        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+            QStringLiteral(
+                " SET CALC_ARATOPLAM=:CALC_ARATOPLAM, CALC_TOPISKTUTAR=:CALC_TOPISKTUTAR, "
+                "CALC_TOPKDVTUTAR_BRUT=:CALC_TOPKDVTUTAR_BRUT, CALC_TOPTEVKIFAT=:CALC_TOPTEVKIFAT, "
+                "CALC_TOPKDVTUTAR=:CALC_TOPKDVTUTAR, CALC_NETTUTAR=:CALC_NETTUTAR, "
+                "CALC_ODENENTUTAR=:CALC_ODENENTUTAR WHERE FATURAID=:FATURAID AND ISNULL(SILINDI,0)=0"),
+        p);
+}
+
+// ---- the open invoice -----------------------------------------------------------------------------
+
+std::optional<double> odenenTutar(int faturaId, const QString& paraBirimi) {
+    if (FonkDB == nullptr)
+        return std::nullopt;
+    Params p = fatura(faturaId);
+    p.set(QStringLiteral("PARABIRIMID"), paraBirimi);
+    const std::optional<RecordSet> rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT SUM(TUTAR) AS ODENEN FROM ") + tablo("CARIHAREKET") + kFaturaninOdemeleri +
+            QStringLiteral(" AND SILINDI=False AND PARABIRIMID=:PARABIRIMID"),
+        p);
+    if (!rows)
+        return std::nullopt;
+    return fnk_VarToFloatDef(rows->value(0, QStringLiteral("ODENEN")), 0.0);
+}
+
+QString faturaTutarSql() {
+    return QStringLiteral("SELECT ") + toplamSutunlari() +
+           QStringLiteral(",\r\n:ODENEN AS calc_OdenenTutar FROM ") + tablo("CARIHAREKET") +
+           kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3");
+}
+
+EkranToplami ekranToplamlari(Query& CALCFaturaTutar, int faturaId, const QString& paraBirimi,
+                             double yuklenenNetTutar) {
+    EkranToplami sonuc;
+    const std::optional<double> odenen = odenenTutar(faturaId, paraBirimi);
+    if (!odenen)
+        return sonuc;
+    CALCFaturaTutar.close();
+    CALCFaturaTutar.setConnection(FonkDB->mainConnection());
+    CALCFaturaTutar.setSql(faturaTutarSql());
+    CALCFaturaTutar.parameters() = fatura(faturaId);
+    CALCFaturaTutar.parameters().set(QStringLiteral("ODENEN"), *odenen);
+    if (!FonkDB->fnk_tblOPEN(&CALCFaturaTutar))
+        return sonuc;
+    sonuc.toplamlar = baslikToplamlari(
+        [&](const char* alan) { return fnk_VarToFloatDef(CALCFaturaTutar.value(QLatin1String(alan)), 0.0); },
+        *odenen);
+    sonuc.fazlaOdeme = *odenen > yuklenenNetTutar;
+    sonuc.tamam = baslikToplamlariniYaz(faturaId, sonuc.toplamlar);
+    return sonuc;
+}
+
+// ---- any invoice ----------------------------------------------------------------------------------
+
+bool faturaBakiyesiniYaz(int faturaId) {
+    if (FonkDB == nullptr)
+        return false;
+    const std::optional<RecordSet> baslik =
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT PARABIRIMID FROM ") + tablo("FATURABASLIK") +
+                                 QStringLiteral(" WHERE FATURAID=:FATURAID"),
+                             fatura(faturaId));
+    if (!baslik || baslik->isEmpty())
+        return false;
+    const QString paraBirimi = fnk_VarToStrDef(baslik->value(0, QStringLiteral("PARABIRIMID")), QString());
+    const std::optional<RecordSet> gruplar =
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT PARABIRIMID, ") + toplamSutunlari() +
+                                 QStringLiteral(" FROM ") + tablo("CARIHAREKET") + kFaturaninSatirlari +
+                                 QStringLiteral(" GROUP BY PARABIRIMID ORDER BY PARABIRIMID"),
+                             fatura(faturaId));
+    if (!gruplar)
+        return false;
+    // The group of the invoice's own currency, wherever the database puts it; an empty currency
+    // and a missing one are the same.
+    int grup = -1;
+    for (int i = 0; i < gruplar->rowCount() && grup < 0; ++i)
+        if (fnk_VarToStrDef(gruplar->value(i, QStringLiteral("PARABIRIMID")), QString()) == paraBirimi)
+            grup = i;
+    BaslikToplamlari toplamlar;
+    if (grup >= 0) {
+        const std::optional<double> odenen = odenenTutar(faturaId, paraBirimi);
+        if (!odenen)
+            return false;
+        toplamlar = baslikToplamlari(
+            [&](const char* alan) {
+                return fnk_VarToFloatDef(gruplar->value(grup, QLatin1String(alan)), 0.0);
+            },
+            *odenen);
+    }
+    return baslikToplamlariniYaz(faturaId, toplamlar);
+}
+
+// ---- header values into the lines and payments ----------------------------------------------------
+
+bool odemeParaBirimiYaz(int faturaId, const QString& paraBirimi) {
+    if (FonkDB == nullptr)
+        return false;
+    if (paraBirimi.isEmpty())
+        return true; // nothing to give them
+    Params p = fatura(faturaId);
+    p.set(QStringLiteral("PARABIRIMID"), paraBirimi);
+    p.set(QStringLiteral("BOS"), QString());
+    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+                                    QStringLiteral(" SET PARABIRIMID=:PARABIRIMID") + kFaturaninOdemeleri +
+                                    QStringLiteral(" AND (PARABIRIMID IS NULL OR PARABIRIMID=:BOS)"),
+                                p);
+}
+
+QString odemeListesiSql() {
+    return QStringLiteral("SELECT tblMAIN.* FROM ") + tablo("CARIHAREKET") +
+           QStringLiteral(" AS tblMAIN WHERE tblMAIN.SILINDI=False AND tblMAIN.BAGLI_ODENENFATURAID<>0 AND "
+                          "tblMAIN.BAGLI_ODENENFATURAID=:FATURAID ORDER BY tblMAIN.CARIHAREKETID");
+}
+
+tekislem::YazmaSonucu baslikKalemlereYaz(const Query& baslik) {
+    const int faturaId = fnk_VarToIntDef(baslik.value(QStringLiteral("FATURAID")), 0);
+    if (faturaId == 0 || fnk_VarToIntDef(baslik.value(QStringLiteral("CARIID")), 0) == 0)
+        return {true, {}};
+    const QString paraBirimi = fnk_VarToStrDef(baslik.value(QStringLiteral("PARABIRIMID")), QString());
+    const QVariant tarih = baslik.value(QStringLiteral("TARIH"));
+    Params p = fatura(faturaId);
+    p.set(QStringLiteral("TARIH"),
+          tarih.isNull() ? QVariant() : QVariant(QDateTime(tarih.toDateTime().date(), QTime(0, 0))));
+    p.set(QStringLiteral("SAAT"), platform::clock::now());
+    for (const char* alan : {"EVRAKNO", "ISLEMKODU", "CARIID", "UNVAN", "PARABIRIMID", "DEPOID", "DEPOADI"})
+        p.set(QLatin1String(alan), baslik.value(QLatin1String(alan)));
+    return tekislem::birIslemde([&] {
+        return odemeParaBirimiYaz(faturaId, paraBirimi) &&
+               FonkDB->fnk_ExecSQLx(
+                   QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+                       QStringLiteral(
+                           " SET TARIH=:TARIH, SAAT=:SAAT, EVRAKNO=:EVRAKNO, ISLEMKODU=:ISLEMKODU, "
+                           "CARIID=:CARIID, UNVAN=:UNVAN, PARABIRIMID=:PARABIRIMID, DEPOID=:DEPOID, "
+                           "DEPOADI=:DEPOADI") +
+                       kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3"),
+                   p);
+    });
+}
+
+// ---- breakdowns -----------------------------------------------------------------------------------
+
+QString kdvListesiSql() {
+    return QStringLiteral("SELECT KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA, KDVORAN, SUM(CALC_TOPKDVTUTAR) AS "
+                          "HSB_KDVTutar, SUM(CALC_TOPKDVTUTAR_BRUT) AS HSB_KDVTutar_Brut, "
+                          "SUM(CALC_TOPTEVKIFATTUTAR) AS HSB_TevkifatTutar, SUM(CALC_TOPFIYAT_KDVHARIC) AS "
+                          "HSB_TOPFIYAT_KDVHARIC FROM ") +
+           tablo("CARIHAREKET") + kFaturaninSatirlari +
+           QStringLiteral(" AND KDVORAN>0 GROUP BY KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA, KDVORAN "
+                          "ORDER BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA");
+}
+
+QString iskontoListesiSql() {
+    return QStringLiteral(
+               "SELECT ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5, SUM(CALC_TOP_KALEMISK) AS "
+               "KalemIskToplamTutar FROM ") +
+           tablo("CARIHAREKET") + kFaturaninSatirlari +
+           QStringLiteral(" AND ISKORAN1>0 GROUP BY ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5 "
+                          "ORDER BY ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5");
+}
+
+QString tevkifatListesiSql() {
+    return QStringLiteral("SELECT TEVKIFATKULLAN, TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, "
+                          "SUM(CALC_TOPTEVKIFATTUTAR) AS TevkifatTutar FROM ") +
+           tablo("CARIHAREKET") + kFaturaninSatirlari +
+           QStringLiteral(" AND TEVKIFATKULLAN=True GROUP BY TEVKIFATKULLAN, TEVKIFAT_KODU, TEVKIFATPAYORAN, "
+                          "TEVKIFATPAYDAORAN ORDER BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN");
+}
+
+// ---- linked waybills and orders -------------------------------------------------------------------
+
+QString irsaliyeListesiSql() {
+    return QStringLiteral("SELECT TARIH, EvrakNo, IRSALIYEID, BAGLI_FATURAID FROM ") +
+           tablo("IRSALIYEBASLIK") +
+           QStringLiteral(
+               " WHERE SILINDI=False AND HAREKETTURKODU=300 AND EvrakNo IS NOT NULL AND EvrakNo<>\"\" "
+               "AND BAGLI_FATURAID<>0 AND BAGLI_FATURAID=:FATURAID ORDER BY IRSALIYEID");
+}
+
+QString siparisListesiSql() {
+    return QStringLiteral(
+               "SELECT DISTINCT ISNULL(tblMAIN.SIPARISID,0) AS SIPARISID, tblSIP.EVRAKNO, tblSIP.TARIH "
+               "FROM ") +
+           tablo("CARIHAREKET") + QStringLiteral(" AS tblMAIN LEFT JOIN ") + tablo("SIPARISBASLIK") +
+           QStringLiteral(" AS tblSIP ON tblSIP.SIPARISID=tblMAIN.SIPARISID WHERE tblMAIN.SILINDI=False AND "
+                          "tblMAIN.HAREKETTURKODU=3 AND tblMAIN.FATURAID<>0 AND tblMAIN.FATURAID=:FATURAID "
+                          "ORDER BY 1");
+}
+
+QString irsaliyeBaglantiSorusu(const QString& evrakNo) {
+    return evrakNo + QStringLiteral(" Nolu İrsaliye Bağlantısı Koparılacak") + QStringLiteral("\r") +
+           QStringLiteral("Devam Etmek İstiyor musunuz?");
+}
+
+tekislem::YazmaSonucu irsaliyeBaglantisiniKopar(int irsaliyeId) {
+    if (FonkDB == nullptr || irsaliyeId == 0)
+        return {};
+    const Params p{{QStringLiteral("IRSALIYEID"), irsaliyeId}};
+    return tekislem::birIslemde([&] {
+        return FonkDB->fnk_ExecSQLx(
+                   QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+                       QStringLiteral(" SET FATURALANDI=False, FATURAID=0 WHERE IRSALIYEID<>0 AND "
+                                      "IRSALIYEID=:IRSALIYEID"),
+                   p) &&
+               FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("IRSALIYEBASLIK") +
+                                        QStringLiteral(" SET FATURALANDI=False, BAGLI_FATURAID=0 WHERE "
+                                                       "IRSALIYEID=:IRSALIYEID"),
+                                    p);
+    });
+}
+
+} // namespace faturatoplam
