@@ -16,6 +16,7 @@
 #include "data/forms/frmSystemLOG.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
+#include "einvoice/EFaturaUBLCreate.h"
 #include "invoices/fonkKontrol.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
@@ -86,6 +87,7 @@ void createForms(const QString& programFolder) {
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
+    frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47
