@@ -3,16 +3,41 @@
 #include "data/common/zvk_guvenlik.h"
 #include "einvoice/UblKontrol.h"
 #include "platform/Error.h"
-#include "platform/locale/FormatFloat.h"
-#include "platform/locale/Locale.h"
+#include "platform/locale/Rounding.h"
 
 #include <QXmlStreamWriter>
 
 QString fnk_UBLSayiFormat(int ondalik, double deger) {
-    // "." as the point whatever the session's number format; the pattern has no "," so no grouping.
-    static const platform::locale::FormatSettings kNokta;
-    return platform::locale::formatFloat(
-        QStringLiteral("#############0.") + QString(qMax(ondalik, 0), QLatin1Char('#')), deger, kNokta);
+    // The pattern "#############0.##..." laid out by hand from the one rounding rule: a file has
+    // some thousand numbers, and "." stays the point whatever the session's number format.
+    using platform::locale::DecimalDigits;
+    const DecimalDigits r =
+        platform::locale::roundedToDecimals(platform::locale::decimalDigits(deger), qMax(ondalik, 0));
+    if (r.digits.isEmpty())
+        return QStringLiteral("0"); // zero, and what rounds to it: never "-0"
+    QString text;
+    text.reserve(r.digits.size() + 4);
+    if (deger < 0)
+        text += QLatin1Char('-');
+    const qsizetype tam = r.exponent + 1; // digits before the point
+    if (tam <= 0) {
+        text += QLatin1String("0.");
+        text += QString(-tam, QLatin1Char('0'));
+        text += r.digits;
+    } else if (tam >= r.digits.size()) {
+        text += r.digits;
+        text += QString(tam - r.digits.size(), QLatin1Char('0'));
+        return text;
+    } else {
+        text += QStringView(r.digits).left(tam);
+        text += QLatin1Char('.');
+        text += QStringView(r.digits).mid(tam);
+    }
+    while (text.endsWith(QLatin1Char('0')))
+        text.chop(1);
+    if (text.endsWith(QLatin1Char('.')))
+        text.chop(1);
+    return text;
 }
 
 namespace ubl {
@@ -22,13 +47,12 @@ const QString kTry = QStringLiteral("TRY");
 
 class Yazici {
 public:
-    Yazici(const ttEFaturaUBLInfo& model, QByteArray* out) : m(model), w(out) {
+    Yazici(const ttEFaturaUBLInfo& model, QString* out) : m(model), w(out) {
         w.setAutoFormatting(true);
         w.setAutoFormattingIndent(2);
     }
 
     void belge(const Tasarim& tasarim) {
-        w.writeStartDocument();
         if (!tasarim.islemeYolu.isEmpty())
             w.writeProcessingInstruction(QStringLiteral("xml-stylesheet"),
                                          QStringLiteral("type=\"text/xsl\" href=\"") +
@@ -310,11 +334,14 @@ private:
 
 QByteArray ublYaz(const ttEFaturaUBLInfo& model, const Tasarim& tasarim) {
     ublKontrol(model);
-    QByteArray out;
-    out.reserve(4096 + 2048 * model.eftr_KalemList.size() +
+    // Written as text and encoded once: far cheaper than encoding each piece into a byte buffer.
+    QString out;
+    out.reserve(4096 + 2500 * model.eftr_KalemList.size() +
                 (tasarim.ekliDosya ? tasarim.ekliDosya->size() * 4 / 3 + 64 : 0));
+    // The writer declares no encoding for a text target; the bytes are UTF-8.
+    out += QLatin1String("<?xml version=\"1.0\" encoding=\"UTF-8\"?>");
     Yazici(model, &out).belge(tasarim);
-    return out;
+    return out.toUtf8();
 }
 
 } // namespace ubl

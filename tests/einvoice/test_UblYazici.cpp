@@ -40,6 +40,11 @@ TEST(UblSayiFormat, RoundsToAtMostTheDecimalsWithoutTrailingZerosOrGrouping) {
         {6, 0.1, "0.1"},
         {6, 1.0 / 9.0, "0.111111"},
         {0, 2.5, "3"},
+        {0, 0.4, "0"},
+        {4, 0.001, "0.001"},
+        {2, 0.005, "0.01"},
+        {2, -1234.5, "-1234.5"},
+        {2, 1e20, "100000000000000000000"},
     };
     for (const Durum& d : durumlar)
         EXPECT_EQ(fnk_UBLSayiFormat(d.ondalik, d.deger), QLatin1String(d.beklenen)) << d.deger;
