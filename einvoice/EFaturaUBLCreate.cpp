@@ -183,6 +183,7 @@ ttEFtrVergiInfo tevkifat(double matrah, double vergi, int yuzde, const QString& 
 // process and renamed over the old file in one step. A failure leaves the old file as it was and no
 // empty new one.
 void dosyayiYaz(const QString& path, const QByteArray& data) {
+    platform::files::removeStalePending(path); // what a killed build left behind
     const QString gecici = platform::files::pendingName(path);
     QFile::remove(gecici);
     QString hata;

@@ -8,9 +8,11 @@
 #include "data/common/zvk_guvenlik.h"
 #include "einvoice/UblKontrol.h"
 #include "platform/db/Connection.h"
+#include "platform/files/FileMode.h"
 #include "tests/einvoice/EFaturaFixture.h"
 #include "tests/einvoice/UblTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDirIterator>
 
 namespace {
@@ -439,6 +441,22 @@ TEST_F(EFaturaUBLCreate, AFileThatCannotBeWrittenIsReportedAndLeavesNoPartOfItBe
     EXPECT_TRUE(message.startsWith("UBL Dosyası Yazılamadı : " + path)) << message.toStdString();
     EXPECT_TRUE(QFileInfo(path).isDir());
     EXPECT_EQ(QDir(AktifDizin.dir_userDataSirket_temp).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+TEST_F(EFaturaUBLCreate, WhatAKilledBuildLeftBehindGoesWithTheNextBuild) {
+    const int id = basitFatura();
+    const QString path = AktifDizin.dir_userDataSirket_temp + kEttn + ".xml";
+    QString stale = platform::files::pendingName(path);
+    stale.replace("." + QString::number(QCoreApplication::applicationPid()), QStringLiteral(".4194305"));
+    ASSERT_NE(stale, platform::files::pendingName(path));
+    {
+        QFile f(stale);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<Invoice");
+    }
+    EXPECT_EQ(uret(id), QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(QDir(AktifDizin.dir_userDataSirket_temp).entryList(QDir::Files | QDir::Hidden),
+              QStringList{kEttn + ".xml"});
 }
 
 TEST_F(EFaturaUBLCreate, AFailedStatementEndsTheBuildAfterItsErrorDialog) {
