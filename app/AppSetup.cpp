@@ -16,6 +16,7 @@
 #include "data/forms/frmSystemLOG.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
+#include "einvoice/EFaturaUBLCreate.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
@@ -90,6 +91,7 @@ void createForms(const QString& programFolder) {
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
+    frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47

@@ -14,6 +14,9 @@ packages=(
   libcpp-httplib-dev
   libxlsxwriter-dev libcurl4-openssl-dev poppler-utils
   qt6-translations-l10n
+  # The e-invoice tests: the UBL schema check, the schematron check (Saxon-HE on a headless Java)
+  # and the designs turned into HTML.
+  libxml2-utils xsltproc libsaxonhe-java default-jre-headless python3
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)
