@@ -17,6 +17,8 @@
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
 #include "einvoice/EFaturaUBLCreate.h"
+#include "einvoice/forms/EFaturaGiris.h"
+#include "einvoice/forms/frmEFatura_Gonder.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
@@ -64,6 +66,7 @@ void fillEntryPoints() {
     shell::installMenuEntryPoints();
     accountsmenu::installMenuEntryPoints();
     faturamenu::installMenuEntryPoints();
+    efaturagiris::installEntryPoints();
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.
@@ -91,6 +94,7 @@ void createForms(const QString& programFolder) {
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
+    frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43

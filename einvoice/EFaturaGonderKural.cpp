@@ -3,6 +3,7 @@
 #include "data/FonkDB.h"
 #include "data/TekIslem.h"
 #include "platform/db/Params.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/locale/Locale.h"
 #include "types/zvk_globals.h"
 
@@ -158,7 +159,10 @@ bool durumuYaz(const QString& ettn, const QString& kod, const QString& yap, cons
     if (metin != nullptr)
         *metin = sql + QStringLiteral("  [KOD=") + kod + QStringLiteral(", YAP=") + yap +
                  QStringLiteral(", ACIKLAMA=") + aciklama + QStringLiteral(", ETTN=") + ettn + QLatin1Char(']');
-    return bool(tekislem::birIslemde([&] { return FonkDB->fnk_ExecSQLf(sql, p).has_value(); }));
+    const tekislem::YazmaSonucu r = tekislem::birIslemde([&] { return FonkDB->fnk_ExecSQLf(sql, p).has_value(); });
+    if (!r.mesaj.isEmpty())
+        platform::dialogs::showMessage(r.mesaj, platform::dialogs::DialogType::Error);
+    return r.ok;
 }
 
 } // namespace efaturagonder

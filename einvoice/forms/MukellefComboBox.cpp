@@ -1,0 +1,19 @@
+#include "einvoice/forms/MukellefComboBox.h"
+
+#include <QComboBox>
+
+void MukellefComboBox::clear() {
+    m_combo->clear();
+}
+
+void MukellefComboBox::addItem(const QString& value, const QString& description) {
+    m_combo->addItem(description, value);
+}
+
+int MukellefComboBox::count() const {
+    return m_combo->count();
+}
+
+void MukellefComboBox::setItemIndex(int index) {
+    m_combo->setCurrentIndex(index);
+}
