@@ -19,6 +19,7 @@
 #include "einvoice/EFaturaUBLCreate.h"
 #include "einvoice/forms/EFaturaGiris.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
+#include "einvoice/frmEDM_EFaturaFonk.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
@@ -66,6 +67,7 @@ void fillEntryPoints() {
     shell::installMenuEntryPoints();
     accountsmenu::installMenuEntryPoints();
     faturamenu::installMenuEntryPoints();
+    ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
     efaturagiris::installEntryPoints();
 }
 
@@ -96,6 +98,7 @@ void createForms(const QString& programFolder) {
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
+    frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47

@@ -109,7 +109,7 @@ struct HEADER {
 };
 
 struct INVOICE {
-    qint64 TRXID = 0; // attribute, always written
+    qint64 TRXID = 0;            // attribute, always written
     std::optional<QString> UUID; // attribute
     std::optional<QString> ID;   // attribute
     std::optional<edm::HEADER> HEADER;

@@ -7,7 +7,6 @@
 #include "platform/locale/Locale.h"
 #include "types/zvk_globals.h"
 
-#include <QUrl>
 
 namespace efaturagonder {
 namespace {
@@ -124,14 +123,6 @@ QString sorguEngeli(bool sorguYapildi, const QString& sorguHatasi) {
     if (!sorguHatasi.isEmpty())
         m += CR + sorguHatasi;
     return m;
-}
-
-QString httpsUyarisi(const QString& adres) {
-    const QString a = adres.trimmed();
-    if (a.isEmpty() || QUrl(a).scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
-        return {};
-    return QStringLiteral("DİKKAT: E-Fatura servis adresi şifreli (https) değil:") + CR + a + CR +
-           QStringLiteral("Kullanıcı şifresi ve gizli anahtar açık olarak gönderilir.");
 }
 
 bool gonderimiYaz(int faturaId, const QString& faturaNo) {

@@ -66,10 +66,6 @@ QString ikinciGonderimEngeli(bool efaturaAktif, const QString& durumYap, const Q
 QString mukellefTuruEngeli(const QString& mukellefTuru);
 QString sorguEngeli(bool sorguYapildi, const QString& sorguHatasi);
 
-// A service address that is not https carries the password and the secret key readable on the way.
-// Empty for https (and for an empty address, which the binder refuses itself).
-QString httpsUyarisi(const QString& adres);
-
 // After a successful upload: EFATURA_AKTIF true and EVRAKNO = the integrator's number on the header
 // FATURAID, one statement. False when it failed (shown).
 bool gonderimiYaz(int faturaId, const QString& faturaNo);

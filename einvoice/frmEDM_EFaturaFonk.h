@@ -29,11 +29,16 @@ public:
 
     // Login; on success EFtrSessionID is the new session id, on failure it stays as it was.
     ttLoginInfo fnkEDM_UserBagla(const QString& UserName, const QString& Sifre);
+    // The login with the active company's E_FATURA_USERNAME and E_FATURA_SIFRE (the password opened
+    // with the mail password's protector, a legacy plain value as it stands); a stored password
+    // that cannot be opened is a failed login with that reason. Uses EFtrConnInfo as it is.
+    ttLoginInfo aktifSirketleBaglan();
 
     // Taxpayer lookup: fills `myCBox` with the mailboxes whose unit is `aRole` (the last one
     // selected), or with one item "Gib Kaydı Yok" when the number is not registered. Element i of
     // the result describes combo item i. An error leaves the combo box empty.
-    arrMukellefInfo fnk_MukellefInfoCB(MukellefCombo* myCBox, const QString& aRole, const QString& ara_VKN_TCKN);
+    arrMukellefInfo fnk_MukellefInfoCB(MukellefCombo* myCBox, const QString& aRole,
+                                       const QString& ara_VKN_TCKN);
     // The last mailbox of unit `aRole`; not registered when none matches or on error.
     ttMukellefInfo fnk_MukellefInfo(const QString& aRole, const QString& ara_VKN_TCKN);
 
@@ -71,8 +76,8 @@ public slots:
     void tmrLoginEDMTimer();
 
 private:
-    ttFaturaSend gonder(bool taslak, const QString& fileName, const QString& FaturaNo, const QString& FaturaUUID,
-                        const ttMukellefInfo& AliciInfo);
+    ttFaturaSend gonder(bool taslak, const QString& fileName, const QString& FaturaNo,
+                        const QString& FaturaUUID, const ttMukellefInfo& AliciInfo);
 };
 
 inline TfrmEDM_EFaturaFonk* frmEDM_EFaturaFonk = nullptr;

@@ -1,5 +1,7 @@
 #include "einvoice/forms/MukellefComboBox.h"
 
+#include "shell/forms/LookupEditors.h"
+
 #include <QComboBox>
 
 void MukellefComboBox::clear() {
@@ -7,7 +9,7 @@ void MukellefComboBox::clear() {
 }
 
 void MukellefComboBox::addItem(const QString& value, const QString& description) {
-    m_combo->addItem(description, value);
+    fnk_ImageComboAdd(m_combo, description, value);
 }
 
 int MukellefComboBox::count() const {

@@ -1,6 +1,6 @@
 #pragma once
-// The taxpayer lookup's image combo box on a real combo: the value of an item is its user data,
-// the description its text.
+// The taxpayer lookup's items on a real image combo box (a QComboBox whose items carry their value
+// as item data): the send dialog's alias box passes one of these to fnk_MukellefInfoCB.
 
 #include "einvoice/MukellefCombo.h"
 

@@ -190,17 +190,7 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
     m_sorguHatasi.clear();
     QStringList uyarilar;
     if (efatura) {
-        const QString adres = EFtrConnInfo.cnn_UseWSDL ? EFtrConnInfo.cnn_defWSDL : EFtrConnInfo.cnn_defURL;
-        const QString https = efaturagonder::httpsUyarisi(adres);
-        if (!https.isEmpty()) {
-            uyarilar << https;
-            mesaj(https, DialogType::Warning);
-        }
-        const std::optional<QString> sifre = mailsifre::unprotect(sirket("E_FATURA_SIFRE"));
-        if (!sifre) {
-            m_sorguHatasi = QStringLiteral("E-Fatura şifresi bu kurulumda açılamıyor. Şirket kartında şifreyi yeniden girin.");
-        } else {
-            const ttLoginInfo giris = istemci()->fnkEDM_UserBagla(sirket("E_FATURA_USERNAME"), *sifre);
+        const ttLoginInfo giris = istemci()->fnkEDM_UserBagla(sirket("E_FATURA_USERNAME"), *sifre);
             m_girisTamam = !giris.lgn_Error;
             if (!m_girisTamam)
                 m_sorguHatasi = giris.lgn_ErrorMsg;

@@ -10,8 +10,7 @@
 // transaction that is undone once the file is built); a sent invoice goes again only when its
 // status group is "RESEND"; a send without an answered receiver lookup, or for a company kind
 // that sends nothing, is refused with a message before anything is stored; a failed signing step
-// says so with the error; a failed status query leaves the stored status as it was; a service
-// address that is not https is warned about once per opening.
+// says so with the error; a failed status query leaves the stored status as it was.
 
 #include "einvoice/EFaturaGonderKural.h"
 #include "types/zvk_types_efatura.h"
@@ -85,7 +84,7 @@ public:
     QLineEdit* edtgib_unvan = nullptr;
     QComboBox* cb_gib_pk_list = nullptr;
     QLineEdit* edtMukOlmaTarih = nullptr;
-    QLabel* lblUyari = nullptr; // the registration-date and address warnings, also on the page
+    QLabel* lblUyari = nullptr; // the registration-date warning, also on the page
     QCheckBox* cbFaturayiServereGonder = nullptr;
     QCheckBox* cbIrsaliyeYerineGecer = nullptr;
     QCheckBox* cbSafXMLGoster = nullptr; // "Ham XML dosyası Önizleme"

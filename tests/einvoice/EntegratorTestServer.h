@@ -36,13 +36,13 @@ void trustTestCa();
 
 // An element as the server's reader saw it.
 struct XmlNode {
-    QString ns;   // namespace URI, "" for none
-    QString name; // local name
+    QString ns;                        // namespace URI, "" for none
+    QString name;                      // local name
     QMap<QString, QString> attributes; // local name -> value (xmlmime attributes as "xmlmime:name")
     QString text;                      // own text content, trimmed of nothing
     QList<XmlNode> children;
 
-    const XmlNode* child(const QString& localName) const;     // the first such child, or nullptr
+    const XmlNode* child(const QString& localName) const;      // the first such child, or nullptr
     QList<const XmlNode*> all(const QString& localName) const; // every such child, in order
     QString childText(const QString& localName) const;         // "" when missing
     bool has(const QString& localName) const { return child(localName) != nullptr; }
@@ -54,8 +54,8 @@ struct ReceivedRequest {
     QString soapAction;  // as sent (quotes included)
     QString contentType; // as sent
     QByteArray body;
-    QString operation;   // "Login", "SendInvoice" ... (from the body element), "" when unreadable
-    XmlNode element;     // the operation's request element
+    QString operation; // "Login", "SendInvoice" ... (from the body element), "" when unreadable
+    XmlNode element;   // the operation's request element
     QString header(const QString& field) const { // REQUEST_HEADER's child text
         const XmlNode* h = element.child(QStringLiteral("REQUEST_HEADER"));
         return h ? h->childText(field) : QString();
@@ -70,9 +70,9 @@ struct Reply {
 
     static Reply body(const QString& innerXml) { return {Kind::Body, innerXml, 200}; }
     static Reply fault(const QString& faultString) { return {Kind::Fault, faultString, 500}; }
-    static Reply drop() { return {Kind::Drop, {}, 200}; }                 // connection closed mid-reply
+    static Reply drop() { return {Kind::Drop, {}, 200}; } // connection closed mid-reply
     static Reply notXml(const QString& text) { return {Kind::NotXml, text, 200}; }
-    static Reply hold() { return {Kind::Hold, {}, 200}; }                 // waits until release()
+    static Reply hold() { return {Kind::Hold, {}, 200}; } // waits until release()
     static Reply httpStatus(int status) { return {Kind::HttpStatus, {}, status}; }
 };
 
@@ -89,14 +89,14 @@ struct Mailbox {
 // An invoice the service keeps.
 struct KeptInvoice {
     QString uuid;
-    QString id;      // the number the service assigned
-    QString status;  // the status GetInvoiceStatus answers
+    QString id;     // the number the service assigned
+    QString status; // the status GetInvoiceStatus answers
     QString statusDescription;
-    QByteArray content;            // the UBL that came in
+    QByteArray content;                  // the UBL that came in
     QMap<QString, QByteArray> documents; // by content type ("PDF", "HTML", "ALL"); XML is `content`
     bool draft = false;
-    QString smsReference;          // of the signing that sending the draft started
-    std::optional<bool> read;      // the last mark
+    QString smsReference;     // of the signing that sending the draft started
+    std::optional<bool> read; // the last mark
 };
 
 class EntegratorTestServer {
@@ -123,8 +123,14 @@ public:
     void addUser(const Mailbox& mailbox);
     void keepInvoice(const KeptInvoice& invoice); // replaces one with the same UUID
     std::optional<KeptInvoice> invoice(const QString& uuid) const;
-    void setSmsCode(const QString& code) { std::lock_guard l(m_mutex); m_smsCode = code; }
-    void setCounter(int left) { std::lock_guard l(m_mutex); m_counter = left; }
+    void setSmsCode(const QString& code) {
+        std::lock_guard l(m_mutex);
+        m_smsCode = code;
+    }
+    void setCounter(int left) {
+        std::lock_guard l(m_mutex);
+        m_counter = left;
+    }
 
     // The next request of `operation` gets `reply` instead of the service's own answer.
     void queueReply(const QString& operation, const Reply& reply);
