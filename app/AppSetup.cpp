@@ -38,6 +38,7 @@
 #include "shell/forms/frmYazdirDizayn.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace appsetup {
 namespace {

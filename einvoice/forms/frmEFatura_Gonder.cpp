@@ -18,7 +18,6 @@
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppForms.h"
-#include "shell/MailSifre.h"
 #include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
@@ -190,11 +189,10 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
     m_sorguHatasi.clear();
     QStringList uyarilar;
     if (efatura) {
-        const ttLoginInfo giris = istemci()->fnkEDM_UserBagla(sirket("E_FATURA_USERNAME"), *sifre);
-            m_girisTamam = !giris.lgn_Error;
-            if (!m_girisTamam)
-                m_sorguHatasi = giris.lgn_ErrorMsg;
-        }
+        const ttLoginInfo giris = istemci()->aktifSirketleBaglan();
+        m_girisTamam = !giris.lgn_Error;
+        if (!m_girisTamam)
+            m_sorguHatasi = giris.lgn_ErrorMsg;
         btnGonder->setEnabled(true);
         bekle(100);
     }
