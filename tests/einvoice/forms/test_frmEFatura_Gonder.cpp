@@ -4,6 +4,9 @@
 // status update, the integrator's HTML view and the default preview design.
 
 #include "einvoice/forms/EFaturaGiris.h"
+#include "invoices/forms/frmFaturaGiris.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "shell/EntryPoints.h"
 #include "tests/einvoice/forms/GonderFixture.h"
 
@@ -522,3 +525,73 @@ TEST_F(GonderTest, TheDefaultPreviewDesignIsWrittenOnlyWhenMissing) {
 }
 
 } // namespace
+
+// ---- from the invoice entry screen ---------------------------------------------------------------
+
+class FaturaEkraniTest : public GonderTest {
+protected:
+    void SetUp() override {
+        GonderTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_doviz.make();
+        m_yazdir.make();
+        giris.make();
+        efaturagiris::installEntryPoints(); // as the program's main does
+    }
+    void TearDown() override {
+        giris.reset();
+        m_yazdir.reset();
+        m_doviz.reset();
+        GonderTest::TearDown();
+    }
+    void duzelt(int id) {
+        tfFaturaBaslik f;
+        f.ft_FaturaID = id;
+        giris->fnk_FaturaDUZELT(f, faitDuzelt);
+        giris->tmrFaturaCTRLTimer();
+    }
+    testenv::ScopedForm<TfrmDovizBirimList> m_doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> m_yazdir{FrmYazdirDizayn};
+    testenv::ScopedForm<TfrmFaturaGiris> giris{frmFaturaGiris};
+};
+
+// The screen's buttons reach the dialog through the entry-point table: its preview writes
+// nothing, "E-DÖNÜŞÜM İŞLEMLERİ" opens the dialog on the invoice, "Durum Güncelle" writes the
+// integrator's status and the screen shows it.
+TEST_F(FaturaEkraniTest, TheInvoiceScreensButtonsGoThroughTheSendDialog) {
+    aliciKayitli();
+    Fatura f;
+    f.unvan = QStringLiteral("ALICI GIDA");
+    const int id = fatura(f);
+    exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET CARIID=:C WHERE FATURAID=:ID"),
+         Params{{"C", addCari(QStringLiteral("ALICI GIDA"), QStringLiteral("C001"))}, {"ID", id}});
+    duzelt(id);
+    oturumAc();
+
+    giris->btnOnizlemeClick();
+    EXPECT_EQ(htmlOnizleme()->gosterilenDosya(),
+              AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".xml"));
+    EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QString());
+    EXPECT_EQ(metin(id, "UNVAN"), QStringLiteral("ALICI GIDA"));
+
+    int acilan = 0;
+    dialogs.onModal = [&](QDialog* d) {
+        ++acilan;
+        EXPECT_EQ(d, form.get());
+        EXPECT_EQ(form->edt_ETTNNo->text(), efaturatest::kEttn);
+        return 0;
+    };
+    giris->btnEFaturaIslemClick();
+    dialogs.onModal = nullptr;
+    EXPECT_EQ(acilan, 1);
+
+    entegratortest::KeptInvoice k;
+    k.uuid = efaturatest::kEttn;
+    k.id = QStringLiteral("EFA2024000000042");
+    k.status = QStringLiteral("SEND-SUCCEED");
+    server.keepInvoice(k);
+    giris->btnEFtrDurumClick();
+    EXPECT_EQ(metin(id, "EFTR_DURUM_YAP"), QStringLiteral("TAMAM"));
+    EXPECT_EQ(giris->adoFaturaList->value(QStringLiteral("EFTR_DURUM_YAP")).toString(), QStringLiteral("TAMAM"));
+}
