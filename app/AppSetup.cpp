@@ -36,6 +36,7 @@
 #include "shell/forms/frmYazdirDizayn.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace appsetup {
 namespace {
