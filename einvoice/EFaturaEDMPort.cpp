@@ -440,6 +440,89 @@ Node readReply(const QByteArray& body, const QString& operation) {
     return first;
 }
 
+// ---- the request elements ----------------------------------------------------------------------
+
+QByteArray yaz(const LoginRequest& r) {
+    Writer w(QStringLiteral("LoginRequest"));
+    w.header(r.REQUEST_HEADER);
+    w.text("USER_NAME", r.USER_NAME);
+    w.text("PASSWORD", r.PASSWORD);
+    w.text("SECRET_KEY", r.SECRET_KEY);
+    return w.finish();
+}
+
+QByteArray yaz(const LoadInvoiceRequest& r) {
+    Writer w(QStringLiteral("LoadInvoiceRequest"));
+    w.header(r.REQUEST_HEADER);
+    w.invoices(r.INVOICE);
+    w.party("SENDER", r.SENDER);
+    w.party("RECEIVER", r.RECEIVER);
+    w.boolean("GENERATEINVOICEIDONLOAD", r.GENERATEINVOICEIDONLOAD);
+    return w.finish();
+}
+
+QByteArray yaz(const SendInvoiceRequest& r) {
+    Writer w(QStringLiteral("SendInvoiceRequest"));
+    w.header(r.REQUEST_HEADER);
+    w.party("SENDER", r.SENDER);
+    w.party("RECEIVER", r.RECEIVER);
+    w.invoices(r.INVOICE);
+    return w.finish();
+}
+
+QByteArray yaz(const GetInvoiceRequest& r) {
+    Writer w(QStringLiteral("GetInvoiceRequest"));
+    w.header(r.REQUEST_HEADER);
+    w.searchKey(r.INVOICE_SEARCH_KEY);
+    w.text("HEADER_ONLY", r.HEADER_ONLY);
+    w.text("INVOICE_CONTENT_TYPE",
+           r.INVOICE_CONTENT_TYPE.isEmpty() ? QStringLiteral("XML") : r.INVOICE_CONTENT_TYPE);
+    return w.finish();
+}
+
+QByteArray yaz(const MarkInvoiceRequest& r) {
+    Writer w(QStringLiteral("MarkInvoiceRequest"));
+    w.header(r.REQUEST_HEADER);
+    if (r.MARK) {
+        w.start("MARK");
+        w.attribute("value", r.MARK->value);
+        w.invoices(r.MARK->INVOICE);
+        w.end();
+    }
+    return w.finish();
+}
+
+QByteArray yaz(const CheckUserRequest& r) {
+    Writer w(QStringLiteral("CheckUserRequest"));
+    w.header(r.REQUEST_HEADER);
+    w.gibUser("USER", r.USER);
+    return w.finish();
+}
+
+QByteArray yaz(const CheckCounterRequest& r) {
+    Writer w(QStringLiteral("CheckCounterRequest"));
+    w.header(r.REQUEST_HEADER);
+    return w.finish();
+}
+
+QByteArray yaz(const GetInvoiceStatusRequest& r) {
+    Writer w(QStringLiteral("GetInvoiceStatusRequest"));
+    w.header(r.REQUEST_HEADER);
+    if (r.INVOICE)
+        w.invoice("INVOICE", *r.INVOICE);
+    return w.finish();
+}
+
+QByteArray yaz(const SendInvoiceResponseWithServerSignRequest& r) {
+    Writer w(QStringLiteral("SendInvoiceResponseWithServerSignRequest"));
+    w.header(r.REQUEST_HEADER);
+    w.text("STATUS", r.STATUS);
+    w.invoices(r.INVOICE);
+    for (const QString& d : r.DESCRIPTION)
+        w.text("DESCRIPTION", d);
+    return w.finish();
+}
+
 // ---- the interface on the SOAP client ----------------------------------------------------------
 
 // Addresses already warned about in this run.
@@ -546,89 +629,6 @@ private:
 };
 
 } // namespace
-
-// ---- the request elements ----------------------------------------------------------------------
-
-QByteArray yaz(const LoginRequest& r) {
-    Writer w(QStringLiteral("LoginRequest"));
-    w.header(r.REQUEST_HEADER);
-    w.text("USER_NAME", r.USER_NAME);
-    w.text("PASSWORD", r.PASSWORD);
-    w.text("SECRET_KEY", r.SECRET_KEY);
-    return w.finish();
-}
-
-QByteArray yaz(const LoadInvoiceRequest& r) {
-    Writer w(QStringLiteral("LoadInvoiceRequest"));
-    w.header(r.REQUEST_HEADER);
-    w.invoices(r.INVOICE);
-    w.party("SENDER", r.SENDER);
-    w.party("RECEIVER", r.RECEIVER);
-    w.boolean("GENERATEINVOICEIDONLOAD", r.GENERATEINVOICEIDONLOAD);
-    return w.finish();
-}
-
-QByteArray yaz(const SendInvoiceRequest& r) {
-    Writer w(QStringLiteral("SendInvoiceRequest"));
-    w.header(r.REQUEST_HEADER);
-    w.party("SENDER", r.SENDER);
-    w.party("RECEIVER", r.RECEIVER);
-    w.invoices(r.INVOICE);
-    return w.finish();
-}
-
-QByteArray yaz(const GetInvoiceRequest& r) {
-    Writer w(QStringLiteral("GetInvoiceRequest"));
-    w.header(r.REQUEST_HEADER);
-    w.searchKey(r.INVOICE_SEARCH_KEY);
-    w.text("HEADER_ONLY", r.HEADER_ONLY);
-    w.text("INVOICE_CONTENT_TYPE",
-           r.INVOICE_CONTENT_TYPE.isEmpty() ? QStringLiteral("XML") : r.INVOICE_CONTENT_TYPE);
-    return w.finish();
-}
-
-QByteArray yaz(const MarkInvoiceRequest& r) {
-    Writer w(QStringLiteral("MarkInvoiceRequest"));
-    w.header(r.REQUEST_HEADER);
-    if (r.MARK) {
-        w.start("MARK");
-        w.attribute("value", r.MARK->value);
-        w.invoices(r.MARK->INVOICE);
-        w.end();
-    }
-    return w.finish();
-}
-
-QByteArray yaz(const CheckUserRequest& r) {
-    Writer w(QStringLiteral("CheckUserRequest"));
-    w.header(r.REQUEST_HEADER);
-    w.gibUser("USER", r.USER);
-    return w.finish();
-}
-
-QByteArray yaz(const CheckCounterRequest& r) {
-    Writer w(QStringLiteral("CheckCounterRequest"));
-    w.header(r.REQUEST_HEADER);
-    return w.finish();
-}
-
-QByteArray yaz(const GetInvoiceStatusRequest& r) {
-    Writer w(QStringLiteral("GetInvoiceStatusRequest"));
-    w.header(r.REQUEST_HEADER);
-    if (r.INVOICE)
-        w.invoice("INVOICE", *r.INVOICE);
-    return w.finish();
-}
-
-QByteArray yaz(const SendInvoiceResponseWithServerSignRequest& r) {
-    Writer w(QStringLiteral("SendInvoiceResponseWithServerSignRequest"));
-    w.header(r.REQUEST_HEADER);
-    w.text("STATUS", r.STATUS);
-    w.invoices(r.INVOICE);
-    for (const QString& d : r.DESCRIPTION)
-        w.text("DESCRIPTION", d);
-    return w.finish();
-}
 
 } // namespace edm
 

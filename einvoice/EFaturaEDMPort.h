@@ -276,17 +276,3 @@ std::unique_ptr<EFaturaEDMPort> fnk_EFaturaEDMPortAl(const TEFtrConnInfo& info,
 // Writes `bytes` to `fileName` (created or replaced, complete or not at all) when there are any;
 // an empty array writes nothing. Throws platform::Error when the file cannot be written.
 void fnk_ByteDosyaKaydet(const QByteArray& bytes, const QString& fileName);
-
-// The request element of each operation written as the binder sends it, and a reply read as the
-// port reads it (the golden-request tests and the test integrator's replies are checked with them).
-namespace edm {
-QByteArray yaz(const LoginRequest& r);
-QByteArray yaz(const LoadInvoiceRequest& r);
-QByteArray yaz(const SendInvoiceRequest& r);
-QByteArray yaz(const GetInvoiceRequest& r);
-QByteArray yaz(const MarkInvoiceRequest& r);
-QByteArray yaz(const CheckUserRequest& r);
-QByteArray yaz(const CheckCounterRequest& r);
-QByteArray yaz(const GetInvoiceStatusRequest& r);
-QByteArray yaz(const SendInvoiceResponseWithServerSignRequest& r);
-} // namespace edm

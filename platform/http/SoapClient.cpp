@@ -152,7 +152,7 @@ QByteArray SoapClient::transfer(QNetworkReply* reply, int& status, QString& cont
     const auto error = reply->error();
     status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    const QByteArray body = reply->readAll();
+    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
     const QString errorText = reply->errorString();
     reply->deleteLater();
 

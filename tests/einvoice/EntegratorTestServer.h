@@ -34,6 +34,12 @@ namespace entegratortest {
 // Makes the process trust the test certificate's CA (the default TLS configuration gets it).
 void trustTestCa();
 
+// A message in a form that compares equal whatever prefixes, namespace declarations, attribute
+// order and indentation it was written with: one element per line as "{namespace}name" with its
+// attributes sorted and its text, children indented. The text of the elements named in `masked`
+// (ids and dates that change per call) becomes "*". "" when it is not well-formed XML.
+QString canonicalXml(const QByteArray& xml, const QStringList& masked = {});
+
 // An element as the server's reader saw it.
 struct XmlNode {
     QString ns;                        // namespace URI, "" for none
@@ -72,6 +78,7 @@ struct Reply {
     static Reply fault(const QString& faultString) { return {Kind::Fault, faultString, 500}; }
     static Reply drop() { return {Kind::Drop, {}, 200}; } // connection closed mid-reply
     static Reply notXml(const QString& text) { return {Kind::NotXml, text, 200}; }
+    static Reply raw(const QString& wholeBody) { return {Kind::NotXml, wholeBody, 200}; } // the body as given
     static Reply hold() { return {Kind::Hold, {}, 200}; } // waits until release()
     static Reply httpStatus(int status) { return {Kind::HttpStatus, {}, status}; }
 };
@@ -141,6 +148,7 @@ public:
     QList<ReceivedRequest> requests() const;
     QList<ReceivedRequest> requests(const QString& operation) const;
     QStringList problems() const; // rule breaks seen so far
+    QStringList takeProblems();   // the same, and forgets them (a test that breaks a rule on purpose)
 
 private:
     struct Answer {
