@@ -141,6 +141,7 @@ void TfrmEFatura_Gonder::alanlariDoldur() {
         QStringLiteral("#,##0.00"), fnk_VarToFloatDef(adoFaturaList->value(QStringLiteral("CALC_NETTUTAR")), 0.0)));
     cbIrsaliyeYerineGecer->setChecked(adoFaturaList->value(QStringLiteral("IrsaliyeYerineGecer")).toBool());
     edtgib_unvan->clear();
+    m_gibUnvan.clear();
     // Each opening starts without the approval of an earlier invoice and without its lookup.
     cbFaturayiServereGonder->setChecked(false);
     cb_gib_pk_list->clear();
@@ -210,6 +211,7 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
         const int secili = cb_gib_pk_list->currentIndex();
         if (kayitli && secili >= 0 && secili < m_mukellefler.size()) {
             const ttMukellefInfo& m = m_mukellefler.at(secili);
+            m_gibUnvan = m.Unvan;
             edtgib_unvan->setText(m.Unvan);
             edtMukOlmaTarih->setText(m.RegisterTime);
             const QString uyari = efaturagonder::kayitUyarisi(
@@ -234,6 +236,7 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
     } else {
         pnlGibBilgi->setEnabled(false);
         pnlGibBilgi->setTitle(QStringLiteral("GİB Kayıtlı DEĞİL"));
+        m_gibUnvan.clear();
         edtgib_unvan->clear();
     }
     lblUyari->setText(uyarilar.join(CR).replace(CR, QLatin1Char('\n')));
@@ -272,7 +275,7 @@ efaturagonder::Secimler TfrmEFatura_Gonder::secimler() const {
     s.faturaTipi = cbInvoiceType->currentText();
     s.irsaliyeYerineGecer = cbIrsaliyeYerineGecer->isChecked();
     s.profil = profilIndex() == efaturagonder::EArsiv ? efaturagonder::EArsiv : efaturagonder::EFatura;
-    s.gibUnvan = edtgib_unvan->text();
+    s.gibUnvan = m_gibUnvan;
     return s;
 }
 

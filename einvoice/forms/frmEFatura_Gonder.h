@@ -120,6 +120,7 @@ private:
 
     arrMukellefInfo m_mukellefler;
     bool m_kayitli = false;      // the receiver is a registered e-invoice user
+    QString m_gibUnvan;          // the registered title of the chosen mailbox, as the lookup gave it
     bool m_girisTamam = false;   // the login of this opening went through
     bool m_sorguYapildi = false; // the lookup answered (a combo item to send to)
     QString m_sorguHatasi;

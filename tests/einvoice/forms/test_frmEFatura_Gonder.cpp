@@ -142,29 +142,40 @@ TEST_F(GonderTest, AnInvoiceDatedBeforeTheRegistrationIsWarnedAboutAndUnlocksThe
 // ---- storing and preview -----------------------------------------------------------------------
 
 TEST_F(GonderTest, StoringKeepsTheHeadersTitleUnlessTheRegisteredTitleIsLongerThanFive) {
-    aliciKayitli();
-    const int id = fatura();
     struct Durum {
+        QString vergiNo;
+        QString gibUnvan; // "" : not registered
         int profil;
-        QString gibUnvan;
         QString unvan;
     };
+    const QString kendi = QStringLiteral("ALICI GIDA SANAYİ A.Ş.");
     const Durum durumlar[] = {
-        {0, kGibUnvan, kGibUnvan},
-        {1, kGibUnvan, QStringLiteral("ALICI GIDA SANAYİ A.Ş.")},
-        {0, QStringLiteral("AB AŞ"), QStringLiteral("ALICI GIDA SANAYİ A.Ş.")},
+        {kAliciVkn, kGibUnvan, 0, kGibUnvan},
+        {kAliciVkn, kGibUnvan, 1, kendi},
+        {QStringLiteral("5555555555"), QStringLiteral("AB AŞ"), 0, kendi},
+        {QStringLiteral("6666666666"), QStringLiteral("ABC AŞ"), 0, QStringLiteral("ABC AŞ")},
+        {QStringLiteral("7777777777"), QString(), 0, kendi},
     };
+    QStringList eklenen;
     for (const Durum& d : durumlar) {
-        exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET UNVAN='ALICI GIDA SANAYİ A.Ş.'"));
+        SCOPED_TRACE((d.vergiNo + ' ' + d.gibUnvan).toStdString());
+        if (!d.gibUnvan.isEmpty() && !eklenen.contains(d.vergiNo)) {
+            server.addUser({d.vergiNo, QStringLiteral("urn:mail:pk@") + d.vergiNo, d.gibUnvan});
+            eklenen << d.vergiNo;
+        }
+        Fatura f;
+        f.vergiNo = d.vergiNo;
+        f.unvan = kendi;
+        f.ettn = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const int id = fatura(f);
         ac(id, [&] {
             form->setProfilIndex(d.profil);
-            form->edtgib_unvan->setText(d.gibUnvan);
             form->cbInvoiceType->setCurrentIndex(3);
             form->cbIrsaliyeYerineGecer->setChecked(true);
             form->btnFaturaUpdateClick();
         });
         EXPECT_EQ(metin(id, "UNVAN"), d.unvan);
-        EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QStringLiteral("TEMELFATURA"));
+        EXPECT_EQ(metin(id, "EFATURA_SENARYO"), d.gibUnvan.isEmpty() ? QStringLiteral("EARSIVFATURA") : QStringLiteral("TEMELFATURA"));
         EXPECT_EQ(metin(id, "EFATURA_FATURATIPKODU"), QStringLiteral("ISTISNA"));
         EXPECT_TRUE(baslik(id, "IRSALIYEYERINEGECER").toBool());
     }
