@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -51,6 +52,14 @@ void HtmlOnizleme::adresGoster(const QString& url) {
     }
     m_dosya = path;
     setWindowTitle(QStringLiteral("e-Fatura Önizleme - ") + QFileInfo(path).fileName());
+    // Over a modal dialog (the send dialog) the viewer must be modal itself, or it could not be
+    // scrolled or closed until that dialog closes.
+    QWidget* modal = QApplication::activeModalWidget();
+    const Qt::WindowModality istenen = modal != nullptr && modal != this ? Qt::ApplicationModal : Qt::NonModal;
+    if (windowModality() != istenen) {
+        hide();
+        setWindowModality(istenen);
+    }
     show();
     raise();
 }
