@@ -10,6 +10,7 @@
 #include "shell/EntryPoints.h"
 #include "tests/einvoice/forms/GonderFixture.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
@@ -605,4 +606,26 @@ TEST_F(FaturaEkraniTest, TheInvoiceScreensButtonsGoThroughTheSendDialog) {
     giris->btnEFtrDurumClick();
     EXPECT_EQ(metin(id, "EFTR_DURUM_YAP"), QStringLiteral("TAMAM"));
     EXPECT_EQ(giris->adoFaturaList->value(QStringLiteral("EFTR_DURUM_YAP")).toString(), QStringLiteral("TAMAM"));
+}
+
+// Opened from the modal send dialog, the viewer is modal itself, or it could take no input until
+// the dialog closes; from the invoice screen it stays a window of its own.
+TEST_F(GonderTest, TheViewerIsModalOnlyOverAModalDialog) {
+    const QString dosya = AktifDizin.dir_userDataSirket_temp + QStringLiteral("gorunum.html");
+    {
+        QFile f(dosya);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<html><body>GÖRÜNÜM</body></html>");
+    }
+    QDialog modal;
+    modal.setModal(true);
+    modal.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &modal);
+    htmlonizleme::ac(QStringLiteral("file://") + dosya);
+    EXPECT_EQ(htmlOnizleme()->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(htmlOnizleme()->browser->toPlainText().contains(QStringLiteral("GÖRÜNÜM")));
+    htmlOnizleme()->close();
+    modal.hide();
+    htmlonizleme::ac(QStringLiteral("file://") + dosya);
+    EXPECT_EQ(htmlOnizleme()->windowModality(), Qt::NonModal);
 }
