@@ -428,6 +428,25 @@ TEST_F(EntegratorClient, ADownloadWithoutAnInvoiceOrWithAFaultWritesNothing) {
     EXPECT_TRUE(none.tt_ErrorMsg.isEmpty());
     EXPECT_TRUE(none.tt_FileDirName.isEmpty());
     EXPECT_EQ(none.tt_fileExt, QStringLiteral("XML")); // the type asked for, until a file is written
+    // An invoice without content: no file, and not reported as downloaded.
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("eski indirme");
+    older.close();
+    server.queueReply(
+        QStringLiteral("GetInvoice"),
+        Reply::body(QStringLiteral("<INVOICE TRXID=\"0\" UUID=\"%1\"><CONTENT></CONTENT></INVOICE>"
+                                   "<INVOICE TRXID=\"0\" UUID=\"%1\"/>")
+                        .arg(kEttn)));
+    const ttDownFile empty = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
+    EXPECT_TRUE(empty.tt_Error);
+    EXPECT_EQ(empty.tt_ErrorMsg, QStringLiteral("E-Fatura entegratörünün gönderdiği faturanın içeriği boş."));
+    EXPECT_TRUE(empty.tt_FileDirName.isEmpty());
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("eski indirme"));
+    older.close();
+    ASSERT_TRUE(QFile::remove(path));
+
     server.queueReply(QStringLiteral("GetInvoice"), Reply::fault(QStringLiteral("Yetkisiz")));
     const ttDownFile fault = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
     EXPECT_TRUE(fault.tt_Error);
