@@ -454,6 +454,34 @@ TEST_F(EntegratorClient, ADownloadWithoutAnInvoiceOrWithAFaultWritesNothing) {
     EXPECT_FALSE(QFile::exists(path));
 }
 
+TEST_F(EntegratorClient, DownloadedContentInLinesIsDecodedAndBrokenContentRefused) {
+    girisYap();
+    const QString path = AktifDizin.dir_Temp + QStringLiteral("satirli.xml");
+    const QByteArray content = QByteArray("<Invoice>") + QByteArray(200, 'y') + "</Invoice>";
+    QByteArray lines;
+    const QByteArray b64 = content.toBase64();
+    for (qsizetype i = 0; i < b64.size(); i += 76)
+        lines += b64.mid(i, 76) + "\r\n";
+    server.queueReply(
+        QStringLiteral("GetInvoice"),
+        Reply::body(QStringLiteral("<INVOICE TRXID=\"0\" UUID=\"%1\"><CONTENT>\n%2</CONTENT></INVOICE>")
+                        .arg(kEttn, QString::fromLatin1(lines))));
+    const ttDownFile d = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
+    ASSERT_FALSE(d.tt_Error) << d.tt_ErrorMsg.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+    f.close();
+
+    server.queueReply(
+        QStringLiteral("GetInvoice"),
+        Reply::body(QStringLiteral("<INVOICE TRXID=\"0\"><CONTENT>PD94b*Wwg</CONTENT></INVOICE>")));
+    const ttDownFile broken = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
+    EXPECT_TRUE(broken.tt_Error);
+    EXPECT_EQ(broken.tt_ErrorMsg,
+              QStringLiteral("Entegratör servisinin yanıtı okunamadı: CONTENT geçerli Base64 değil."));
+}
+
 TEST_F(EntegratorClient, TheReadMarkSetsTheValueAndLetsErrorsThrough) {
     girisYap();
     KeptInvoice k;
