@@ -332,8 +332,10 @@ std::optional<base64Binary> readBase64(const Node& parent, QStringView name) {
     if (!n)
         return std::nullopt;
     base64Binary b;
-    const auto decoded =
-        QByteArray::fromBase64Encoding(n->text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    // xsd:base64Binary allows blanks and line breaks between the characters.
+    QByteArray text = n->text.toLatin1();
+    text.removeIf([](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; });
+    const auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         unreadable(QStringLiteral("%1 geçerli Base64 değil.").arg(name.toString()));
     b.bytes = *decoded;

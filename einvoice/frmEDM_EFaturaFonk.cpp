@@ -387,12 +387,20 @@ ttDownFile TfrmEDM_EFaturaFonk::fnkEFaturaINDIR(const QString& eFaturaNo, const 
         request.INVOICE_SEARCH_KEY->ID = eFaturaNo;
         request.INVOICE_SEARCH_KEY->UUID = myUUID;
         request.INVOICE_CONTENT_TYPE = type == u"ZIP" ? QStringLiteral("ALL") : type;
-        for (const edm::INVOICE& invoice : port()->GetInvoice(request)) {
-            fnk_ByteDosyaKaydet(invoice.CONTENT ? invoice.CONTENT->bytes : QByteArray(), myFileName);
+        const edm::GetInvoiceResponse invoices = port()->GetInvoice(request);
+        for (const edm::INVOICE& invoice : invoices) {
+            const QByteArray bytes = invoice.CONTENT ? invoice.CONTENT->bytes : QByteArray();
+            // An invoice without content writes nothing: success would point the caller at a
+            // file that is missing or left from an earlier download.
+            if (bytes.isEmpty())
+                continue;
+            fnk_ByteDosyaKaydet(bytes, myFileName);
             r.tt_Error = false;
             r.tt_FileDirName = myFileName;
             r.tt_fileExt = type;
         }
+        if (r.tt_Error && !invoices.isEmpty())
+            r.tt_ErrorMsg = QStringLiteral("E-Fatura entegratörünün gönderdiği faturanın içeriği boş.");
     } catch (const std::exception& e) {
         r.tt_Error = true;
         r.tt_ErrorMsg = platform::errorText(e);

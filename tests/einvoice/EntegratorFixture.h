@@ -21,6 +21,42 @@ inline const QString kGizliAnahtar = QStringLiteral("5E2C9A7B-41D3-4F08-A6B2-C0F
 inline const QString kVergiNo = QStringLiteral("1234567890");
 inline const QString kGonderenEtiket = QStringLiteral("urn:mail:defaultgb@firma.example");
 
+// The e-invoice columns of the active company (company 1) pointing at `server` (the addresses with
+// blanks around, as typed), the password as stored; AktifSirket read again. Needs the session of
+// accountstest::AccountsFixture (or one built like it).
+inline void sirketKartiEFatura(const EntegratorTestServer& server, const QString& storedPassword,
+                               bool useWsdl = false) {
+    frmData->Bagla_AdoMainConnect->execute(
+        TFonkDB::fnk_SQL_Suz(QStringLiteral(
+            "UPDATE qb_SIRKETKARTI SET E_FATURA=True, E_FATURA_USERNAME=:U, E_FATURA_SIFRE=:S, "
+            "E_FATURA_IDENTIFIER_GB=:GB, VERGINO=:V, EFTR_DEFWSDL=:W, EFTR_DEFURL=:URL, EFTR_USEWDSL=:UW "
+            "WHERE SIRKETID=1")),
+        platform::db::Params{{"U", kKullanici},
+                             {"S", storedPassword},
+                             {"GB", kGonderenEtiket},
+                             {"V", kVergiNo},
+                             {"W", QStringLiteral("  ") + server.wsdlUrl() + QStringLiteral(" ")},
+                             {"URL", QStringLiteral(" ") + server.serviceUrl() + QStringLiteral("  ")},
+                             {"UW", useWsdl}});
+    ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
+}
+
+// Everything the client needs to talk to `server`: its installation settings (secret key, caller
+// texts), the test CA trusted, the server's login, the company card and EFtrConnInfo (direct
+// binding to the service address).
+inline void entegratorHazirla(EntegratorTestServer& server) {
+    trustTestCa();
+    testenv::setKurulum(kurulum::EFaturaGizliAnahtar, kGizliAnahtar);
+    testenv::setKurulum(kurulum::EFaturaUygulamaAdi, QStringLiteral("Pendra4"));
+    testenv::setKurulum(kurulum::EFaturaKanalAdi, QStringLiteral("MASAUSTU"));
+    testenv::setKurulum(kurulum::EFaturaIstemciAdi, QStringLiteral("ofis-pc"));
+    server.setLogin(kKullanici, kSifre, kGizliAnahtar);
+    sirketKartiEFatura(server, mailsifre::protect(kSifre));
+    EFtrConnInfo.cnn_UseWSDL = false;
+    EFtrConnInfo.cnn_defWSDL = server.wsdlUrl();
+    EFtrConnInfo.cnn_defURL = server.serviceUrl();
+}
+
 class EntegratorFixture : public accountstest::AccountsFixture {
 protected:
     explicit EntegratorFixture(EntegratorTestServer::Scheme scheme = EntegratorTestServer::Scheme::Https)
@@ -28,16 +64,7 @@ protected:
 
     void SetUp() override {
         AccountsFixture::SetUp();
-        trustTestCa();
-        testenv::setKurulum(kurulum::EFaturaGizliAnahtar, kGizliAnahtar);
-        testenv::setKurulum(kurulum::EFaturaUygulamaAdi, QStringLiteral("Pendra4"));
-        testenv::setKurulum(kurulum::EFaturaKanalAdi, QStringLiteral("MASAUSTU"));
-        testenv::setKurulum(kurulum::EFaturaIstemciAdi, QStringLiteral("ofis-pc"));
-        server.setLogin(kKullanici, kSifre, kGizliAnahtar);
-        sirketEFatura(mailsifre::protect(kSifre));
-        EFtrConnInfo.cnn_UseWSDL = false;
-        EFtrConnInfo.cnn_defWSDL = server.wsdlUrl();
-        EFtrConnInfo.cnn_defURL = server.serviceUrl();
+        entegratorHazirla(server);
         fonk.make();
     }
 
@@ -50,18 +77,7 @@ protected:
 
     // The active company's e-invoice columns (the password as stored).
     void sirketEFatura(const QString& storedPassword, bool useWsdl = false) {
-        exec(QStringLiteral(
-                 "UPDATE qb_SIRKETKARTI SET E_FATURA=True, E_FATURA_USERNAME=:U, E_FATURA_SIFRE=:S, "
-                 "E_FATURA_IDENTIFIER_GB=:GB, VERGINO=:V, EFTR_DEFWSDL=:W, EFTR_DEFURL=:URL, "
-                 "EFTR_USEWDSL=:UW WHERE SIRKETID=1"),
-             accountstest::Params{{"U", kKullanici},
-                                  {"S", storedPassword},
-                                  {"GB", kGonderenEtiket},
-                                  {"V", kVergiNo},
-                                  {"W", QStringLiteral("  ") + server.wsdlUrl() + QStringLiteral(" ")},
-                                  {"URL", QStringLiteral(" ") + server.serviceUrl() + QStringLiteral("  ")},
-                                  {"UW", useWsdl}});
-        ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
+        sirketKartiEFatura(server, storedPassword, useWsdl);
     }
 
     // Logs in through the client (the session the server issued is then EFtrSessionID).

@@ -7,10 +7,14 @@
 // "0" at login and the issued id everywhere else. A request that breaks a rule is answered with a
 // SOAP fault and its reasons are kept (problems()).
 //
-// Without queued replies it answers like an integrator: logins issue a session id, CheckUser
-// lists the mailboxes added with addUser, SendInvoice / LoadInvoice keep the invoice and assign a
-// number, sending a loaded draft starts an SMS signing (RESPONSE_CODE), the server signing checks
-// the SMS code, GetInvoiceStatus and GetInvoice answer from the kept invoices. A queued reply
+// Without queued replies it answers like an integrator: logins issue a session id
+// ("OTURUM-1-7F3A", "OTURUM-2-7F3A" ...), CheckUser lists the mailboxes added with addUser,
+// SendInvoice keeps the invoice with a new number ("TST2024000000001" ...) and the status
+// "SEND-WAIT_GIB_RESPONSE", LoadInvoice keeps it as a draft ("LOAD-SUCCEED"; numbered when
+// GENERATEINVOICEIDONLOAD is true), sending a loaded draft starts an SMS signing (its reference in
+// HEADER/RESPONSE_CODE), the server signing checks the reference and the SMS code (setSmsCode,
+// "123456" unless set) and puts the invoice to "SEND-WAIT_GIB_RESPONSE", GetInvoiceStatus and
+// GetInvoice answer from the kept invoices (keepInvoice sets any status or document). A queued reply
 // (fault, dropped connection, text that is not XML, a held reply, a body of one's own) replaces
 // the next answer of its operation.
 //

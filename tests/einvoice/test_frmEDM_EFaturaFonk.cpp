@@ -428,11 +428,58 @@ TEST_F(EntegratorClient, ADownloadWithoutAnInvoiceOrWithAFaultWritesNothing) {
     EXPECT_TRUE(none.tt_ErrorMsg.isEmpty());
     EXPECT_TRUE(none.tt_FileDirName.isEmpty());
     EXPECT_EQ(none.tt_fileExt, QStringLiteral("XML")); // the type asked for, until a file is written
+    // An invoice without content: no file, and not reported as downloaded.
+    QFile older(path);
+    ASSERT_TRUE(older.open(QIODevice::WriteOnly));
+    older.write("eski indirme");
+    older.close();
+    server.queueReply(
+        QStringLiteral("GetInvoice"),
+        Reply::body(QStringLiteral("<INVOICE TRXID=\"0\" UUID=\"%1\"><CONTENT></CONTENT></INVOICE>"
+                                   "<INVOICE TRXID=\"0\" UUID=\"%1\"/>")
+                        .arg(kEttn)));
+    const ttDownFile empty = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
+    EXPECT_TRUE(empty.tt_Error);
+    EXPECT_EQ(empty.tt_ErrorMsg, QStringLiteral("E-Fatura entegratörünün gönderdiği faturanın içeriği boş."));
+    EXPECT_TRUE(empty.tt_FileDirName.isEmpty());
+    ASSERT_TRUE(older.open(QIODevice::ReadOnly));
+    EXPECT_EQ(older.readAll(), QByteArray("eski indirme"));
+    older.close();
+    ASSERT_TRUE(QFile::remove(path));
+
     server.queueReply(QStringLiteral("GetInvoice"), Reply::fault(QStringLiteral("Yetkisiz")));
     const ttDownFile fault = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
     EXPECT_TRUE(fault.tt_Error);
     EXPECT_EQ(fault.tt_ErrorMsg, QStringLiteral("Yetkisiz"));
     EXPECT_FALSE(QFile::exists(path));
+}
+
+TEST_F(EntegratorClient, DownloadedContentInLinesIsDecodedAndBrokenContentRefused) {
+    girisYap();
+    const QString path = AktifDizin.dir_Temp + QStringLiteral("satirli.xml");
+    const QByteArray content = QByteArray("<Invoice>") + QByteArray(200, 'y') + "</Invoice>";
+    QByteArray lines;
+    const QByteArray b64 = content.toBase64();
+    for (qsizetype i = 0; i < b64.size(); i += 76)
+        lines += b64.mid(i, 76) + "\r\n";
+    server.queueReply(
+        QStringLiteral("GetInvoice"),
+        Reply::body(QStringLiteral("<INVOICE TRXID=\"0\" UUID=\"%1\"><CONTENT>\n%2</CONTENT></INVOICE>")
+                        .arg(kEttn, QString::fromLatin1(lines))));
+    const ttDownFile d = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
+    ASSERT_FALSE(d.tt_Error) << d.tt_ErrorMsg.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), content);
+    f.close();
+
+    server.queueReply(
+        QStringLiteral("GetInvoice"),
+        Reply::body(QStringLiteral("<INVOICE TRXID=\"0\"><CONTENT>PD94b*Wwg</CONTENT></INVOICE>")));
+    const ttDownFile broken = fonk->fnkEFaturaINDIR(QString(), kEttn, path, QString());
+    EXPECT_TRUE(broken.tt_Error);
+    EXPECT_EQ(broken.tt_ErrorMsg,
+              QStringLiteral("Entegratör servisinin yanıtı okunamadı: CONTENT geçerli Base64 değil."));
 }
 
 TEST_F(EntegratorClient, TheReadMarkSetsTheValueAndLetsErrorsThrough) {
