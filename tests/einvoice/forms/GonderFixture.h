@@ -4,16 +4,13 @@
 // the dialog made, the designs in the company's folder, and the dialog's pauses recorded instead
 // of waited (a test can act in them, as the integrator would change an invoice's status meanwhile).
 
-#include "data/common/KurulumAyar.h"
 #include "data/common/zvk_fonk.h"
 #include "einvoice/forms/HtmlOnizleme.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
-#include "shell/MailSifre.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/einvoice/EFaturaFixture.h"
-#include "tests/einvoice/EntegratorTestServer.h"
-#include "tests/support/ProgramStart.h"
+#include "tests/einvoice/EntegratorFixture.h"
 
 #include <QComboBox>
 #include <QDialog>
@@ -26,9 +23,6 @@ using accountstest::Params;
 using efaturatest::Fatura;
 using efaturatest::Kalem;
 
-inline const QString kKullanici = QStringLiteral("firma.gonder");
-inline const QString kSifre = QStringLiteral("Gizli-Şifre1");
-inline const QString kGizliAnahtar = QStringLiteral("7A1B2C3D-4E5F-4A6B-8C7D-9E0F1A2B3C4D");
 inline const QString kAliciVkn = QStringLiteral("9876543210");
 inline const QString kAliciPk = QStringLiteral("urn:mail:defaultpk@alici.example");
 inline const QString kGibUnvan = QStringLiteral("ALICI GIDA SANAYİ VE TİCARET A.Ş.");
@@ -40,15 +34,7 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale();
-        entegratortest::trustTestCa();
-        testenv::setKurulum(kurulum::EFaturaGizliAnahtar, kGizliAnahtar);
-        testenv::setKurulum(kurulum::EFaturaUygulamaAdi, QStringLiteral("Pendra4"));
-        testenv::setKurulum(kurulum::EFaturaKanalAdi, QStringLiteral("MASAUSTU"));
-        testenv::setKurulum(kurulum::EFaturaIstemciAdi, QStringLiteral("ofis-pc"));
-        server.setLogin(kKullanici, kSifre, kGizliAnahtar);
-        EFtrConnInfo = TEFtrConnInfo{};
-        EFtrConnInfo.cnn_defURL = server.serviceUrl();
-        EFtrConnInfo.cnn_defWSDL = server.wsdlUrl();
+        entegratortest::entegratorHazirla(server);
         sirketTuru(efaturagonder::kEFatura);
         tasarimlariKur();
         m_istemci.make();
@@ -71,15 +57,11 @@ protected:
         WithForms::TearDown();
     }
 
-    // The company's e-invoice card: the kind, the login and the sender alias.
+    // The company's kind and whether it uses e-invoicing (the login and addresses are the
+    // integrator fixture's).
     void sirketTuru(const QString& tur, bool eFatura = true) {
-        exec(QStringLiteral("UPDATE qb_SIRKETKARTI SET E_FATURA=:E, E_FATURA_USERNAME=:U, E_FATURA_SIFRE=:S, "
-                            "E_FATURA_IDENTIFIER_GB=:GB, EFATURA_GIB_MUKELLEFTURU=:T WHERE SIRKETID=1"),
-             Params{{"E", eFatura},
-                    {"U", kKullanici},
-                    {"S", mailsifre::protect(kSifre)},
-                    {"GB", QStringLiteral("urn:mail:defaultgb@firma.example")},
-                    {"T", tur}});
+        exec(QStringLiteral("UPDATE qb_SIRKETKARTI SET E_FATURA=:E, EFATURA_GIB_MUKELLEFTURU=:T WHERE SIRKETID=1"),
+             Params{{"E", eFatura}, {"T", tur}});
         ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
     }
 
