@@ -146,8 +146,6 @@ void TfrmEFatura_Gonder::alanlariDoldur() {
     cbFaturayiServereGonder->setChecked(false);
     cb_gib_pk_list->clear();
     edtMukOlmaTarih->clear();
-    lblUyari->clear();
-    lblUyari->hide();
     rdFaturaProfil->setEnabled(false);
     btnOnizleme->setEnabled(false);
     btnGonder->setEnabled(false);
@@ -188,7 +186,6 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
     m_girisTamam = false;
     m_sorguYapildi = false;
     m_sorguHatasi.clear();
-    QStringList uyarilar;
     if (efatura) {
         const ttLoginInfo giris = istemci()->aktifSirketleBaglan();
         m_girisTamam = !giris.lgn_Error;
@@ -218,7 +215,6 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
                 efaturagonder::kayitTarihi(m.RegisterTime),
                 adoFaturaList->value(QStringLiteral("TARIH")).toDateTime().date());
             if (!uyari.isEmpty() && (efatura || m_diyalogla)) {
-                uyarilar << uyari;
                 mesaj(uyari, DialogType::Warning);
                 rdFaturaProfil->setEnabled(true);
             }
@@ -239,8 +235,6 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
         m_gibUnvan.clear();
         edtgib_unvan->clear();
     }
-    lblUyari->setText(uyarilar.join(CR).replace(CR, QLatin1Char('\n')));
-    lblUyari->setVisible(!uyarilar.isEmpty());
     bekle(100);
 }
 

@@ -23,7 +23,6 @@
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -84,7 +83,6 @@ public:
     QLineEdit* edtgib_unvan = nullptr;
     QComboBox* cb_gib_pk_list = nullptr;
     QLineEdit* edtMukOlmaTarih = nullptr;
-    QLabel* lblUyari = nullptr; // the registration-date warning, also on the page
     QCheckBox* cbFaturayiServereGonder = nullptr;
     QCheckBox* cbIrsaliyeYerineGecer = nullptr;
     QCheckBox* cbSafXMLGoster = nullptr; // "Ham XML dosyası Önizleme"

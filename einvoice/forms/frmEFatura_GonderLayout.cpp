@@ -65,12 +65,6 @@ void TfrmEFatura_Gonder::buildLayout() {
     formkit::labelledRow(gib, "lblMukOlmaTarih", QStringLiteral("Mükellef Kayıt Tarihi :"), edtMukOlmaTarih);
     fb->addWidget(pnlGibBilgi);
 
-    lblUyari = formkit::label("lblUyari", QString(), tabFaturaBilgi);
-    lblUyari->setWordWrap(true);
-    lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    lblUyari->hide();
-    fb->addWidget(lblUyari);
-
     cbFaturayiServereGonder = formkit::checkBox(
         "cbFaturayiServereGonder", QStringLiteral("Faturamı doğru şekilde doldurdum ve gönderiyi onaylıyorum"),
         tabFaturaBilgi);
