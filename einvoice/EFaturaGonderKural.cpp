@@ -2,6 +2,7 @@
 
 #include "data/FonkDB.h"
 #include "data/TekIslem.h"
+#include "invoices/FaturaBaslik.h"
 #include "platform/db/Params.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/locale/Locale.h"
@@ -101,7 +102,8 @@ QString smsIstemi(const QString& referans) {
 }
 
 QString ikinciGonderimEngeli(bool efaturaAktif, const QString& durumYap, const QString& evrakNo) {
-    if (!efaturaAktif || durumYap.trimmed() == QLatin1String("RESEND"))
+    const bool gonderilmis = efaturaAktif || faturabaslik::gonderilmisEFatura(durumYap);
+    if (!gonderilmis || durumYap.trimmed() == QLatin1String("RESEND"))
         return {};
     return evrakNo + QStringLiteral(" Nolu fatura daha önce gönderilmiş.") + CR +
            QStringLiteral("Yeniden gönderim yalnızca durumu RESEND olan faturada yapılabilir.") + CR +

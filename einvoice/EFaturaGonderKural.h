@@ -59,7 +59,8 @@ QString taslakSorusu(const QString& faturaNo);
 QString smsIstemi(const QString& referans);
 
 // Why a send must not start, or empty when it may. Checked before anything is stored or built:
-// an invoice already sent (EFATURA_AKTIF) goes again only when its status group is "RESEND"; a
+// an invoice already sent (EFATURA_AKTIF, or a status group of a sent invoice) goes again only when
+// its status group is "RESEND"; a
 // company kind other than "efatura" and "interaktif" sends nothing; a receiver lookup that did not
 // answer leaves no mailbox to send to.
 QString ikinciGonderimEngeli(bool efaturaAktif, const QString& durumYap, const QString& evrakNo);

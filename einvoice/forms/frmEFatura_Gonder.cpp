@@ -377,7 +377,10 @@ void TfrmEFatura_Gonder::btnGonderClick() {
         mesaj(efaturagonder::basarisizMesaji(r.tt_Aciklama), DialogType::Error);
         return;
     }
-    efaturagonder::gonderimiYaz(m_faturaId, r.tt_FaturaNo);
+    if (!efaturagonder::gonderimiYaz(m_faturaId, r.tt_FaturaNo))
+        mesaj(r.tt_FaturaNo + QStringLiteral(" Nolu fatura entegratöre gönderildi, ancak numarası faturaya yazılamadı.") +
+                  CR + QStringLiteral("Faturayı yeniden göndermeyin."),
+              DialogType::Error);
     FonkDB->fnk_tblOPEN(adoFaturaList);
     if (!taslak) {
         mesaj(efaturagonder::gonderildiMesaji(r.tt_FaturaNo, r.tt_Aciklama));

@@ -388,6 +388,12 @@ TEST_F(GonderTest, ASendThatMustNotStartIsRefusedBeforeAnythingIsStored) {
                   Params{{"ID", id}});
          },
          true, {mrYes}, QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
+        {"a sent status without the flag",
+         [&](int id) {
+             exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFTR_DURUM_YAP='BEKLE' WHERE FATURAID=:ID"),
+                  Params{{"ID", id}});
+         },
+         true, {mrYes}, QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
         {"a draft not signed yet",
          [&](int id) {
              exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFATURA_AKTIF=True WHERE FATURAID=:ID"),
