@@ -17,6 +17,7 @@
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
 #include "einvoice/EFaturaUBLCreate.h"
+#include "einvoice/frmEDM_EFaturaFonk.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
@@ -35,6 +36,7 @@
 #include "shell/forms/frmYazdirDizayn.h"
 
 #include <QLineEdit>
+#include <QTimer>
 
 namespace appsetup {
 namespace {
@@ -64,6 +66,7 @@ void fillEntryPoints() {
     shell::installMenuEntryPoints();
     accountsmenu::installMenuEntryPoints();
     faturamenu::installMenuEntryPoints();
+    ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.
@@ -92,6 +95,7 @@ void createForms(const QString& programFolder) {
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
+    frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47

@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
+#include "platform/http/SoapClient.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -55,6 +56,11 @@ TfrmData::TfrmData(QObject* parent) : QObject(parent) {
     m_ayarConnection = new Connection(this);
     m_ayarConnection->setObjectName(QStringLiteral("adoBaglantiAyarConnection"));
     adoBaglantiAyar = makeQuery("adoBaglantiAyar", m_ayarConnection);
+
+    HTTPRIO1 = new platform::http::SoapClient(this);
+    HTTPRIO1->setObjectName(QStringLiteral("HTTPRIO1"));
+    HTTPRIO1->beforeExecute = [this](const QString& xml) { soapBeforeExecute(xml); };
+    HTTPRIO1->afterExecute = [this](const QString& xml) { soapAfterExecute(xml); };
 
     connStrSchemaDb = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + AktifDizin.dir_Root +
                       QStringLiteral("db-quilba-opt.fdata;") + QStringLiteral("Persist Security Info=False");

@@ -14,6 +14,9 @@ namespace platform::db {
 class Connection;
 class Query;
 } // namespace platform::db
+namespace platform::http {
+class SoapClient;
+}
 
 class TfrmData : public QObject {
     Q_OBJECT
@@ -89,6 +92,9 @@ public:
     platform::db::Query* adoMailAyar = nullptr;
     platform::db::Query* adoOBJ = nullptr;
     platform::db::Query* adoBaglantiAyar = nullptr;
+    // The integrator's SOAP client, its requests and replies traced through soapBeforeExecute /
+    // soapAfterExecute. The binder of the interface binds it before each call.
+    platform::http::SoapClient* HTTPRIO1 = nullptr;
 
 signals:
     void sqlHistoryChanged();

@@ -11,7 +11,7 @@ packages=(
   libsqlite3-dev libssl-dev
   unixodbc-dev tdsodbc
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  libcpp-httplib-dev
+  libcpp-httplib-dev libxml2-dev
   libxlsxwriter-dev libcurl4-openssl-dev poppler-utils
   qt6-translations-l10n
   # The e-invoice tests: the UBL schema check, the schematron check (Saxon-HE on a headless Java)

@@ -6,6 +6,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
+#include "platform/http/HttpText.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
@@ -415,12 +416,12 @@ bool TfrmGorvalin::fnk_UpdInfo() {
             failed + QStringLiteral("Güncelleme sunucusunun (%1) sertifikası doğrulanamadı: %2.\rAranızda "
                                     "bağlantıyı inceleyen bir ara sunucu (proxy) varsa güncelleme "
                                     "sunucusuna onun dışından bağlanın.")
-                         .arg(server.host(), TUpdateServer::certificateProblem(sslErrors));
+                         .arg(server.host(), platform::http::certificateProblem(sslErrors));
         return false;
     }
     if (!timedOut && httpStatus != 0 && httpStatus != 200) {
         m_refusal = failed + QStringLiteral("Güncelleme servisi isteği yanıtlamadı (%1).")
-                                 .arg(TUpdateServer::httpStatusText(httpStatus, httpReason));
+                                 .arg(platform::http::httpStatusText(httpStatus, httpReason));
         return false;
     }
     if (timedOut || error != QNetworkReply::NoError) {

@@ -37,12 +37,6 @@ public:
     // mirror), whose certificate is verified as the service's is. No login goes to a mirror.
     bool isDownloadAddress(const QUrl& url) const;
 
-    // Why the certificate checks failed, in words a user behind an intercepting proxy can act on:
-    // an untrusted issuer, a certificate made out to another host name, or the checks' own texts.
-    static QString certificateProblem(const QList<QSslError>& errors);
-    // "HTTP 404 Not Found" (the reason phrase when there is one).
-    static QString httpStatusText(int status, const QString& reason);
-
     // TLS 1.2 or later, peer and host name verified against the system roots plus the extra ones.
     QSslConfiguration sslConfiguration() const;
     // Sets TLS, the login header (when a user is configured) and the redirect check policy.

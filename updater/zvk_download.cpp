@@ -1,6 +1,7 @@
 #include "updater/zvk_download.h"
 
 #include "platform/files/FileMode.h"
+#include "platform/http/HttpText.h"
 
 #include <QDir>
 #include <QEventLoop>
@@ -199,12 +200,12 @@ bool TfrmDownloadThr::download(QString& error) {
     }
     if (!sslErrors.isEmpty()) {
         error = QStringLiteral("Sunucu sertifikası doğrulanamadı (%1): %2")
-                    .arg(m_url.host(), TUpdateServer::certificateProblem(sslErrors));
+                    .arg(m_url.host(), platform::http::certificateProblem(sslErrors));
         return false;
     }
     if (httpStatus >= 300) {
         error = QStringLiteral("Sunucu dosyayı vermedi (%1)")
-                    .arg(TUpdateServer::httpStatusText(httpStatus, httpReason));
+                    .arg(platform::http::httpStatusText(httpStatus, httpReason));
         return false;
     }
     if (begun && announced >= 0 && received != announced) {

@@ -30,6 +30,14 @@ inline constexpr const char* PostaSifreAnahtari = "PostaSifreAnahtari";
 // stored as a verifier only. Empty: the cashier's columns are written empty.
 inline constexpr const char* KasiyerKullaniciAdi = "KasiyerKullaniciAdi";
 inline constexpr const char* KasiyerSifresi = "KasiyerSifresi";
+// The e-invoice integrator: the login's secret key (a GUID text), the three caller texts of every
+// request header (APPLICATION_NAME, CHANNEL_NAME, HOSTNAME) and the host part of the service's
+// XML namespace (its default is the one the integrator's service description gives).
+inline constexpr const char* EFaturaGizliAnahtar = "EFaturaGizliAnahtar";
+inline constexpr const char* EFaturaUygulamaAdi = "EFaturaUygulamaAdi";
+inline constexpr const char* EFaturaKanalAdi = "EFaturaKanalAdi";
+inline constexpr const char* EFaturaIstemciAdi = "EFaturaIstemciAdi";
+inline constexpr const char* EFaturaAdAlaniSunucu = "EFaturaAdAlaniSunucu";
 
 QString fileName(); // the folder set by setFolder, else the running program's folder
 // Points the settings at another program folder (tests, and the updater's installation folder).
