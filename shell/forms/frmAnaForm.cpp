@@ -602,6 +602,11 @@ bool TfrmAnaForm::eventFilter(QObject* watched, QEvent* event) {
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
             (watched == TreeViewMenu || watched == TreeViewAltMenu)) {
+            // Enter takes the row under the keyboard cursor, also the one a newly opened panel
+            // starts on before any arrow key selected it.
+            auto* tree = static_cast<QTreeWidget*>(watched);
+            if (QTreeWidgetItem* current = tree->currentItem(); current != nullptr && !current->isSelected())
+                tree->setCurrentItem(current);
             if (watched == TreeViewMenu)
                 TreeViewMenuClick();
             else

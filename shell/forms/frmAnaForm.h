@@ -55,6 +55,8 @@ public:
 
     // ---- tree menu (frmAnaFormMenu.cpp) --------------------------------------------------------
     static constexpr int kAltMenuWidth = 300; // the sub-menu panel while it is open
+    static constexpr int kSideMenuWidth = 270; // the side menu, wider when a caption needs it
+    static constexpr int kMenuInset = 3;       // each tree from its panel's edges
     // The top-level click: 6000 closes the window, a module id is dispatched, a group opens,
     // toggles or refills the sub-menu panel.
     void fnkMenuSECAltMenu(int MenuID);
@@ -180,6 +182,7 @@ private:
     void buildPopupMenu();
     void connectMenu();
     QString menuCaption(const QString& section, const QString& key, const QString& defaultText);
+    void fitSideMenu();
     void dispatchGuarded(int MenuID, const std::function<void()>& run);
     void reloadActiveRow(const char* query, const char* keyField);
     void connectSignals();

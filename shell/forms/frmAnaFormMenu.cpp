@@ -21,7 +21,11 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using menutablosu::MenuSatiri;
 using platform::dialogs::DialogType;
@@ -84,7 +88,27 @@ void TfrmAnaForm::btn_MMenuCreate() {
         TreeViewMenu->setCurrentItem(first);
         first->setExpanded(true);
     }
+    fitSideMenu();
+    // After the login the keyboard starts in the menu.
+    TreeViewMenu->setFocus(Qt::OtherFocusReason);
     log(QStringLiteral("Menü oluşturuldu: %1 satır").arg(rows.size()));
+}
+
+void TfrmAnaForm::fitSideMenu() {
+    // Captions come from the language file: the side menu widens until the longest one fits.
+    QStyleOptionViewItem option;
+    option.initFrom(TreeViewMenu);
+    option.widget = TreeViewMenu;
+    option.font = TreeViewMenu->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.decorationSize = TreeViewMenu->iconSize();
+    const QAbstractItemModel* model = TreeViewMenu->model();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = std::max(widest, TreeViewMenu->itemDelegate()->sizeHint(option, model->index(row, 0)).width());
+    const int needed = widest + TreeViewMenu->verticalScrollBar()->sizeHint().width() +
+                       2 * TreeViewMenu->frameWidth() + 2 * kMenuInset;
+    SVMenu->setFixedWidth(std::max(kSideMenuWidth, needed));
 }
 
 // ---- clicks ------------------------------------------------------------------------------------

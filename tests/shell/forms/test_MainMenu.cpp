@@ -193,18 +193,93 @@ TEST_F(MainMenu, AGroupOpensTogglesAndRefillsTheSubMenuPanel) {
     }
 }
 
+TEST_F(MainMenu, TheCashAndBankGroupsOfAnotherEditionFillThePanel) {
+    ProgramInfo.programID = QStringLiteral("Pendra3");
+    form->btn_MMenuCreate();
+    struct Case {
+        int group;
+        QString title;
+        QString info;
+        QList<Node> items;
+    };
+    const Case cases[] = {
+        {200,
+         "KASA İŞLEMLERİ",
+         "Nakit ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. Kasa defterini kullanarak "
+         "günlük kasa hareketlerini görebilirsiniz",
+         {{201, "Kasa Listesi"},
+          {202, "Ödeme Tahsilat Ekle"},
+          {203, "Kasa Defteri"},
+          {204, "Kasa Hareketleri"},
+          {205, "Kasadan Kasaya Transfer"},
+          {206, "Kasadan Bankaya Transfer"}}},
+        {250,
+         "BANKA İŞLEMLERİ",
+         "Banka ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. Banka hesabı açarak pos "
+         "tahsilatlarınızı bankadan gerçekleştirebilirsiniz",
+         {{251, "Banka Listesi"},
+          {252, "Bankadan Ödeme/Tahsilat"},
+          {253, "Banka Defteri"},
+          {254, "Banka Hareketleri"},
+          {255, "Bankadan Bankaya Transfer"},
+          {256, "Bankadan Kasaya Transfer"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        clickTop(c.group);
+        EXPECT_TRUE(panelOpen());
+        EXPECT_EQ(form->lbl_altMenu->text(), c.title);
+        EXPECT_EQ(form->lbl_altmenu_bilgi->text(), c.info);
+        EXPECT_EQ(nodes(form->TreeViewAltMenu), c.items);
+    }
+}
+
 TEST_F(MainMenu, AModuleLeavesTheOpenPanelAsItWasWithItsLabelsEmptied) {
     int opened = 0;
     shell::entryPoints().menuActions[101] = [&] { ++opened; };
     form->btn_MMenuCreate();
+    form->show();
     clickTop(100);
+    QApplication::processEvents(); // the panel's layout
+    const QPoint itemsAt = form->TreeViewAltMenu->mapTo(form.get(), QPoint(0, 0));
     clickTop(101);
+    QApplication::processEvents();
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(panelOpen());
     EXPECT_EQ(form->altMenuGrup(), 100);
     EXPECT_EQ(form->TreeViewAltMenu->topLevelItemCount(), 4);
-    // Every top-level click empties the two labels before it dispatches.
+    // Every top-level click empties the two labels before it dispatches; the items stay where they
+    // were under the emptied title.
     EXPECT_EQ(form->lbl_altMenu->text(), "");
+    EXPECT_EQ(form->lbl_altmenu_bilgi->text(), "");
+    EXPECT_EQ(form->TreeViewAltMenu->mapTo(form.get(), QPoint(0, 0)), itemsAt);
+}
+
+// The side menu is as wide as its longest caption needs, whatever the language file says.
+TEST_F(MainMenu, EveryTopLevelCaptionFitsItsRow) {
+    const struct {
+        const char* label;
+        QString caption; // of "Borç/Alacak Raporları"; empty: the default
+    } cases[] = {{"default captions", {}}, {"a long translated caption", "Borç/Alacak Raporları ve Ekstreler"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.caption.isEmpty()) {
+            platform::ini::IniFile lang(AktifDizin.dir_langfileName);
+            lang.writeString("alt_menu", "altmnu_caribarapor", TfrmLisan::tirnakla(c.caption));
+        }
+        lisan.make();
+        form->btn_MMenuCreate();
+        form->show();
+        QApplication::processEvents();
+        const QFontMetrics metrics(form->TreeViewMenu->font());
+        for (int i = 0; i < form->TreeViewMenu->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = form->TreeViewMenu->topLevelItem(i);
+            SCOPED_TRACE(item->text(0).toStdString());
+            EXPECT_GE(form->TreeViewMenu->visualItemRect(item).width(),
+                      form->TreeViewMenu->iconSize().width() + metrics.horizontalAdvance(item->text(0)));
+        }
+    }
+    EXPECT_EQ(form->TreeViewMenu->topLevelItem(2)->text(0), "Borç/Alacak Raporları ve Ekstreler");
 }
 
 TEST_F(MainMenu, ProgramiKapatAsksTheCloseQuestion) {
@@ -225,14 +300,29 @@ TEST_F(MainMenu, ProgramiKapatAsksTheCloseQuestion) {
 }
 
 TEST_F(MainMenu, TheKeyboardWalksTheTreeAndThePanel) {
-    form->btn_MMenuCreate();
+    QList<int> opened;
+    shell::entryPoints().menuActions[105] = [&opened] { opened << 105; };
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->TreeViewMenu->setFocus();
+    // The menu is built after the login with the window up: the keyboard starts in it.
+    form->btn_MMenuCreate();
+    ASSERT_EQ(QApplication::focusWidget(), form->TreeViewMenu);
 
-    // Down to "E-Fatura / E-Arşiv " (past the separator), Enter: the panel opens with the focus.
-    for (int i = 0; i < 7; ++i)
+    // Down to "Diğer İşlemler", Enter: the panel opens with the focus on its first row, and Enter
+    // at once opens that row's screen.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(form->TreeViewMenu, Qt::Key_Down);
+    ASSERT_EQ(TfrmAnaForm::menuId(form->TreeViewMenu->currentItem()), 100);
+    QTest::keyClick(form->TreeViewMenu, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->TreeViewAltMenu);
+    QTest::keyClick(form->TreeViewAltMenu, Qt::Key_Return);
+    EXPECT_EQ(opened, QList<int>{105});
+
+    // Back in the tree, down to "E-Fatura / E-Arşiv " (past the separator), Enter: the panel
+    // opens with the focus.
+    form->TreeViewMenu->setFocus();
+    for (int i = 0; i < 3; ++i)
         QTest::keyClick(form->TreeViewMenu, Qt::Key_Down);
     ASSERT_EQ(TfrmAnaForm::menuId(form->TreeViewMenu->currentItem()), 420);
     QTest::keyClick(form->TreeViewMenu, Qt::Key_Return);
