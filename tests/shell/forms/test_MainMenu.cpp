@@ -11,6 +11,7 @@
 #include "shell/forms/TabSheet.h"
 #include "platform/ini/IniFile.h"
 #include "shell/MenuTablosu.h"
+#include "shell/forms/MenuLook.h"
 #include "tests/support/ProgramStart.h"
 
 #include <QAction>
@@ -413,6 +414,41 @@ TEST_F(MainMenu, ThePopUpDispatchesItsItemsAndShowsOnlyOnModuleTabs) {
     EXPECT_TRUE(form->btnMainMenu->isVisible());
     form->pageCtrlMain->setCurrentWidget(form->tabmain_start);
     EXPECT_FALSE(form->btnMainMenu->isVisible());
+}
+
+// Every item of the pop-up is drawn by its own routine, in its colours: fill and frame, the
+// highlighted item, the caption from 40 pixels in and the separator line from there.
+TEST_F(MainMenu, ThePopUpItemsAreDrawnInTheirOwnColours) {
+    QMenu* menu = form->CariHesap1;
+    menu->setActiveAction(form->CariHareketler1);
+    menu->adjustSize();
+    const QImage image = menu->grab().toImage();
+    const auto colour = [&](QPoint p) { return image.pixelColor(p * image.devicePixelRatio()).rgb(); };
+    const QRect normal = menu->actionGeometry(form->YeniCariEkle1);
+    const QRect highlighted = menu->actionGeometry(form->CariHareketler1);
+    const QRect separator = menu->actionGeometry(form->N1);
+    ASSERT_FALSE(separator.isEmpty()) << "the closing separator is drawn";
+
+    struct Case {
+        const char* where;
+        QPoint at;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"normal item", normal.topLeft() + QPoint(20, normal.height() / 2), menulook::kPopupFill},
+        {"its frame", normal.topLeft(), menulook::kPopupFrame},
+        {"highlighted item", highlighted.topLeft() + QPoint(20, highlighted.height() / 2),
+         menulook::kPopupHighlight},
+        {"separator left of 40", separator.topLeft() + QPoint(20, 3), menulook::kPopupFill},
+        {"separator line", separator.topLeft() + QPoint(60, 3), QColor(Qt::black)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(QColor(colour(c.at)).name(), c.expected.name());
+    }
+    // The captions start 40 pixels in: nothing but the fill before them.
+    for (int x = normal.left() + 5; x < normal.left() + 38; ++x)
+        ASSERT_EQ(QColor(colour({x, normal.center().y()})).name(), menulook::kPopupFill.name()) << x;
 }
 
 TEST_F(MainMenu, TheCompanyAndUserScreensReloadTheActiveRowsWhenTheyClose) {
