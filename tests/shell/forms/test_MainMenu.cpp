@@ -197,6 +197,7 @@ TEST_F(MainMenu, AGroupOpensTogglesAndRefillsTheSubMenuPanel) {
 TEST_F(MainMenu, TheCashAndBankGroupsOfAnotherEditionFillThePanel) {
     ProgramInfo.programID = QStringLiteral("Pendra3");
     form->btn_MMenuCreate();
+    form->show();
     struct Case {
         int group;
         QString title;
@@ -232,6 +233,10 @@ TEST_F(MainMenu, TheCashAndBankGroupsOfAnotherEditionFillThePanel) {
         EXPECT_EQ(form->lbl_altMenu->text(), c.title);
         EXPECT_EQ(form->lbl_altmenu_bilgi->text(), c.info);
         EXPECT_EQ(nodes(form->TreeViewAltMenu), c.items);
+        // The information text, the longest of all, fits its label.
+        QApplication::processEvents();
+        QLabel* info = form->lbl_altmenu_bilgi;
+        EXPECT_LE(info->heightForWidth(info->width()), info->height());
     }
 }
 
