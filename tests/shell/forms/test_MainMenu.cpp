@@ -458,26 +458,48 @@ TEST_F(MainMenu, ThePopUpItemsAreDrawnInTheirOwnColours) {
 
 TEST_F(MainMenu, TheCompanyAndUserScreensReloadTheActiveRowsWhenTheyClose) {
     testenv::createJetFile(prog.file("Veri/Pendra4_Data.fdb"));
-    // The active company's row, renamed while its screen is open.
     platform::db::Connection& conn = *frmData->Bagla_AdoMainConnect;
     testenv::useMainAccessFile();
     frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
     testenv::ScopedForm<TFonkDB> fonk{FonkDB};
     fonk.make(frmData->Bagla_AdoMainConnect);
+    // The active company's and user's rows, each renamed while its screen is open.
     conn.execute("CREATE TABLE SIRKET (SirketID INTEGER, SirketAdi VARCHAR(50))");
     conn.execute("INSERT INTO SIRKET VALUES (1, 'ESKİ AD')");
     conn.execute("INSERT INTO SIRKET VALUES (2, 'BAŞKA')");
+    conn.execute("CREATE TABLE KULLANICI (KullaniciID INTEGER, KullaniciAdi VARCHAR(50))");
+    conn.execute("INSERT INTO KULLANICI VALUES (1, 'BAŞKA')");
+    conn.execute("INSERT INTO KULLANICI VALUES (7, 'eski')");
     frmData->AktifSirket->setSql("SELECT * FROM SIRKET WHERE SirketID=1");
+    frmData->AKtifUser->setSql("SELECT * FROM KULLANICI WHERE KullaniciID=7");
     ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
+    ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AKtifUser));
     form->durumCubuguYenile();
     ASSERT_EQ(form->dbtxtSirketAdi->text(), "ESKİ AD");
+    ASSERT_EQ(form->dbtxtKullaniciAdi->text(), "eski");
 
-    shell::entryPoints().menuActions[5004] = [&] {
-        conn.execute("UPDATE SIRKET SET SirketAdi='YENİ AD' WHERE SirketID=1");
+    struct Case {
+        int id;
+        const char* rename;
+        QLabel* shown;
+        QString expected;
+        platform::db::Query* active;
+        const char* key;
+        int keyValue;
     };
-    EXPECT_EQ(form->fnkMenuSEC(5004), 0);
-    EXPECT_EQ(form->dbtxtSirketAdi->text(), "YENİ AD");
-    EXPECT_EQ(frmData->AktifSirket->value("SirketID").toInt(), 1);
+    const Case cases[] = {
+        {5004, "UPDATE SIRKET SET SirketAdi='YENİ AD' WHERE SirketID=1", form->dbtxtSirketAdi, "YENİ AD",
+         frmData->AktifSirket, "SirketID", 1},
+        {5005, "UPDATE KULLANICI SET KullaniciAdi='yeni' WHERE KullaniciID=7", form->dbtxtKullaniciAdi, "yeni",
+         frmData->AKtifUser, "KullaniciID", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        shell::entryPoints().menuActions[c.id] = [&conn, &c] { conn.execute(QString::fromUtf8(c.rename)); };
+        EXPECT_EQ(form->fnkMenuSEC(c.id), 0);
+        EXPECT_EQ(c.shown->text(), c.expected);
+        EXPECT_EQ(c.active->value(c.key).toInt(), c.keyValue);
+    }
 }
 
 } // namespace
