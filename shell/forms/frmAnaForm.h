@@ -54,7 +54,7 @@ public:
     void btnAppIniSave();
 
     // ---- tree menu (frmAnaFormMenu.cpp) --------------------------------------------------------
-    static constexpr int kAltMenuWidth = 300; // the sub-menu panel while it is open
+    static constexpr int kAltMenuWidth = 300; // the sub-menu panel while it is open, wider for long captions
     static constexpr int kSideMenuWidth = 270; // the side menu, wider when a caption needs it
     static constexpr int kMenuInset = 3;       // each tree from its panel's edges
     // The top-level click: 6000 closes the window, a module id is dispatched, a group opens,

@@ -45,6 +45,21 @@ QTreeWidgetItem* addNode(QTreeWidget* tree, const QString& caption, int image, c
     return node;
 }
 
+// The width a tree needs to show its longest row whole, with room for a scroll bar.
+int treeWidthNeeded(QTreeWidget* tree) {
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.widget = tree;
+    option.font = tree->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.decorationSize = tree->iconSize();
+    const QAbstractItemModel* model = tree->model();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = std::max(widest, tree->itemDelegate()->sizeHint(option, model->index(row, 0)).width());
+    return widest + tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth();
+}
+
 } // namespace
 
 int TfrmAnaForm::menuId(const QTreeWidgetItem* node) {
@@ -96,19 +111,7 @@ void TfrmAnaForm::btn_MMenuCreate() {
 
 void TfrmAnaForm::fitSideMenu() {
     // Captions come from the language file: the side menu widens until the longest one fits.
-    QStyleOptionViewItem option;
-    option.initFrom(TreeViewMenu);
-    option.widget = TreeViewMenu;
-    option.font = TreeViewMenu->font();
-    option.fontMetrics = QFontMetrics(option.font);
-    option.decorationSize = TreeViewMenu->iconSize();
-    const QAbstractItemModel* model = TreeViewMenu->model();
-    int widest = 0;
-    for (int row = 0; row < model->rowCount(); ++row)
-        widest = std::max(widest, TreeViewMenu->itemDelegate()->sizeHint(option, model->index(row, 0)).width());
-    const int needed = widest + TreeViewMenu->verticalScrollBar()->sizeHint().width() +
-                       2 * TreeViewMenu->frameWidth() + 2 * kMenuInset;
-    SVMenu->setFixedWidth(std::max(kSideMenuWidth, needed));
+    SVMenu->setFixedWidth(std::max(kSideMenuWidth, treeWidthNeeded(TreeViewMenu) + 2 * kMenuInset));
 }
 
 // ---- clicks ------------------------------------------------------------------------------------
@@ -174,6 +177,14 @@ void TfrmAnaForm::fnkMenuSECAltMenu(int MenuID) {
             addNode(TreeViewAltMenu,
                     row.ayiracMi() ? QString() : menuCaption(row.bolum, row.anahtar, row.varsayilan),
                     row.resim, image, row.id);
+    }
+    if (show) {
+        // Wider than its 300 pixels only when a caption or the title would not fit.
+        const int width = std::max({kAltMenuWidth, treeWidthNeeded(TreeViewAltMenu) + 2 * kMenuInset,
+                                    lbl_altMenu->fontMetrics().horizontalAdvance(lbl_altMenu->text()) +
+                                        2 * kMenuInset + lbl_altMenu->margin() * 2});
+        pnlAltMenu->setFixedWidth(width);
+        TreeViewAltMenu->setFixedWidth(width - 2 * kMenuInset);
     }
 
     // 5. The keyboard goes on in the panel.

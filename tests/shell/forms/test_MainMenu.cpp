@@ -75,7 +75,7 @@ protected:
     }
 
     bool panelOpen() const {
-        return form->pnlAltMenu->isVisibleTo(form.get()) && form->pnlAltMenu->width() == 300;
+        return form->pnlAltMenu->isVisibleTo(form.get()) && form->pnlAltMenu->width() >= 300;
     }
 
     testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
@@ -286,6 +286,33 @@ TEST_F(MainMenu, EveryTopLevelCaptionFitsItsRow) {
         }
     }
     EXPECT_EQ(form->TreeViewMenu->topLevelItem(2)->text(0), "Borç/Alacak Raporları ve Ekstreler");
+}
+
+// The sub-menu panel is 300 pixels wide, wider only where a group's title or item would not fit.
+TEST_F(MainMenu, EverySubMenuCaptionAndTitleFitsThePanel) {
+    ProgramInfo.programID = QStringLiteral("Pendra3"); // every group
+    form->btn_MMenuCreate();
+    form->show();
+    for (int group : {100, 200, 250, 420, 5100}) {
+        SCOPED_TRACE(group);
+        clickTop(group);
+        QApplication::processEvents();
+        ASSERT_TRUE(panelOpen());
+        QTreeWidget* tree = form->TreeViewAltMenu;
+        const QFontMetrics metrics(tree->font());
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = tree->topLevelItem(i);
+            SCOPED_TRACE(item->text(0).toStdString());
+            EXPECT_GE(tree->visualItemRect(item).width(),
+                      tree->iconSize().width() + metrics.horizontalAdvance(item->text(0)));
+        }
+        QLabel* title = form->lbl_altMenu;
+        EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()));
+    }
+    // A group whose captions fit keeps the panel's own width.
+    clickTop(100);
+    QApplication::processEvents();
+    EXPECT_EQ(form->pnlAltMenu->width(), 300);
 }
 
 TEST_F(MainMenu, ProgramiKapatAsksTheCloseQuestion) {
