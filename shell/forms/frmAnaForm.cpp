@@ -196,9 +196,10 @@ void TfrmAnaForm::btn_SkinLoad() {
         for (QWidget* w : widgets) {
             if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
                 // Under the program's style sheet a tree takes its colours from a sheet of its own.
-                tree->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; border: none; }"
-                                                   "QTreeView::item:selected { background: %3; color: white; }")
-                                        .arg(background.name(), font.name(), background.darker(125).name()));
+                tree->setStyleSheet(
+                    QStringLiteral("QTreeView { background: %1; color: %2; border: none; }"
+                                   "QTreeView::item:selected { background: %3; color: white; }")
+                        .arg(background.name(), font.name(), background.darker(125).name()));
                 continue;
             }
             QPalette palette = w->palette();

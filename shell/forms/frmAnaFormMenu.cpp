@@ -171,8 +171,8 @@ void TfrmAnaForm::fnkMenuSECAltMenu(int MenuID) {
     if (const std::optional<menutablosu::AltMenu> group = menutablosu::altMenu(MenuID)) {
         lbl_altMenu->setText(menuCaption(kAltMenuBolum, group->baslikAnahtar, group->baslikVarsayilan));
         lbl_altmenu_bilgi->setText(menuCaption(kAltMenuBolum, group->bilgiAnahtar, group->bilgiVarsayilan));
-        const QIcon image = menulook::subMenuImage(m_altMenuYaziRengi.isValid() ? m_altMenuYaziRengi
-                                                                                : palette.color(QPalette::WindowText));
+        const QIcon image = menulook::subMenuImage(
+            m_altMenuYaziRengi.isValid() ? m_altMenuYaziRengi : palette.color(QPalette::WindowText));
         for (const MenuSatiri& row : group->satirlar)
             addNode(TreeViewAltMenu,
                     row.ayiracMi() ? QString() : menuCaption(row.bolum, row.anahtar, row.varsayilan),

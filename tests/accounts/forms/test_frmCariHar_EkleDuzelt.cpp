@@ -18,8 +18,8 @@
 #include <QDateEdit>
 #include <QFontDatabase>
 #include <QGroupBox>
-#include <QLineEdit>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRawFont>

@@ -8,10 +8,10 @@
 #include "data/forms/frmLisan.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
-#include "shell/forms/TabSheet.h"
 #include "platform/ini/IniFile.h"
 #include "shell/MenuTablosu.h"
 #include "shell/forms/MenuLook.h"
+#include "shell/forms/TabSheet.h"
 #include "tests/support/ProgramStart.h"
 
 #include <QAction>
@@ -266,7 +266,8 @@ TEST_F(MainMenu, EveryTopLevelCaptionFitsItsRow) {
     const struct {
         const char* label;
         QString caption; // of "Borç/Alacak Raporları"; empty: the default
-    } cases[] = {{"default captions", {}}, {"a long translated caption", "Borç/Alacak Raporları ve Ekstreler"}};
+    } cases[] = {{"default captions", {}},
+                 {"a long translated caption", "Borç/Alacak Raporları ve Ekstreler"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
         if (!c.caption.isEmpty()) {
@@ -517,8 +518,8 @@ TEST_F(MainMenu, TheCompanyAndUserScreensReloadTheActiveRowsWhenTheyClose) {
     const Case cases[] = {
         {5004, "UPDATE SIRKET SET SirketAdi='YENİ AD' WHERE SirketID=1", form->dbtxtSirketAdi, "YENİ AD",
          frmData->AktifSirket, "SirketID", 1},
-        {5005, "UPDATE KULLANICI SET KullaniciAdi='yeni' WHERE KullaniciID=7", form->dbtxtKullaniciAdi, "yeni",
-         frmData->AKtifUser, "KullaniciID", 7},
+        {5005, "UPDATE KULLANICI SET KullaniciAdi='yeni' WHERE KullaniciID=7", form->dbtxtKullaniciAdi,
+         "yeni", frmData->AKtifUser, "KullaniciID", 7},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
