@@ -383,11 +383,16 @@ private:
     void kuralBagliSiparisler();
     void kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& evrakNo);
     int kuralFaturaBakiye(int vFaturaID);
+    void efaturaIndir();
+
+    // ---- frmFaturaGirisEFatura.cpp: the e-invoice send dialog and the integrator, reached through
+    // the entry-point table (an empty slot says what is missing, as henuzYok does) ----
     void efaturaGonderimPenceresi();
     void efaturaOnizleme();
     void efaturaTaslakGonder();
+    // Queries the status of the invoice's ETTN and writes it to its headers; reloads the invoice
+    // when one was written and the header is not being typed.
     void efaturaDurumGuncelle(bool mesajla);
-    void efaturaIndir();
     void efaturaHtmlOnizleme();
     void efaturaStilDosyasi();
 

@@ -128,30 +128,6 @@ int TfrmFaturaGiris::kuralFaturaBakiye(int vFaturaID) {
 
 // ---- e-invoices --------------------------------------------------------------------------------
 
-void TfrmFaturaGiris::efaturaGonderimPenceresi() {
-    henuzYok(QStringLiteral("E-fatura gönderimi"), true);
-}
-
-void TfrmFaturaGiris::efaturaOnizleme() {
-    henuzYok(QStringLiteral("E-fatura önizlemesi"), true);
-}
-
-void TfrmFaturaGiris::efaturaTaslakGonder() {
-    henuzYok(QStringLiteral("Taslak e-faturanın gönderimi"), true);
-}
-
-void TfrmFaturaGiris::efaturaDurumGuncelle(bool mesajla) {
-    henuzYok(QStringLiteral("E-fatura durum sorgusu"), mesajla);
-}
-
 void TfrmFaturaGiris::efaturaIndir() {
     henuzYok(QStringLiteral("E-fatura indirme"), true);
-}
-
-void TfrmFaturaGiris::efaturaHtmlOnizleme() {
-    henuzYok(QStringLiteral("E-faturanın HTML görünümü"), true);
-}
-
-void TfrmFaturaGiris::efaturaStilDosyasi() {
-    henuzYok(QStringLiteral("E-fatura gönderim penceresi ve geçici stil dosyası"), false);
 }
