@@ -7,6 +7,7 @@
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaBaslik.h"
+#include "invoices/FaturaToplam.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
@@ -1053,8 +1054,7 @@ void TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick() {
     if (!q->isOpen() || q->isEmpty())
         return;
     const QString no = q->value(QStringLiteral("EvrakNo")).toString();
-    if (!evetMi(no + QStringLiteral(" Nolu İrsaliye Bağlantısı Koparılacak") + QLatin1Char('\r') +
-                QStringLiteral("Devam Etmek İstiyor musunuz?")))
+    if (!evetMi(faturatoplam::irsaliyeBaglantiSorusu(no)))
         return;
     kuralIrsaliyeBaglantiKopar(intOf(q->value(QStringLiteral("IRSALIYEID"))), no);
 }

@@ -6,6 +6,12 @@
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
+#include "data/frmCreateAyarDB.h"
+#include "data/frmData.h"
+#include "platform/db/Connection.h"
+#include "resources/tools/SabitTanimlarSource.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "data/forms/frmLisan.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
@@ -25,6 +31,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +54,7 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
+        TfrmCreateAyarDB().btnCreateSabitTanimlarACC(); // the constants file the program ships
         m_doviz.make();
         m_yazdir.make();
         m_kontrol.make();
@@ -562,15 +570,20 @@ TEST_F(FaturaGirisTest, TheTypeChangeAsksStoresTheTypeAndRecomputesEveryLine) {
     dialogs.records.clear();
     cevapla(mrYes);
     form->mnuTurDegistirClick(1);
-    EXPECT_EQ(dialogs.messages(),
-              (QStringList{soru, "Fatura başlığının kalemlere aktarılması bu sürümde henüz yok."}));
+    EXPECT_EQ(dialogs.messages(), QStringList{soru});
     const RecordSet h = row("FATURABASLIK", "FATURAID", id);
     EXPECT_EQ(h.value(0, "ISLEMKODU").toInt(), 1);
     EXPECT_FALSE(h.value(0, "IADEFATURASI").toBool());
     EXPECT_EQ(form->windowTitle(), "Fatura » Alış Faturası » Ekle");
-    // The whole invoice went through the stored rule.
-    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(),
-                     24.0);
+    // The header reached the line before the whole invoice went through the stored rule: a
+    // purchase now, so the line's money is on the incoming side.
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+    EXPECT_EQ(k.value(0, "ISLEMKODU").toInt(), 1);
+    EXPECT_EQ(k.value(0, "CARIID").toInt(), cari);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "ALACAK").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_GIRENSTOKMIK").toDouble(), 2.0);
 
     // An unsaved invoice has no type change.
     yeni();
@@ -612,10 +625,13 @@ TEST_F(FaturaGirisTest, NewInvoiceOpensASalesInvoiceAtOnceItsItemsAskFirst) {
 
 // ---- lines --------------------------------------------------------------------------------------
 
-TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndSaysItsDefaultsAreMissing) {
+TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndStartsWithItsDefaults) {
     const int cari = addCari(QStringLiteral("KALEM LTD"));
     const int id = kayitliFatura(cari);
     ASSERT_NE(id, 0);
+    // Saved without lines: the first line is waiting already, nothing typed into it.
+    Query* q = form->adoStokHareket;
+    ASSERT_EQ(q->state(), Query::State::Insert);
     // A pending change of the header is posted before the line.
     form->pgFaturaBaslik->setCurrentWidget(form->tab_ekler1);
     yaz(form->edt_aciklama, QStringLiteral("teslim: cuma"));
@@ -623,20 +639,162 @@ TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndSaysItsDefaultsAr
     dialogs.records.clear();
     form->btnYeniKalemClick();
     EXPECT_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "ACIKLAMA").toString(), "teslim: cuma");
-    EXPECT_EQ(
-        dialogs.messages(),
-        QStringList{"Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi. bu sürümde henüz yok."});
-    EXPECT_EQ(form->adoStokHareket->state(), Query::State::Browse)
-        << "a row without its defaults is given up";
-    EXPECT_EQ(form->adoStokHareket->recordCount(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    ASSERT_EQ(q->state(), Query::State::Insert) << "still the one new line";
+    EXPECT_FALSE(q->modified());
+    EXPECT_EQ(form->DBGCxStokHareket->table()->currentIndex().row(), form->DBGCxStokHareket->model()->insertRow());
+    struct Deger {
+        const char* alan;
+        QVariant deger;
+    };
+    for (const Deger& d : {Deger{"FATURAID", id}, Deger{"HAREKETTURKODU", 3}, Deger{"ISLEMKODU", 0},
+                           Deger{"EVRAKNO", "000001"}, Deger{"DEPOID", depoId}, Deger{"MIKTAR", 1.0},
+                           Deger{"MIKTAR2", 1.0}, Deger{"BFIYAT", 0.0}, Deger{"STOKBIRIM", "ADET"},
+                           Deger{"STOKBIRIMKODU2", "C62"}, Deger{"STOKBIRIM2_KATSAYIISLEMKODU", "X"},
+                           Deger{"KDVDAHIL", true}, Deger{"KDVORAN", 20.0}, Deger{"TEVKIFATKULLAN", false}})
+        EXPECT_EQ(q->value(QString::fromLatin1(d.alan)).toString(), d.deger.toString()) << d.alan;
+    EXPECT_DOUBLE_EQ(q->value("HSB_NetTutar").toDouble(), 0.0) << "a line at price 0 shows no money";
 
-    // A failed check stops the new line before anything.
+    // A failed check gives the untouched line up and stops.
     form->pgFaturaBaslik->setCurrentWidget(form->tab_faturabilgileri);
     yaz(form->edt_unvan, QString());
     dialogs.records.clear();
     form->btnYeniKalemClick();
     EXPECT_TRUE(dialogs.records.isEmpty());
     EXPECT_EQ(balon(), balonHtml("Cari Ünvan Hatalı. \rCari Ünvan Girin veya Cari Seçin "));
+    EXPECT_EQ(q->state(), Query::State::Browse);
+    EXPECT_EQ(q->recordCount(), 0);
+}
+
+// Typing into the grid as the user does: the cell editors write the typed unit, leaving the row
+// stores it with the base unit converted, the stored rule and the totals follow.
+TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "ADET"}, {"STOKBIRIMKODU", "C62"}});
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "KİLOGRAM"}, {"STOKBIRIMKODU", "KGM"}});
+    const int cari = addCari(QStringLiteral("GRID LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    const auto hucre = [&](int r, const char* alan, const QVariant& v) {
+        return m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), v, Qt::EditRole);
+    };
+    Query* q = form->adoStokHareket;
+    // 1: 3 x 120 with VAT included; 2: 2 kg x 50 with a 10 % discount.
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    int r = m->insertRow();
+    ASSERT_TRUE(hucre(r, "STOKADI", "VİDA M8"));
+    ASSERT_TRUE(hucre(r, "MIKTAR2", 3.0));
+    ASSERT_TRUE(hucre(r, "BFIYAT2", 120.0));
+    form->btnYeniKalemClick(); // posts the typed line, starts the next
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    r = m->insertRow();
+    ASSERT_TRUE(hucre(r, "STOKADI", "SOMUN"));
+    ASSERT_TRUE(hucre(r, "MIKTAR2", 2.0));
+    ASSERT_TRUE(hucre(r, "BFIYAT2", 50.0));
+    ASSERT_TRUE(hucre(r, "KDVDAHIL", false));
+    ASSERT_TRUE(hucre(r, "ISKORAN1", 10.0));
+    shell::settleNewRow(form->DBGCxStokHareket);
+    ASSERT_EQ(q->state(), Query::State::Browse) << dialogs.messages().join(" | ").toStdString();
+    ASSERT_EQ(q->recordCount(), 2);
+
+    // The second line in kilograms, chosen from its unit list.
+    q->setRecNo(1);
+    form->DBGCxStokHareket->table()->setCurrentIndex(m->index(1, m->columnOfField("STOKBIRIM2")));
+    QTableView* t = form->DBGCxStokHareket->table();
+    t->edit(t->currentIndex());
+    auto* secim = t->findChild<QComboBox*>(QStringLiteral("cbBirimSec"));
+    ASSERT_NE(secim, nullptr);
+    ASSERT_EQ(secim->count(), 2);
+    EXPECT_EQ(secim->itemText(1), "KİLOGRAM");
+    secim->setCurrentIndex(1);
+    emit secim->activated(1);
+
+    const RecordSet satirlar =
+        sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY CARIHAREKETID"),
+            {{"F", id}});
+    ASSERT_EQ(satirlar.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(satirlar.value(0, "MIKTAR").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(0, "BFIYAT").toDouble(), 120.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 360.0);
+    EXPECT_EQ(satirlar.value(1, "STOKBIRIM").toString(), "KİLOGRAM");
+    EXPECT_EQ(satirlar.value(1, "STOKBIRIMKODU").toString(), "KGM");
+    EXPECT_DOUBLE_EQ(satirlar.value(1, "MIKTAR").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(1, "CALC_TOPFIYAT_KDVHARIC").toDouble(), 90.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(1, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 108.0);
+
+    // The totals timer: the header columns and what the form shows, 360 + 108.
+    form->tmrBakiyeHesaplaTimer();
+    const RecordSet h = row("FATURABASLIK", "FATURAID", id);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_NETTUTAR").toDouble(), 468.0);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_ARATOPLAM").toDouble(), 400.0);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_TOPISKTUTAR").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_TOPKDVTUTAR").toDouble(), 78.0);
+    EXPECT_EQ(form->lblNetFaturaTutari->text(), "468,00");
+    EXPECT_EQ(form->lblTutar->text(), "400,00");
+    EXPECT_EQ(form->lblTopKdvTutari->text(), "78,00");
+    EXPECT_EQ(form->lblKalemIskonto->text(), "10,00");
+    EXPECT_EQ(form->adoKDVListe->recordCount(), 1);
+    EXPECT_EQ(form->adoIskontoListe->recordCount(), 1);
+
+    // A VAT rate below 0 is refused before it is stored.
+    q->setRecNo(0);
+    dialogs.records.clear();
+    EXPECT_FALSE(hucre(0, "KDVORAN", -5.0));
+    EXPECT_EQ(dialogs.messages(), QStringList{"KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz."});
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", satirlar.value(0, "CARIHAREKETID").toInt())
+                         .value(0, "KDVORAN")
+                         .toDouble(),
+                     20.0);
+}
+
+TEST_F(FaturaGirisTest, TheLineDetailsTakeAWithholdingCodeAndTheDiscountAsAnAmount) {
+    {
+        platform::db::Connection sabit;
+        sabit.setConnectionString(frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb")));
+        sabit.open();
+        sabittanimlar::insertRows(sabit, sabittanimlar::parse(QStringLiteral("tevkifat|601|1|4|10|Yapım işleri\n"
+                                                                             "istisna|301|1|Mal ihracatı\n")));
+    }
+    const int cari = addCari(QStringLiteral("AYRINTI LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    const int kalem = addKalem(id, QStringLiteral("HİZMET"), {{"MIKTAR", 2.0}, {"BFIYAT", 100.0},
+                                                          {"MIKTAR2", 2.0}, {"BFIYAT2", 100.0},
+                                                          {"ISKORAN1", 10.0}});
+    form->fnk_FaturaYenile();
+    ASSERT_EQ(form->adoStokHareket->recordCount(), 1);
+    ASSERT_EQ(form->cbKA_TevkifatKodu->count(), 1);
+
+    form->cbKA_TevkifatKullan->click();
+    form->cbKA_TevkifatKodu->setCurrentIndex(0);
+    emit form->cbKA_TevkifatKodu->activated(0);
+    form->cbKA_IstisnaKodu->setCurrentIndex(0);
+    emit form->cbKA_IstisnaKodu->activated(0);
+    // 10 off the line of 2 x 100: 5 %, whatever discount it had.
+    dialogs.inputs.enqueue(QStringLiteral("10"));
+    form->btnIsk1TutarClick();
+    EXPECT_EQ(dialogs.records.last().text, "İskontoyu Tutar Olarak Girin");
+
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+    EXPECT_TRUE(k.value(0, "TEVKIFATKULLAN").toBool());
+    EXPECT_EQ(k.value(0, "TEVKIFAT_KODU").toString(), "601");
+    EXPECT_DOUBLE_EQ(k.value(0, "TEVKIFATPAYORAN").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "TEVKIFATPAYDAORAN").toDouble(), 10.0);
+    EXPECT_EQ(k.value(0, "KDVISTISNAKODU").toString(), "301");
+    EXPECT_DOUBLE_EQ(k.value(0, "ISKORAN1").toDouble(), 5.0);
+    // The stored rule after each change: 190 + VAT 38 less 4/10 withheld.
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVHARIC").toDouble(), 190.0);
+    EXPECT_NEAR(k.value(0, "CALC_TOPTEVKIFATTUTAR").toDouble(), 15.2, 1e-9);
+    EXPECT_NEAR(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 212.8, 1e-9);
+    EXPECT_EQ(form->edtKA_TevkifatAciklama->text(), "Yapım işleri");
+
+    // Nothing to take a discount off.
+    exec("UPDATE qb_1_1_CARIHAREKET SET BFIYAT = 0 WHERE CARIHAREKETID = :K", {{"K", kalem}});
+    form->BTNAcFtHareket();
+    dialogs.records.clear();
+    dialogs.inputs.enqueue(QStringLiteral("10"));
+    form->btnIsk1TutarClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Iskonto uygulanacak bir tutar yok"});
 }
 
 TEST_F(FaturaGirisTest, AWaybillsLineIsNeitherTypedIntoNorDeleted) {
@@ -666,16 +824,23 @@ TEST_F(FaturaGirisTest, AWaybillsLineIsNeitherTypedIntoNorDeleted) {
               QStringList{"Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  "});
     EXPECT_EQ(form->pgAltBilgi->currentWidget(), form->tab_irsaliyeler);
 
-    // An ordinary line: the question, then the missing rule says so and nothing is deleted.
+    // An ordinary line: No keeps it, Yes flags it deleted and the grid loses it.
     form->adoStokHareket->setRecNo(0);
+    const int satir = form->adoStokHareket->value("CARIHAREKETID").toInt();
+    dialogs.records.clear();
+    cevapla(mrNo);
+    form->btnKayitSilClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r"});
+    EXPECT_FALSE(row("CARIHAREKET", "CARIHAREKETID", satir).value(0, "SILINDI").toBool());
     dialogs.records.clear();
     cevapla(mrYes);
     form->btnKayitSilClick();
-    EXPECT_EQ(dialogs.messages(),
-              (QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r",
-                           "Fatura kalemi silme; kalem silinmedi. bu sürümde henüz yok."}));
+    EXPECT_EQ(dialogs.messages(), QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r"});
+    EXPECT_TRUE(row("CARIHAREKET", "CARIHAREKETID", satir).value(0, "SILINDI").toBool());
     EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE SILINDI = False").value(0, "N").toInt(),
-              2);
+              1);
+    EXPECT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(form->DBGCxStokHareket->model()->displayText(0, 0), "İRSALİYE KALEMİ");
 }
 
 TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
@@ -689,8 +854,18 @@ TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
     dialogs.records.clear();
     QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
     EXPECT_TRUE(form->edtHZ_Barkod->text().isEmpty());
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{"Barkod ile kalem ekleme (fnk_KalemEkle) bu sürümde henüz yok."});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Stok Bulunamadı"});
+    // A card of that barcode: its line, selected in the reloaded grid.
+    insert(QStringLiteral("STOKKART"), {{"STOKADI", "ÇAY 500 G"}, {"BARKOD", "869123"}, {"SATISFIYAT1", 45.0},
+                                        {"KDVORAN", 10.0}, {"KDVDAHILSATISFIYAT", true}, {"STOKBIRIM", "ADET"},
+                                        {"STOKBIRIMKODU", "C62"}, {"SILINDI", false}, {"ESKISTOK", false}});
+    dialogs.records.clear();
+    QTest::keyClicks(form->edtHZ_Barkod, QStringLiteral("869123"));
+    QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    ASSERT_EQ(form->adoStokHareket->recordCount(), 1);
+    EXPECT_EQ(form->adoStokHareket->value("STOKADI").toString(), "ÇAY 500 G");
+    EXPECT_DOUBLE_EQ(form->adoStokHareket->value("CALC_TOPFIYAT_KDVDAHIL").toDouble(), 45.0);
     form->btnBarkodClick();
     EXPECT_TRUE(form->pnlBarkod->isHidden());
 }
@@ -748,6 +923,7 @@ protected:
             return;
         main.make(prog.path());
         dizin::setSessionFolders(AktifDizin, accountstest::kPrefix);
+        TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
         lisan.make();
         doviz.make();
         yazdir.make();
