@@ -1191,7 +1191,11 @@ bool TfrmFaturaGiris::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonPress && watched == cbDepo) {
         depoListesiAc();
     } else if (event->type() == QEvent::FocusIn && watched == DBGCxStokHareket->table()) {
-        yeniKalem(false);
+        // Only an invoice without lines gets its first line here: the focus comes back to the grid
+        // after every cell edit, and a new line then would post the line being typed and move away.
+        if (adoStokHareket->isOpen() && adoStokHareket->isEmpty() &&
+            adoStokHareket->state() == Query::State::Browse)
+            yeniKalem(false);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -30,6 +30,8 @@
 #include "tests/support/ScopedForm.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -745,6 +747,44 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
                          .value(0, "KDVORAN")
                          .toDouble(),
                      20.0);
+}
+
+// The focus returns to the grid after every cell edit: that must neither post the line being
+// typed nor start another one; only an invoice without lines gets its first line from it.
+TEST_F(FaturaGirisTest, TheFocusComingBackToTheGridKeepsTheLineBeingTyped) {
+    const int cari = addCari(QStringLiteral("ODAK LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    Query* q = form->adoStokHareket;
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    QTableView* t = form->DBGCxStokHareket->table();
+    const auto odak = [&] {
+        QFocusEvent e(QEvent::FocusIn);
+        QApplication::sendEvent(t, &e);
+    };
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "VİDA", Qt::EditRole));
+    odak();
+    EXPECT_EQ(q->state(), Query::State::Insert) << "the typed line stays in the making";
+    EXPECT_EQ(q->value("STOKADI").toString(), "VİDA");
+    EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET").value(0, "N").toInt(), 0);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("MIKTAR2")), 4.0, Qt::EditRole));
+    shell::settleNewRow(form->DBGCxStokHareket);
+    ASSERT_EQ(q->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "FATURAID", id).value(0, "MIKTAR").toDouble(), 4.0);
+
+    // A stored line being edited: the focus coming back starts no line.
+    odak();
+    EXPECT_EQ(q->state(), Query::State::Browse);
+    EXPECT_EQ(m->insertRow(), -1);
+
+    // An invoice whose last line was deleted gets its first line again from the focus.
+    cevapla(mrYes);
+    form->btnKayitSilClick();
+    ASSERT_EQ(q->recordCount(), 0);
+    ASSERT_EQ(q->state(), Query::State::Browse);
+    odak();
+    EXPECT_EQ(q->state(), Query::State::Insert);
 }
 
 TEST_F(FaturaGirisTest, TheLineDetailsTakeAWithholdingCodeAndTheDiscountAsAnAmount) {
