@@ -1125,6 +1125,12 @@ void TfrmFaturaGiris::mnuYazdirClick(const QString& itemText) {
 void TfrmFaturaGiris::yazdirSablonu(const QString& sablon) {
     if (FrmYazdirDizayn == nullptr)
         return;
+    // What is printed is what is stored: the line being typed first, then the totals and
+    // breakdowns at once rather than when their timer comes.
+    if (!bekleyenleriKaydet())
+        return;
+    tmrBakiyeHesapla->stop();
+    tmrBakiyeHesaplaTimer();
     platform::report::Report* report = FrmYazdirDizayn->frxReport1;
     if (!FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + sablon))
         return;

@@ -357,6 +357,7 @@ private:
     void yeniKalem(bool mesajla);
     void kalemKayitOncesi();
     void kalemKayitSonrasi();
+    void kalemHesaplariniYenile(int satir, int cariHareketId);
     void kalemAyrintiGoster();
     void kalemDegeri(const QString& field, const QVariant& value);
     bool irsaliyeKalemi(int sourceRow) const;

@@ -10,7 +10,9 @@
 #include "invoices/FaturaKalemKural.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Params.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
@@ -32,6 +34,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 using platform::db::DbError;
 using platform::db::Query;
@@ -116,9 +119,13 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
         auto* combo = static_cast<QComboBox*>(editor);
-        // Closed on the unit it had: nothing to convert.
-        if (combo->currentIndex() >= 0 && combo->currentIndex() != combo->property("ilkSecim").toInt())
-            m_sec(combo->currentIndex());
+        // Closed on the unit it had: nothing to convert. The choice changes the line once the editor
+        // is gone: a change of the lines while it is open would leave it on the grid, unowned,
+        // taking the next keys.
+        const int secim = combo->currentIndex();
+        if (secim >= 0 && secim != combo->property("ilkSecim").toInt())
+            QMetaObject::invokeMethod(
+                const_cast<BirimDelegate*>(this), [sec = m_sec, secim] { sec(secim); }, Qt::QueuedConnection);
     }
 
 private:
@@ -356,10 +363,33 @@ void TfrmFaturaGiris::kalemKayitOncesi() {
 }
 
 void TfrmFaturaGiris::kalemKayitSonrasi() {
-    const int id = intOf(adoStokHareket->value(QStringLiteral("CARIHAREKETID")));
-    if (fonkKontrol != nullptr && id != 0)
-        fonkKontrol->fnk_StokHarGuncelle(id);
+    Query* q = adoStokHareket;
+    const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
+    if (fonkKontrol != nullptr && id != 0 && fonkKontrol->fnk_StokHarGuncelle(id) == 1)
+        kalemHesaplariniYenile(q->recNo(), id);
     tmrBakiyeHesapla->start();
+}
+
+void TfrmFaturaGiris::kalemHesaplariniYenile(int satir, int cariHareketId) {
+    // The stored rule wrote the line's money in the table; the row on screen (which the print
+    // reads) takes it from there, not from what it held when it was loaded.
+    Query* q = adoStokHareket;
+    QStringList sutunlar;
+    for (const FieldDesc& f : faturakalemkural::kalemAlanlari())
+        if (f.name.startsWith(QLatin1String("CALC_")) || f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") ||
+            f.name == QLatin1String("KDVTUTAR") || f.name == QLatin1String("BORC") ||
+            f.name == QLatin1String("ALACAK") || f.name == QLatin1String("TUTAR"))
+            sutunlar << f.name;
+    const std::optional<platform::db::RecordSet> rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+            SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID=:CARIHAREKETID"),
+        platform::db::Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});
+    if (!rows || rows->isEmpty() || satir < 0 || satir >= q->recordCount() ||
+        intOf(q->cell(satir, q->fieldIndex(QStringLiteral("CARIHAREKETID")))) != cariHareketId)
+        return;
+    for (const QString& s : sutunlar)
+        q->setCellValue(satir, s, rows->value(0, s));
+    DBGCxStokHareket->table()->viewport()->update();
 }
 
 void TfrmFaturaGiris::kalemAyrintiGoster() {

@@ -30,6 +30,7 @@
 #include "tests/support/ScopedForm.h"
 
 #include <QAction>
+#include <QPointer>
 #include <QApplication>
 #include <QFocusEvent>
 #include <QCheckBox>
@@ -710,6 +711,10 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
     EXPECT_EQ(secim->itemText(1), "KİLOGRAM");
     secim->setCurrentIndex(1);
     emit secim->activated(1);
+    const QPointer<QComboBox> editor = secim;
+    QCoreApplication::sendPostedEvents(); // the choice reaches the line once the editor is closed
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(editor.isNull()) << "no editor left behind on the grid";
 
     const RecordSet satirlar =
         sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY CARIHAREKETID"),
@@ -951,6 +956,23 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
         EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
         EXPECT_EQ(FrmYazdirDizayn->frxReport1->variable("TarihFiltreOK"), "'OK'");
     }
+
+    // A line typed into the grid and not saved yet is printed with the money the stored rule gave
+    // it, in the line and in the totals: 24 + 12 + 100 and its VAT.
+    form->btnYeniKalemClick();
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    const int r = m->insertRow();
+    ASSERT_GE(r, 0);
+    for (const auto& [alan, deger] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"STOKADI", "PUL"}, {"MIKTAR2", 1.0}, {"BFIYAT2", 100.0}, {"KDVDAHIL", false}})
+        ASSERT_TRUE(m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), deger, Qt::EditRole));
+    texts.clear();
+    form->popYazdir->actions().first()->trigger();
+    const QString all = texts.join('\n');
+    EXPECT_TRUE(all.contains("PUL"));
+    EXPECT_TRUE(all.contains("100,00")) << "the line's total without VAT";
+    EXPECT_TRUE(all.contains("156,00")) << all.toStdString();
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 156.0);
 }
 
 // ---- the menu's tab -----------------------------------------------------------------------------
