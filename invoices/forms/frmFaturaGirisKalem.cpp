@@ -106,10 +106,9 @@ public:
         combo->setObjectName(QStringLiteral("cbBirimSec"));
         combo->addItems(m_liste());
         auto* self = const_cast<BirimDelegate*>(this);
-        QObject::connect(combo, &QComboBox::activated, self, [self, combo] {
-            emit self->commitData(combo);
-            emit self->closeEditor(combo);
-        });
+        // A choice is committed at once; the editor keeps the focus, so Tab goes on to the price
+        // as from any cell (the grid keeps the editor of its current cell open).
+        QObject::connect(combo, &QComboBox::activated, self, [self, combo] { emit self->commitData(combo); });
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -119,9 +118,8 @@ public:
     }
     void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
         auto* combo = static_cast<QComboBox*>(editor);
-        // Closed on the unit it had: nothing to convert. The choice changes the line once the editor
-        // is gone: a change of the lines while it is open would leave it on the grid, unowned,
-        // taking the next keys.
+        // Closed on the unit it had: nothing to convert. The choice changes the line after the
+        // editor's own handling of the key or click is over.
         const int secim = combo->currentIndex();
         if (secim >= 0 && secim != combo->property("ilkSecim").toInt())
             QMetaObject::invokeMethod(
@@ -495,7 +493,18 @@ void TfrmFaturaGiris::birimSecildi(int satir) {
     if (q->state() != Query::State::Insert && (q->isEmpty() || irsaliyeKalemi(q->recNo())))
         return;
     adoStokBirimSec->setRecNo(satir);
+    const bool yeni = q->state() == Query::State::Insert;
     kuralBirimSecimi(*q);
+    // A stored line was posted and the grid rebuilt: back to its unit cell, its editor with the
+    // focus, so the next Tab goes on to the price.
+    platform::grid::DatasetModel* m = DBGCxStokHareket->model();
+    QTableView* t = DBGCxStokHareket->table();
+    const int row = yeni ? m->insertRow() : q->recNo();
+    const QModelIndex birim = m->index(row, m->columnOfField(QStringLiteral("STOKBIRIM2")));
+    if (birim.isValid() && t->currentIndex() != birim) {
+        t->setCurrentIndex(birim);
+        t->edit(birim);
+    }
 }
 
 // ---- barcode -----------------------------------------------------------------------------------

@@ -711,10 +711,7 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
     EXPECT_EQ(secim->itemText(1), "KİLOGRAM");
     secim->setCurrentIndex(1);
     emit secim->activated(1);
-    const QPointer<QComboBox> editor = secim;
-    QCoreApplication::sendPostedEvents(); // the choice reaches the line once the editor is closed
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(editor.isNull()) << "no editor left behind on the grid";
+    QCoreApplication::sendPostedEvents(); // the choice reaches the line after the editor's commit
 
     const RecordSet satirlar =
         sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY CARIHAREKETID"),
@@ -752,6 +749,47 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
                          .value(0, "KDVORAN")
                          .toDouble(),
                      20.0);
+}
+
+// A unit chosen from the list, then Tab and the price typed as the keyboard delivers it (to the
+// widget with the focus): the focus stays in the unit's editor, so Tab opens the price with the
+// focus and every key of the price arrives.
+TEST_F(FaturaGirisTest, AUnitChosenFromTheListKeepsTheKeysForThePrice) {
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "ADET"}, {"STOKBIRIMKODU", "C62"}});
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "PAKET"}, {"STOKBIRIMKODU", "PA"}});
+    const int cari = addCari(QStringLiteral("TUŞ LTD"));
+    ASSERT_NE(kayitliFatura(cari), 0);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    QTableView* t = form->DBGCxStokHareket->table();
+    const int r = m->insertRow();
+    ASSERT_GE(r, 0);
+    const auto tuslar = [](const QString& metin) {
+        for (const QChar c : metin)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    ASSERT_TRUE(m->setData(m->index(r, m->columnOfField("MIKTAR2")), 3.0, Qt::EditRole));
+    // The unit cell as a click opens it: its editor with the focus.
+    t->setFocus();
+    const QModelIndex birim = m->index(r, m->columnOfField("STOKBIRIM2"));
+    t->setCurrentIndex(birim);
+    t->edit(birim);
+    auto* secim = t->findChild<QComboBox*>(QStringLiteral("cbBirimSec"));
+    ASSERT_NE(secim, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), secim);
+    secim->setCurrentIndex(1);
+    emit secim->activated(1);
+    QCoreApplication::sendPostedEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(t->currentIndex().column(), m->columnOfField("BFIYAT2"));
+    tuslar(QStringLiteral("120"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Query* q = form->adoStokHareket;
+    EXPECT_EQ(q->value("STOKBIRIM2").toString(), "PAKET");
+    EXPECT_DOUBLE_EQ(q->value("MIKTAR2").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(q->value("BFIYAT2").toDouble(), 120.0);
 }
 
 // The focus returns to the grid after every cell edit: that must neither post the line being
