@@ -70,6 +70,13 @@ public:
         l->addWidget(oran, 1);
         l->addWidget(tutar);
         editor->setFocusProxy(oran);
+        // A container takes no focus by itself, and the grid opens the editor of its current cell
+        // only when it does.
+        editor->setFocusPolicy(Qt::StrongFocus);
+        // The keys are typed into the rate box, not into the editor the grid knows: the keys that
+        // end an edit are handed on as the editor's own, or Tab would only reach the "..." button
+        // and the typed rate would never be committed.
+        oran->installEventFilter(const_cast<IskontoDelegate*>(this));
         const std::function<void()> tutarIle = m_tutarIle;
         QObject::connect(tutar, &QToolButton::clicked, editor, [tutarIle] { tutarIle(); });
         return editor;
@@ -88,6 +95,28 @@ public:
             QString::number(oran->value(), 'f', oran->decimals()))
             return;
         model->setData(index, oran->value(), Qt::EditRole);
+    }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* oran = qobject_cast<QDoubleSpinBox*>(object);
+        if (oran != nullptr) {
+            if (event->type() == QEvent::FocusOut)
+                return QStyledItemDelegate::eventFilter(oran->parentWidget(), event);
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                return QStyledItemDelegate::eventFilter(oran->parentWidget(), event);
+            default:
+                break;
+            }
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
     }
 
 private:

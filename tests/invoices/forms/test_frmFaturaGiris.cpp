@@ -753,8 +753,8 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
 
 // A unit chosen from the list, then Tab and the price typed as the keyboard delivers it (to the
 // widget with the focus): the focus stays in the unit's editor, so Tab opens the price with the
-// focus and every key of the price arrives.
-TEST_F(FaturaGirisTest, AUnitChosenFromTheListKeepsTheKeysForThePrice) {
+// focus and every key of the price arrives; a discount rate typed and left with Tab is committed.
+TEST_F(FaturaGirisTest, AUnitChosenFromTheListAndATypedDiscountKeepTheirKeys) {
     insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "ADET"}, {"STOKBIRIMKODU", "C62"}});
     insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "PAKET"}, {"STOKBIRIMKODU", "PA"}});
     const int cari = addCari(QStringLiteral("TUŞ LTD"));
@@ -786,7 +786,15 @@ TEST_F(FaturaGirisTest, AUnitChosenFromTheListKeepsTheKeysForThePrice) {
     EXPECT_EQ(t->currentIndex().column(), m->columnOfField("BFIYAT2"));
     tuslar(QStringLiteral("120"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The discount rate typed the same way, Tab after it.
+    const QModelIndex isk = m->index(r, m->columnOfField("ISKORAN1"));
+    t->setCurrentIndex(isk);
+    t->edit(isk);
+    tuslar(QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     Query* q = form->adoStokHareket;
+    EXPECT_DOUBLE_EQ(q->value("ISKORAN1").toDouble(), 10.0);
+    EXPECT_EQ(t->currentIndex().column(), m->columnOfField("HSB_KalemIskToplamTutar"));
     EXPECT_EQ(q->value("STOKBIRIM2").toString(), "PAKET");
     EXPECT_DOUBLE_EQ(q->value("MIKTAR2").toDouble(), 3.0);
     EXPECT_DOUBLE_EQ(q->value("BFIYAT2").toDouble(), 120.0);
