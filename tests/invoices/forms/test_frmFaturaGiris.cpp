@@ -770,12 +770,12 @@ TEST_F(FaturaGirisTest, AUnitChosenFromTheListAndATypedDiscountKeepTheirKeys) {
         for (const QChar c : metin)
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
     };
-    ASSERT_TRUE(m->setData(m->index(r, m->columnOfField("MIKTAR2")), 3.0, Qt::EditRole));
-    // The unit cell as a click opens it: its editor with the focus.
+    // The quantity typed on its cell as the arrows leave it (its editor open, the focus on the
+    // grid), Tab on to the unit.
     t->setFocus();
-    const QModelIndex birim = m->index(r, m->columnOfField("STOKBIRIM2"));
-    t->setCurrentIndex(birim);
-    t->edit(birim);
+    t->setCurrentIndex(m->index(r, m->columnOfField("MIKTAR2")));
+    tuslar(QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     auto* secim = t->findChild<QComboBox*>(QStringLiteral("cbBirimSec"));
     ASSERT_NE(secim, nullptr);
     ASSERT_EQ(QApplication::focusWidget(), secim);
