@@ -1,7 +1,10 @@
 #include "invoices/forms/frmFaturaGiris.h"
 
 #include "accounts/forms/frmCariSEC1.h"
+#include "data/ErrorReport.h"
 #include "data/FonkDB.h"
+#include "data/TekIslem.h"
+#include "data/common/DbKind.h"
 #include "data/Kimlik.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
@@ -883,16 +886,33 @@ void TfrmFaturaGiris::mnuTurDegistirClick(int tag) {
     // Mended: a question closed without an answer changes nothing; only "Evet" does.
     if (!evetMi(faturabaslik::turDegistirSorusu(*tur)))
         return;
-    baslikDegeri(QStringLiteral("ISLEMKODU"), tur->islemKodu);
-    baslikDegeri(QStringLiteral("IADEFATURASI"), tur->iade);
-    if (!baslikKaydet())
-        return;
-    kuralBaslikKalemlere(true);
+    // The type, the header in the lines and every line recomputed, or none of them: a purchase
+    // header over lines still counted as a sale would be two invoices in one.
     const int id = faturaId();
+    const bool kuralVar = dbkind::ofConnection(DBConnInfo) != dbkind::Kind::Unknown;
+    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+        baslikDegeri(QStringLiteral("ISLEMKODU"), tur->islemKodu);
+        baslikDegeri(QStringLiteral("IADEFATURASI"), tur->iade);
+        if (!baslikKaydet())
+            return false;
+        const tekislem::YazmaSonucu kopya = faturatoplam::baslikKalemlereYaz(*adoFaturaList);
+        if (!kopya.ok) {
+            if (!kopya.mesaj.isEmpty())
+                errorreport::show({kopya.mesaj}, QString());
+            return false;
+        }
+        return !kuralVar || fonkKontrol == nullptr || fonkKontrol->fnk_StokHarGuncelle_FTR(id) == 1;
+    });
+    if (!sonuc.ok && !sonuc.mesaj.isEmpty())
+        errorreport::show({sonuc.mesaj}, QString());
+    if (!sonuc.ok) {
+        // The screen goes back to what is stored.
+        fnk_BaslikAc(id);
+        fnk_BaslikYaz(m_duzelt);
+        return;
+    }
     fnk_FaturaYenile();
     fnk_BaslikYaz(m_duzelt);
-    if (fonkKontrol != nullptr)
-        fonkKontrol->fnk_StokHarGuncelle_FTR(id);
 }
 
 // ---- states ------------------------------------------------------------------------------------

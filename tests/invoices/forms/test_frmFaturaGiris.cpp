@@ -595,6 +595,48 @@ TEST_F(FaturaGirisTest, TheTypeChangeAsksStoresTheTypeAndRecomputesEveryLine) {
     EXPECT_TRUE(dialogs.records.isEmpty());
 }
 
+// A failure at any statement of the type change leaves the header, its lines and their money as
+// they were, with one message, and the screen shows what is stored.
+TEST_F(FaturaGirisTest, ATypeChangeThatFailsAnywhereChangesNothing) {
+    const int cari = addCari(QStringLiteral("YARIM LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick(); // the waiting new line is not stored
+    const int kalem = addKalem(id, QStringLiteral("KALEM"));
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(kalem), 1);
+    form->fnk_FaturaYenile();
+    int n = 1;
+    for (; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        dialogs.records.clear();
+        cevapla(mrYes);
+        platform::db::Connection::failNthStatement(n);
+        form->mnuTurDegistirClick(1);
+        platform::db::Connection::failNthStatement(0);
+        if (row("FATURABASLIK", "FATURAID", id).value(0, "ISLEMKODU").toInt() == 1)
+            break;
+        // Everything shown after the question: the database-error dialog or a message.
+        QStringList hatalar;
+        for (const auto& r : dialogs.records)
+            if (r.kind != platform::dialogs::ScriptedDialogs::Record::Ask)
+                hatalar << r.text;
+        EXPECT_EQ(hatalar.size(), 1) << hatalar.join(" | ").toStdString();
+        const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+        EXPECT_EQ(k.value(0, "ISLEMKODU").toInt(), 0);
+        EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 24.0);
+        EXPECT_DOUBLE_EQ(k.value(0, "ALACAK").toDouble(), 0.0);
+        EXPECT_EQ(baslik("ISLEMKODU").toInt(), 0);
+        EXPECT_EQ(form->edt_islemturu->text(), "SATIŞ FATURASI");
+        EXPECT_EQ(frmData->Bagla_AdoMainConnect->transactionDepth(), 0);
+    }
+    ASSERT_LT(n, 100) << "the type change never went through";
+    EXPECT_GT(n, 3) << "the walk met the statements of the change";
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+    EXPECT_EQ(k.value(0, "ISLEMKODU").toInt(), 1);
+    EXPECT_DOUBLE_EQ(k.value(0, "ALACAK").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 0.0);
+}
+
 TEST_F(FaturaGirisTest, NewInvoiceOpensASalesInvoiceAtOnceItsItemsAskFirst) {
     const int cari = addCari(QStringLiteral("YENİ LTD"));
     ASSERT_NE(kayitliFatura(cari), 0);
