@@ -29,6 +29,7 @@
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
 #include <QPointer>
 #include <QApplication>
@@ -720,6 +721,8 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
     const int id = kayitliFatura(cari);
     ASSERT_NE(id, 0);
     platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    // The lines model keeps to the model contract through new rows, posts, unit choices and reloads.
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
     const auto hucre = [&](int r, const char* alan, const QVariant& v) {
         return m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), v, Qt::EditRole);
     };
