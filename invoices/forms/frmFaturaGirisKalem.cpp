@@ -186,6 +186,18 @@ void TfrmFaturaGiris::kalemGridKur() {
     // A line that came from a waybill is not typed into.
     DBGCxStokHareket->model()->setRowEditable([this](int sr) { return !irsaliyeKalemi(sr); });
     shell::setNewItemRow(DBGCxStokHareket, [this] { yeniKalem(false); });
+    // A new line shows its money as it is typed: the typed unit into the base unit at once (the
+    // screen rule reads the base unit), as the post would do it.
+    connect(DBGCxStokHareket->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+        Query* q = adoStokHareket;
+        if (m_gosteriliyor || q->state() != Query::State::Insert ||
+            from.row() != DBGCxStokHareket->model()->insertRow())
+            return;
+        m_gosteriliyor = true;
+        faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
+        m_gosteriliyor = false;
+        DBGCxStokHareket->table()->viewport()->update();
+    });
     table->installEventFilter(this);
     kalemKolonlari();
     // The line details write into the current line.

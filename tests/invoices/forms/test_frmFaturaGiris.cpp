@@ -733,6 +733,9 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
     ASSERT_TRUE(hucre(r, "STOKADI", "VİDA M8"));
     ASSERT_TRUE(hucre(r, "MIKTAR2", 3.0));
     ASSERT_TRUE(hucre(r, "BFIYAT2", 120.0));
+    // Shown as typed, before the line is stored.
+    EXPECT_EQ(m->index(r, m->columnOfField("HSB_NetTutar")).data().toString(), "360,00");
+    EXPECT_EQ(m->index(r, m->columnOfField("HSB_KDVTutar")).data().toString(), "60,00");
     form->btnYeniKalemClick(); // posts the typed line, starts the next
     ASSERT_EQ(q->state(), Query::State::Insert);
     r = m->insertRow();
