@@ -221,10 +221,9 @@ void TfrmFaturaGiris::kuralFaturaToplamlari() {
     if (FonkDB == nullptr)
         return;
     const faturatoplam::EkranToplami t = faturatoplam::ekranToplamlari(
-        *CALCFaturaTutar, faturaId(), baslik(QStringLiteral("PARABIRIMID")).toString(),
-        fnk_VarToFloatDef(baslik(QStringLiteral("CALC_NETTUTAR")), 0.0));
+        *CALCFaturaTutar, faturaId(), baslik(QStringLiteral("PARABIRIMID")).toString());
     if (t.tamam && t.fazlaOdeme) {
-        lblFazlaOdeme->setText(QLatin1String(faturatoplam::kFazlaOdeme));
+        lblFazlaOdeme->setText(QString::fromUtf8(faturatoplam::kFazlaOdeme));
         lblFazlaOdeme->show();
     }
 }

@@ -1009,6 +1009,57 @@ TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
     EXPECT_TRUE(form->pnlBarkod->isHidden());
 }
 
+// ---- totals and payments ------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, PaymentsAreListedInTheInvoicesCurrencyAndAnOverPaymentIsSaid) {
+    const int cari = addCari(QStringLiteral("ÖDEME LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(id, QStringLiteral("KALEM"))), 1); // net 24
+    const auto odeme = [&](double tutar, const QVariant& pb) {
+        return insert(QStringLiteral("CARIHAREKET"), {{"HAREKETTURKODU", 0},
+                                                      {"CARIID", cari},
+                                                      {"BAGLI_ODENENFATURAID", id},
+                                                      {"TUTAR", tutar},
+                                                      {"PARABIRIMID", pb},
+                                                      {"SILINDI", false}});
+    };
+    const int bos = odeme(10.0, QVariant());
+    const int dolar = odeme(100.0, QStringLiteral("USD"));
+    form->fnk_FaturaYenile();
+    form->tmrBakiyeHesaplaTimer();
+    // The payment without a currency takes the invoice's, the dollar one keeps its own.
+    EXPECT_EQ(row("CARIHAREKET", "CARIHAREKETID", bos).value(0, "PARABIRIMID").toString(), "TRY");
+    EXPECT_EQ(row("CARIHAREKET", "CARIHAREKETID", dolar).value(0, "PARABIRIMID").toString(), "USD");
+    EXPECT_EQ(form->adoOdemeList->recordCount(), 2);
+    EXPECT_EQ(form->lblOdenen->text(), "10,00");
+    EXPECT_TRUE(form->lblFazlaOdeme->isHidden());
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
+
+    odeme(30.0, QStringLiteral("TRY"));
+    form->fnk_FaturaYenile();
+    form->tmrBakiyeHesaplaTimer();
+    EXPECT_EQ(form->lblOdenen->text(), "40,00");
+    EXPECT_FALSE(form->lblFazlaOdeme->isHidden());
+    EXPECT_EQ(form->lblFazlaOdeme->text(), "Fazla Ödeme Yapılmış");
+
+    // The list's recomputation of an invoice not open: its own currency's group, 0 for none.
+    const int ikinci = kayitliFatura(cari, QStringLiteral("İKİNCİ"));
+    ASSERT_NE(ikinci, 0);
+    exec("UPDATE qb_1_1_FATURABASLIK SET CALC_NETTUTAR = 999 WHERE FATURAID = :F", {{"F", id}});
+    yeni();
+    EXPECT_EQ(form->fnk_upd_faturaBakiye(id), 0);
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_ODENENTUTAR").toDouble(), 40.0);
+    form->fnk_upd_faturaBakiye(ikinci);
+    const RecordSet bosFatura = row("FATURABASLIK", "FATURAID", ikinci);
+    for (const char* c : {"CALC_ARATOPLAM", "CALC_TOPKDVTUTAR", "CALC_NETTUTAR", "CALC_ODENENTUTAR"}) {
+        EXPECT_FALSE(bosFatura.value(0, c).isNull()) << c;
+        EXPECT_DOUBLE_EQ(bosFatura.value(0, c).toDouble(), 0.0) << c;
+    }
+}
+
 // ---- printing -----------------------------------------------------------------------------------
 
 TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
