@@ -1060,6 +1060,57 @@ TEST_F(FaturaGirisTest, PaymentsAreListedInTheInvoicesCurrencyAndAnOverPaymentIs
     }
 }
 
+TEST_F(FaturaGirisTest, UnlinkingAWaybillTakesItsLinesOutOfTheInvoiceAndItsTotals) {
+    const int cari = addCari(QStringLiteral("İRSALİYE BAĞ LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    const int irsaliye = insert(QStringLiteral("IRSALIYEBASLIK"), {{"EVRAKNO", "IRS-7"},
+                                                                  {"HAREKETTURKODU", 300},
+                                                                  {"BAGLI_FATURAID", id},
+                                                                  {"FATURALANDI", true},
+                                                                  {"SILINDI", false}});
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(id, QStringLiteral("KENDİ KALEMİ"))), 1);
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(
+                  id, QStringLiteral("İRSALİYEDEN"), {{"IRSALIYEID", irsaliye}, {"FATURALANDI", true}})),
+              1);
+    form->fnk_FaturaYenile();
+    form->tmrBakiyeHesaplaTimer();
+    ASSERT_EQ(form->adoIrsaliyeList->recordCount(), 1);
+    EXPECT_EQ(form->lblNetFaturaTutari->text(), "48,00");
+
+    dialogs.records.clear();
+    cevapla(mrNo);
+    form->btnIrsaliyeBaglantiKoparClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{"IRS-7 Nolu İrsaliye Bağlantısı Koparılacak\rDevam Etmek İstiyor musunuz?"});
+    EXPECT_EQ(form->adoStokHareket->recordCount(), 2) << "No keeps the waybill";
+
+    cevapla(mrYes);
+    form->btnIrsaliyeBaglantiKoparClick();
+    EXPECT_EQ(form->adoIrsaliyeList->recordCount(), 0);
+    ASSERT_EQ(form->adoStokHareket->recordCount(), 1);
+    EXPECT_EQ(form->adoStokHareket->value("STOKADI").toString(), "KENDİ KALEMİ");
+    const RecordSet w = row("IRSALIYEBASLIK", "IRSALIYEID", irsaliye);
+    EXPECT_EQ(w.value(0, "BAGLI_FATURAID").toInt(), 0);
+    EXPECT_FALSE(w.value(0, "FATURALANDI").toBool());
+    form->tmrBakiyeHesaplaTimer();
+    EXPECT_EQ(form->lblNetFaturaTutari->text(), "24,00");
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
+}
+
+TEST_F(FaturaGirisTest, EnterInAHeaderFieldMovesToTheNextField) {
+    yeni();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (QLineEdit* e : {form->edt_unvan, form->edt_Adres, form->edt_vergid}) {
+        e->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), e) << e->objectName().toStdString();
+    }
+}
+
 // ---- printing -----------------------------------------------------------------------------------
 
 TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
