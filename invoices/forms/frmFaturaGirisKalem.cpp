@@ -358,6 +358,11 @@ void TfrmFaturaGiris::yeniKalem(bool mesajla) {
         return;
     }
     if (!bosYeni) {
+        // The editor of the current cell goes before the lines change under it; left open, the
+        // grid loses track of it and it stays on screen over the row it was typed in.
+        QTableView* t = DBGCxStokHareket->table();
+        if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
+            t->closePersistentEditor(t->currentIndex());
         // 3. The defaults come with the row; a row without them is no line of this invoice.
         m_yeniKalemMesajla = mesajla;
         try {

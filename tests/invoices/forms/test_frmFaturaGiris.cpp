@@ -1098,6 +1098,39 @@ TEST_F(FaturaGirisTest, UnlinkingAWaybillTakesItsLinesOutOfTheInvoiceAndItsTotal
     EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
 }
 
+// Line after line typed and started with " YENİ KALEM ": one editor on the grid at a time, none
+// left behind over a line already stored.
+TEST_F(FaturaGirisTest, NewLinesLeaveNoEditorBehindOnTheGrid) {
+    const int cari = addCari(QStringLiteral("EDİTÖR LTD"));
+    ASSERT_NE(kayitliFatura(cari), 0);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    QTableView* t = form->DBGCxStokHareket->table();
+    const auto editorler = [&] {
+        int n = 0;
+        for (QWidget* w : t->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QModelIndex ad = m->index(m->insertRow(), 0);
+        t->setCurrentIndex(ad);
+        t->edit(ad);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("KALEM"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        form->btnYeniKalemClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_LE(editorler(), 1);
+        EXPECT_EQ(form->adoStokHareket->recordCount(), i + 1);
+    }
+    EXPECT_DOUBLE_EQ(form->adoStokHareket->value("MIKTAR2").toDouble(), 1.0) << "the waiting new line";
+}
+
 TEST_F(FaturaGirisTest, EnterInAHeaderFieldMovesToTheNextField) {
     yeni();
     form->show();
