@@ -21,6 +21,7 @@
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
+#include "invoices/forms/frmFaturaListe.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/ShellMenu.h"
@@ -60,6 +61,10 @@ void fillEntryPoints() {
         frmDbCreate->edtTableOnEki->setText(tableOnEki);
         frmDbCreate->fnk_Show();
     };
+    ep.efaturaStatu = [](const QString& eFaturaNo, const QString& uuid) {
+        return frmEDM_EFaturaFonk->fnkFaturaStatu(eFaturaNo, uuid);
+    };
+    ep.efaturaDurumTXT = &TfrmEDM_EFaturaFonk::fnk_EFaturaDurumTXT;
     shell::installSettingsEntryPoints();
     shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
@@ -92,6 +97,7 @@ void createForms(const QString& programFolder) {
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                      // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
+    frmFaturaListe = own(new TfrmFaturaListe(), "frmFaturaListe");                      // 27
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31

@@ -3,6 +3,8 @@
 // The program's main fills them (app/); a call site whose slot is still empty says what is missing
 // and skips only that step.
 
+#include "types/zvk_types_efatura.h"
+
 #include <QColor>
 #include <QString>
 
@@ -40,6 +42,18 @@ struct EntryPoints {
     // frmEDM_EFaturaFonk.tmrLoginEDM: arm the integrator login timer.
     std::function<void()> startIntegratorLogin;
 
+    // The e-invoice send dialog (frmEFatura_Gonder) for the invoice screens, which must not link
+    // the e-invoice subsystem: fnk_ShowForm (modal), fnk_Onizleme, fnk_TaslakGonder, fnk_eDurumUpdate
+    // (true when a status was written) and btnCheckTempXSLT.
+    std::function<void(int faturaId)> efaturaGonder;
+    std::function<void(int faturaId)> efaturaOnizleme;
+    std::function<void(const QString& ettn)> efaturaTaslakGonder;
+    std::function<bool(const QString& ettn)> efaturaDurumGuncelle;
+    std::function<void()> efaturaStilDosyasi;
+    // "Fatura Önizleme": downloads the integrator's HTML view of the invoice into the company's
+    // incoming (gelen) or outgoing folder and shows it when the download wrote it.
+    std::function<void(const QString& evrakNo, const QString& ettn, bool gelen)> efaturaHtmlGoster;
+
     // frmContent: btnCreateAyar, dock into pnlContent, show tab_Start, show, enable tmrBaslat.
     std::function<void(QWidget* pnlContent)> dashboardStart;
     // frmContent.mainRefresh: restart with 3000 ms when it is running (the start tab shown again).
@@ -53,6 +67,11 @@ struct EntryPoints {
     // (shown docked or modal with the arguments of the menu). An id without an entry is on the
     // menu's list of screens still to come, or does nothing.
     std::map<int, std::function<void()>> menuActions;
+
+    // frmEDM_EFaturaFonk.fnkFaturaStatu and fnk_EFaturaDurumTXT, for the invoice list's status
+    // refresh of a row.
+    std::function<ttFaturaStatus(const QString& eFaturaNo, const QString& uuid)> efaturaStatu;
+    std::function<ttStatuText(const QString& durumKodu)> efaturaDurumTXT;
 };
 
 // The one table of the running program.

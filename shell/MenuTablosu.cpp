@@ -175,7 +175,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
         {254, QStringLiteral("Banka Hareketleri")},
         {255, QStringLiteral("Bankadan Bankaya Transfer")},
         {256, QStringLiteral("Bankadan Kasaya Transfer")},
-        {432, QStringLiteral("Fatura Listesi")},
         {433, QStringLiteral("Giden e-Fatura Listesi")},
         {434, QStringLiteral("Gelen e-Fatura Listesi")},
         {439, QStringLiteral("e-Fatura/e-Arşiv Tasarımı")},
