@@ -136,6 +136,29 @@ void RowStore::append(const QList<QVariant>& values) {
         m_cells.add(cellOf(values.value(c)));
 }
 
+void RowStore::appendCellsOf(const RowStore& source, int row) {
+    for (int c = 0; c < source.m_columns; ++c) {
+        const Cell* from = source.cellAt(row, c);
+        if (from == nullptr) {
+            push(Kind::Null, 0);
+            continue;
+        }
+        switch (from->kind) {
+        case Kind::Text:
+            push(Kind::Text, m_textCount++);
+            m_texts.add(QString(source.m_texts[static_cast<size_t>(from->integer)]));
+            break;
+        case Kind::Other:
+            push(Kind::Other, m_others.size());
+            m_others.append(source.m_others.at(from->integer));
+            break;
+        default:
+            m_cells.add(Cell(*from));
+            break;
+        }
+    }
+}
+
 void RowStore::replace(int row, const QList<QVariant>& values) {
     if (row < 0 || row >= size() || m_columns == 0)
         return;
