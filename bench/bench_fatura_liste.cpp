@@ -54,15 +54,18 @@ QString connStr(const QString& path) {
 
 // The type of a header column as the schema file gives it.
 QString baslikTuru(const QString& c) {
-    if (c == QLatin1String("CARIID") || c == QLatin1String("HAREKETTURKODU") || c == QLatin1String("ISLEMKODU") ||
-        c == QLatin1String("DEPOID") || c == QLatin1String("SILINDI_USERID") || c == QLatin1String("BAGLI_FATURAID") ||
+    if (c == QLatin1String("CARIID") || c == QLatin1String("HAREKETTURKODU") ||
+        c == QLatin1String("ISLEMKODU") || c == QLatin1String("DEPOID") ||
+        c == QLatin1String("SILINDI_USERID") || c == QLatin1String("BAGLI_FATURAID") ||
         c == QLatin1String("GUNONCEUYAR"))
         return QStringLiteral("INT");
-    if (c == QLatin1String("TARIH") || c == QLatin1String("SAAT") || c == QLatin1String("SILINDI_TARIHSAAT") ||
-        c == QLatin1String("EFTR_DURUM_UPDATE") || c == QLatin1String("VADETARIHI"))
+    if (c == QLatin1String("TARIH") || c == QLatin1String("SAAT") ||
+        c == QLatin1String("SILINDI_TARIHSAAT") || c == QLatin1String("EFTR_DURUM_UPDATE") ||
+        c == QLatin1String("VADETARIHI"))
         return QStringLiteral("DATETIME");
-    if (c == QLatin1String("EFATURA_AKTIF") || c == QLatin1String("SILINDI") || c == QLatin1String("IADEFATURASI") ||
-        c == QLatin1String("IRSALIYEYERINEGECER") || c == QLatin1String("VADEUYARIVER"))
+    if (c == QLatin1String("EFATURA_AKTIF") || c == QLatin1String("SILINDI") ||
+        c == QLatin1String("IADEFATURASI") || c == QLatin1String("IRSALIYEYERINEGECER") ||
+        c == QLatin1String("VADEUYARIVER"))
         return QStringLiteral("BIT DEFAULT 0");
     if (c.startsWith(QLatin1String("CALC_")) || c == QLatin1String("PARABIRIM_DOVIZKURU"))
         return QStringLiteral("FLOAT");
@@ -99,21 +102,25 @@ void createTables(Connection& conn) {
 }
 
 void fill(Connection& conn) {
-    static const char* const kAdlar[] = {"GIDA", "YAPI", "ŞİŞECAM", "ELEKTRİK", "TEKSTİL", "IŞIK", "ÖZTÜRK", "ÇELİK"};
-    static const char* const kSehirler[] = {"İSTANBUL", "ŞİŞLİ", "ANKARA", "İZMİR", "BURSA", "IĞDIR", "ÇORUM", "MUĞLA"};
+    static const char* const kAdlar[] = {"GIDA",    "YAPI", "ŞİŞECAM", "ELEKTRİK",
+                                         "TEKSTİL", "IŞIK", "ÖZTÜRK",  "ÇELİK"};
+    static const char* const kSehirler[] = {"İSTANBUL", "ŞİŞLİ", "ANKARA", "İZMİR",
+                                            "BURSA",    "IĞDIR", "ÇORUM",  "MUĞLA"};
     static const char* const kSenaryolar[] = {"TEMELFATURA", "TICARIFATURA", "EARSIVFATURA", ""};
     conn.beginTransaction();
     Params p;
     for (int i = 0; i < kCariler; ++i) {
-        p.set(QStringLiteral("UNVAN"),
-              QStringLiteral("%1 %2 LTD").arg(QString::fromUtf8(kAdlar[(i * 7) % 8])).arg(i, 5, 10, QLatin1Char('0')));
+        p.set(QStringLiteral("UNVAN"), QStringLiteral("%1 %2 LTD")
+                                           .arg(QString::fromUtf8(kAdlar[(i * 7) % 8]))
+                                           .arg(i, 5, 10, QLatin1Char('0')));
         p.set(QStringLiteral("CHKODUTXT"), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')));
         p.set(QStringLiteral("SEHIR1"), QString::fromUtf8(kSehirler[i % 8]));
         p.set(QStringLiteral("GRUP_ID1"), 1 + i % 5);
-        conn.execute(QStringLiteral("INSERT INTO ") + kPrefix +
-                         QStringLiteral("CHKART (UNVAN, CHKODUTXT, SEHIR1, GRUP_ID1) VALUES (:UNVAN, :CHKODUTXT, "
-                                        ":SEHIR1, :GRUP_ID1)"),
-                     p);
+        conn.execute(
+            QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("CHKART (UNVAN, CHKODUTXT, SEHIR1, GRUP_ID1) VALUES (:UNVAN, :CHKODUTXT, "
+                               ":SEHIR1, :GRUP_ID1)"),
+            p);
     }
     p.clear();
     for (int i = 0; i < kFaturalar; ++i) {
@@ -122,8 +129,8 @@ void fill(Connection& conn) {
         const double net = 100.0 + (i % 997) * 1.25;
         p.set(QStringLiteral("CARIID"), cari);
         p.set(QStringLiteral("UNVAN"), QStringLiteral("%1 %2 LTD")
-                                            .arg(QString::fromUtf8(kAdlar[ad]))
-                                            .arg(cari - 1, 5, 10, QLatin1Char('0')));
+                                           .arg(QString::fromUtf8(kAdlar[ad]))
+                                           .arg(cari - 1, 5, 10, QLatin1Char('0')));
         p.set(QStringLiteral("EVRAKNO"), QStringLiteral("FTR%1").arg(i, 9, 10, QLatin1Char('0')));
         p.set(QStringLiteral("ISLEMKODU"), i % 4 == 3 ? 1 : 0);
         p.set(QStringLiteral("IADEFATURASI"), i % 23 == 0);
@@ -136,15 +143,17 @@ void fill(Connection& conn) {
         p.set(QStringLiteral("PARABIRIMID"), QStringLiteral("TRY"));
         p.set(QStringLiteral("EFATURA_AKTIF"), i % 3 != 0);
         p.set(QStringLiteral("EFATURA_SENARYO"), QString::fromLatin1(kSenaryolar[i % 4]));
-        p.set(QStringLiteral("EFATURA_ETTN"), QStringLiteral("0000%1-AAAA-BBBB-CCCC-DDDDEEEEFFFF").arg(i, 4, 16));
-        conn.execute(QStringLiteral("INSERT INTO ") + kPrefix +
-                         QStringLiteral("FATURABASLIK (CARIID, UNVAN, EVRAKNO, ISLEMKODU, IADEFATURASI, SILINDI, "
-                                        "TARIH, SAAT, SEHIR1, CALC_NETTUTAR, CALC_TOPKDVTUTAR, PARABIRIMID, "
-                                        "EFATURA_AKTIF, EFATURA_SENARYO, EFATURA_ETTN) VALUES (:CARIID, :UNVAN, "
-                                        ":EVRAKNO, :ISLEMKODU, :IADEFATURASI, :SILINDI, :TARIH, :SAAT, :SEHIR1, "
-                                        ":CALC_NETTUTAR, :CALC_TOPKDVTUTAR, :PARABIRIMID, :EFATURA_AKTIF, "
-                                        ":EFATURA_SENARYO, :EFATURA_ETTN)"),
-                     p);
+        p.set(QStringLiteral("EFATURA_ETTN"),
+              QStringLiteral("0000%1-AAAA-BBBB-CCCC-DDDDEEEEFFFF").arg(i, 4, 16));
+        conn.execute(
+            QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("FATURABASLIK (CARIID, UNVAN, EVRAKNO, ISLEMKODU, IADEFATURASI, SILINDI, "
+                               "TARIH, SAAT, SEHIR1, CALC_NETTUTAR, CALC_TOPKDVTUTAR, PARABIRIMID, "
+                               "EFATURA_AKTIF, EFATURA_SENARYO, EFATURA_ETTN) VALUES (:CARIID, :UNVAN, "
+                               ":EVRAKNO, :ISLEMKODU, :IADEFATURASI, :SILINDI, :TARIH, :SAAT, :SEHIR1, "
+                               ":CALC_NETTUTAR, :CALC_TOPKDVTUTAR, :PARABIRIMID, :EFATURA_AKTIF, "
+                               ":EFATURA_SENARYO, :EFATURA_ETTN)"),
+            p);
     }
     conn.commit();
 }
@@ -152,8 +161,9 @@ void fill(Connection& conn) {
 // bench-data/fatura-liste-1.fdb beside the program, written on the first run.
 const QString& filledFile() {
     static const QString path = [] {
-        const QString folder = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() +
-                               QStringLiteral("/bench-data");
+        const QString folder =
+            QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath() +
+            QStringLiteral("/bench-data");
         QDir().mkpath(folder);
         const QString file = folder + QStringLiteral("/fatura-liste-1.fdb");
         if (QFileInfo::exists(file))
@@ -190,14 +200,15 @@ QByteArray rawSql(bool withText) {
     QStringList cols;
     for (const QString& c : faturaliste::baslikAlanlari())
         cols << QStringLiteral("m.") + c;
-    for (const char* c : {"UNVAN", "GRUP_ID1", "CARIID", "CHKODUTXT", "ADRES1", "SEHIR1", "ILCE1", "TEL1", "TEL2",
-                          "TEL3", "TEL4", "VERGIDAIRESI", "VERGINO", "TCKIMLIK", "EPOSTA", "OZELKOD1", "OZELKOD2",
-                          "OZELKOD3", "EKACIKLAMA"})
+    for (const char* c : {"UNVAN", "GRUP_ID1", "CARIID", "CHKODUTXT", "ADRES1", "SEHIR1", "ILCE1", "TEL1",
+                          "TEL2", "TEL3", "TEL4", "VERGIDAIRESI", "VERGINO", "TCKIMLIK", "EPOSTA", "OZELKOD1",
+                          "OZELKOD2", "OZELKOD3", "EKACIKLAMA"})
         cols << QStringLiteral("c.") + QLatin1String(c) + QStringLiteral(" AS JNCR_") + QLatin1String(c);
-    QString sql = QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                  QStringLiteral(" FROM QB_1_1_FATURABASLIK AS m LEFT JOIN QB_1_1_CHKART AS c ON c.CARIID = m.CARIID "
-                                 "WHERE m.FATURAID > 0 AND m.SILINDI <> -1 AND m.ISLEMKODU = 0 AND "
-                                 "m.IADEFATURASI = 0");
+    QString sql =
+        QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
+        QStringLiteral(" FROM QB_1_1_FATURABASLIK AS m LEFT JOIN QB_1_1_CHKART AS c ON c.CARIID = m.CARIID "
+                       "WHERE m.FATURAID > 0 AND m.SILINDI <> -1 AND m.ISLEMKODU = 0 AND "
+                       "m.IADEFATURASI = 0");
     if (withText)
         sql += QStringLiteral(" AND (m.UNVAN LIKE ?1 OR c.CHKODUTXT LIKE ?1)");
     sql += QStringLiteral(" ORDER BY m.TARIH DESC, m.FATURAID DESC, m.EVRAKNO DESC");
@@ -215,8 +226,10 @@ Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
         sqlite3_bind_text(st, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
     const int id = static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("FATURAID")));
     const int net = static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("CALC_NETTUTAR")));
-    const int aktif = static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("EFATURA_AKTIF")));
-    const int senaryo = static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("EFATURA_SENARYO")));
+    const int aktif =
+        static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("EFATURA_AKTIF")));
+    const int senaryo =
+        static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("EFATURA_SENARYO")));
     Sonuc r;
     const int n = sqlite3_column_count(st);
     std::vector<QVariant> row(n);
@@ -238,7 +251,8 @@ Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
                 row[c] = QVariant();
             }
         }
-        const QString word = faturaliste::edonusumMetni(row[aktif].toLongLong() != 0, row[senaryo].toString());
+        const QString word =
+            faturaliste::edonusumMetni(row[aktif].toLongLong() != 0, row[senaryo].toString());
         ++r.rows;
         r.net += row[net].toDouble();
         r.ids += row[id].toLongLong();
@@ -293,7 +307,8 @@ void ratio(benchmark::State& state, const QString& text) {
     form.cbara_AndOr->setCurrentIndex(1); // VEYA
 
     sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(filledFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(QFile::encodeName(filledFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+        SQLITE_OK)
         std::abort();
     platform::db::jet::registerTurkishText(db);
     sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr); // the engine's page cache

@@ -37,7 +37,8 @@ const QList<AramaAlani>& aramaAlanlari() {
         {QStringLiteral("Fatura No Ara"), QStringLiteral("faturaNo"), QStringLiteral("tblMAIN.EVRAKNO")},
         {QStringLiteral("ETTN No Ara"), QStringLiteral("ETTNNo"), QStringLiteral("tblMAIN.EFATURA_ETTN")},
         {QStringLiteral("Vergi No Ara"), QStringLiteral("VergiNo"), QStringLiteral("tblMAIN.VERGINO")},
-        {QStringLiteral("Vergi Dairesi Ara"), QStringLiteral("VergiD"), QStringLiteral("tblMAIN.VERGIDAIRESI")},
+        {QStringLiteral("Vergi Dairesi Ara"), QStringLiteral("VergiD"),
+         QStringLiteral("tblMAIN.VERGIDAIRESI")},
         {QStringLiteral("1. Özel Kod  Ara"), QStringLiteral("OzelKod1"), QStringLiteral("tblMAIN.OzelKod1")},
         {QStringLiteral("2. Özel Kod  Ara"), QStringLiteral("OzelKod2"), QStringLiteral("tblMAIN.OzelKod2")},
         {QStringLiteral("3. Özel Kod Ara"), QStringLiteral("OzelKod3"), QStringLiteral("tblMAIN.OzelKod3")},
@@ -71,12 +72,13 @@ Sorgu listeSql(const Filtre& filtre) {
           QStringLiteral("\r\n,") + fnk_SQLJoinFieldList(QStringLiteral("tblCARI"));
     sql += QStringLiteral("\r\nFROM  (") + tablo("FaturaBASLIK") + QStringLiteral(" tblMAIN LEFT JOIN ") +
            tablo("ChKart") + QStringLiteral(" tblCARI ON tblCARI.CARIID=tblMAIN.CARIID ) ");
-    sql += QStringLiteral("\r\nWHERE tblMAIN.FATURAID>0 AND tblMAIN.SILINDI<>#True AND tblMAIN.IslemKodu=:ISLEMKODU");
+    sql += QStringLiteral(
+        "\r\nWHERE tblMAIN.FATURAID>0 AND tblMAIN.SILINDI<>#True AND tblMAIN.IslemKodu=:ISLEMKODU");
     s.params.set(QStringLiteral("ISLEMKODU"), filtre.islemKodu);
     // Whole days: an invoice stamped 15:30 on the last day is in the range.
     if (filtre.tarihAraligi)
-        sql += QStringLiteral(" AND ") +
-               caribakiye::tarihAraligi(QStringLiteral("tblMAIN.TARIH"), filtre.baslaTarih, filtre.bitisTarih);
+        sql += QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblMAIN.TARIH"),
+                                                                  filtre.baslaTarih, filtre.bitisTarih);
     if (filtre.grupId != 0) {
         sql += QStringLiteral(" AND tblCARI.grup_ID1=:GRUPID");
         s.params.set(QStringLiteral("GRUPID"), filtre.grupId);
@@ -164,18 +166,20 @@ QString durumBulunamadiMesaji(const QString& ettn, const QString& evrakNo) {
            QStringLiteral("\r") + QStringLiteral("nolu faturanın E-Fatura/Arşiv GIB Kaydı Bulunamadı. ");
 }
 
-bool durumYaz(int faturaId, const QString& ettn, const QString& kod, const QString& yap, const QString& aciklama) {
+bool durumYaz(int faturaId, const QString& ettn, const QString& kod, const QString& yap,
+              const QString& aciklama) {
     if (FonkDB == nullptr)
         return false;
-    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
-                                    QStringLiteral(" SET EFTR_DURUM_CODE=:KOD, EFTR_DURUM_YAP=:YAP, "
-                                                   "EFTR_DURUMACIKLAMA=:ACIKLAMA WHERE FATURAID=:FATURAID AND "
-                                                   "efatura_ETTN=:ETTN"),
-                                Params{{QStringLiteral("KOD"), kod},
-                                       {QStringLiteral("YAP"), yap},
-                                       {QStringLiteral("ACIKLAMA"), aciklama},
-                                       {QStringLiteral("FATURAID"), faturaId},
-                                       {QStringLiteral("ETTN"), ettn}});
+    return FonkDB->fnk_ExecSQLx(
+        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+            QStringLiteral(" SET EFTR_DURUM_CODE=:KOD, EFTR_DURUM_YAP=:YAP, "
+                           "EFTR_DURUMACIKLAMA=:ACIKLAMA WHERE FATURAID=:FATURAID AND "
+                           "efatura_ETTN=:ETTN"),
+        Params{{QStringLiteral("KOD"), kod},
+               {QStringLiteral("YAP"), yap},
+               {QStringLiteral("ACIKLAMA"), aciklama},
+               {QStringLiteral("FATURAID"), faturaId},
+               {QStringLiteral("ETTN"), ettn}});
 }
 
 QString tumDurumlarGuncellendi() {
@@ -204,7 +208,8 @@ std::optional<SilinecekFatura> silinecekFatura(int faturaId) {
 }
 
 QString efaturaSilmeSorusu() {
-    return QStringLiteral("DİKKAT Bu kayıt E-Fatura/Arşiv işlemi.\r Kaydını Silmek İstediğinize Emin misiniz? ");
+    return QStringLiteral(
+        "DİKKAT Bu kayıt E-Fatura/Arşiv işlemi.\r Kaydını Silmek İstediğinize Emin misiniz? ");
 }
 
 tekislem::YazmaSonucu faturaSil(int faturaId) {
@@ -226,12 +231,15 @@ tekislem::YazmaSonucu faturaSil(int faturaId) {
                                                              "FATURAID=0 WHERE HAREKETTURKODU=301 AND "
                                                              "FATURAID<>0 AND FATURAID=:FATURAID"),
                                     p) &&
+               FonkDB->fnk_ExecSQLx(
+                   hareket + isaret +
+                       QStringLiteral("BAGLI_ODENENFATURAID>0 AND BAGLI_ODENENFATURAID=:FATURAID"),
+                   silme) &&
                FonkDB->fnk_ExecSQLx(hareket + isaret +
-                                        QStringLiteral("BAGLI_ODENENFATURAID>0 AND BAGLI_ODENENFATURAID=:FATURAID"),
+                                        QStringLiteral("BAGLI_FATURAID>0 AND BAGLI_FATURAID=:FATURAID"),
                                     silme) &&
-               FonkDB->fnk_ExecSQLx(hareket + isaret + QStringLiteral("BAGLI_FATURAID>0 AND BAGLI_FATURAID=:FATURAID"),
+               FonkDB->fnk_ExecSQLx(hareket + isaret + QStringLiteral("FATURAID>0 AND FATURAID=:FATURAID"),
                                     silme) &&
-               FonkDB->fnk_ExecSQLx(hareket + isaret + QStringLiteral("FATURAID>0 AND FATURAID=:FATURAID"), silme) &&
                FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("FaturaBASLIK") + isaret +
                                         QStringLiteral("FATURAID>0 AND FATURAID=:FATURAID"),
                                     silme);

@@ -34,9 +34,9 @@ struct Filtre {
     int islemKodu = 0; // 0 sales, 1 purchase
     bool iade = false;
     QString aramaMetni;
-    QList<int> alanlar;   // ticked search fields, indexes into aramaAlanlari()
-    bool veya = false;    // "VEYA": the terms joined by OR
-    int grupId = 0;       // 0: "Tümü"
+    QList<int> alanlar; // ticked search fields, indexes into aramaAlanlari()
+    bool veya = false;  // "VEYA": the terms joined by OR
+    int grupId = 0;     // 0: "Tümü"
     bool tarihAraligi = false;
     QDate baslaTarih, bitisTarih; // whole days, both included
 };
@@ -72,7 +72,8 @@ QString indirmeyeUygunDegil();
 bool durumSorgulanir(bool efaturaAktif, const QString& eftrDurumYap);
 QString durumBulunamadiMesaji(const QString& ettn, const QString& evrakNo);
 // Writes the mapped status into the header of that id and ETTN. False after a failure (shown).
-bool durumYaz(int faturaId, const QString& ettn, const QString& kod, const QString& yap, const QString& aciklama);
+bool durumYaz(int faturaId, const QString& ettn, const QString& kod, const QString& yap,
+              const QString& aciklama);
 QString tumDurumlarGuncellendi();
 
 // The header as the delete reads it first.

@@ -210,7 +210,8 @@ int TfrmFaturaListe::fnk_ShowForm(int vIslemKodu, bool vIadeFaturasi) {
     rdSatis->setText(faturaliste::turAdi(0, vIadeFaturasi));
     rdAlis->setText(faturaliste::turAdi(1, vIadeFaturasi));
     cbIadeFaturalari->setChecked(vIadeFaturasi);
-    const QString baslik = vIadeFaturasi ? QStringLiteral("İade Faturaları") : QStringLiteral("Fatura Listesi");
+    const QString baslik =
+        vIadeFaturasi ? QStringLiteral("İade Faturaları") : QStringLiteral("Fatura Listesi");
     setWindowTitle(baslik);
     if (frmAnaForm != nullptr)
         if (TTabSheet* sheet = frmAnaForm->fnk_TabFind(this))
@@ -333,8 +334,9 @@ void TfrmFaturaListe::yenidenYukle() {
         return;
     try {
         if (adoFaturaList->isOpen())
-            FonkDB->fnk_ReLoad_id(adoFaturaList, QStringLiteral("FATURAID"),
-                                  adoFaturaList->isEmpty() ? QVariant() : adoFaturaList->value(QStringLiteral("FATURAID")));
+            FonkDB->fnk_ReLoad_id(
+                adoFaturaList, QStringLiteral("FATURAID"),
+                adoFaturaList->isEmpty() ? QVariant() : adoFaturaList->value(QStringLiteral("FATURAID")));
         else
             tmrAramaBaslatTimer();
     } catch (const DbError& e) {
@@ -418,10 +420,10 @@ void TfrmFaturaListe::mnuCariKartGuncelleClick() {
 void TfrmFaturaListe::mnuEDonusumIslemleriClick() {
     if (!satirVar())
         return;
-    const faturaliste::GonderKarari k = faturaliste::gonderKarari(
-        intOf(adoFaturaList->value(QStringLiteral("EFATURA_AKTIF"))) != 0,
-        adoFaturaList->value(QStringLiteral("TARIH")).toDateTime(), shell::ayarStore().efaturaTarihiBugunZorunlu(),
-        platform::clock::today());
+    const faturaliste::GonderKarari k =
+        faturaliste::gonderKarari(intOf(adoFaturaList->value(QStringLiteral("EFATURA_AKTIF"))) != 0,
+                                  adoFaturaList->value(QStringLiteral("TARIH")).toDateTime(),
+                                  shell::ayarStore().efaturaTarihiBugunZorunlu(), platform::clock::today());
     if (!k.gonder) {
         platform::dialogs::showMessage(k.red, DialogType::Warning);
         return;
@@ -472,7 +474,8 @@ bool TfrmFaturaListe::btnEFaturaDurumCtrl() {
     QPointer<TfrmFaturaListe> self(this);
     const ttFaturaStatus durum = ep.efaturaStatu(QString(), ettn);
     if (durum.tt_Error) {
-        platform::dialogs::showMessage(faturaliste::durumBulunamadiMesaji(ettn, evrakNo), DialogType::Warning);
+        platform::dialogs::showMessage(faturaliste::durumBulunamadiMesaji(ettn, evrakNo),
+                                       DialogType::Warning);
         return false;
     }
     const ttStatuText t = ep.efaturaDurumTXT(durum.tt_STATUS);

@@ -73,18 +73,12 @@ TEST_F(FaturaListeTest, TheSearchFollowsTurkishCasingTheJoinerAndTheTickedFields
         bool veya;
         QStringList expected;
     } cases[] = {
-        {"ışık", {unvan}, false, {"A1"}},
-        {"IŞIK", {unvan}, false, {"A1"}},
-        {"isik", {unvan}, false, {}},
-        {"ısık", {unvan}, false, {"A2"}},
-        {"istanbul", {sehir}, false, {"A1"}},
-        {"ıstanbul", {sehir}, false, {"A2"}},
-        {"ışık", {unvan, no}, false, {}},
-        {"ışık", {unvan, no}, true, {"ışık-4", "A1"}},
-        {"ışık", {unvan, ozel}, false, {"A1"}},
-        {"O'NEIL", {unvan}, false, {"A3"}},
-        {"o'neil", {unvan}, false, {}},
-        {"%", {unvan}, false, {"ışık-4", "A3", "A2", "A1"}},
+        {"ışık", {unvan}, false, {"A1"}},       {"IŞIK", {unvan}, false, {"A1"}},
+        {"isik", {unvan}, false, {}},           {"ısık", {unvan}, false, {"A2"}},
+        {"istanbul", {sehir}, false, {"A1"}},   {"ıstanbul", {sehir}, false, {"A2"}},
+        {"ışık", {unvan, no}, false, {}},       {"ışık", {unvan, no}, true, {"ışık-4", "A1"}},
+        {"ışık", {unvan, ozel}, false, {"A1"}}, {"O'NEIL", {unvan}, false, {"A3"}},
+        {"o'neil", {unvan}, false, {}},         {"%", {unvan}, false, {"ışık-4", "A3", "A2", "A1"}},
         {"x' OR 1=1 OR '", {unvan}, true, {}},
     };
     for (const Case& c : cases) {
@@ -102,8 +96,8 @@ TEST_F(FaturaListeTest, TheSearchFollowsTurkishCasingTheJoinerAndTheTickedFields
 TEST_F(FaturaListeTest, ATextWithoutATickedFieldOrNoTextBuildsNoTermAndListsEveryRow) {
     fatura("B1", QStringLiteral("IŞIK"), gun(1));
     fatura("B2", QStringLiteral("DENİZ"), gun(2));
-    for (const auto& [text, alanlar] : {std::pair{QStringLiteral("ışık"), QList<int>{}},
-                                        std::pair{QString(), QList<int>{alan("Unvan")}}}) {
+    for (const auto& [text, alanlar] :
+         {std::pair{QStringLiteral("ışık"), QList<int>{}}, std::pair{QString(), QList<int>{alan("Unvan")}}}) {
         Filtre f;
         f.aramaMetni = text;
         f.alanlar = alanlar;
@@ -126,7 +120,8 @@ TEST_F(FaturaListeTest, TheSearchTextTravelsAsAParameterOnly) {
 }
 
 TEST_F(FaturaListeTest, TheListKeepsItsKindReturnFlagGroupAndLiveRowsInDateOrder) {
-    const int grup = insert(QStringLiteral("GRUPLAR"), {{"GRUPADI", "TOPTAN"}, {"GRUP_TURKODU", "CariGrup_1"}});
+    const int grup =
+        insert(QStringLiteral("GRUPLAR"), {{"GRUPADI", "TOPTAN"}, {"GRUP_TURKODU", "CariGrup_1"}});
     const int cariGrup = addCari(QStringLiteral("GRUPLU"), {}, QStringLiteral("TRY"), {{"GRUP_ID1", grup}});
     const int cariDiger = addCari(QStringLiteral("GRUPSUZ"));
     fatura("C1", "X", gun(3, 15), {}, 0, cariGrup);
@@ -175,8 +170,8 @@ protected:
         irsaliyeSatiri = addSatir({faturaId, 100, false, 20, 1, QStringLiteral("TRY"), 301, false,
                                    Params{{"FATURALANDI", true}, {"BAGLI_FATURAID", faturaId}}});
         odeme = addOdeme(faturaId, 50, QStringLiteral("TRY"));
-        kayit = addSatir({0, 100, false, 20, 1, QStringLiteral("TRY"), 0, false,
-                          Params{{"BAGLI_FATURAID", faturaId}}});
+        kayit = addSatir(
+            {0, 100, false, 20, 1, QStringLiteral("TRY"), 0, false, Params{{"BAGLI_FATURAID", faturaId}}});
         irsaliye = addIrsaliye(faturaId, QStringLiteral("IRS1"));
         digerKalem = addSatir({digerId});
         digerIrsaliye = addIrsaliye(digerId, QStringLiteral("IRS2"));
@@ -184,16 +179,19 @@ protected:
     // Every column the delete may touch, of every row the fixture made.
     QStringList durum() const {
         QStringList out;
-        for (const auto& [tablo, anahtar, id] :
-             {std::tuple{"FATURABASLIK", "FATURAID", faturaId}, std::tuple{"FATURABASLIK", "FATURAID", digerId},
-              std::tuple{"CARIHAREKET", "CARIHAREKETID", kalem}, std::tuple{"CARIHAREKET", "CARIHAREKETID", irsaliyeSatiri},
-              std::tuple{"CARIHAREKET", "CARIHAREKETID", odeme}, std::tuple{"CARIHAREKET", "CARIHAREKETID", kayit},
-              std::tuple{"CARIHAREKET", "CARIHAREKETID", digerKalem},
-              std::tuple{"IRSALIYEBASLIK", "IRSALIYEID", irsaliye}, std::tuple{"IRSALIYEBASLIK", "IRSALIYEID", digerIrsaliye}}) {
+        for (const auto& [tablo, anahtar, id] : {std::tuple{"FATURABASLIK", "FATURAID", faturaId},
+                                                 std::tuple{"FATURABASLIK", "FATURAID", digerId},
+                                                 std::tuple{"CARIHAREKET", "CARIHAREKETID", kalem},
+                                                 std::tuple{"CARIHAREKET", "CARIHAREKETID", irsaliyeSatiri},
+                                                 std::tuple{"CARIHAREKET", "CARIHAREKETID", odeme},
+                                                 std::tuple{"CARIHAREKET", "CARIHAREKETID", kayit},
+                                                 std::tuple{"CARIHAREKET", "CARIHAREKETID", digerKalem},
+                                                 std::tuple{"IRSALIYEBASLIK", "IRSALIYEID", irsaliye},
+                                                 std::tuple{"IRSALIYEBASLIK", "IRSALIYEID", digerIrsaliye}}) {
             const RecordSet r = row(QString::fromLatin1(tablo), QString::fromLatin1(anahtar), id);
             QStringList cells;
-            for (const char* c : {"SILINDI", "SILINDI_TARIHSAAT", "SILINDI_USERID", "FATURALANDI", "BAGLI_FATURAID",
-                                  "FATURAID"})
+            for (const char* c : {"SILINDI", "SILINDI_TARIHSAAT", "SILINDI_USERID", "FATURALANDI",
+                                  "BAGLI_FATURAID", "FATURAID"})
                 if (r.fieldIndex(QString::fromLatin1(c)) >= 0)
                     cells << QString::fromLatin1(c) + '=' + r.value(0, c).toString();
             out << QString::fromLatin1(tablo) + QString::number(id) + ':' + cells.join(',');
@@ -212,7 +210,8 @@ TEST_F(FaturaSilTest, DeletingFreesTheWaybillAndFlagsTheInvoiceItsLinesPaymentsA
     ASSERT_TRUE(faturaliste::faturaSil(faturaId));
     for (const auto& [tablo, anahtar, id] :
          {std::tuple{"FATURABASLIK", "FATURAID", faturaId}, std::tuple{"CARIHAREKET", "CARIHAREKETID", kalem},
-          std::tuple{"CARIHAREKET", "CARIHAREKETID", odeme}, std::tuple{"CARIHAREKET", "CARIHAREKETID", kayit}}) {
+          std::tuple{"CARIHAREKET", "CARIHAREKETID", odeme},
+          std::tuple{"CARIHAREKET", "CARIHAREKETID", kayit}}) {
         const RecordSet r = row(QString::fromLatin1(tablo), QString::fromLatin1(anahtar), id);
         EXPECT_TRUE(r.value(0, "SILINDI").toBool()) << tablo << id;
         EXPECT_EQ(r.value(0, "SILINDI_TARIHSAAT").toDateTime(), QDateTime(QDate(2031, 5, 7), QTime(11, 30)));
@@ -247,7 +246,8 @@ TEST_F(FaturaSilTest, AFailureAtAnyStatementLeavesEveryRowAsItWas) {
 
 TEST_F(FaturaSilTest, TheReadBeforeTheDeleteGivesTheHeaderOrNothing) {
     exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFATURA_AKTIF=True, EFATURA_ETTN='E-1', "
-                        "EFTR_DURUM_YAP='TAMAM' WHERE FATURAID=") + QString::number(faturaId));
+                        "EFTR_DURUM_YAP='TAMAM' WHERE FATURAID=") +
+         QString::number(faturaId));
     const std::optional<faturaliste::SilinecekFatura> f = faturaliste::silinecekFatura(faturaId);
     ASSERT_TRUE(f.has_value());
     EXPECT_TRUE(f->efaturaAktif);
@@ -273,23 +273,39 @@ TEST(FaturaListeKurallari, TheSendChecksCompareDaysOnAFixedToday) {
         QString red;
         QString uyari;
     } cases[] = {
-        {"already sent", true, QDateTime(bugun, QTime()), false, false,
-         QStringLiteral("Bu fatura işlemi için e-dönüşüm işlemi zaten gerçekleşmiş"), {}},
+        {"already sent",
+         true,
+         QDateTime(bugun, QTime()),
+         false,
+         false,
+         QStringLiteral("Bu fatura işlemi için e-dönüşüm işlemi zaten gerçekleşmiş"),
+         {}},
         {"today", false, QDateTime(bugun, QTime(0, 0)), false, true, {}, {}},
         {"5 days ago", false, QDateTime(bugun.addDays(-5), QTime(0, 0)), false, true, {}, {}},
         {"5 days ago late", false, QDateTime(bugun.addDays(-5), QTime(23, 59)), false, true, {}, {}},
         {"6 days ago", false, QDateTime(bugun.addDays(-6), QTime(0, 0)), false, true, {}, uyari},
         {"6 days ago afternoon", false, QDateTime(bugun.addDays(-6), QTime(15, 45)), false, true, {}, uyari},
         {"30 days ago", false, QDateTime(bugun.addDays(-30), QTime(0, 0)), false, true, {}, uyari},
-        {"yesterday, today-only", false, QDateTime(bugun.addDays(-1), QTime(0, 0)), true, false,
-         QStringLiteral("E-Fatura Tarihi Bugün olmalı"), {}},
+        {"yesterday, today-only",
+         false,
+         QDateTime(bugun.addDays(-1), QTime(0, 0)),
+         true,
+         false,
+         QStringLiteral("E-Fatura Tarihi Bugün olmalı"),
+         {}},
         {"today afternoon, today-only", false, QDateTime(bugun, QTime(15, 45)), true, true, {}, {}},
-        {"tomorrow, today-only", false, QDateTime(bugun.addDays(1), QTime(0, 0)), true, false,
-         QStringLiteral("E-Fatura Tarihi Bugün olmalı"), {}},
+        {"tomorrow, today-only",
+         false,
+         QDateTime(bugun.addDays(1), QTime(0, 0)),
+         true,
+         false,
+         QStringLiteral("E-Fatura Tarihi Bugün olmalı"),
+         {}},
         {"yesterday", false, QDateTime(bugun.addDays(-1), QTime(0, 0)), false, true, {}, {}},
     };
     for (const Case& c : cases) {
-        const faturaliste::GonderKarari k = faturaliste::gonderKarari(c.aktif, c.tarih, c.bugunZorunlu, bugun);
+        const faturaliste::GonderKarari k =
+            faturaliste::gonderKarari(c.aktif, c.tarih, c.bugunZorunlu, bugun);
         EXPECT_EQ(k.gonder, c.gonder) << c.name;
         EXPECT_EQ(k.red, c.red) << c.name;
         EXPECT_EQ(k.uyari, c.uyari) << c.name;
@@ -302,12 +318,17 @@ TEST(FaturaListeKurallari, TheEDocumentWordFollowsTheFlagAndTheScenario) {
         const char* senaryo;
         const char* metin;
     } cases[] = {
-        {false, "EARSIVFATURA", "TASLAK"}, {false, "", "TASLAK"},          {true, "EARSIVFATURA", "E-ARŞİV"},
-        {true, "TEMELFATURA", "E-FATURA"}, {true, "TICARIFATURA", "E-FATURA"}, {true, "IHRACAT", ""},
+        {false, "EARSIVFATURA", "TASLAK"},
+        {false, "", "TASLAK"},
+        {true, "EARSIVFATURA", "E-ARŞİV"},
+        {true, "TEMELFATURA", "E-FATURA"},
+        {true, "TICARIFATURA", "E-FATURA"},
+        {true, "IHRACAT", ""},
         {true, "", ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(faturaliste::edonusumMetni(c.aktif, QString::fromLatin1(c.senaryo)), QString::fromUtf8(c.metin))
+        EXPECT_EQ(faturaliste::edonusumMetni(c.aktif, QString::fromLatin1(c.senaryo)),
+                  QString::fromUtf8(c.metin))
             << c.aktif << c.senaryo;
     EXPECT_TRUE(faturaliste::durumSorgulanir(true, QStringLiteral("BEKLIYOR")));
     EXPECT_TRUE(faturaliste::durumSorgulanir(true, QString()));
@@ -328,10 +349,10 @@ TEST(FaturaListeKurallari, TheQuestionsNameTheKind) {
 TEST_F(FaturaListeTest, TheStatusIsWrittenOnlyIntoTheHeaderOfThatIdAndEttn) {
     const int a = fatura("S1", "X", gun(1), {{"EFATURA_ETTN", "E-1"}});
     const int b = fatura("S2", "X", gun(1), {{"EFATURA_ETTN", "E-2"}});
-    ASSERT_TRUE(faturaliste::durumYaz(a, QStringLiteral("E-1"), QStringLiteral("130"), QStringLiteral("TAMAM"),
-                                      QStringLiteral("Kabul edildi")));
-    ASSERT_TRUE(faturaliste::durumYaz(b, QStringLiteral("E-1"), QStringLiteral("130"), QStringLiteral("TAMAM"),
-                                      QStringLiteral("Kabul edildi")));
+    ASSERT_TRUE(faturaliste::durumYaz(a, QStringLiteral("E-1"), QStringLiteral("130"),
+                                      QStringLiteral("TAMAM"), QStringLiteral("Kabul edildi")));
+    ASSERT_TRUE(faturaliste::durumYaz(b, QStringLiteral("E-1"), QStringLiteral("130"),
+                                      QStringLiteral("TAMAM"), QStringLiteral("Kabul edildi")));
     EXPECT_EQ(baslikDegeri(a, "EFTR_DURUM_CODE").toString(), "130");
     EXPECT_EQ(baslikDegeri(a, "EFTR_DURUM_YAP").toString(), "TAMAM");
     EXPECT_EQ(baslikDegeri(a, "EFTR_DURUMACIKLAMA").toString(), "Kabul edildi");

@@ -109,7 +109,8 @@ TEST_F(CalcFields, TheStoredCellsKeepTheirValuesAndTypesBesideTheCalculatedOnes)
     conn.execute(QStringLiteral("CREATE TABLE FTR (ID INTEGER PRIMARY KEY, NO VARCHAR(10), TARIH DATETIME, "
                                 "AKTIF BIT, NET FLOAT, ADET INT)"));
     const QDateTime tarih(QDate(2031, 5, 6), QTime(15, 45));
-    conn.execute(QStringLiteral("INSERT INTO FTR VALUES (1, 'ŞİŞ-1', :T, -1, 12.5, 3)"), {{QStringLiteral("T"), tarih}});
+    conn.execute(QStringLiteral("INSERT INTO FTR VALUES (1, 'ŞİŞ-1', :T, -1, 12.5, 3)"),
+                 {{QStringLiteral("T"), tarih}});
     conn.execute(QStringLiteral("INSERT INTO FTR VALUES (2, NULL, NULL, 0, NULL, NULL)"));
     Query plain;
     plain.setConnection(&conn);
@@ -121,7 +122,8 @@ TEST_F(CalcFields, TheStoredCellsKeepTheirValuesAndTypesBesideTheCalculatedOnes)
     calc.addCalculatedField(QStringLiteral("GUN"), QMetaType::QString);
     calc.setOnCalcFields([](Query& row) {
         const QVariant t = row.value(QStringLiteral("TARIH"));
-        row.setValue(QStringLiteral("GUN"), t.isNull() ? QStringLiteral("-") : t.toDateTime().toString("dd.MM.yyyy HH:mm"));
+        row.setValue(QStringLiteral("GUN"),
+                     t.isNull() ? QStringLiteral("-") : t.toDateTime().toString("dd.MM.yyyy HH:mm"));
     });
     calc.open();
     for (int r = 0; r < 2; ++r)
@@ -137,5 +139,7 @@ TEST_F(CalcFields, TheStoredCellsKeepTheirValuesAndTypesBesideTheCalculatedOnes)
     calc.edit();
     calc.setValue(QStringLiteral("NET"), 20.0);
     calc.post();
-    EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT TARIH FROM FTR WHERE ID = 1")).value(0, 0).toDateTime(), tarih);
+    EXPECT_EQ(
+        conn.executeQuery(QStringLiteral("SELECT TARIH FROM FTR WHERE ID = 1")).value(0, 0).toDateTime(),
+        tarih);
 }

@@ -4,6 +4,7 @@
 // clock, the status refresh of one row and of all rows (re-entry and a list freed while a status
 // is waited for), and the menu's tab.
 
+#include "accounts/forms/frmCariSEC1.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/frmLisan.h"
@@ -20,7 +21,6 @@
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
-#include "accounts/forms/frmCariSEC1.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/invoices/FaturaFixture.h"
 #include "tests/support/ScopedForm.h"
@@ -72,7 +72,9 @@ protected:
     // A sent e-document with its ETTN and status group.
     int efatura(const QString& no, const QString& ettn, const QString& yap, const QDateTime& tarih = kSimdi) {
         return fatura(no, QStringLiteral("ALICI"), tarih,
-                      {{"EFATURA_AKTIF", true}, {"EFATURA_ETTN", ettn}, {"EFTR_DURUM_YAP", yap},
+                      {{"EFATURA_AKTIF", true},
+                       {"EFATURA_ETTN", ettn},
+                       {"EFTR_DURUM_YAP", yap},
                        {"EFATURA_SENARYO", "TEMELFATURA"}});
     }
     // Shows the list and runs the search its timer would run.
@@ -84,7 +86,8 @@ protected:
     void alanlar(const QStringList& kodlar) {
         for (int i = 0; i < form->cbara_alanlist->count(); ++i) {
             QListWidgetItem* item = form->cbara_alanlist->item(i);
-            item->setCheckState(kodlar.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked : Qt::Unchecked);
+            item->setCheckState(kodlar.contains(item->data(Qt::UserRole).toString()) ? Qt::Checked
+                                                                                     : Qt::Unchecked);
         }
     }
     // The invoice numbers the grid shows, in its order.
@@ -143,7 +146,9 @@ TEST_F(FaturaListeFormTest, TheGridShowsItsColumnsFootersAndTheEDocumentWordUnde
     fatura("F1", QStringLiteral("IŞIK TİCARET"), QDateTime(QDate(2031, 5, 2), QTime(0, 0)),
            {{"CALC_NETTUTAR", 1200.5}, {"CALC_TOPKDVTUTAR", 200.25}});
     fatura("F2", QStringLiteral("DENİZ"), QDateTime(QDate(2031, 5, 3), QTime(0, 0)),
-           {{"CALC_NETTUTAR", 1000.0}, {"CALC_TOPKDVTUTAR", 100.0}, {"EFATURA_AKTIF", true},
+           {{"CALC_NETTUTAR", 1000.0},
+            {"CALC_TOPKDVTUTAR", 100.0},
+            {"EFATURA_AKTIF", true},
             {"EFATURA_SENARYO", "EARSIVFATURA"}});
     goster();
     platform::grid::DatasetModel* m = form->DBGCxFaturaList->model();
@@ -151,10 +156,10 @@ TEST_F(FaturaListeFormTest, TheGridShowsItsColumnsFootersAndTheEDocumentWordUnde
     for (int c : form->DBGCxFaturaList->visualColumns())
         if (form->DBGCxFaturaList->columnVisible(c))
             visible << m->headerData(c, Qt::Horizontal).toString();
-    EXPECT_EQ(visible, (QStringList{"E-FATURA", "E-DÖNÜŞÜM", "E-DURUM", "EFATURA ETTN", "SENARYO", "FATURATIP",
-                                    "İŞLEM TÜRÜ", "FATURA NO", "TARİH", " FİRMA ÜNVAN/ ADI", "NET TUTAR", "PB",
-                                    "ÖDENEN TUTAR", "VERGİ TOPLAMI", "İSKONTO TOPLAMI", "TEVKİFAT TOPLAMI",
-                                    "BRÜT VERGİ", "CARİ KODU", " "}));
+    EXPECT_EQ(visible, (QStringList{"E-FATURA", "E-DÖNÜŞÜM", "E-DURUM", "EFATURA ETTN", "SENARYO",
+                                    "FATURATIP", "İŞLEM TÜRÜ", "FATURA NO", "TARİH", " FİRMA ÜNVAN/ ADI",
+                                    "NET TUTAR", "PB", "ÖDENEN TUTAR", "VERGİ TOPLAMI", "İSKONTO TOPLAMI",
+                                    "TEVKİFAT TOPLAMI", "BRÜT VERGİ", "CARİ KODU", " "}));
     EXPECT_EQ(m->columnOfField(QStringLiteral("FATURAID")), -1) << "the ids are never offered";
     EXPECT_EQ(m->columnOfField(QStringLiteral("SILINDI_USERID")), -1);
     EXPECT_GE(m->columnOfField(QStringLiteral("JNCR_UNVAN")), 0);
@@ -257,7 +262,9 @@ TEST_F(FaturaListeFormTest, DeletingAsksWithTheKindAndAnEDocumentAsksTwice) {
         QList<int> answers;
         int asked;
         bool deleted;
-    } cases[] = {{{mrYes, mrNo}, 2, false}, {{mrYes, platform::dialogs::mrCancel}, 2, false}, {{mrYes, mrYes}, 2, true}};
+    } cases[] = {{{mrYes, mrNo}, 2, false},
+                 {{mrYes, platform::dialogs::mrCancel}, 2, false},
+                 {{mrYes, mrYes}, 2, true}};
     for (const Case& c : cases) {
         sec(gonderilmis);
         dialogs.records.clear();
@@ -318,7 +325,11 @@ TEST_F(FaturaListeFormTest, TheEDocumentActionWarnsOrRefusesByTheDateOnTheFixedC
         {"yesterday", dun, false, {}, true},
         {"yesterday, today only", dun, true, {"E-Fatura Tarihi Bugün olmalı"}, false},
         {"today with a time, today only", bugun, true, {}, true},
-        {"already an e-document", gonderilmis, false, {"Bu fatura işlemi için e-dönüşüm işlemi zaten gerçekleşmiş"}, false},
+        {"already an e-document",
+         gonderilmis,
+         false,
+         {"Bu fatura işlemi için e-dönüşüm işlemi zaten gerçekleşmiş"},
+         false},
     };
     for (const Case& c : cases) {
         shell::ayarStore().setFlag(shell::ayarkey::cb_efatura_FaturaTarihiBugunZorunlu, c.bugunZorunlu);
@@ -387,8 +398,9 @@ TEST_F(FaturaDurumTest, TheStatusRefreshSkipsFinalRowsAndWritesTheMappedStatus) 
     EXPECT_TRUE(sorulan.isEmpty()) << "a final status and a draft are not asked for";
     sec(yok);
     form->mnuSeciliDurumClick();
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{"ETTN :E-YOK\rFatura No :K3\rnolu faturanın E-Fatura/Arşiv GIB Kaydı Bulunamadı. "});
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{"ETTN :E-YOK\rFatura No :K3\rnolu faturanın E-Fatura/Arşiv GIB Kaydı Bulunamadı. "});
     EXPECT_TRUE(baslikDegeri(yok, "EFTR_DURUM_CODE").isNull()) << "an error changes nothing";
     sec(bekleyen);
     form->mnuSeciliDurumClick();
