@@ -14,9 +14,13 @@ packages=(
   libcpp-httplib-dev libxml2-dev
   libxlsxwriter-dev libcurl4-openssl-dev poppler-utils
   qt6-translations-l10n
+  # The screens' notes begin with an emoji (the movement entry's hints): a font that draws it.
+  fonts-noto-color-emoji
   # The e-invoice tests: the UBL schema check, the schematron check (Saxon-HE on a headless Java)
   # and the designs turned into HTML.
   libxml2-utils xsltproc libsaxonhe-java default-jre-headless python3
+  # The designs turned into HTML inside the program (libxslt with its security preferences).
+  libxslt1-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)
