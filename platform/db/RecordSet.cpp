@@ -190,8 +190,9 @@ void RowStore::clear() {
 // --- RecordSet ---------------------------------------------------------------------------------
 
 int RecordSet::fieldIndex(const QString& name) const {
+    // Qt folds case code unit by code unit, so names of different lengths never match.
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (fields[i].name.size() == name.size() && fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;
