@@ -4,6 +4,7 @@
 // clock, the status refresh of one row and of all rows (re-entry and a list freed while a status
 // is waited for), and the menu's tab.
 
+#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
@@ -32,6 +33,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
 #include <QTest>
@@ -298,6 +300,41 @@ TEST_F(FaturaListeFormTest, EditAsksAndOpensTheInvoiceInTheEntryScreen) {
     form->btnDuzeltClick();
     ASSERT_TRUE(giris->adoFaturaList->isOpen());
     EXPECT_EQ(giris->adoFaturaList->value(QStringLiteral("FATURAID")).toInt(), id);
+}
+
+TEST_F(FaturaListeFormTest, TheAccountCardOpensForTheRowsPartyAndTheListShowsItAfterwards) {
+    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+    testenv::ScopedForm<TfrmUploadResim> upload{frmUploadResim};
+    testenv::ScopedForm<TfrmCariEkleDuzelt> kart{frmCariEkleDuzelt};
+    doviz.make();
+    upload.make();
+    kart.make();
+    const int cari = addCari(QStringLiteral("ESKİ ÜNVAN"), QStringLiteral("C-1"));
+    const int fat = fatura("A1", QStringLiteral("ESKİ ÜNVAN"), kSimdi, {{"CARIID", cari}});
+    const int carisiz = fatura("A2", QStringLiteral("PERAKENDE"), kSimdi);
+    goster();
+    int acilan = 0;
+    dialogs.onModal = [&](QDialog* d) {
+        if (d == kart.get()) {
+            ++acilan;
+            EXPECT_EQ(kart->fdCariKart->value(QStringLiteral("CARIID")).toInt(), cari);
+            // Typed as the user types: the editor's own edit functions.
+            kart->edtUNVAN->selectAll();
+            kart->edtUNVAN->del();
+            kart->edtUNVAN->insert(QStringLiteral("YENİ ÜNVAN"));
+            kart->btnKaydet->click();
+        }
+        return 1;
+    };
+    sec(carisiz);
+    form->mnuCariKartGuncelleClick();
+    EXPECT_EQ(acilan, 0) << "a row without an account opens no card";
+    sec(fat);
+    form->mnuCariKartGuncelleClick();
+    EXPECT_EQ(acilan, 1);
+    EXPECT_EQ(form->adoFaturaList->value(QStringLiteral("FATURAID")).toInt(), fat) << "back on the row";
+    EXPECT_EQ(form->adoFaturaList->value(QStringLiteral("JNCR_UNVAN")).toString(), "YENİ ÜNVAN");
+    dialogs.onModal = nullptr;
 }
 
 // ---- e-documents --------------------------------------------------------------------------------
