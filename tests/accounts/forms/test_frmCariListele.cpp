@@ -176,6 +176,13 @@ TEST_F(CariListeleTest, EachBalanceStateListsItsRowsPerAccountAndCurrency) {
         ara();
         EXPECT_EQ(satirlar(), c.rows) << "state " << c.state;
     }
+    // The grid: the row number from 0001 and the footer sums of the balances.
+    form->cbAra_BakiyeDurum->setCurrentIndex(1);
+    ara();
+    const platform::grid::DatasetModel* m = form->DBGCxCariListe->model();
+    EXPECT_EQ(m->displayText(0, m->columnOfField(QStringLiteral("SN"))), QStringLiteral("0001"));
+    EXPECT_EQ(m->displayText(2, m->columnOfField(QStringLiteral("SN"))), QStringLiteral("0003"));
+    EXPECT_EQ(m->summaryText(m->columnOfField(QStringLiteral("CALC_BORCBAKIYESI"))), QStringLiteral("150,00"));
 
     // A currency chosen: only its rows; an account without movements has none.
     form->cbAra_BakiyeDurum->setCurrentIndex(0);
