@@ -28,8 +28,8 @@ int sonucSayisi(const QString& kayitli, int ayar) {
 QString silSorusu(int canliHareketSayisi) {
     if (canliHareketSayisi <= 0)
         return QStringLiteral("CARİ HESAP KARTINI SİLMEK ÜZERESİNİZ  .\rDevam etmek ister misiniz?");
-    return QStringLiteral(
-        "MEVCUT HAREKET KAYITLARI VAR  .\rCAri Eski Cari Hesap olarak ayarlancak. \rDevam etmek ister misiniz?");
+    return QStringLiteral("MEVCUT HAREKET KAYITLARI VAR  .\rCAri Eski Cari Hesap olarak ayarlancak. \rDevam "
+                          "etmek ister misiniz?");
 }
 
 const QList<Rapor>& raporlar() {

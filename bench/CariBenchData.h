@@ -113,8 +113,9 @@ inline void fill(const QString& file) {
         sqlite3_reset(st);
     };
     detail::check(db, sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr));
-    sqlite3_stmt* grup = prepare(QStringLiteral("INSERT INTO ") + kPrefix +
-                                 QStringLiteral("GRUPLAR (GRUP_TURKODU, GRUPADI, SILINDI) VALUES ('CariGrup_1', ?1, 0)"));
+    sqlite3_stmt* grup =
+        prepare(QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("GRUPLAR (GRUP_TURKODU, GRUPADI, SILINDI) VALUES ('CariGrup_1', ?1, 0)"));
     for (int g = 1; g <= 5; ++g) {
         detail::text(grup, 1, QStringLiteral("GRUP %1").arg(g));
         step(grup);
@@ -122,12 +123,14 @@ inline void fill(const QString& file) {
     sqlite3_finalize(grup);
     sqlite3_stmt* kart = prepare(
         QStringLiteral("INSERT INTO ") + kPrefix +
-        QStringLiteral("CHKART (UNVAN, CHKODUTXT, SEHIR1, ADRES1, VERGINO, GRUP_ID1, ESKICARI, CARIHESAPTURID, "
-                       "SIKKULLANILAN, DEVIRCARIHESABI, SILINDI) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 0, 0)"));
+        QStringLiteral(
+            "CHKART (UNVAN, CHKODUTXT, SEHIR1, ADRES1, VERGINO, GRUP_ID1, ESKICARI, CARIHESAPTURID, "
+            "SIKKULLANILAN, DEVIRCARIHESABI, SILINDI) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, 0, 0, 0)"));
     for (int i = 0; i < kCariler; ++i) {
-        detail::text(kart, 1, QStringLiteral("%1 %2 LTD")
-                                  .arg(QString::fromUtf8(kAdlar[(i * 7) % 8]))
-                                  .arg(i, 5, 10, QLatin1Char('0')));
+        detail::text(kart, 1,
+                     QStringLiteral("%1 %2 LTD")
+                         .arg(QString::fromUtf8(kAdlar[(i * 7) % 8]))
+                         .arg(i, 5, 10, QLatin1Char('0')));
         detail::text(kart, 2, QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')));
         detail::text(kart, 3, QString::fromUtf8(kSehirler[i % 8]));
         detail::text(kart, 4, QStringLiteral("Cumhuriyet Cad. No %1").arg(i % 200));
@@ -153,9 +156,9 @@ inline void fill(const QString& file) {
         sqlite3_bind_int(har, 6, i % 7 == 0 ? 1 : 0);
         sqlite3_bind_text(har, 7, i % 5 == 0 ? "USD" : "TRY", 3, SQLITE_STATIC);
         sqlite3_bind_int(har, 8, i % 101 == 0 ? -1 : 0);
-        sqlite3_bind_double(har, 9,
-                            platform::db::jet::toDayNumber(
-                                QDateTime(kFirstDay.addDays(i % 730), QTime((i * 7) % 24, 0))));
+        sqlite3_bind_double(
+            har, 9,
+            platform::db::jet::toDayNumber(QDateTime(kFirstDay.addDays(i % 730), QTime((i * 7) % 24, 0))));
         step(har);
     }
     sqlite3_finalize(har);

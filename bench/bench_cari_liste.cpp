@@ -50,12 +50,12 @@ struct Sonuc {
 };
 
 const char* const kKartAlanlari[] = {
-    "GRUP_ID1", "CARIID",   "UNVAN",          "ADRES1",   "SEHIR1",        "ILCE1",           "CHKODUTXT",
-    "TEL1",     "TEL2",     "TEL3",           "TEL4",     "VERGIDAIRESI",  "VERGINO",         "TCKIMLIK",
-    "CARIHESAPTURID",       "ESKICARI",       "SIKKULLANILAN", "CARI_ICON_INDEX", "ANACARIID", "YETKILI",
-    "SILINDI",  "URLRESIM1", "OZELKOD1",      "OZELKOD2", "OZELKOD3",      "EPOSTA",          "EKACIKLAMA",
-    "MERSISNO", "HIZMETNO", "TICSICILNO",     "WEBSITESI", "ADI",          "SOYADI",          "BANKAADI_SUBE",
-    "BANKA_IBAN", "BANKA_HESAPNO"};
+    "GRUP_ID1",  "CARIID",   "UNVAN",          "ADRES1",        "SEHIR1",        "ILCE1",
+    "CHKODUTXT", "TEL1",     "TEL2",           "TEL3",          "TEL4",          "VERGIDAIRESI",
+    "VERGINO",   "TCKIMLIK", "CARIHESAPTURID", "ESKICARI",      "SIKKULLANILAN", "CARI_ICON_INDEX",
+    "ANACARIID", "YETKILI",  "SILINDI",        "URLRESIM1",     "OZELKOD1",      "OZELKOD2",
+    "OZELKOD3",  "EPOSTA",   "EKACIKLAMA",     "MERSISNO",      "HIZMETNO",      "TICSICILNO",
+    "WEBSITESI", "ADI",      "SOYADI",         "BANKAADI_SUBE", "BANKA_IBAN",    "BANKA_HESAPNO"};
 
 // The list's statement as one would write it for SQLite: Jet's True is -1, the text's collation and
 // LIKE are the engine's (registered on the handle, as the file's columns declare them).
@@ -66,12 +66,13 @@ QByteArray rawListSql(bool withText) {
     const QString list = cols.join(QStringLiteral(", "));
     QString sql =
         QStringLiteral("SELECT ") + list +
-        QStringLiteral(", h.PARABIRIMID AS JNCBky_PARABIRIMID, (SELECT GRUPADI FROM QB_1_1_GRUPLAR WHERE "
-                       "GRUP_ID = m.GRUP_ID1 AND GRUP_TURKODU = 'CariGrup_1') AS HSB_GRUPADI, "
-                       "COALESCE(SUM(h.BORC - h.ALACAK), 0.0) AS HSB_KalanBKY, COALESCE(SUM(h.BORC), 0.0) AS "
-                       "HSB_Borc, COALESCE(SUM(h.ALACAK), 0.0) AS HSB_Alacak FROM QB_1_1_CHKART AS m LEFT JOIN "
-                       "QB_1_1_CARIHAREKET AS h ON m.CARIID = h.CARIID AND h.SILINDI = 0 AND h.HAREKETTURKODU "
-                       "NOT IN (3,7) AND h.HAREKETTURKODU < 100 WHERE m.CARIHESAPTURID = 0 AND m.SILINDI <> -1");
+        QStringLiteral(
+            ", h.PARABIRIMID AS JNCBky_PARABIRIMID, (SELECT GRUPADI FROM QB_1_1_GRUPLAR WHERE "
+            "GRUP_ID = m.GRUP_ID1 AND GRUP_TURKODU = 'CariGrup_1') AS HSB_GRUPADI, "
+            "COALESCE(SUM(h.BORC - h.ALACAK), 0.0) AS HSB_KalanBKY, COALESCE(SUM(h.BORC), 0.0) AS "
+            "HSB_Borc, COALESCE(SUM(h.ALACAK), 0.0) AS HSB_Alacak FROM QB_1_1_CHKART AS m LEFT JOIN "
+            "QB_1_1_CARIHAREKET AS h ON m.CARIID = h.CARIID AND h.SILINDI = 0 AND h.HAREKETTURKODU "
+            "NOT IN (3,7) AND h.HAREKETTURKODU < 100 WHERE m.CARIHESAPTURID = 0 AND m.SILINDI <> -1");
     if (withText)
         sql += QStringLiteral(" AND (m.UNVAN LIKE ?1)");
     sql += QStringLiteral(" AND m.ESKICARI = 0 AND m.DEVIRCARIHESABI = 0 GROUP BY h.PARABIRIMID, ") + list +
@@ -80,9 +81,10 @@ QByteArray rawListSql(bool withText) {
 }
 
 QByteArray rawTotalsSql() {
-    return QByteArrayLiteral("SELECT PARABIRIMID, COALESCE(SUM(BORC), 0.0) AS topBORC, COALESCE(SUM(ALACAK), 0.0) "
-                             "AS topALACAK FROM QB_1_1_CARIHAREKET WHERE CARIID > 0 AND SILINDI = 0 AND "
-                             "HAREKETTURKODU NOT IN (3,7,50) AND HAREKETTURKODU < 100 GROUP BY PARABIRIMID");
+    return QByteArrayLiteral(
+        "SELECT PARABIRIMID, COALESCE(SUM(BORC), 0.0) AS topBORC, COALESCE(SUM(ALACAK), 0.0) "
+        "AS topALACAK FROM QB_1_1_CARIHAREKET WHERE CARIID > 0 AND SILINDI = 0 AND "
+        "HAREKETTURKODU NOT IN (3,7,50) AND HAREKETTURKODU < 100 GROUP BY PARABIRIMID");
 }
 
 // Every cell read as a list holds it; the last two columns are the debit and credit sums, the id
@@ -117,7 +119,9 @@ Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text, int idColu
             }
         }
         const double d = row[n - 2].toDouble() - row[n - 1].toDouble();
-        const QString durum = d > 0 ? QStringLiteral("BORÇLU") : d < 0 ? QStringLiteral("ALACAKLI") : QStringLiteral("-");
+        const QString durum = d > 0   ? QStringLiteral("BORÇLU")
+                              : d < 0 ? QStringLiteral("ALACAKLI")
+                                      : QStringLiteral("-");
         benchmark::DoNotOptimize(durum);
         ++r.rows;
         r.sum += row[n - 2].toDouble() + row[n - 1].toDouble();
@@ -200,7 +204,8 @@ void ratio(benchmark::State& state, Kind kind, const QString& text, double goalM
             time(program, [&] { a = runProgram(); });
         }
         programFirst = !programFirst;
-        if (a.rows == 0 || a.rows != b.rows || a.ids != b.ids || std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum))
+        if (a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
+            std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum))
             state.SkipWithError("the list and the hand-written statement disagree");
     }
     sqlite3_close(db);

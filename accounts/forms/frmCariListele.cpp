@@ -95,8 +95,8 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
     adoCariList->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
     adoCariList->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
     adoCariList->setOnCalcFields([](Query& q) {
-        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(floatOf(q.value(QStringLiteral("HSB_Borc"))),
-                                                                        floatOf(q.value(QStringLiteral("HSB_Alacak"))));
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
+            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
         q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
         q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
         q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
@@ -107,8 +107,8 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
     HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPBORCBKY"), QMetaType::Double);
     HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPALACAKBKY"), QMetaType::Double);
     HSB_ChTopBKY->setOnCalcFields([](Query& q) {
-        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(floatOf(q.value(QStringLiteral("topBORC"))),
-                                                                        floatOf(q.value(QStringLiteral("topALACAK"))));
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
+            floatOf(q.value(QStringLiteral("topBORC"))), floatOf(q.value(QStringLiteral("topALACAK"))));
         q.setValue(QStringLiteral("CALC_TOPBORCBKY"), b.CALC_BORCBAKIYE);
         q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
     });
@@ -165,10 +165,11 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     DBGCxCariListe->findPanel()->setText(alanKosulu.isEmpty() ? EdtAraBul->text() : QString());
 
     if (f.tarihFiltre) {
-        lblTarihFiltreUyari->setText(QStringLiteral("UYARI : ") + platform::locale::dateToStr(f.tarihBasla) +
-                                     QStringLiteral(" ile ") + platform::locale::dateToStr(f.tarihBitis) +
-                                     QStringLiteral(" tarihli Cari Bakiyeler gösteriliyor. Bu durum cari hesap "
-                                                    "bakiyelerin yanlış çıkmasına neden olabilir."));
+        lblTarihFiltreUyari->setText(
+            QStringLiteral("UYARI : ") + platform::locale::dateToStr(f.tarihBasla) + QStringLiteral(" ile ") +
+            platform::locale::dateToStr(f.tarihBitis) +
+            QStringLiteral(" tarihli Cari Bakiyeler gösteriliyor. Bu durum cari hesap "
+                           "bakiyelerin yanlış çıkmasına neden olabilir."));
         lblTarihFiltreUyari->show();
     } else {
         lblTarihFiltreUyari->clear();
@@ -335,7 +336,8 @@ void TfrmCariListele::firstShow() {
     edt_SonucSayisi->setValue(cariliste::sonucSayisi({}, shell::ayarStore().aramaSonucSayisi()));
     if (frmLisan != nullptr) {
         try {
-            lblTitle->setText(frmLisan->fnk_Dil_Ini_Ayar(objectName(), QStringLiteral("lblTitle"), lblTitle->text()));
+            lblTitle->setText(
+                frmLisan->fnk_Dil_Ini_Ayar(objectName(), QStringLiteral("lblTitle"), lblTitle->text()));
             frmLisan->fnk_Dil_Form_Save(this);
         } catch (const platform::Error&) {
             // an unwritable language file leaves the built-in captions

@@ -40,11 +40,11 @@ public:
     static void fnk_CariSIL(int iCariID);
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
-    void tmrAramaBaslatTimer(); // the search, then the totals
-    void btnTopBakiyeClick();   // hidden: the totals per currency
-    void btnCariEkleClick();    // F4
-    void btnCariDuzeltClick();  // F6
-    void btnCariSilClick();     // F9
+    void tmrAramaBaslatTimer();         // the search, then the totals
+    void btnTopBakiyeClick();           // hidden: the totals per currency
+    void btnCariEkleClick();            // F4
+    void btnCariDuzeltClick();          // F6
+    void btnCariSilClick();             // F9
     void btnBorcAlacakIslemleriClick(); // F2: the statement of the current row's account
     void btnDisaAktarClick();
     void btnKapatClick(); // F10, Escape

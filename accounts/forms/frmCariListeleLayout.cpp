@@ -50,7 +50,8 @@ GridColumn column(const QString& caption, const char* field, int width, bool vis
     return c;
 }
 
-GridColumn tutar(const QString& caption, const char* field, bool visible, bool calculated, const QString& format) {
+GridColumn tutar(const QString& caption, const char* field, bool visible, bool calculated,
+                 const QString& format) {
     GridColumn c = column(caption, field, 110, visible);
     c.displayFormat = format;
     c.summary = SummaryKind::Sum;
@@ -144,7 +145,8 @@ void TfrmCariListele::buildToolBar(QWidget* parent) {
     popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
     for (const cariliste::Rapor& r : cariliste::raporlar()) {
         const QString menu = r.menu;
-        connect(popYazdir->addAction(menu), &QAction::triggered, this, [this, menu] { fnk_RaporYazdir(menu); });
+        connect(popYazdir->addAction(menu), &QAction::triggered, this,
+                [this, menu] { fnk_RaporYazdir(menu); });
     }
     btnYazdir->setMenu(popYazdir);
     btnYazdir->setPopupMode(QToolButton::InstantPopup);
@@ -155,7 +157,8 @@ void TfrmCariListele::buildToolBar(QWidget* parent) {
     l->addStretch(1);
     connect(btnCariEkle, &QToolButton::clicked, this, &TfrmCariListele::btnCariEkleClick);
     connect(btnCariDuzelt, &QToolButton::clicked, this, &TfrmCariListele::btnCariDuzeltClick);
-    connect(btnBorcAlacakIslemleri, &QToolButton::clicked, this, &TfrmCariListele::btnBorcAlacakIslemleriClick);
+    connect(btnBorcAlacakIslemleri, &QToolButton::clicked, this,
+            &TfrmCariListele::btnBorcAlacakIslemleriClick);
     connect(btnCariSil, &QToolButton::clicked, this, &TfrmCariListele::btnCariSilClick);
     connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmCariListele::btnDisaAktarClick);
     connect(btnKapat, &QToolButton::clicked, this, &TfrmCariListele::btnKapatClick);
@@ -217,18 +220,20 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
     CBEskiCariGoster = formkit::checkBox("CBEskiCariGoster", cariarama::eskiCariMetni(), pnlAramaSecenekleri);
     cbDevirCariHesapGoster =
         formkit::checkBox("cbDevirCariHesapGoster", cariarama::devirCariMetni(), pnlAramaSecenekleri);
-    CbSikKullanilan = formkit::checkBox("CbSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaSecenekleri);
+    CbSikKullanilan =
+        formkit::checkBox("CbSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaSecenekleri);
     for (QCheckBox* c : {CBEskiCariGoster, cbDevirCariHesapGoster, CbSikKullanilan})
         checks->addWidget(c);
     auto* count = new QHBoxLayout;
-    count->addWidget(formkit::label({}, QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaSecenekleri));
+    count->addWidget(
+        formkit::label({}, QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaSecenekleri));
     edt_SonucSayisi = formkit::spinBox("edt_SonucSayisi", pnlAramaSecenekleri, 1, 1000000, 100);
     count->addWidget(edt_SonucSayisi);
     checks->addLayout(count);
     options->addLayout(checks);
 
-    CBFiltreKayitTarih =
-        formkit::named(new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), pnlAramaSecenekleri), "CBFiltreKayitTarih");
+    CBFiltreKayitTarih = formkit::named(
+        new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), pnlAramaSecenekleri), "CBFiltreKayitTarih");
     CBFiltreKayitTarih->setCheckable(true);
     CBFiltreKayitTarih->setChecked(false);
     auto* dates = new QFormLayout(CBFiltreKayitTarih);
@@ -285,8 +290,9 @@ void TfrmCariListele::buildGrid(QWidget* parent) {
     item(QStringLiteral("Borç Alacak İşlemleri"), btnBorcAlacakIslemleri);
     item(QStringLiteral("Dışa Aktar"), btnDisaAktar);
     DBGCxCariListe->table()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGCxCariListe->table(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popGrid->popup(DBGCxCariListe->table()->viewport()->mapToGlobal(at)); });
+    connect(DBGCxCariListe->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popGrid->popup(DBGCxCariListe->table()->viewport()->mapToGlobal(at));
+    });
 }
 
 // The columns with the amount format of the settings as they are now.

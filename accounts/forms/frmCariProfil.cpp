@@ -44,8 +44,8 @@ TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
     AdoCariKart->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
     AdoCariKart->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
     AdoCariKart->setOnCalcFields([](Query& q) {
-        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(floatOf(q.value(QStringLiteral("HSB_Borc"))),
-                                                                        floatOf(q.value(QStringLiteral("HSB_Alacak"))));
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
+            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
         q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
         q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
         q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
@@ -149,10 +149,13 @@ void TfrmCariProfil::openProfile(int cariId) {
 
 void TfrmCariProfil::fillLabels() {
     const bool any = AdoCariKart->isOpen() && !AdoCariKart->isEmpty();
-    const auto text = [&](const char* f) { return any ? AdoCariKart->value(QString::fromLatin1(f)).toString() : QString(); };
+    const auto text = [&](const char* f) {
+        return any ? AdoCariKart->value(QString::fromLatin1(f)).toString() : QString();
+    };
     const QString format = shell::ayarStore().tutarFormati();
     const auto tutar = [&](const char* f) {
-        return any ? platform::locale::formatFloat(format, floatOf(AdoCariKart->value(QString::fromLatin1(f))))
+        return any ? platform::locale::formatFloat(format,
+                                                   floatOf(AdoCariKart->value(QString::fromLatin1(f))))
                    : QString();
     };
     lblBaslik->setText(text("UNVAN"));

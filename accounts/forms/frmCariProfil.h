@@ -26,8 +26,8 @@ public:
 
     platform::db::Query* AdoCariKart = nullptr;
 
-    QLabel* lblBaslik = nullptr;  // the title in the header
-    QLabel* lblUnvan = nullptr;   // the title in the centre
+    QLabel* lblBaslik = nullptr;   // the title in the header
+    QLabel* lblUnvan = nullptr;    // the title in the centre
     QLabel* lblAdresUst = nullptr; // the first address line under it
     QLabel* imgResim = nullptr;
     QLabel* lblBorcBakiye = nullptr;

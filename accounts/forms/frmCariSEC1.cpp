@@ -376,8 +376,8 @@ void fnk_CircleAvatar(QImage& picture) {
 
 QImage cariTurIkonu(int index) {
     static constexpr QStyle::StandardPixmap kIkonlar[] = {
-        QStyle::SP_DirHomeIcon, QStyle::SP_ComputerIcon, QStyle::SP_DriveNetIcon,
-        QStyle::SP_FileDialogInfoView, QStyle::SP_DesktopIcon, QStyle::SP_DirIcon,
+        QStyle::SP_DirHomeIcon,        QStyle::SP_ComputerIcon, QStyle::SP_DriveNetIcon,
+        QStyle::SP_FileDialogInfoView, QStyle::SP_DesktopIcon,  QStyle::SP_DirIcon,
     };
     if (index < 0 || index >= int(std::size(kIkonlar)))
         return {};

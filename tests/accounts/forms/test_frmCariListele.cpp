@@ -88,12 +88,15 @@ protected:
         Query* q = form->adoCariList;
         if (!q->isOpen())
             return out;
-        const auto cell = [q](int r, const char* f) { return q->cell(r, q->fieldIndex(QString::fromLatin1(f))); };
+        const auto cell = [q](int r, const char* f) {
+            return q->cell(r, q->fieldIndex(QString::fromLatin1(f)));
+        };
         for (int r = 0; r < q->recordCount(); ++r)
-            out.insert(cell(r, "UNVAN").toString() + QLatin1Char('|') + cell(r, "JNCBky_PARABIRIMID").toString() +
-                       QLatin1Char('|') + QString::number(cell(r, "CALC_BORCBAKIYESI").toDouble()) +
-                       QLatin1Char('|') + QString::number(cell(r, "CALC_ALACAKBAKIYESI").toDouble()) +
-                       QLatin1Char('|') + cell(r, "CALC_BAKIYEDURUM").toString());
+            out.insert(cell(r, "UNVAN").toString() + QLatin1Char('|') +
+                       cell(r, "JNCBky_PARABIRIMID").toString() + QLatin1Char('|') +
+                       QString::number(cell(r, "CALC_BORCBAKIYESI").toDouble()) + QLatin1Char('|') +
+                       QString::number(cell(r, "CALC_ALACAKBAKIYESI").toDouble()) + QLatin1Char('|') +
+                       cell(r, "CALC_BAKIYEDURUM").toString());
         return out;
     }
     std::set<QString> unvanlar() const {
@@ -104,12 +107,13 @@ protected:
     }
     void kriterler(std::initializer_list<int> ticked) {
         for (int i = 0; i < form->cbara_alanlist->count(); ++i)
-            form->cbara_alanlist->item(i)->setCheckState(std::find(ticked.begin(), ticked.end(), i) != ticked.end()
-                                                             ? Qt::Checked
-                                                             : Qt::Unchecked);
+            form->cbara_alanlist->item(i)->setCheckState(
+                std::find(ticked.begin(), ticked.end(), i) != ticked.end() ? Qt::Checked : Qt::Unchecked);
     }
     bool kartAlani(int cari, const char* alan) const {
-        return row(QStringLiteral("CHKART"), QStringLiteral("CARIID"), cari).value(0, QString::fromLatin1(alan)).toInt() != 0;
+        return row(QStringLiteral("CHKART"), QStringLiteral("CARIID"), cari)
+                   .value(0, QString::fromLatin1(alan))
+                   .toInt() != 0;
     }
     std::unique_ptr<platform::ini::IniFile> formAyar() const {
         return Fonk->fnkFormIni(QStringLiteral("form-ayar.ini"), 0);
@@ -150,8 +154,8 @@ TEST_F(CariListeleTest, EachBalanceStateListsItsRowsPerAccountAndCurrency) {
 
     const std::set<QString> borclu{"BORÇLU|TRY|100|0|BORÇLU"}, alacakli{"ALACAKLI|TRY|0|50|ALACAKLI"},
         sifirRow{"SIFIR|TRY|0|0|-"}, hareketsiz{"HAREKETSİZ||0|0|-", "SİLİNMİŞ HAREKET||0|0|-"},
-        kucuk{"KÜÇÜK|TRY|0.05|0|BORÇLU"}, ikiTry{"İKİ DÖVİZ|TRY|10|0|BORÇLU"}, ikiUsd{"İKİ DÖVİZ|USD|0|20|ALACAKLI"},
-        turRow{"TÜRLER|TRY|40|0|BORÇLU"};
+        kucuk{"KÜÇÜK|TRY|0.05|0|BORÇLU"}, ikiTry{"İKİ DÖVİZ|TRY|10|0|BORÇLU"},
+        ikiUsd{"İKİ DÖVİZ|USD|0|20|ALACAKLI"}, turRow{"TÜRLER|TRY|40|0|BORÇLU"};
     insert(QStringLiteral("DVZ_PARABIRIMLIST"),
            {{QStringLiteral("PARABIRIMID"), QStringLiteral("USD")}, {QStringLiteral("AKTIF"), true}});
     const auto join = [](std::initializer_list<std::set<QString>> parts) {
@@ -182,7 +186,8 @@ TEST_F(CariListeleTest, EachBalanceStateListsItsRowsPerAccountAndCurrency) {
     const platform::grid::DatasetModel* m = form->DBGCxCariListe->model();
     EXPECT_EQ(m->displayText(0, m->columnOfField(QStringLiteral("SN"))), QStringLiteral("0001"));
     EXPECT_EQ(m->displayText(2, m->columnOfField(QStringLiteral("SN"))), QStringLiteral("0003"));
-    EXPECT_EQ(m->summaryText(m->columnOfField(QStringLiteral("CALC_BORCBAKIYESI"))), QStringLiteral("150,00"));
+    EXPECT_EQ(m->summaryText(m->columnOfField(QStringLiteral("CALC_BORCBAKIYESI"))),
+              QStringLiteral("150,00"));
 
     // A currency chosen: only its rows; an account without movements has none.
     form->cbAra_BakiyeDurum->setCurrentIndex(0);
@@ -204,7 +209,8 @@ TEST_F(CariListeleTest, TheTotalsTakeEveryLiveMovementWithAnAccountButStaffAndLi
     hareket(a, 0, 30, QStringLiteral("TRY"), 50); // staff: left out of the totals
     hareket(a, 900, 0, QStringLiteral("TRY"), 3);
     hareket(a, 5, 0, QStringLiteral("TRY"), 0, QDateTime(kSimdi.date(), QTime(0, 0)), true);
-    const int eski = addCari(QStringLiteral("ESKİ"), {}, QStringLiteral("TRY"), {{QStringLiteral("ESKICARI"), true}});
+    const int eski =
+        addCari(QStringLiteral("ESKİ"), {}, QStringLiteral("TRY"), {{QStringLiteral("ESKICARI"), true}});
     hareket(eski, 0, 250, QStringLiteral("USD"));
     hareket(0, 1000, 0); // no account
     ac();
@@ -212,9 +218,15 @@ TEST_F(CariListeleTest, TheTotalsTakeEveryLiveMovementWithAnAccountButStaffAndLi
     ASSERT_TRUE(t->isOpen());
     std::map<QString, QString> byPb;
     for (int r = 0; r < t->recordCount(); ++r) {
-        const auto v = [&](const char* f) { return t->cell(r, t->fieldIndex(QString::fromLatin1(f))).toDouble(); };
+        const auto v = [&](const char* f) {
+            return t->cell(r, t->fieldIndex(QString::fromLatin1(f))).toDouble();
+        };
         byPb[t->cell(r, t->fieldIndex(QStringLiteral("PARABIRIMID"))).toString()] =
-            QStringLiteral("%1/%2/%3/%4").arg(v("topBORC")).arg(v("topALACAK")).arg(v("CALC_TOPBORCBKY")).arg(v("CALC_TOPALACAKBKY"));
+            QStringLiteral("%1/%2/%3/%4")
+                .arg(v("topBORC"))
+                .arg(v("topALACAK"))
+                .arg(v("CALC_TOPBORCBKY"))
+                .arg(v("CALC_TOPALACAKBKY"));
     }
     EXPECT_EQ(byPb, (std::map<QString, QString>{{"TRY", "100/0/100/0"}, {"USD", "0/250/0/250"}}));
     EXPECT_TRUE(cariliste::toplamSQL().sql.contains(QStringLiteral("< 100 GROUP BY")))
@@ -222,9 +234,12 @@ TEST_F(CariListeleTest, TheTotalsTakeEveryLiveMovementWithAnAccountButStaffAndLi
 }
 
 TEST_F(CariListeleTest, TheSearchFindsQuotesAndTurkishCaseAndJoinsTheTickedFields) {
-    addCari(QStringLiteral("O'Brien Ltd"), QStringLiteral("K1"), QStringLiteral("TRY"), {{QStringLiteral("SEHIR1"), QStringLiteral("İZMİR")}});
-    addCari(QStringLiteral("YILDIZ ŞİRKETİ"), QStringLiteral("K2"), QStringLiteral("TRY"), {{QStringLiteral("SEHIR1"), QStringLiteral("ANKARA")}});
-    addCari(QStringLiteral("Deniz Ticaret"), QStringLiteral("K3"), QStringLiteral("TRY"), {{QStringLiteral("SEHIR1"), QStringLiteral("Şirketköy")}});
+    addCari(QStringLiteral("O'Brien Ltd"), QStringLiteral("K1"), QStringLiteral("TRY"),
+            {{QStringLiteral("SEHIR1"), QStringLiteral("İZMİR")}});
+    addCari(QStringLiteral("YILDIZ ŞİRKETİ"), QStringLiteral("K2"), QStringLiteral("TRY"),
+            {{QStringLiteral("SEHIR1"), QStringLiteral("ANKARA")}});
+    addCari(QStringLiteral("Deniz Ticaret"), QStringLiteral("K3"), QStringLiteral("TRY"),
+            {{QStringLiteral("SEHIR1"), QStringLiteral("Şirketköy")}});
     ac();
     struct Case {
         const char* text;
@@ -282,9 +297,10 @@ TEST_F(CariListeleTest, TheDateRangeTakesWholeDaysInsideTheJoinAndWarns) {
         EXPECT_EQ(satirlar(), k.rows) << k.bitis.toString().toStdString();
     }
     EXPECT_FALSE(form->lblTarihFiltreUyari->isHidden());
-    EXPECT_EQ(form->lblTarihFiltreUyari->text(),
-              QStringLiteral("UYARI : 01.05.2031 ile 19.05.2031 tarihli Cari Bakiyeler gösteriliyor. Bu durum cari "
-                             "hesap bakiyelerin yanlış çıkmasına neden olabilir."));
+    EXPECT_EQ(
+        form->lblTarihFiltreUyari->text(),
+        QStringLiteral("UYARI : 01.05.2031 ile 19.05.2031 tarihli Cari Bakiyeler gösteriliyor. Bu durum cari "
+                       "hesap bakiyelerin yanlış çıkmasına neden olabilir."));
     form->CBFiltreKayitTarih->setChecked(false);
     ara();
     EXPECT_TRUE(form->lblTarihFiltreUyari->isHidden());
@@ -320,9 +336,10 @@ TEST_F(CariListeleTest, OldOpeningAndFrequentCardsAreTheirOwnViews) {
 // ---- the card delete -----------------------------------------------------------------------------
 
 TEST_F(CariListeleTest, ACardIsDeletedOrRetiredOnlyOnEvet) {
-    const QString silSoru = QStringLiteral("CARİ HESAP KARTINI SİLMEK ÜZERESİNİZ  .\rDevam etmek ister misiniz?");
-    const QString eskiSoru = QStringLiteral(
-        "MEVCUT HAREKET KAYITLARI VAR  .\rCAri Eski Cari Hesap olarak ayarlancak. \rDevam etmek ister misiniz?");
+    const QString silSoru =
+        QStringLiteral("CARİ HESAP KARTINI SİLMEK ÜZERESİNİZ  .\rDevam etmek ister misiniz?");
+    const QString eskiSoru = QStringLiteral("MEVCUT HAREKET KAYITLARI VAR  .\rCAri Eski Cari Hesap olarak "
+                                            "ayarlancak. \rDevam etmek ister misiniz?");
     struct Case {
         const char* name;
         int tur;       // -1: no movement
@@ -341,7 +358,8 @@ TEST_F(CariListeleTest, ACardIsDeletedOrRetiredOnlyOnEvet) {
     for (const Case& c : cases) {
         const int cari = addCari(QString::fromUtf8(c.name));
         if (c.tur >= 0)
-            hareket(cari, 10, 0, QStringLiteral("TRY"), c.tur, QDateTime(kSimdi.date(), QTime(0, 0)), c.silinmis);
+            hareket(cari, 10, 0, QStringLiteral("TRY"), c.tur, QDateTime(kSimdi.date(), QTime(0, 0)),
+                    c.silinmis);
         dialogs.records.clear();
         dialogs.answers.clear();
         dialogs.answers.enqueue(c.answer);
@@ -436,7 +454,8 @@ TEST_F(CariListeleTest, ThePanesPictureCellIsTheCardsPictureOrItsKindsIcon) {
     EXPECT_EQ(qAlpha(resimli.pixel(0, 0)), 0) << "outside the circle";
     EXPECT_EQ(QColor(resimli.pixel(22, 22)), QColor(Qt::darkBlue)) << "inside it";
     EXPECT_EQ(sizes[QStringLiteral("RESİMLİ")], QSize(45, 45)) << "the picture as a 45 x 45 circle";
-    EXPECT_TRUE(sizes[QStringLiteral("DOSYASI YOK")].isEmpty()) << "no file and no default picture: nothing drawn";
+    EXPECT_TRUE(sizes[QStringLiteral("DOSYASI YOK")].isEmpty())
+        << "no file and no default picture: nothing drawn";
     EXPECT_FALSE(sizes[QStringLiteral("SİMGELİ")].isEmpty()) << "the kind's icon";
     EXPECT_TRUE(sizes[QStringLiteral("SİMGESİZ")].isEmpty()) << "no icon of that number";
 }
@@ -506,7 +525,8 @@ TEST_F(CariListeleTest, EveryReportPrintsTheListAndItsTotals) {
         texts.clear();
         form->fnk_RaporYazdir(r.menu);
         const QString all = texts.join(QLatin1Char('\n'));
-        EXPECT_TRUE(all.contains(QStringLiteral("RAPOR CARİ"))) << r.menu.toStdString() << "\n" << all.toStdString();
+        EXPECT_TRUE(all.contains(QStringLiteral("RAPOR CARİ"))) << r.menu.toStdString() << "\n"
+                                                                << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("1.234,50"))) << r.menu.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("TOPLAM CARİ BAKİYE"))) << r.menu.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("77,00"))) << r.menu.toStdString() << ": the USD total";
@@ -524,7 +544,8 @@ TEST_F(CariListeleTest, TheProfileShowsTheDefaultCurrencysBalanceFirst) {
     hareket(iki, 0, 20, QStringLiteral("EUR")); // sorts before TRY by code
     hareket(iki, 150, 0, QStringLiteral("TRY"));
     const int bos = addCari(QStringLiteral("HAREKETSİZ PROFİL"));
-    const int personel = addCari(QStringLiteral("PERSONEL"), {}, QStringLiteral("TRY"), {{QStringLiteral("CARIHESAPTURID"), 1}});
+    const int personel = addCari(QStringLiteral("PERSONEL"), {}, QStringLiteral("TRY"),
+                                 {{QStringLiteral("CARIHESAPTURID"), 1}});
     m_profil.make();
     int shown = 0;
     dialogs.onModal = [&](QDialog* d) {
