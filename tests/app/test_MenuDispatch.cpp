@@ -23,7 +23,9 @@
 
 #include "platform/db/Query.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -180,6 +182,19 @@ TEST_F(MenuDispatch, TheAccountListDocksOnceAndShows) {
     EXPECT_EQ(frmCariListele, first);
     EXPECT_EQ(main->pageCtrlMain->count(), 2);
     EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+
+    // F10 and Escape close the tab; the form stays for the next time.
+    for (int key : {Qt::Key_F10, Qt::Key_Escape}) {
+        main->fnkMenuSEC(101);
+        ASSERT_EQ(main->pageCtrlMain->count(), 2);
+        dialogs.records.clear();
+        dialogs.answers.enqueue(platform::dialogs::mrYes);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(frmCariListele->EdtAraBul, &press);
+        EXPECT_EQ(dialogs.messages(), QStringList{"Cari Listesi\rKapatmak istiyor musunuz?"});
+        EXPECT_EQ(main->pageCtrlMain->count(), 1) << key;
+        EXPECT_EQ(frmCariListele, first);
+    }
 }
 
 TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {
