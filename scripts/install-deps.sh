@@ -19,6 +19,8 @@ packages=(
   # The e-invoice tests: the UBL schema check, the schematron check (Saxon-HE on a headless Java)
   # and the designs turned into HTML.
   libxml2-utils xsltproc libsaxonhe-java default-jre-headless python3
+  # The designs turned into HTML inside the program (libxslt with its security preferences).
+  libxslt1-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)
