@@ -25,6 +25,7 @@
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
+#include "invoices/forms/frmFaturaListe.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/ShellMenu.h"
@@ -64,6 +65,10 @@ void fillEntryPoints() {
         frmDbCreate->edtTableOnEki->setText(tableOnEki);
         frmDbCreate->fnk_Show();
     };
+    ep.efaturaStatu = [](const QString& eFaturaNo, const QString& uuid) {
+        return frmEDM_EFaturaFonk->fnkFaturaStatu(eFaturaNo, uuid);
+    };
+    ep.efaturaDurumTXT = &TfrmEDM_EFaturaFonk::fnk_EFaturaDurumTXT;
     shell::installSettingsEntryPoints();
     shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
@@ -98,6 +103,7 @@ void createForms(const QString& programFolder) {
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
     frmCariProfil = own(new TfrmCariProfil(), "frmCariProfil");                         // 24
+    frmFaturaListe = own(new TfrmFaturaListe(), "frmFaturaListe");                      // 27
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30

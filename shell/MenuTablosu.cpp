@@ -174,7 +174,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
         {254, QStringLiteral("Banka Hareketleri"), "frmKasaHareket"},
         {255, QStringLiteral("Bankadan Bankaya Transfer"), "frmKasaParaTransfer"},
         {256, QStringLiteral("Bankadan Kasaya Transfer"), "frmKasaParaTransfer"},
-        {432, QStringLiteral("Fatura Listesi"), "frmFaturaListe"},
         {433, QStringLiteral("Giden e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {434, QStringLiteral("Gelen e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {439, QStringLiteral("e-Fatura/e-Arşiv Tasarımı"), "frmEFaturaTasarim"},
