@@ -4,6 +4,7 @@
 // e-invoice endpoints, the login event, the main window's session timer). The main window's start
 // timer shows it again and again until the session has started or "KAPAT" was pressed.
 
+#include "platform/browser/FormPost.h"
 #include "data/zvk_fonkDB.h"
 
 #include <QByteArray>
@@ -52,8 +53,7 @@ public:
     // administrator's name; no password).
     struct SifreYenilemeIstegi {
         QString url;
-        QByteArray body;
-        QByteArray contentTypeHeader;
+        platform::browser::FormFields fields;
     };
     static SifreYenilemeIstegi sifreYenilemeIstegi(const QString& adminKullaniciAdi);
 
