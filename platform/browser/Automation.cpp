@@ -107,7 +107,8 @@ struct ClassTable {
             {"TPanel", "TCustomPanel"},
         };
         for (const auto& row : chain)
-            add(QString::fromLatin1(row[0]), row[1] ? byName.value(QString::fromLatin1(row[1]).toUpper()) : nullptr);
+            add(QString::fromLatin1(row[0]),
+                row[1] ? byName.value(QString::fromLatin1(row[1]).toUpper()) : nullptr);
     }
 };
 
@@ -121,7 +122,9 @@ const ObjectModel* g_model = nullptr;
 
 } // namespace
 
-const ClassRef* classRef(const QString& name) { return classTable().byName.value(name.toUpper()); }
+const ClassRef* classRef(const QString& name) {
+    return classTable().byName.value(name.toUpper());
+}
 
 const ClassRef* defineClass(const QString& name, const QString& parentName) {
     if (const ClassRef* known = classRef(name))
@@ -147,8 +150,12 @@ QList<QObject*> ObjectModel::components(QObject* object) const {
     return named;
 }
 
-const ObjectModel& objectModel() { return g_model != nullptr ? *g_model : g_defaultModel; }
-void setObjectModel(const ObjectModel* model) { g_model = model; }
+const ObjectModel& objectModel() {
+    return g_model != nullptr ? *g_model : g_defaultModel;
+}
+void setObjectModel(const ObjectModel* model) {
+    g_model = model;
+}
 
 // ---- wrappers ---------------------------------------------------------------------------------------
 
@@ -185,7 +192,9 @@ bool TObjectWrapper::readMember(const QString& name, QVariant& value) {
     return false;
 }
 
-bool TObjectWrapper::writeMember(const QString&, const QVariant&) { return false; }
+bool TObjectWrapper::writeMember(const QString&, const QVariant&) {
+    return false;
+}
 
 bool TObjectWrapper::callMember(const QString& name, const QVariantList& args, QVariant& result) {
     const ClassRef* c = wrappedClass();
@@ -243,8 +252,12 @@ bool TComponentWrapper::callMember(const QString& name, const QVariantList& args
 TRectClass::TRectClass(const QRect& rect)
     : m_left(rect.left()), m_top(rect.top()), m_right(rect.left() + rect.width()),
       m_bottom(rect.top() + rect.height()) {}
-QObject* TRectClass::TopLeft() const { return new TPointClass(m_left, m_top); }
-QObject* TRectClass::BottomRight() const { return new TPointClass(m_right, m_bottom); }
+QObject* TRectClass::TopLeft() const {
+    return new TPointClass(m_left, m_top);
+}
+QObject* TRectClass::BottomRight() const {
+    return new TPointClass(m_right, m_bottom);
+}
 
 bool TStringsWrapper::readMember(const QString& name, QVariant& value) {
     auto* s = qobject_cast<TStringsObject*>(wrapped());
@@ -373,7 +386,9 @@ bool invokeMethod(QObject* o, const QMetaMethod& m, const QVariantList& args, QV
     for (int i = 0; i < args.size(); ++i) {
         QVariant v = args.at(i);
         if (!v.convert(m.parameterMetaType(i)))
-            throw Error(QStringLiteral("Type mismatch in argument %1 of '%2'").arg(i + 1).arg(QLatin1String(m.name())));
+            throw Error(QStringLiteral("Type mismatch in argument %1 of '%2'")
+                            .arg(i + 1)
+                            .arg(QLatin1String(m.name())));
         converted << v;
     }
     QGenericArgument a[4];
@@ -391,7 +406,9 @@ bool invokeMethod(QObject* o, const QMetaMethod& m, const QVariantList& args, QV
     return true;
 }
 
-QString notFound(const QString& name) { return QStringLiteral("'%1' is not defined").arg(name); }
+QString notFound(const QString& name) {
+    return QStringLiteral("'%1' is not defined").arg(name);
+}
 
 } // namespace
 

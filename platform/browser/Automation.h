@@ -165,7 +165,9 @@ public:
 };
 
 using WrapperFactory = std::unique_ptr<TObjectWrapper> (*)();
-template <typename W> std::unique_ptr<TObjectWrapper> makeWrapper() { return std::make_unique<W>(); }
+template <typename W> std::unique_ptr<TObjectWrapper> makeWrapper() {
+    return std::make_unique<W>();
+}
 
 struct TAutoRecord {
     const ClassRef* FClass = nullptr;

@@ -29,7 +29,8 @@ QByteArray formBody(const FormFields& fields) {
 
 QWebEngineHttpRequest formPostRequest(const QUrl& url, const FormFields& fields) {
     QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
-    request.setHeader(QByteArrayLiteral("Content-Type"), QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QByteArrayLiteral("Content-Type"),
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
     request.setPostData(formBody(fields));
     return request;
 }
@@ -45,6 +46,8 @@ bool openInSystemBrowser(const QUrl& url) {
     return platform::process::shellOpen(url.toString(QUrl::FullyEncoded)) > 32;
 }
 
-void setSystemBrowserForTests(void (*open)(const QUrl& url)) { g_openForTests = open; }
+void setSystemBrowserForTests(void (*open)(const QUrl& url)) {
+    g_openForTests = open;
+}
 
 } // namespace platform::browser

@@ -79,7 +79,8 @@ TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
     auto* toolBar = formkit::named(new QFrame(this), "pnlToolbar");
     toolBar->setStyleSheet(QStringLiteral(
         "QFrame#pnlToolbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #a7404e, "
-        "stop:1 #6b2c36); } QPushButton { color: white; font-weight: bold; }")); // from the colour value 5128359
+        "stop:1 #6b2c36); } QPushButton { color: white; font-weight: bold; }")); // from the colour value
+                                                                                 // 5128359
     auto* toolLayout = new QHBoxLayout(toolBar);
     btnGeri = formkit::button("btnGeri", QStringLiteral("Geri"), toolBar);
     btnIleri = formkit::button("btnIleri", QStringLiteral("İleri"), toolBar);
@@ -128,14 +129,15 @@ TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
     connect(btnYenile, &QPushButton::clicked, this, &TFrmExplorer::btnYenileClick);
     connect(btnOnizleme, &QPushButton::clicked, this, &TFrmExplorer::btnOnizlemeClick);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::close);
-    usePage(false);
+    // The page comes with the first address: a window never used starts no engine.
     updateButtons();
 }
 
 TFrmExplorer::~TFrmExplorer() {
-    // The pages go before their profile.
+    // The page goes before its profile.
     delete WebBrowser1;
     WebBrowser1 = nullptr;
+    delete m_page;
 }
 
 void TFrmExplorer::usePage(bool outside) {
@@ -149,21 +151,21 @@ void TFrmExplorer::usePage(bool outside) {
         }
         profile = m_outsideProfile;
     }
-    if (WebBrowser1->page() != nullptr && WebBrowser1->page()->profile() == profile &&
-        dynamic_cast<ExplorerPage*>(WebBrowser1->page()) != nullptr)
+    if (m_page != nullptr && m_page->profile() == profile)
         return;
-    QWebEnginePage* old = WebBrowser1->page();
+    QWebEnginePage* old = m_page;
     auto* page = new ExplorerPage(profile, this);
+    m_page = page;
     WebBrowser1->setPage(page);
-    if (old != nullptr && old->parent() == this)
-        old->deleteLater();
+    delete old;
     connect(page, &QWebEnginePage::linkHovered, this,
             [this](const QString& text) { LBLStatus->setText(platform::browser::statusLineText(text)); });
     connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
         SayacWeb->setMaximum(100);
         SayacWeb->setValue(progress);
     });
-    connect(page, &QWebEnginePage::titleChanged, this, [this](const QString& title) { setWindowTitle(title); });
+    connect(page, &QWebEnginePage::titleChanged, this,
+            [this](const QString& title) { setWindowTitle(title); });
 }
 
 void TFrmExplorer::beforeNavigate(const QUrl& url) {
@@ -177,23 +179,27 @@ void TFrmExplorer::updateButtons() {
 }
 
 void TFrmExplorer::navigate(const QString& address) {
+    usePage(m_outside);
     URLs->setEditText(address);
     WebBrowser1->load(QUrl(address));
 }
 
 void TFrmExplorer::fnk_GoToURL(const QString& url) {
+    m_outside = false;
     usePage(false);
     WebBrowser1->load(QUrl(url));
     show();
 }
 
 void TFrmExplorer::showOutsideContent(const QString& url) {
+    m_outside = true;
     usePage(true);
     WebBrowser1->load(QUrl(url));
     show();
 }
 
 int TFrmExplorer::postForm(const QWebEngineHttpRequest& request) {
+    m_outside = false;
     usePage(false);
     WebBrowser1->load(request);
     setWindowState(Qt::WindowMaximized);
@@ -227,14 +233,19 @@ void printPage(QWebEngineView* view, QPrinter* printer) {
 } // namespace
 
 void TFrmExplorer::btnOnizlemeClick() {
+    if (m_page == nullptr)
+        return; // nothing shown yet
     QPrinter printer;
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("dlgBaskiOnizleme"));
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { printPage(WebBrowser1, p); });
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { printPage(WebBrowser1, p); });
     platform::dialogs::execModal(&preview);
 }
 
 void TFrmExplorer::mnYazdirClick() {
+    if (m_page == nullptr)
+        return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgYazdir"));
@@ -260,4 +271,6 @@ void TFrmExplorer::closeEvent(QCloseEvent* event) {
     QDialog::closeEvent(event);
 }
 
-TFrmExplorer* frmExplorer() { return shell::appForm(FrmExplorer, "FrmExplorer"); }
+TFrmExplorer* frmExplorer() {
+    return shell::appForm(FrmExplorer, "FrmExplorer");
+}

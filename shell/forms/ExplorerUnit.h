@@ -16,6 +16,7 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
+class QWebEnginePage;
 class QWebEngineProfile;
 class QWebEngineView;
 
@@ -70,6 +71,8 @@ private:
 
     platform::browser::BrowserHistory m_history;
     QWebEngineProfile* m_outsideProfile = nullptr;
+    QWebEnginePage* m_page = nullptr;
+    bool m_outside = false;
 };
 
 inline TFrmExplorer* FrmExplorer = nullptr;

@@ -4,10 +4,9 @@
 // e-invoice endpoints, the login event, the main window's session timer). The main window's start
 // timer shows it again and again until the session has started or "KAPAT" was pressed.
 
-#include "platform/browser/FormPost.h"
 #include "data/zvk_fonkDB.h"
+#include "platform/browser/FormPost.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QString>
 

@@ -31,12 +31,12 @@ namespace {
 
 QPointer<QWidget> g_mainForm;
 
-bool is(const QString& name, const char* member) {
-    return name.compare(QLatin1String(member), Qt::CaseInsensitive) == 0;
+const ClassRef* cls(const char* name) {
+    return classRef(QString::fromLatin1(name));
 }
-QVariant object(QObject* o) { return QVariant::fromValue(o); }
-const ClassRef* cls(const char* name) { return classRef(QString::fromLatin1(name)); }
-int argInt(const QVariantList& args, int i) { return args.value(i).toInt(); }
+int argInt(const QVariantList& args, int i) {
+    return args.value(i).toInt();
+}
 void checkIndex(int index, int count) {
     if (index < 0 || index >= count)
         throw Error(QStringLiteral("List index out of bounds (%1)").arg(index));
@@ -311,7 +311,8 @@ class TApplicationWrapper : public TComponentWrapper {
 public:
     void Connect(QObject* o) override {
         if (o == nullptr || o != QCoreApplication::instance())
-            throw Error(QStringLiteral("Automation wrapper for the Application can only be created with a TApplication"));
+            throw Error(QStringLiteral(
+                "Automation wrapper for the Application can only be created with a TApplication"));
         TComponentWrapper::Connect(o);
     }
     bool readMember(const QString& n, QVariant& v) override {
@@ -516,7 +517,8 @@ public:
         auto* grid = qobject_cast<QTableView*>(wrapped());
         if (grid == nullptr || !is(n, "GetCellRect"))
             return TWinControlWrapper::callMember(n, a, r);
-        const QModelIndex cell = grid->model() ? grid->model()->index(argInt(a, 1), argInt(a, 0)) : QModelIndex();
+        const QModelIndex cell =
+            grid->model() ? grid->model()->index(argInt(a, 1), argInt(a, 0)) : QModelIndex();
         r = cell.isValid() ? grid->visualRect(cell) : QRect();
         return true;
     }
@@ -528,7 +530,8 @@ public:
         auto* grid = qobject_cast<QTableView*>(wrapped());
         if (grid == nullptr || !is(n, "GetCells"))
             return TCustomGridWrapper::callMember(n, a, r);
-        const QModelIndex cell = grid->model() ? grid->model()->index(argInt(a, 1), argInt(a, 0)) : QModelIndex();
+        const QModelIndex cell =
+            grid->model() ? grid->model()->index(argInt(a, 1), argInt(a, 0)) : QModelIndex();
         r = cell.data(Qt::DisplayRole).toString();
         return true;
     }
@@ -769,7 +772,7 @@ public:
         auto* action = qobject_cast<QAction*>(wrapped());
         if (action == nullptr)
             return TComponentWrapper::readMember(n, v);
-        QWidget* owner = action->parentWidget();
+        QWidget* owner = qobject_cast<QWidget*>(action->parent());
         if (is(n, "Handle"))
             v = action->menu() ? qulonglong(action->menu()->winId()) : qulonglong(0);
         else if (is(n, "MenuItemIndex"))
@@ -779,7 +782,9 @@ public:
         else if (is(n, "Command"))
             v = action->property("tag").toInt();
         else if (is(n, "Parent"))
-            v = object(owner != nullptr && qobject_cast<QMenu*>(owner) ? qobject_cast<QMenu*>(owner)->menuAction() : nullptr);
+            v = object(owner != nullptr && qobject_cast<QMenu*>(owner)
+                           ? qobject_cast<QMenu*>(owner)->menuAction()
+                           : nullptr);
         else
             return TComponentWrapper::readMember(n, v);
         return true;
@@ -821,16 +826,33 @@ public:
         QListWidgetItem* item = list->item(argInt(a, 0));
         const QVariant value = a.value(1);
         switch (which) {
-        case 0: r = item->checkState() == Qt::Checked; break;
-        case 1: r = item->checkState() == Qt::Checked ? 1 : item->checkState() == Qt::PartiallyChecked ? 2 : 0; break;
-        case 2: r = item->data(Qt::UserRole + 1).toBool(); break;
-        case 3: r = bool(item->flags() & Qt::ItemIsEnabled); break;
-        case 4: item->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked); break;
-        case 5:
-            item->setCheckState(value.toInt() == 1 ? Qt::Checked : value.toInt() == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+        case 0:
+            r = item->checkState() == Qt::Checked;
             break;
-        case 6: item->setData(Qt::UserRole + 1, value.toBool()); break;
-        case 7: item->setFlags(value.toBool() ? item->flags() | Qt::ItemIsEnabled : item->flags() & ~Qt::ItemIsEnabled); break;
+        case 1:
+            r = item->checkState() == Qt::Checked ? 1 : item->checkState() == Qt::PartiallyChecked ? 2 : 0;
+            break;
+        case 2:
+            r = item->data(Qt::UserRole + 1).toBool();
+            break;
+        case 3:
+            r = bool(item->flags() & Qt::ItemIsEnabled);
+            break;
+        case 4:
+            item->setCheckState(value.toBool() ? Qt::Checked : Qt::Unchecked);
+            break;
+        case 5:
+            item->setCheckState(value.toInt() == 1   ? Qt::Checked
+                                : value.toInt() == 2 ? Qt::PartiallyChecked
+                                                     : Qt::Unchecked);
+            break;
+        case 6:
+            item->setData(Qt::UserRole + 1, value.toBool());
+            break;
+        case 7:
+            item->setFlags(value.toBool() ? item->flags() | Qt::ItemIsEnabled
+                                          : item->flags() & ~Qt::ItemIsEnabled);
+            break;
         }
         return true;
     }
@@ -974,7 +996,9 @@ const TClassMap& automationClassMap() {
     return map;
 }
 
-void setApplicationMainForm(QWidget* form) { g_mainForm = form; }
+void setApplicationMainForm(QWidget* form) {
+    g_mainForm = form;
+}
 
 } // namespace platform::browser
 

@@ -52,7 +52,9 @@ public:
         std::lock_guard lock(m_mutex);
         m_pages[name] = html;
     }
-    QString url(const QString& path) const { return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path); }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
     QList<SeenRequest> requests() const {
         std::lock_guard lock(m_mutex);
         return m_seen;

@@ -89,24 +89,49 @@ TEST_F(Bridge, ADashboardPageReachesTheProgramThroughExternal) {
         const char* script;
         const char* result;
     } cases[] = {
-        {"external.get('Application').then(a => a.get('MainForm')).then(f => f.get('ClassName'))", "TfrmOrnekAna"},
+        {"external.get('Application').then(a => a.get('MainForm')).then(f => f.get('ClassName'))",
+         "TfrmOrnekAna"},
         {"external.get('Application').then(a => a.get('MainForm')).then(f => f.get('ParentClass'))", "TForm"},
-        {"external.get('Application').then(a => a.get('MainForm')).then(f => f.call('InheritsFrom', 'twincontrol'))", "true"},
+        {"external.get('Application').then(a => a.get('MainForm')).then(f => f.call('InheritsFrom', "
+         "'twincontrol'))",
+         "true"},
         {"external.get('Application').then(a => a.get('ClassName'))", "TApplication"},
         // Two named forms; the browser itself is no form of the program.
         {"external.get('Application').then(a => a.get('Screen')).then(s => s.get('FormCount'))", "2"},
-        {"external.get('Application').then(a => a.get('Screen')).then(s => s.call('GetForm', 5))", "ERR:List index out of bounds (5)"},
+        {"external.get('Application').then(a => a.get('Screen')).then(s => s.call('GetForm', 5))",
+         "ERR:List index out of bounds (5)"},
         // A form by its name, then a control it owns, by name.
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('edtAd')).then(e => e.get('Text'))", "Ayşe"},
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('edtAd')).then(e => e.get('ClassName'))", "TEdit"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('edtAd')).then(e => "
+         "e.get('Text'))",
+         "Ayşe"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('edtAd')).then(e => "
+         "e.get('ClassName'))",
+         "TEdit"},
         // A class without an entry of its own: TComponent's wrapper, then its own Qt property.
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('tmrOrnek')).then(t => t.get('ClassName'))", "TTimer"},
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('tmrOrnek')).then(t => t.get('interval'))", "250"},
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('tmrOrnek')).then(t => t.get('Owner')).then(o => o.get('ClassName'))", "TfrmOrnekAna"},
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('pcSayfa')).then(p => p.call('GetTabRect', 1)).then(r => Promise.all([r.get('Left'), r.get('Right'), r.get('TopLeft').then(p => p.get('X')), r.get('ClassName')])).then(v => (v[1] > v[0]) + ',' + (v[2] == v[0]) + ',' + v[3])", "true,true,TRectClass"},
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('pcSayfa')).then(p => p.get('Tabs')).then(t => t.call('GetStrings', 1))", "İkinci"},
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('mmNot')).then(m => m.get('Lines')).then(l => Promise.all([l.get('Count'), l.call('IndexOf', 'İKİ'), l.get('ClassName')])).then(v => v.join(','))", "3,-1,TStrings"},
-        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('mmNot')).then(m => m.get('Lines')).then(l => l.call('IndexOf', 'iki'))", "1"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('tmrOrnek')).then(t => "
+         "t.get('ClassName'))",
+         "TTimer"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('tmrOrnek')).then(t => "
+         "t.get('interval'))",
+         "250"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('tmrOrnek')).then(t => "
+         "t.get('Owner')).then(o => o.get('ClassName'))",
+         "TfrmOrnekAna"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('pcSayfa')).then(p => "
+         "p.call('GetTabRect', 1)).then(r => Promise.all([r.get('Left'), r.get('Right'), "
+         "r.get('TopLeft').then(p => p.get('X')), r.get('ClassName')])).then(v => (v[1] > v[0]) + ',' + "
+         "(v[2] == v[0]) + ',' + v[3])",
+         "true,true,TRectClass"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('pcSayfa')).then(p => "
+         "p.get('Tabs')).then(t => t.call('GetStrings', 1))",
+         "İkinci"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('mmNot')).then(m => "
+         "m.get('Lines')).then(l => Promise.all([l.get('Count'), l.call('IndexOf', 'İKİ'), "
+         "l.get('ClassName')])).then(v => v.join(','))",
+         "3,-1,TStrings"},
+        {"external.get('Application').then(a => a.get('frmOrnekAna')).then(f => f.get('mmNot')).then(m => "
+         "m.get('Lines')).then(l => l.call('IndexOf', 'iki'))",
+         "1"},
         {"external.get('Yok')", "ERR:'Yok' is not defined"},
         {"external.get('Application').then(a => a.call('Yok', 1))", "ERR:'Yok' is not defined"},
         {"external.get('commandText')", ""},
@@ -117,12 +142,14 @@ TEST_F(Bridge, ADashboardPageReachesTheProgramThroughExternal) {
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
     // A write goes to the control; the page sees it on the next read.
-    EXPECT_EQ(evaluate(browser.page(), "external.get('Application').then(a => a.get('frmOrnekAna')).then(f => "
-                                       "f.get('edtAd')).then(e => e.set('Text', 'Fatma'))"),
+    EXPECT_EQ(evaluate(browser.page(),
+                       "external.get('Application').then(a => a.get('frmOrnekAna')).then(f => "
+                       "f.get('edtAd')).then(e => e.set('Text', 'Fatma'))"),
               "true");
     EXPECT_EQ(mainForm.edtAd->text(), "Fatma");
-    EXPECT_EQ(evaluate(browser.page(), "external.get('Application').then(a => a.get('frmOrnekAna')).then(f => "
-                                       "f.get('edtAd')).then(e => e.set('Yok', 1))"),
+    EXPECT_EQ(evaluate(browser.page(),
+                       "external.get('Application').then(a => a.get('frmOrnekAna')).then(f => "
+                       "f.get('edtAd')).then(e => e.set('Yok', 1))"),
               "ERR:'Yok' is not defined");
 }
 
@@ -130,7 +157,8 @@ TEST_F(Bridge, MyFonkShowsItsMessagesAndKeepsNothing) {
     loadDashboardPage("default.html");
     ASSERT_EQ(evaluate(browser.page(), kWaitForBridge), "ready");
     EXPECT_EQ(evaluate(browser.page(), "external.get('myFonk')"), "");
-    EXPECT_EQ(evaluate(browser.page(), "external.set('myFonk', 'abc').then(() => external.get('myFonk'))"), "");
+    EXPECT_EQ(evaluate(browser.page(), "external.set('myFonk', 'abc').then(() => external.get('myFonk'))"),
+              "");
     EXPECT_EQ(dialogs.messages(), QStringList({"GetMyFonk", " SetMyFonk", "GetMyFonk"}));
 }
 
@@ -175,22 +203,38 @@ TEST(ClassMapEntries, EveryWrapperIsInTheMapAheadOfItsAncestors) {
         const char* cls;
         const char* wrapper;
     } table[] = {
-        {"TObject", "TObjectWrapper"}, {"TApplication", "Automation.TApplicationWrapper"},
-        {"TComponent", "TComponentWrapper"}, {"TControl", "TControlWrapper"},
-        {"TWinControl", "TWinControlWrapper"}, {"TRectClass", "TRectPointWrapper"},
-        {"TPointClass", "TRectPointWrapper"}, {"TScreen", "TScreenWrapper"},
-        {"TCollectionItem", "TCollectionItemWrapper"}, {"TCollection", "TCollectionWrapper"},
-        {"TTabSheet", "TTabSheetWrapper"}, {"TCustomTabControl", "TCustomTabControlWrapper"},
-        {"TCustomGrid", "TCustomGridWrapper"}, {"TStringGrid", "TStringGridWrapper"},
-        {"TStrings", "TStringsWrapper"}, {"TCustomTreeView", "TCustomTreeViewWrapper"},
-        {"TTreeNodes", "TTreeNodesWrapper"}, {"TTreeNode", "TTreeNodeWrapper"},
-        {"TCustomListView", "TCustomListViewWrapper"}, {"TListItems", "TListItemsWrapper"},
-        {"TListItem", "TListItemWrapper"}, {"THeaderSection", "THeaderSectionWrapper"},
-        {"TStatusPanel", "TStatusPanelWrapper"}, {"TMenu", "TMenuWrapper"},
-        {"TMenuItem", "TMenuItemWrapper"}, {"TCustomListBox", "TCustomListboxWrapper"},
-        {"TCheckListBox", "TCheckListBoxWrapper"}, {"TTabSet", "TTabSetWrapper"},
-        {"TPicture", "TPictureWrapper"}, {"TGraphic", "TGraphicWrapper"},
-        {"TBitmap", "TBitmapWrapper"}, {"TCustomMemo", "TMemoWrapper"},
+        {"TObject", "TObjectWrapper"},
+        {"TApplication", "Automation.TApplicationWrapper"},
+        {"TComponent", "TComponentWrapper"},
+        {"TControl", "TControlWrapper"},
+        {"TWinControl", "TWinControlWrapper"},
+        {"TRectClass", "TRectPointWrapper"},
+        {"TPointClass", "TRectPointWrapper"},
+        {"TScreen", "TScreenWrapper"},
+        {"TCollectionItem", "TCollectionItemWrapper"},
+        {"TCollection", "TCollectionWrapper"},
+        {"TTabSheet", "TTabSheetWrapper"},
+        {"TCustomTabControl", "TCustomTabControlWrapper"},
+        {"TCustomGrid", "TCustomGridWrapper"},
+        {"TStringGrid", "TStringGridWrapper"},
+        {"TStrings", "TStringsWrapper"},
+        {"TCustomTreeView", "TCustomTreeViewWrapper"},
+        {"TTreeNodes", "TTreeNodesWrapper"},
+        {"TTreeNode", "TTreeNodeWrapper"},
+        {"TCustomListView", "TCustomListViewWrapper"},
+        {"TListItems", "TListItemsWrapper"},
+        {"TListItem", "TListItemWrapper"},
+        {"THeaderSection", "THeaderSectionWrapper"},
+        {"TStatusPanel", "TStatusPanelWrapper"},
+        {"TMenu", "TMenuWrapper"},
+        {"TMenuItem", "TMenuItemWrapper"},
+        {"TCustomListBox", "TCustomListboxWrapper"},
+        {"TCheckListBox", "TCheckListBoxWrapper"},
+        {"TTabSet", "TTabSetWrapper"},
+        {"TPicture", "TPictureWrapper"},
+        {"TGraphic", "TGraphicWrapper"},
+        {"TBitmap", "TBitmapWrapper"},
+        {"TCustomMemo", "TMemoWrapper"},
     };
     ASSERT_EQ(map.entries().size(), std::size(table));
     for (const auto& row : table) {

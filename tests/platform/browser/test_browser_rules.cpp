@@ -141,7 +141,7 @@ TEST(SystemBrowser, OnlyWebAddressesAreHandedOver) {
         const char* url;
         bool handed;
     } cases[] = {
-        {"https://ornek.test/a", true}, {"HTTP://ornek.test/b", true},     {"file:///etc/passwd", false},
+        {"https://ornek.test/a", true}, {"HTTP://ornek.test/b", true},  {"file:///etc/passwd", false},
         {"javascript:alert(1)", false}, {"ms-settings:network", false}, {"", false},
     };
     for (const Case& c : cases)
@@ -169,8 +169,8 @@ TEST(BridgeScope, OnlyMainFrameFilesInsideTheDashboardFolderAfterLinksAreResolve
     } cases[] = {
         {QUrl::fromLocalFile(dash + "default.html"), true, true},
         {QUrl::fromLocalFile(dash + "alt/b.html"), true, true},
-        {QUrl::fromLocalFile(dash + "default.html"), false, false},    // a frame
-        {QUrl::fromLocalFile(dash + "link.html"), true, false},        // a link out of the folder
+        {QUrl::fromLocalFile(dash + "default.html"), false, false},                // a frame
+        {QUrl::fromLocalFile(dash + "link.html"), true, false},                    // a link out of the folder
         {QUrl::fromLocalFile(root.file("link-to-home/default.html")), true, true}, // resolves inside
         {QUrl::fromLocalFile(dash + "../outside.html"), true, false},
         {QUrl::fromLocalFile(root.file("home-page-2/x.html")), true, false}, // a name that only begins alike
