@@ -17,6 +17,8 @@
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
 #include "einvoice/EFaturaUBLCreate.h"
+#include "einvoice/forms/EFaturaGiris.h"
+#include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
@@ -69,6 +71,7 @@ void fillEntryPoints() {
     accountsmenu::installMenuEntryPoints();
     faturamenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
+    efaturagiris::installEntryPoints();
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.
@@ -98,6 +101,7 @@ void createForms(const QString& programFolder) {
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
+    frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38

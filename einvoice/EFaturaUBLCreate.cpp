@@ -31,8 +31,10 @@ FieldList alanlar(std::initializer_list<const char*> names) {
     return list;
 }
 
+} // namespace
+
 // The header field list of the module.
-const FieldList& baslikAlanlari() {
+const FieldList& TfrmEFaturaUBLCreate::baslikAlanlari() {
     static const FieldList list = alanlar({"FATURAID",
                                            "REF_NO",
                                            "CARIID",
@@ -73,6 +75,8 @@ const FieldList& baslikAlanlari() {
                                            "FATURA_NOTE"});
     return list;
 }
+
+namespace {
 
 // The stored line columns the writer reads (Part of the lines dataset's list).
 const FieldList& kalemAlanlari() {

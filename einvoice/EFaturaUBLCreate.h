@@ -10,6 +10,7 @@
 // each statement in one fixed order; VAT and withholding amounts are the gross VAT of the lines, the
 // withholding's base included. One instance (frmEFaturaUBLCreate), created at start-up.
 
+#include "data/zvk_fonkDB.h"
 #include "einvoice/zvk_types_efatura_ubl.h"
 
 #include <QObject>
@@ -38,6 +39,9 @@ public:
 
     // The model of the last build; it stays filled until the next one.
     const ttEFaturaUBLInfo& EFaturaUBLInfo() const { return m_ubl; }
+
+    // The module's header field list (the send dialog loads the header with the same list).
+    static const FieldList& baslikAlanlari();
 
     // The stylesheets in the company's e-document skin folder.
     static QString onizlemeTasarimi(); // efatura-temp.xslt

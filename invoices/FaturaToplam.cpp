@@ -119,8 +119,7 @@ QString faturaTutarSql() {
            kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3");
 }
 
-EkranToplami ekranToplamlari(Query& CALCFaturaTutar, int faturaId, const QString& paraBirimi,
-                             double yuklenenNetTutar) {
+EkranToplami ekranToplamlari(Query& CALCFaturaTutar, int faturaId, const QString& paraBirimi) {
     EkranToplami sonuc;
     const std::optional<double> odenen = odenenTutar(faturaId, paraBirimi);
     if (!odenen)
@@ -135,7 +134,7 @@ EkranToplami ekranToplamlari(Query& CALCFaturaTutar, int faturaId, const QString
     sonuc.toplamlar = baslikToplamlari(
         [&](const char* alan) { return fnk_VarToFloatDef(CALCFaturaTutar.value(QLatin1String(alan)), 0.0); },
         *odenen);
-    sonuc.fazlaOdeme = *odenen > yuklenenNetTutar;
+    sonuc.fazlaOdeme = *odenen > sonuc.toplamlar.CALC_NETTUTAR;
     sonuc.tamam = baslikToplamlariniYaz(faturaId, sonuc.toplamlar);
     return sonuc;
 }

@@ -55,15 +55,16 @@ inline constexpr const char* kFazlaOdeme = "Fazla Ödeme Yapılmış";
 struct EkranToplami {
     bool tamam = false;
     BaslikToplamlari toplamlar;
-    // The paid sum is above the header's CALC_NETTUTAR as the form last loaded it: the form shows
-    // kFazlaOdeme in its over-payment label, and hides the label otherwise.
+    // The paid sum is above the net total just computed: the form shows kFazlaOdeme in its
+    // over-payment label, and hides the label otherwise. (The net total the header held when the
+    // form loaded it is 0 for an invoice whose totals were never written, and would call any
+    // payment an over-payment.)
     bool fazlaOdeme = false;
 };
 // The on-screen totals of the open invoice: the paid sum in the header's currency, the totals
 // dataset opened with it (on the main connection) and the seven header columns written. Not
 // `tamam` when a statement failed; the header keeps its totals then.
-EkranToplami ekranToplamlari(platform::db::Query& CALCFaturaTutar, int faturaId, const QString& paraBirimi,
-                             double yuklenenNetTutar);
+EkranToplami ekranToplamlari(platform::db::Query& CALCFaturaTutar, int faturaId, const QString& paraBirimi);
 
 // ---- any invoice ----------------------------------------------------------------------------------
 

@@ -16,9 +16,13 @@ packages=(
   qt6-translations-l10n
   # The embedded browser: the engine, its helper process and the script bridge's channel.
   qt6-webengine-dev libqt6webenginecore6-bin qt6-webchannel-dev
+  # The screens' notes begin with an emoji (the movement entry's hints): a font that draws it.
+  fonts-noto-color-emoji
   # The e-invoice tests: the UBL schema check, the schematron check (Saxon-HE on a headless Java)
   # and the designs turned into HTML.
   libxml2-utils xsltproc libsaxonhe-java default-jre-headless python3
+  # The designs turned into HTML inside the program (libxslt with its security preferences).
+  libxslt1-dev
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)

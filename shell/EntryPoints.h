@@ -40,6 +40,18 @@ struct EntryPoints {
     // frmEDM_EFaturaFonk.tmrLoginEDM: arm the integrator login timer.
     std::function<void()> startIntegratorLogin;
 
+    // The e-invoice send dialog (frmEFatura_Gonder) for the invoice screens, which must not link
+    // the e-invoice subsystem: fnk_ShowForm (modal), fnk_Onizleme, fnk_TaslakGonder, fnk_eDurumUpdate
+    // (true when a status was written) and btnCheckTempXSLT.
+    std::function<void(int faturaId)> efaturaGonder;
+    std::function<void(int faturaId)> efaturaOnizleme;
+    std::function<void(const QString& ettn)> efaturaTaslakGonder;
+    std::function<bool(const QString& ettn)> efaturaDurumGuncelle;
+    std::function<void()> efaturaStilDosyasi;
+    // "Fatura Önizleme": downloads the integrator's HTML view of the invoice into the company's
+    // incoming (gelen) or outgoing folder and shows it when the download wrote it.
+    std::function<void(const QString& evrakNo, const QString& ettn, bool gelen)> efaturaHtmlGoster;
+
     // frmContent: btnCreateAyar, dock into pnlContent, show tab_Start, show, enable tmrBaslat.
     std::function<void(QWidget* pnlContent)> dashboardStart;
     // frmContent.mainRefresh: restart with 3000 ms when it is running (the start tab shown again).

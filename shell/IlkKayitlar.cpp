@@ -2,6 +2,7 @@
 
 #include "data/FonkDB.h"
 #include "data/TekIslem.h"
+#include "data/VeriKurulum.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
 #include "platform/Error.h"
@@ -12,6 +13,7 @@
 #include <QVariant>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 using platform::db::Connection;
@@ -219,11 +221,15 @@ QStringList eksikKolonlar(const Kural& kural, const QList<Satir>& satirlar) {
 
 enum class Adim { Var, Eklendi, TestHatasi, Hata };
 
-Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, QString& hata) {
+Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, const verikurulum::AnaVeritabani& motor,
+                 QString& hata) {
     Connection& baglanti = *fonk.mainConnection();
     const int derinlik = baglanti.transactionDepth();
     try {
         baglanti.beginTransaction();
+        // SQL Server reads committed rows without locking them: the seeds' lock keeps a second
+        // workstation waiting until this rule's rows are in (Jet's write lock already does).
+        motor.seedKilidi(baglanti);
         query.setSql(sorguMetni(kural, kural.testKolonlari));
         if (!fonk.fnk_tblOPEN(&query)) {
             tekislem::geriAl(baglanti, derinlik);
@@ -278,8 +284,9 @@ Sonuc ilkKayitlariEkle(TFonkDB& fonk, const std::function<void()>& stokBirimleri
     query.setObjectName(QStringLiteral("qryIlkKayitlar"));
     query.setConnection(fonk.mainConnection());
     const QList<Kural> liste = kurallar();
+    const std::unique_ptr<verikurulum::AnaVeritabani> motor = verikurulum::anaVeritabani();
     for (int i = 0; i < liste.size(); ++i) {
-        switch (kuralUygula(fonk, query, liste[i], sonuc.hata)) {
+        switch (kuralUygula(fonk, query, liste[i], *motor, sonuc.hata)) {
         case Adim::Var:
             continue;
         case Adim::Eklendi:

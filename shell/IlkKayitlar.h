@@ -5,8 +5,9 @@
 // left alone, so a later start adds nothing.
 //
 // Each rule's test and its rows run in one transaction on the main connection: the Jet engine's
-// BEGIN IMMEDIATE takes the write lock first, so two workstations starting at once never both
-// seed a kind, and a failure rolls the rule back whole. The first failure stops the rules after it.
+// BEGIN IMMEDIATE takes the write lock first (on SQL Server the seeds' application lock), so two
+// workstations starting at once never both seed a kind, and a failure rolls the rule back whole.
+// The first failure stops the rules after it.
 
 #include <QList>
 #include <QString>

@@ -1,12 +1,16 @@
 #include "invoices/forms/frmFaturaGiris.h"
 
 #include "accounts/forms/frmCariSEC1.h"
+#include "data/ErrorReport.h"
 #include "data/FonkDB.h"
+#include "data/TekIslem.h"
+#include "data/common/DbKind.h"
 #include "data/Kimlik.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaBaslik.h"
+#include "invoices/FaturaToplam.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
@@ -882,16 +886,33 @@ void TfrmFaturaGiris::mnuTurDegistirClick(int tag) {
     // Mended: a question closed without an answer changes nothing; only "Evet" does.
     if (!evetMi(faturabaslik::turDegistirSorusu(*tur)))
         return;
-    baslikDegeri(QStringLiteral("ISLEMKODU"), tur->islemKodu);
-    baslikDegeri(QStringLiteral("IADEFATURASI"), tur->iade);
-    if (!baslikKaydet())
-        return;
-    kuralBaslikKalemlere(true);
+    // The type, the header in the lines and every line recomputed, or none of them: a purchase
+    // header over lines still counted as a sale would be two invoices in one.
     const int id = faturaId();
+    const bool kuralVar = dbkind::ofConnection(DBConnInfo) != dbkind::Kind::Unknown;
+    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+        baslikDegeri(QStringLiteral("ISLEMKODU"), tur->islemKodu);
+        baslikDegeri(QStringLiteral("IADEFATURASI"), tur->iade);
+        if (!baslikKaydet())
+            return false;
+        const tekislem::YazmaSonucu kopya = faturatoplam::baslikKalemlereYaz(*adoFaturaList);
+        if (!kopya.ok) {
+            if (!kopya.mesaj.isEmpty())
+                errorreport::show({kopya.mesaj}, QString());
+            return false;
+        }
+        return !kuralVar || fonkKontrol == nullptr || fonkKontrol->fnk_StokHarGuncelle_FTR(id) == 1;
+    });
+    if (!sonuc.ok && !sonuc.mesaj.isEmpty())
+        errorreport::show({sonuc.mesaj}, QString());
+    if (!sonuc.ok) {
+        // The screen goes back to what is stored.
+        fnk_BaslikAc(id);
+        fnk_BaslikYaz(m_duzelt);
+        return;
+    }
     fnk_FaturaYenile();
     fnk_BaslikYaz(m_duzelt);
-    if (fonkKontrol != nullptr)
-        fonkKontrol->fnk_StokHarGuncelle_FTR(id);
 }
 
 // ---- states ------------------------------------------------------------------------------------
@@ -1053,8 +1074,7 @@ void TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick() {
     if (!q->isOpen() || q->isEmpty())
         return;
     const QString no = q->value(QStringLiteral("EvrakNo")).toString();
-    if (!evetMi(no + QStringLiteral(" Nolu İrsaliye Bağlantısı Koparılacak") + QLatin1Char('\r') +
-                QStringLiteral("Devam Etmek İstiyor musunuz?")))
+    if (!evetMi(faturatoplam::irsaliyeBaglantiSorusu(no)))
         return;
     kuralIrsaliyeBaglantiKopar(intOf(q->value(QStringLiteral("IRSALIYEID"))), no);
 }
@@ -1125,6 +1145,12 @@ void TfrmFaturaGiris::mnuYazdirClick(const QString& itemText) {
 void TfrmFaturaGiris::yazdirSablonu(const QString& sablon) {
     if (FrmYazdirDizayn == nullptr)
         return;
+    // What is printed is what is stored: the line being typed first, then the totals and
+    // breakdowns at once rather than when their timer comes.
+    if (!bekleyenleriKaydet())
+        return;
+    tmrBakiyeHesapla->stop();
+    tmrBakiyeHesaplaTimer();
     platform::report::Report* report = FrmYazdirDizayn->frxReport1;
     if (!FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + sablon))
         return;
@@ -1191,7 +1217,11 @@ bool TfrmFaturaGiris::eventFilter(QObject* watched, QEvent* event) {
     } else if (event->type() == QEvent::MouseButtonPress && watched == cbDepo) {
         depoListesiAc();
     } else if (event->type() == QEvent::FocusIn && watched == DBGCxStokHareket->table()) {
-        yeniKalem(false);
+        // Only an invoice without lines gets its first line here: the focus comes back to the grid
+        // after every cell edit, and a new line then would post the line being typed and move away.
+        if (adoStokHareket->isOpen() && adoStokHareket->isEmpty() &&
+            adoStokHareket->state() == Query::State::Browse)
+            yeniKalem(false);
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -6,8 +6,8 @@
 //
 // The behaviour is split: frmFaturaGiris.cpp (header, numbering, save, checks, states, printing),
 // frmFaturaGirisKalem.cpp (the lines grid and the barcode box), frmFaturaGirisLayout.cpp (the
-// controls) and frmFaturaGirisKurallar.cpp, the one place that calls the line, total and
-// e-invoice rules this build does not have yet.
+// controls) and frmFaturaGirisKurallar.cpp, where the form calls the line, total and e-invoice
+// rules.
 
 #include "types/zvk_types.h"
 
@@ -346,6 +346,8 @@ private:
     void yazdirSablonu(const QString& sablon);
     bool efaturaKontrol();
     void tabDegisti(int index);
+    // Opens a list of the open invoice: the statement with the invoice as :FATURAID.
+    void faturaListesiAc(platform::db::Query* liste, const QString& sql);
 
     // ---- frmFaturaGirisKalem.cpp ----
     void kalemGridKur();
@@ -355,10 +357,14 @@ private:
     void yeniKalem(bool mesajla);
     void kalemKayitOncesi();
     void kalemKayitSonrasi();
+    void kalemHesaplariniYenile(int satir, int cariHareketId);
     void kalemAyrintiGoster();
     void kalemDegeri(const QString& field, const QVariant& value);
     bool irsaliyeKalemi(int sourceRow) const;
     bool barkodTusu(QKeyEvent* key);
+    // The unit list of the current line, for the editor of "BİRİM", and the row chosen in it.
+    QStringList birimAdlari();
+    void birimSecildi(int satir);
 
     // ---- frmFaturaGirisKurallar.cpp: rules this build does not have yet ----
     // Each says so (a message when the user asked for it, else a log line) and does nothing else.
@@ -383,11 +389,16 @@ private:
     void kuralBagliSiparisler();
     void kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& evrakNo);
     int kuralFaturaBakiye(int vFaturaID);
+    void efaturaIndir();
+
+    // ---- frmFaturaGirisEFatura.cpp: the e-invoice send dialog and the integrator, reached through
+    // the entry-point table (an empty slot says what is missing, as henuzYok does) ----
     void efaturaGonderimPenceresi();
     void efaturaOnizleme();
     void efaturaTaslakGonder();
+    // Queries the status of the invoice's ETTN and writes it to its headers; reloads the invoice
+    // when one was written and the header is not being typed.
     void efaturaDurumGuncelle(bool mesajla);
-    void efaturaIndir();
     void efaturaHtmlOnizleme();
     void efaturaStilDosyasi();
 

@@ -6,9 +6,13 @@
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
+#include "invoices/FaturaKalem.h"
+#include "invoices/FaturaKalemKural.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/db/DbError.h"
+#include "platform/db/Params.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
@@ -18,6 +22,7 @@
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -29,6 +34,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <optional>
 
 using platform::db::DbError;
 using platform::db::Query;
@@ -37,98 +43,6 @@ using platform::grid::ColumnKind;
 using platform::grid::GridColumn;
 
 namespace {
-
-// The stored columns of a line, in the dataset's order.
-const FieldList& kalemAlanlari() {
-    static const FieldList fields = [] {
-        FieldList f;
-        QStringList names{QStringLiteral("CALC_EKVERGITOPTUTAR"),
-                          QStringLiteral("MATRAHAEKLENECEKVERGITUTARI"),
-                          QStringLiteral("REF_NO"),
-                          QStringLiteral("CARIHAREKETID"),
-                          QStringLiteral("CARIID"),
-                          QStringLiteral("ISLEMKODU"),
-                          QStringLiteral("HAREKETTURKODU"),
-                          QStringLiteral("EVRAKNO"),
-                          QStringLiteral("TARIH"),
-                          QStringLiteral("ACIKLAMA"),
-                          QStringLiteral("STOKID"),
-                          QStringLiteral("STOKKODUTXT"),
-                          QStringLiteral("BARKOD"),
-                          QStringLiteral("STOKADI"),
-                          QStringLiteral("MIKTAR"),
-                          QStringLiteral("STOKBIRIM"),
-                          QStringLiteral("STOKBIRIMKODU"),
-                          QStringLiteral("BFIYAT"),
-                          QStringLiteral("VERGIKODU"),
-                          QStringLiteral("KDVDAHIL"),
-                          QStringLiteral("KDVORAN"),
-                          QStringLiteral("KDVTUTAR"),
-                          QStringLiteral("DEPOID"),
-                          QStringLiteral("DEPOADI")};
-        for (int i = 1; i <= 5; ++i)
-            names << QStringLiteral("ISKORAN%1").arg(i);
-        names << QStringLiteral("TEVKIFATKULLAN") << QStringLiteral("TEVKIFAT_KODU")
-              << QStringLiteral("TEVKIFATACIKLAMA") << QStringLiteral("TEVKIFATPAYORAN")
-              << QStringLiteral("TEVKIFATPAYDAORAN") << QStringLiteral("PARABIRIMID")
-              << QStringLiteral("SILINDI") << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SAAT")
-              << QStringLiteral("SILINDI_USERID") << QStringLiteral("DEPOTRANSFERISLEMI")
-              << QStringLiteral("DEPOTRANSFERKODU") << QStringLiteral("STOKBIRIM2")
-              << QStringLiteral("STOKBIRIMKODU2") << QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU")
-              << QStringLiteral("STOKBIRIM2_KATSAYI") << QStringLiteral("STOKBIRIM2_STOK_EKBIRIMID")
-              << QStringLiteral("MIKTAR2") << QStringLiteral("BFIYAT2") << QStringLiteral("BORC")
-              << QStringLiteral("ALACAK") << QStringLiteral("TUTAR") << QStringLiteral("UNVAN")
-              << QStringLiteral("FATURAID") << QStringLiteral("KDVISTISNAKODU")
-              << QStringLiteral("KDVISTISNAKODUACIKLAMA") << QStringLiteral("IRSALIYEID")
-              << QStringLiteral("SIPARISID") << QStringLiteral("FATURALANDI")
-              << QStringLiteral("BAGLI_FATURAID") << QStringLiteral("BAGLI_IRS_KALEM")
-              << QStringLiteral("BAGLI_SIP_KALEM") << QStringLiteral("EKACIKLAMA1")
-              << QStringLiteral("EKACIKLAMA2");
-        for (int i = 1; i <= 3; ++i)
-            names << QStringLiteral("OZELKOD%1").arg(i);
-        for (const char* n : {"CALC_BRM_ISKTUTAR",
-                              "CALC_BRM_BRUT_KDVTUTAR",
-                              "CALC_BRM_KDVTUTAR",
-                              "CALC_BRM_TEVKIFATLI_KDVTUTAR",
-                              "CALC_BRM_TEVKIFATTUTAR",
-                              "CALC_BFIYAT_KDVHARIC",
-                              "CALC_BFIYAT_KDVHARIC_ISKHARIC",
-                              "CALC_BFIYAT_KDVDAHIL",
-                              "CALC_TOP_KALEMISK",
-                              "CALC_TOP_GENELISK",
-                              "CALC_TOPKDVTUTAR",
-                              "CALC_TOPTEVKIFATTUTAR",
-                              "CALC_TOPISKONTOTUTAR",
-                              "CALC_TOPFIYAT_KDVHARIC",
-                              "CALC_TOPFIYAT_KDVDAHIL",
-                              "CALC_CIKANSTOKTUTAR_KDVSIZ",
-                              "CALC_GIRENSTOKTUTAR_KDVSIZ",
-                              "CALC_GIREN_KDVTUTAR",
-                              "CALC_CIKAN_KDVTUTAR",
-                              "CALC_GIREN_TOPISK",
-                              "CALC_CIKAN_TOPISK",
-                              "CALC_ARATOPLAM",
-                              "CALC_TOPKDVTUTAR_BRUT",
-                              "CALC_VERGIMATRAHI",
-                              "CALC_GIRENSTOKMIK",
-                              "CALC_CIKANSTOKMIK",
-                              "CALC_GIRENSTOKTUTAR",
-                              "CALC_CIKANSTOKTUTAR"})
-            names << QString::fromLatin1(n);
-        for (const QString& n : names)
-            f.append(FieldDesc{n});
-        return f;
-    }();
-    return fields;
-}
-
-// The thirteen values of the screen rule, calculated fields of the lines dataset.
-const char* const kHsbAlanlari[] = {
-    "HSB_BFiyat_KDVHaric",     "HSB_BFiyat_KDVDahil",    "HSB_BFiyat_KDVHaric_IskHaric",
-    "HSB_VergiMatrahi",        "HSB_AraToplam_KDVHaric", "HSB_AraToplam_KDVDahil",
-    "HSB_TopFiyat_KDVHaric",   "HSB_TopFiyat_KDVDahil",  "HSB_NetTutar",
-    "HSB_KalemIskToplamTutar", "HSB_KDVTutar",           "HSB_KDVTutar_Brut",
-    "HSB_TevkifatTutar"};
 
 int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);
@@ -156,6 +70,13 @@ public:
         l->addWidget(oran, 1);
         l->addWidget(tutar);
         editor->setFocusProxy(oran);
+        // A container takes no focus by itself, and the grid opens the editor of its current cell
+        // only when it does.
+        editor->setFocusPolicy(Qt::StrongFocus);
+        // The keys are typed into the rate box, not into the editor the grid knows: the keys that
+        // end an edit are handed on as the editor's own, or Tab would only reach the "..." button
+        // and the typed rate would never be committed.
+        oran->installEventFilter(const_cast<IskontoDelegate*>(this));
         const std::function<void()> tutarIle = m_tutarIle;
         QObject::connect(tutar, &QToolButton::clicked, editor, [tutarIle] { tutarIle(); });
         return editor;
@@ -176,14 +97,73 @@ public:
         model->setData(index, oran->value(), Qt::EditRole);
     }
 
+    bool eventFilter(QObject* object, QEvent* event) override {
+        auto* oran = qobject_cast<QDoubleSpinBox*>(object);
+        if (oran != nullptr) {
+            if (event->type() == QEvent::FocusOut)
+                return QStyledItemDelegate::eventFilter(oran->parentWidget(), event);
+            if (event->type() != QEvent::KeyPress)
+                return false;
+            switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Tab:
+            case Qt::Key_Backtab:
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                return QStyledItemDelegate::eventFilter(oran->parentWidget(), event);
+            default:
+                break;
+            }
+            return false;
+        }
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
 private:
     std::function<void()> m_tutarIle;
+};
+
+// The editor of "BİRİM": the current line's unit list, loaded when it opens; a choice is handed to
+// the line (its name, code, factor and the conversion), never typed into the cell.
+class BirimDelegate : public QStyledItemDelegate {
+public:
+    BirimDelegate(std::function<QStringList()> liste, std::function<void(int)> sec, QObject* parent)
+        : QStyledItemDelegate(parent), m_liste(std::move(liste)), m_sec(std::move(sec)) {}
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* combo = new QComboBox(parent);
+        combo->setObjectName(QStringLiteral("cbBirimSec"));
+        combo->addItems(m_liste());
+        auto* self = const_cast<BirimDelegate*>(this);
+        // A choice is committed at once; the editor keeps the focus, so Tab goes on to the price
+        // as from any cell (the grid keeps the editor of its current cell open).
+        QObject::connect(combo, &QComboBox::activated, self, [self, combo] { emit self->commitData(combo); });
+        return combo;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* combo = static_cast<QComboBox*>(editor);
+        combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
+        combo->setProperty("ilkSecim", combo->currentIndex());
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+        auto* combo = static_cast<QComboBox*>(editor);
+        // Closed on the unit it had: nothing to convert. The choice changes the line after the
+        // editor's own handling of the key or click is over.
+        const int secim = combo->currentIndex();
+        if (secim >= 0 && secim != combo->property("ilkSecim").toInt())
+            QMetaObject::invokeMethod(
+                const_cast<BirimDelegate*>(this), [sec = m_sec, secim] { sec(secim); }, Qt::QueuedConnection);
+    }
+
+private:
+    std::function<QStringList()> m_liste;
+    std::function<void(int)> m_sec;
 };
 
 } // namespace
 
 void TfrmFaturaGiris::kalemGridKur() {
-    for (const char* f : kHsbAlanlari)
+    for (const char* f : faturakalem::kHsbAdlari)
         adoStokHareket->addCalculatedField(QString::fromLatin1(f), QMetaType::Double);
     adoStokHareket->setOnCalcFields([](Query& q) {
         if (fonkKontrol != nullptr)
@@ -206,18 +186,20 @@ void TfrmFaturaGiris::kalemGridKur() {
     // A line that came from a waybill is not typed into.
     DBGCxStokHareket->model()->setRowEditable([this](int sr) { return !irsaliyeKalemi(sr); });
     shell::setNewItemRow(DBGCxStokHareket, [this] { yeniKalem(false); });
+    // A new line shows its money as it is typed: the typed unit into the base unit at once (the
+    // screen rule reads the base unit), as the post would do it.
+    connect(DBGCxStokHareket->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+        Query* q = adoStokHareket;
+        if (m_gosteriliyor || q->state() != Query::State::Insert ||
+            from.row() != DBGCxStokHareket->model()->insertRow())
+            return;
+        m_gosteriliyor = true;
+        faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
+        m_gosteriliyor = false;
+        DBGCxStokHareket->table()->viewport()->update();
+    });
     table->installEventFilter(this);
     kalemKolonlari();
-    // "BİRİM" is chosen from the line's unit list, loaded when the choice opens.
-    connect(table, &QTableView::doubleClicked, this, [this](const QModelIndex& index) {
-        const platform::grid::DatasetModel* m = DBGCxStokHareket->model();
-        if (index.column() != m->columnOfField(QStringLiteral("STOKBIRIM2")) || !adoStokHareket->isOpen() ||
-            adoStokHareket->isEmpty() || !m->editable())
-            return;
-        kuralBirimListesi(intOf(adoStokHareket->value(QStringLiteral("STOKID"))));
-        kuralBirimSecimi(*adoStokHareket);
-    });
-
     // The line details write into the current line.
     connect(edtKA_Aciklama, &QLineEdit::editingFinished, this, [this] {
         if (edtKA_Aciklama->isModified())
@@ -280,7 +262,6 @@ void TfrmFaturaGiris::kalemKolonlari() {
         return c;
     };
     GridColumn birim = kolon("STOKBIRIM2", QStringLiteral("BİRİM"), 80);
-    birim.readOnly = true; // chosen from the unit list, never typed
     GridColumn islem = kolon("ISLEMKODU", QStringLiteral("İŞLEM TÜRÜ"), 80, false);
     islem.kind = ColumnKind::Lookup;
     islem.lookupItems = {{0, QStringLiteral("SATIŞ")}, {1, QStringLiteral("ALIŞ")}};
@@ -338,6 +319,11 @@ void TfrmFaturaGiris::kalemKolonlari() {
     if (isk >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(isk) == nullptr)
         DBGCxStokHareket->table()->setItemDelegateForColumn(
             isk, new IskontoDelegate([this] { btnIsk1TutarClick(); }, DBGCxStokHareket->table()));
+    const int brm = DBGCxStokHareket->model()->columnOfField(QStringLiteral("STOKBIRIM2"));
+    if (brm >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(brm) == nullptr)
+        DBGCxStokHareket->table()->setItemDelegateForColumn(
+            brm, new BirimDelegate([this] { return birimAdlari(); },
+                                   [this](int satir) { birimSecildi(satir); }, DBGCxStokHareket->table()));
 }
 
 void TfrmFaturaGiris::BTNAcFtHareket() {
@@ -345,20 +331,7 @@ void TfrmFaturaGiris::BTNAcFtHareket() {
     q->close();
     if (FonkDB == nullptr)
         return;
-    q->setConnection(FonkDB->mainConnection());
-    const QString prefix = SirketDonemTablePrefix;
-    q->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(kalemAlanlari(), QStringLiteral("tblMAIN")) +
-              QStringLiteral(",") + fnk_SQLJoinFieldList(QStringLiteral("tblCARI")) + QStringLiteral(",") +
-              fnk_SQLJoinFieldList(QStringLiteral("tblSTOK")) + QStringLiteral("\r\nFROM (") + prefix +
-              QStringLiteral("CARIHAREKET AS tblMAIN LEFT JOIN ") + prefix +
-              QStringLiteral("ChKart AS tblCari ON tblCari.CARIID = tblMAIN.CARIID) LEFT JOIN ") + prefix +
-              QStringLiteral("StokKart AS tblStok ON tblStok.StokID = tblMAIN.STOKID"
-                             "\r\nWHERE tblMAIN.SILINDI = False AND tblMAIN.HAREKETTURKODU = 3 AND "
-                             "tblMAIN.FATURAID <> 0 AND tblMAIN.FATURAID = :FATURAID"
-                             "\r\nORDER BY tblMAIN.CARIHAREKETID"));
-    q->parameters().set(QStringLiteral("FATURAID"), faturaId());
-    q->setUpdateTable(prefix + QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    q->setUpdateCriteria(Query::UpdateCriteria::Key);
+    faturakalemkural::kalemlerHazirla(*q, faturaId());
     if (!FonkDB->fnk_tblOPEN(q))
         return;
     kuralBirimListesi(q->isEmpty() ? 0 : intOf(q->value(QStringLiteral("STOKID"))));
@@ -374,22 +347,34 @@ bool TfrmFaturaGiris::irsaliyeKalemi(int sourceRow) const {
 
 void TfrmFaturaGiris::yeniKalem(bool mesajla) {
     Query* q = adoStokHareket;
-    if (!q->isOpen() || !kayitli() || cariId() == 0 || q->state() == Query::State::Insert)
+    if (!q->isOpen() || !kayitli() || cariId() == 0)
         return;
+    // A new line nobody typed into yet is the new line; a typed one is posted first.
+    const bool bosYeni = q->state() == Query::State::Insert && !q->modified();
     // 1. and 2.
-    if (!fnk_FaturaKontrol() || !baslikKaydet())
-        return;
-    // 3. The defaults come with the row; a row without them is no line of this invoice.
-    m_yeniKalemMesajla = mesajla;
-    try {
-        q->append();
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    if (!fnk_FaturaKontrol() || !baslikKaydet()) {
+        if (bosYeni)
+            q->cancel();
         return;
     }
-    if (!m_kalemVarsayilanUygulandi) {
-        q->cancel();
-        return;
+    if (!bosYeni) {
+        // The editor of the current cell goes before the lines change under it; left open, the
+        // grid loses track of it and it stays on screen over the row it was typed in.
+        QTableView* t = DBGCxStokHareket->table();
+        if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
+            t->closePersistentEditor(t->currentIndex());
+        // 3. The defaults come with the row; a row without them is no line of this invoice.
+        m_yeniKalemMesajla = mesajla;
+        try {
+            q->append();
+        } catch (const DbError& e) {
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+            return;
+        }
+        if (!m_kalemVarsayilanUygulandi) {
+            q->cancel();
+            return;
+        }
     }
     const int row = DBGCxStokHareket->model()->insertRow();
     if (row >= 0)
@@ -414,18 +399,41 @@ void TfrmFaturaGiris::kalemKayitOncesi() {
     const bool ikinci = q.state() == Query::State::Insert || degisti("MIKTAR2") || degisti("BFIYAT2") ||
                         degisti("STOKBIRIM2_STOK_EKBIRIMID");
     const bool temel = degisti("MIKTAR") || degisti("BFIYAT");
-    // A quantity or price of one unit without the other would store a line whose money does not
-    // follow what is shown: refused until the conversion is there.
+    // The typed unit is converted into the other one before the row is stored; a unit whose factor
+    // is refused (said already) keeps the whole row from being stored.
     if ((ikinci || temel) && !kuralBirimDonusumu(q, ikinci))
-        throw DbError(QStringLiteral("Birim dönüşümü bu sürümde henüz yok; miktar ve fiyat kaydedilmedi."));
+        throw DbError(QStringLiteral("Miktar ve fiyat kaydedilmedi."));
     kuralKalemKayitOncesi(q);
 }
 
 void TfrmFaturaGiris::kalemKayitSonrasi() {
-    const int id = intOf(adoStokHareket->value(QStringLiteral("CARIHAREKETID")));
-    if (fonkKontrol != nullptr && id != 0)
-        fonkKontrol->fnk_StokHarGuncelle(id);
+    Query* q = adoStokHareket;
+    const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
+    if (fonkKontrol != nullptr && id != 0 && fonkKontrol->fnk_StokHarGuncelle(id) == 1)
+        kalemHesaplariniYenile(q->recNo(), id);
     tmrBakiyeHesapla->start();
+}
+
+void TfrmFaturaGiris::kalemHesaplariniYenile(int satir, int cariHareketId) {
+    // The stored rule wrote the line's money in the table; the row on screen (which the print
+    // reads) takes it from there, not from what it held when it was loaded.
+    Query* q = adoStokHareket;
+    QStringList sutunlar;
+    for (const FieldDesc& f : faturakalemkural::kalemAlanlari())
+        if (f.name.startsWith(QLatin1String("CALC_")) || f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") ||
+            f.name == QLatin1String("KDVTUTAR") || f.name == QLatin1String("BORC") ||
+            f.name == QLatin1String("ALACAK") || f.name == QLatin1String("TUTAR"))
+            sutunlar << f.name;
+    const std::optional<platform::db::RecordSet> rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+            SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID=:CARIHAREKETID"),
+        platform::db::Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});
+    if (!rows || rows->isEmpty() || satir < 0 || satir >= q->recordCount() ||
+        intOf(q->cell(satir, q->fieldIndex(QStringLiteral("CARIHAREKETID")))) != cariHareketId)
+        return;
+    for (const QString& s : sutunlar)
+        q->setCellValue(satir, s, rows->value(0, s));
+    DBGCxStokHareket->table()->viewport()->update();
 }
 
 void TfrmFaturaGiris::kalemAyrintiGoster() {
@@ -486,14 +494,12 @@ void TfrmFaturaGiris::btnKayitSilClick() {
     if (q->isEmpty())
         return;
     if (irsaliyeKalemi(q->recNo())) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  "),
-            DialogType::Warning);
+        platform::dialogs::showMessage(faturakalemkural::irsaliyeKalemiSilinemez(), DialogType::Warning);
         pgAltBilgi->setCurrentWidget(tab_irsaliyeler);
         return;
     }
     // Only "Evet" deletes: a question closed without an answer is no consent.
-    if (!evetMi(QStringLiteral("Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.") + QLatin1Char('\r')))
+    if (!evetMi(faturakalemkural::silmeSorusu()))
         return;
     const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
     if (!kuralKalemSil(id))
@@ -508,6 +514,43 @@ void TfrmFaturaGiris::btnIsk1TutarClick() {
         (adoStokHareket->isEmpty() && adoStokHareket->state() != Query::State::Insert))
         return;
     kuralIskontoTutar(*adoStokHareket);
+}
+
+QStringList TfrmFaturaGiris::birimAdlari() {
+    QStringList adlar;
+    Query* q = adoStokHareket;
+    if (!q->isOpen() || (q->isEmpty() && q->state() != Query::State::Insert))
+        return adlar;
+    kuralBirimListesi(intOf(q->value(QStringLiteral("STOKID"))));
+    Query* liste = adoStokBirimSec;
+    if (!liste->isOpen())
+        return adlar;
+    for (int i = 0; i < liste->recordCount(); ++i) {
+        liste->setRecNo(i);
+        adlar << liste->value(QStringLiteral("STOKBIRIM")).toString();
+    }
+    return adlar;
+}
+
+void TfrmFaturaGiris::birimSecildi(int satir) {
+    Query* q = adoStokHareket;
+    if (!adoStokBirimSec->isOpen() || satir < 0 || satir >= adoStokBirimSec->recordCount() || !q->isOpen())
+        return;
+    if (q->state() != Query::State::Insert && (q->isEmpty() || irsaliyeKalemi(q->recNo())))
+        return;
+    adoStokBirimSec->setRecNo(satir);
+    const bool yeni = q->state() == Query::State::Insert;
+    kuralBirimSecimi(*q);
+    // A stored line was posted and the grid rebuilt: back to its unit cell, its editor with the
+    // focus, so the next Tab goes on to the price.
+    platform::grid::DatasetModel* m = DBGCxStokHareket->model();
+    QTableView* t = DBGCxStokHareket->table();
+    const int row = yeni ? m->insertRow() : q->recNo();
+    const QModelIndex birim = m->index(row, m->columnOfField(QStringLiteral("STOKBIRIM2")));
+    if (birim.isValid() && t->currentIndex() != birim) {
+        t->setCurrentIndex(birim);
+        t->edit(birim);
+    }
 }
 
 // ---- barcode -----------------------------------------------------------------------------------

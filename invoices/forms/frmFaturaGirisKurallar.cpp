@@ -1,16 +1,58 @@
-// The one place where the invoice entry reaches the rules of its lines, totals, payments, linked
-// documents and e-invoices that this build does not have yet. Each call site says so, in a message
-// when the user asked for the action and on the log otherwise, and changes nothing; a call site
-// that answers tells the form the rule did not run, so the form never goes on as if it had.
+// Where the invoice entry reaches the rules of its lines, totals, payments and linked documents
+// (invoices/FaturaKalemKural.h, invoices/FaturaToplam.h, fonkKontrol) and the e-invoice call
+// sites. A rule that refuses returns its text and the form shows it; an e-invoice action this build
+// does not have yet says so, in a message when the user asked for it and on the log otherwise.
 
 #include "invoices/forms/frmFaturaGiris.h"
 
+#include "data/ErrorReport.h"
+#include "data/FonkDB.h"
+#include "data/zvk_fonkDB.h"
+#include "invoices/FaturaKalemKural.h"
+#include "invoices/FaturaToplam.h"
+#include "invoices/fonkKontrol.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/LookupEditors.h"
 
+#include <QLabel>
+#include <QTableView>
+#include <QTimer>
 #include <QtGlobal>
 
+using platform::db::DbError;
 using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace {
+
+void uyar(const QString& metin) {
+    if (!metin.isEmpty())
+        platform::dialogs::showMessage(metin, DialogType::Warning);
+}
+
+// A write of several statements that failed: the statement's own failure has been shown, a failed
+// transaction says why here.
+void hataGoster(const tekislem::YazmaSonucu& sonuc) {
+    if (!sonuc.ok && !sonuc.mesaj.isEmpty())
+        errorreport::show({sonuc.mesaj}, QString());
+}
+
+// A lookup over a code list: the code, then its text.
+void kodListesiBagla(TLookupComboBox* combo, Query* liste) {
+    TLookupProperties& p = combo->properties();
+    p.listSource = liste;
+    p.keyField = QStringLiteral("kodu");
+    p.listColumns = {{QStringLiteral("KODU"), QStringLiteral("kodu"), 60, false},
+                     {QStringLiteral("AÇIKLAMA"), QStringLiteral("aciklama"), 300, false}};
+    p.fixedList = true;
+    p.dropDownAutoSize = true;
+    combo->applyProperties();
+}
+
+} // namespace
 
 void TfrmFaturaGiris::henuzYok(const QString& ne, bool mesajla) const {
     const QString metin = ne + QStringLiteral(" bu sürümde henüz yok.");
@@ -23,135 +65,217 @@ void TfrmFaturaGiris::henuzYok(const QString& ne, bool mesajla) const {
 // ---- lines -------------------------------------------------------------------------------------
 
 bool TfrmFaturaGiris::kuralYeniKalemVarsayilanlari(Query& kalem) {
-    Q_UNUSED(kalem)
-    henuzYok(QStringLiteral("Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi."),
-             m_yeniKalemMesajla);
-    return false;
+    if (!baslikVar())
+        return false;
+    faturakalemkural::yeniKalem(kalem, *adoFaturaList);
+    return true;
 }
 
 bool TfrmFaturaGiris::kuralBirimDonusumu(Query& kalem, bool ikinciBirimden) {
-    Q_UNUSED(kalem)
-    Q_UNUSED(ikinciBirimden)
-    henuzYok(QStringLiteral("Kalem birim dönüşümü"), false);
+    const QString hata = ikinciBirimden ? faturakalemkural::ikinciBirimdenTemele(kalem)
+                                        : faturakalemkural::temeldenIkinciBirime(kalem);
+    if (hata.isEmpty())
+        return true;
+    uyar(hata);
     return false;
 }
 
 void TfrmFaturaGiris::kuralKalemKayitOncesi(Query& kalem) {
-    Q_UNUSED(kalem)
-    henuzYok(QStringLiteral("Kalem kaydı öncesi tevkifat temizliği"), false);
+    // The rate as it will be stored: a rate below 0 would turn the VAT into a discount.
+    const QString hata = faturakalemkural::kdvOranHatasi(fnk_VarToFloatDef(kalem.value(QStringLiteral("KDVORAN")), 0.0));
+    if (!hata.isEmpty())
+        throw DbError(hata);
+    faturakalemkural::kayitOncesi(kalem);
 }
 
 void TfrmFaturaGiris::kuralBirimListesi(int stokId) {
-    Q_UNUSED(stokId)
-    henuzYok(QStringLiteral("Kalemin birim listesi"), false);
+    faturakalemkural::birimListesiAc(*adoStokBirimSec, stokId);
 }
 
 void TfrmFaturaGiris::kuralBirimSecimi(Query& kalem) {
-    Q_UNUSED(kalem)
-    henuzYok(QStringLiteral("Kalem birimi seçimi"), true);
+    if (!adoStokBirimSec->isOpen() || adoStokBirimSec->isEmpty())
+        return;
+    const faturakalemkural::Birim birim = faturakalemkural::birim(*adoStokBirimSec);
+    const bool yeni = kalem.state() == Query::State::Insert;
+    try {
+        kalem.edit();
+        const QString hata = faturakalemkural::birimSec(kalem, birim);
+        if (!hata.isEmpty()) {
+            if (!yeni)
+                kalem.cancel();
+            uyar(hata);
+            return;
+        }
+        if (!yeni)
+            kalem.post();
+    } catch (const DbError& e) {
+        if (!yeni && kalem.state() == Query::State::Edit)
+            kalem.cancel();
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    DBGCxStokHareket->table()->viewport()->update();
 }
 
 void TfrmFaturaGiris::kuralIskontoTutar(Query& kalem) {
-    Q_UNUSED(kalem)
-    henuzYok(QStringLiteral("İskontonun tutar olarak girilmesi"), true);
+    QString tutar = QStringLiteral("0");
+    if (!platform::dialogs::inputBox(QStringLiteral("İskonto Tutar"), QStringLiteral("İskontoyu Tutar Olarak Girin"),
+                                     tutar))
+        return;
+    const bool yeni = kalem.state() == Query::State::Insert;
+    try {
+        kalem.edit();
+        const QString hata = faturakalemkural::iskontoTutariUygula(kalem, tutar);
+        if (!hata.isEmpty()) {
+            if (!yeni)
+                kalem.cancel();
+            uyar(hata);
+            return;
+        }
+        if (!yeni)
+            kalem.post();
+    } catch (const DbError& e) {
+        if (!yeni && kalem.state() == Query::State::Edit)
+            kalem.cancel();
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    DBGCxStokHareket->table()->viewport()->update();
 }
 
 bool TfrmFaturaGiris::kuralKalemSil(int cariHareketId) {
-    Q_UNUSED(cariHareketId)
-    henuzYok(QStringLiteral("Fatura kalemi silme; kalem silinmedi."), true);
-    return false;
+    const tekislem::YazmaSonucu sonuc = faturakalemkural::kalemSil(cariHareketId);
+    if (!sonuc.ok)
+        uyar(sonuc.mesaj);
+    return sonuc.ok;
 }
 
 int TfrmFaturaGiris::kuralKalemEkle(const QString& barkod) {
-    Q_UNUSED(barkod)
-    henuzYok(QStringLiteral("Barkod ile kalem ekleme (fnk_KalemEkle)"), true);
-    return 0;
+    if (fonkKontrol == nullptr)
+        return 0;
+    return fonkKontrol->fnk_KalemEkle(*adoFaturaList, QMetaType::QString, QStringLiteral("Barkod"), barkod,
+                                      QStringLiteral("FATURA"), QStringLiteral("UPDATE"));
 }
 
 void TfrmFaturaGiris::kuralTevkifatKodlari() {
-    henuzYok(QStringLiteral("Tevkifat kod listesi"), false);
+    faturakalemkural::tevkifatKodlariAc(*adoTevkifatKodList);
+    kodListesiBagla(cbKA_TevkifatKodu, adoTevkifatKodList);
+    kalemAyrintiGoster();
 }
 
 void TfrmFaturaGiris::kuralIstisnaKodlari() {
-    henuzYok(QStringLiteral("Vergi istisna kod listesi"), false);
+    faturakalemkural::istisnaKodlariAc(*adoVergiIstisnaKodList);
+    kodListesiBagla(cbKA_IstisnaKodu, adoVergiIstisnaKodList);
+    kalemAyrintiGoster();
 }
 
 void TfrmFaturaGiris::kuralTevkifatKoduSecimi(Query& kalem, const QVariant& kod) {
-    Q_UNUSED(kalem)
-    Q_UNUSED(kod)
-    henuzYok(QStringLiteral("Tevkifat kodu seçimi"), true);
+    Query* liste = adoTevkifatKodList;
+    if (kod.isNull() || !liste->isOpen() || !liste->locate(QStringLiteral("kodu"), kod))
+        return;
+    const bool yeni = kalem.state() == Query::State::Insert;
+    try {
+        kalem.edit();
+        faturakalemkural::tevkifatKoduSec(kalem, *liste);
+        if (!yeni)
+            kalem.post();
+    } catch (const DbError& e) {
+        if (!yeni && kalem.state() == Query::State::Edit)
+            kalem.cancel();
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    kalemAyrintiGoster();
 }
 
 void TfrmFaturaGiris::kuralIstisnaKoduSecimi(Query& kalem, const QVariant& kod) {
-    Q_UNUSED(kalem)
-    Q_UNUSED(kod)
-    henuzYok(QStringLiteral("Vergi istisna kodu seçimi"), true);
+    Query* liste = adoVergiIstisnaKodList;
+    const bool secildi = !kod.isNull() && !kod.toString().isEmpty() && liste->isOpen() &&
+                         liste->locate(QStringLiteral("kodu"), kod);
+    const bool yeni = kalem.state() == Query::State::Insert;
+    try {
+        kalem.edit();
+        faturakalemkural::istisnaKoduSec(kalem, secildi ? liste : nullptr);
+        if (!yeni)
+            kalem.post();
+    } catch (const DbError& e) {
+        if (!yeni && kalem.state() == Query::State::Edit)
+            kalem.cancel();
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    kalemAyrintiGoster();
 }
 
 // ---- totals, payments, linked documents --------------------------------------------------------
 
+void TfrmFaturaGiris::faturaListesiAc(Query* liste, const QString& sql) {
+    liste->close();
+    if (FonkDB == nullptr)
+        return;
+    liste->setConnection(FonkDB->mainConnection());
+    liste->setSql(sql);
+    liste->parameters().clear();
+    liste->parameters().set(QLatin1String(faturatoplam::kFaturaIdParametresi), faturaId());
+    FonkDB->fnk_tblOPEN(liste);
+}
+
 void TfrmFaturaGiris::kuralFaturaToplamlari() {
-    henuzYok(QStringLiteral("Açık faturanın toplamları"), false);
+    lblFazlaOdeme->hide();
+    if (FonkDB == nullptr)
+        return;
+    const faturatoplam::EkranToplami t = faturatoplam::ekranToplamlari(
+        *CALCFaturaTutar, faturaId(), baslik(QStringLiteral("PARABIRIMID")).toString());
+    if (t.tamam && t.fazlaOdeme) {
+        lblFazlaOdeme->setText(QString::fromUtf8(faturatoplam::kFazlaOdeme));
+        lblFazlaOdeme->show();
+    }
 }
 
 void TfrmFaturaGiris::kuralBaslikKalemlere(bool mesajla) {
-    henuzYok(QStringLiteral("Fatura başlığının kalemlere aktarılması"), mesajla);
+    Q_UNUSED(mesajla)
+    if (!kayitli() || cariId() == 0)
+        return;
+    if (!baslikKaydet())
+        return;
+    hataGoster(faturatoplam::baslikKalemlereYaz(*adoFaturaList));
+    faturaListesiAc(adoOdemeList, faturatoplam::odemeListesiSql());
 }
 
 void TfrmFaturaGiris::kuralOdemeListesi() {
-    henuzYok(QStringLiteral("Faturanın ödeme listesi"), false);
+    if (faturaId() != 0)
+        faturatoplam::odemeParaBirimiYaz(faturaId(), baslik(QStringLiteral("PARABIRIMID")).toString());
+    faturaListesiAc(adoOdemeList, faturatoplam::odemeListesiSql());
 }
 
 void TfrmFaturaGiris::kuralVergiIskontoListeleri() {
-    henuzYok(QStringLiteral("KDV, iskonto ve tevkifat dökümleri"), false);
+    faturaListesiAc(adoKDVListe, faturatoplam::kdvListesiSql());
+    faturaListesiAc(adoIskontoListe, faturatoplam::iskontoListesiSql());
+    faturaListesiAc(adoTevkifatListe, faturatoplam::tevkifatListesiSql());
 }
 
 void TfrmFaturaGiris::kuralIrsaliyeListesi() {
-    henuzYok(QStringLiteral("Bağlı irsaliye listesi"), false);
+    faturaListesiAc(adoIrsaliyeList, faturatoplam::irsaliyeListesiSql());
 }
 
 void TfrmFaturaGiris::kuralBagliSiparisler() {
-    henuzYok(QStringLiteral("Bağlı sipariş listesi"), false);
+    faturaListesiAc(adoBagliSiparisler, faturatoplam::siparisListesiSql());
 }
 
 void TfrmFaturaGiris::kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& evrakNo) {
-    Q_UNUSED(irsaliyeId)
     Q_UNUSED(evrakNo)
-    henuzYok(QStringLiteral("İrsaliye bağlantısını koparma"), true);
+    const tekislem::YazmaSonucu sonuc = faturatoplam::irsaliyeBaglantisiniKopar(irsaliyeId);
+    hataGoster(sonuc);
+    // Reloaded at once: the rows that left with the waybill leave the grid and the totals now.
+    if (sonuc.ok) {
+        fnk_FaturaYenile();
+        tmrBakiyeHesapla->start();
+    }
 }
 
 int TfrmFaturaGiris::kuralFaturaBakiye(int vFaturaID) {
-    Q_UNUSED(vFaturaID)
-    henuzYok(QStringLiteral("Fatura toplamlarının başlığa yazılması (fnk_upd_faturaBakiye)"), false);
+    faturatoplam::faturaBakiyesiniYaz(vFaturaID);
     return 0;
 }
 
 // ---- e-invoices --------------------------------------------------------------------------------
 
-void TfrmFaturaGiris::efaturaGonderimPenceresi() {
-    henuzYok(QStringLiteral("E-fatura gönderimi"), true);
-}
-
-void TfrmFaturaGiris::efaturaOnizleme() {
-    henuzYok(QStringLiteral("E-fatura önizlemesi"), true);
-}
-
-void TfrmFaturaGiris::efaturaTaslakGonder() {
-    henuzYok(QStringLiteral("Taslak e-faturanın gönderimi"), true);
-}
-
-void TfrmFaturaGiris::efaturaDurumGuncelle(bool mesajla) {
-    henuzYok(QStringLiteral("E-fatura durum sorgusu"), mesajla);
-}
-
 void TfrmFaturaGiris::efaturaIndir() {
     henuzYok(QStringLiteral("E-fatura indirme"), true);
-}
-
-void TfrmFaturaGiris::efaturaHtmlOnizleme() {
-    henuzYok(QStringLiteral("E-faturanın HTML görünümü"), true);
-}
-
-void TfrmFaturaGiris::efaturaStilDosyasi() {
-    henuzYok(QStringLiteral("E-fatura gönderim penceresi ve geçici stil dosyası"), false);
 }

@@ -420,6 +420,9 @@ void Query::setValue(const QString& field, const QVariant& value) {
         m_changed[index] = true;
     else
         m_changed[index] = !sameValue(m_buffer[index], m_data.rows.value(m_row, index));
+    // The calculated fields follow what is typed, before it is stored.
+    if (m_firstCalc >= 0 && m_onCalcFields && !isCalculatedField(index))
+        calculateRow(m_state == State::Insert ? static_cast<int>(m_data.rows.size()) : m_row, m_buffer);
 }
 
 void Query::setCellValue(int row, const QString& field, const QVariant& value) {

@@ -118,7 +118,8 @@ public:
     const std::function<bool(int row)>& filterRecord() const { return m_filterRecord; }
 
     // Calculated fields (a dataset's OnCalcFields): columns after the statement's own, filled row
-    // by row by the handler when the dataset opens and again after each post, never written back.
+    // by row by the handler when the dataset opens, again after each post and, for the row being
+    // edited or added, after each value set into it; never written back.
     // While the handler runs the dataset stands on that row: value() reads it and setValue() sets
     // its calculated fields (only those). Declared before the dataset opens.
     void addCalculatedField(const QString& name, QMetaType::Type type);

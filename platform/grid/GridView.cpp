@@ -532,6 +532,25 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
                 m_table->setCurrentIndex(m_model->index(0, 0));
             return true;
         }
+        // A key typed on a cell whose editor is open but has no focus (the editor of the current
+        // cell, moved to with the arrows or a click on the row) goes into that editor, over its
+        // text; the table would only focus the editor and drop the key.
+        if (watched == m_table && !key->text().isEmpty() && key->text().at(0).isPrint() &&
+            !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            const QModelIndex current = m_table->currentIndex();
+            if (current.isValid() && m_table->isPersistentEditorOpen(current)) {
+                if (QWidget* editor = m_table->indexWidget(current)) {
+                    editor->setFocus(Qt::TabFocusReason);
+                    QWidget* target = QApplication::focusWidget();
+                    if (target != nullptr && target != m_table && (target == editor || editor->isAncestorOf(target))) {
+                        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                                       key->count());
+                        QCoreApplication::sendEvent(target, &copy);
+                        return true;
+                    }
+                }
+            }
+        }
         if (watched == m_table && m_options.enterMovesToNextCell &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
             key->modifiers() == Qt::NoModifier) {

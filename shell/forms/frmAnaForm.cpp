@@ -196,9 +196,10 @@ void TfrmAnaForm::btn_SkinLoad() {
         for (QWidget* w : widgets) {
             if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
                 // Under the program's style sheet a tree takes its colours from a sheet of its own.
-                tree->setStyleSheet(QStringLiteral("QTreeView { background: %1; color: %2; border: none; }"
-                                                   "QTreeView::item:selected { background: %3; color: white; }")
-                                        .arg(background.name(), font.name(), background.darker(125).name()));
+                tree->setStyleSheet(
+                    QStringLiteral("QTreeView { background: %1; color: %2; border: none; }"
+                                   "QTreeView::item:selected { background: %3; color: white; }")
+                        .arg(background.name(), font.name(), background.darker(125).name()));
                 continue;
             }
             QPalette palette = w->palette();
@@ -602,6 +603,11 @@ bool TfrmAnaForm::eventFilter(QObject* watched, QEvent* event) {
         }
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) &&
             (watched == TreeViewMenu || watched == TreeViewAltMenu)) {
+            // Enter takes the row under the keyboard cursor, also the one a newly opened panel
+            // starts on before any arrow key selected it.
+            auto* tree = static_cast<QTreeWidget*>(watched);
+            if (QTreeWidgetItem* current = tree->currentItem(); current != nullptr && !current->isSelected())
+                tree->setCurrentItem(current);
             if (watched == TreeViewMenu)
                 TreeViewMenuClick();
             else

@@ -54,7 +54,9 @@ public:
     void btnAppIniSave();
 
     // ---- tree menu (frmAnaFormMenu.cpp) --------------------------------------------------------
-    static constexpr int kAltMenuWidth = 300; // the sub-menu panel while it is open
+    static constexpr int kAltMenuWidth = 300;  // the sub-menu panel while it is open, wider for long captions
+    static constexpr int kSideMenuWidth = 270; // the side menu, wider when a caption needs it
+    static constexpr int kMenuInset = 3;       // each tree from its panel's edges
     // The top-level click: 6000 closes the window, a module id is dispatched, a group opens,
     // toggles or refills the sub-menu panel.
     void fnkMenuSECAltMenu(int MenuID);
@@ -180,6 +182,7 @@ private:
     void buildPopupMenu();
     void connectMenu();
     QString menuCaption(const QString& section, const QString& key, const QString& defaultText);
+    void fitSideMenu();
     void dispatchGuarded(int MenuID, const std::function<void()>& run);
     void reloadActiveRow(const char* query, const char* keyField);
     void connectSignals();
@@ -194,7 +197,7 @@ private:
     QString m_programFolder;
     shell::StartupLog m_log;
     QStringList m_stateLines;
-    int m_altMenuGrup = 0; // the group the sub-menu panel shows (its tag)
+    int m_altMenuGrup = 0;     // the group the sub-menu panel shows (its tag)
     QColor m_altMenuYaziRengi; // the sub-menu's font colour once the skin is applied
     bool m_formShowDone = false;
     bool m_connected = false;

@@ -28,8 +28,8 @@ using formkit::panel;
 namespace {
 constexpr int kTitleHeight = 25;
 constexpr int kStatusHeight = 50;
-constexpr int kSideMenuWidth = 270;
-constexpr int kTreeInset = 3;
+constexpr int kTreeInset = TfrmAnaForm::kMenuInset;
+constexpr int kAltMenuBilgiSatiri = 4; // lines of the sub-menu's information text
 } // namespace
 
 void TfrmAnaForm::buildControls() {
@@ -97,6 +97,10 @@ void TfrmAnaForm::buildControls() {
     lbl_altMenu->setFont(titleFont);
     lbl_altmenu_bilgi = label("lbl_altmenu_bilgi", {}, pnlAltMenu);
     lbl_altmenu_bilgi->setWordWrap(true);
+    lbl_altmenu_bilgi->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // The title area keeps its height when a click empties the labels, so the items stay put.
+    lbl_altMenu->setFixedHeight(lbl_altMenu->fontMetrics().height());
+    lbl_altmenu_bilgi->setFixedHeight(kAltMenuBilgiSatiri * lbl_altmenu_bilgi->fontMetrics().lineSpacing());
     TreeViewAltMenu = named(new QTreeWidget(pnlAltMenu), "TreeViewAltMenu");
     menulook::setUpTree(TreeViewAltMenu);
     TreeViewAltMenu->setFixedWidth(kAltMenuWidth - 2 * kTreeInset);
@@ -199,6 +203,7 @@ void TfrmAnaForm::buildPopupMenu() {
     CariHesap1 = named(new QMenu(QStringLiteral("Cari Hesap"), popMainMenu), "CariHesap1");
     CariHesap1->setIcon(menulook::sideMenuImage(menutablosu::kPopupUstResim));
     CariHesap1->setStyle(look);
+    CariHesap1->setSeparatorsCollapsible(false); // its closing separator line is drawn too
     popMainMenu->addMenu(CariHesap1);
     for (const menutablosu::PopupSatiri& s : menutablosu::popupSatirlari()) {
         QAction* item =

@@ -21,7 +21,11 @@
 #include <QLabel>
 #include <QLoggingCategory>
 #include <QMenu>
+#include <QScrollBar>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
+
+#include <algorithm>
 
 using menutablosu::MenuSatiri;
 using platform::dialogs::DialogType;
@@ -39,6 +43,21 @@ QTreeWidgetItem* addNode(QTreeWidget* tree, const QString& caption, int image, c
     node->setData(0, Qt::UserRole, id);
     // A separator is a row like the others, only without caption, image and id.
     return node;
+}
+
+// The width a tree needs to show its longest row whole, with room for a scroll bar.
+int treeWidthNeeded(QTreeWidget* tree) {
+    QStyleOptionViewItem option;
+    option.initFrom(tree);
+    option.widget = tree;
+    option.font = tree->font();
+    option.fontMetrics = QFontMetrics(option.font);
+    option.decorationSize = tree->iconSize();
+    const QAbstractItemModel* model = tree->model();
+    int widest = 0;
+    for (int row = 0; row < model->rowCount(); ++row)
+        widest = std::max(widest, tree->itemDelegate()->sizeHint(option, model->index(row, 0)).width());
+    return widest + tree->verticalScrollBar()->sizeHint().width() + 2 * tree->frameWidth();
 }
 
 } // namespace
@@ -84,7 +103,15 @@ void TfrmAnaForm::btn_MMenuCreate() {
         TreeViewMenu->setCurrentItem(first);
         first->setExpanded(true);
     }
+    fitSideMenu();
+    // After the login the keyboard starts in the menu.
+    TreeViewMenu->setFocus(Qt::OtherFocusReason);
     log(QStringLiteral("Menü oluşturuldu: %1 satır").arg(rows.size()));
+}
+
+void TfrmAnaForm::fitSideMenu() {
+    // Captions come from the language file: the side menu widens until the longest one fits.
+    SVMenu->setFixedWidth(std::max(kSideMenuWidth, treeWidthNeeded(TreeViewMenu) + 2 * kMenuInset));
 }
 
 // ---- clicks ------------------------------------------------------------------------------------
@@ -144,12 +171,20 @@ void TfrmAnaForm::fnkMenuSECAltMenu(int MenuID) {
     if (const std::optional<menutablosu::AltMenu> group = menutablosu::altMenu(MenuID)) {
         lbl_altMenu->setText(menuCaption(kAltMenuBolum, group->baslikAnahtar, group->baslikVarsayilan));
         lbl_altmenu_bilgi->setText(menuCaption(kAltMenuBolum, group->bilgiAnahtar, group->bilgiVarsayilan));
-        const QIcon image = menulook::subMenuImage(m_altMenuYaziRengi.isValid() ? m_altMenuYaziRengi
-                                                                                : palette.color(QPalette::WindowText));
+        const QIcon image = menulook::subMenuImage(
+            m_altMenuYaziRengi.isValid() ? m_altMenuYaziRengi : palette.color(QPalette::WindowText));
         for (const MenuSatiri& row : group->satirlar)
             addNode(TreeViewAltMenu,
                     row.ayiracMi() ? QString() : menuCaption(row.bolum, row.anahtar, row.varsayilan),
                     row.resim, image, row.id);
+    }
+    if (show) {
+        // Wider than its 300 pixels only when a caption or the title would not fit.
+        const int width = std::max({kAltMenuWidth, treeWidthNeeded(TreeViewAltMenu) + 2 * kMenuInset,
+                                    lbl_altMenu->fontMetrics().horizontalAdvance(lbl_altMenu->text()) +
+                                        2 * kMenuInset + lbl_altMenu->margin() * 2});
+        pnlAltMenu->setFixedWidth(width);
+        TreeViewAltMenu->setFixedWidth(width - 2 * kMenuInset);
     }
 
     // 5. The keyboard goes on in the panel.

@@ -3,6 +3,7 @@
 // come, never both; a docked screen chosen twice keeps one tab.
 
 #include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
@@ -97,8 +98,19 @@ TEST_F(MenuDispatch, ModalScreensOpenWithTheMenusArguments) {
     QList<Opened> opened;
     dialogs.onModal = [&](QDialog* d) {
         QString detail;
+        // A new row of the payment kind, for no account yet.
+        const auto yeniSatir = [](platform::db::Query* q) {
+            return QStringLiteral("yeni:%1 cari:%2 odeme:%3")
+                .arg(q->state() == platform::db::Query::State::Insert)
+                .arg(q->value("CARIID").toInt())
+                .arg(q->value("ODEMEKODU").toInt());
+        };
         if (d == frmCariEkleDuzelt)
             detail = "unvan:" + frmCariEkleDuzelt->edtUNVAN->text();
+        else if (d == frmCariHar_EkleDuzelt)
+            detail = yeniSatir(frmCariHar_EkleDuzelt->ADOHareketCH);
+        else if (d == frmKasaBankaOdeme)
+            detail = yeniSatir(frmKasaBankaOdeme->adoKBHareket);
         opened.append({d->objectName(), d->windowTitle(), detail});
         return int(QDialog::Rejected);
     };
@@ -108,10 +120,10 @@ TEST_F(MenuDispatch, ModalScreensOpenWithTheMenusArguments) {
     };
     const Case cases[] = {
         {104, {"frmCariEkleDuzelt", "Cari Kart Ekle/Düzelt", "unvan:YENİ HESAP"}}, // a new card
-        {105, {"frmCariHar_EkleDuzelt", "HAREKET EKLE/DÜZELT", ""}},
+        {105, {"frmCariHar_EkleDuzelt", "HAREKET EKLE/DÜZELT", "yeni:1 cari:0 odeme:0"}},
         {106, {"frmGrupList", TfrmGrupList::fnk_GrupCaption("CariGrup_1"), ""}},
-        {202, {"frmKasaBankaOdeme", "KASA TAHSİLAT / ÖDEME", ""}},
-        {252, {"frmKasaBankaOdeme", "BANKA TAHSİLAT / ÖDEME", ""}},
+        {202, {"frmKasaBankaOdeme", "KASA TAHSİLAT / ÖDEME", "yeni:1 cari:0 odeme:1"}},
+        {252, {"frmKasaBankaOdeme", "BANKA TAHSİLAT / ÖDEME", "yeni:1 cari:0 odeme:2"}},
         {5001, {"FrmAyarlar", FrmAyarlar->windowTitle(), ""}},
     };
     for (const Case& c : cases) {

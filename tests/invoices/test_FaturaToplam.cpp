@@ -65,7 +65,7 @@ TEST_F(FaturaToplam, TheScreenTotalsSumTheLiveLinesAndThePaymentsInTheInvoicesCu
     addOdeme(fatura + 1, 60, "TRY");
 
     Query calc;
-    const toplam::EkranToplami t = toplam::ekranToplamlari(calc, fatura, "TRY", 177);
+    const toplam::EkranToplami t = toplam::ekranToplamlari(calc, fatura, "TRY");
     ASSERT_TRUE(t.tamam);
     EXPECT_FALSE(t.fazlaOdeme);
     EXPECT_EQ(baslik(fatura), (std::vector<double>{150, 0, 27, 0, 27, 177, 70}));
@@ -77,9 +77,9 @@ TEST_F(FaturaToplam, TheScreenTotalsSumTheLiveLinesAndThePaymentsInTheInvoicesCu
     EXPECT_EQ(calc.recordCount(), 1);
     EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join('\n').toStdString();
 
-    // More paid than the net total the form loaded: the flag for its label.
+    // More paid than the net total: the flag for its label, whatever the header held before.
     addOdeme(fatura, 107.5, "TRY");
-    const toplam::EkranToplami fazla = toplam::ekranToplamlari(calc, fatura, "TRY", 177);
+    const toplam::EkranToplami fazla = toplam::ekranToplamlari(calc, fatura, "TRY");
     EXPECT_TRUE(fazla.fazlaOdeme);
     EXPECT_DOUBLE_EQ(fazla.toplamlar.CALC_ODENENTUTAR, 177.5);
     EXPECT_EQ(QString::fromUtf8(toplam::kFazlaOdeme), QStringLiteral("Fazla Ödeme Yapılmış"));
@@ -92,7 +92,7 @@ TEST_F(FaturaToplam, DiscountsAndWithholdingReachTheHeader) {
         {.faturaId = fatura,
          .extra = Params{{"TEVKIFATKULLAN", true}, {"TEVKIFATPAYORAN", 5.0}, {"TEVKIFATPAYDAORAN", 10.0}}});
     Query calc;
-    ASSERT_TRUE(toplam::ekranToplamlari(calc, fatura, "TRY", 0).tamam);
+    ASSERT_TRUE(toplam::ekranToplamlari(calc, fatura, "TRY").tamam);
     // Subtotal before discount 300, discount 20, gross VAT 36 + 20, withheld 10.
     EXPECT_EQ(baslik(fatura), (std::vector<double>{300, 20, 56, 10, 46, 326, 0}));
     EXPECT_DOUBLE_EQ(calc.value("calc_KalemIskToplamTutar").toDouble(), 20);
@@ -104,10 +104,10 @@ TEST_F(FaturaToplam, ADeletedLineLeavesTheTotalsAtTheNextRun) {
     addHesapliSatir({.faturaId = fatura, .fiyat = 100, .kdvOran = 18});
     const int ikinci = addHesapliSatir({.faturaId = fatura, .fiyat = 50, .kdvOran = 18});
     Query calc;
-    ASSERT_TRUE(toplam::ekranToplamlari(calc, fatura, "TRY", 0).tamam);
+    ASSERT_TRUE(toplam::ekranToplamlari(calc, fatura, "TRY").tamam);
     EXPECT_DOUBLE_EQ(baslikDegeri(fatura, "CALC_NETTUTAR").toDouble(), 177);
     exec("UPDATE qb_1_1_CARIHAREKET SET SILINDI=True WHERE CARIHAREKETID=:ID", Params{{"ID", ikinci}});
-    ASSERT_TRUE(toplam::ekranToplamlari(calc, fatura, "TRY", 0).tamam);
+    ASSERT_TRUE(toplam::ekranToplamlari(calc, fatura, "TRY").tamam);
     EXPECT_DOUBLE_EQ(baslikDegeri(fatura, "CALC_NETTUTAR").toDouble(), 118);
 }
 
@@ -115,7 +115,7 @@ TEST_F(FaturaToplam, AnInvoiceWithoutLinesShowsAndGetsZeros) {
     const int fatura = addFatura();
     eskiToplamlar(fatura);
     Query calc;
-    const toplam::EkranToplami t = toplam::ekranToplamlari(calc, fatura, "TRY", 0);
+    const toplam::EkranToplami t = toplam::ekranToplamlari(calc, fatura, "TRY");
     ASSERT_TRUE(t.tamam);
     EXPECT_EQ(baslik(fatura), std::vector<double>(7, 0.0));
     EXPECT_FALSE(calc.value("calc_TopFiyat_KDVDahil").isNull());
@@ -128,7 +128,7 @@ TEST_F(FaturaToplam, ADeletedHeaderKeepsItsTotals) {
     eskiToplamlar(fatura);
     addHesapliSatir({.faturaId = fatura});
     Query calc;
-    toplam::ekranToplamlari(calc, fatura, "TRY", 0);
+    toplam::ekranToplamlari(calc, fatura, "TRY");
     EXPECT_TRUE(toplam::faturaBakiyesiniYaz(fatura));
     EXPECT_EQ(baslik(fatura), std::vector<double>(7, 999.0));
 }
@@ -141,7 +141,7 @@ TEST_F(FaturaToplam, AFailingTotalsQueryLeavesTheHeader) {
         Query calc;
         hatalar.clear();
         platform::db::Connection::failNthStatement(n);
-        EXPECT_FALSE(toplam::ekranToplamlari(calc, fatura, "TRY", 0).tamam) << n;
+        EXPECT_FALSE(toplam::ekranToplamlari(calc, fatura, "TRY").tamam) << n;
         platform::db::Connection::failNthStatement(0);
         EXPECT_EQ(hatalar.size(), 1) << n;
         EXPECT_EQ(baslik(fatura), std::vector<double>(7, 999.0)) << n;

@@ -92,6 +92,22 @@ TEST_F(CalcFields, APostRecalculatesTheRowAndWritesOnlyTheTablesColumns) {
     EXPECT_EQ(stored.rows.size(), 4);
 }
 
+TEST_F(CalcFields, TheRowBeingTypedIsCalculatedBeforeItIsStored) {
+    q.open();
+    q.edit();
+    q.setValue(QStringLiteral("BORC"), 10.0);
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("FARK")).toDouble(), -20.0) << "an edit, not posted";
+    q.cancel();
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("FARK")).toDouble(), 70.0) << "given up: the stored row";
+    q.append();
+    q.setValue(QStringLiteral("BORC"), 5.0);
+    EXPECT_EQ(q.value(QStringLiteral("DURUM")).toString(), QStringLiteral("BORÇLU")) << "a new row";
+    q.setValue(QStringLiteral("ALACAK"), 9.0);
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("FARK")).toDouble(), -4.0);
+    q.cancel();
+    EXPECT_EQ(q.recordCount(), 3);
+}
+
 TEST_F(CalcFields, TheHandlerMayNotChangeTheStatementsOwnFields) {
     q.setOnCalcFields([](Query& row) { row.setValue(QStringLiteral("BORC"), 1.0); });
     try {

@@ -216,6 +216,28 @@ TEST_F(GridViewTest, AStoredLayoutIsOwnerOnlyAndRestoresTheColumns) {
 
 // A cell editor stops at the width the text column is declared with, as the engine refuses
 // longer text; other columns keep the editor's own limits.
+// With the editor of the focused cell kept open, a cell reached with the arrows has its editor
+// without the focus: what is typed there goes into it over its text, first key included.
+TEST_F(GridViewTest, KeysTypedOnACellWithItsEditorOpenGoIntoItFirstKeyIncluded) {
+    grid.options().editing = true;
+    grid.options().editButtonsForFocusedRecord = true;
+    grid.applyOptions();
+    grid.table()->setFocus();
+    grid.table()->setCurrentIndex(grid.model()->index(0, 1));
+    QTest::keyClick(grid.table(), Qt::Key_Down);
+    const QModelIndex cell = grid.model()->index(1, 1);
+    ASSERT_EQ(grid.table()->currentIndex(), cell);
+    ASSERT_TRUE(grid.table()->isPersistentEditorOpen(cell));
+    ASSERT_EQ(QApplication::focusWidget(), grid.table());
+    QTest::keyClicks(grid.table(), QStringLiteral("ABC"));
+    auto* editor = qobject_cast<QLineEdit*>(grid.table()->indexWidget(cell));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->text(), "ABC");
+    // A shortcut is no text for the cell.
+    QTest::keyClick(grid.table(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(editor->text(), "ABC");
+}
+
 TEST_F(GridViewTest, TextCellEditorsStopAtTheColumnsDeclaredWidth) {
     EXPECT_EQ(t.query.fieldWidth(t.query.fieldIndex(QStringLiteral("UNVAN"))), 50);
     EXPECT_EQ(t.query.fieldWidth(t.query.fieldIndex(QStringLiteral("KOD"))), 20);

@@ -313,6 +313,28 @@ TEST_F(IlkKayitlar, AFailureAnywhereStopsTheRestAndLeavesNoHalfRule) {
     EXPECT_GT(eklemeHatasi, 0);
 }
 
+// On SQL Server each rule first takes the seeds' lock inside its transaction; this test database
+// speaks no T-SQL and refuses it, which stops the run before anything is read or written.
+TEST_F(IlkKayitlar, OnSqlServerEachRuleTakesTheSeedsLockBeforeItsTest) {
+    QStringList giden;
+    const auto baglanti = QObject::connect(&conn(), &platform::db::Connection::willExecute,
+                                           [&giden](const QString& sql) { giden << sql; });
+    const QString tur = DBConnInfo.Db_Type;
+    DBConnInfo.Db_Type = QStringLiteral("msSQL");
+    const auto sonuc = calistir();
+    DBConnInfo.Db_Type = tur;
+    QObject::disconnect(baglanti);
+
+    ASSERT_FALSE(giden.isEmpty());
+    EXPECT_TRUE(giden[0].contains(QStringLiteral("sp_getapplock"))) << giden[0].toStdString();
+    EXPECT_EQ(giden.filter(QStringLiteral("TOP 1")), QStringList()) << "no test query before the lock";
+    EXPECT_EQ(sonuc.duranKural, 1);
+    EXPECT_TRUE(sonuc.eklenenKurallar.isEmpty());
+    EXPECT_EQ(sayi(QStringLiteral("CHKART")), 0);
+    EXPECT_EQ(conn().transactionDepth(), 0);
+    EXPECT_EQ(birimCagrisi, 0);
+}
+
 TEST_F(IlkKayitlar, WithoutTheSettingsFormTheRunSaysTheUnitsAreMissing) {
     const auto sonuc = ilkkayitlar::ilkKayitlariEkle(*FonkDB, {});
     EXPECT_EQ(sonuc.duranKural, ilkkayitlar::kStokBirimKurali);

@@ -16,14 +16,18 @@
 
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFontDatabase>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRawFont>
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTabWidget>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -148,6 +152,19 @@ protected:
 };
 
 // The entry's and the transfer page's text editors stop at their columns' widths.
+// The hints begin with an emoji: some installed font must draw it, or the user sees a box.
+TEST_F(CariHarEkleDuzelt, TheHintsFirstSignHasAFontThatDrawsIt) {
+    const QStringList families = QFontDatabase::families();
+    for (const QLabel* hint : {m_form->lblNotTadiye, m_form->lblNotBorc, m_form->lblNotAlacak}) {
+        SCOPED_TRACE(hint->objectName().toStdString());
+        const char32_t sign = hint->text().toUcs4().value(0);
+        ASSERT_EQ(sign, U'\U0001F4A1');
+        EXPECT_TRUE(std::ranges::any_of(families, [sign](const QString& family) {
+            return QRawFont::fromFont(QFont(family)).supportsCharacter(sign);
+        })) << "no installed font has the sign";
+    }
+}
+
 TEST_F(CariHarEkleDuzelt, TextEditorsStopAtTheirColumnsWidth) {
     const auto check = [](const QList<std::pair<QLineEdit*, const char*>>& editors) {
         for (const auto& [editor, column] : editors) {

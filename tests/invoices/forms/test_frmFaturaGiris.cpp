@@ -6,6 +6,12 @@
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
+#include "data/frmCreateAyarDB.h"
+#include "data/frmData.h"
+#include "platform/db/Connection.h"
+#include "resources/tools/SabitTanimlarSource.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "data/forms/frmLisan.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
@@ -23,8 +29,13 @@
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
 
+#include <QAbstractItemModelTester>
 #include <QAction>
+#include <QPointer>
+#include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -47,6 +58,7 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale(); // as the program's start does
+        TfrmCreateAyarDB().btnCreateSabitTanimlarACC(); // the constants file the program ships
         m_doviz.make();
         m_yazdir.make();
         m_kontrol.make();
@@ -562,21 +574,68 @@ TEST_F(FaturaGirisTest, TheTypeChangeAsksStoresTheTypeAndRecomputesEveryLine) {
     dialogs.records.clear();
     cevapla(mrYes);
     form->mnuTurDegistirClick(1);
-    EXPECT_EQ(dialogs.messages(),
-              (QStringList{soru, "Fatura başlığının kalemlere aktarılması bu sürümde henüz yok."}));
+    EXPECT_EQ(dialogs.messages(), QStringList{soru});
     const RecordSet h = row("FATURABASLIK", "FATURAID", id);
     EXPECT_EQ(h.value(0, "ISLEMKODU").toInt(), 1);
     EXPECT_FALSE(h.value(0, "IADEFATURASI").toBool());
     EXPECT_EQ(form->windowTitle(), "Fatura » Alış Faturası » Ekle");
-    // The whole invoice went through the stored rule.
-    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(),
-                     24.0);
+    // The header reached the line before the whole invoice went through the stored rule: a
+    // purchase now, so the line's money is on the incoming side.
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+    EXPECT_EQ(k.value(0, "ISLEMKODU").toInt(), 1);
+    EXPECT_EQ(k.value(0, "CARIID").toInt(), cari);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "ALACAK").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_GIRENSTOKMIK").toDouble(), 2.0);
 
     // An unsaved invoice has no type change.
     yeni();
     dialogs.records.clear();
     form->mnuTurDegistirClick(0);
     EXPECT_TRUE(dialogs.records.isEmpty());
+}
+
+// A failure at any statement of the type change leaves the header, its lines and their money as
+// they were, with one message, and the screen shows what is stored.
+TEST_F(FaturaGirisTest, ATypeChangeThatFailsAnywhereChangesNothing) {
+    const int cari = addCari(QStringLiteral("YARIM LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick(); // the waiting new line is not stored
+    const int kalem = addKalem(id, QStringLiteral("KALEM"));
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(kalem), 1);
+    form->fnk_FaturaYenile();
+    int n = 1;
+    for (; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        dialogs.records.clear();
+        cevapla(mrYes);
+        platform::db::Connection::failNthStatement(n);
+        form->mnuTurDegistirClick(1);
+        platform::db::Connection::failNthStatement(0);
+        if (row("FATURABASLIK", "FATURAID", id).value(0, "ISLEMKODU").toInt() == 1)
+            break;
+        // Everything shown after the question: the database-error dialog or a message.
+        QStringList hatalar;
+        for (const auto& r : dialogs.records)
+            if (r.kind != platform::dialogs::ScriptedDialogs::Record::Ask)
+                hatalar << r.text;
+        EXPECT_EQ(hatalar.size(), 1) << hatalar.join(" | ").toStdString();
+        const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+        EXPECT_EQ(k.value(0, "ISLEMKODU").toInt(), 0);
+        EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 24.0);
+        EXPECT_DOUBLE_EQ(k.value(0, "ALACAK").toDouble(), 0.0);
+        EXPECT_EQ(baslik("ISLEMKODU").toInt(), 0);
+        EXPECT_EQ(form->edt_islemturu->text(), "SATIŞ FATURASI");
+        EXPECT_EQ(frmData->Bagla_AdoMainConnect->transactionDepth(), 0);
+    }
+    ASSERT_LT(n, 100) << "the type change never went through";
+    EXPECT_GT(n, 3) << "the walk met the statements of the change";
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+    EXPECT_EQ(k.value(0, "ISLEMKODU").toInt(), 1);
+    EXPECT_DOUBLE_EQ(k.value(0, "ALACAK").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 0.0);
 }
 
 TEST_F(FaturaGirisTest, NewInvoiceOpensASalesInvoiceAtOnceItsItemsAskFirst) {
@@ -612,10 +671,13 @@ TEST_F(FaturaGirisTest, NewInvoiceOpensASalesInvoiceAtOnceItsItemsAskFirst) {
 
 // ---- lines --------------------------------------------------------------------------------------
 
-TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndSaysItsDefaultsAreMissing) {
+TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndStartsWithItsDefaults) {
     const int cari = addCari(QStringLiteral("KALEM LTD"));
     const int id = kayitliFatura(cari);
     ASSERT_NE(id, 0);
+    // Saved without lines: the first line is waiting already, nothing typed into it.
+    Query* q = form->adoStokHareket;
+    ASSERT_EQ(q->state(), Query::State::Insert);
     // A pending change of the header is posted before the line.
     form->pgFaturaBaslik->setCurrentWidget(form->tab_ekler1);
     yaz(form->edt_aciklama, QStringLiteral("teslim: cuma"));
@@ -623,20 +685,255 @@ TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndSaysItsDefaultsAr
     dialogs.records.clear();
     form->btnYeniKalemClick();
     EXPECT_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "ACIKLAMA").toString(), "teslim: cuma");
-    EXPECT_EQ(
-        dialogs.messages(),
-        QStringList{"Yeni fatura kaleminin başlangıç değerleri; kalem eklenmedi. bu sürümde henüz yok."});
-    EXPECT_EQ(form->adoStokHareket->state(), Query::State::Browse)
-        << "a row without its defaults is given up";
-    EXPECT_EQ(form->adoStokHareket->recordCount(), 0);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    ASSERT_EQ(q->state(), Query::State::Insert) << "still the one new line";
+    EXPECT_FALSE(q->modified());
+    EXPECT_EQ(form->DBGCxStokHareket->table()->currentIndex().row(), form->DBGCxStokHareket->model()->insertRow());
+    struct Deger {
+        const char* alan;
+        QVariant deger;
+    };
+    for (const Deger& d : {Deger{"FATURAID", id}, Deger{"HAREKETTURKODU", 3}, Deger{"ISLEMKODU", 0},
+                           Deger{"EVRAKNO", "000001"}, Deger{"DEPOID", depoId}, Deger{"MIKTAR", 1.0},
+                           Deger{"MIKTAR2", 1.0}, Deger{"BFIYAT", 0.0}, Deger{"STOKBIRIM", "ADET"},
+                           Deger{"STOKBIRIMKODU2", "C62"}, Deger{"STOKBIRIM2_KATSAYIISLEMKODU", "X"},
+                           Deger{"KDVDAHIL", true}, Deger{"KDVORAN", 20.0}, Deger{"TEVKIFATKULLAN", false}})
+        EXPECT_EQ(q->value(QString::fromLatin1(d.alan)).toString(), d.deger.toString()) << d.alan;
+    EXPECT_DOUBLE_EQ(q->value("HSB_NetTutar").toDouble(), 0.0) << "a line at price 0 shows no money";
 
-    // A failed check stops the new line before anything.
+    // A failed check gives the untouched line up and stops.
     form->pgFaturaBaslik->setCurrentWidget(form->tab_faturabilgileri);
     yaz(form->edt_unvan, QString());
     dialogs.records.clear();
     form->btnYeniKalemClick();
     EXPECT_TRUE(dialogs.records.isEmpty());
     EXPECT_EQ(balon(), balonHtml("Cari Ünvan Hatalı. \rCari Ünvan Girin veya Cari Seçin "));
+    EXPECT_EQ(q->state(), Query::State::Browse);
+    EXPECT_EQ(q->recordCount(), 0);
+}
+
+// Typing into the grid as the user does: the cell editors write the typed unit, leaving the row
+// stores it with the base unit converted, the stored rule and the totals follow.
+TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "ADET"}, {"STOKBIRIMKODU", "C62"}});
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "KİLOGRAM"}, {"STOKBIRIMKODU", "KGM"}});
+    const int cari = addCari(QStringLiteral("GRID LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    // The lines model keeps to the model contract through new rows, posts, unit choices and reloads.
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto hucre = [&](int r, const char* alan, const QVariant& v) {
+        return m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), v, Qt::EditRole);
+    };
+    Query* q = form->adoStokHareket;
+    // 1: 3 x 120 with VAT included; 2: 2 kg x 50 with a 10 % discount.
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    int r = m->insertRow();
+    ASSERT_TRUE(hucre(r, "STOKADI", "VİDA M8"));
+    ASSERT_TRUE(hucre(r, "MIKTAR2", 3.0));
+    ASSERT_TRUE(hucre(r, "BFIYAT2", 120.0));
+    // Shown as typed, before the line is stored.
+    EXPECT_EQ(m->index(r, m->columnOfField("HSB_NetTutar")).data().toString(), "360,00");
+    EXPECT_EQ(m->index(r, m->columnOfField("HSB_KDVTutar")).data().toString(), "60,00");
+    form->btnYeniKalemClick(); // posts the typed line, starts the next
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    r = m->insertRow();
+    ASSERT_TRUE(hucre(r, "STOKADI", "SOMUN"));
+    ASSERT_TRUE(hucre(r, "MIKTAR2", 2.0));
+    ASSERT_TRUE(hucre(r, "BFIYAT2", 50.0));
+    ASSERT_TRUE(hucre(r, "KDVDAHIL", false));
+    ASSERT_TRUE(hucre(r, "ISKORAN1", 10.0));
+    shell::settleNewRow(form->DBGCxStokHareket);
+    ASSERT_EQ(q->state(), Query::State::Browse) << dialogs.messages().join(" | ").toStdString();
+    ASSERT_EQ(q->recordCount(), 2);
+
+    // The second line in kilograms, chosen from its unit list.
+    q->setRecNo(1);
+    form->DBGCxStokHareket->table()->setCurrentIndex(m->index(1, m->columnOfField("STOKBIRIM2")));
+    QTableView* t = form->DBGCxStokHareket->table();
+    t->edit(t->currentIndex());
+    auto* secim = t->findChild<QComboBox*>(QStringLiteral("cbBirimSec"));
+    ASSERT_NE(secim, nullptr);
+    ASSERT_EQ(secim->count(), 2);
+    EXPECT_EQ(secim->itemText(1), "KİLOGRAM");
+    secim->setCurrentIndex(1);
+    emit secim->activated(1);
+    QCoreApplication::sendPostedEvents(); // the choice reaches the line after the editor's commit
+
+    const RecordSet satirlar =
+        sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY CARIHAREKETID"),
+            {{"F", id}});
+    ASSERT_EQ(satirlar.rowCount(), 2);
+    EXPECT_DOUBLE_EQ(satirlar.value(0, "MIKTAR").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(0, "BFIYAT").toDouble(), 120.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 360.0);
+    EXPECT_EQ(satirlar.value(1, "STOKBIRIM").toString(), "KİLOGRAM");
+    EXPECT_EQ(satirlar.value(1, "STOKBIRIMKODU").toString(), "KGM");
+    EXPECT_DOUBLE_EQ(satirlar.value(1, "MIKTAR").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(1, "CALC_TOPFIYAT_KDVHARIC").toDouble(), 90.0);
+    EXPECT_DOUBLE_EQ(satirlar.value(1, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 108.0);
+
+    // The totals timer: the header columns and what the form shows, 360 + 108.
+    form->tmrBakiyeHesaplaTimer();
+    const RecordSet h = row("FATURABASLIK", "FATURAID", id);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_NETTUTAR").toDouble(), 468.0);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_ARATOPLAM").toDouble(), 400.0);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_TOPISKTUTAR").toDouble(), 10.0);
+    EXPECT_DOUBLE_EQ(h.value(0, "CALC_TOPKDVTUTAR").toDouble(), 78.0);
+    EXPECT_EQ(form->lblNetFaturaTutari->text(), "468,00");
+    EXPECT_EQ(form->lblTutar->text(), "400,00");
+    EXPECT_EQ(form->lblTopKdvTutari->text(), "78,00");
+    EXPECT_EQ(form->lblKalemIskonto->text(), "10,00");
+    EXPECT_EQ(form->adoKDVListe->recordCount(), 1);
+    EXPECT_EQ(form->adoIskontoListe->recordCount(), 1);
+
+    // A VAT rate below 0 is refused before it is stored.
+    q->setRecNo(0);
+    dialogs.records.clear();
+    EXPECT_FALSE(hucre(0, "KDVORAN", -5.0));
+    EXPECT_EQ(dialogs.messages(), QStringList{"KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz."});
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", satirlar.value(0, "CARIHAREKETID").toInt())
+                         .value(0, "KDVORAN")
+                         .toDouble(),
+                     20.0);
+}
+
+// A unit chosen from the list, then Tab and the price typed as the keyboard delivers it (to the
+// widget with the focus): the focus stays in the unit's editor, so Tab opens the price with the
+// focus and every key of the price arrives; a discount rate typed and left with Tab is committed.
+TEST_F(FaturaGirisTest, AUnitChosenFromTheListAndATypedDiscountKeepTheirKeys) {
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "ADET"}, {"STOKBIRIMKODU", "C62"}});
+    insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "PAKET"}, {"STOKBIRIMKODU", "PA"}});
+    const int cari = addCari(QStringLiteral("TUŞ LTD"));
+    ASSERT_NE(kayitliFatura(cari), 0);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    QTableView* t = form->DBGCxStokHareket->table();
+    const int r = m->insertRow();
+    ASSERT_GE(r, 0);
+    const auto tuslar = [](const QString& metin) {
+        for (const QChar c : metin)
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+    };
+    // The quantity typed on its cell as the arrows leave it (its editor open, the focus on the
+    // grid), Tab on to the unit.
+    t->setFocus();
+    t->setCurrentIndex(m->index(r, m->columnOfField("MIKTAR2")));
+    tuslar(QStringLiteral("3"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    auto* secim = t->findChild<QComboBox*>(QStringLiteral("cbBirimSec"));
+    ASSERT_NE(secim, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), secim);
+    secim->setCurrentIndex(1);
+    emit secim->activated(1);
+    QCoreApplication::sendPostedEvents();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(t->currentIndex().column(), m->columnOfField("BFIYAT2"));
+    tuslar(QStringLiteral("120"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    // The discount rate typed the same way, Tab after it.
+    const QModelIndex isk = m->index(r, m->columnOfField("ISKORAN1"));
+    t->setCurrentIndex(isk);
+    t->edit(isk);
+    tuslar(QStringLiteral("10"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    Query* q = form->adoStokHareket;
+    EXPECT_DOUBLE_EQ(q->value("ISKORAN1").toDouble(), 10.0);
+    EXPECT_EQ(t->currentIndex().column(), m->columnOfField("HSB_KalemIskToplamTutar"));
+    EXPECT_EQ(q->value("STOKBIRIM2").toString(), "PAKET");
+    EXPECT_DOUBLE_EQ(q->value("MIKTAR2").toDouble(), 3.0);
+    EXPECT_DOUBLE_EQ(q->value("BFIYAT2").toDouble(), 120.0);
+}
+
+// The focus returns to the grid after every cell edit: that must neither post the line being
+// typed nor start another one; only an invoice without lines gets its first line from it.
+TEST_F(FaturaGirisTest, TheFocusComingBackToTheGridKeepsTheLineBeingTyped) {
+    const int cari = addCari(QStringLiteral("ODAK LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    Query* q = form->adoStokHareket;
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    QTableView* t = form->DBGCxStokHareket->table();
+    const auto odak = [&] {
+        QFocusEvent e(QEvent::FocusIn);
+        QApplication::sendEvent(t, &e);
+    };
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "VİDA", Qt::EditRole));
+    odak();
+    EXPECT_EQ(q->state(), Query::State::Insert) << "the typed line stays in the making";
+    EXPECT_EQ(q->value("STOKADI").toString(), "VİDA");
+    EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET").value(0, "N").toInt(), 0);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("MIKTAR2")), 4.0, Qt::EditRole));
+    shell::settleNewRow(form->DBGCxStokHareket);
+    ASSERT_EQ(q->recordCount(), 1);
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "FATURAID", id).value(0, "MIKTAR").toDouble(), 4.0);
+
+    // A stored line being edited: the focus coming back starts no line.
+    odak();
+    EXPECT_EQ(q->state(), Query::State::Browse);
+    EXPECT_EQ(m->insertRow(), -1);
+
+    // An invoice whose last line was deleted gets its first line again from the focus.
+    cevapla(mrYes);
+    form->btnKayitSilClick();
+    ASSERT_EQ(q->recordCount(), 0);
+    ASSERT_EQ(q->state(), Query::State::Browse);
+    odak();
+    EXPECT_EQ(q->state(), Query::State::Insert);
+}
+
+TEST_F(FaturaGirisTest, TheLineDetailsTakeAWithholdingCodeAndTheDiscountAsAnAmount) {
+    {
+        platform::db::Connection sabit;
+        sabit.setConnectionString(frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb")));
+        sabit.open();
+        sabittanimlar::insertRows(sabit, sabittanimlar::parse(QStringLiteral("tevkifat|601|1|4|10|Yapım işleri\n"
+                                                                             "istisna|301|1|Mal ihracatı\n")));
+    }
+    const int cari = addCari(QStringLiteral("AYRINTI LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    const int kalem = addKalem(id, QStringLiteral("HİZMET"), {{"MIKTAR", 2.0}, {"BFIYAT", 100.0},
+                                                          {"MIKTAR2", 2.0}, {"BFIYAT2", 100.0},
+                                                          {"ISKORAN1", 10.0}});
+    form->fnk_FaturaYenile();
+    ASSERT_EQ(form->adoStokHareket->recordCount(), 1);
+    ASSERT_EQ(form->cbKA_TevkifatKodu->count(), 1);
+
+    form->cbKA_TevkifatKullan->click();
+    form->cbKA_TevkifatKodu->setCurrentIndex(0);
+    emit form->cbKA_TevkifatKodu->activated(0);
+    form->cbKA_IstisnaKodu->setCurrentIndex(0);
+    emit form->cbKA_IstisnaKodu->activated(0);
+    // 10 off the line of 2 x 100: 5 %, whatever discount it had.
+    dialogs.inputs.enqueue(QStringLiteral("10"));
+    form->btnIsk1TutarClick();
+    EXPECT_EQ(dialogs.records.last().text, "İskontoyu Tutar Olarak Girin");
+
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+    EXPECT_TRUE(k.value(0, "TEVKIFATKULLAN").toBool());
+    EXPECT_EQ(k.value(0, "TEVKIFAT_KODU").toString(), "601");
+    EXPECT_DOUBLE_EQ(k.value(0, "TEVKIFATPAYORAN").toDouble(), 4.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "TEVKIFATPAYDAORAN").toDouble(), 10.0);
+    EXPECT_EQ(k.value(0, "KDVISTISNAKODU").toString(), "301");
+    EXPECT_DOUBLE_EQ(k.value(0, "ISKORAN1").toDouble(), 5.0);
+    // The stored rule after each change: 190 + VAT 38 less 4/10 withheld.
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVHARIC").toDouble(), 190.0);
+    EXPECT_NEAR(k.value(0, "CALC_TOPTEVKIFATTUTAR").toDouble(), 15.2, 1e-9);
+    EXPECT_NEAR(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 212.8, 1e-9);
+    EXPECT_EQ(form->edtKA_TevkifatAciklama->text(), "Yapım işleri");
+
+    // Nothing to take a discount off.
+    exec("UPDATE qb_1_1_CARIHAREKET SET BFIYAT = 0 WHERE CARIHAREKETID = :K", {{"K", kalem}});
+    form->BTNAcFtHareket();
+    dialogs.records.clear();
+    dialogs.inputs.enqueue(QStringLiteral("10"));
+    form->btnIsk1TutarClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Iskonto uygulanacak bir tutar yok"});
 }
 
 TEST_F(FaturaGirisTest, AWaybillsLineIsNeitherTypedIntoNorDeleted) {
@@ -666,16 +963,23 @@ TEST_F(FaturaGirisTest, AWaybillsLineIsNeitherTypedIntoNorDeleted) {
               QStringList{"Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  "});
     EXPECT_EQ(form->pgAltBilgi->currentWidget(), form->tab_irsaliyeler);
 
-    // An ordinary line: the question, then the missing rule says so and nothing is deleted.
+    // An ordinary line: No keeps it, Yes flags it deleted and the grid loses it.
     form->adoStokHareket->setRecNo(0);
+    const int satir = form->adoStokHareket->value("CARIHAREKETID").toInt();
+    dialogs.records.clear();
+    cevapla(mrNo);
+    form->btnKayitSilClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r"});
+    EXPECT_FALSE(row("CARIHAREKET", "CARIHAREKETID", satir).value(0, "SILINDI").toBool());
     dialogs.records.clear();
     cevapla(mrYes);
     form->btnKayitSilClick();
-    EXPECT_EQ(dialogs.messages(),
-              (QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r",
-                           "Fatura kalemi silme; kalem silinmedi. bu sürümde henüz yok."}));
+    EXPECT_EQ(dialogs.messages(), QStringList{"Fatura Hareketini SİLMEK İSTİYOR MUSUNUZ?.\r"});
+    EXPECT_TRUE(row("CARIHAREKET", "CARIHAREKETID", satir).value(0, "SILINDI").toBool());
     EXPECT_EQ(sql("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE SILINDI = False").value(0, "N").toInt(),
-              2);
+              1);
+    EXPECT_EQ(m->rowCount(), 1);
+    EXPECT_EQ(form->DBGCxStokHareket->model()->displayText(0, 0), "İRSALİYE KALEMİ");
 }
 
 TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
@@ -689,10 +993,155 @@ TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
     dialogs.records.clear();
     QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
     EXPECT_TRUE(form->edtHZ_Barkod->text().isEmpty());
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{"Barkod ile kalem ekleme (fnk_KalemEkle) bu sürümde henüz yok."});
+    EXPECT_EQ(dialogs.messages(), QStringList{"Stok Bulunamadı"});
+    // A card of that barcode: its line, selected in the reloaded grid.
+    insert(QStringLiteral("STOKKART"), {{"STOKADI", "ÇAY 500 G"}, {"BARKOD", "869123"}, {"SATISFIYAT1", 45.0},
+                                        {"KDVORAN", 10.0}, {"KDVDAHILSATISFIYAT", true}, {"STOKBIRIM", "ADET"},
+                                        {"STOKBIRIMKODU", "C62"}, {"SILINDI", false}, {"ESKISTOK", false}});
+    dialogs.records.clear();
+    QTest::keyClicks(form->edtHZ_Barkod, QStringLiteral("869123"));
+    QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    ASSERT_EQ(form->adoStokHareket->recordCount(), 1);
+    EXPECT_EQ(form->adoStokHareket->value("STOKADI").toString(), "ÇAY 500 G");
+    EXPECT_DOUBLE_EQ(form->adoStokHareket->value("CALC_TOPFIYAT_KDVDAHIL").toDouble(), 45.0);
     form->btnBarkodClick();
     EXPECT_TRUE(form->pnlBarkod->isHidden());
+}
+
+// ---- totals and payments ------------------------------------------------------------------------
+
+TEST_F(FaturaGirisTest, PaymentsAreListedInTheInvoicesCurrencyAndAnOverPaymentIsSaid) {
+    const int cari = addCari(QStringLiteral("ÖDEME LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(id, QStringLiteral("KALEM"))), 1); // net 24
+    const auto odeme = [&](double tutar, const QVariant& pb) {
+        return insert(QStringLiteral("CARIHAREKET"), {{"HAREKETTURKODU", 0},
+                                                      {"CARIID", cari},
+                                                      {"BAGLI_ODENENFATURAID", id},
+                                                      {"TUTAR", tutar},
+                                                      {"PARABIRIMID", pb},
+                                                      {"SILINDI", false}});
+    };
+    const int bos = odeme(10.0, QVariant());
+    const int dolar = odeme(100.0, QStringLiteral("USD"));
+    form->fnk_FaturaYenile();
+    form->tmrBakiyeHesaplaTimer();
+    // The payment without a currency takes the invoice's, the dollar one keeps its own.
+    EXPECT_EQ(row("CARIHAREKET", "CARIHAREKETID", bos).value(0, "PARABIRIMID").toString(), "TRY");
+    EXPECT_EQ(row("CARIHAREKET", "CARIHAREKETID", dolar).value(0, "PARABIRIMID").toString(), "USD");
+    EXPECT_EQ(form->adoOdemeList->recordCount(), 2);
+    EXPECT_EQ(form->lblOdenen->text(), "10,00");
+    EXPECT_TRUE(form->lblFazlaOdeme->isHidden());
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
+
+    odeme(30.0, QStringLiteral("TRY"));
+    form->fnk_FaturaYenile();
+    form->tmrBakiyeHesaplaTimer();
+    EXPECT_EQ(form->lblOdenen->text(), "40,00");
+    EXPECT_FALSE(form->lblFazlaOdeme->isHidden());
+    EXPECT_EQ(form->lblFazlaOdeme->text(), "Fazla Ödeme Yapılmış");
+
+    // The list's recomputation of an invoice not open: its own currency's group, 0 for none.
+    const int ikinci = kayitliFatura(cari, QStringLiteral("İKİNCİ"));
+    ASSERT_NE(ikinci, 0);
+    exec("UPDATE qb_1_1_FATURABASLIK SET CALC_NETTUTAR = 999 WHERE FATURAID = :F", {{"F", id}});
+    yeni();
+    EXPECT_EQ(form->fnk_upd_faturaBakiye(id), 0);
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_ODENENTUTAR").toDouble(), 40.0);
+    form->fnk_upd_faturaBakiye(ikinci);
+    const RecordSet bosFatura = row("FATURABASLIK", "FATURAID", ikinci);
+    for (const char* c : {"CALC_ARATOPLAM", "CALC_TOPKDVTUTAR", "CALC_NETTUTAR", "CALC_ODENENTUTAR"}) {
+        EXPECT_FALSE(bosFatura.value(0, c).isNull()) << c;
+        EXPECT_DOUBLE_EQ(bosFatura.value(0, c).toDouble(), 0.0) << c;
+    }
+}
+
+TEST_F(FaturaGirisTest, UnlinkingAWaybillTakesItsLinesOutOfTheInvoiceAndItsTotals) {
+    const int cari = addCari(QStringLiteral("İRSALİYE BAĞ LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    const int irsaliye = insert(QStringLiteral("IRSALIYEBASLIK"), {{"EVRAKNO", "IRS-7"},
+                                                                  {"HAREKETTURKODU", 300},
+                                                                  {"BAGLI_FATURAID", id},
+                                                                  {"FATURALANDI", true},
+                                                                  {"SILINDI", false}});
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(id, QStringLiteral("KENDİ KALEMİ"))), 1);
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(
+                  id, QStringLiteral("İRSALİYEDEN"), {{"IRSALIYEID", irsaliye}, {"FATURALANDI", true}})),
+              1);
+    form->fnk_FaturaYenile();
+    form->tmrBakiyeHesaplaTimer();
+    ASSERT_EQ(form->adoIrsaliyeList->recordCount(), 1);
+    EXPECT_EQ(form->lblNetFaturaTutari->text(), "48,00");
+
+    dialogs.records.clear();
+    cevapla(mrNo);
+    form->btnIrsaliyeBaglantiKoparClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{"IRS-7 Nolu İrsaliye Bağlantısı Koparılacak\rDevam Etmek İstiyor musunuz?"});
+    EXPECT_EQ(form->adoStokHareket->recordCount(), 2) << "No keeps the waybill";
+
+    cevapla(mrYes);
+    form->btnIrsaliyeBaglantiKoparClick();
+    EXPECT_EQ(form->adoIrsaliyeList->recordCount(), 0);
+    ASSERT_EQ(form->adoStokHareket->recordCount(), 1);
+    EXPECT_EQ(form->adoStokHareket->value("STOKADI").toString(), "KENDİ KALEMİ");
+    const RecordSet w = row("IRSALIYEBASLIK", "IRSALIYEID", irsaliye);
+    EXPECT_EQ(w.value(0, "BAGLI_FATURAID").toInt(), 0);
+    EXPECT_FALSE(w.value(0, "FATURALANDI").toBool());
+    form->tmrBakiyeHesaplaTimer();
+    EXPECT_EQ(form->lblNetFaturaTutari->text(), "24,00");
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
+}
+
+// Line after line typed and started with " YENİ KALEM ": one editor on the grid at a time, none
+// left behind over a line already stored.
+TEST_F(FaturaGirisTest, NewLinesLeaveNoEditorBehindOnTheGrid) {
+    const int cari = addCari(QStringLiteral("EDİTÖR LTD"));
+    ASSERT_NE(kayitliFatura(cari), 0);
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    QTableView* t = form->DBGCxStokHareket->table();
+    const auto editorler = [&] {
+        int n = 0;
+        for (QWidget* w : t->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QModelIndex ad = m->index(m->insertRow(), 0);
+        t->setCurrentIndex(ad);
+        t->edit(ad);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("KALEM"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        form->btnYeniKalemClick();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_LE(editorler(), 1);
+        EXPECT_EQ(form->adoStokHareket->recordCount(), i + 1);
+    }
+    EXPECT_DOUBLE_EQ(form->adoStokHareket->value("MIKTAR2").toDouble(), 1.0) << "the waiting new line";
+}
+
+TEST_F(FaturaGirisTest, EnterInAHeaderFieldMovesToTheNextField) {
+    yeni();
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    for (QLineEdit* e : {form->edt_unvan, form->edt_Adres, form->edt_vergid}) {
+        e->setFocus();
+        ASSERT_EQ(QApplication::focusWidget(), e);
+        QTest::keyClick(e, Qt::Key_Return);
+        EXPECT_NE(QApplication::focusWidget(), e) << e->objectName().toStdString();
+    }
 }
 
 // ---- printing -----------------------------------------------------------------------------------
@@ -736,6 +1185,23 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
         EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
         EXPECT_EQ(FrmYazdirDizayn->frxReport1->variable("TarihFiltreOK"), "'OK'");
     }
+
+    // A line typed into the grid and not saved yet is printed with the money the stored rule gave
+    // it, in the line and in the totals: 24 + 12 + 100 and its VAT.
+    form->btnYeniKalemClick();
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    const int r = m->insertRow();
+    ASSERT_GE(r, 0);
+    for (const auto& [alan, deger] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"STOKADI", "PUL"}, {"MIKTAR2", 1.0}, {"BFIYAT2", 100.0}, {"KDVDAHIL", false}})
+        ASSERT_TRUE(m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), deger, Qt::EditRole));
+    texts.clear();
+    form->popYazdir->actions().first()->trigger();
+    const QString all = texts.join('\n');
+    EXPECT_TRUE(all.contains("PUL"));
+    EXPECT_TRUE(all.contains("100,00")) << "the line's total without VAT";
+    EXPECT_TRUE(all.contains("156,00")) << all.toStdString();
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 156.0);
 }
 
 // ---- the menu's tab -----------------------------------------------------------------------------
@@ -748,6 +1214,7 @@ protected:
             return;
         main.make(prog.path());
         dizin::setSessionFolders(AktifDizin, accountstest::kPrefix);
+        TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
         lisan.make();
         doviz.make();
         yazdir.make();

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QTreeWidget>
 
 namespace {
 
@@ -158,6 +159,10 @@ TEST_F(LoginScenario, FirstStartCreatesTheCompanyAndTheAdministratorLogsIn) {
     EXPECT_EQ(form->dbtxtKullaniciAdi->text(), "admin");
     EXPECT_TRUE(form->tmrDataCtrl->isActive());
     EXPECT_EQ(form->tmrDataCtrl->interval(), 1000);
+    // The menu is there and the start page says so, nothing more.
+    EXPECT_EQ(form->TreeViewMenu->topLevelItemCount(), 10);
+    EXPECT_EQ(form->lblBaslangicDurumu->text(),
+              "Veritabanına bağlanıldı (Access).\nOturum açıldı: admin\nSoldaki menüden bir işlem seçin.");
 
     QStringList periods;
     for (const auto& row :

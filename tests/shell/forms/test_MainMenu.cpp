@@ -8,9 +8,10 @@
 #include "data/forms/frmLisan.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
-#include "shell/forms/TabSheet.h"
 #include "platform/ini/IniFile.h"
 #include "shell/MenuTablosu.h"
+#include "shell/forms/MenuLook.h"
+#include "shell/forms/TabSheet.h"
 #include "tests/support/ProgramStart.h"
 
 #include <QAction>
@@ -74,7 +75,7 @@ protected:
     }
 
     bool panelOpen() const {
-        return form->pnlAltMenu->isVisibleTo(form.get()) && form->pnlAltMenu->width() == 300;
+        return form->pnlAltMenu->isVisibleTo(form.get()) && form->pnlAltMenu->width() >= 300;
     }
 
     testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
@@ -193,18 +194,126 @@ TEST_F(MainMenu, AGroupOpensTogglesAndRefillsTheSubMenuPanel) {
     }
 }
 
+TEST_F(MainMenu, TheCashAndBankGroupsOfAnotherEditionFillThePanel) {
+    ProgramInfo.programID = QStringLiteral("Pendra3");
+    form->btn_MMenuCreate();
+    form->show();
+    struct Case {
+        int group;
+        QString title;
+        QString info;
+        QList<Node> items;
+    };
+    const Case cases[] = {
+        {200,
+         "KASA İŞLEMLERİ",
+         "Nakit ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. Kasa defterini kullanarak "
+         "günlük kasa hareketlerini görebilirsiniz",
+         {{201, "Kasa Listesi"},
+          {202, "Ödeme Tahsilat Ekle"},
+          {203, "Kasa Defteri"},
+          {204, "Kasa Hareketleri"},
+          {205, "Kasadan Kasaya Transfer"},
+          {206, "Kasadan Bankaya Transfer"}}},
+        {250,
+         "BANKA İŞLEMLERİ",
+         "Banka ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. Banka hesabı açarak pos "
+         "tahsilatlarınızı bankadan gerçekleştirebilirsiniz",
+         {{251, "Banka Listesi"},
+          {252, "Bankadan Ödeme/Tahsilat"},
+          {253, "Banka Defteri"},
+          {254, "Banka Hareketleri"},
+          {255, "Bankadan Bankaya Transfer"},
+          {256, "Bankadan Kasaya Transfer"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        clickTop(c.group);
+        EXPECT_TRUE(panelOpen());
+        EXPECT_EQ(form->lbl_altMenu->text(), c.title);
+        EXPECT_EQ(form->lbl_altmenu_bilgi->text(), c.info);
+        EXPECT_EQ(nodes(form->TreeViewAltMenu), c.items);
+        // The information text, the longest of all, fits its label.
+        QApplication::processEvents();
+        QLabel* info = form->lbl_altmenu_bilgi;
+        EXPECT_LE(info->heightForWidth(info->width()), info->height());
+    }
+}
+
 TEST_F(MainMenu, AModuleLeavesTheOpenPanelAsItWasWithItsLabelsEmptied) {
     int opened = 0;
     shell::entryPoints().menuActions[101] = [&] { ++opened; };
     form->btn_MMenuCreate();
+    form->show();
     clickTop(100);
+    QApplication::processEvents(); // the panel's layout
+    const QPoint itemsAt = form->TreeViewAltMenu->mapTo(form.get(), QPoint(0, 0));
     clickTop(101);
+    QApplication::processEvents();
     EXPECT_EQ(opened, 1);
     EXPECT_TRUE(panelOpen());
     EXPECT_EQ(form->altMenuGrup(), 100);
     EXPECT_EQ(form->TreeViewAltMenu->topLevelItemCount(), 4);
-    // Every top-level click empties the two labels before it dispatches.
+    // Every top-level click empties the two labels before it dispatches; the items stay where they
+    // were under the emptied title.
     EXPECT_EQ(form->lbl_altMenu->text(), "");
+    EXPECT_EQ(form->lbl_altmenu_bilgi->text(), "");
+    EXPECT_EQ(form->TreeViewAltMenu->mapTo(form.get(), QPoint(0, 0)), itemsAt);
+}
+
+// The side menu is as wide as its longest caption needs, whatever the language file says.
+TEST_F(MainMenu, EveryTopLevelCaptionFitsItsRow) {
+    const struct {
+        const char* label;
+        QString caption; // of "Borç/Alacak Raporları"; empty: the default
+    } cases[] = {{"default captions", {}},
+                 {"a long translated caption", "Borç/Alacak Raporları ve Ekstreler"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        if (!c.caption.isEmpty()) {
+            platform::ini::IniFile lang(AktifDizin.dir_langfileName);
+            lang.writeString("alt_menu", "altmnu_caribarapor", TfrmLisan::tirnakla(c.caption));
+        }
+        lisan.make();
+        form->btn_MMenuCreate();
+        form->show();
+        QApplication::processEvents();
+        const QFontMetrics metrics(form->TreeViewMenu->font());
+        for (int i = 0; i < form->TreeViewMenu->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = form->TreeViewMenu->topLevelItem(i);
+            SCOPED_TRACE(item->text(0).toStdString());
+            EXPECT_GE(form->TreeViewMenu->visualItemRect(item).width(),
+                      form->TreeViewMenu->iconSize().width() + metrics.horizontalAdvance(item->text(0)));
+        }
+    }
+    EXPECT_EQ(form->TreeViewMenu->topLevelItem(2)->text(0), "Borç/Alacak Raporları ve Ekstreler");
+}
+
+// The sub-menu panel is 300 pixels wide, wider only where a group's title or item would not fit.
+TEST_F(MainMenu, EverySubMenuCaptionAndTitleFitsThePanel) {
+    ProgramInfo.programID = QStringLiteral("Pendra3"); // every group
+    form->btn_MMenuCreate();
+    form->show();
+    for (int group : {100, 200, 250, 420, 5100}) {
+        SCOPED_TRACE(group);
+        clickTop(group);
+        QApplication::processEvents();
+        ASSERT_TRUE(panelOpen());
+        QTreeWidget* tree = form->TreeViewAltMenu;
+        const QFontMetrics metrics(tree->font());
+        for (int i = 0; i < tree->topLevelItemCount(); ++i) {
+            QTreeWidgetItem* item = tree->topLevelItem(i);
+            SCOPED_TRACE(item->text(0).toStdString());
+            EXPECT_GE(tree->visualItemRect(item).width(),
+                      tree->iconSize().width() + metrics.horizontalAdvance(item->text(0)));
+        }
+        QLabel* title = form->lbl_altMenu;
+        EXPECT_GE(title->contentsRect().width(), title->fontMetrics().horizontalAdvance(title->text()));
+    }
+    // A group whose captions fit keeps the panel's own width.
+    clickTop(100);
+    QApplication::processEvents();
+    EXPECT_EQ(form->pnlAltMenu->width(), 300);
 }
 
 TEST_F(MainMenu, ProgramiKapatAsksTheCloseQuestion) {
@@ -225,14 +334,29 @@ TEST_F(MainMenu, ProgramiKapatAsksTheCloseQuestion) {
 }
 
 TEST_F(MainMenu, TheKeyboardWalksTheTreeAndThePanel) {
-    form->btn_MMenuCreate();
+    QList<int> opened;
+    shell::entryPoints().menuActions[105] = [&opened] { opened << 105; };
     form->show();
     QApplication::setActiveWindow(form.get());
     ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    form->TreeViewMenu->setFocus();
+    // The menu is built after the login with the window up: the keyboard starts in it.
+    form->btn_MMenuCreate();
+    ASSERT_EQ(QApplication::focusWidget(), form->TreeViewMenu);
 
-    // Down to "E-Fatura / E-Arşiv " (past the separator), Enter: the panel opens with the focus.
-    for (int i = 0; i < 7; ++i)
+    // Down to "Diğer İşlemler", Enter: the panel opens with the focus on its first row, and Enter
+    // at once opens that row's screen.
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClick(form->TreeViewMenu, Qt::Key_Down);
+    ASSERT_EQ(TfrmAnaForm::menuId(form->TreeViewMenu->currentItem()), 100);
+    QTest::keyClick(form->TreeViewMenu, Qt::Key_Return);
+    ASSERT_EQ(QApplication::focusWidget(), form->TreeViewAltMenu);
+    QTest::keyClick(form->TreeViewAltMenu, Qt::Key_Return);
+    EXPECT_EQ(opened, QList<int>{105});
+
+    // Back in the tree, down to "E-Fatura / E-Arşiv " (past the separator), Enter: the panel
+    // opens with the focus.
+    form->TreeViewMenu->setFocus();
+    for (int i = 0; i < 3; ++i)
         QTest::keyClick(form->TreeViewMenu, Qt::Key_Down);
     ASSERT_EQ(TfrmAnaForm::menuId(form->TreeViewMenu->currentItem()), 420);
     QTest::keyClick(form->TreeViewMenu, Qt::Key_Return);
@@ -325,28 +449,85 @@ TEST_F(MainMenu, ThePopUpDispatchesItsItemsAndShowsOnlyOnModuleTabs) {
     EXPECT_FALSE(form->btnMainMenu->isVisible());
 }
 
+// Every item of the pop-up is drawn by its own routine, in its colours: fill and frame, the
+// highlighted item, the caption from 40 pixels in and the separator line from there.
+TEST_F(MainMenu, ThePopUpItemsAreDrawnInTheirOwnColours) {
+    QMenu* menu = form->CariHesap1;
+    menu->setActiveAction(form->CariHareketler1);
+    menu->adjustSize();
+    const QImage image = menu->grab().toImage();
+    const auto colour = [&](QPoint p) { return image.pixelColor(p * image.devicePixelRatio()).rgb(); };
+    const QRect normal = menu->actionGeometry(form->YeniCariEkle1);
+    const QRect highlighted = menu->actionGeometry(form->CariHareketler1);
+    const QRect separator = menu->actionGeometry(form->N1);
+    ASSERT_FALSE(separator.isEmpty()) << "the closing separator is drawn";
+
+    struct Case {
+        const char* where;
+        QPoint at;
+        QColor expected;
+    };
+    const Case cases[] = {
+        {"normal item", normal.topLeft() + QPoint(20, normal.height() / 2), menulook::kPopupFill},
+        {"its frame", normal.topLeft(), menulook::kPopupFrame},
+        {"highlighted item", highlighted.topLeft() + QPoint(20, highlighted.height() / 2),
+         menulook::kPopupHighlight},
+        {"separator left of 40", separator.topLeft() + QPoint(20, 3), menulook::kPopupFill},
+        {"separator line", separator.topLeft() + QPoint(60, 3), QColor(Qt::black)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        EXPECT_EQ(QColor(colour(c.at)).name(), c.expected.name());
+    }
+    // The captions start 40 pixels in: nothing but the fill before them.
+    for (int x = normal.left() + 5; x < normal.left() + 38; ++x)
+        ASSERT_EQ(QColor(colour({x, normal.center().y()})).name(), menulook::kPopupFill.name()) << x;
+}
+
 TEST_F(MainMenu, TheCompanyAndUserScreensReloadTheActiveRowsWhenTheyClose) {
     testenv::createJetFile(prog.file("Veri/Pendra4_Data.fdb"));
-    // The active company's row, renamed while its screen is open.
     platform::db::Connection& conn = *frmData->Bagla_AdoMainConnect;
     testenv::useMainAccessFile();
     frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
     testenv::ScopedForm<TFonkDB> fonk{FonkDB};
     fonk.make(frmData->Bagla_AdoMainConnect);
+    // The active company's and user's rows, each renamed while its screen is open.
     conn.execute("CREATE TABLE SIRKET (SirketID INTEGER, SirketAdi VARCHAR(50))");
     conn.execute("INSERT INTO SIRKET VALUES (1, 'ESKİ AD')");
     conn.execute("INSERT INTO SIRKET VALUES (2, 'BAŞKA')");
+    conn.execute("CREATE TABLE KULLANICI (KullaniciID INTEGER, KullaniciAdi VARCHAR(50))");
+    conn.execute("INSERT INTO KULLANICI VALUES (1, 'BAŞKA')");
+    conn.execute("INSERT INTO KULLANICI VALUES (7, 'eski')");
     frmData->AktifSirket->setSql("SELECT * FROM SIRKET WHERE SirketID=1");
+    frmData->AKtifUser->setSql("SELECT * FROM KULLANICI WHERE KullaniciID=7");
     ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
+    ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AKtifUser));
     form->durumCubuguYenile();
     ASSERT_EQ(form->dbtxtSirketAdi->text(), "ESKİ AD");
+    ASSERT_EQ(form->dbtxtKullaniciAdi->text(), "eski");
 
-    shell::entryPoints().menuActions[5004] = [&] {
-        conn.execute("UPDATE SIRKET SET SirketAdi='YENİ AD' WHERE SirketID=1");
+    struct Case {
+        int id;
+        const char* rename;
+        QLabel* shown;
+        QString expected;
+        platform::db::Query* active;
+        const char* key;
+        int keyValue;
     };
-    EXPECT_EQ(form->fnkMenuSEC(5004), 0);
-    EXPECT_EQ(form->dbtxtSirketAdi->text(), "YENİ AD");
-    EXPECT_EQ(frmData->AktifSirket->value("SirketID").toInt(), 1);
+    const Case cases[] = {
+        {5004, "UPDATE SIRKET SET SirketAdi='YENİ AD' WHERE SirketID=1", form->dbtxtSirketAdi, "YENİ AD",
+         frmData->AktifSirket, "SirketID", 1},
+        {5005, "UPDATE KULLANICI SET KullaniciAdi='yeni' WHERE KullaniciID=7", form->dbtxtKullaniciAdi,
+         "yeni", frmData->AKtifUser, "KullaniciID", 7},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        shell::entryPoints().menuActions[c.id] = [&conn, &c] { conn.execute(QString::fromUtf8(c.rename)); };
+        EXPECT_EQ(form->fnkMenuSEC(c.id), 0);
+        EXPECT_EQ(c.shown->text(), c.expected);
+        EXPECT_EQ(c.active->value(c.key).toInt(), c.keyValue);
+    }
 }
 
 } // namespace
