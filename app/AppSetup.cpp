@@ -4,6 +4,8 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariListele.h"
+#include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaEkleDuzelt.h"
@@ -99,6 +101,7 @@ void createForms(const QString& programFolder) {
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                      // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
+    frmCariProfil = own(new TfrmCariProfil(), "frmCariProfil");                         // 24
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
@@ -108,6 +111,7 @@ void createForms(const QString& programFolder) {
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47
     frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                      // 48
+    frmCariListele = own(new TfrmCariListele(), "frmCariListele");                      // 49
     frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");             // 50
 }
 

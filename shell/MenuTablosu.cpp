@@ -161,7 +161,6 @@ const QList<int>& ekranKimlikleri() {
 const QList<HenuzYokEkran>& henuzYokListesi() {
     // Each later screen takes its ids off this list when it is built.
     static const QList<HenuzYokEkran> liste{
-        {101, QStringLiteral("Cari Listesi"), "frmCariListele"},
         {103, QStringLiteral("Borç/Alacak Raporları"), "frmCariHareket_Toplu"},
         {113, QStringLiteral("Excel'den Cari Alma"), "frmCariALExcel"},
         {114, QStringLiteral("Cari Aylık Raporlar"), "frmCariAylikRapor1"},
