@@ -26,8 +26,10 @@
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "invoices/forms/frmFaturaListe.h"
+#include "platform/browser/widgets/AutomationWidgets.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
+#include "shell/forms/ExplorerUnit.h"
 #include "shell/forms/ShellMenu.h"
 #include "shell/forms/frmAcilisForm.h"
 #include "shell/forms/frmAktarGridForm.h"
@@ -82,6 +84,7 @@ void fillEntryPoints() {
 // In their fixed order; the numbers are the places in the full order of the program.
 void createForms(const QString& programFolder) {
     frmAnaForm = own(new TfrmAnaForm(programFolder), "frmAnaForm");     // 1
+    platform::browser::setApplicationMainForm(frmAnaForm);              // the bridge's MainForm
     frmData = own(new TfrmData(), "frmData");                           // 2
     frmDbCreate = own(new TfrmDbCreate(), "frmDbCreate");               // 3
     frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");         // 4
@@ -91,6 +94,7 @@ void createForms(const QString& programFolder) {
     FrmAyarlar = own(new TFrmAyarlar(), "FrmAyarlar");                                  // 8
     Fonk = own(new TFonk(), "Fonk");                                                    // 9
     frmLisan = own(new TfrmLisan(), "frmLisan");                                        // 10
+    FrmExplorer = own(new TFrmExplorer(), "FrmExplorer");                               // 11
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                   // 12
     frmAyarSkin = own(new TfrmAyarSkin(), "frmAyarSkin");                               // 13
     frmGrupList = own(new TfrmGrupList(), "frmGrupList");                               // 14
