@@ -53,8 +53,11 @@ const QStringList& hareketAlanlari() {
     return fields;
 }
 
-Statement paneSQL(const PaneFilter& f) {
-    Statement st;
+namespace {
+
+// The select and the join both the pane and the list run: the card, its group, and its live
+// movements of the balance types (of the pane's currency alone, or of the list's range of days).
+void kartVeBakiyeler(Statement& st, const PaneFilter& f) {
     QString& s = st.sql;
     s = QStringLiteral("SELECT TOP %1 ").arg(std::max(1, f.sonucSayisi));
     s += joined(cariarama::kartAlanlari(), QStringLiteral("tblMAIN"));
@@ -63,33 +66,64 @@ Statement paneSQL(const PaneFilter& f) {
     s += QStringLiteral(", ") +
          TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak")) +
          QStringLiteral(" AS HSB_KalanBKY");
+    s += QStringLiteral(", ") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Borc")) +
+         QStringLiteral(" AS HSB_Borc");
+    s += QStringLiteral(", ") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Alacak")) +
+         QStringLiteral(" AS HSB_Alacak");
     s += QStringLiteral(" FROM ") + table("ChKart") + QStringLiteral(" AS tblMAIN LEFT JOIN ") +
          table("CARIHAREKET") +
          QStringLiteral(" AS tblCHARBAKIYE ON (tblMAIN.CARIID = tblCHARBAKIYE.CARIID AND "
                         "tblCHARBAKIYE.SILINDI = #False AND ") +
-         turKosulu(QStringLiteral("tblCHARBAKIYE")) +
-         QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :VARSAYILANPB)");
-    st.params.set(QStringLiteral("VARSAYILANPB"), f.varsayilanParaBirimi);
+         turKosulu(QStringLiteral("tblCHARBAKIYE"));
+    if (!f.tumParaBirimleri) {
+        s += QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :VARSAYILANPB");
+        st.params.set(QStringLiteral("VARSAYILANPB"), f.varsayilanParaBirimi);
+    }
+    if (f.tarihFiltre)
+        s += QStringLiteral(" AND ") +
+             caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"), f.tarihBasla, f.tarihBitis);
+    s += QLatin1Char(')');
+}
 
+QString kartGruplamasi() {
+    return QStringLiteral(" GROUP BY tblCHARBAKIYE.PARABIRIMID, ") +
+           joined(cariarama::kartAlanlari(), QStringLiteral("tblMAIN"));
+}
+
+} // namespace
+
+QString aramaKosulu(const PaneFilter& f, platform::db::Params& params) {
+    const QString text = f.aramaMetni.trimmed();
+    if (text.isEmpty())
+        return {};
+    QStringList parts;
+    for (int k : f.kriterler) {
+        if (k < 0 || k >= cariarama::aramaKriterleri().size())
+            continue;
+        const QString name = QStringLiteral("ARA%1").arg(k);
+        parts.append(QStringLiteral("tblMAIN.") + cariarama::aramaKriterleri().at(k).alan +
+                     QStringLiteral(" LIKE :") + name);
+        params.set(name, QLatin1Char('%') + text + QLatin1Char('%'));
+    }
+    if (parts.isEmpty())
+        return {};
+    return QStringLiteral(" AND (") + parts.join(f.veya ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
+           QLatin1Char(')');
+}
+
+Statement paneSQL(const PaneFilter& f) {
+    Statement st;
+    kartVeBakiyeler(st, f);
+    QString& s = st.sql;
     if (f.cariID > 0) {
         s += QStringLiteral(" WHERE tblMAIN.CARIID = :CARIID");
         st.params.set(QStringLiteral("CARIID"), f.cariID);
     } else {
         s += QStringLiteral(" WHERE tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
-        const QString text = f.aramaMetni.trimmed();
-        if (!text.isEmpty()) {
-            QStringList parts;
-            for (int k : f.kriterler) {
-                if (k < 0 || k >= cariarama::aramaKriterleri().size())
-                    continue;
-                const QString name = QStringLiteral("ARA%1").arg(k);
-                parts.append(QStringLiteral("tblMAIN.") + cariarama::aramaKriterleri().at(k).alan +
-                             QStringLiteral(" LIKE :") + name);
-                st.params.set(name, QLatin1Char('%') + text + QLatin1Char('%'));
-            }
-            if (!parts.isEmpty())
-                s += QStringLiteral(" AND (") +
-                     parts.join(f.veya ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + QLatin1Char(')');
+        s += aramaKosulu(f, st.params);
+        if (f.tumParaBirimleri && !f.paraBirimi.isEmpty() && f.paraBirimi != QLatin1String("-")) {
+            s += QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :PARABIRIMID");
+            st.params.set(QStringLiteral("PARABIRIMID"), f.paraBirimi);
         }
         s += f.eskiCari ? QStringLiteral(" AND tblMAIN.ESKICARI = #True")
                         : QStringLiteral(" AND tblMAIN.ESKICARI = #False");
@@ -102,13 +136,27 @@ Statement paneSQL(const PaneFilter& f) {
             st.params.set(QStringLiteral("GRUPID"), f.grupID);
         }
     }
-    s += QStringLiteral(" GROUP BY tblCHARBAKIYE.PARABIRIMID, ") +
-         joined(cariarama::kartAlanlari(), QStringLiteral("tblMAIN"));
+    s += kartGruplamasi();
     const QString having = caribakiye::bakiyeDurumuKosulu(
         f.bakiyeDurum, QStringLiteral("tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak"));
     if (!having.isEmpty())
         s += QLatin1Char(' ') + having;
     s += QStringLiteral(" ORDER BY tblMAIN.Unvan ASC");
+    return st;
+}
+
+Statement profilSQL(int cariID, const QString& varsayilanParaBirimi) {
+    PaneFilter f;
+    f.sonucSayisi = 1;
+    f.tumParaBirimleri = true;
+    Statement st;
+    kartVeBakiyeler(st, f);
+    st.sql += QStringLiteral(" WHERE tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.CARIID = :CARIID");
+    st.params.set(QStringLiteral("CARIID"), cariID);
+    st.sql += kartGruplamasi();
+    st.sql += QStringLiteral(" ORDER BY #CASE_WHEN tblCHARBAKIYE.PARABIRIMID = :VARSAYILANPB #THEN 0 #ELSE 1 "
+                             "#END, tblCHARBAKIYE.PARABIRIMID ASC");
+    st.params.set(QStringLiteral("VARSAYILANPB"), varsayilanParaBirimi);
     return st;
 }
 

@@ -36,6 +36,11 @@ struct PaneFilter {
     int bakiyeDurum = 0;          // 0 all, 1 debit, 2 credit, 3 zero, 4 not zero
     int sonucSayisi = 100;        // TOP n
     QString varsayilanParaBirimi; // only this currency counts in the pane's balance
+    // The account list: every currency counts, a row per account and currency, and its choices.
+    bool tumParaBirimleri = false;
+    QString paraBirimi;           // the joined movements' currency; empty or "-": any
+    bool tarihFiltre = false;     // whole days of the movement date, inside the join
+    QDate tarihBasla, tarihBitis;
 };
 
 // The card columns of the loaded account: the pane's (cariarama::kartAlanlari) and two more.
@@ -43,7 +48,14 @@ const QStringList& cariKartAlanlari();
 // The columns of the movement list.
 const QStringList& hareketAlanlari();
 
+// " AND (<column> LIKE :ARAn ...)" of the search text over the ticked criteria, "" when there is no
+// text or no criterion; its parameters go into `params`.
+QString aramaKosulu(const PaneFilter& f, platform::db::Params& params);
+// Select columns: the card's, JNCBky_PARABIRIMID, HSB_GRUPADI, HSB_KalanBKY, HSB_Borc, HSB_Alacak.
 Statement paneSQL(const PaneFilter& f);
+// The account profile: the list's row of one account of kind 0 (deleted and old ones too), the
+// default currency's row first and then by currency code.
+Statement profilSQL(int cariID, const QString& varsayilanParaBirimi);
 // The loaded account's card: TOP 1 of the card columns by id.
 Statement cariKartSQL(int cariID);
 

@@ -4,6 +4,8 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariListele.h"
+#include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaEkleDuzelt.h"
@@ -23,8 +25,11 @@
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
+#include "invoices/forms/frmFaturaListe.h"
+#include "platform/browser/widgets/AutomationWidgets.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
+#include "shell/forms/ExplorerUnit.h"
 #include "shell/forms/ShellMenu.h"
 #include "shell/forms/frmAcilisForm.h"
 #include "shell/forms/frmAktarGridForm.h"
@@ -62,6 +67,10 @@ void fillEntryPoints() {
         frmDbCreate->edtTableOnEki->setText(tableOnEki);
         frmDbCreate->fnk_Show();
     };
+    ep.efaturaStatu = [](const QString& eFaturaNo, const QString& uuid) {
+        return frmEDM_EFaturaFonk->fnkFaturaStatu(eFaturaNo, uuid);
+    };
+    ep.efaturaDurumTXT = &TfrmEDM_EFaturaFonk::fnk_EFaturaDurumTXT;
     shell::installSettingsEntryPoints();
     shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
@@ -75,6 +84,7 @@ void fillEntryPoints() {
 // In their fixed order; the numbers are the places in the full order of the program.
 void createForms(const QString& programFolder) {
     frmAnaForm = own(new TfrmAnaForm(programFolder), "frmAnaForm");     // 1
+    platform::browser::setApplicationMainForm(frmAnaForm);              // the bridge's MainForm
     frmData = own(new TfrmData(), "frmData");                           // 2
     frmDbCreate = own(new TfrmDbCreate(), "frmDbCreate");               // 3
     frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");         // 4
@@ -84,6 +94,7 @@ void createForms(const QString& programFolder) {
     FrmAyarlar = own(new TFrmAyarlar(), "FrmAyarlar");                                  // 8
     Fonk = own(new TFonk(), "Fonk");                                                    // 9
     frmLisan = own(new TfrmLisan(), "frmLisan");                                        // 10
+    FrmExplorer = own(new TFrmExplorer(), "FrmExplorer");                               // 11
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");                   // 12
     frmAyarSkin = own(new TfrmAyarSkin(), "frmAyarSkin");                               // 13
     frmGrupList = own(new TfrmGrupList(), "frmGrupList");                               // 14
@@ -95,6 +106,8 @@ void createForms(const QString& programFolder) {
     frmUploadResim = own(new TfrmUploadResim(), "frmUploadResim");                      // 20
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
+    frmCariProfil = own(new TfrmCariProfil(), "frmCariProfil");                         // 24
+    frmFaturaListe = own(new TfrmFaturaListe(), "frmFaturaListe");                      // 27
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
@@ -104,6 +117,7 @@ void createForms(const QString& programFolder) {
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47
     frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                      // 48
+    frmCariListele = own(new TfrmCariListele(), "frmCariListele");                      // 49
     frmCariEkleDuzelt = own(new TfrmCariEkleDuzelt(), "frmCariEkleDuzelt");             // 50
 }
 

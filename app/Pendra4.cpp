@@ -18,6 +18,8 @@
 #include <exception>
 
 int main(int argc, char** argv) {
+    // The browser engine shares its graphics contexts; this must come before the application.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     platform::dialogs::useWidgetDialogs();
     QApplication::setApplicationName(QStringLiteral("Pendra4"));

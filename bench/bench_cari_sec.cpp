@@ -12,6 +12,7 @@
 
 #include "accounts/forms/frmCariSEC1.h"
 #include "bench/BenchMain.h"
+#include "bench/CariBenchData.h"
 #include "data/FonkDB.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
@@ -44,110 +45,7 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int kCariler = 10000;
-constexpr int kHareketler = 1000000;
-const QDate kFirstDay(2030, 1, 1);
-const QString kPrefix = QStringLiteral("QB_1_1_");
-
-QString connStr(const QString& path) {
-    return QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + path +
-           QStringLiteral(";Jet OLEDB:Database Password=;Locale Identifier=1033");
-}
-
-// The card, group and movement columns the picker reads, typed as the schema file types them, with
-// the indexes of the schema upgrade.
-void createTables(Connection& conn) {
-    const auto table = [&](const QString& name, const QString& key, const QStringList& columns) {
-        conn.execute(QStringLiteral("CREATE TABLE ") + kPrefix + name + QStringLiteral(" (FRMID integer)"));
-        conn.execute(QStringLiteral("ALTER TABLE ") + kPrefix + name + QStringLiteral(" ADD ") + key +
-                     QStringLiteral(" int IDENTITY (1, 1) NOT NULL  PRIMARY KEY "));
-        for (const QString& c : columns)
-            conn.execute(QStringLiteral("ALTER TABLE ") + kPrefix + name + QStringLiteral(" ADD ") + c);
-    };
-    QStringList kart;
-    for (const char* c : {"ADI", "SOYADI", "OZELKOD1", "OZELKOD2", "OZELKOD3", "HIZMETNO", "MERSISNO",
-                          "TICSICILNO", "POSTAKODU"})
-        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(50)");
-    for (const char* c : {"ADRES1", "UNVAN", "EKACIKLAMA"})
-        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(225)");
-    for (const char* c : {"SEHIR1", "ILCE1", "CHKODUTXT"})
-        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(70)");
-    for (const char* c : {"TEL1", "TEL2", "TEL3", "TEL4"})
-        kart << QLatin1String(c) + QStringLiteral(" VARCHAR(20)");
-    kart << QStringLiteral("VERGIDAIRESI VARCHAR(50)") << QStringLiteral("VERGINO VARCHAR(50)")
-         << QStringLiteral("TCKIMLIK VARCHAR(25)") << QStringLiteral("YETKILI VARCHAR(100)")
-         << QStringLiteral("EPOSTA VARCHAR(100)") << QStringLiteral("URLRESIM1 VARCHAR(250)")
-         << QStringLiteral("WEBSITESI VARCHAR(150)") << QStringLiteral("BANKAADI_SUBE VARCHAR(100)")
-         << QStringLiteral("BANKA_IBAN VARCHAR(30)") << QStringLiteral("BANKA_HESAPNO VARCHAR(30)")
-         << QStringLiteral("GRUP_ID1 INT") << QStringLiteral("ANACARIID INT")
-         << QStringLiteral("CARI_ICON_INDEX INT") << QStringLiteral("CARIHESAPTURID INT DEFAULT 0")
-         << QStringLiteral("ESKICARI BIT DEFAULT 0") << QStringLiteral("SIKKULLANILAN BIT DEFAULT 0")
-         << QStringLiteral("DEVIRCARIHESABI BIT DEFAULT 0") << QStringLiteral("SILINDI BIT DEFAULT 0");
-    table(QStringLiteral("CHKART"), QStringLiteral("CARIID"), kart);
-    table(QStringLiteral("GRUPLAR"), QStringLiteral("GRUP_ID"),
-          {QStringLiteral("GRUP_TURKODU VARCHAR(50)"), QStringLiteral("GRUPADI VARCHAR(100)"),
-           QStringLiteral("SILINDI BIT DEFAULT 0")});
-    table(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"),
-          {QStringLiteral("ALACAK FLOAT DEFAULT 0"), QStringLiteral("BORC FLOAT DEFAULT 0"),
-           QStringLiteral("CARIID INT DEFAULT 0"), QStringLiteral("HAREKETTURKODU INT"),
-           QStringLiteral("ODEMEKODU INT DEFAULT 0"), QStringLiteral("PARABIRIMID NVARCHAR(20)"),
-           QStringLiteral("SILINDI BIT DEFAULT 0"), QStringLiteral("TARIH DATETIME"),
-           QStringLiteral("TUTAR FLOAT")});
-    verikurulum::indeksKontrol(conn, kPrefix, true);
-}
-
-void fill(Connection& conn) {
-    static const char* const kSehirler[] = {"İSTANBUL", "ŞİŞLİ", "ANKARA", "İZMİR",
-                                            "BURSA",    "IĞDIR", "ÇORUM",  "MUĞLA"};
-    static const char* const kAdlar[] = {"GIDA",    "YAPI", "ŞİŞECAM", "ELEKTRİK",
-                                         "TEKSTİL", "IŞIK", "ÖZTÜRK",  "ÇELİK"};
-    static const int kTurler[] = {0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 50, 100};
-    conn.beginTransaction();
-    for (int g = 1; g <= 5; ++g)
-        conn.execute(QStringLiteral("INSERT INTO ") + kPrefix +
-                         QStringLiteral("GRUPLAR (GRUP_TURKODU, GRUPADI) VALUES ('CariGrup_1', :ADI)"),
-                     Params{{QStringLiteral("ADI"), QStringLiteral("GRUP %1").arg(g)}});
-    Params p;
-    for (int i = 0; i < kCariler; ++i) {
-        p.set(QStringLiteral("UNVAN"), QStringLiteral("%1 %2 LTD")
-                                           .arg(QString::fromUtf8(kAdlar[(i * 7) % 8]))
-                                           .arg(i, 5, 10, QLatin1Char('0')));
-        p.set(QStringLiteral("CHKODUTXT"), QStringLiteral("C%1").arg(i, 5, 10, QLatin1Char('0')));
-        p.set(QStringLiteral("SEHIR1"), QString::fromUtf8(kSehirler[i % 8]));
-        p.set(QStringLiteral("ADRES1"), QStringLiteral("Cumhuriyet Cad. No %1").arg(i % 200));
-        p.set(QStringLiteral("VERGINO"), QString::number(1000000000LL + i * 37));
-        p.set(QStringLiteral("GRUP_ID1"), 1 + i % 5);
-        p.set(QStringLiteral("ESKICARI"), i % 50 == 0);
-        p.set(QStringLiteral("CARIHESAPTURID"), i % 97 == 0 ? 1 : 0);
-        conn.execute(
-            QStringLiteral("INSERT INTO ") + kPrefix +
-                QStringLiteral("CHKART (UNVAN, CHKODUTXT, SEHIR1, ADRES1, VERGINO, GRUP_ID1, ESKICARI, "
-                               "CARIHESAPTURID) VALUES (:UNVAN, :CHKODUTXT, :SEHIR1, :ADRES1, :VERGINO, "
-                               ":GRUP_ID1, :ESKICARI, :CARIHESAPTURID)"),
-            p);
-    }
-    p.clear();
-    for (int i = 0; i < kHareketler; ++i) {
-        const bool credit = i % 3 == 0;
-        const double amount = 10.0 + (i % 997) * 0.25;
-        p.set(QStringLiteral("CARIID"), 1 + static_cast<int>((static_cast<qint64>(i) * 7919) % kCariler));
-        p.set(QStringLiteral("BORC"), credit ? 0.0 : amount);
-        p.set(QStringLiteral("ALACAK"), credit ? amount : 0.0);
-        p.set(QStringLiteral("TUTAR"), amount);
-        p.set(QStringLiteral("HAREKETTURKODU"), kTurler[i % 13]);
-        p.set(QStringLiteral("ODEMEKODU"), i % 7 == 0 ? 1 : 0);
-        p.set(QStringLiteral("PARABIRIMID"), i % 5 == 0 ? QStringLiteral("USD") : QStringLiteral("TRY"));
-        p.set(QStringLiteral("SILINDI"), i % 101 == 0);
-        p.set(QStringLiteral("TARIH"), QDateTime(kFirstDay.addDays(i % 730), QTime((i * 7) % 24, 0)));
-        conn.execute(
-            QStringLiteral("INSERT INTO ") + kPrefix +
-                QStringLiteral("CARIHAREKET (CARIID, BORC, ALACAK, TUTAR, HAREKETTURKODU, ODEMEKODU, "
-                               "PARABIRIMID, SILINDI, TARIH) VALUES (:CARIID, :BORC, :ALACAK, :TUTAR, "
-                               ":HAREKETTURKODU, :ODEMEKODU, :PARABIRIMID, :SILINDI, :TARIH)"),
-            p);
-    }
-    conn.commit();
-}
+using namespace caribench;
 
 // bench-data/cari-sec-1.fdb beside the program, written on the first run.
 const QString& filledFile() {
@@ -168,14 +66,7 @@ const QString& filledFile() {
         const QString pending = file + QStringLiteral(".yaziliyor");
         QFile::remove(pending);
         std::fprintf(stderr, "writing %s (once)...\n", qPrintable(file));
-        Connection::createJetDatabase(connStr(pending));
-        {
-            Connection conn;
-            conn.setConnectionString(connStr(pending));
-            conn.open();
-            createTables(conn);
-            fill(conn);
-        }
+        caribench::write(pending);
         if (!QFile::rename(pending, file))
             std::abort();
         return file;

@@ -27,10 +27,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <map>
-#include <tuple>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using platform::db::Params;
@@ -57,8 +58,8 @@ struct Girdi {
     int islemKodu;
 };
 Girdi girdi(int i) {
-    return {1.0 + i % 7,         10.5 + i,     i % 3 == 0 ? 10.0 : 20.0, i % 4 == 0 ? 5.0 : 0.0,
-            i % 8 == 0 ? 2.5 : 0.0, i % 2 == 0, i % 5 == 0,              i % 11 == 0 ? 1 : 0};
+    return {1.0 + i % 7, 10.5 + i,   i % 3 == 0 ? 10.0 : 20.0, i % 4 == 0 ? 5.0 : 0.0, i % 8 == 0 ? 2.5 : 0.0,
+            i % 2 == 0,  i % 5 == 0, i % 11 == 0 ? 1 : 0};
 }
 
 // The session of company 1, period 1 on a fresh program folder, with one invoice header.
@@ -159,7 +160,8 @@ private:
 const std::string kL = "qb_1_1_CARIHAREKET";
 const std::string kE = "qb_1_1_STKHAR_EKVERGI";
 const std::string kKdv = "(1+IFNULL(KDVORAN,0)/100.0)";
-const std::string kHaric = "CASE WHEN KDVDAHIL<>0 THEN IFNULL(BFIYAT,0)/" + kKdv + " ELSE IFNULL(BFIYAT,0) END";
+const std::string kHaric =
+    "CASE WHEN KDVDAHIL<>0 THEN IFNULL(BFIYAT,0)/" + kKdv + " ELSE IFNULL(BFIYAT,0) END";
 const std::string kTevkifatVar = "TEVKIFATKULLAN<>0 AND TEVKIFATPAYORAN>0 AND TEVKIFATPAYDAORAN>0";
 const std::string kEkVergi =
     "CASE WHEN HESAPLAMAKRITERI='oran' THEN VERGIMATRAHI*VERGIORAN1/100.0 WHEN HESAPLAMAKRITERI='miktar' "
@@ -183,7 +185,8 @@ void hamFiyat(Ham& h, const std::string& where, int id) {
          {u + "CALC_BFIYAT_KDVHARIC=" + kHaric + ", CALC_BFIYAT_KDVDAHIL=(" + kHaric + ")*" + kKdv + where,
           u + "CALC_BRM_ISKTUTAR=" + iskonto() + where,
           u + "CALC_BFIYAT_KDVHARIC_ISKHARIC=CALC_BFIYAT_KDVHARIC-CALC_BRM_ISKTUTAR" + where,
-          u + "CALC_VERGIMATRAHI=CALC_BFIYAT_KDVHARIC_ISKHARIC*IFNULL(MIKTAR,0), "
+          u +
+              "CALC_VERGIMATRAHI=CALC_BFIYAT_KDVHARIC_ISKHARIC*IFNULL(MIKTAR,0), "
               "MATRAHAEKLENECEKVERGITUTARI=0, CALC_EKVERGITOPTUTAR=0" +
               where}) {
         sqlite3_stmt* st = h.st(sql);
@@ -193,11 +196,10 @@ void hamFiyat(Ham& h, const std::string& where, int id) {
 }
 
 void hamVergiToplami(Ham& h, const std::string& where, int id, int kalemId, double vergi, double eklenen) {
-    sqlite3_stmt* st =
-        h.st("UPDATE " + kL +
-             " SET CALC_EKVERGITOPTUTAR=?3, MATRAHAEKLENECEKVERGITUTARI=?4, "
-             "CALC_VERGIMATRAHI=CALC_BFIYAT_KDVHARIC_ISKHARIC*IFNULL(MIKTAR,0)+?4" +
-             where + " AND CARIHAREKETID=?2");
+    sqlite3_stmt* st = h.st("UPDATE " + kL +
+                            " SET CALC_EKVERGITOPTUTAR=?3, MATRAHAEKLENECEKVERGITUTARI=?4, "
+                            "CALC_VERGIMATRAHI=CALC_BFIYAT_KDVHARIC_ISKHARIC*IFNULL(MIKTAR,0)+?4" +
+                            where + " AND CARIHAREKETID=?2");
     sqlite3_bind_int(st, 1, id);
     sqlite3_bind_int(st, 2, kalemId);
     sqlite3_bind_double(st, 3, vergi);
@@ -209,8 +211,8 @@ void hamVergiToplami(Ham& h, const std::string& where, int id, int kalemId, doub
 void hamToplam(Ham& h, const std::string& where, int id) {
     const std::string u = "UPDATE " + kL + " SET ";
     const std::string tevkifat = "CALC_TOPKDVTUTAR_BRUT*TEVKIFATPAYORAN/TEVKIFATPAYDAORAN";
-    const std::string kdv =
-        "CASE WHEN " + kTevkifatVar + " THEN CALC_TOPKDVTUTAR_BRUT-" + tevkifat + " ELSE CALC_TOPKDVTUTAR_BRUT END";
+    const std::string kdv = "CASE WHEN " + kTevkifatVar + " THEN CALC_TOPKDVTUTAR_BRUT-" + tevkifat +
+                            " ELSE CALC_TOPKDVTUTAR_BRUT END";
     const std::string isk = "CALC_BRM_ISKTUTAR*IFNULL(MIKTAR,0)";
     const auto yan = [](int k, const std::string& v) {
         return "CASE WHEN ISLEMKODU=" + std::to_string(k) + " THEN " + v + " ELSE 0 END";
@@ -223,16 +225,18 @@ void hamToplam(Ham& h, const std::string& where, int id) {
         {"CALC_CIKAN_KDVTUTAR", "CALC_GIREN_KDVTUTAR"},
         {"CALC_CIKAN_TOPISK", "CALC_GIREN_TOPISK"},
         {"BORC", "ALACAK"}};
-    const std::string degerler[] = {"IFNULL(MIKTAR,0)",  "CALC_TOPFIYAT_KDVDAHIL", "CALC_TOPFIYAT_KDVHARIC",
-                                    "CALC_TOPKDVTUTAR",  "CALC_TOPISKONTOTUTAR",   "CALC_TOPFIYAT_KDVDAHIL"};
+    const std::string degerler[] = {"IFNULL(MIKTAR,0)", "CALC_TOPFIYAT_KDVDAHIL", "CALC_TOPFIYAT_KDVHARIC",
+                                    "CALC_TOPKDVTUTAR", "CALC_TOPISKONTOTUTAR",   "CALC_TOPFIYAT_KDVDAHIL"};
     for (int i = 0; i < 6; ++i)
         yanlar += std::string(ciftler[i].first) + "=" + yan(0, degerler[i]) + ", " + ciftler[i].second + "=" +
                   yan(1, degerler[i]) + ", ";
     for (const std::string& sql :
          {u + "CALC_TOPKDVTUTAR_BRUT=CALC_VERGIMATRAHI*IFNULL(KDVORAN,0)/100.0" + where,
-          u + "CALC_TOPTEVKIFATTUTAR=CASE WHEN " + kTevkifatVar + " THEN " + tevkifat + " ELSE 0 END, KDVTUTAR=" +
-              kdv + ", CALC_TOPKDVTUTAR=" + kdv + where,
-          u + "CALC_ARATOPLAM=CALC_BFIYAT_KDVHARIC*IFNULL(MIKTAR,0), CALC_TOPFIYAT_KDVHARIC=CALC_VERGIMATRAHI, "
+          u + "CALC_TOPTEVKIFATTUTAR=CASE WHEN " + kTevkifatVar + " THEN " + tevkifat +
+              " ELSE 0 END, KDVTUTAR=" + kdv + ", CALC_TOPKDVTUTAR=" + kdv + where,
+          u +
+              "CALC_ARATOPLAM=CALC_BFIYAT_KDVHARIC*IFNULL(MIKTAR,0), "
+              "CALC_TOPFIYAT_KDVHARIC=CALC_VERGIMATRAHI, "
               "CALC_TOPFIYAT_KDVDAHIL=CALC_VERGIMATRAHI+CALC_TOPKDVTUTAR+(CALC_EKVERGITOPTUTAR-"
               "MATRAHAEKLENECEKVERGITUTARI), CALC_TOP_KALEMISK=" +
               isk + ", CALC_TOPISKONTOTUTAR=" + isk + ", CALC_TOP_GENELISK=0" + where,
@@ -256,8 +260,8 @@ void hamKalem(Ham& h, int kalemId) {
     const std::string where = " WHERE SILINDI=0 AND CARIHAREKETID=?1";
     h.exec("BEGIN");
     hamFiyat(h, where, kalemId);
-    sqlite3_stmt* oku = h.st("SELECT FATURAID, HAREKETTURKODU, CALC_VERGIMATRAHI, MIKTAR, STOKBIRIMKODU FROM " +
-                             kL + where);
+    sqlite3_stmt* oku =
+        h.st("SELECT FATURAID, HAREKETTURKODU, CALC_VERGIMATRAHI, MIKTAR, STOKBIRIMKODU FROM " + kL + where);
     sqlite3_bind_int(oku, 1, kalemId);
     int fatura = 0, tur = 0;
     double matrah = 0, miktar = 0;
@@ -271,9 +275,10 @@ void hamKalem(Ham& h, int kalemId) {
             birim = reinterpret_cast<const char*>(t);
     }
     sqlite3_reset(oku); // a read left on its row would keep the file's read lock
-    sqlite3_stmt* taban = h.st("UPDATE " + kE +
-                               " SET VERGIMATRAHI=?1, MATRAHMIKTAR=?2, MIKTARBIRIMKODU=?3 WHERE BAGLI_FATURAID=?4 "
-                               "AND BAGLI_HAREKETID=?5 AND HAREKETTURKODU=?6");
+    sqlite3_stmt* taban =
+        h.st("UPDATE " + kE +
+             " SET VERGIMATRAHI=?1, MATRAHMIKTAR=?2, MIKTARBIRIMKODU=?3 WHERE BAGLI_FATURAID=?4 "
+             "AND BAGLI_HAREKETID=?5 AND HAREKETTURKODU=?6");
     sqlite3_bind_double(taban, 1, matrah);
     sqlite3_bind_double(taban, 2, miktar);
     sqlite3_bind_text(taban, 3, birim.c_str(), -1, SQLITE_TRANSIENT);
@@ -282,8 +287,9 @@ void hamKalem(Ham& h, int kalemId) {
     sqlite3_bind_int(taban, 6, tur);
     h.calistir(taban);
     hamVergiHesabi(h, "BAGLI_HAREKETID=?1", kalemId);
-    sqlite3_stmt* top = h.st("SELECT BAGLI_HAREKETID, SUM(VERGITUTARI), SUM(MATRAHAEKLENECEKVERGITUTARI) FROM " +
-                             kE + " WHERE SILINDI=0 AND BAGLI_HAREKETID=?1 GROUP BY BAGLI_HAREKETID");
+    sqlite3_stmt* top =
+        h.st("SELECT BAGLI_HAREKETID, SUM(VERGITUTARI), SUM(MATRAHAEKLENECEKVERGITUTARI) FROM " + kE +
+             " WHERE SILINDI=0 AND BAGLI_HAREKETID=?1 GROUP BY BAGLI_HAREKETID");
     sqlite3_bind_int(top, 1, kalemId);
     double vergi = 0, eklenen = 0;
     if (sqlite3_step(top) == SQLITE_ROW) {
@@ -299,11 +305,13 @@ void hamKalem(Ham& h, int kalemId) {
 void hamKaydet(Ham& h, int faturaId) {
     for (int i = 0; i < kKalemler; ++i) {
         const Girdi g = girdi(i);
-        sqlite3_stmt* st = h.st(
-            "INSERT INTO qb_1_1_CARIHAREKET (HAREKETTURKODU, FATURAID, STOKADI, STOKBIRIMKODU, MIKTAR, BFIYAT, "
-            "KDVDAHIL, KDVORAN, ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5, TEVKIFATKULLAN, "
-            "TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, ISLEMKODU, SILINDI) VALUES (3, ?1, ?2, 'C62', ?3, ?4, ?5, ?6, "
-            "?7, ?8, 0, 0, 0, ?9, 5, 10, ?10, 0)");
+        sqlite3_stmt* st =
+            h.st("INSERT INTO qb_1_1_CARIHAREKET (HAREKETTURKODU, FATURAID, STOKADI, STOKBIRIMKODU, MIKTAR, "
+                 "BFIYAT, "
+                 "KDVDAHIL, KDVORAN, ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5, TEVKIFATKULLAN, "
+                 "TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, ISLEMKODU, SILINDI) VALUES (3, ?1, ?2, 'C62', ?3, ?4, "
+                 "?5, ?6, "
+                 "?7, ?8, 0, 0, 0, ?9, 5, 10, ?10, 0)");
         const QByteArray ad = QStringLiteral("Kalem %1").arg(i + 1).toUtf8();
         sqlite3_bind_int(st, 1, faturaId);
         sqlite3_bind_text(st, 2, ad.constData(), -1, SQLITE_TRANSIENT);
@@ -364,21 +372,22 @@ void satirlariSil(int faturaId) {
 // An additional tax of each kind on every tenth line of the invoice.
 void vergilerEkle(int faturaId) {
     platform::db::Connection& c = *frmData->Bagla_AdoMainConnect;
-    const platform::db::RecordSet rows =
-        c.executeQuery(QStringLiteral("SELECT CARIHAREKETID FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY "
-                                "CARIHAREKETID"),
-                 Params{{QStringLiteral("F"), faturaId}});
+    const platform::db::RecordSet rows = c.executeQuery(
+        QStringLiteral("SELECT CARIHAREKETID FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY "
+                       "CARIHAREKETID"),
+        Params{{QStringLiteral("F"), faturaId}});
     c.beginTransaction();
     for (int i = 0; i < rows.rowCount(); i += 10) {
         const int kalem = rows.value(i, QStringLiteral("CARIHAREKETID")).toInt();
         for (const char* kriter : {"oran", "miktar", "tutar"})
-            c.execute(QStringLiteral("INSERT INTO qb_1_1_STKHAR_EKVERGI (BAGLI_FATURAID, BAGLI_HAREKETID, "
-                                     "HAREKETTURKODU, HESAPLAMAKRITERI, VERGIORAN1, MATRAHBIRIMTUTAR, "
-                                     "VERGITUTARI, MATRAHAEKLE, SILINDI) VALUES (:F, :K, 3, :KR, 10, 2, 7, :E, 0)"),
-                      Params{{QStringLiteral("F"), faturaId},
-                             {QStringLiteral("K"), kalem},
-                             {QStringLiteral("KR"), QString::fromLatin1(kriter)},
-                             {QStringLiteral("E"), i % 20 == 0}});
+            c.execute(
+                QStringLiteral("INSERT INTO qb_1_1_STKHAR_EKVERGI (BAGLI_FATURAID, BAGLI_HAREKETID, "
+                               "HAREKETTURKODU, HESAPLAMAKRITERI, VERGIORAN1, MATRAHBIRIMTUTAR, "
+                               "VERGITUTARI, MATRAHAEKLE, SILINDI) VALUES (:F, :K, 3, :KR, 10, 2, 7, :E, 0)"),
+                Params{{QStringLiteral("F"), faturaId},
+                       {QStringLiteral("K"), kalem},
+                       {QStringLiteral("KR"), QString::fromLatin1(kriter)},
+                       {QStringLiteral("E"), i % 20 == 0}});
     }
     c.commit();
 }
@@ -386,22 +395,25 @@ void vergilerEkle(int faturaId) {
 // What both sides must agree on: the money of every line, and its count.
 std::pair<int, double> toplam(int faturaId) {
     const platform::db::RecordSet r = frmData->Bagla_AdoMainConnect->executeQuery(
-        QStringLiteral("SELECT COUNT(*) AS N, SUM(CALC_TOPFIYAT_KDVDAHIL + CALC_TOPKDVTUTAR + CALC_ARATOPLAM + "
-                       "CALC_EKVERGITOPTUTAR + BORC + ALACAK) AS T FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"),
+        QStringLiteral(
+            "SELECT COUNT(*) AS N, SUM(CALC_TOPFIYAT_KDVDAHIL + CALC_TOPKDVTUTAR + CALC_ARATOPLAM + "
+            "CALC_EKVERGITOPTUTAR + BORC + ALACAK) AS T FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"),
         Params{{QStringLiteral("F"), faturaId}});
     return {r.value(0, QStringLiteral("N")).toInt(), r.value(0, QStringLiteral("T")).toDouble()};
 }
 
 bool ayni(std::pair<int, double> a, std::pair<int, double> b) {
-    return a.first == kKalemler && a.first == b.first && std::abs(a.second - b.second) <= 1e-9 * std::abs(b.second);
+    return a.first == kKalemler && a.first == b.first &&
+           std::abs(a.second - b.second) <= 1e-9 * std::abs(b.second);
 }
 
 // The stored columns back to nothing, so a recompute has everything to write.
 void hesaplariSil(int faturaId) {
     frmData->Bagla_AdoMainConnect->execute(
-        QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET CALC_TOPFIYAT_KDVDAHIL = Null, CALC_TOPKDVTUTAR = Null, "
-                       "CALC_ARATOPLAM = Null, CALC_EKVERGITOPTUTAR = Null, BORC = Null, ALACAK = Null WHERE "
-                       "FATURAID = :F"),
+        QStringLiteral(
+            "UPDATE qb_1_1_CARIHAREKET SET CALC_TOPFIYAT_KDVDAHIL = Null, CALC_TOPKDVTUTAR = Null, "
+            "CALC_ARATOPLAM = Null, CALC_EKVERGITOPTUTAR = Null, BORC = Null, ALACAK = Null WHERE "
+            "FATURAID = :F"),
         Params{{QStringLiteral("F"), faturaId}});
 }
 
@@ -419,40 +431,43 @@ void oranlar(benchmark::State& state, const std::vector<double>& program, const 
     state.counters["within_goal"] = ratio <= 1.3 && (!sureHedefi || pm < 100) ? 1 : 0;
 }
 
-void BM_FaturaKaydet200(benchmark::State& state) {
-    Oturum o;
-    Ham ham(AktifDizin.dir_veri + DBConnInfo.dbFileName);
+// Each iteration runs both sides from the same starting rows, alternating which goes first so
+// that neither always finds the file cache warm, and checks they left the same totals.
+void karsilastir(benchmark::State& state, int faturaId, const std::function<void()>& hazirla,
+                 const std::function<void()>& programla, const std::function<void()>& elle, bool sureHedefi) {
     std::vector<double> program;
     std::vector<double> hand;
     bool programFirst = true;
     for (auto _ : state) {
         std::pair<int, double> a, b;
-        const auto programCalistir = [&] {
-            satirlariSil(o.faturaId);
+        const auto calistir = [&](const std::function<void()>& is, std::vector<double>& sureler,
+                                  std::pair<int, double>& sonuc) {
+            hazirla();
             const auto t0 = Clock::now();
-            programKaydet(o.faturaId);
-            program.push_back(ms(t0));
-            a = toplam(o.faturaId);
-        };
-        const auto hamCalistir = [&] {
-            satirlariSil(o.faturaId);
-            const auto t0 = Clock::now();
-            hamKaydet(ham, o.faturaId);
-            hand.push_back(ms(t0));
-            b = toplam(o.faturaId);
+            is();
+            sureler.push_back(ms(t0));
+            sonuc = toplam(faturaId);
         };
         if (programFirst) {
-            programCalistir();
-            hamCalistir();
+            calistir(programla, program, a);
+            calistir(elle, hand, b);
         } else {
-            hamCalistir();
-            programCalistir();
+            calistir(elle, hand, b);
+            calistir(programla, program, a);
         }
         programFirst = !programFirst;
         if (!ayni(a, b))
             state.SkipWithError("the program and the hand-written statements disagree");
     }
-    oranlar(state, program, hand, false);
+    oranlar(state, program, hand, sureHedefi);
+}
+
+void BM_FaturaKaydet200(benchmark::State& state) {
+    Oturum o;
+    Ham ham(AktifDizin.dir_veri + DBConnInfo.dbFileName);
+    karsilastir(
+        state, o.faturaId, [&] { satirlariSil(o.faturaId); }, [&] { programKaydet(o.faturaId); },
+        [&] { hamKaydet(ham, o.faturaId); }, false);
 }
 
 void BM_FaturaYenidenHesap200(benchmark::State& state) {
@@ -460,38 +475,13 @@ void BM_FaturaYenidenHesap200(benchmark::State& state) {
     programKaydet(o.faturaId);
     vergilerEkle(o.faturaId);
     Ham ham(AktifDizin.dir_veri + DBConnInfo.dbFileName);
-    std::vector<double> program;
-    std::vector<double> hand;
-    bool programFirst = true;
-    for (auto _ : state) {
-        std::pair<int, double> a, b;
-        const auto programCalistir = [&] {
-            hesaplariSil(o.faturaId);
-            const auto t0 = Clock::now();
+    karsilastir(
+        state, o.faturaId, [&] { hesaplariSil(o.faturaId); },
+        [&] {
             if (fonkKontrol->fnk_StokHarGuncelle_FTR(o.faturaId) != 1)
                 std::abort();
-            program.push_back(ms(t0));
-            a = toplam(o.faturaId);
-        };
-        const auto hamCalistir = [&] {
-            hesaplariSil(o.faturaId);
-            const auto t0 = Clock::now();
-            hamFatura(ham, o.faturaId);
-            hand.push_back(ms(t0));
-            b = toplam(o.faturaId);
-        };
-        if (programFirst) {
-            programCalistir();
-            hamCalistir();
-        } else {
-            hamCalistir();
-            programCalistir();
-        }
-        programFirst = !programFirst;
-        if (!ayni(a, b))
-            state.SkipWithError("the program and the hand-written statements disagree");
-    }
-    oranlar(state, program, hand, true);
+        },
+        [&] { hamFatura(ham, o.faturaId); }, true);
 }
 
 BENCHMARK(BM_FaturaKaydet200)->Unit(benchmark::kMillisecond)->Iterations(11);

@@ -18,8 +18,9 @@ function(pendra_add_test name)
     set(timeout 1200)
     set(sanitizer_env ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt;UBSAN_OPTIONS=print_stacktrace=1")
   endif()
+  # The browser engine refuses to start its sandbox as root (CI); the tests run it without.
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;PENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PENDRA_BINARY_DIR=${CMAKE_BINARY_DIR}${sanitizer_env}"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QTWEBENGINE_DISABLE_SANDBOX=1;PENDRA_SOURCE_DIR=${CMAKE_SOURCE_DIR};PENDRA_BINARY_DIR=${CMAKE_BINARY_DIR}${sanitizer_env}"
     TIMEOUT ${timeout})
 endfunction()
 

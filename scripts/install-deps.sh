@@ -14,6 +14,8 @@ packages=(
   libcpp-httplib-dev libxml2-dev
   libxlsxwriter-dev libcurl4-openssl-dev poppler-utils
   qt6-translations-l10n
+  # The embedded browser: the engine, its helper process and the script bridge's channel.
+  qt6-webengine-dev libqt6webenginecore6-bin qt6-webchannel-dev
   # The screens' notes begin with an emoji (the movement entry's hints): a font that draws it.
   fonts-noto-color-emoji
   # The e-invoice tests: the UBL schema check, the schematron check (Saxon-HE on a headless Java)

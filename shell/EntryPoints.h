@@ -3,6 +3,8 @@
 // The program's main fills them (app/); a call site whose slot is still empty says what is missing
 // and skips only that step.
 
+#include "types/zvk_types_efatura.h"
+
 #include <QColor>
 #include <QString>
 
@@ -65,6 +67,11 @@ struct EntryPoints {
     // (shown docked or modal with the arguments of the menu). An id without an entry is on the
     // menu's list of screens still to come, or does nothing.
     std::map<int, std::function<void()>> menuActions;
+
+    // frmEDM_EFaturaFonk.fnkFaturaStatu and fnk_EFaturaDurumTXT, for the invoice list's status
+    // refresh of a row.
+    std::function<ttFaturaStatus(const QString& eFaturaNo, const QString& uuid)> efaturaStatu;
+    std::function<ttStatuText(const QString& durumKodu)> efaturaDurumTXT;
 };
 
 // The one table of the running program.

@@ -161,7 +161,6 @@ const QList<int>& ekranKimlikleri() {
 const QList<HenuzYokEkran>& henuzYokListesi() {
     // Each later screen takes its ids off this list when it is built.
     static const QList<HenuzYokEkran> liste{
-        {101, QStringLiteral("Cari Listesi"), "frmCariListele"},
         {103, QStringLiteral("Borç/Alacak Raporları"), "frmCariHareket_Toplu"},
         {113, QStringLiteral("Excel'den Cari Alma"), "frmCariALExcel"},
         {114, QStringLiteral("Cari Aylık Raporlar"), "frmCariAylikRapor1"},
@@ -175,7 +174,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
         {254, QStringLiteral("Banka Hareketleri"), "frmKasaHareket"},
         {255, QStringLiteral("Bankadan Bankaya Transfer"), "frmKasaParaTransfer"},
         {256, QStringLiteral("Bankadan Kasaya Transfer"), "frmKasaParaTransfer"},
-        {432, QStringLiteral("Fatura Listesi"), "frmFaturaListe"},
         {433, QStringLiteral("Giden e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {434, QStringLiteral("Gelen e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {439, QStringLiteral("e-Fatura/e-Arşiv Tasarımı"), "frmEFaturaTasarim"},

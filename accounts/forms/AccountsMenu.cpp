@@ -4,6 +4,7 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
@@ -22,6 +23,12 @@ void odemeEkle(int odemeKodu) {
 
 void installMenuEntryPoints() {
     auto& actions = shell::entryPoints().menuActions;
+    actions[101] = [] {
+        TfrmCariListele* form = shell::appForm(frmCariListele, "frmCariListele");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->show();
+    };
     actions[102] = [] {
         TfrmCariHareket* form = shell::appForm(frmCariHareket, "frmCariHareket");
         if (frmAnaForm != nullptr)

@@ -10,6 +10,8 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareketParts.h"
+#include "accounts/forms/frmCariListele.h"
+#include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
@@ -46,6 +48,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -101,6 +104,7 @@ struct TfrmCariHareket::Private {
     bool inlinePost = false; // the post running now is the grid's own
     QString refusalShown;    // the refusal text the before-post hook has just shown
     QVariant paneLoadedId;
+    mutable QHash<QString, QImage> paneResimleri; // by file, read once per search
 };
 
 TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Private) {
@@ -205,6 +209,29 @@ QVariant TfrmCariHareket::paneCell(int sr, int role) const {
     return cell("UNVAN").toString() + QLatin1Char('\n') + cell("HSB_GRUPADI").toString() +
            QStringLiteral(" - ") + cell("CALC_BAKIYEDURUM").toString() + QLatin1Char('\n') +
            cell("EPOSTA").toString();
+}
+
+QImage TfrmCariHareket::paneResmi(int sr) const {
+    if (sr < 0 || !fdAnaCariKart->isOpen() || sr >= fdAnaCariKart->recordCount())
+        return {};
+    const QString url = fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QStringLiteral("URLRESIM1"))).toString();
+    if (url.isEmpty())
+        return cariTurIkonu(
+            intOf(fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QStringLiteral("CARI_ICON_INDEX")))));
+    const auto found = d->paneResimleri.constFind(url);
+    if (found != d->paneResimleri.constEnd())
+        return *found;
+    QImage picture;
+    if (frmUploadResim != nullptr) {
+        try {
+            frmUploadResim->fnk_ResimGoster(url, QStringLiteral("cari"), picture);
+        } catch (const std::exception&) {
+            picture = QImage();
+        }
+    }
+    fnk_CircleAvatar(picture);
+    d->paneResimleri.insert(url, picture);
+    return picture;
 }
 
 // The running balance with its colour, and the operation's name, of a movement row.
@@ -402,6 +429,7 @@ void TfrmCariHareket::tmrAramaTimer() {
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     pnlCariListe->setVisible(m_cariID == 0);
+    d->paneResimleri.clear();
     carihareket::PaneFilter f;
     f.cariID = m_cariID;
     f.aramaMetni = edtArama->text();
@@ -493,8 +521,10 @@ void TfrmCariHareket::btnCariDuzeltClick() {
 }
 
 void TfrmCariHareket::btnCariSilClick() {
-    // The account list's card delete (fnk_CariSIL) is not in this build yet.
-    platform::dialogs::showMessage(QStringLiteral("Cari silme bu sürümde bağlı değil."), DialogType::Warning);
+    if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
+        return;
+    TfrmCariListele::fnk_CariSIL(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))));
+    tmrAramaTimer();
 }
 
 // ---- movement list -----------------------------------------------------------------------------

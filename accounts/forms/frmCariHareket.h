@@ -8,6 +8,7 @@
 #include "types/zvk_types.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -91,6 +92,10 @@ public:
     bool bakiyeTamam() const { return m_bakiyeOK; }
     // The running balance of a displayed row of the grid; null when the pass left it empty.
     QVariant bakiyeOf(int gridRow) const;
+
+    // The picture cell of a pane row (stored row): its card's picture as a 45 x 45 circle (the
+    // default account picture when the file is missing), or without one its kind's icon.
+    QImage paneResmi(int sourceRow) const;
 
     // The report menu's item texts, in order.
     static const QStringList& raporMenuleri();

@@ -34,6 +34,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QSet>
+#include <QStyle>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -371,6 +372,16 @@ void fnk_CircleAvatar(QImage& picture) {
     }
     fnk_StretchBitmap(round, 45, 45);
     picture = round;
+}
+
+QImage cariTurIkonu(int index) {
+    static constexpr QStyle::StandardPixmap kIkonlar[] = {
+        QStyle::SP_DirHomeIcon,        QStyle::SP_ComputerIcon, QStyle::SP_DriveNetIcon,
+        QStyle::SP_FileDialogInfoView, QStyle::SP_DesktopIcon,  QStyle::SP_DirIcon,
+    };
+    if (index < 0 || index >= int(std::size(kIkonlar)))
+        return {};
+    return QApplication::style()->standardIcon(kIkonlar[index]).pixmap(32, 32).toImage();
 }
 
 void fnk_AddPopupAsSubMenu(QMenu* target, QMenu* source, const QString& caption, int imageIndex,

@@ -121,6 +121,8 @@ void fnk_StretchBitmap(QImage& bitmap, int width, int height);
 // The round profile picture: the picture clipped to the ellipse from (5, 5) to (width - 5,
 // height - 5) on a transparent ground, then stretched to 45 x 45.
 void fnk_CircleAvatar(QImage& picture);
+// The account-kind image list: the icon of a card's CARI_ICON_INDEX; a null image out of range.
+QImage cariTurIkonu(int index);
 // Offers the items of a source menu as a sub-menu of the target menu (once: a target that already
 // holds "subPopupMenu_" + the source's name is left alone). Position -1 appends a separator and
 // the sub-menu; any other position inserts only the sub-menu there. Each child "sub_" + index runs

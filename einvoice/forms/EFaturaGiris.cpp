@@ -53,7 +53,7 @@ void faturaHtmlGoster(const QString& evrakNo, const QString& ettn, bool gelen) {
         platform::dialogs::showMessage(m, DialogType::Warning);
         return;
     }
-    htmlonizleme::ac(QStringLiteral("file://") + d.tt_FileDirName);
+    htmlonizleme::ac(QStringLiteral("file://") + d.tt_FileDirName, htmlonizleme::Icerik::Entegrator);
 }
 
 } // namespace efaturagiris

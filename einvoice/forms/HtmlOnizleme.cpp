@@ -3,81 +3,74 @@
 #include "einvoice/XsltDonusum.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "shell/forms/ExplorerUnit.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QRegularExpression>
-#include <QTextBrowser>
+#include <QSaveFile>
 #include <QUrl>
-#include <QVBoxLayout>
 #include <QXmlStreamReader>
 
+namespace htmlonizleme {
+
 namespace {
-HtmlOnizleme* g_onizleme = nullptr;
+QString g_gosterilen;
+QPointer<TFrmExplorer> g_pencere; // the window that showed it
+} // namespace
+
+QString sayfaDosyasi(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw platform::Error(QStringLiteral("Dosya açılamadı: ") + path);
+    const QByteArray data = f.readAll();
+    f.close();
+    const QFileInfo info(path);
+    if (info.suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
+        return path;
+    const QString stil = stilYolu(data);
+    if (stil.isEmpty())
+        return path;
+    // The engine would apply the design itself; the page shown is libxslt's, as everywhere else.
+    const QString sayfa =
+        info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".onizleme.html");
+    QSaveFile out(sayfa);
+    if (!out.open(QIODevice::WriteOnly) || out.write(xsltdonusum::donustur(path, stil)) < 0 || !out.commit())
+        throw platform::Error(QStringLiteral("Önizleme dosyası yazılamadı: ") + sayfa);
+    return sayfa;
 }
 
-HtmlOnizleme::HtmlOnizleme(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("HtmlOnizleme"));
-    setWindowTitle(QStringLiteral("e-Fatura Önizleme"));
-    resize(900, 700);
-    browser = new QTextBrowser(this);
-    browser->setObjectName(QStringLiteral("browser"));
-    browser->setOpenLinks(false); // nothing leaves the shown page
-    auto* l = new QVBoxLayout(this);
-    l->setContentsMargins(0, 0, 0, 0);
-    l->addWidget(browser);
-}
-
-void HtmlOnizleme::adresGoster(const QString& url) {
+void ac(const QString& url, Icerik icerik) {
     const QString path = QUrl(url).isLocalFile() ? QUrl(url).toLocalFile() : url;
+    QString sayfa;
     try {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
-            throw platform::Error(QStringLiteral("Dosya açılamadı: ") + path);
-        const QByteArray data = f.readAll();
-        f.close();
-        if (QFileInfo(path).suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) == 0) {
-            const QString stil = htmlonizleme::stilYolu(data);
-            if (stil.isEmpty())
-                browser->setPlainText(QString::fromUtf8(data));
-            else
-                browser->setHtml(QString::fromUtf8(xsltdonusum::donustur(path, stil)));
-        } else {
-            browser->setHtml(QString::fromUtf8(data));
-        }
+        sayfa = sayfaDosyasi(path);
     } catch (const platform::Error& e) {
         platform::dialogs::showMessage(e.message(), platform::dialogs::DialogType::Error);
         return;
     }
-    m_dosya = path;
-    setWindowTitle(QStringLiteral("e-Fatura Önizleme - ") + QFileInfo(path).fileName());
-    // Over a modal dialog (the send dialog) the viewer must be modal itself, or it could not be
-    // scrolled or closed until that dialog closes.
+    TFrmExplorer* window = frmExplorer();
+    g_gosterilen = path;
+    g_pencere = window;
     QWidget* modal = QApplication::activeModalWidget();
-    const Qt::WindowModality istenen = modal != nullptr && modal != this ? Qt::ApplicationModal : Qt::NonModal;
-    if (windowModality() != istenen) {
-        hide();
-        setWindowModality(istenen);
+    const Qt::WindowModality istenen =
+        modal != nullptr && modal != window ? Qt::ApplicationModal : Qt::NonModal;
+    if (window->windowModality() != istenen) {
+        window->hide();
+        window->setWindowModality(istenen);
     }
-    show();
-    raise();
+    const QString adres = QUrl::fromLocalFile(sayfa).toString();
+    if (icerik == Icerik::Entegrator)
+        window->showOutsideContent(adres);
+    else
+        window->fnk_GoToURL(adres);
+    window->raise();
 }
 
-HtmlOnizleme* htmlOnizleme() {
-    if (g_onizleme == nullptr) {
-        g_onizleme = new HtmlOnizleme();
-        g_onizleme->setAttribute(Qt::WA_DeleteOnClose, false);
-        QObject::connect(g_onizleme, &QObject::destroyed, [] { g_onizleme = nullptr; });
-    }
-    return g_onizleme;
-}
-
-namespace htmlonizleme {
-
-void ac(const QString& url) {
-    // The embedded browser window takes this call when it comes.
-    htmlOnizleme()->adresGoster(url);
+QString gosterilenDosya() {
+    return g_pencere ? g_gosterilen : QString();
 }
 
 QString stilYolu(const QByteArray& xml) {
@@ -86,12 +79,14 @@ QString stilYolu(const QByteArray& xml) {
         const auto t = r.readNext();
         if (t == QXmlStreamReader::StartElement)
             break; // the instruction stands before the root
-        if (t == QXmlStreamReader::ProcessingInstruction && r.processingInstructionTarget() == QLatin1String("xml-stylesheet")) {
+        if (t == QXmlStreamReader::ProcessingInstruction &&
+            r.processingInstructionTarget() == QLatin1String("xml-stylesheet")) {
             static const QRegularExpression kHref(QStringLiteral("href\\s*=\\s*(\"([^\"]*)\"|'([^']*)')"));
             const auto m = kHref.match(r.processingInstructionData().toString());
             if (m.hasMatch()) {
                 QString href = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
-                href.replace(QLatin1String("&quot;"), QLatin1String("\"")).replace(QLatin1String("&amp;"), QLatin1String("&"));
+                href.replace(QLatin1String("&quot;"), QLatin1String("\""))
+                    .replace(QLatin1String("&amp;"), QLatin1String("&"));
                 return QUrl(href).isLocalFile() ? QUrl(href).toLocalFile() : href;
             }
         }

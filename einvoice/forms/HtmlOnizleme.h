@@ -1,37 +1,27 @@
 #pragma once
-// Where the e-invoice screens open a file for the user to look at: today a plain HTML viewer
-// (no scripts, no network), until the embedded browser window comes (FrmExplorer.fnk_GoToURL,
-// which takes the same "file://" address). An XML file is shown as a browser shows it: through the
-// design its xml-stylesheet instruction names (turned into HTML by libxslt), or as raw XML text
-// when it names none.
+// Where the e-invoice screens open a file for the user to look at: the browser window
+// (FrmExplorer.fnk_GoToURL with the "file://" address). An XML file that names a design in its
+// xml-stylesheet instruction is turned into HTML by libxslt first, written beside it, and that
+// page is shown; one that names none is shown as the engine shows XML. HTML the integrator sent
+// is outside content: it is shown without access to other local files.
 
-#include <QDialog>
+#include <QByteArray>
 #include <QString>
 
-class QTextBrowser;
-
-class HtmlOnizleme : public QDialog {
-    Q_OBJECT
-public:
-    explicit HtmlOnizleme(QWidget* parent = nullptr);
-
-    // Shows the "file://" address; a file that cannot be shown gives its reason in a message.
-    void adresGoster(const QString& url);
-
-    QTextBrowser* browser = nullptr;
-    QString gosterilenDosya() const { return m_dosya; } // the file shown last
-
-private:
-    QString m_dosya;
-};
-
-// The one instance, made on first use.
-HtmlOnizleme* htmlOnizleme();
-
 namespace htmlonizleme {
-// The one call site of the browser window (FrmExplorer.fnk_GoToURL when it comes): opens the
-// address in the viewer above.
-void ac(const QString& url);
+
+enum class Icerik { Program, Entegrator };
+
+// Shows the "file://" address; a file that cannot be shown gives its reason in a message. Over a
+// modal dialog (the send dialog) the window is modal itself, or it could take no input until that
+// dialog closes; elsewhere it stays a window of its own.
+void ac(const QString& url, Icerik icerik = Icerik::Program);
+// The file shown last in the browser window ("" until one was shown, or when the window is gone).
+QString gosterilenDosya();
+// The page the window loads for a file: the file itself, or the HTML made from an XML file with a
+// design ("<name>.onizleme.html" beside it). Throws platform::Error when it cannot be made.
+QString sayfaDosyasi(const QString& path);
 // The href of the document's xml-stylesheet instruction ("" when it has none).
 QString stilYolu(const QByteArray& xml);
+
 } // namespace htmlonizleme

@@ -1,6 +1,7 @@
 #include "invoices/forms/FaturaMenu.h"
 
 #include "invoices/forms/frmFaturaGiris.h"
+#include "invoices/forms/frmFaturaListe.h"
 #include "platform/clock/Clock.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
@@ -20,6 +21,13 @@ void installMenuEntryPoints() {
         fatura.ft_CariID = 0;
         fatura.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
         form->fnk_FaturaEKLE(fatura, faitYeniEkle);
+    };
+    // "Fatura Listesi": the sales invoices.
+    shell::entryPoints().menuActions[432] = [] {
+        TfrmFaturaListe* form = shell::appForm(frmFaturaListe, "frmFaturaListe");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->fnk_ShowForm(0, false);
     };
 }
 

@@ -17,6 +17,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -375,6 +376,7 @@ private:
     void kuralBirimListesi(int stokId);
     void kuralBirimSecimi(platform::db::Query& kalem);
     void kuralIskontoTutar(platform::db::Query& kalem);
+    void kalemiDuzenle(platform::db::Query& kalem, const std::function<QString()>& kural);
     bool kuralKalemSil(int cariHareketId);
     int kuralKalemEkle(const QString& barkod);
     void kuralTevkifatKodlari();

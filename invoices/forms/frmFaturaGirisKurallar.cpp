@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QtGlobal>
 
+#include <functional>
+
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
@@ -82,7 +84,8 @@ bool TfrmFaturaGiris::kuralBirimDonusumu(Query& kalem, bool ikinciBirimden) {
 
 void TfrmFaturaGiris::kuralKalemKayitOncesi(Query& kalem) {
     // The rate as it will be stored: a rate below 0 would turn the VAT into a discount.
-    const QString hata = faturakalemkural::kdvOranHatasi(fnk_VarToFloatDef(kalem.value(QStringLiteral("KDVORAN")), 0.0));
+    const QString hata =
+        faturakalemkural::kdvOranHatasi(fnk_VarToFloatDef(kalem.value(QStringLiteral("KDVORAN")), 0.0));
     if (!hata.isEmpty())
         throw DbError(hata);
     faturakalemkural::kayitOncesi(kalem);
@@ -92,14 +95,13 @@ void TfrmFaturaGiris::kuralBirimListesi(int stokId) {
     faturakalemkural::birimListesiAc(*adoStokBirimSec, stokId);
 }
 
-void TfrmFaturaGiris::kuralBirimSecimi(Query& kalem) {
-    if (!adoStokBirimSec->isOpen() || adoStokBirimSec->isEmpty())
-        return;
-    const faturakalemkural::Birim birim = faturakalemkural::birim(*adoStokBirimSec);
+// A rule that edits the current line: a stored line is posted at once, a line being typed stays
+// open for the user to finish; a refusal leaves a stored line as it was.
+void TfrmFaturaGiris::kalemiDuzenle(Query& kalem, const std::function<QString()>& kural) {
     const bool yeni = kalem.state() == Query::State::Insert;
     try {
         kalem.edit();
-        const QString hata = faturakalemkural::birimSec(kalem, birim);
+        const QString hata = kural();
         if (!hata.isEmpty()) {
             if (!yeni)
                 kalem.cancel();
@@ -116,29 +118,19 @@ void TfrmFaturaGiris::kuralBirimSecimi(Query& kalem) {
     DBGCxStokHareket->table()->viewport()->update();
 }
 
+void TfrmFaturaGiris::kuralBirimSecimi(Query& kalem) {
+    if (!adoStokBirimSec->isOpen() || adoStokBirimSec->isEmpty())
+        return;
+    const faturakalemkural::Birim birim = faturakalemkural::birim(*adoStokBirimSec);
+    kalemiDuzenle(kalem, [&] { return faturakalemkural::birimSec(kalem, birim); });
+}
+
 void TfrmFaturaGiris::kuralIskontoTutar(Query& kalem) {
     QString tutar = QStringLiteral("0");
-    if (!platform::dialogs::inputBox(QStringLiteral("İskonto Tutar"), QStringLiteral("İskontoyu Tutar Olarak Girin"),
-                                     tutar))
+    if (!platform::dialogs::inputBox(QStringLiteral("İskonto Tutar"),
+                                     QStringLiteral("İskontoyu Tutar Olarak Girin"), tutar))
         return;
-    const bool yeni = kalem.state() == Query::State::Insert;
-    try {
-        kalem.edit();
-        const QString hata = faturakalemkural::iskontoTutariUygula(kalem, tutar);
-        if (!hata.isEmpty()) {
-            if (!yeni)
-                kalem.cancel();
-            uyar(hata);
-            return;
-        }
-        if (!yeni)
-            kalem.post();
-    } catch (const DbError& e) {
-        if (!yeni && kalem.state() == Query::State::Edit)
-            kalem.cancel();
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
-    DBGCxStokHareket->table()->viewport()->update();
+    kalemiDuzenle(kalem, [&] { return faturakalemkural::iskontoTutariUygula(kalem, tutar); });
 }
 
 bool TfrmFaturaGiris::kuralKalemSil(int cariHareketId) {

@@ -338,6 +338,11 @@ bool Query::hasField(const QString& name) const {
 }
 
 QVariant Query::value(const QString& field) const {
+    if (m_calcValues != nullptr) {
+        const int index = requireField(field);
+        return index < m_firstCalc ? m_calcSource->value(m_calcSourceRow, index)
+                                   : m_calcValues->value(index - m_firstCalc);
+    }
     if (m_calcRow != nullptr)
         return m_calcRow->value(requireField(field));
     requireActive();
@@ -401,13 +406,16 @@ QVariant Query::convertForField(int index, const QVariant& value) const {
 }
 
 void Query::setValue(const QString& field, const QVariant& value) {
-    if (m_calcRow != nullptr) {
+    if (m_calcRow != nullptr || m_calcValues != nullptr) {
         const int index = requireField(field);
         if (!isCalculatedField(index))
             throw DbError(QStringLiteral("%1: '%2' hesaplanan bir alan değil; hesaplama sırasında "
                                          "değiştirilemez.")
                               .arg(who(), field));
-        (*m_calcRow)[index] = convertForField(index, value);
+        if (m_calcValues != nullptr)
+            (*m_calcValues)[index - m_firstCalc] = convertForField(index, value);
+        else
+            (*m_calcRow)[index] = convertForField(index, value);
         return;
     }
     if (m_state != State::Edit && m_state != State::Insert)
@@ -751,11 +759,34 @@ void Query::addCalculatedColumns() {
     m_data.fields = fields;
     m_data.rows = RowStore{};
     m_data.rows.setColumnCount(total);
+    // The stored cells are copied as they are; the handler reads them in place and fills only the
+    // calculated values.
+    QList<QVariant> calc(m_calcFields.size());
+    const int savedRow = m_row;
+    struct Restore {
+        Query* q;
+        int row;
+        ~Restore() {
+            q->m_calcSource = nullptr;
+            q->m_calcValues = nullptr;
+            q->m_calcSourceRow = -1;
+            q->m_row = row;
+        }
+    } restore{this, savedRow};
     for (int r = 0; r < count; ++r) {
-        QList<QVariant> values = source[r].toList();
-        values.resize(total);
-        calculateRow(r, values);
-        m_data.rows.append(values);
+        calc.fill(QVariant());
+        if (m_onCalcFields) {
+            m_calcSource = &source;
+            m_calcSourceRow = r;
+            m_calcValues = &calc;
+            m_row = r;
+            m_onCalcFields(*this);
+            m_calcSource = nullptr;
+            m_calcValues = nullptr;
+        }
+        m_data.rows.appendCellsOf(source, r);
+        for (const QVariant& v : calc)
+            m_data.rows.appendVariant(v);
     }
 }
 

@@ -186,6 +186,10 @@ private:
     std::function<void(Query&)> m_onCalcFields;
     int m_firstCalc = -1;                 // field index of the first calculated field while open
     QList<QVariant>* m_calcRow = nullptr; // the row the handler is filling
+    // While the dataset opens: the stored row the handler reads and its calculated values only.
+    const RowStore* m_calcSource = nullptr;
+    int m_calcSourceRow = -1;
+    QList<QVariant>* m_calcValues = nullptr;
 };
 
 } // namespace platform::db

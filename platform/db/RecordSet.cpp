@@ -136,6 +136,29 @@ void RowStore::append(const QList<QVariant>& values) {
         m_cells.add(cellOf(values.value(c)));
 }
 
+void RowStore::appendCellsOf(const RowStore& source, int row) {
+    for (int c = 0; c < source.m_columns; ++c) {
+        const Cell* from = source.cellAt(row, c);
+        if (from == nullptr) {
+            push(Kind::Null, 0);
+            continue;
+        }
+        switch (from->kind) {
+        case Kind::Text:
+            push(Kind::Text, m_textCount++);
+            m_texts.add(QString(source.m_texts[static_cast<size_t>(from->integer)]));
+            break;
+        case Kind::Other:
+            push(Kind::Other, m_others.size());
+            m_others.append(source.m_others.at(from->integer));
+            break;
+        default:
+            m_cells.add(Cell(*from));
+            break;
+        }
+    }
+}
+
 void RowStore::replace(int row, const QList<QVariant>& values) {
     if (row < 0 || row >= size() || m_columns == 0)
         return;
@@ -167,8 +190,9 @@ void RowStore::clear() {
 // --- RecordSet ---------------------------------------------------------------------------------
 
 int RecordSet::fieldIndex(const QString& name) const {
+    // Qt folds case code unit by code unit, so names of different lengths never match.
     for (int i = 0; i < fields.size(); ++i) {
-        if (fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
+        if (fields[i].name.size() == name.size() && fields[i].name.compare(name, Qt::CaseInsensitive) == 0)
             return i;
     }
     return -1;

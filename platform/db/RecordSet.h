@@ -117,6 +117,9 @@ public:
         ++m_textCount;
     }
     void appendVariant(const QVariant& v) { m_cells.add(cellOf(v)); }
+    // The cells of a row of another store appended as they are stored there (no trip through
+    // QVariant, so a date stays a day number); the caller appends the rest of the row after them.
+    void appendCellsOf(const RowStore& source, int row);
     // A row of a statement without columns (rare; SELECT of nothing cannot be written in Jet).
     void appendEmptyRow() { ++m_emptyRows; }
 

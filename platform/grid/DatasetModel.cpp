@@ -48,9 +48,11 @@ QString plainText(const QVariant& v, const QString& format) {
     case QMetaType::UShort:
         return format.isEmpty() ? v.toString() : locale::formatFloat(format, v.toDouble());
     case QMetaType::QDate:
-        return locale::dateToStr(v.toDate());
+        return format.isEmpty() ? locale::dateToStr(v.toDate()) : v.toDate().toString(format);
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
+        if (!format.isEmpty())
+            return dt.toString(format);
         QString text = locale::dateToStr(dt.date());
         if (dt.time().msecsSinceStartOfDay() != 0)
             text += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));

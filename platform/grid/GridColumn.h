@@ -21,7 +21,8 @@ struct GridColumn {
     QString fieldName;
     QString caption; // header text; the field name when empty
     ColumnKind kind = ColumnKind::Text;
-    // Number format of platform::locale::formatFloat ("###,###,##0.00#"); empty: as stored.
+    // Number format of platform::locale::formatFloat ("###,###,##0.00#"), or for a date column a Qt
+    // date-time format ("dd.MM.yyyy", "HH:mm"); empty: as stored.
     QString displayFormat;
     // Key and shown text of a lookup column; a key missing from the list shows empty.
     QList<std::pair<QVariant, QString>> lookupItems;

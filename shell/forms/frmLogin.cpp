@@ -13,6 +13,7 @@
 #include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
+#include "shell/forms/ExplorerUnit.h"
 #include "shell/forms/FormKit.h"
 #include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
@@ -494,10 +495,8 @@ void TfrmLogin::btnKapatClick() {
 TfrmLogin::SifreYenilemeIstegi TfrmLogin::sifreYenilemeIstegi(const QString& adminKullaniciAdi) {
     SifreYenilemeIstegi istek;
     istek.url = ProgramInfo.urlAPIRoot + QStringLiteral("html/quilba-sifre-yenile.php");
-    const QString body = QStringLiteral("&ProgramID=") + ProgramInfo.programID +
-                         QStringLiteral("&username=") + adminKullaniciAdi;
-    istek.body = body.toLatin1(); // one byte per character
-    istek.contentTypeHeader = QByteArrayLiteral("Content-Type: application/x-www-form-urlencoded\n\r");
+    istek.fields = {{QStringLiteral("ProgramID"), ProgramInfo.programID},
+                    {QStringLiteral("username"), adminKullaniciAdi}};
     return istek;
 }
 
@@ -518,32 +517,13 @@ void TfrmLogin::btnSifreHatirlat() {
 }
 
 void TfrmLogin::tarayiciPenceresiAc(const SifreYenilemeIstegi& istek) {
-    // EKSİK ADIM: the in-program browser window (FrmExplorer.fnk_GoToURL with the form post) is a
-    // later step. Until it exists this plain window says so, and nothing is sent anywhere.
-    qCInfo(lcLogin).noquote()
-        << "EKSİK ADIM: FrmExplorer (tarayıcı penceresi) bu derlemede yok; şifre yenileme "
-           "sayfası açılmadı:"
-        << istek.url;
-    QDialog window(this);
-    window.setObjectName(QStringLiteral("FrmExplorer"));
-    window.setWindowTitle(QStringLiteral("Şifre Yenileme"));
-    auto* layout = new QVBoxLayout(&window);
-    auto* text =
-        formkit::label("lblBilgi",
-                       QStringLiteral("Şifre yenileme sayfası tarayıcı penceresinde açılacaktır:\n%1\n\n"
-                                      "Tarayıcı penceresi bu sürümde henüz yok; sayfa açılmadı ve hiçbir "
-                                      "bilgi gönderilmedi.")
-                           .arg(istek.url),
-                       &window);
-    text->setWordWrap(true);
-    text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* kapat = formkit::dialogButton("btnKapat", QStringLiteral("KAPAT"), &window);
-    connect(kapat, &QPushButton::clicked, &window, &QDialog::accept);
-    layout->addWidget(text, 1);
-    layout->addWidget(kapat, 0, Qt::AlignRight);
-    // Owned by the login and in front of it: the login waits for this window.
-    window.setWindowState(Qt::WindowMaximized);
-    platform::dialogs::execModal(&window);
+    TFrmExplorer* window = frmExplorer();
+    // In front of the login, which waits for it: owned by the login while it is shown.
+    QWidget* owner = window->parentWidget();
+    const Qt::WindowFlags flags = window->windowFlags();
+    window->setParent(this, flags);
+    window->postForm(platform::browser::formPostRequest(QUrl(istek.url), istek.fields));
+    window->setParent(owner, flags);
 }
 
 namespace shell {

@@ -5,8 +5,8 @@
 // timer shows it again and again until the session has started or "KAPAT" was pressed.
 
 #include "data/zvk_fonkDB.h"
+#include "platform/browser/FormPost.h"
 
-#include <QByteArray>
 #include <QDialog>
 #include <QString>
 
@@ -52,8 +52,7 @@ public:
     // administrator's name; no password).
     struct SifreYenilemeIstegi {
         QString url;
-        QByteArray body;
-        QByteArray contentTypeHeader;
+        platform::browser::FormFields fields;
     };
     static SifreYenilemeIstegi sifreYenilemeIstegi(const QString& adminKullaniciAdi);
 

@@ -5,6 +5,7 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "app/AppSetup.h"
@@ -22,7 +23,9 @@
 
 #include "platform/db/Query.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -163,9 +166,40 @@ TEST_F(MenuDispatch, TheStatementDocksOnceAndTheSameItemActivatesItsTab) {
     EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
 }
 
-TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {
+TEST_F(MenuDispatch, TheAccountListDocksOnceAndShows) {
+    EXPECT_EQ(main->fnkMenuSEC(101), 1);
+    ASSERT_NE(frmCariListele, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmCariListele);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), "pform_frmCariListele");
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_FALSE(frmCariListele->isHidden()) << "shown in its tab";
+    EXPECT_TRUE(dialogs.messages().isEmpty());
+
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    TfrmCariListele* first = frmCariListele;
     main->fnkMenuSEC(101);
-    EXPECT_EQ(dialogs.messages(), QStringList{"«Cari Listesi» ekranı bu sürümde henüz yok."});
+    EXPECT_EQ(frmCariListele, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+
+    // F10 and Escape close the tab; the form stays for the next time.
+    for (int key : {Qt::Key_F10, Qt::Key_Escape}) {
+        main->fnkMenuSEC(101);
+        ASSERT_EQ(main->pageCtrlMain->count(), 2);
+        dialogs.records.clear();
+        dialogs.answers.enqueue(platform::dialogs::mrYes);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(frmCariListele->EdtAraBul, &press);
+        EXPECT_EQ(dialogs.messages(), QStringList{"Cari Listesi\rKapatmak istiyor musunuz?"});
+        EXPECT_EQ(main->pageCtrlMain->count(), 1) << key;
+        EXPECT_EQ(frmCariListele, first);
+    }
+}
+
+TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {
+    main->fnkMenuSEC(103);
+    EXPECT_EQ(dialogs.messages(), QStringList{"«Borç/Alacak Raporları» ekranı bu sürümde henüz yok."});
     EXPECT_EQ(main->pageCtrlMain->count(), 1);
 }
 

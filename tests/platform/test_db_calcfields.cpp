@@ -120,3 +120,42 @@ TEST_F(CalcFields, TheHandlerMayNotChangeTheStatementsOwnFields) {
     EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT BORC FROM BKY WHERE ID = 1")).value(0, 0).toDouble(),
               100.0);
 }
+
+TEST_F(CalcFields, TheStoredCellsKeepTheirValuesAndTypesBesideTheCalculatedOnes) {
+    conn.execute(QStringLiteral("CREATE TABLE FTR (ID INTEGER PRIMARY KEY, NO VARCHAR(10), TARIH DATETIME, "
+                                "AKTIF BIT, NET FLOAT, ADET INT)"));
+    const QDateTime tarih(QDate(2031, 5, 6), QTime(15, 45));
+    conn.execute(QStringLiteral("INSERT INTO FTR VALUES (1, 'ŞİŞ-1', :T, -1, 12.5, 3)"),
+                 {{QStringLiteral("T"), tarih}});
+    conn.execute(QStringLiteral("INSERT INTO FTR VALUES (2, NULL, NULL, 0, NULL, NULL)"));
+    Query plain;
+    plain.setConnection(&conn);
+    plain.setSql(QStringLiteral("SELECT * FROM FTR ORDER BY ID"));
+    plain.open();
+    Query calc;
+    calc.setConnection(&conn);
+    calc.setSql(QStringLiteral("SELECT * FROM FTR ORDER BY ID"));
+    calc.addCalculatedField(QStringLiteral("GUN"), QMetaType::QString);
+    calc.setOnCalcFields([](Query& row) {
+        const QVariant t = row.value(QStringLiteral("TARIH"));
+        row.setValue(QStringLiteral("GUN"),
+                     t.isNull() ? QStringLiteral("-") : t.toDateTime().toString("dd.MM.yyyy HH:mm"));
+    });
+    calc.open();
+    for (int r = 0; r < 2; ++r)
+        for (int f = 0; f < plain.fieldCount(); ++f) {
+            EXPECT_EQ(calc.cell(r, f), plain.cell(r, f)) << r << "," << f;
+            EXPECT_EQ(calc.cell(r, f).typeId(), plain.cell(r, f).typeId()) << r << "," << f;
+        }
+    EXPECT_EQ(calc.cell(0, calc.fieldIndex(QStringLiteral("GUN"))).toString(), "06.05.2031 15:45");
+    EXPECT_EQ(calc.cell(1, calc.fieldIndex(QStringLiteral("GUN"))).toString(), "-");
+    EXPECT_EQ(calc.cell(0, calc.fieldIndex(QStringLiteral("TARIH"))).toDateTime(), tarih);
+    // The copied row is written back as it reads.
+    calc.first();
+    calc.edit();
+    calc.setValue(QStringLiteral("NET"), 20.0);
+    calc.post();
+    EXPECT_EQ(
+        conn.executeQuery(QStringLiteral("SELECT TARIH FROM FTR WHERE ID = 1")).value(0, 0).toDateTime(),
+        tarih);
+}

@@ -89,6 +89,16 @@ TEST_F(GridModel, CellsShowFormattedNumbersDatesChecksAndLookupTexts) {
     EXPECT_EQ(model.data(model.index(1, 4), Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_FALSE(model.data(model.index(0, 1), Qt::CheckStateRole).isValid());
     EXPECT_EQ(model.data(model.index(0, 2), Qt::EditRole).toDouble(), 150.5);
+
+    // A date column with a format of its own: the date, or the time of day alone.
+    QList<GridColumn> cols = columns();
+    cols[3].displayFormat = QStringLiteral("yyyy/MM/dd");
+    cols[1].fieldName = QStringLiteral("TARIH");
+    cols[1].displayFormat = QStringLiteral("HH:mm");
+    model.setColumns(cols);
+    EXPECT_EQ(model.data(model.index(0, 3)).toString(), QStringLiteral("2024/03/01"));
+    EXPECT_EQ(model.data(model.index(0, 1)).toString(),
+              model.data(model.index(0, 3), Qt::EditRole).toDateTime().toString(QStringLiteral("HH:mm")));
 }
 
 TEST_F(GridModel, SortingIsStableTurkishAndOnSeveralColumns) {

@@ -45,10 +45,13 @@ protected:
         conn.execute(
             "CREATE TABLE LISTE (ID INTEGER PRIMARY KEY, HSB_GRUPADI VARCHAR(50), UNVAN VARCHAR(100), "
             "CALC_BORCBAKIYESI FLOAT, CALC_ALACAKBAKIYESI FLOAT, JNCBky_PARABIRIMID VARCHAR(5), "
-            "CALC_BAKIYEDURUM VARCHAR(5))");
+            "CALC_BAKIYEDURUM VARCHAR(5), CHKODUTXT VARCHAR(20), ADRES1 VARCHAR(100), SEHIR1 VARCHAR(50), "
+            "ILCE1 VARCHAR(50), TEL1 VARCHAR(20), TEL2 VARCHAR(20), TEL3 VARCHAR(20), VERGIDAIRESI VARCHAR(50), "
+            "VERGINO VARCHAR(20), YETKILI VARCHAR(50))");
         conn.beginTransaction();
         for (int i = 1; i <= 90; ++i)
-            conn.execute("INSERT INTO LISTE VALUES (:I, :G, :U, :B, 0, 'TL', '(B)')",
+            conn.execute("INSERT INTO LISTE (ID, HSB_GRUPADI, UNVAN, CALC_BORCBAKIYESI, CALC_ALACAKBAKIYESI, "
+                         "JNCBky_PARABIRIMID, CALC_BAKIYEDURUM) VALUES (:I, :G, :U, :B, 0, 'TL', '(B)')",
                          {{"I", i},
                           {"G", QStringList{"Bayiler", "Müşteriler", "Tedarikçiler"}.at((i - 1) / 30)},
                           {"U", QString("Cari Hesap %1 Şirketi").arg(i)},

@@ -8,12 +8,16 @@
 #include "einvoice/forms/HtmlOnizleme.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
+#include "shell/forms/ExplorerUnit.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/einvoice/EFaturaFixture.h"
 #include "tests/einvoice/EntegratorFixture.h"
+#include "tests/platform/browser/BrowserTestSupport.h"
 
 #include <QComboBox>
 #include <QDialog>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 #include <functional>
 
@@ -47,20 +51,39 @@ protected:
         dialogs.records.clear();
     }
 
+    // True once the browser window shows the file, loaded.
+    static bool pencereGosteriyor(const QString& path) {
+        if (FrmExplorer == nullptr || !FrmExplorer->isVisible())
+            return false;
+        const QUrl url = QUrl::fromLocalFile(path);
+        return QTest::qWaitFor([&] { return FrmExplorer->WebBrowser1->url() == url; }, 30000) &&
+               QTest::qWaitFor(
+                   [&] {
+                       return browsertest::evaluate(FrmExplorer->WebBrowser1->page(),
+                                                    "document.readyState") == "complete";
+                   },
+                   30000);
+    }
+    // The text of the page the browser window shows.
+    static QString sayfaMetni() {
+        return browsertest::evaluate(FrmExplorer->WebBrowser1->page(), "document.body.innerText");
+    }
+
     void TearDown() override {
         dialogs.onModal = nullptr;
-        if (HtmlOnizleme* o = htmlOnizleme())
-            delete o;
+        delete FrmExplorer;
         form.reset();
         m_istemci.reset();
-        EXPECT_TRUE(server.problems().isEmpty()) << server.problems().join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(server.problems().isEmpty())
+            << server.problems().join(QStringLiteral("\n")).toStdString();
         WithForms::TearDown();
     }
 
     // The company's kind and whether it uses e-invoicing (the login and addresses are the
     // integrator fixture's).
     void sirketTuru(const QString& tur, bool eFatura = true) {
-        exec(QStringLiteral("UPDATE qb_SIRKETKARTI SET E_FATURA=:E, EFATURA_GIB_MUKELLEFTURU=:T WHERE SIRKETID=1"),
+        exec(QStringLiteral(
+                 "UPDATE qb_SIRKETKARTI SET E_FATURA=:E, EFATURA_GIB_MUKELLEFTURU=:T WHERE SIRKETID=1"),
              Params{{"E", eFatura}, {"T", tur}});
         ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
     }

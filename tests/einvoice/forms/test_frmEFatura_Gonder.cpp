@@ -203,8 +203,10 @@ TEST_F(GonderTest, APreviewShowsTheChoicesAndWritesNothingToTheHeader) {
         yol();
         EXPECT_EQ(oncesi(), ilk);
         ASSERT_TRUE(QFile::exists(dosya));
-        EXPECT_EQ(htmlOnizleme()->gosterilenDosya(), dosya);
-        const QString html = htmlOnizleme()->browser->toHtml();
+        EXPECT_EQ(htmlonizleme::gosterilenDosya(), dosya);
+        const QString sayfa = AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".onizleme.html");
+        EXPECT_TRUE(pencereGosteriyor(sayfa));
+        const QString html = QString::fromUtf8(efaturatest::EFaturaFixture::oku(sayfa));
         EXPECT_TRUE(html.contains(kGibUnvan)) << "the registered title the send would store";
         const QByteArray xml = efaturatest::EFaturaFixture::oku(dosya);
         EXPECT_TRUE(xml.contains(std::string(ad) == "dialog" ? "TICARIFATURA" : "TEMELFATURA"));
@@ -220,7 +222,10 @@ TEST_F(GonderTest, ARawPreviewShowsTheXmlText) {
         form->cbSafXMLGoster->setChecked(true);
         form->btnOnizlemeClick();
     });
-    const QString text = htmlOnizleme()->browser->toPlainText();
+    // The XML itself, as the engine shows XML.
+    const QString dosya = htmlonizleme::gosterilenDosya();
+    EXPECT_TRUE(pencereGosteriyor(dosya));
+    const QString text = QString::fromUtf8(efaturatest::EFaturaFixture::oku(dosya));
     EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml"))) << text.left(80).toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("<cbc:UUID>") + efaturatest::kEttn));
 }
@@ -506,7 +511,7 @@ TEST_F(GonderTest, TheIntegratorsHtmlViewIsShownOnlyWhenItsOwnDownloadWroteIt) {
     }
     // Nothing at the integrator yet: the download fails, the old copy stays unseen.
     goster(QStringLiteral("EFA2024000000007"), efaturatest::kEttn, false);
-    EXPECT_EQ(htmlOnizleme()->gosterilenDosya(), QString());
+    EXPECT_EQ(htmlonizleme::gosterilenDosya(), QString());
     ASSERT_FALSE(dialogs.messages().isEmpty());
     EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("Fatura Görüntüsü İndirilemedi.")));
 
@@ -516,9 +521,11 @@ TEST_F(GonderTest, TheIntegratorsHtmlViewIsShownOnlyWhenItsOwnDownloadWroteIt) {
     k.documents[QStringLiteral("HTML")] = QStringLiteral("<html><body><h1>EFA2024000000007</h1>1.234,50 TL</body></html>").toUtf8();
     server.keepInvoice(k);
     goster(k.id, efaturatest::kEttn, false);
-    EXPECT_EQ(htmlOnizleme()->gosterilenDosya(), dosya);
-    EXPECT_TRUE(htmlOnizleme()->browser->toPlainText().contains(QStringLiteral("EFA2024000000007")));
-    EXPECT_FALSE(htmlOnizleme()->browser->toPlainText().contains(QStringLiteral("ESKİ")));
+    EXPECT_EQ(htmlonizleme::gosterilenDosya(), dosya);
+    EXPECT_TRUE(pencereGosteriyor(dosya));
+    EXPECT_EQ(sayfaMetni(), QStringLiteral("EFA2024000000007\n1.234,50 TL"));
+    // The integrator's page is outside content: a profile of its own.
+    EXPECT_NE(FrmExplorer->WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
 
     // An ETTN that is no UUID names no file.
     dialogs.records.clear();
@@ -588,7 +595,7 @@ TEST_F(FaturaEkraniTest, TheInvoiceScreensButtonsGoThroughTheSendDialog) {
     oturumAc();
 
     giris->btnOnizlemeClick();
-    EXPECT_EQ(htmlOnizleme()->gosterilenDosya(),
+    EXPECT_EQ(htmlonizleme::gosterilenDosya(),
               AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".xml"));
     EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QString());
     EXPECT_EQ(metin(id, "UNVAN"), QStringLiteral("ALICI GIDA"));
@@ -628,10 +635,11 @@ TEST_F(GonderTest, TheViewerIsModalOnlyOverAModalDialog) {
     modal.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &modal);
     htmlonizleme::ac(QStringLiteral("file://") + dosya);
-    EXPECT_EQ(htmlOnizleme()->windowModality(), Qt::ApplicationModal);
-    EXPECT_TRUE(htmlOnizleme()->browser->toPlainText().contains(QStringLiteral("GÖRÜNÜM")));
-    htmlOnizleme()->close();
+    EXPECT_EQ(FrmExplorer->windowModality(), Qt::ApplicationModal);
+    EXPECT_TRUE(pencereGosteriyor(dosya));
+    EXPECT_EQ(sayfaMetni(), QStringLiteral("GÖRÜNÜM"));
+    FrmExplorer->close();
     modal.hide();
     htmlonizleme::ac(QStringLiteral("file://") + dosya);
-    EXPECT_EQ(htmlOnizleme()->windowModality(), Qt::NonModal);
+    EXPECT_EQ(FrmExplorer->windowModality(), Qt::NonModal);
 }

@@ -11,6 +11,7 @@
 #include "data/frmCreateAyarDB.h"
 #include "platform/db/Query.h"
 #include "shell/forms/frmLogin.h"
+#include "tests/platform/browser/BrowserTestSupport.h"
 #include "tests/support/ScopedForm.h"
 
 #include <QApplication>
@@ -519,25 +520,30 @@ TEST_F(Login, CaptionsComeFromTheLanguageFile) {
         EXPECT_TRUE(file.valueExists("frmlogin", key)) << key;
 }
 
-TEST_F(Login, PasswordRenewalOpensAPlainWindowThatSendsNothing) {
+TEST_F(Login, PasswordRenewalPostsTheProgramAndTheAdministratorInTheBrowserWindow) {
     addHashedUser("admin", "sifre123");
     const auto istek = TfrmLogin::sifreYenilemeIstegi("admin");
     EXPECT_EQ(istek.url, "https://api.ornek.test/html/quilba-sifre-yenile.php");
-    EXPECT_EQ(istek.body, QByteArray("&ProgramID=Pendra4&username=admin"));
-    EXPECT_EQ(istek.contentTypeHeader, QByteArray("Content-Type: application/x-www-form-urlencoded\n\r"));
 
-    QString shownText;
+    browsertest::LoopbackServer server; // standing in for the maker's page
+    ProgramInfo.urlAPIRoot = server.url("/");
+    ProgramInfo.programID = QStringLiteral("Pendra 4&ş");
+    bool shown = false;
     dialogs.onModal = [&](QDialog* d) {
         EXPECT_EQ(d->objectName(), "FrmExplorer");
         EXPECT_TRUE(d->windowState() & Qt::WindowMaximized);
-        if (auto* label = d->findChild<QLabel*>("lblBilgi"))
-            shownText = label->text();
+        shown = QTest::qWaitFor([&] { return !server.requests().isEmpty(); }, 30000);
         return 1;
     };
     login->btnSifreHatirlat();
-    EXPECT_TRUE(shownText.contains(istek.url)) << shownText.toStdString();
-    EXPECT_TRUE(shownText.contains("hiçbir bilgi gönderilmedi")) << shownText.toStdString();
-    EXPECT_FALSE(shownText.contains("sifre123"));
+    ASSERT_TRUE(shown);
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/html/quilba-sifre-yenile.php");
+    EXPECT_EQ(seen[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[0].body, "ProgramID=Pendra+4%26%C5%9F&username=admin");
+    EXPECT_EQ(seen[0].body.find("sifre123"), std::string::npos);
 }
 
 TEST_F(Login, TheLoginIsOwnedByTheMainWindowAndThePasswordRenewalByTheLogin) {

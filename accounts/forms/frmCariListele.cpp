@@ -1,0 +1,429 @@
+#include "accounts/forms/frmCariListele.h"
+
+#include "accounts/CariArama.h"
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketKural.h"
+#include "accounts/CariHareketListe.h"
+#include "accounts/CariListe.h"
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariSEC1.h"
+#include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
+#include "data/forms/Fonk.h"
+#include "data/forms/frmLisan.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridView.h"
+#include "platform/ini/IniFile.h"
+#include "platform/locale/Locale.h"
+#include "platform/report/Report.h"
+#include "shell/AyarStore.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/frmAktarGridForm.h"
+#include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "types/zvk_globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTimer>
+#include <QToolButton>
+
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace {
+
+using formhelpers::formOf;
+
+const QString kLayoutFile = QStringLiteral("cari-listele1.ini");
+const QString kFormIni = QStringLiteral("form-ayar.ini");
+const QString kFormSection = QStringLiteral("frmCariListele");
+
+int intOf(const QVariant& v) {
+    return fnk_VarToIntDef(v, 0);
+}
+
+double floatOf(const QVariant& v) {
+    return fnk_VarToFloatDef(v, 0.0);
+}
+
+struct WaitCursor {
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+std::unique_ptr<platform::ini::IniFile> formIni() {
+    if (Fonk == nullptr)
+        return {};
+    try {
+        return Fonk->fnkFormIni(kFormIni, 0);
+    } catch (const platform::Error&) {
+        return {}; // the stored values are a convenience
+    }
+}
+
+} // namespace
+
+TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("frmCariListele"));
+    setWindowTitle(QStringLiteral("Cari Listesi"));
+
+    adoCariList = new Query(this);
+    adoCariList->setObjectName(QStringLiteral("adoCariList"));
+    adoCariList->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
+    adoCariList->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
+    adoCariList->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    adoCariList->setOnCalcFields([](Query& q) {
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
+            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
+        q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
+        q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
+        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
+    });
+
+    HSB_ChTopBKY = new Query(this);
+    HSB_ChTopBKY->setObjectName(QStringLiteral("HSB_ChTopBKY"));
+    HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPBORCBKY"), QMetaType::Double);
+    HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPALACAKBKY"), QMetaType::Double);
+    HSB_ChTopBKY->setOnCalcFields([](Query& q) {
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
+            floatOf(q.value(QStringLiteral("topBORC"))), floatOf(q.value(QStringLiteral("topALACAK"))));
+        q.setValue(QStringLiteral("CALC_TOPBORCBKY"), b.CALC_BORCBAKIYE);
+        q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
+    });
+
+    tmrAramaBaslat = new QTimer(this);
+    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
+    tmrAramaBaslat->setSingleShot(true);
+    tmrAramaBaslat->setInterval(500);
+    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariListele::tmrAramaBaslatTimer);
+
+    buildControls();
+    // The form takes the keys before its controls.
+    for (QWidget* w : findChildren<QWidget*>())
+        w->installEventFilter(this);
+}
+
+TfrmCariListele::~TfrmCariListele() {
+    DBGCxCariListe->model()->setCellHook({});
+}
+
+// ---- search ------------------------------------------------------------------------------------
+
+void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSqlWhere) {
+    Q_UNUSED(vSqlQuery)
+    Q_UNUSED(vSqlWhere)
+    if (FonkDB == nullptr)
+        return;
+    const WaitCursor cursor;
+    carihareket::PaneFilter f;
+    f.tumParaBirimleri = true;
+    f.aramaMetni = EdtAraBul->text();
+    for (int i = 0; i < cbara_alanlist->count(); ++i)
+        if (cbara_alanlist->item(i)->checkState() == Qt::Checked)
+            f.kriterler.append(i);
+    f.veya = cbara_AndOr->currentIndex() == 1;
+    f.grupID = intOf(fnk_ImageComboValue(cbAra_GrupList));
+    f.bakiyeDurum = std::max(0, cbAra_BakiyeDurum->currentIndex());
+    if (lbox_parabirimlist->count() >= 2) {
+        const QVariant value = fnk_ImageComboValue(lbox_parabirimlist);
+        f.paraBirimi = value.isValid() ? value.toString() : lbox_parabirimlist->currentText();
+    }
+    f.eskiCari = CBEskiCariGoster->isChecked();
+    f.devirCari = cbDevirCariHesapGoster->isChecked();
+    f.sikKullanilan = CbSikKullanilan->isChecked();
+    f.tarihFiltre = CBFiltreKayitTarih->isChecked();
+    f.tarihBasla = EDTBaslaTarih->date();
+    f.tarihBitis = EdtBitisTarih->date();
+    f.sonucSayisi = edt_SonucSayisi->value();
+
+    platform::db::Params unused;
+    const QString alanKosulu = carihareket::aramaKosulu(f, unused);
+    mmInfo->setPlainText(alanKosulu);
+    // Without a field condition the text filters the loaded rows instead.
+    DBGCxCariListe->findPanel()->setText(alanKosulu.isEmpty() ? EdtAraBul->text() : QString());
+
+    if (f.tarihFiltre) {
+        lblTarihFiltreUyari->setText(
+            QStringLiteral("UYARI : ") + platform::locale::dateToStr(f.tarihBasla) + QStringLiteral(" ile ") +
+            platform::locale::dateToStr(f.tarihBitis) +
+            QStringLiteral(" tarihli Cari Bakiyeler gösteriliyor. Bu durum cari hesap "
+                           "bakiyelerin yanlış çıkmasına neden olabilir."));
+        lblTarihFiltreUyari->show();
+    } else {
+        lblTarihFiltreUyari->clear();
+        lblTarihFiltreUyari->hide();
+    }
+
+    const carihareket::Statement st = carihareket::paneSQL(f);
+    adoCariList->close();
+    adoCariList->setConnection(FonkDB->mainConnection());
+    adoCariList->setSql(st.sql);
+    adoCariList->parameters() = st.params;
+    FonkDB->fnk_tblOPEN(adoCariList);
+}
+
+void TfrmCariListele::tmrAramaBaslatTimer() {
+    tmrAramaBaslat->stop();
+    fnk_AramaYap();
+    btnTopBakiyeClick();
+}
+
+void TfrmCariListele::btnTopBakiyeClick() {
+    if (FonkDB == nullptr)
+        return;
+    const carihareket::Statement st = cariliste::toplamSQL();
+    HSB_ChTopBKY->close();
+    HSB_ChTopBKY->setConnection(FonkDB->mainConnection());
+    HSB_ChTopBKY->setSql(st.sql);
+    HSB_ChTopBKY->parameters() = st.params;
+    FonkDB->fnk_tblOPEN(HSB_ChTopBKY);
+}
+
+void TfrmCariListele::reloadOn(int cariId) {
+    if (FonkDB == nullptr)
+        return;
+    try {
+        if (adoCariList->isOpen())
+            FonkDB->fnk_ReLoad_id(adoCariList, QStringLiteral("CARIID"), cariId);
+        else {
+            fnk_AramaYap();
+            adoCariList->locate(QStringLiteral("CARIID"), cariId);
+        }
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    btnTopBakiyeClick();
+}
+
+int TfrmCariListele::currentCariID() const {
+    if (!adoCariList->isOpen() || adoCariList->isEmpty())
+        return 0;
+    return intOf(adoCariList->value(QStringLiteral("CARIID")));
+}
+
+// ---- the card delete ---------------------------------------------------------------------------
+
+void TfrmCariListele::fnk_CariSIL(int iCariID) {
+    const int sayi = carihareket::canliHareketSayisi(iCariID);
+    if (sayi < 0)
+        return; // the count failed and has been reported
+    // Only "Evet": a question closed any other way changes nothing.
+    if (fnk_AskDialog(cariliste::silSorusu(sayi), DialogType::Warning,
+                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+        return;
+    // Counted again with the change in one transaction: a movement posted since the question
+    // makes it an old card rather than a deleted one.
+    const carihareket::KartSilme silme = carihareket::cariKartSil(iCariID);
+    if (silme.sonuc == carihareket::KartSilmeSonucu::Hata && !silme.mesaj.isEmpty())
+        platform::dialogs::showMessage(silme.mesaj, DialogType::Error);
+}
+
+// ---- tool bar ----------------------------------------------------------------------------------
+
+void TfrmCariListele::btnCariEkleClick() {
+    tfCariInfo out;
+    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
+    if (out.ck_CariID > 0)
+        reloadOn(out.ck_CariID);
+}
+
+void TfrmCariListele::btnCariDuzeltClick() {
+    const int id = currentCariID();
+    if (id == 0) {
+        platform::dialogs::showMessage(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"), DialogType::Warning);
+        return;
+    }
+    tfCariInfo out;
+    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
+    if (out.ck_CariID > 0)
+        reloadOn(out.ck_CariID);
+}
+
+void TfrmCariListele::btnCariSilClick() {
+    const int id = currentCariID();
+    if (id == 0) {
+        platform::dialogs::showMessage(QStringLiteral("Silinecek Kayıt Bulunamadı"), DialogType::Warning);
+        return;
+    }
+    fnk_CariSIL(id);
+    reloadOn(id);
+}
+
+void TfrmCariListele::btnBorcAlacakIslemleriClick() {
+    const int id = currentCariID();
+    if (id == 0)
+        return;
+    TfrmCariHareket* form = formOf(frmCariHareket, "frmCariHareket");
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Show(form, true);
+    form->fnk_ShowForm(id, 0, faitDefault);
+    form->fnkAnaCariAc(id);
+}
+
+void TfrmCariListele::btnDisaAktarClick() {
+    fnkAktarFormAc(DBGCxCariListe);
+}
+
+void TfrmCariListele::btnKapatClick() {
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Close(this);
+    else
+        close();
+}
+
+void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
+    const cariliste::Rapor* def = nullptr;
+    for (const cariliste::Rapor& r : cariliste::raporlar())
+        if (r.menu == menuText)
+            def = &r;
+    if (def == nullptr || FrmYazdirDizayn == nullptr)
+        return;
+    if (Fonk != nullptr)
+        Fonk->cxFilterToADOQuery(DBGCxCariListe, adoCariList, {}, true);
+    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
+    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon)) {
+        report->registerDataset(QStringLiteral("carilst1_carikart"), adoCariList);
+        report->registerDataset(QStringLiteral("carilst1_ctopbakiye"), HSB_ChTopBKY);
+        if (CBFiltreKayitTarih->isChecked())
+            for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
+                     true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
+                report->setVariable(v.name, v.expression);
+        FrmYazdirDizayn->fnk_Preview(false, {});
+    }
+    if (Fonk != nullptr)
+        Fonk->cxFilterToADOQuery(DBGCxCariListe, adoCariList, {}, false);
+}
+
+// ---- showing and closing -----------------------------------------------------------------------
+
+void TfrmCariListele::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        firstShow();
+    } else if (adoCariList->isOpen()) {
+        reloadOn(currentCariID());
+    } else {
+        tmrAramaBaslat->start();
+    }
+    EdtAraBul->setFocus();
+    pnlTitle->setVisible(ProgramInfo.PencereStilId != 1);
+}
+
+void TfrmCariListele::firstShow() {
+    edt_SonucSayisi->setValue(cariliste::sonucSayisi({}, shell::ayarStore().aramaSonucSayisi()));
+    if (frmLisan != nullptr) {
+        try {
+            lblTitle->setText(
+                frmLisan->fnk_Dil_Ini_Ayar(objectName(), QStringLiteral("lblTitle"), lblTitle->text()));
+            frmLisan->fnk_Dil_Form_Save(this);
+        } catch (const platform::Error&) {
+            // an unwritable language file leaves the built-in captions
+        }
+    }
+    if (frmDovizBirimList != nullptr)
+        frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
+    pnlAramaSecenekleri->hide();
+    CBFiltreKayitTarih->setChecked(false);
+    const QDate today = platform::clock::today();
+    const QDate first(today.year(), today.month(), 1);
+    EDTBaslaTarih->setDate(first.addMonths(1).addDays(-1));
+    EdtBitisTarih->setDate(first.addMonths(1));
+    fnk_AddPopupAsSubMenu(popGrid, popDiger, QStringLiteral("Diğer İşlemler"), 20, -1);
+    if (const auto ini = formIni()) {
+        // A stored count that is not a whole number above 0 leaves the setting's.
+        edt_SonucSayisi->setValue(cariliste::sonucSayisi(
+            ini->readString(kFormSection, QStringLiteral("edt_SonucSayisi")), edt_SonucSayisi->value()));
+        pnlAramaSecenekleri->setVisible(ini->readBool(kFormSection, QStringLiteral("pnlAramaSecenekleri"),
+                                                      !pnlAramaSecenekleri->isHidden()));
+    }
+    applyGridSettings();
+    tmrAramaBaslat->start();
+}
+
+void TfrmCariListele::applyGridSettings() {
+    setGridColumns();
+    if (Fonk == nullptr)
+        return;
+    Fonk->CxIniKaydetYukle(DBGCxCariListe, kLayoutFile, QStringLiteral("YUKLE"));
+    Fonk->CxDuzenleme(DBGCxCariListe, itReadOnly);
+    Fonk->fnk_CxGridSkin(DBGCxCariListe, QString());
+}
+
+void TfrmCariListele::closeEvent(QCloseEvent* event) {
+    fnk_FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmCariListele::fnk_FormClose() {
+    if (Fonk != nullptr)
+        Fonk->CxIniKaydetYukle(DBGCxCariListe, kLayoutFile, QStringLiteral("KAYDET"));
+    if (const auto ini = formIni()) {
+        ini->writeInteger(kFormSection, QStringLiteral("edt_SonucSayisi"), edt_SonucSayisi->value());
+        ini->writeBool(kFormSection, QStringLiteral("pnlAramaSecenekleri"), !pnlAramaSecenekleri->isHidden());
+    }
+}
+
+void TfrmCariListele::keyPressEvent(QKeyEvent* event) {
+    if (!eventFilter(this, event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TfrmCariListele::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
+        tmrAramaBaslat->start();
+    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress && frmGrupList != nullptr) {
+        // The groups as they are now, each time the list drops down.
+        const QVariant current = fnk_ImageComboValue(cbAra_GrupList);
+        frmGrupList->fnkCB_GrupSec(cbAra_GrupList, QLatin1String(cariarama::kGrupTurKodu));
+        const int at = cbAra_GrupList->findData(current);
+        cbAra_GrupList->setCurrentIndex(at >= 0 ? at : 0);
+    }
+    if (event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(watched, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+    case Qt::Key_F2:
+        btnBorcAlacakIslemleriClick();
+        return true;
+    case Qt::Key_F3:
+        tmrAramaBaslat->start();
+        return true;
+    case Qt::Key_F4:
+        btnCariEkleClick();
+        return true;
+    case Qt::Key_F6:
+        btnCariDuzeltClick();
+        return true;
+    case Qt::Key_F9:
+        btnCariSilClick();
+        return true;
+    case Qt::Key_F10:
+    case Qt::Key_Escape:
+        btnKapatClick();
+        return true;
+    default:
+        return QWidget::eventFilter(watched, event);
+    }
+}

@@ -1,0 +1,124 @@
+#pragma once
+// The account list, docked as a tab: a search over the ordinary current-account cards with one row
+// per account and currency and its balance, the totals per currency for the reports, and the card
+// actions (add, edit, delete or retire, the statement). Its card delete also serves the statement.
+
+#include <QString>
+#include <QWidget>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QSpinBox;
+class QTimer;
+class QToolButton;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::grid {
+class GridView;
+}
+
+class TfrmCariListele : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmCariListele(QWidget* parent = nullptr);
+    ~TfrmCariListele() override;
+
+    // Builds the search from the controls and opens the list. Both texts are not read.
+    void fnk_AramaYap(const QString& vSqlQuery = {}, const QString& vSqlWhere = {});
+    // Deletes the card (no live movement) or marks it old (live movements) after the question; only
+    // "Evet" changes anything. Callers reload their own dataset afterwards.
+    static void fnk_CariSIL(int iCariID);
+
+    // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
+    void tmrAramaBaslatTimer();         // the search, then the totals
+    void btnTopBakiyeClick();           // hidden: the totals per currency
+    void btnCariEkleClick();            // F4
+    void btnCariDuzeltClick();          // F6
+    void btnCariSilClick();             // F9
+    void btnBorcAlacakIslemleriClick(); // F2: the statement of the current row's account
+    void btnDisaAktarClick();
+    void btnKapatClick(); // F10, Escape
+    void fnk_RaporYazdir(const QString& menuText);
+    // Called when the tab closes: stores the layout, the result count and the options panel.
+    void fnk_FormClose();
+
+    bool shownOnce() const { return m_shownOnce; }
+
+    // ---- datasets ----------------------------------------------------------------------------
+    platform::db::Query* adoCariList = nullptr;
+    platform::db::Query* HSB_ChTopBKY = nullptr;
+
+    // ---- title and tool bar ------------------------------------------------------------------
+    QWidget* pnlTitle = nullptr;
+    QLabel* lblTitle = nullptr;
+    QToolButton* btnCariEkle = nullptr;
+    QToolButton* btnCariDuzelt = nullptr;
+    QToolButton* btnBorcAlacakIslemleri = nullptr;
+    QToolButton* btnDiger = nullptr;
+    QMenu* popDiger = nullptr;
+    QAction* mnuBorcAlacakEkle = nullptr;
+    QAction* mnuKasaTahsilatEkle = nullptr;
+    QToolButton* btnCariSil = nullptr;
+    QToolButton* btnDisaAktar = nullptr;
+    QToolButton* btnYazdir = nullptr;
+    QMenu* popYazdir = nullptr;
+    QToolButton* btnKapat = nullptr;
+
+    // ---- search ------------------------------------------------------------------------------
+    QLineEdit* EdtAraBul = nullptr;
+    QToolButton* btnAramaYap = nullptr;
+    QToolButton* btnAramaSecenekleri = nullptr; // "Arama Kriterlerini Genişlet"
+    QWidget* pnlAramaSecenekleri = nullptr;
+    QListWidget* cbara_alanlist = nullptr;
+    QComboBox* cbara_AndOr = nullptr;
+    QComboBox* cbAra_GrupList = nullptr;
+    QComboBox* cbAra_BakiyeDurum = nullptr;
+    QComboBox* lbox_parabirimlist = nullptr;
+    QCheckBox* CBEskiCariGoster = nullptr;
+    QCheckBox* cbDevirCariHesapGoster = nullptr;
+    QCheckBox* CbSikKullanilan = nullptr;
+    QGroupBox* CBFiltreKayitTarih = nullptr;
+    QDateEdit* EDTBaslaTarih = nullptr;
+    QDateEdit* EdtBitisTarih = nullptr;
+    QSpinBox* edt_SonucSayisi = nullptr;
+    QLabel* lblTarihFiltreUyari = nullptr;
+    QPlainTextEdit* mmInfo = nullptr; // hidden: the last field condition
+
+    // ---- grid --------------------------------------------------------------------------------
+    platform::grid::GridView* DBGCxCariListe = nullptr;
+    QMenu* popGrid = nullptr;
+
+    QTimer* tmrAramaBaslat = nullptr; // 500 ms, one shot
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The controls, in frmCariListeleLayout.cpp.
+    void buildControls();
+    void buildToolBar(QWidget* parent);
+    void buildSearch(QWidget* parent);
+    void buildGrid(QWidget* parent);
+    void firstShow();
+    void setGridColumns();
+    void applyGridSettings();
+    void reloadOn(int cariId);
+    int currentCariID() const;
+
+    bool m_shownOnce = false;
+};
+
+inline TfrmCariListele* frmCariListele = nullptr;

@@ -1,0 +1,301 @@
+// The controls of the account list: the title, the tool bar with its drop-downs, the search row and
+// its options panel, and the grid with its menu.
+
+#include "accounts/forms/frmCariListele.h"
+
+#include "accounts/CariArama.h"
+#include "accounts/CariBakiye.h"
+#include "accounts/CariListe.h"
+#include "data/FonkDB.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/AyarStore.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::grid::ColumnKind;
+using platform::grid::GridColumn;
+using platform::grid::SummaryKind;
+
+namespace {
+
+const QString kSN = QStringLiteral("SN");
+
+GridColumn column(const QString& caption, const char* field, int width, bool visible = true) {
+    GridColumn c;
+    c.caption = caption;
+    c.fieldName = QString::fromLatin1(field);
+    c.width = width;
+    c.visible = visible;
+    c.readOnly = true;
+    return c;
+}
+
+GridColumn tutar(const QString& caption, const char* field, bool visible, bool calculated,
+                 const QString& format) {
+    GridColumn c = column(caption, field, 110, visible);
+    c.displayFormat = format;
+    c.summary = SummaryKind::Sum;
+    c.summaryFormat = QStringLiteral("###,###,##0.00");
+    c.calculated = calculated;
+    return c;
+}
+
+QList<GridColumn> listeKolonlari(const QString& format) {
+    GridColumn sn = column(kSN, "SN", 45);
+    sn.calculated = true;
+    sn.sorting = false;
+    sn.filtering = false;
+    GridColumn durum = column(QStringLiteral("BAKİYE DURUMU"), "CALC_BAKIYEDURUM", 90);
+    durum.calculated = true;
+    return {sn,
+            column(QStringLiteral("GRUP ADI"), "HSB_GRUPADI", 110),
+            column(QStringLiteral("CARİ ADI / ÜNVAN"), "UNVAN", 280),
+            tutar(QStringLiteral("BORC BAKİYESİ"), "CALC_BORCBAKIYESI", true, true, format),
+            tutar(QStringLiteral("ALACAK BAKİYESİ"), "CALC_ALACAKBAKIYESI", true, true, format),
+            column(QStringLiteral("PARA BİRİMİ"), "JNCBky_PARABIRIMID", 60),
+            durum,
+            tutar(QStringLiteral("TOP. BORÇ"), "HSB_Borc", false, false, format),
+            tutar(QStringLiteral("TOP. ALACAK"), "HSB_Alacak", false, false, format),
+            column(QStringLiteral("CARİ KODU"), "CHKODUTXT", 90),
+            column(QStringLiteral("ADRES"), "ADRES1", 200),
+            column(QStringLiteral("ŞEHİR"), "SEHIR1", 90),
+            column(QStringLiteral("İLÇE"), "ILCE1", 90),
+            column(QStringLiteral("TELEFON"), "TEL1", 90),
+            column(QStringLiteral("TELEFON 2"), "TEL2", 90),
+            column(QStringLiteral("CEP TEL"), "TEL3", 90),
+            column(QStringLiteral("TELEFON 4"), "TEL4", 90),
+            column(QStringLiteral("VERGİ D."), "VERGIDAIRESI", 100),
+            column(QStringLiteral("VERGİ NO"), "VERGINO", 90),
+            column(QStringLiteral("TC. KİMLİK"), "TCKIMLIK", 90),
+            column(QStringLiteral("YETKİLİ"), "YETKILI", 100),
+            column(QStringLiteral("1. ÖZEL KOD"), "OZELKOD1", 90, false),
+            column(QStringLiteral("2. ÖZEL KOD"), "OZELKOD2", 90, false),
+            column(QStringLiteral("3. ÖZEL KOD"), "OZELKOD3", 90, false),
+            column(QStringLiteral("EK AÇIKLAMA"), "EKACIKLAMA", 150, false),
+            column(QStringLiteral("MERSİS NO"), "MERSISNO", 90, false),
+            column(QStringLiteral("HİZMET NO"), "HIZMETNO", 90, false),
+            column(QStringLiteral("TİC. SİCİL NO"), "TICSICILNO", 90, false),
+            column(QStringLiteral("WEB SİTESİ"), "WEBSITESI", 120, false),
+            column(QStringLiteral("SIKKULLANILAN"), "SIKKULLANILAN", 50, false),
+            column(QStringLiteral("ESKICARI"), "ESKICARI", 50, false),
+            column(QStringLiteral("CARI_ICON_INDEX"), "CARI_ICON_INDEX", 50, false),
+            column(QStringLiteral("URLRESIM1"), "URLRESIM1", 50, false),
+            column(QStringLiteral("CARIID"), "CARIID", 50, false),
+            column(QStringLiteral("ANACARIID"), "ANACARIID", 50, false)};
+}
+
+} // namespace
+
+void TfrmCariListele::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+    pnlTitle = formkit::panel("pnlTitle", this);
+    auto* title = new QHBoxLayout(pnlTitle);
+    lblTitle = formkit::label("lblTitle", QStringLiteral("Cari Hesap Listesi"), pnlTitle);
+    title->addWidget(lblTitle);
+    layout->addWidget(pnlTitle);
+
+    auto* bar = new QWidget(this);
+    buildToolBar(bar);
+    layout->addWidget(bar);
+    auto* search = new QWidget(this);
+    buildSearch(search);
+    layout->addWidget(search);
+    auto* grid = new QWidget(this);
+    buildGrid(grid);
+    layout->addWidget(grid, 1);
+}
+
+void TfrmCariListele::buildToolBar(QWidget* parent) {
+    auto* l = new QHBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    btnCariEkle = formkit::toolButton("btnCariEkle", QStringLiteral("CARİ EKLE (F4)"), parent);
+    btnCariDuzelt = formkit::toolButton("btnCariDuzelt", QStringLiteral("CARİ DÜZELT (F6)"), parent);
+    btnBorcAlacakIslemleri =
+        formkit::toolButton("btnBorcAlacakIslemleri", QStringLiteral("BORC ALACAK İŞLEM (F2)"), parent);
+    btnDiger = formkit::toolButton("btnDiger", QStringLiteral("DİĞER"), parent);
+    popDiger = formkit::named(new QMenu(btnDiger), "popDiger");
+    // Neither item has an action yet.
+    mnuBorcAlacakEkle = popDiger->addAction(QStringLiteral("BORÇ ALACAK EKLE"));
+    mnuKasaTahsilatEkle = popDiger->addAction(QStringLiteral("KASA TAHSİLAT / TEDİYE EKLE"));
+    btnDiger->setMenu(popDiger);
+    btnDiger->setPopupMode(QToolButton::InstantPopup);
+    btnCariSil = formkit::toolButton("btnCariSil", QStringLiteral("CARİ SİL (F9)"), parent);
+    btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral("DIŞA AKTAR"), parent);
+    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("YAZDIR"), parent);
+    popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
+    for (const cariliste::Rapor& r : cariliste::raporlar()) {
+        const QString menu = r.menu;
+        connect(popYazdir->addAction(menu), &QAction::triggered, this,
+                [this, menu] { fnk_RaporYazdir(menu); });
+    }
+    btnYazdir->setMenu(popYazdir);
+    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("KAPAT"), parent);
+    for (QToolButton* b : {btnCariEkle, btnCariDuzelt, btnBorcAlacakIslemleri, btnDiger, btnCariSil,
+                           btnDisaAktar, btnYazdir, btnKapat})
+        l->addWidget(b);
+    l->addStretch(1);
+    connect(btnCariEkle, &QToolButton::clicked, this, &TfrmCariListele::btnCariEkleClick);
+    connect(btnCariDuzelt, &QToolButton::clicked, this, &TfrmCariListele::btnCariDuzeltClick);
+    connect(btnBorcAlacakIslemleri, &QToolButton::clicked, this,
+            &TfrmCariListele::btnBorcAlacakIslemleriClick);
+    connect(btnCariSil, &QToolButton::clicked, this, &TfrmCariListele::btnCariSilClick);
+    connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmCariListele::btnDisaAktarClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmCariListele::btnKapatClick);
+}
+
+void TfrmCariListele::buildSearch(QWidget* parent) {
+    auto* l = new QVBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* row = new QHBoxLayout;
+    row->addWidget(formkit::label("lblAranan", QStringLiteral("ARANAN :"), parent));
+    EdtAraBul = formkit::named(new QLineEdit(parent), "EdtAraBul");
+    EdtAraBul->setPlaceholderText(QStringLiteral("arama yapın"));
+    row->addWidget(EdtAraBul, 1);
+    btnAramaYap = formkit::toolButton("btnAramaYap", QStringLiteral("ARA"), parent);
+    row->addWidget(btnAramaYap);
+    btnAramaSecenekleri = formkit::toolButton("btnAramaSecenekleri", QStringLiteral("..."), parent);
+    btnAramaSecenekleri->setToolTip(QStringLiteral("Arama Kriterlerini Genişlet"));
+    row->addWidget(btnAramaSecenekleri);
+    l->addLayout(row);
+
+    pnlAramaSecenekleri = formkit::named(new QWidget(parent), "pnlAramaSecenekleri");
+    auto* options = new QHBoxLayout(pnlAramaSecenekleri);
+    cbara_alanlist = formkit::named(new QListWidget(pnlAramaSecenekleri), "cbara_alanlist");
+    cbara_alanlist->setToolTip(QStringLiteral("Arama Alanı seçin"));
+    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
+        auto* item = new QListWidgetItem(cariarama::aramaKriterleri()[i].metin, cbara_alanlist);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    cbara_alanlist->setMaximumHeight(90);
+    options->addWidget(cbara_alanlist, 1);
+
+    auto* combos = new QVBoxLayout;
+    combos->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), pnlAramaSecenekleri));
+    cbara_AndOr = formkit::named(new QComboBox(pnlAramaSecenekleri), "cbara_AndOr");
+    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VE"), QStringLiteral("AND"));
+    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VEYA"), QStringLiteral("OR"));
+    combos->addWidget(cbara_AndOr);
+    combos->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), pnlAramaSecenekleri));
+    cbAra_GrupList = formkit::named(new QComboBox(pnlAramaSecenekleri), "cbAra_GrupList");
+    fnk_ImageComboAdd(cbAra_GrupList, QStringLiteral("Tümü"), 0);
+    cbAra_GrupList->installEventFilter(this);
+    combos->addWidget(cbAra_GrupList);
+    options->addLayout(combos);
+
+    auto* combos2 = new QVBoxLayout;
+    combos2->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), pnlAramaSecenekleri));
+    cbAra_BakiyeDurum = formkit::named(new QComboBox(pnlAramaSecenekleri), "cbAra_BakiyeDurum");
+    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
+    for (int i = 0; i < durumlar.size(); ++i)
+        fnk_ImageComboAdd(cbAra_BakiyeDurum, durumlar[i], i);
+    combos2->addWidget(cbAra_BakiyeDurum);
+    combos2->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), pnlAramaSecenekleri));
+    lbox_parabirimlist = formkit::named(new QComboBox(pnlAramaSecenekleri), "lbox_parabirimlist");
+    combos2->addWidget(lbox_parabirimlist);
+    options->addLayout(combos2);
+
+    auto* checks = new QVBoxLayout;
+    CBEskiCariGoster = formkit::checkBox("CBEskiCariGoster", cariarama::eskiCariMetni(), pnlAramaSecenekleri);
+    cbDevirCariHesapGoster =
+        formkit::checkBox("cbDevirCariHesapGoster", cariarama::devirCariMetni(), pnlAramaSecenekleri);
+    CbSikKullanilan =
+        formkit::checkBox("CbSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaSecenekleri);
+    for (QCheckBox* c : {CBEskiCariGoster, cbDevirCariHesapGoster, CbSikKullanilan})
+        checks->addWidget(c);
+    auto* count = new QHBoxLayout;
+    count->addWidget(
+        formkit::label({}, QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaSecenekleri));
+    edt_SonucSayisi = formkit::spinBox("edt_SonucSayisi", pnlAramaSecenekleri, 1, 1000000, 100);
+    count->addWidget(edt_SonucSayisi);
+    checks->addLayout(count);
+    options->addLayout(checks);
+
+    CBFiltreKayitTarih = formkit::named(
+        new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), pnlAramaSecenekleri), "CBFiltreKayitTarih");
+    CBFiltreKayitTarih->setCheckable(true);
+    CBFiltreKayitTarih->setChecked(false);
+    auto* dates = new QFormLayout(CBFiltreKayitTarih);
+    EDTBaslaTarih = formkit::dateEdit("EDTBaslaTarih", CBFiltreKayitTarih);
+    EdtBitisTarih = formkit::dateEdit("EdtBitisTarih", CBFiltreKayitTarih);
+    for (QDateEdit* d : {EDTBaslaTarih, EdtBitisTarih}) {
+        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        d->setDate(platform::clock::today());
+    }
+    formkit::labelledRow(dates, "lblBaslaTarih", QStringLiteral("Başlangıç T."), EDTBaslaTarih);
+    formkit::labelledRow(dates, "lblBitisTarih", QStringLiteral("Bitiş Tarihi"), EdtBitisTarih);
+    options->addWidget(CBFiltreKayitTarih);
+    l->addWidget(pnlAramaSecenekleri);
+
+    lblTarihFiltreUyari = formkit::label("lblTarihFiltreUyari", {}, parent);
+    lblTarihFiltreUyari->setStyleSheet(QStringLiteral("color: #b00000;"));
+    lblTarihFiltreUyari->setWordWrap(true);
+    lblTarihFiltreUyari->hide();
+    l->addWidget(lblTarihFiltreUyari);
+    mmInfo = formkit::named(new QPlainTextEdit(parent), "mmInfo");
+    mmInfo->setReadOnly(true);
+    mmInfo->hide();
+    l->addWidget(mmInfo);
+
+    connect(btnAramaYap, &QToolButton::clicked, tmrAramaBaslat, qOverload<>(&QTimer::start));
+    connect(btnAramaSecenekleri, &QToolButton::clicked, this,
+            [this] { pnlAramaSecenekleri->setVisible(pnlAramaSecenekleri->isHidden()); });
+    connect(cbara_alanlist, &QListWidget::itemChanged, tmrAramaBaslat, qOverload<>(&QTimer::start));
+    connect(cbara_AndOr, &QComboBox::currentIndexChanged, tmrAramaBaslat, qOverload<>(&QTimer::start));
+    connect(cbAra_GrupList, &QComboBox::activated, tmrAramaBaslat, qOverload<>(&QTimer::start));
+}
+
+void TfrmCariListele::buildGrid(QWidget* parent) {
+    auto* l = new QVBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    DBGCxCariListe = formkit::named(new platform::grid::GridView(parent), "DBGCxCariListe");
+    setGridColumns();
+    DBGCxCariListe->setQuery(adoCariList);
+    // "SN": the row's place in the grid as shown, from 0001.
+    DBGCxCariListe->model()->setCellHook([this](int sr, int col, int role) -> QVariant {
+        if (role != Qt::EditRole || DBGCxCariListe->model()->column(col).fieldName != kSN)
+            return {};
+        return TFonkDB::fnk_OneSifirKoy(DBGCxCariListe->model()->rowOfSource(sr) + 1, 4);
+    });
+    l->addWidget(DBGCxCariListe, 1);
+
+    popGrid = formkit::named(new QMenu(DBGCxCariListe), "popGrid");
+    const auto item = [this](const QString& text, QToolButton* button) {
+        connect(popGrid->addAction(text), &QAction::triggered, button, &QToolButton::click);
+    };
+    item(QStringLiteral("Yeni Cari Kart Ekle"), btnCariEkle);
+    item(QStringLiteral("Cari Kartı Düzelt"), btnCariDuzelt);
+    item(QStringLiteral("Cari Kart Sil"), btnCariSil);
+    item(QStringLiteral("Borç Alacak İşlemleri"), btnBorcAlacakIslemleri);
+    item(QStringLiteral("Dışa Aktar"), btnDisaAktar);
+    DBGCxCariListe->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGCxCariListe->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        popGrid->popup(DBGCxCariListe->table()->viewport()->mapToGlobal(at));
+    });
+}
+
+// The columns with the amount format of the settings as they are now.
+void TfrmCariListele::setGridColumns() {
+    DBGCxCariListe->setColumns(listeKolonlari(shell::ayarStore().tutarFormati()));
+}

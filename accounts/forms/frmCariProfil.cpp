@@ -1,0 +1,195 @@
+#include "accounts/forms/frmCariProfil.h"
+
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketListe.h"
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
+#include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/locale/FormatFloat.h"
+#include "shell/AyarStore.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/frmUploadResim.h"
+#include "types/zvk_globals.h"
+
+#include <QFormLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScreen>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using platform::db::Query;
+
+namespace {
+
+double floatOf(const QVariant& v) {
+    return fnk_VarToFloatDef(v, 0.0);
+}
+
+} // namespace
+
+TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmCariProfil"));
+    setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
+    setWindowOpacity(245.0 / 255.0);
+    AdoCariKart = new Query(this);
+    AdoCariKart->setObjectName(QStringLiteral("AdoCariKart"));
+    AdoCariKart->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
+    AdoCariKart->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
+    AdoCariKart->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    AdoCariKart->setOnCalcFields([](Query& q) {
+        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
+            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
+        q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
+        q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
+        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    auto* header = new QHBoxLayout;
+    lblBaslik = formkit::label("lblBaslik", {}, this);
+    header->addWidget(lblBaslik, 1);
+    btnDuzelt = formkit::toolButton("btnDuzelt", QStringLiteral("DÜZELT"), this);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("X"), this);
+    header->addWidget(btnDuzelt);
+    header->addWidget(btnKapat);
+    layout->addLayout(header);
+    imgResim = formkit::label("imgResim", {}, this);
+    imgResim->setFixedSize(128, 128);
+    imgResim->setAlignment(Qt::AlignCenter);
+    layout->addWidget(imgResim, 0, Qt::AlignHCenter);
+    lblUnvan = formkit::label("lblUnvan", {}, this);
+    QFont big = lblUnvan->font();
+    big.setPointSizeF(big.pointSizeF() * 1.6);
+    big.setBold(true);
+    lblUnvan->setFont(big);
+    lblUnvan->setWordWrap(true);
+    lblUnvan->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblUnvan);
+    lblAdresUst = formkit::label("lblAdresUst", {}, this);
+    lblAdresUst->setAlignment(Qt::AlignCenter);
+    layout->addWidget(lblAdresUst);
+
+    auto* bakiye = new QFormLayout;
+    lblBorcBakiye = formkit::label("lblBorcBakiye", {}, this);
+    lblAlacakBakiye = formkit::label("lblAlacakBakiye", {}, this);
+    lblParaBirimi = formkit::label("lblParaBirimi", {}, this);
+    lblDurum = formkit::label("lblDurum", {}, this);
+    formkit::labelledRow(bakiye, "lblBorcB", QStringLiteral("BORÇ B."), lblBorcBakiye);
+    formkit::labelledRow(bakiye, "lblAlacakB", QStringLiteral("ALACAK B."), lblAlacakBakiye);
+    formkit::labelledRow(bakiye, "lblPB", QStringLiteral("PARA BİRİMİ"), lblParaBirimi);
+    formkit::labelledRow(bakiye, "lblDurumBaslik", QStringLiteral("DURUM :"), lblDurum);
+    layout->addLayout(bakiye);
+
+    auto* detail = new QFormLayout;
+    lblAdres = formkit::label("lblAdres", {}, this);
+    lblAdres->setWordWrap(true);
+    lblSehirIlce = formkit::label("lblSehirIlce", {}, this);
+    lblTelefon = formkit::label("lblTelefon", {}, this);
+    lblVergi = formkit::label("lblVergi", {}, this);
+    lblGrup = formkit::label("lblGrup", {}, this);
+    formkit::labelledRow(detail, "lblAdresBaslik", QStringLiteral("ADRES :"), lblAdres);
+    formkit::labelledRow(detail, "lblSehirBaslik", QStringLiteral("ŞEHİR / İLÇE :"), lblSehirIlce);
+    formkit::labelledRow(detail, "lblTelBaslik", QStringLiteral("TELEFON  :"), lblTelefon);
+    formkit::labelledRow(detail, "lblVergiBaslik", QStringLiteral("VERGİ D/NO :"), lblVergi);
+    formkit::labelledRow(detail, "lblGrupBaslik", QStringLiteral("CARİ GRUP :"), lblGrup);
+    layout->addLayout(detail);
+    layout->addStretch(1);
+
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmCariProfil::btnKapatClick);
+    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmCariProfil::btnDuzeltClick);
+}
+
+TfrmCariProfil::~TfrmCariProfil() = default;
+
+int TfrmCariProfil::fnkFormShow(int CariID) {
+    imgResim->clear();
+    if (CariID == 0)
+        return 0;
+    openProfile(CariID);
+    if (frmUploadResim != nullptr && AdoCariKart->isOpen() && !AdoCariKart->isEmpty()) {
+        QImage picture;
+        try {
+            frmUploadResim->fnk_ResimGoster(AdoCariKart->value(QStringLiteral("URLRESIM1")).toString(),
+                                            QStringLiteral("cari"), picture);
+        } catch (const std::exception&) {
+            picture = QImage(); // a picture that cannot be read is no reason to stop
+        }
+        if (!picture.isNull())
+            imgResim->setPixmap(QPixmap::fromImage(picture.scaled(imgResim->size(), Qt::KeepAspectRatio)));
+    }
+    if (!isVisible()) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            const QRect area = screen->geometry();
+            resize(width(), std::max(200, area.height() - 100));
+            move(area.center() - rect().center());
+        }
+        platform::dialogs::execModal(this);
+    }
+    return 0;
+}
+
+void TfrmCariProfil::openProfile(int cariId) {
+    if (FonkDB == nullptr)
+        return;
+    const carihareket::Statement st = carihareket::profilSQL(cariId, ProgramInfo.paraBirimInfo.ParaBirimID);
+    AdoCariKart->close();
+    AdoCariKart->setConnection(FonkDB->mainConnection());
+    AdoCariKart->setSql(st.sql);
+    AdoCariKart->parameters() = st.params;
+    FonkDB->fnk_tblOPEN(AdoCariKart);
+    fillLabels();
+}
+
+void TfrmCariProfil::fillLabels() {
+    const bool any = AdoCariKart->isOpen() && !AdoCariKart->isEmpty();
+    const auto text = [&](const char* f) {
+        return any ? AdoCariKart->value(QString::fromLatin1(f)).toString() : QString();
+    };
+    const QString format = shell::ayarStore().tutarFormati();
+    const auto tutar = [&](const char* f) {
+        return any ? platform::locale::formatFloat(format,
+                                                   floatOf(AdoCariKart->value(QString::fromLatin1(f))))
+                   : QString();
+    };
+    lblBaslik->setText(text("UNVAN"));
+    lblUnvan->setText(text("UNVAN"));
+    lblAdresUst->setText(text("ADRES1"));
+    lblBorcBakiye->setText(tutar("CALC_BORCBAKIYESI"));
+    lblAlacakBakiye->setText(tutar("CALC_ALACAKBAKIYESI"));
+    lblParaBirimi->setText(text("JNCBky_PARABIRIMID"));
+    lblDurum->setText(text("CALC_BAKIYEDURUM"));
+    lblAdres->setText(text("ADRES1"));
+    lblSehirIlce->setText(any ? text("SEHIR1") + QStringLiteral(" / ") + text("ILCE1") : QString());
+    QStringList tel;
+    for (const char* f : {"TEL1", "TEL2", "TEL3", "TEL4"})
+        if (!text(f).isEmpty())
+            tel.append(text(f));
+    lblTelefon->setText(tel.join(QStringLiteral(", ")));
+    lblVergi->setText(any ? text("VERGIDAIRESI") + QStringLiteral(" / ") + text("VERGINO") : QString());
+    lblGrup->setText(text("HSB_GRUPADI"));
+}
+
+void TfrmCariProfil::btnKapatClick() {
+    reject();
+}
+
+void TfrmCariProfil::btnDuzeltClick() {
+    if (!AdoCariKart->isOpen() || AdoCariKart->isEmpty())
+        return;
+    const int id = fnk_VarToIntDef(AdoCariKart->value(QStringLiteral("CARIID")), 0);
+    tfCariInfo out;
+    formhelpers::formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
+    try {
+        FonkDB->fnk_ReLoad_id(AdoCariKart, QStringLiteral("CARIID"), id);
+    } catch (const platform::db::DbError& e) {
+        platform::dialogs::showMessage(e.message(), platform::dialogs::DialogType::Error);
+    }
+    fillLabels();
+}

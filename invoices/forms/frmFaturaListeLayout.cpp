@@ -1,0 +1,161 @@
+// The controls of the invoice list: the hidden kind controls, the tool bar with its e-document
+// menu, the search row, the grid with its menu.
+
+#include "invoices/forms/frmFaturaListe.h"
+
+#include "invoices/FaturaListe.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QRadioButton>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+void TfrmFaturaListe::buildControls() {
+    auto* main = new QVBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+
+    // The kind, held in controls nobody sees.
+    rdIslemTuru = formkit::named(new QGroupBox(this), "rdIslemTuru");
+    auto* kl = new QHBoxLayout(rdIslemTuru);
+    rdSatis = formkit::named(new QRadioButton(rdIslemTuru), "rdSatis");
+    rdAlis = formkit::named(new QRadioButton(rdIslemTuru), "rdAlis");
+    rdSatis->setChecked(true);
+    kl->addWidget(rdSatis);
+    kl->addWidget(rdAlis);
+    rdIslemTuru->hide();
+    cbIadeFaturalari = formkit::checkBox("cbIadeFaturalari", QStringLiteral("İade Faturaları"), this);
+    cbIadeFaturalari->hide();
+
+    // Tool bar
+    auto* bar = new QHBoxLayout;
+    btnYeniFatura = formkit::toolButton("btnYeniFatura", QStringLiteral(" YENİ FATURA "), this);
+    btnDuzelt = formkit::toolButton("btnDuzelt", QStringLiteral("   DÜZELT  "), this);
+    btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral("  KAYIT SİL  "), this);
+    btnEDonusum = formkit::toolButton("btnEDonusum", QStringLiteral(" E-DÖNÜŞÜM"), this);
+    popEDonusum = formkit::named(new QMenu(btnEDonusum), "popEDonusum");
+    mnuEDonusumIslemleri = popEDonusum->addAction(QStringLiteral("E-Dönüşüm İşlemleri"));
+    mnuEDonusumIslemleri->setObjectName(QStringLiteral("mnuEDonusumIslemleri"));
+    mnuEFaturaIndir = popEDonusum->addAction(QStringLiteral("E-Fatura/Arşiv İndir"));
+    mnuEFaturaIndir->setObjectName(QStringLiteral("mnuEFaturaIndir"));
+    popEDonusum->addSeparator();
+    mnuSeciliDurum = popEDonusum->addAction(QStringLiteral("Seçili Fatura e-Durum Bilgisini Güncelle"));
+    mnuSeciliDurum->setObjectName(QStringLiteral("mnuSeciliDurum"));
+    mnuTumDurum = popEDonusum->addAction(QStringLiteral("TÜM e-Durum Bilgisini Güncelle"));
+    mnuTumDurum->setObjectName(QStringLiteral("mnuTumDurum"));
+    btnEDonusum->setMenu(popEDonusum);
+    btnEDonusum->setPopupMode(QToolButton::InstantPopup);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), this);
+    for (QToolButton* b : {btnYeniFatura, btnDuzelt, btnKayitSil, btnEDonusum, btnKapat})
+        bar->addWidget(b);
+    bar->addStretch(1);
+    main->addLayout(bar);
+
+    // Search row
+    auto* search = new QHBoxLayout;
+    search->addWidget(formkit::label({}, QStringLiteral("ARANAN :"), this));
+    EdtAraBul = formkit::lineEdit("EdtAraBul", this);
+    EdtAraBul->setPlaceholderText(QStringLiteral("arama yapın"));
+    EdtAraBul->installEventFilter(this);
+    search->addWidget(EdtAraBul, 2);
+
+    auto* alanBox = new QVBoxLayout;
+    alanBox->addWidget(formkit::label({}, QStringLiteral("Arama Kriteri"), this));
+    cbara_alanlist = formkit::named(new QListWidget(this), "cbara_alanlist");
+    cbara_alanlist->setToolTip(QStringLiteral("Arama Alanı seçin"));
+    const QList<faturaliste::AramaAlani>& alanlar = faturaliste::aramaAlanlari();
+    for (int i = 0; i < alanlar.size(); ++i) {
+        auto* item = new QListWidgetItem(alanlar[i].metin, cbara_alanlist);
+        item->setData(Qt::UserRole, alanlar[i].kod);
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
+    }
+    cbara_alanlist->setMaximumHeight(80);
+    alanBox->addWidget(cbara_alanlist);
+    search->addLayout(alanBox, 1);
+
+    auto* kosulBox = new QVBoxLayout;
+    kosulBox->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), this));
+    cbara_AndOr = formkit::named(new QComboBox(this), "cbara_AndOr");
+    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VE"), QStringLiteral("AND"));
+    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VEYA"), QStringLiteral("OR"));
+    kosulBox->addWidget(cbara_AndOr);
+    search->addLayout(kosulBox);
+
+    auto* grupBox = new QVBoxLayout;
+    grupBox->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), this));
+    cbAra_GrupList = formkit::named(new QComboBox(this), "cbAra_GrupList");
+    fnk_ImageComboAdd(cbAra_GrupList, QStringLiteral("Tümü"), 0);
+    cbAra_GrupList->installEventFilter(this); // refilled with the groups each time it drops down
+    grupBox->addWidget(cbAra_GrupList);
+    search->addLayout(grupBox, 1);
+
+    CBFiltreKayitTarih =
+        formkit::named(new QGroupBox(QStringLiteral("Kayıt Tarih Aralığı"), this), "CBFiltreKayitTarih");
+    CBFiltreKayitTarih->setCheckable(true);
+    CBFiltreKayitTarih->setChecked(false);
+    auto* dl = new QHBoxLayout(CBFiltreKayitTarih);
+    EDTBaslaTarih = formkit::dateEdit("EDTBaslaTarih", CBFiltreKayitTarih);
+    EdtBitisTarih = formkit::dateEdit("EdtBitisTarih", CBFiltreKayitTarih);
+    dl->addWidget(formkit::label({}, QStringLiteral("Başlangıç T."), CBFiltreKayitTarih));
+    dl->addWidget(EDTBaslaTarih);
+    dl->addWidget(formkit::label({}, QStringLiteral("Bitiş Tarihi"), CBFiltreKayitTarih));
+    dl->addWidget(EdtBitisTarih);
+    for (QDateEdit* e : {EDTBaslaTarih, EdtBitisTarih})
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    search->addWidget(CBFiltreKayitTarih);
+
+    btnListele = formkit::toolButton("btnListele", QStringLiteral("   LİSTELE   "), this);
+    search->addWidget(btnListele);
+    main->addLayout(search);
+
+    // Grid
+    DBGCxFaturaList = formkit::named(new platform::grid::GridView(this), "DBGCxFaturaList");
+    DBGCxFaturaList->setQuery(adoFaturaList);
+    DBGCxFaturaList->findPanel()->setPlaceholderText(QStringLiteral("Aranacak kelime girin"));
+    DBGCxFaturaList->table()->setShowGrid(true);
+    main->addWidget(DBGCxFaturaList, 1);
+
+    popGrid = formkit::named(new QMenu(this), "popGrid");
+    mnuYeniFatura = popGrid->addAction(QStringLiteral("Yeni Fatura Ekle"));
+    mnuYeniFatura->setObjectName(QStringLiteral("mnuYeniFatura"));
+    mnuFaturaDuzelt = popGrid->addAction(QStringLiteral("Fatura Düzelt"));
+    mnuFaturaDuzelt->setObjectName(QStringLiteral("mnuFaturaDuzelt"));
+    mnuFaturaSil = popGrid->addAction(QStringLiteral("Fatura Sil"));
+    mnuFaturaSil->setObjectName(QStringLiteral("mnuFaturaSil"));
+    popGrid->addSeparator();
+    mnuCariKartGuncelle = popGrid->addAction(QStringLiteral("Cari Kartı Güncelle"));
+    mnuCariKartGuncelle->setObjectName(QStringLiteral("mnuCariKartGuncelle"));
+    DBGCxFaturaList->table()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGCxFaturaList->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        popGrid->popup(DBGCxFaturaList->table()->viewport()->mapToGlobal(pos));
+    });
+
+    connect(btnYeniFatura, &QToolButton::clicked, this, &TfrmFaturaListe::btnYeniFaturaClick);
+    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmFaturaListe::btnDuzeltClick);
+    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmFaturaListe::btnKayitSilClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmFaturaListe::btnKapatClick);
+    connect(btnListele, &QToolButton::clicked, this, &TfrmFaturaListe::btnListeleClick);
+    connect(mnuYeniFatura, &QAction::triggered, this, &TfrmFaturaListe::btnYeniFaturaClick);
+    connect(mnuFaturaDuzelt, &QAction::triggered, this, &TfrmFaturaListe::btnDuzeltClick);
+    connect(mnuFaturaSil, &QAction::triggered, this, &TfrmFaturaListe::btnKayitSilClick);
+    connect(mnuCariKartGuncelle, &QAction::triggered, this, &TfrmFaturaListe::mnuCariKartGuncelleClick);
+    connect(mnuEDonusumIslemleri, &QAction::triggered, this, &TfrmFaturaListe::mnuEDonusumIslemleriClick);
+    connect(mnuEFaturaIndir, &QAction::triggered, this, &TfrmFaturaListe::mnuEFaturaIndirClick);
+    connect(mnuSeciliDurum, &QAction::triggered, this, &TfrmFaturaListe::mnuSeciliDurumClick);
+    connect(mnuTumDurum, &QAction::triggered, this, &TfrmFaturaListe::mnuTumDurumClick);
+    connect(cbIadeFaturalari, &QCheckBox::toggled, this, [this] { tmrAramaBaslatTimer(); });
+}

@@ -1,0 +1,19 @@
+#include "platform/browser/BridgeScope.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace platform::browser {
+
+bool bridgeOffered(const QUrl& url, bool isMainFrame, const QString& dashboardFolder) {
+    if (!isMainFrame || !url.isLocalFile() || !url.host().isEmpty() || dashboardFolder.isEmpty())
+        return false;
+    const QString folder = QFileInfo(dashboardFolder).canonicalFilePath();
+    const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();
+    // canonicalFilePath is empty for what does not exist: a missing page gets nothing either.
+    if (folder.isEmpty() || file.isEmpty())
+        return false;
+    return file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+}
+
+} // namespace platform::browser

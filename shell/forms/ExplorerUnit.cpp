@@ -1,0 +1,276 @@
+#include "shell/forms/ExplorerUnit.h"
+
+#include "platform/browser/BrowserHistory.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "shell/AppForms.h"
+#include "shell/forms/FormKit.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QEventLoop>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+
+namespace {
+
+// A new window asked for by a page: its first navigation goes to the system browser, and the page
+// goes away without ever showing anything.
+class NewWindowPage : public QWebEnginePage {
+public:
+    NewWindowPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        platform::browser::openInSystemBrowser(url);
+        deleteLater();
+        return false;
+    }
+};
+
+class ExplorerPage : public QWebEnginePage {
+public:
+    ExplorerPage(QWebEngineProfile* profile, TFrmExplorer* window)
+        : QWebEnginePage(profile, window), m_window(window) {}
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+        m_window->beforeNavigate(url);
+        return true;
+    }
+    QWebEnginePage* createWindow(WebWindowType) override { return new NewWindowPage(profile(), this); }
+
+private:
+    TFrmExplorer* m_window;
+};
+
+const QString kCaption = QStringLiteral("Sorvanta Web İşlemleri");
+
+} // namespace
+
+TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmExplorer"));
+    setWindowTitle(kCaption);
+    setWindowFlag(Qt::WindowMaximizeButtonHint);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    auto* titleBar = formkit::named(new QFrame(this), "pnlTitle");
+    titleBar->setStyleSheet(QStringLiteral("background-color: #2e2e39;")); // the colour value 3747374
+    auto* titleLayout = new QHBoxLayout(titleBar);
+    lblTitle = formkit::label("lblTitle", QString(), titleBar);
+    lblTitle->setStyleSheet(QStringLiteral("color: white; font: bold 21px 'Segoe UI';"));
+    titleLayout->addWidget(lblTitle);
+    layout->addWidget(titleBar);
+
+    auto* toolBar = formkit::named(new QFrame(this), "pnlToolbar");
+    toolBar->setStyleSheet(QStringLiteral(
+        "QFrame#pnlToolbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #a7404e, "
+        "stop:1 #6b2c36); } QPushButton { color: white; font-weight: bold; }")); // from the colour value
+                                                                                 // 5128359
+    auto* toolLayout = new QHBoxLayout(toolBar);
+    btnGeri = formkit::button("btnGeri", QStringLiteral("Geri"), toolBar);
+    btnIleri = formkit::button("btnIleri", QStringLiteral("İleri"), toolBar);
+    btnYenile = formkit::button("btnYenile", QStringLiteral("Yenile"), toolBar);
+    btnOnizleme = formkit::button("btnOnizleme", QStringLiteral(" BASKI ÖNİZLEME "), toolBar);
+    btnKapat = formkit::button("btnKapat", QStringLiteral("  KAPAT  "), toolBar);
+    for (QPushButton* b : {btnGeri, btnIleri, btnYenile, btnOnizleme})
+        toolLayout->addWidget(b);
+    toolLayout->addStretch(1);
+    toolLayout->addWidget(btnKapat);
+    layout->addWidget(toolBar);
+
+    PNLAdres = formkit::named(new QFrame(this), "PNLAdres");
+    auto* addressLayout = new QHBoxLayout(PNLAdres);
+    URLs = formkit::named(new QComboBox(PNLAdres), "URLs");
+    URLs->setEditable(true);
+    addressLayout->addWidget(URLs);
+    layout->addWidget(PNLAdres);
+
+    cxPageControl1 = formkit::named(new QTabWidget(this), "cxPageControl1");
+    TBSayfa = formkit::named(new QWidget, "TBSayfa");
+    auto* pageLayout = new QVBoxLayout(TBSayfa);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    WebBrowser1 = formkit::named(new QWebEngineView(TBSayfa), "WebBrowser1");
+    pageLayout->addWidget(WebBrowser1);
+    cxPageControl1->addTab(TBSayfa, QStringLiteral("Sayfa"));
+    layout->addWidget(cxPageControl1, 1);
+
+    auto* statusBar = formkit::named(new QFrame(this), "pnlStatus");
+    auto* statusLayout = new QHBoxLayout(statusBar);
+    LBLStatus = formkit::label("LBLStatus", QString(), statusBar);
+    SayacWeb = formkit::named(new QProgressBar(statusBar), "SayacWeb");
+    SayacWeb->setMaximumWidth(200);
+    statusLayout->addWidget(LBLStatus, 1);
+    statusLayout->addWidget(SayacWeb);
+    layout->addWidget(statusBar);
+
+    PopupMenu1 = formkit::named(new QMenu(this), "PopupMenu1");
+    PopupMenu1->addAction(QStringLiteral("Yazdır"), this, &TFrmExplorer::mnYazdirClick);
+    WebBrowser1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(WebBrowser1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& p) { PopupMenu1->popup(WebBrowser1->mapToGlobal(p)); });
+
+    connect(btnGeri, &QPushButton::clicked, this, &TFrmExplorer::btnGeriClick);
+    connect(btnIleri, &QPushButton::clicked, this, &TFrmExplorer::btnIleriClick);
+    connect(btnYenile, &QPushButton::clicked, this, &TFrmExplorer::btnYenileClick);
+    connect(btnOnizleme, &QPushButton::clicked, this, &TFrmExplorer::btnOnizlemeClick);
+    connect(btnKapat, &QPushButton::clicked, this, &QDialog::close);
+    // The page comes with the first address: a window never used starts no engine.
+    updateButtons();
+}
+
+TFrmExplorer::~TFrmExplorer() {
+    // The page goes before its profile.
+    delete WebBrowser1;
+    WebBrowser1 = nullptr;
+    delete m_page;
+}
+
+void TFrmExplorer::usePage(bool outside) {
+    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
+    if (outside) {
+        if (m_outsideProfile == nullptr) {
+            m_outsideProfile = new QWebEngineProfile(this); // off the record, nothing kept
+            auto* s = m_outsideProfile->settings();
+            s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+            s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+        }
+        profile = m_outsideProfile;
+    }
+    if (m_page != nullptr && m_page->profile() == profile)
+        return;
+    QWebEnginePage* old = m_page;
+    auto* page = new ExplorerPage(profile, this);
+    m_page = page;
+    WebBrowser1->setPage(page);
+    delete old;
+    connect(page, &QWebEnginePage::linkHovered, this,
+            [this](const QString& text) { LBLStatus->setText(platform::browser::statusLineText(text)); });
+    connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
+        SayacWeb->setMaximum(100);
+        SayacWeb->setValue(progress);
+    });
+    connect(page, &QWebEnginePage::titleChanged, this,
+            [this](const QString& title) { setWindowTitle(title); });
+}
+
+void TFrmExplorer::beforeNavigate(const QUrl& url) {
+    URLs->setEditText(m_history.beforeNavigate(url.toString()));
+    updateButtons();
+}
+
+void TFrmExplorer::updateButtons() {
+    btnGeri->setEnabled(m_history.canGoBack());
+    btnIleri->setEnabled(m_history.canGoForward());
+}
+
+void TFrmExplorer::navigate(const QString& address) {
+    usePage(m_outside);
+    URLs->setEditText(address);
+    WebBrowser1->load(QUrl(address));
+}
+
+void TFrmExplorer::fnk_GoToURL(const QString& url) {
+    m_outside = false;
+    usePage(false);
+    WebBrowser1->load(QUrl(url));
+    show();
+}
+
+void TFrmExplorer::showOutsideContent(const QString& url) {
+    m_outside = true;
+    usePage(true);
+    WebBrowser1->load(QUrl(url));
+    show();
+}
+
+int TFrmExplorer::postForm(const QWebEngineHttpRequest& request) {
+    m_outside = false;
+    usePage(false);
+    WebBrowser1->load(request);
+    setWindowState(Qt::WindowMaximized);
+    return platform::dialogs::execModal(this);
+}
+
+void TFrmExplorer::btnGeriClick() {
+    if (m_history.canGoBack())
+        navigate(m_history.backAddress());
+}
+
+void TFrmExplorer::btnIleriClick() {
+    if (m_history.canGoForward())
+        navigate(m_history.forwardAddress());
+}
+
+void TFrmExplorer::btnYenileClick() {
+    if (!URLs->currentText().isEmpty())
+        navigate(URLs->currentText());
+}
+
+namespace {
+// The engine prints asynchronously; the preview and the print dialog want the pages drawn when
+// the call returns.
+void printPage(QWebEngineView* view, QPrinter* printer) {
+    QEventLoop loop;
+    QObject::connect(view, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
+    view->print(printer);
+    loop.exec();
+}
+} // namespace
+
+void TFrmExplorer::btnOnizlemeClick() {
+    if (m_page == nullptr)
+        return; // nothing shown yet
+    QPrinter printer;
+    QPrintPreviewDialog preview(&printer, this);
+    preview.setObjectName(QStringLiteral("dlgBaskiOnizleme"));
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [this](QPrinter* p) { printPage(WebBrowser1, p); });
+    platform::dialogs::execModal(&preview);
+}
+
+void TFrmExplorer::mnYazdirClick() {
+    if (m_page == nullptr)
+        return;
+    QPrinter printer;
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgYazdir"));
+    if (platform::dialogs::execModal(&dialog) == QDialog::Accepted)
+        printPage(WebBrowser1, &printer);
+}
+
+void TFrmExplorer::showEvent(QShowEvent* event) {
+    cxPageControl1->tabBar()->hide();
+    PNLAdres->hide();
+    setWindowState(Qt::WindowMaximized);
+    lblTitle->setText(QStringLiteral("Sorvanta Quilba - Web İşlemleri"));
+    QDialog::showEvent(event);
+}
+
+void TFrmExplorer::done(int result) {
+    setWindowTitle(kCaption);
+    QDialog::done(result);
+}
+
+void TFrmExplorer::closeEvent(QCloseEvent* event) {
+    setWindowTitle(kCaption);
+    QDialog::closeEvent(event);
+}
+
+TFrmExplorer* frmExplorer() {
+    return shell::appForm(FrmExplorer, "FrmExplorer");
+}

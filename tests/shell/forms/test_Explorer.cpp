@@ -1,0 +1,197 @@
+// The browser window in real pages of the engine: its history as the engine navigates, the
+// captions, the page title, new windows handed to the system browser, outside content without
+// local files, the form post and the print preview.
+
+#include "platform/browser/FormPost.h"
+#include "platform/dialogs/ScriptedDialogs.h"
+#include "shell/forms/ExplorerUnit.h"
+#include "tests/platform/browser/BrowserTestSupport.h"
+#include "tests/support/TestEnv.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
+
+#include <gtest/gtest.h>
+
+using browsertest::evaluate;
+
+namespace {
+
+QList<QUrl> g_systemBrowser;
+
+class Explorer : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_systemBrowser.clear();
+        platform::browser::setSystemBrowserForTests([](const QUrl& u) { g_systemBrowser << u; });
+        for (const char* name : {"a", "b", "c", "d"})
+            page(name, QStringLiteral("<html><head><title>Sayfa %1</title></head><body>%1</body></html>")
+                           .arg(QLatin1String(name)));
+    }
+    void TearDown() override { platform::browser::setSystemBrowserForTests(nullptr); }
+
+    QString page(const QString& name, const QString& html) {
+        const QString path = folder.file(name + ".html");
+        browsertest::writeFile(path, html.toUtf8());
+        return QUrl::fromLocalFile(path).toString();
+    }
+    QString url(const char* name) const {
+        return QUrl::fromLocalFile(folder.file(QString::fromLatin1(name) + ".html")).toString();
+    }
+
+    // Runs the navigation and waits until the window shows the address, loaded.
+    bool reaches(const std::function<void()>& navigate, const QString& address) {
+        bool done = false;
+        auto c = QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, [&](bool ok) {
+            done = ok && window.WebBrowser1->url().toString() == address;
+        });
+        navigate();
+        const bool ok = QTest::qWaitFor([&] { return done; }, 30000);
+        QObject::disconnect(c);
+        return ok;
+    }
+    bool follow(const char* name) {
+        return reaches(
+            [&] {
+                window.WebBrowser1->page()->runJavaScript(
+                    QStringLiteral("location.href = '%1.html'").arg(QLatin1String(name)));
+            },
+            url(name));
+    }
+
+    testenv::ProgramFolder folder;
+    platform::dialogs::ScriptedDialogs dialogs;
+    TFrmExplorer window;
+};
+
+} // namespace
+
+TEST_F(Explorer, ShowingSetsTheTitleBarAndClosingPutsTheCaptionBack) {
+    EXPECT_EQ(window.windowTitle(), "Sorvanta Web İşlemleri");
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(url("a")); }, url("a")));
+    EXPECT_TRUE(window.isVisible()); // not modal: the call returned with the window up
+    EXPECT_EQ(window.lblTitle->text(), "Sorvanta Quilba - Web İşlemleri");
+    EXPECT_TRUE(window.windowState() & Qt::WindowMaximized);
+    EXPECT_FALSE(window.cxPageControl1->tabBar()->isVisible());
+    EXPECT_FALSE(window.PNLAdres->isVisible());
+    EXPECT_EQ(window.SayacWeb->maximum(), 100);
+    EXPECT_EQ(window.SayacWeb->value(), 100);
+
+    // A title set by the page's script becomes the caption.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "Sayfa a"; }, 30000));
+    window.WebBrowser1->page()->runJavaScript("document.title = 'Betikten başlık'");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "Betikten başlık"; }, 30000))
+        << window.windowTitle().toStdString();
+
+    window.btnKapat->click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.windowTitle(), "Sorvanta Web İşlemleri");
+}
+
+TEST_F(Explorer, HistoryKeepsItsOwnListAsTheEngineNavigates) {
+    EXPECT_FALSE(window.btnGeri->isEnabled());
+    EXPECT_FALSE(window.btnIleri->isEnabled());
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(url("a")); }, url("a")));
+    EXPECT_FALSE(window.btnGeri->isEnabled()); // at the first entry
+    ASSERT_TRUE(follow("b"));
+    ASSERT_TRUE(follow("c"));
+    EXPECT_EQ(window.history().list(), QStringList({url("a"), url("b"), url("c")}));
+    EXPECT_TRUE(window.btnGeri->isEnabled());
+    EXPECT_FALSE(window.btnIleri->isEnabled()); // at the last entry
+    EXPECT_EQ(window.URLs->currentText(), url("c"));
+
+    ASSERT_TRUE(reaches([&] { window.btnGeriClick(); }, url("b")));
+    EXPECT_EQ(window.history().index(), 1);
+    EXPECT_TRUE(window.btnIleri->isEnabled());
+    ASSERT_TRUE(reaches([&] { window.btnIleriClick(); }, url("c")));
+    EXPECT_EQ(window.history().index(), 2);
+    ASSERT_TRUE(reaches([&] { window.btnGeriClick(); }, url("b")));
+    // A new address from B: B goes with C.
+    ASSERT_TRUE(follow("d"));
+    EXPECT_EQ(window.history().list(), QStringList({url("a"), url("d")}));
+    EXPECT_EQ(window.history().index(), 1);
+    ASSERT_TRUE(reaches([&] { window.btnYenileClick(); }, url("d")));
+    EXPECT_EQ(window.history().list(), QStringList({url("a"), url("d")}));
+
+    // A frame's navigation counts too.
+    const QString holder = page("e", "<html><body><iframe src='c.html'></iframe></body></html>");
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(holder); }, holder));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.history().list().contains(url("c")); }, 30000));
+    EXPECT_EQ(window.history().list().mid(0, 3), QStringList({url("a"), url("d"), holder}));
+}
+
+TEST_F(Explorer, NewWindowsGoToTheSystemBrowserOnlyForWebAddresses) {
+    const QString links = page("links", "<html><body>"
+                                        "<a id='web' target='_blank' href='https://ornek.test/yeni'>w</a>"
+                                        "<a id='file' target='_blank' href='b.html'>f</a></body></html>");
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(links); }, links));
+    window.WebBrowser1->page()->runJavaScript("document.getElementById('file').click();"
+                                              "document.getElementById('web').click();");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !g_systemBrowser.isEmpty(); }, 30000));
+    EXPECT_EQ(g_systemBrowser, QList<QUrl>({QUrl("https://ornek.test/yeni")}));
+    // The window keeps its page.
+    EXPECT_EQ(window.WebBrowser1->url().toString(), links);
+    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.getElementById('web').innerText"), "w");
+}
+
+TEST_F(Explorer, OutsideContentReachesNoOtherLocalFileAndNoBridge) {
+    browsertest::writeFile(folder.file("gizli.txt"), "gizli");
+    const QString probe =
+        page("probe",
+             "<html><body><script>window.seen = new Promise(r => { var f = document.createElement('iframe');"
+             "f.onload = () => { try { r(f.contentDocument && f.contentDocument.body ? "
+             "'read:' + f.contentDocument.body.innerText : 'blocked'); } catch (e) { r('blocked'); } };"
+             "f.src = 'gizli.txt'; document.body.appendChild(f); });</script></body></html>");
+    ASSERT_TRUE(reaches([&] { window.showOutsideContent(probe); }, probe));
+    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.seen"), "blocked");
+    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "typeof qt"), "undefined");
+    EXPECT_NE(window.WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
+
+    // The window's own pages load their neighbours as before.
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(probe); }, probe));
+    EXPECT_EQ(window.WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
+    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.seen.then(s => s.startsWith('read:') || s)"),
+              "true");
+}
+
+TEST_F(Explorer, AFormPostSendsTheEncodedBodyWithItsContentTypeHeader) {
+    browsertest::LoopbackServer server;
+    dialogs.onModal = [&](QDialog* d) {
+        EXPECT_EQ(d, &window);
+        EXPECT_TRUE(d->windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "posted"; }, 30000));
+        return 1;
+    };
+    window.postForm(platform::browser::formPostRequest(QUrl(server.url("/yenile.php")),
+                                                       {{"ProgramID", "Pendra4"}, {"username", "Şule Öz"}}));
+    const auto seen = server.requests();
+    ASSERT_EQ(seen.size(), 1);
+    EXPECT_EQ(seen[0].method, "POST");
+    EXPECT_EQ(seen[0].path, "/yenile.php");
+    EXPECT_EQ(seen[0].contentType, "application/x-www-form-urlencoded");
+    EXPECT_EQ(seen[0].body, "ProgramID=Pendra4&username=%C5%9Eule+%C3%96z");
+}
+
+TEST_F(Explorer, ThePreviewDrawsThePageThroughThePrinter) {
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(url("a")); }, url("a")));
+    int pages = 0;
+    dialogs.onModal = [&](QDialog* d) {
+        EXPECT_EQ(d->objectName(), "dlgBaskiOnizleme");
+        auto* preview = d->findChild<QPrintPreviewWidget*>();
+        if (preview != nullptr) {
+            preview->updatePreview();
+            pages = preview->pageCount();
+        }
+        return 0;
+    };
+    window.btnOnizlemeClick();
+    EXPECT_GE(pages, 1);
+}
