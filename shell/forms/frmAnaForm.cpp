@@ -168,6 +168,9 @@ void TfrmAnaForm::FormCreate() {
 
     // 9. Turkish texts of the UI kit's own dialogs; a missing translation is ignored.
     QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    // This window was made under the old default and its children take its locale: without this
+    // a grid's number editor reads "85,50" as 8550.
+    setLocale(QLocale());
     auto* translator = new QTranslator(this);
     if (translator->load(QLocale(QLocale::Turkish), QStringLiteral("qtbase"), QStringLiteral("_"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

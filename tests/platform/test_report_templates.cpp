@@ -107,8 +107,8 @@ protected:
         table("FTRKALEM",
               "STOKADI VARCHAR(50), MIKTAR2 FLOAT, STOKBIRIM2 VARCHAR(10), BFIYAT2 FLOAT, KDVORAN FLOAT, "
               "ISKORAN1 FLOAT, CALC_ARATOPLAM FLOAT, CALC_TOPISKONTOTUTAR FLOAT, CALC_TOPKDVTUTAR FLOAT, "
-              "CALC_TOPFIYAT_KDVHARIC FLOAT, CALC_TOPFIYAT_KDVDAHIL FLOAT",
-              "'Vida', 2, 'ADET', 10, 20, 0, 20, 0, 4, 20, 24");
+              "CALC_TOPFIYAT_KDVHARIC FLOAT, CALC_TOPFIYAT_KDVDAHIL FLOAT, KDVDAHIL BIT",
+              "'Vida', 2, 'ADET', 10, 20, 0, 20, 0, 4, 20, 24, 0");
         bind("ftrBaslik", "FTRBASLIK");
         bind("ftrKalemler", "FTRKALEM");
     }

@@ -1204,6 +1204,47 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
     EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 156.0);
 }
 
+// A price typed with VAT included: the A4 items print the unit price without VAT beside the line's
+// amount without VAT (12 x 71,25 = 855,00), not the typed 85,50, as the e-invoice does.
+TEST_F(FaturaGirisTest, APriceWithVatIncludedIsPrintedWithoutVatBesideTheAmountWithoutVat) {
+    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("fatura"));
+    for (const auto& [item, sablon] : TfrmFaturaGiris::yazdirSablonlari())
+        if (!QFile::exists(AktifDizin.dir_Yazdir + sablon))
+            ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + sablon,
+                                    AktifDizin.dir_Yazdir + sablon))
+                << sablon.toStdString();
+    const int cari = addCari(QStringLiteral("KDV DAHİL LTD"));
+    const int id = kayitliFatura(cari, QStringLiteral("KDV DAHİL LTD"));
+    ASSERT_NE(id, 0);
+    fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("KAHVE"),
+                                           {{"MIKTAR", 12.0}, {"MIKTAR2", 12.0}, {"BFIYAT", 85.5},
+                                            {"BFIYAT2", 85.5}, {"KDVDAHIL", true}}));
+    fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("ÇAY"),
+                                           {{"MIKTAR", 3.0}, {"MIKTAR2", 3.0}, {"BFIYAT", 40.0},
+                                            {"BFIYAT2", 40.0}, {"KDVDAHIL", false}}));
+    form->BTNAcFtHareket();
+
+    QStringList texts;
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+            for (int i = 0; i < p->pageCount(); ++i)
+                texts += p->report().pageTexts(i);
+        return 1;
+    };
+    for (QAction* a : form->popYazdir->actions()) {
+        if (a->text() == QStringLiteral("Fatura Fiş Yazdır"))
+            continue; // the slip prints amounts with VAT
+        SCOPED_TRACE(a->text().toStdString());
+        texts.clear();
+        a->trigger();
+        EXPECT_TRUE(texts.contains(QStringLiteral("855,00"))) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("71,25"))) << texts.join(" | ").toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("85,50"))) << texts.join(" | ").toStdString();
+        EXPECT_TRUE(texts.contains(QStringLiteral("40,00"))) << "a price without VAT as typed";
+        EXPECT_TRUE(texts.contains(QStringLiteral("120,00")));
+    }
+}
+
 // ---- the menu's tab -----------------------------------------------------------------------------
 
 class FaturaMenuTest : public FormsFixture {

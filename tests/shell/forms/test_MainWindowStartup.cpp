@@ -12,9 +12,11 @@
 #include "shell/StartupRecords.h"
 #include "shell/forms/TabSheet.h"
 
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
 
@@ -144,6 +146,25 @@ TEST_F(MainWindowStartup, LocaleNoticeOnlyWhenTheRegionalSettingsAreReallyChange
         EXPECT_EQ(platform::locale::userRegionalValue(platform::locale::kTurkishLocaleId, "sDecimal"), ",");
         EXPECT_TRUE(endCodes.isEmpty()) << run.situation;
     }
+}
+
+// The window is made before the Turkish default is set; its screens' number editors (a grid
+// cell's spin box) must still read a typed "85,50" as 85.5, not 8550.
+TEST_F(MainWindowStartup, NumberEditorsOnItsScreensReadTheTurkishDecimalComma) {
+    const QLocale before;
+    QLocale::setDefault(QLocale::c()); // as a fresh process on an English or C system starts
+    createDataFile();
+    start();
+    EXPECT_EQ(form->locale().decimalPoint(), QStringLiteral(","));
+    QDoubleSpinBox editor(form->tabmain_start);
+    editor.setRange(0, 1e9);
+    editor.setDecimals(2);
+    editor.show();
+    editor.selectAll();
+    QTest::keyClicks(&editor, QStringLiteral("85,50"));
+    editor.interpretText();
+    EXPECT_DOUBLE_EQ(editor.value(), 85.5) << editor.text().toStdString();
+    QLocale::setDefault(before);
 }
 
 TEST_F(MainWindowStartup, WithoutDataFileItSaysSoAndStaysUpUnconnected) {
