@@ -1208,11 +1208,13 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
 // amount without VAT (12 x 71,25 = 855,00), not the typed 85,50, as the e-invoice does.
 TEST_F(FaturaGirisTest, APriceWithVatIncludedIsPrintedWithoutVatBesideTheAmountWithoutVat) {
     QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("fatura"));
-    for (const auto& [item, sablon] : TfrmFaturaGiris::yazdirSablonlari())
-        if (!QFile::exists(AktifDizin.dir_Yazdir + sablon))
+    for (const auto& [item, sablon] : TfrmFaturaGiris::yazdirSablonlari()) {
+        if (!QFile::exists(AktifDizin.dir_Yazdir + sablon)) {
             ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + sablon,
                                     AktifDizin.dir_Yazdir + sablon))
                 << sablon.toStdString();
+        }
+    }
     const int cari = addCari(QStringLiteral("KDV DAHİL LTD"));
     const int id = kayitliFatura(cari, QStringLiteral("KDV DAHİL LTD"));
     ASSERT_NE(id, 0);
