@@ -1,9 +1,13 @@
 #pragma once
 // The machinery of the benchmarks that set the program against the same work written by hand for
 // SQLite: the filled file opened on a raw handle as the engine opens it, the rows read as a list
-// holds them, the two sides timed in turn, the medians and the ratio counters.
+// holds them, the program's side on the same file, the two sides timed in turn, the medians and the
+// ratio counters.
 
+#include "data/FonkDB.h"
+#include "platform/db/Connection.h"
 #include "platform/db/JetCollation.h"
+#include "types/zvk_globals.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace benchcompare {
@@ -35,6 +40,30 @@ inline double median(std::vector<double> v) {
 inline double ms(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
 }
+
+// The program's side on the filled file: company 1, period 1 on a Jet connection, with the query
+// service the forms reach for.
+class ProgramFile {
+public:
+    explicit ProgramFile(const QString& connectionString) {
+        DBConnInfo.Db_Type = QStringLiteral("Access");
+        SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
+        m_conn.setConnectionString(connectionString);
+        m_conn.open();
+        m_fonk = std::make_unique<TFonkDB>(&m_conn);
+        FonkDB = m_fonk.get();
+    }
+    ~ProgramFile() { FonkDB = nullptr; }
+    ProgramFile(const ProgramFile&) = delete;
+    ProgramFile& operator=(const ProgramFile&) = delete;
+
+    platform::db::Connection& conn() { return m_conn; }
+    TFonkDB& fonk() { return *m_fonk; }
+
+private:
+    platform::db::Connection m_conn;
+    std::unique_ptr<TFonkDB> m_fonk;
+};
 
 // The filled file on a raw handle, read-only, with the Turkish text functions its columns declare
 // and the engine's page cache, so the hand-written side works as the engine would.

@@ -195,20 +195,15 @@ Totals runRaw(sqlite3* db, const QByteArray& sql) {
 }
 
 void BM_CariBakiyeRatio(benchmark::State& state) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(connStr(filledFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
+    benchcompare::ProgramFile programFile(connStr(filledFile()));
     const benchcompare::RawFile file(filledFile());
     const QByteArray raw = rawSql();
 
     Totals a;
     Totals b;
     const benchcompare::Medians m = benchcompare::alternate(
-        state, "the program and the hand-written statement disagree", [&] { a = runProgram(fonk, conn); },
-        [&] { b = runRaw(file.db(), raw); },
+        state, "the program and the hand-written statement disagree",
+        [&] { a = runProgram(programFile.fonk(), programFile.conn()); }, [&] { b = runRaw(file.db(), raw); },
         [&] {
             return !(a.rows != 2 || a.rows != b.rows || std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum));
         });

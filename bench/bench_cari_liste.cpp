@@ -26,7 +26,6 @@
 #include <sqlite3.h>
 
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -37,17 +36,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using caribench::Sonuc;
+
 std::unique_ptr<QTemporaryDir> g_dir;
 
 QString dataFile() {
     return g_dir->filePath(QStringLiteral("cari-liste.fdb"));
 }
-
-struct Sonuc {
-    int rows = 0;
-    double sum = 0.0; // of the sums, to compare the two sides
-    qint64 ids = 0;   // of the account ids
-};
 
 const char* const kKartAlanlari[] = {
     "GRUP_ID1",  "CARIID",   "UNVAN",          "ADRES1",        "SEHIR1",        "ILCE1",
@@ -130,13 +125,7 @@ Sonuc readQuery(platform::db::Query* q, const char* borcAlani, const char* alaca
 enum class Kind { Search, Totals };
 
 void ratio(benchmark::State& state, Kind kind, const QString& text, double goalMs = 0) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(caribench::connStr(dataFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
-    FonkDB = &fonk;
+    benchcompare::ProgramFile programFile(caribench::connStr(dataFile()));
     TfrmCariListele form;
     form.EdtAraBul->setText(text);
 
@@ -157,12 +146,7 @@ void ratio(benchmark::State& state, Kind kind, const QString& text, double goalM
     Sonuc b;
     const benchcompare::Medians m = benchcompare::alternate(
         state, "the list and the hand-written statement disagree", [&] { a = runProgram(); },
-        [&] { b = runHand(); },
-        [&] {
-            return !(a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
-                     std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum));
-        });
-    FonkDB = nullptr;
+        [&] { b = runHand(); }, [&] { return caribench::ayni(a, b); });
     benchcompare::ratioCounters(state, m);
     if (goalMs > 0)
         benchcompare::goalCounters(state, m, goalMs);

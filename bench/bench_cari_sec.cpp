@@ -33,7 +33,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -71,12 +70,6 @@ const QString& filledFile() {
     }();
     return path;
 }
-
-struct Sonuc {
-    int rows = 0;
-    double sum = 0.0; // of the sums, to compare the two sides
-    qint64 ids = 0;   // of the account ids
-};
 
 // The same statement as one would write it for SQLite: Jet's True is -1, the text's collation and
 // LIKE are the engine's (registered on the handle, as the file's columns declare them).
@@ -153,13 +146,7 @@ Sonuc runProgram(TfrmCariSEC1& form) {
 }
 
 void ratio(benchmark::State& state, const QString& text, double goalMs = 0) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(connStr(filledFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
-    FonkDB = &fonk;
+    benchcompare::ProgramFile programFile(connStr(filledFile()));
     TfrmCariSEC1 form;
     form.edtArama->setText(text);
     for (int i = 0; i < form.clbAramaKriteri->count(); ++i)
@@ -173,12 +160,7 @@ void ratio(benchmark::State& state, const QString& text, double goalMs = 0) {
     Sonuc b;
     const benchcompare::Medians m = benchcompare::alternate(
         state, "the picker and the hand-written statement disagree", [&] { a = runProgram(form); },
-        [&] { b = runRaw(raw.db(), sql, text); },
-        [&] {
-            return !(a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
-                     std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum));
-        });
-    FonkDB = nullptr;
+        [&] { b = runRaw(raw.db(), sql, text); }, [&] { return caribench::ayni(a, b); });
     benchcompare::ratioCounters(state, m);
     if (goalMs > 0)
         benchcompare::goalCounters(state, m, goalMs);

@@ -53,10 +53,7 @@ Girdi girdi(int i) {
 // The session of company 1, period 1 on a fresh program folder, with one invoice header.
 struct Oturum {
     Oturum() {
-        folder.check();
-        frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
-        SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-        DBConnInfo.tabloAdi_SirketDonem = SirketDonemTablePrefix;
+        folder.openPeriod();
         platform::db::Connection& c = *frmData->Bagla_AdoMainConnect;
         c.execute(QStringLiteral("INSERT INTO qb_1_1_FATURABASLIK (EVRAKNO, UNVAN, PARABIRIMID, SILINDI) "
                                  "VALUES ('SF000001', 'ALICI A.Ş.', 'TRY', 0)"));

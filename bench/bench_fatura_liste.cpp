@@ -258,13 +258,7 @@ Sonuc runProgram(TfrmFaturaListe& form) {
 }
 
 void ratio(benchmark::State& state, const QString& text) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(connStr(filledFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
-    FonkDB = &fonk;
+    benchcompare::ProgramFile programFile(connStr(filledFile()));
     TfrmFaturaListe form;
     form.EdtAraBul->setText(text);
     for (int i = 0; i < form.cbara_alanlist->count(); ++i) {
@@ -286,7 +280,6 @@ void ratio(benchmark::State& state, const QString& text) {
             return !(a.rows == 0 || a.rows != b.rows || a.ids != b.ids || a.order != b.order ||
                      a.taslak != b.taslak || std::abs(a.net - b.net) > 1e-6 * std::abs(b.net));
         });
-    FonkDB = nullptr;
     state.counters["rows"] = a.rows;
     benchcompare::ratioCounters(state, m);
     state.counters["goal_ratio"] = 1.2;

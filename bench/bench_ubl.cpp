@@ -39,10 +39,7 @@ constexpr int kKalemler = 100;
 // The session of company 1, period 1 on a fresh program folder, with one invoice of 100 lines.
 struct Oturum {
     Oturum() {
-        folder.check();
-        frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
-        SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-        DBConnInfo.tabloAdi_SirketDonem = SirketDonemTablePrefix;
+        folder.openPeriod();
         frmData->AktifSirket->setSql(
             QStringLiteral("Select * From qb_SIRKETKARTI AS tblMAIN Where SIRKETID=1"));
         if (!FonkDB->fnk_tblOPEN(frmData->AktifSirket) || frmData->AktifSirket->isEmpty())
