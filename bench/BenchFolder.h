@@ -55,6 +55,13 @@ public:
         if (!form.veriKontrol())
             throw std::runtime_error("check stopped");
     }
+    // The checked main database, connected, with company 1, period 1 as the session's tables.
+    void openPeriod() {
+        check();
+        frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
+        SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
+        DBConnInfo.tabloAdi_SirketDonem = SirketDonemTablePrefix;
+    }
     // The program folder, with "/" at the end.
     QString path() const { return m_dir.path(); }
     void removeMainFile() { QFile::remove(AktifDizin.dir_veri + DBConnInfo.dbFileName); }

@@ -18,6 +18,7 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -176,6 +177,19 @@ inline void write(const QString& path) {
         createTables(conn);
     }
     fill(path);
+}
+
+// What an account search comes to, on either side of a comparison.
+struct Sonuc {
+    int rows = 0;
+    double sum = 0.0; // of the sums, to compare the two sides
+    qint64 ids = 0;   // of the account ids
+};
+
+// Both sides found rows, the same rows, with the same money.
+inline bool ayni(const Sonuc& a, const Sonuc& b) {
+    return !(a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
+             std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum));
 }
 
 } // namespace caribench

@@ -7,31 +7,26 @@
 // the program's median keeps to it).
 
 #include "accounts/CariBakiye.h"
+#include "bench/BenchCompare.h"
 #include "data/FonkDB.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetCollation.h"
 #include "platform/db/JetDate.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
+#include <cmath>
 #include <cstdlib>
-#include <vector>
 
 using platform::db::Connection;
 using platform::db::Params;
 using platform::db::Query;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -179,11 +174,7 @@ QByteArray rawSql() {
 }
 
 Totals runRaw(sqlite3* db, const QByteArray& sql) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
+    sqlite3_stmt* st = benchcompare::prepare(db, sql);
     Totals t;
     while (sqlite3_step(st) == SQLITE_ROW) {
         ++t.rows;
@@ -203,57 +194,21 @@ Totals runRaw(sqlite3* db, const QByteArray& sql) {
     return t;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 void BM_CariBakiyeRatio(benchmark::State& state) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(connStr(filledFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(filledFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        std::abort();
-    platform::db::jet::registerTurkishText(db); // the file's text columns use the engine's collation
-    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr); // the engine's page cache
+    benchcompare::ProgramFile programFile(connStr(filledFile()));
+    const benchcompare::RawFile file(filledFile());
     const QByteArray raw = rawSql();
 
-    std::vector<double> program;
-    std::vector<double> hand;
-    bool programFirst = true;
-    for (auto _ : state) {
-        Totals a;
-        Totals b;
-        const auto time = [](std::vector<double>& into, auto run) {
-            const auto t0 = Clock::now();
-            run();
-            into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        };
-        if (programFirst) {
-            time(program, [&] { a = runProgram(fonk, conn); });
-            time(hand, [&] { b = runRaw(db, raw); });
-        } else {
-            time(hand, [&] { b = runRaw(db, raw); });
-            time(program, [&] { a = runProgram(fonk, conn); });
-        }
-        programFirst = !programFirst;
-        if (a.rows != 2 || a.rows != b.rows || std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum))
-            state.SkipWithError("the program and the hand-written statement disagree");
-    }
-    sqlite3_close(db);
-    const double pm = median(program);
-    const double hm = median(hand);
-    state.counters["program_median_ms"] = pm;
-    state.counters["raw_median_ms"] = hm;
-    state.counters["ratio"] = hm > 0 ? pm / hm : 0;
-    state.counters["goal_ms"] = 150;
-    state.counters["within_goal"] = pm < 150 ? 1 : 0;
+    Totals a;
+    Totals b;
+    const benchcompare::Medians m = benchcompare::alternate(
+        state, "the program and the hand-written statement disagree",
+        [&] { a = runProgram(programFile.fonk(), programFile.conn()); }, [&] { b = runRaw(file.db(), raw); },
+        [&] {
+            return !(a.rows != 2 || a.rows != b.rows || std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum));
+        });
+    benchcompare::ratioCounters(state, m);
+    benchcompare::goalCounters(state, m, 150);
 }
 
 } // namespace

@@ -11,11 +11,11 @@
 // The data is written once per run into a temporary folder, before the first measurement.
 
 #include "accounts/forms/frmCariListele.h"
+#include "bench/BenchCompare.h"
 #include "bench/BenchMain.h"
 #include "bench/CariBenchData.h"
 #include "data/FonkDB.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetCollation.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
 
@@ -25,7 +25,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -37,17 +36,13 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
+using caribench::Sonuc;
+
 std::unique_ptr<QTemporaryDir> g_dir;
 
 QString dataFile() {
     return g_dir->filePath(QStringLiteral("cari-liste.fdb"));
 }
-
-struct Sonuc {
-    int rows = 0;
-    double sum = 0.0; // of the sums, to compare the two sides
-    qint64 ids = 0;   // of the account ids
-};
 
 const char* const kKartAlanlari[] = {
     "GRUP_ID1",  "CARIID",   "UNVAN",          "ADRES1",        "SEHIR1",        "ILCE1",
@@ -90,34 +85,13 @@ QByteArray rawTotalsSql() {
 // Every cell read as a list holds it; the last two columns are the debit and credit sums, the id
 // column (when there is one) the second.
 Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text, int idColumn) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
-    const QByteArray pattern = (QLatin1Char('%') + text + QLatin1Char('%')).toUtf8();
-    if (!text.isEmpty())
-        sqlite3_bind_text(st, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    sqlite3_stmt* st = benchcompare::prepare(db, sql);
+    benchcompare::bindContains(st, text);
     Sonuc r;
-    const int n = sqlite3_column_count(st);
-    std::vector<QVariant> row(n);
+    std::vector<QVariant> row;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                row[c] = sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                row[c] = sqlite3_column_double(st, c);
-                break;
-            case SQLITE_TEXT:
-                row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                           sqlite3_column_bytes(st, c));
-                break;
-            default:
-                row[c] = QVariant();
-            }
-        }
+        benchcompare::readRow(st, row);
+        const int n = static_cast<int>(row.size());
         const double d = row[n - 2].toDouble() - row[n - 1].toDouble();
         const QString durum = d > 0   ? QStringLiteral("BORÇLU")
                               : d < 0 ? QStringLiteral("ALACAKLI")
@@ -148,31 +122,14 @@ Sonuc readQuery(platform::db::Query* q, const char* borcAlani, const char* alaca
     return r;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 enum class Kind { Search, Totals };
 
 void ratio(benchmark::State& state, Kind kind, const QString& text, double goalMs = 0) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(caribench::connStr(dataFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
-    FonkDB = &fonk;
+    benchcompare::ProgramFile programFile(caribench::connStr(dataFile()));
     TfrmCariListele form;
     form.EdtAraBul->setText(text);
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(dataFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        std::abort();
-    platform::db::jet::registerTurkishText(db);
-    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr); // the engine's page cache
+    const benchcompare::RawFile file(dataFile());
     const QByteArray raw = kind == Kind::Search ? rawListSql(!text.isEmpty()) : rawTotalsSql();
 
     const auto runProgram = [&] {
@@ -183,42 +140,16 @@ void ratio(benchmark::State& state, Kind kind, const QString& text, double goalM
         form.btnTopBakiyeClick();
         return readQuery(form.HSB_ChTopBKY, "topBORC", "topALACAK", false);
     };
-    const auto runHand = [&] { return runRaw(db, raw, text, kind == Kind::Search ? 1 : -1); };
+    const auto runHand = [&] { return runRaw(file.db(), raw, text, kind == Kind::Search ? 1 : -1); };
 
-    std::vector<double> program;
-    std::vector<double> hand;
-    bool programFirst = true;
-    for (auto _ : state) {
-        Sonuc a;
-        Sonuc b;
-        const auto time = [](std::vector<double>& into, auto run) {
-            const auto t0 = Clock::now();
-            run();
-            into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        };
-        if (programFirst) {
-            time(program, [&] { a = runProgram(); });
-            time(hand, [&] { b = runHand(); });
-        } else {
-            time(hand, [&] { b = runHand(); });
-            time(program, [&] { a = runProgram(); });
-        }
-        programFirst = !programFirst;
-        if (a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
-            std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum))
-            state.SkipWithError("the list and the hand-written statement disagree");
-    }
-    sqlite3_close(db);
-    FonkDB = nullptr;
-    const double pm = median(program);
-    const double hm = median(hand);
-    state.counters["program_median_ms"] = pm;
-    state.counters["raw_median_ms"] = hm;
-    state.counters["ratio"] = hm > 0 ? pm / hm : 0;
-    if (goalMs > 0) {
-        state.counters["goal_ms"] = goalMs;
-        state.counters["within_goal"] = pm < goalMs ? 1 : 0;
-    }
+    Sonuc a;
+    Sonuc b;
+    const benchcompare::Medians m = benchcompare::alternate(
+        state, "the list and the hand-written statement disagree", [&] { a = runProgram(); },
+        [&] { b = runHand(); }, [&] { return caribench::ayni(a, b); });
+    benchcompare::ratioCounters(state, m);
+    if (goalMs > 0)
+        benchcompare::goalCounters(state, m, goalMs);
 }
 
 void BM_CariListeYazarakArama(benchmark::State& state) {

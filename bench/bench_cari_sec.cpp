@@ -11,12 +11,12 @@
 // a pending name, renamed when complete) and reused by later runs.
 
 #include "accounts/forms/frmCariSEC1.h"
+#include "bench/BenchCompare.h"
 #include "bench/BenchMain.h"
 #include "bench/CariBenchData.h"
 #include "data/FonkDB.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetCollation.h"
 #include "platform/db/JetDate.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
@@ -33,15 +33,12 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 using platform::db::Connection;
 using platform::db::Params;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -73,12 +70,6 @@ const QString& filledFile() {
     }();
     return path;
 }
-
-struct Sonuc {
-    int rows = 0;
-    double sum = 0.0; // of the sums, to compare the two sides
-    qint64 ids = 0;   // of the account ids
-};
 
 // The same statement as one would write it for SQLite: Jet's True is -1, the text's collation and
 // LIKE are the engine's (registered on the handle, as the file's columns declare them).
@@ -114,35 +105,13 @@ QByteArray rawSql(bool withText) {
 }
 
 Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
-    const QByteArray pattern = (QLatin1Char('%') + text + QLatin1Char('%')).toUtf8();
-    if (!text.isEmpty())
-        sqlite3_bind_text(st, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    sqlite3_stmt* st = benchcompare::prepare(db, sql);
+    benchcompare::bindContains(st, text);
     Sonuc r;
-    const int n = sqlite3_column_count(st);
-    std::vector<QVariant> row(n);
+    std::vector<QVariant> row;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        // Every cell read as the list holds it: texts as QString, numbers as numbers.
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                row[c] = sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                row[c] = sqlite3_column_double(st, c);
-                break;
-            case SQLITE_TEXT:
-                row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                           sqlite3_column_bytes(st, c));
-                break;
-            default:
-                row[c] = QVariant();
-            }
-        }
+        benchcompare::readRow(st, row);
+        const int n = static_cast<int>(row.size());
         const double borc = row[n - 2].toDouble();
         const double alacak = row[n - 1].toDouble();
         const double d = borc - alacak;
@@ -176,68 +145,25 @@ Sonuc runProgram(TfrmCariSEC1& form) {
     return r;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 void ratio(benchmark::State& state, const QString& text, double goalMs = 0) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(connStr(filledFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
-    FonkDB = &fonk;
+    benchcompare::ProgramFile programFile(connStr(filledFile()));
     TfrmCariSEC1 form;
     form.edtArama->setText(text);
     for (int i = 0; i < form.clbAramaKriteri->count(); ++i)
         form.clbAramaKriteri->item(i)->setCheckState(i == 0 || i == 3 ? Qt::Checked : Qt::Unchecked);
     form.cmbSorguKosulu->setCurrentIndex(1); // VEYA
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(filledFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        std::abort();
-    platform::db::jet::registerTurkishText(db);
-    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr); // the engine's page cache
-    const QByteArray raw = rawSql(!text.isEmpty());
+    const benchcompare::RawFile raw(filledFile());
+    const QByteArray sql = rawSql(!text.isEmpty());
 
-    std::vector<double> program;
-    std::vector<double> hand;
-    bool programFirst = true;
-    for (auto _ : state) {
-        Sonuc a;
-        Sonuc b;
-        const auto time = [](std::vector<double>& into, auto run) {
-            const auto t0 = Clock::now();
-            run();
-            into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        };
-        if (programFirst) {
-            time(program, [&] { a = runProgram(form); });
-            time(hand, [&] { b = runRaw(db, raw, text); });
-        } else {
-            time(hand, [&] { b = runRaw(db, raw, text); });
-            time(program, [&] { a = runProgram(form); });
-        }
-        programFirst = !programFirst;
-        if (a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
-            std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum))
-            state.SkipWithError("the picker and the hand-written statement disagree");
-    }
-    sqlite3_close(db);
-    FonkDB = nullptr;
-    const double pm = median(program);
-    const double hm = median(hand);
-    state.counters["program_median_ms"] = pm;
-    state.counters["raw_median_ms"] = hm;
-    state.counters["ratio"] = hm > 0 ? pm / hm : 0;
-    if (goalMs > 0) {
-        state.counters["goal_ms"] = goalMs;
-        state.counters["within_goal"] = pm < goalMs ? 1 : 0;
-    }
+    Sonuc a;
+    Sonuc b;
+    const benchcompare::Medians m = benchcompare::alternate(
+        state, "the picker and the hand-written statement disagree", [&] { a = runProgram(form); },
+        [&] { b = runRaw(raw.db(), sql, text); }, [&] { return caribench::ayni(a, b); });
+    benchcompare::ratioCounters(state, m);
+    if (goalMs > 0)
+        benchcompare::goalCounters(state, m, goalMs);
 }
 
 void BM_CariSecAcilis(benchmark::State& state) {

@@ -7,6 +7,7 @@
 // medians of each side and their ratios. Goals: ratio at most 1.3 ("ratio_goal"), the recompute
 // under 100 ms ("goal_ms"; "within_goal" 1 when both goals are kept).
 
+#include "bench/BenchCompare.h"
 #include "bench/BenchFolder.h"
 #include "bench/BenchMain.h"
 #include "data/FonkDB.h"
@@ -22,8 +23,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -35,21 +34,10 @@
 #include <vector>
 
 using platform::db::Params;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
 constexpr int kKalemler = 200;
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
-double ms(Clock::time_point t0) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
-}
 
 // The inputs of line i: prices with and without VAT, a few discounts, withholding on some.
 struct Girdi {
@@ -65,10 +53,7 @@ Girdi girdi(int i) {
 // The session of company 1, period 1 on a fresh program folder, with one invoice header.
 struct Oturum {
     Oturum() {
-        folder.check();
-        frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
-        SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-        DBConnInfo.tabloAdi_SirketDonem = SirketDonemTablePrefix;
+        folder.openPeriod();
         platform::db::Connection& c = *frmData->Bagla_AdoMainConnect;
         c.execute(QStringLiteral("INSERT INTO qb_1_1_FATURABASLIK (EVRAKNO, UNVAN, PARABIRIMID, SILINDI) "
                                  "VALUES ('SF000001', 'ALICI A.Ş.', 'TRY', 0)"));
@@ -417,49 +402,18 @@ void hesaplariSil(int faturaId) {
         Params{{QStringLiteral("F"), faturaId}});
 }
 
-void oranlar(benchmark::State& state, const std::vector<double>& program, const std::vector<double>& hand,
-             bool sureHedefi) {
-    const double pm = median(program);
-    const double hm = median(hand);
-    const double ratio = hm > 0 ? pm / hm : 0;
-    state.counters["program_median_ms"] = pm;
-    state.counters["raw_median_ms"] = hm;
-    state.counters["ratio"] = ratio;
+// Each iteration runs both sides from the same starting rows and checks they left the same totals.
+void karsilastir(benchmark::State& state, int faturaId, const std::function<void()>& hazirla,
+                 const std::function<void()>& programla, const std::function<void()>& elle, bool sureHedefi) {
+    std::pair<int, double> a, b;
+    const benchcompare::Medians m = benchcompare::alternate(
+        state, "the program and the hand-written statements disagree", programla, elle,
+        [&] { return ayni(a, b); }, {hazirla, [&](bool program) { (program ? a : b) = toplam(faturaId); }});
+    const double ratio = benchcompare::ratioCounters(state, m);
     state.counters["ratio_goal"] = 1.3;
     if (sureHedefi)
         state.counters["goal_ms"] = 100;
-    state.counters["within_goal"] = ratio <= 1.3 && (!sureHedefi || pm < 100) ? 1 : 0;
-}
-
-// Each iteration runs both sides from the same starting rows, alternating which goes first so
-// that neither always finds the file cache warm, and checks they left the same totals.
-void karsilastir(benchmark::State& state, int faturaId, const std::function<void()>& hazirla,
-                 const std::function<void()>& programla, const std::function<void()>& elle, bool sureHedefi) {
-    std::vector<double> program;
-    std::vector<double> hand;
-    bool programFirst = true;
-    for (auto _ : state) {
-        std::pair<int, double> a, b;
-        const auto calistir = [&](const std::function<void()>& is, std::vector<double>& sureler,
-                                  std::pair<int, double>& sonuc) {
-            hazirla();
-            const auto t0 = Clock::now();
-            is();
-            sureler.push_back(ms(t0));
-            sonuc = toplam(faturaId);
-        };
-        if (programFirst) {
-            calistir(programla, program, a);
-            calistir(elle, hand, b);
-        } else {
-            calistir(elle, hand, b);
-            calistir(programla, program, a);
-        }
-        programFirst = !programFirst;
-        if (!ayni(a, b))
-            state.SkipWithError("the program and the hand-written statements disagree");
-    }
-    oranlar(state, program, hand, sureHedefi);
+    state.counters["within_goal"] = ratio <= 1.3 && (!sureHedefi || m.program < 100) ? 1 : 0;
 }
 
 void BM_FaturaKaydet200(benchmark::State& state) {

@@ -9,12 +9,12 @@
 // The data is written once into bench-data/ beside this program (under a pending name, renamed
 // when complete) and reused by later runs.
 
+#include "bench/BenchCompare.h"
 #include "bench/BenchMain.h"
 #include "data/FonkDB.h"
 #include "invoices/FaturaListe.h"
 #include "invoices/forms/frmFaturaListe.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetCollation.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
 
@@ -29,8 +29,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -38,7 +36,6 @@
 
 using platform::db::Connection;
 using platform::db::Params;
-using Clock = std::chrono::steady_clock;
 
 namespace {
 
@@ -216,14 +213,8 @@ QByteArray rawSql(bool withText) {
 }
 
 Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) != SQLITE_OK) {
-        std::fprintf(stderr, "sqlite: %s\n", sqlite3_errmsg(db));
-        std::abort();
-    }
-    const QByteArray pattern = (QLatin1Char('%') + text + QLatin1Char('%')).toUtf8();
-    if (!text.isEmpty())
-        sqlite3_bind_text(st, 1, pattern.constData(), static_cast<int>(pattern.size()), SQLITE_TRANSIENT);
+    sqlite3_stmt* st = benchcompare::prepare(db, sql);
+    benchcompare::bindContains(st, text);
     const int id = static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("FATURAID")));
     const int net = static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("CALC_NETTUTAR")));
     const int aktif =
@@ -231,26 +222,9 @@ Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
     const int senaryo =
         static_cast<int>(faturaliste::baslikAlanlari().indexOf(QStringLiteral("EFATURA_SENARYO")));
     Sonuc r;
-    const int n = sqlite3_column_count(st);
-    std::vector<QVariant> row(n);
+    std::vector<QVariant> row;
     while (sqlite3_step(st) == SQLITE_ROW) {
-        // Every cell read as the list holds it: texts as QString, numbers as numbers.
-        for (int c = 0; c < n; ++c) {
-            switch (sqlite3_column_type(st, c)) {
-            case SQLITE_INTEGER:
-                row[c] = sqlite3_column_int64(st, c);
-                break;
-            case SQLITE_FLOAT:
-                row[c] = sqlite3_column_double(st, c);
-                break;
-            case SQLITE_TEXT:
-                row[c] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
-                                           sqlite3_column_bytes(st, c));
-                break;
-            default:
-                row[c] = QVariant();
-            }
-        }
+        benchcompare::readRow(st, row);
         const QString word =
             faturaliste::edonusumMetni(row[aktif].toLongLong() != 0, row[senaryo].toString());
         ++r.rows;
@@ -283,20 +257,8 @@ Sonuc runProgram(TfrmFaturaListe& form) {
     return r;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 void ratio(benchmark::State& state, const QString& text) {
-    DBConnInfo.Db_Type = QStringLiteral("Access");
-    SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-    Connection conn;
-    conn.setConnectionString(connStr(filledFile()));
-    conn.open();
-    TFonkDB fonk(&conn);
-    FonkDB = &fonk;
+    benchcompare::ProgramFile programFile(connStr(filledFile()));
     TfrmFaturaListe form;
     form.EdtAraBul->setText(text);
     for (int i = 0; i < form.cbara_alanlist->count(); ++i) {
@@ -306,45 +268,20 @@ void ratio(benchmark::State& state, const QString& text) {
     }
     form.cbara_AndOr->setCurrentIndex(1); // VEYA
 
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(filledFile()).constData(), &db, SQLITE_OPEN_READONLY, nullptr) !=
-        SQLITE_OK)
-        std::abort();
-    platform::db::jet::registerTurkishText(db);
-    sqlite3_exec(db, "PRAGMA cache_size = -16384", nullptr, nullptr, nullptr); // the engine's page cache
-    const QByteArray raw = rawSql(!text.isEmpty());
+    const benchcompare::RawFile raw(filledFile());
+    const QByteArray sql = rawSql(!text.isEmpty());
 
-    std::vector<double> program;
-    std::vector<double> hand;
-    bool programFirst = true;
-    for (auto _ : state) {
-        Sonuc a;
-        Sonuc b;
-        const auto time = [](std::vector<double>& into, auto run) {
-            const auto t0 = Clock::now();
-            run();
-            into.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
-        };
-        if (programFirst) {
-            time(program, [&] { a = runProgram(form); });
-            time(hand, [&] { b = runRaw(db, raw, text); });
-        } else {
-            time(hand, [&] { b = runRaw(db, raw, text); });
-            time(program, [&] { a = runProgram(form); });
-        }
-        programFirst = !programFirst;
-        if (a.rows == 0 || a.rows != b.rows || a.ids != b.ids || a.order != b.order || a.taslak != b.taslak ||
-            std::abs(a.net - b.net) > 1e-6 * std::abs(b.net))
-            state.SkipWithError("the list and the hand-written statement disagree");
-        state.counters["rows"] = a.rows;
-    }
-    sqlite3_close(db);
-    FonkDB = nullptr;
-    const double pm = median(program);
-    const double hm = median(hand);
-    state.counters["program_median_ms"] = pm;
-    state.counters["raw_median_ms"] = hm;
-    state.counters["ratio"] = hm > 0 ? pm / hm : 0;
+    Sonuc a;
+    Sonuc b;
+    const benchcompare::Medians m = benchcompare::alternate(
+        state, "the list and the hand-written statement disagree", [&] { a = runProgram(form); },
+        [&] { b = runRaw(raw.db(), sql, text); },
+        [&] {
+            return !(a.rows == 0 || a.rows != b.rows || a.ids != b.ids || a.order != b.order ||
+                     a.taslak != b.taslak || std::abs(a.net - b.net) > 1e-6 * std::abs(b.net));
+        });
+    state.counters["rows"] = a.rows;
+    benchcompare::ratioCounters(state, m);
     state.counters["goal_ratio"] = 1.2;
 }
 

@@ -7,6 +7,7 @@
 // some 50,000 rows a transaction outgrows the engine's 16 MB page cache and the cost is mostly
 // the index pages written out and read back.
 
+#include "bench/BenchCompare.h"
 #include "bench/BenchFolder.h"
 #include "bench/BenchMain.h"
 #include "platform/db/Connection.h"
@@ -21,7 +22,6 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -159,12 +159,6 @@ void insertRaw(const QString& path, int rows) {
     sqlite3_close(db);
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 void BM_BakiyeIndeksiEklemeMaliyeti(benchmark::State& state) {
     enum { ProgramWithout, ProgramWith, RawWithout, RawWith, Sides };
     const int rows = static_cast<int>(state.range(0));
@@ -189,15 +183,15 @@ void BM_BakiyeIndeksiEklemeMaliyeti(benchmark::State& state) {
                 insertProgram(files[side], rows);
             else
                 insertRaw(files[side], rows);
-            ms[side].push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
+            ms[side].push_back(benchcompare::ms(t0));
         }
         first = (first + 1) % Sides;
     }
     const auto cost = [](double with, double without) {
         return without > 0 ? (with / without - 1) * 100 : 0;
     };
-    const double pw = median(ms[ProgramWithout]), pi = median(ms[ProgramWith]);
-    const double rw = median(ms[RawWithout]), ri = median(ms[RawWith]);
+    const double pw = benchcompare::median(ms[ProgramWithout]), pi = benchcompare::median(ms[ProgramWith]);
+    const double rw = benchcompare::median(ms[RawWithout]), ri = benchcompare::median(ms[RawWith]);
     state.counters["program_without_ms"] = pw;
     state.counters["program_with_ms"] = pi;
     state.counters["raw_without_ms"] = rw;

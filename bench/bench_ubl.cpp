@@ -7,6 +7,7 @@
 // bytes). Goal: the whole build under 10 ms ("goal_ms",
 // "within_goal" 1 when the median keeps to it).
 
+#include "bench/BenchCompare.h"
 #include "bench/BenchFolder.h"
 #include "bench/BenchMain.h"
 #include "data/common/zvk_dizin.h"
@@ -23,7 +24,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <memory>
@@ -36,19 +36,10 @@ namespace {
 
 constexpr int kKalemler = 100;
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const std::size_t n = v.size();
-    return n == 0 ? 0.0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
-}
-
 // The session of company 1, period 1 on a fresh program folder, with one invoice of 100 lines.
 struct Oturum {
     Oturum() {
-        folder.check();
-        frmData->fnk_bagladbADO(frmData->Bagla_AdoMainConnect, QString(), DBConnInfo, true);
-        SirketDonemTablePrefix = QStringLiteral("qb_1_1_");
-        DBConnInfo.tabloAdi_SirketDonem = SirketDonemTablePrefix;
+        folder.openPeriod();
         frmData->AktifSirket->setSql(
             QStringLiteral("Select * From qb_SIRKETKARTI AS tblMAIN Where SIRKETID=1"));
         if (!FonkDB->fnk_tblOPEN(frmData->AktifSirket) || frmData->AktifSirket->isEmpty())
@@ -122,27 +113,26 @@ void BM_Ubl100Kalem(benchmark::State& state) {
     for (auto _ : state) {
         const auto t0 = Clock::now();
         const QString path = frmEFaturaUBLCreate->fnk_EFatura(g);
-        const auto t1 = Clock::now();
-        tum.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        tum.push_back(benchcompare::ms(t0));
 
         const ttEFaturaUBLInfo& model = frmEFaturaUBLCreate->EFaturaUBLInfo();
         if (model.eftr_KalemList.size() != kKalemler)
             state.SkipWithError("the invoice does not have its lines");
         const auto t3 = Clock::now();
         frmEFaturaUBLCreate->fnk_UBLBilgiTopla(g);
-        toplama.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t3).count());
+        toplama.push_back(benchcompare::ms(t3));
         ubl::Tasarim tasarim;
         tasarim.ekliDosya = QByteArray(8000, 'x');
         const auto t2 = Clock::now();
         const QByteArray xml = ubl::ublYaz(model, tasarim);
-        yazim.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t2).count());
+        yazim.push_back(benchcompare::ms(t2));
         bytes = QFile(path).size();
         benchmark::DoNotOptimize(xml.size());
     }
-    const double m = median(tum);
+    const double m = benchcompare::median(tum);
     state.counters["build_median_ms"] = m;
-    state.counters["gather_median_ms"] = median(toplama);
-    state.counters["write_only_median_ms"] = median(yazim);
+    state.counters["gather_median_ms"] = benchcompare::median(toplama);
+    state.counters["write_only_median_ms"] = benchcompare::median(yazim);
     state.counters["file_bytes"] = static_cast<double>(bytes);
     state.counters["goal_ms"] = 10;
     state.counters["within_goal"] = m < 10 ? 1 : 0;
