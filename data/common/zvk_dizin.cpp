@@ -86,7 +86,10 @@ QString makerWebRoot(const QString& path) {
         host.chop(1);
     if (host.isEmpty())
         return {};
-    if (!host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+    // A bare host gets https; a scheme the installation writes itself (a local test page over
+    // http) is kept, not buried under a second one.
+    if (!host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
+        && !host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
         host = QStringLiteral("https://") + host;
     return host + path;
 }

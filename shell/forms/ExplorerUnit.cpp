@@ -8,6 +8,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
@@ -16,6 +17,7 @@
 #include <QPrinter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -79,8 +81,13 @@ TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
     auto* toolBar = formkit::named(new QFrame(this), "pnlToolbar");
     toolBar->setStyleSheet(QStringLiteral(
         "QFrame#pnlToolbar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #a7404e, "
-        "stop:1 #6b2c36); } QPushButton { color: white; font-weight: bold; }")); // from the colour value
-                                                                                 // 5128359
+        "stop:1 #6b2c36); } "
+        // The buttons let the gradient through: white captions on a native light face are unreadable.
+        "QPushButton { color: white; font-weight: bold; background: transparent; "
+        "border: 1px solid rgba(255, 255, 255, 110); border-radius: 2px; padding: 3px 10px; } "
+        "QPushButton:hover { background: rgba(255, 255, 255, 40); } "
+        "QPushButton:pressed { background: rgba(0, 0, 0, 50); } "
+        "QPushButton:disabled { color: rgba(255, 255, 255, 110); }")); // from the colour value 5128359
     auto* toolLayout = new QHBoxLayout(toolBar);
     btnGeri = formkit::button("btnGeri", QStringLiteral("Geri"), toolBar);
     btnIleri = formkit::button("btnIleri", QStringLiteral("İleri"), toolBar);
@@ -129,6 +136,10 @@ TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
     connect(btnYenile, &QPushButton::clicked, this, &TFrmExplorer::btnYenileClick);
     connect(btnOnizleme, &QPushButton::clicked, this, &TFrmExplorer::btnOnizlemeClick);
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::close);
+    // The size it comes back to from maximised, and keeps where no window manager maximises it:
+    // its layout's own hint is a strip a few lines high. Set before any caller maximises it.
+    if (const QScreen* screen = QGuiApplication::primaryScreen(); screen != nullptr)
+        resize(screen->availableGeometry().size() * 4 / 5);
     // The page comes with the first address: a window never used starts no engine.
     updateButtons();
 }

@@ -65,6 +65,24 @@ TEST_F(StartupRecords, WebRootsComeFromTheInstallationHostOrStayEmpty) {
     EXPECT_EQ(ProgramInfo.urlAPIRoot, "https://www.ornek.test/api/");
 }
 
+TEST_F(StartupRecords, WebHostWithItsOwnSchemeKeepsIt) {
+    const struct {
+        const char* ayar;
+        const char* api;
+    } cases[] = {
+        {"http://127.0.0.1:8795", "http://127.0.0.1:8795/api/"},
+        {"HTTP://yerel.test/", "HTTP://yerel.test/api/"},
+        {"https://www.ornek.test", "https://www.ornek.test/api/"},
+        {"  www.ornek.test:8443 ", "https://www.ornek.test:8443/api/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.ayar);
+        writeAll(prog.file("kurulum-ayar.ini"), QByteArray("[kurulum]\nWebSunucu=") + c.ayar + "\n");
+        shell::fillProgramInfo();
+        EXPECT_EQ(ProgramInfo.urlAPIRoot, c.api);
+    }
+}
+
 // ---- folder record --------------------------------------------------------------------------
 
 TEST_F(StartupRecords, FolderRecordNamesEveryFolderFromTheProgramFolder) {

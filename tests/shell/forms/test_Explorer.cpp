@@ -9,6 +9,9 @@
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QImage>
+#include <QScreen>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -194,4 +197,28 @@ TEST_F(Explorer, ThePreviewDrawsThePageThroughThePrinter) {
     };
     window.btnOnizlemeClick();
     EXPECT_GE(pages, 1);
+}
+
+TEST_F(Explorer, TheWindowComesBackFromMaximisedAtAUsableSize) {
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(url("a")); }, url("a")));
+    // Where no window manager maximises it, this is the size it shows at.
+    const QSize normal = window.normalGeometry().size();
+    const QSize avail = window.screen()->availableGeometry().size();
+    EXPECT_GE(normal.width(), avail.width() / 2);
+    EXPECT_GE(normal.height(), avail.height() / 2);
+}
+
+TEST_F(Explorer, ToolbarCaptionsStandOnADarkFace) {
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(url("a")); }, url("a")));
+    auto* toolBar = window.findChild<QFrame*>(QStringLiteral("pnlToolbar"));
+    ASSERT_NE(toolBar, nullptr);
+    const QImage img = toolBar->grab().toImage();
+    for (QPushButton* b : {window.btnYenile, window.btnOnizleme, window.btnKapat}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        // Beside the caption, inside the border: the face the white text is drawn on.
+        const QRect g = b->geometry();
+        const QPoint face(g.left() + 4, g.center().y());
+        const QPoint scaled = face * img.devicePixelRatio();
+        EXPECT_LT(qGray(img.pixel(scaled)), 160);
+    }
 }
