@@ -163,17 +163,10 @@ void TfrmFaturaGiris::kuralTevkifatKoduSecimi(Query& kalem, const QVariant& kod)
     Query* liste = adoTevkifatKodList;
     if (kod.isNull() || !liste->isOpen() || !liste->locate(QStringLiteral("kodu"), kod))
         return;
-    const bool yeni = kalem.state() == Query::State::Insert;
-    try {
-        kalem.edit();
+    kalemiDuzenle(kalem, [&] {
         faturakalemkural::tevkifatKoduSec(kalem, *liste);
-        if (!yeni)
-            kalem.post();
-    } catch (const DbError& e) {
-        if (!yeni && kalem.state() == Query::State::Edit)
-            kalem.cancel();
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+        return QString();
+    });
     kalemAyrintiGoster();
 }
 
@@ -181,17 +174,10 @@ void TfrmFaturaGiris::kuralIstisnaKoduSecimi(Query& kalem, const QVariant& kod) 
     Query* liste = adoVergiIstisnaKodList;
     const bool secildi = !kod.isNull() && !kod.toString().isEmpty() && liste->isOpen() &&
                          liste->locate(QStringLiteral("kodu"), kod);
-    const bool yeni = kalem.state() == Query::State::Insert;
-    try {
-        kalem.edit();
+    kalemiDuzenle(kalem, [&] {
         faturakalemkural::istisnaKoduSec(kalem, secildi ? liste : nullptr);
-        if (!yeni)
-            kalem.post();
-    } catch (const DbError& e) {
-        if (!yeni && kalem.state() == Query::State::Edit)
-            kalem.cancel();
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+        return QString();
+    });
     kalemAyrintiGoster();
 }
 

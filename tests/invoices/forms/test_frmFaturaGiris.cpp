@@ -6,19 +6,19 @@
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
+#include "data/forms/frmLisan.h"
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
-#include "platform/db/Connection.h"
-#include "resources/tools/SabitTanimlarSource.h"
-#include "shell/forms/LookupEditors.h"
-#include "shell/forms/QueryGrid.h"
-#include "data/forms/frmLisan.h"
 #include "invoices/fonkKontrol.h"
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
+#include "platform/db/Connection.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
+#include "resources/tools/SabitTanimlarSource.h"
 #include "shell/AppForms.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"
@@ -31,14 +31,14 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
-#include <QPointer>
 #include <QApplication>
-#include <QFocusEvent>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -57,7 +57,7 @@ protected:
         FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        fnk_SetTurkishLocale(); // as the program's start does
+        fnk_SetTurkishLocale();                         // as the program's start does
         TfrmCreateAyarDB().btnCreateSabitTanimlarACC(); // the constants file the program ships
         m_doviz.make();
         m_yazdir.make();
@@ -688,7 +688,8 @@ TEST_F(FaturaGirisTest, ANewLineChecksAndPostsTheHeaderFirstAndStartsWithItsDefa
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
     ASSERT_EQ(q->state(), Query::State::Insert) << "still the one new line";
     EXPECT_FALSE(q->modified());
-    EXPECT_EQ(form->DBGCxStokHareket->table()->currentIndex().row(), form->DBGCxStokHareket->model()->insertRow());
+    EXPECT_EQ(form->DBGCxStokHareket->table()->currentIndex().row(),
+              form->DBGCxStokHareket->model()->insertRow());
     struct Deger {
         const char* alan;
         QVariant deger;
@@ -891,15 +892,16 @@ TEST_F(FaturaGirisTest, TheLineDetailsTakeAWithholdingCodeAndTheDiscountAsAnAmou
         platform::db::Connection sabit;
         sabit.setConnectionString(frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb")));
         sabit.open();
-        sabittanimlar::insertRows(sabit, sabittanimlar::parse(QStringLiteral("tevkifat|601|1|4|10|Yapım işleri\n"
-                                                                             "istisna|301|1|Mal ihracatı\n")));
+        sabittanimlar::insertRows(sabit,
+                                  sabittanimlar::parse(QStringLiteral("tevkifat|601|1|4|10|Yapım işleri\n"
+                                                                      "istisna|301|1|Mal ihracatı\n")));
     }
     const int cari = addCari(QStringLiteral("AYRINTI LTD"));
     const int id = kayitliFatura(cari);
     ASSERT_NE(id, 0);
-    const int kalem = addKalem(id, QStringLiteral("HİZMET"), {{"MIKTAR", 2.0}, {"BFIYAT", 100.0},
-                                                          {"MIKTAR2", 2.0}, {"BFIYAT2", 100.0},
-                                                          {"ISKORAN1", 10.0}});
+    const int kalem = addKalem(
+        id, QStringLiteral("HİZMET"),
+        {{"MIKTAR", 2.0}, {"BFIYAT", 100.0}, {"MIKTAR2", 2.0}, {"BFIYAT2", 100.0}, {"ISKORAN1", 10.0}});
     form->fnk_FaturaYenile();
     ASSERT_EQ(form->adoStokHareket->recordCount(), 1);
     ASSERT_EQ(form->cbKA_TevkifatKodu->count(), 1);
@@ -995,9 +997,15 @@ TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
     EXPECT_TRUE(form->edtHZ_Barkod->text().isEmpty());
     EXPECT_EQ(dialogs.messages(), QStringList{"Stok Bulunamadı"});
     // A card of that barcode: its line, selected in the reloaded grid.
-    insert(QStringLiteral("STOKKART"), {{"STOKADI", "ÇAY 500 G"}, {"BARKOD", "869123"}, {"SATISFIYAT1", 45.0},
-                                        {"KDVORAN", 10.0}, {"KDVDAHILSATISFIYAT", true}, {"STOKBIRIM", "ADET"},
-                                        {"STOKBIRIMKODU", "C62"}, {"SILINDI", false}, {"ESKISTOK", false}});
+    insert(QStringLiteral("STOKKART"), {{"STOKADI", "ÇAY 500 G"},
+                                        {"BARKOD", "869123"},
+                                        {"SATISFIYAT1", 45.0},
+                                        {"KDVORAN", 10.0},
+                                        {"KDVDAHILSATISFIYAT", true},
+                                        {"STOKBIRIM", "ADET"},
+                                        {"STOKBIRIMKODU", "C62"},
+                                        {"SILINDI", false},
+                                        {"ESKISTOK", false}});
     dialogs.records.clear();
     QTest::keyClicks(form->edtHZ_Barkod, QStringLiteral("869123"));
     QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
@@ -1066,13 +1074,13 @@ TEST_F(FaturaGirisTest, UnlinkingAWaybillTakesItsLinesOutOfTheInvoiceAndItsTotal
     ASSERT_NE(id, 0);
     form->btnKayitSilClick();
     const int irsaliye = insert(QStringLiteral("IRSALIYEBASLIK"), {{"EVRAKNO", "IRS-7"},
-                                                                  {"HAREKETTURKODU", 300},
-                                                                  {"BAGLI_FATURAID", id},
-                                                                  {"FATURALANDI", true},
-                                                                  {"SILINDI", false}});
+                                                                   {"HAREKETTURKODU", 300},
+                                                                   {"BAGLI_FATURAID", id},
+                                                                   {"FATURALANDI", true},
+                                                                   {"SILINDI", false}});
     ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(id, QStringLiteral("KENDİ KALEMİ"))), 1);
-    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(
-                  id, QStringLiteral("İRSALİYEDEN"), {{"IRSALIYEID", irsaliye}, {"FATURALANDI", true}})),
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(addKalem(id, QStringLiteral("İRSALİYEDEN"),
+                                                        {{"IRSALIYEID", irsaliye}, {"FATURALANDI", true}})),
               1);
     form->fnk_FaturaYenile();
     form->tmrBakiyeHesaplaTimer();
@@ -1082,7 +1090,8 @@ TEST_F(FaturaGirisTest, UnlinkingAWaybillTakesItsLinesOutOfTheInvoiceAndItsTotal
     dialogs.records.clear();
     cevapla(mrNo);
     form->btnIrsaliyeBaglantiKoparClick();
-    EXPECT_EQ(dialogs.messages(), QStringList{"IRS-7 Nolu İrsaliye Bağlantısı Koparılacak\rDevam Etmek İstiyor musunuz?"});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"IRS-7 Nolu İrsaliye Bağlantısı Koparılacak\rDevam Etmek İstiyor musunuz?"});
     EXPECT_EQ(form->adoStokHareket->recordCount(), 2) << "No keeps the waybill";
 
     cevapla(mrYes);
@@ -1146,7 +1155,8 @@ TEST_F(FaturaGirisTest, EnterInAHeaderFieldMovesToTheNextField) {
 
 // ---- printing -----------------------------------------------------------------------------------
 
-TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
+// The shipped invoice templates in the program folder's print folder, as staging puts them.
+void sablonlariKopyala() {
     QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("fatura"));
     for (const auto& [item, sablon] : TfrmFaturaGiris::yazdirSablonlari()) {
         if (!QFile::exists(AktifDizin.dir_Yazdir + sablon)) {
@@ -1155,6 +1165,10 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
                 << sablon.toStdString();
         }
     }
+}
+
+TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
+    ASSERT_NO_FATAL_FAILURE(sablonlariKopyala());
     const int cari = addCari(QStringLiteral("YAZDIR LTD"));
     const int id = kayitliFatura(cari, QStringLiteral("YAZDIR LTD"));
     ASSERT_NE(id, 0);
@@ -1194,7 +1208,8 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
     ASSERT_GE(r, 0);
     for (const auto& [alan, deger] : std::initializer_list<std::pair<const char*, QVariant>>{
              {"STOKADI", "PUL"}, {"MIKTAR2", 1.0}, {"BFIYAT2", 100.0}, {"KDVDAHIL", false}})
-        ASSERT_TRUE(m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), deger, Qt::EditRole));
+        ASSERT_TRUE(
+            m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), deger, Qt::EditRole));
     texts.clear();
     form->popYazdir->actions().first()->trigger();
     const QString all = texts.join('\n');
@@ -1207,23 +1222,16 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
 // A price typed with VAT included: the A4 items print the unit price without VAT beside the line's
 // amount without VAT (12 x 71,25 = 855,00), not the typed 85,50, as the e-invoice does.
 TEST_F(FaturaGirisTest, APriceWithVatIncludedIsPrintedWithoutVatBesideTheAmountWithoutVat) {
-    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("fatura"));
-    for (const auto& [item, sablon] : TfrmFaturaGiris::yazdirSablonlari()) {
-        if (!QFile::exists(AktifDizin.dir_Yazdir + sablon)) {
-            ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + sablon,
-                                    AktifDizin.dir_Yazdir + sablon))
-                << sablon.toStdString();
-        }
-    }
+    ASSERT_NO_FATAL_FAILURE(sablonlariKopyala());
     const int cari = addCari(QStringLiteral("KDV DAHİL LTD"));
     const int id = kayitliFatura(cari, QStringLiteral("KDV DAHİL LTD"));
     ASSERT_NE(id, 0);
-    fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("KAHVE"),
-                                           {{"MIKTAR", 12.0}, {"MIKTAR2", 12.0}, {"BFIYAT", 85.5},
-                                            {"BFIYAT2", 85.5}, {"KDVDAHIL", true}}));
-    fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("ÇAY"),
-                                           {{"MIKTAR", 3.0}, {"MIKTAR2", 3.0}, {"BFIYAT", 40.0},
-                                            {"BFIYAT2", 40.0}, {"KDVDAHIL", false}}));
+    fonkKontrol->fnk_StokKalemUpd(addKalem(
+        id, QStringLiteral("KAHVE"),
+        {{"MIKTAR", 12.0}, {"MIKTAR2", 12.0}, {"BFIYAT", 85.5}, {"BFIYAT2", 85.5}, {"KDVDAHIL", true}}));
+    fonkKontrol->fnk_StokKalemUpd(addKalem(
+        id, QStringLiteral("ÇAY"),
+        {{"MIKTAR", 3.0}, {"MIKTAR2", 3.0}, {"BFIYAT", 40.0}, {"BFIYAT2", 40.0}, {"KDVDAHIL", false}}));
     form->BTNAcFtHareket();
 
     QStringList texts;
