@@ -111,8 +111,10 @@ QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
     std::unique_ptr<xmlDoc, DocSil> stilDoc(xmlReadFile(stilYolu.constData(), nullptr, kAyristirma));
     if (!stilDoc)
         hata(QStringLiteral("Tasarım dosyası okunamadı: ") + xsltDosyasi, h);
-    // The stylesheet owns its document from here on, also when the parse fails.
-    std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(stilDoc.release()));
+    // A parsed stylesheet owns its document; one that fails to parse leaves it with us.
+    std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(stilDoc.get()));
+    if (stil)
+        (void)stilDoc.release();
     if (!stil || stil->errors > 0)
         hata(QStringLiteral("Tasarım dosyası hatalı: ") + xsltDosyasi, h);
 
@@ -128,8 +130,8 @@ QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
     xsltSetCtxtSecurityPrefs(prefs.get(), ctx.get());
     xsltSetCtxtParseOptions(ctx.get(), kAyristirma);
 
-    std::unique_ptr<xmlDoc, DocSil> sonuc(xsltApplyStylesheetUser(stil.get(), doc.get(), nullptr, nullptr,
-                                                                  nullptr, ctx.get()));
+    std::unique_ptr<xmlDoc, DocSil> sonuc(
+        xsltApplyStylesheetUser(stil.get(), doc.get(), nullptr, nullptr, nullptr, ctx.get()));
     if (!sonuc || ctx->state != XSLT_STATE_OK)
         hata(QStringLiteral("Tasarım uygulanamadı: ") + xsltDosyasi, h);
 

@@ -39,6 +39,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <vector>
+
 namespace {
 
 using namespace faturatest;
@@ -375,7 +377,10 @@ TEST_F(FaturaListeFormTest, TheEDocumentActionWarnsOrRefusesByTheDateOnTheFixedC
         gonderilen.clear();
         form->mnuEDonusumIslemleriClick();
         EXPECT_EQ(dialogs.messages(), c.messages) << c.name;
-        EXPECT_EQ(gonderilen, c.sent ? QList<int>{c.id} : QList<int>{}) << c.name;
+        // Compared as std::vector: Qt's own == of two empty QList<int> hands memcmp a null pointer.
+        EXPECT_EQ(std::vector<int>(gonderilen.begin(), gonderilen.end()),
+                  c.sent ? std::vector<int>{c.id} : std::vector<int>{})
+            << c.name;
         EXPECT_EQ(form->adoFaturaList->value(QStringLiteral("FATURAID")).toInt(), c.id) << "back on the row";
     }
 
