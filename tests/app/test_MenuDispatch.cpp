@@ -20,6 +20,7 @@
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/accounts/forms/MenuForms.h"
 
 #include "platform/db/Query.h"
 
@@ -33,21 +34,14 @@ namespace {
 
 using accountstest::FormsFixture;
 
-class MenuDispatch : public FormsFixture {
+class MenuDispatch : public FormsFixture, protected accountstest::MenuForms {
 protected:
     void SetUp() override {
         FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        // The main window's creation fills the folder record anew; the session's folders again.
-        main.make(prog.path());
-        dizin::setSessionFolders(AktifDizin, accountstest::kPrefix);
-        lisan.make();
-        doviz.make();
-        yazdir.make();
-        picker.make();
-        grupList.make();
-        upload.make();
+        makeMainWindow(prog.path(), accountstest::kPrefix);
+        makeLookups();
         appsetup::fillEntryPoints();
         dialogs.records.clear();
     }
@@ -58,23 +52,9 @@ protected:
         for (const char* name :
              {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt", "frmKasaBankaOdeme"})
             shell::freeAppForm(QString::fromLatin1(name));
-        upload.reset();
-        grupList.reset();
-        picker.reset();
-        yazdir.reset();
-        doviz.reset();
-        lisan.reset();
-        main.reset();
+        resetMenuForms();
         FormsFixture::TearDown();
     }
-
-    testenv::ScopedForm<TfrmAnaForm> main{frmAnaForm};
-    testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
-    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
-    testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
-    testenv::ScopedForm<TfrmCariSEC1> picker{frmCariSEC1};
-    testenv::ScopedForm<TfrmGrupList> grupList{frmGrupList};
-    testenv::ScopedForm<TfrmUploadResim> upload{frmUploadResim};
 };
 
 TEST_F(MenuDispatch, EveryScreenIdOpensItsScreenOrIsOnTheNotYetListNeverBoth) {

@@ -27,6 +27,7 @@
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
+#include "tests/accounts/forms/MenuForms.h"
 #include "tests/support/ScopedForm.h"
 
 #include <QAbstractItemModelTester>
@@ -1257,21 +1258,15 @@ TEST_F(FaturaGirisTest, APriceWithVatIncludedIsPrintedWithoutVatBesideTheAmountW
 
 // ---- the menu's tab -----------------------------------------------------------------------------
 
-class FaturaMenuTest : public FormsFixture {
+class FaturaMenuTest : public FormsFixture, protected accountstest::MenuForms {
 protected:
     void SetUp() override {
         FormsFixture::SetUp();
         if (HasFatalFailure())
             return;
-        main.make(prog.path());
-        dizin::setSessionFolders(AktifDizin, accountstest::kPrefix);
+        makeMainWindow(prog.path(), accountstest::kPrefix);
         TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
-        lisan.make();
-        doviz.make();
-        yazdir.make();
-        picker.make();
-        grupList.make();
-        upload.make();
+        makeLookups();
         kontrol.make();
         faturamenu::installMenuEntryPoints();
         dialogs.records.clear();
@@ -1279,23 +1274,10 @@ protected:
     void TearDown() override {
         shell::freeAppForm(QStringLiteral("frmFaturaGiris"));
         kontrol.reset();
-        upload.reset();
-        grupList.reset();
-        picker.reset();
-        yazdir.reset();
-        doviz.reset();
-        lisan.reset();
-        main.reset();
+        resetMenuForms();
         FormsFixture::TearDown();
     }
 
-    testenv::ScopedForm<TfrmAnaForm> main{frmAnaForm};
-    testenv::ScopedForm<TfrmLisan> lisan{frmLisan};
-    testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
-    testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
-    testenv::ScopedForm<TfrmCariSEC1> picker{frmCariSEC1};
-    testenv::ScopedForm<TfrmGrupList> grupList{frmGrupList};
-    testenv::ScopedForm<TfrmUploadResim> upload{frmUploadResim};
     testenv::ScopedForm<TfonkKontrol> kontrol{fonkKontrol};
 };
 
