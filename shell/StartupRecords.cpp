@@ -9,13 +9,17 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 
+#ifndef PENDRA_PROGRAM_ID
+#define PENDRA_PROGRAM_ID "Pendra4"
+#endif
+
 namespace shell {
 namespace {
 Q_LOGGING_CATEGORY(lcStartup, "pendra.shell.startup")
 } // namespace
 
 void fillProgramInfo() {
-    ProgramInfo.programID = QString::fromLatin1(kProgramID);
+    ProgramInfo.programID = QString::fromLatin1(PENDRA_PROGRAM_ID);
     ProgramInfo.surumid = kSurumId;
     ProgramInfo.surumText = QString::fromLatin1(kSurumText);
     ProgramInfo.ProgramAdi = QString::fromLatin1(kProgramAdi);

@@ -7,8 +7,8 @@
 
 namespace shell {
 
-// Program identity constants of this build.
-inline constexpr const char* kProgramID = "Pendra4";
+// Program identity constants of this build. The program id ("Pendra4" unless the build names
+// another edition, PENDRA_PROGRAM_ID) is set in fillProgramInfo.
 inline constexpr double kSurumId = 4.3;
 inline constexpr const char* kSurumText = "4.3.56";
 inline constexpr const char* kProgramAdi = "Sorvanta Pendra4";
