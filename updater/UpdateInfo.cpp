@@ -1,5 +1,6 @@
 #include "updater/UpdateInfo.h"
 
+#include "data/common/JsonYazici.h"
 #include "data/common/zvk_guvenlik.h"
 #include "platform/locale/Locale.h"
 
@@ -14,23 +15,6 @@
 namespace gorvalin {
 
 namespace {
-
-// Writes one JSON object with its members in the order they are added; the request's receiver
-// expects a fixed order, which QJsonObject (sorted keys) cannot keep.
-class JsonObjectWriter {
-public:
-    JsonObjectWriter& member(const QString& name, const QString& value, const QString& after = {}) {
-        m_text += m_text.isEmpty() ? QStringLiteral("{") : QStringLiteral(",") + m_pendingBlank;
-        m_text += jsonStringLiteral(name) + QLatin1Char(':') + jsonStringLiteral(value);
-        m_pendingBlank = after;
-        return *this;
-    }
-    QString text() const { return m_text.isEmpty() ? QStringLiteral("{}") : m_text + QLatin1Char('}'); }
-
-private:
-    QString m_text;
-    QString m_pendingBlank;
-};
 
 QString textOf(const QJsonValue& value) {
     if (value.isString())
@@ -102,46 +86,8 @@ QString versionNumberText(double value, QChar decimalSeparator) {
     return t;
 }
 
-QString jsonStringLiteral(const QString& value) {
-    QString out;
-    out.reserve(value.size() + 2);
-    out += QLatin1Char('"');
-    for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\b':
-            out += QLatin1String("\\b");
-            break;
-        case '\f':
-            out += QLatin1String("\\f");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += QLatin1Char('"');
-    return out;
-}
-
 QString updateInfoJson(const TUpdateRequest& request) {
-    JsonObjectWriter w;
+    jsonyazici::Nesne w;
     w.member(QStringLiteral("islem"), QStringLiteral("updateinfo"))
         .member(QStringLiteral("programid"), request.programID, QStringLiteral(" "))
         .member(QStringLiteral("programadi"), request.programAdi)

@@ -31,9 +31,6 @@ bool readVersionNumber(const QString& text, QChar decimalSeparator, double& valu
 // The shortest text that reads back as `value`, with the given decimal separator ("4,3").
 QString versionNumberText(double value, QChar decimalSeparator);
 
-// A JSON string literal: quotes, backslashes and control characters escaped, the rest as is.
-QString jsonStringLiteral(const QString& value);
-
 struct TUpdateRequest {
     QString programID;
     QString programAdi;
