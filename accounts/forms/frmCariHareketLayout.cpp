@@ -31,11 +31,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QApplication>
-#include <QPainter>
-#include <QStyledItemDelegate>
-
-#include <functional>
 
 using carihareketform::column;
 using platform::grid::GridColumn;
@@ -47,35 +42,6 @@ namespace {
 const QString kPane = QStringLiteral("HSB_PANE");
 // The pane's picture cell: the card's picture as a circle, or its kind's icon.
 const QString kResim = QStringLiteral("HSB_RESIM");
-
-// Fills the cell as the view would, then draws the row's picture 5 pixels from the left edge.
-class PaneResimDelegate : public QStyledItemDelegate {
-public:
-    PaneResimDelegate(std::function<QImage(int row)> resim, QObject* parent)
-        : QStyledItemDelegate(parent), m_resim(std::move(resim)) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem fill = option;
-        initStyleOption(&fill, index);
-        fill.text.clear();
-        const QWidget* w = option.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &fill, painter, w);
-        try {
-            const QImage picture = m_resim(index.row());
-            if (!picture.isNull()) {
-                const int top = option.rect.top() + std::max(0, (option.rect.height() - picture.height()) / 2);
-                painter->drawImage(QPoint(option.rect.left() + 5, top), picture);
-            }
-        } catch (const std::exception&) {
-            // a picture that cannot be drawn leaves the cell filled
-        }
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(55, 50));
-    }
-
-private:
-    std::function<QImage(int row)> m_resim;
-};
 
 } // namespace
 
@@ -206,7 +172,7 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     resim.filtering = false;
     grdAnaCari->setColumns({resim, pane, column(QStringLiteral("CARIID"), QStringLiteral("ID"), 40, false)});
     grdAnaCari->table()->setItemDelegateForColumn(
-        0, new PaneResimDelegate(
+        0, new carihareketform::PaneResimDelegate(
                [this](int row) { return paneResmi(grdAnaCari->model()->sourceRow(row)); }, grdAnaCari));
     grdAnaCari->options().cellAutoHeightLines = 3;
     grdAnaCari->options().showFooter = false;
