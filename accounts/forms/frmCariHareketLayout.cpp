@@ -251,27 +251,13 @@ void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
     edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
     cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
     fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
-    grpTarihAralik =
-        formkit::named(new QGroupBox(QStringLiteral("Tarih Aralığı Belirle"), parent), "grpTarihAralik");
-    grpTarihAralik->setCheckable(true);
-    grpTarihAralik->setChecked(false);
-    auto* tl = new QHBoxLayout(grpTarihAralik);
-    dtBaslangic = formkit::dateEdit("dtBaslangic", grpTarihAralik);
-    dtBitis = formkit::dateEdit("dtBitis", grpTarihAralik);
-    tl->addWidget(dtBaslangic);
-    tl->addWidget(dtBitis);
+    grpTarihAralik = carihareketform::tarihAraligiGrubu("grpTarihAralik",
+                                                         QStringLiteral("Tarih Aralığı Belirle"), parent,
+                                                         "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
     grpVadeAralik =
-        formkit::named(new QGroupBox(QStringLiteral("Vade Tarih Aralığı"), parent), "grpVadeAralik");
-    grpVadeAralik->setCheckable(true);
-    grpVadeAralik->setChecked(false);
-    auto* vl = new QHBoxLayout(grpVadeAralik);
-    dtVadeBaslangic = formkit::dateEdit("dtVadeBaslangic", grpVadeAralik);
-    dtVadeBitis = formkit::dateEdit("dtVadeBitis", grpVadeAralik);
-    vl->addWidget(dtVadeBaslangic);
-    vl->addWidget(dtVadeBitis);
+        carihareketform::tarihAraligiGrubu("grpVadeAralik", QStringLiteral("Vade Tarih Aralığı"), parent,
+                                           "dtVadeBaslangic", dtVadeBaslangic, "dtVadeBitis", dtVadeBitis);
     grpVadeAralik->hide();
-    for (QDateEdit* e : {dtBaslangic, dtBitis, dtVadeBaslangic, dtVadeBitis})
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
 
     auto* odeme = new QGroupBox(QStringLiteral("ÖDEME ŞEKLİ"), parent);
     auto* ol = new QGridLayout(odeme);

@@ -12,7 +12,6 @@
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
-#include "data/forms/GridStyles.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -47,7 +46,13 @@
 #include <cmath>
 #include <optional>
 
+using carihareketform::amountColumn;
+using carihareketform::calculated;
 using carihareketform::column;
+using carihareketform::kAlacakB;
+using carihareketform::kBakiye;
+using carihareketform::kBorcB;
+using carihareketform::kIslemTuru;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
@@ -57,12 +62,6 @@ using platform::grid::GridView;
 namespace {
 
 using formhelpers::formOf;
-
-// Fields the screen computes (no column of the movement query carries them).
-const QString kBakiye = QStringLiteral("BAKIYE");
-const QString kBorcB = QStringLiteral("CALC_BORCB");
-const QString kAlacakB = QStringLiteral("CALC_ALACAKB");
-const QString kIslemTuru = QStringLiteral("HSB_ISLEMTURU");
 
 const QString kMakbuz = QStringLiteral("Tahsilat / Tediye Makbuzu");
 
@@ -108,8 +107,8 @@ Statement hareketSQL(int kasaBankaID, const QString& paraBirimi, const QString& 
     QString& s = st.sql;
     s = QStringLiteral("Select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
         SirketDonemTablePrefix + QStringLiteral("CARIHAREKET tblMAIN") +
-        QStringLiteral(" WHERE tblMAIN.SILINDI<>#True and tblMAIN.KASABANKAID=") + QString::number(kasaBankaID) +
-        QLatin1Char(' ');
+        QStringLiteral(" WHERE tblMAIN.SILINDI<>#True and tblMAIN.KASABANKAID=") +
+        QString::number(kasaBankaID) + QLatin1Char(' ');
     if (!paraBirimi.isEmpty() && paraBirimi != QLatin1String("-")) {
         s += QStringLiteral(" and tblMAIN.PARABIRIMID=:PARABIRIMID ");
         st.params.set(QStringLiteral("PARABIRIMID"), paraBirimi);
@@ -119,8 +118,8 @@ Statement hareketSQL(int kasaBankaID, const QString& paraBirimi, const QString& 
         st.params.set(QStringLiteral("ACIKLAMA"), QLatin1Char('%') + aciklama + QLatin1Char('%'));
     }
     if (tarihFiltre)
-        s += QStringLiteral(" and ") + caribakiye::tarihAraligi(QStringLiteral("tblMAIN.ODEMETARIHI"), basla, bitis) +
-             QLatin1Char(' ');
+        s += QStringLiteral(" and ") +
+             caribakiye::tarihAraligi(QStringLiteral("tblMAIN.ODEMETARIHI"), basla, bitis) + QLatin1Char(' ');
     s += QStringLiteral(" ORDER BY tblMAIN.TARIH ASC, tblMAIN.CARIHAREKETID ASC ");
     return st;
 }
@@ -137,28 +136,23 @@ const QList<RaporTanim>& raporlar() {
     static const QList<RaporTanim> list{
         {1, QStringLiteral("1. Kasa Hareket Raporu"), QStringLiteral("kasabanka/kasahar-hareket1.fr3")},
         {1, QStringLiteral("2. Kasa Hareket Raporu"), QStringLiteral("kasabanka/kasahar-hareket2.fr3")},
-        {1, QStringLiteral("1. Kasa Hareket Raporu (yatay)"), QStringLiteral("kasabanka/kasahar-hareket-yatay1.fr3")},
-        {1, QStringLiteral("2. Kasa Hareket Raporu (yatay)"), QStringLiteral("kasabanka/kasahar-hareket-yatay2.fr3")},
+        {1, QStringLiteral("1. Kasa Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay1.fr3")},
+        {1, QStringLiteral("2. Kasa Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay2.fr3")},
         {2, QStringLiteral("1. Banka Hareket Raporu"), QStringLiteral("kasabanka/bankahar-hareket1.fr3")},
         {2, QStringLiteral("2. Banka Hareket Raporu"), QStringLiteral("kasabanka/kasahar-hareket2.fr3")},
-        {2, QStringLiteral("1. Banka Hareket Raporu (yatay)"), QStringLiteral("kasabanka/kasahar-hareket-yatay1.fr3")},
-        {2, QStringLiteral("2. Banka Hareket Raporu (yatay)"), QStringLiteral("kasabanka/kasahar-hareket-yatay2.fr3")},
+        {2, QStringLiteral("1. Banka Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay1.fr3")},
+        {2, QStringLiteral("2. Banka Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay2.fr3")},
     };
     return list;
 }
 
 QList<GridColumn> hareketKolonlari(const QString& format) {
     auto amount = [&](const QString& f, const QString& caption, int width, bool visible = true) {
-        GridColumn c = column(f, caption, width, visible);
-        c.displayFormat = format;
-        c.summaryFormat = format;
-        return c;
-    };
-    auto calculated = [&](GridColumn c) {
-        c.calculated = true;
-        c.readOnly = true;
-        c.filtering = false;
-        return c;
+        return amountColumn(f, caption, width, format, visible);
     };
     GridColumn giren = amount(QStringLiteral("ALACAK"), QStringLiteral("GİREN (A)"), 90);
     giren.summary = platform::grid::SummaryKind::Sum;
@@ -255,17 +249,10 @@ QVariant TfrmKasaHareket::movementCell(int sr, int col, int role) const {
     if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
         if (!bky || !has || carihareket::gosterimTutari(d->bakiye[sr]->bakiye) >= 0)
             return {};
-        const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;
-        return color.isValid() ? QVariant(color) : QVariant();
+        return carihareketform::eksiBakiyeRengi(role);
     }
-    if (c.fieldName == kIslemTuru) {
-        const QVariant islem = adoHareketCH->cell(sr, adoHareketCH->fieldIndex(QStringLiteral("ISLEMKODU")));
-        if (islem.isNull())
-            return {};
-        return TFonkDB::fnk_IslemKoduText(
-            intOf(islem), intOf(adoHareketCH->cell(sr, adoHareketCH->fieldIndex(QStringLiteral("ODEMEKODU")))),
-            intOf(adoHareketCH->cell(sr, adoHareketCH->fieldIndex(QStringLiteral("HAREKETTURKODU")))));
-    }
+    if (c.fieldName == kIslemTuru)
+        return carihareketform::islemTuruText(*adoHareketCH, sr);
     if (!has)
         return {};
     const parabirimbakiye::SatirBakiye& b = *d->bakiye[sr];
@@ -290,7 +277,8 @@ int TfrmKasaHareket::fnk_FormShow1(int vKasaID, int vKasaBankaTuru, tfFormAcIT v
         cbKasaBankaTuru->setCurrentIndex(vKasaBankaTuru);
     if (vKasaBankaTuru == kasabakiye::kbtKasa || vKasaBankaTuru == kasabakiye::kbtBanka) {
         const bool kasa = vKasaBankaTuru == kasabakiye::kbtKasa;
-        const QString baslik = kasa ? QStringLiteral("Kasa Hareketleri") : QStringLiteral("Banka Hareketleri");
+        const QString baslik =
+            kasa ? QStringLiteral("Kasa Hareketleri") : QStringLiteral("Banka Hareketleri");
         setWindowTitle(baslik);
         lblBaslik->setText(baslik);
         btnYazdir->setMenu(kasa ? popKasaYazdir : popBankaYazdir);
@@ -476,7 +464,8 @@ void TfrmKasaHareket::btnAramaClick() {
 }
 
 bool TfrmKasaHareket::satirVar() const {
-    return adoHareketCH->isOpen() && !adoHareketCH->isEmpty() && adoHareketCH->state() == Query::State::Browse;
+    return adoHareketCH->isOpen() && !adoHareketCH->isEmpty() &&
+           adoHareketCH->state() == Query::State::Browse;
 }
 
 void TfrmKasaHareket::btnListeleClick() {
@@ -574,8 +563,8 @@ void TfrmKasaHareket::fnk_Bakiye() {
             if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()))
                 continue;
             sources.push_back(sr);
-            satirlar.push_back({amountOf(q->cell(sr, fAlacak)), amountOf(q->cell(sr, fBorc)),
-                                q->cell(sr, fPB).toString()});
+            satirlar.push_back(
+                {amountOf(q->cell(sr, fAlacak)), amountOf(q->cell(sr, fBorc)), q->cell(sr, fPB).toString()});
         }
         const parabirimbakiye::Sonuc sonuc =
             parabirimbakiye::yuruyenBakiye(satirlar, parabirimbakiye::Isaret::GirenEksiCikan);
@@ -597,7 +586,8 @@ void TfrmKasaHareket::btnYeniHareketClick() {
         return;
     const int hareketId = satirVar() ? intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0;
     formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
-    const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(kasaBankaID(), hareketId, 0, hesapTuru(), faitYeniEkle);
+    const tfCariHarInfo out =
+        frmKasaBankaOdeme->fnk_KBOdeme(kasaBankaID(), hareketId, 0, hesapTuru(), faitYeniEkle);
     reloadOn(out.ch_CariHareketID != 0 ? out.ch_CariHareketID : hareketId);
 }
 
@@ -608,8 +598,9 @@ void TfrmKasaHareket::btnDuzeltClick() {
     const int odemeKodu = intOf(q->value(QStringLiteral("ODEMEKODU")));
     // Only the payment form's own rows: an invoice line or a staff payment is edited where it was made.
     if (intOf(q->value(QStringLiteral("HAREKETTURKODU"))) != 0 || odemeKodu < 1 || odemeKodu > 3) {
-        platform::dialogs::showMessage(QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
-                                       DialogType::Warning);
+        platform::dialogs::showMessage(
+            QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
+            DialogType::Warning);
         return;
     }
     const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
@@ -623,8 +614,9 @@ void TfrmKasaHareket::btnKayitSilClick() {
     if (!adoHareketCH->isOpen() || adoHareketCH->isEmpty() || adoHareketCH->state() == Query::State::Insert)
         return;
     if (intOf(adoHareketCH->value(QStringLiteral("HAREKETTURKODU"))) != 0) {
-        platform::dialogs::showMessage(QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
-                                       DialogType::Warning);
+        platform::dialogs::showMessage(
+            QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
+            DialogType::Warning);
         return;
     }
     if (!evetMi(QStringLiteral("HAREKET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r")))
@@ -639,7 +631,8 @@ void TfrmKasaHareket::mnuMakbuzClick() {
     if (!hesapVar() || !satirVar())
         return;
     formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
-    frmKasaBankaOdeme->fnk_KBDekontYazdir(kasaBankaID(), intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))),
+    frmKasaBankaOdeme->fnk_KBDekontYazdir(kasaBankaID(),
+                                          intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))),
                                           intOf(adoHareketCH->value(QStringLiteral("CARIID"))), hesapTuru());
 }
 

@@ -193,7 +193,8 @@ void TfrmKasaHareket::buildToolBar(QWidget* parent) {
     btnYazdir->setMenu(popKasaYazdir);
     btnYazdir->setPopupMode(QToolButton::InstantPopup);
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), parent);
-    for (QToolButton* b : {btnYeniHareket, btnDuzelt, btnArama, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
+    for (QToolButton* b :
+         {btnYeniHareket, btnDuzelt, btnArama, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
         l->addWidget(b);
     l->addStretch(1);
 
@@ -209,16 +210,8 @@ void TfrmKasaHareket::buildSearchPanel(QWidget* parent) {
     auto* l = new QGridLayout(parent);
     btnListele = formkit::toolButton("btnListele", QStringLiteral("LİSTELE"), parent);
     grpTarihAralik =
-        formkit::named(new QGroupBox(QStringLiteral("Ödeme Tarih Aralığı"), parent), "grpTarihAralik");
-    grpTarihAralik->setCheckable(true);
-    grpTarihAralik->setChecked(false);
-    auto* tl = new QHBoxLayout(grpTarihAralik);
-    dtBaslangic = formkit::dateEdit("dtBaslangic", grpTarihAralik);
-    dtBitis = formkit::dateEdit("dtBitis", grpTarihAralik);
-    for (QDateEdit* e : {dtBaslangic, dtBitis}) {
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        tl->addWidget(e);
-    }
+        carihareketform::tarihAraligiGrubu("grpTarihAralik", QStringLiteral("Ödeme Tarih Aralığı"), parent,
+                                           "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
     edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
     cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
     fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));

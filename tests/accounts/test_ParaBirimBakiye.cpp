@@ -42,7 +42,8 @@ TEST(ParaBirimBakiye, TheSignIsTheCallersAndTheValueSplitsByItsSide) {
         double bakiye, borcB, alacakB;
     };
     const std::vector<Satir> rows{satir(40, 0, "TRY"), satir(0, 100, "TRY")};
-    for (const Case& c : {Case{Isaret::GirenEksiCikan, -60, 0, 60}, Case{Isaret::CikanEksiGiren, 60, 60, 0}}) {
+    for (const Case& c :
+         {Case{Isaret::GirenEksiCikan, -60, 0, 60}, Case{Isaret::CikanEksiGiren, 60, 60, 0}}) {
         const auto s = yuruyenBakiye(rows, c.isaret);
         ASSERT_EQ(s.satirlar.size(), 2u);
         EXPECT_DOUBLE_EQ(s.satirlar[1].bakiye, c.bakiye);

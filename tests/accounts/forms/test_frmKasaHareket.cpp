@@ -17,8 +17,8 @@
 #include "tests/support/ScopedForm.h"
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -140,15 +140,6 @@ protected:
     testenv::ScopedForm<TfrmKasaHareket> form{frmKasaHareket};
 };
 
-bool same(const QList<double>& a, const QList<double>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (std::isnan(a[i]) != std::isnan(b[i]) || (!std::isnan(a[i]) && std::abs(a[i] - b[i]) > 1e-9))
-            return false;
-    return true;
-}
-
 // ---- running balance -----------------------------------------------------------------------------
 
 TEST_F(KasaHareketTest, EachCurrencyRunsInDisplayOrderANullRowCountsAsZeroAndASortRecounts) {
@@ -159,9 +150,8 @@ TEST_F(KasaHareketTest, EachCurrencyRunsInDisplayOrderANullRowCountsAsZeroAndASo
     hareket(kasa, 0, 30, QStringLiteral("TRY"), QStringLiteral("a ödeme"), gun(5, 4));
     ac(1);
     ASSERT_EQ(model()->rowCount(), 4);
-    EXPECT_TRUE(same(bakiyeler(), {100, 100, 50, 70})) << "the rows after the null one keep running";
-    EXPECT_EQ(column(QStringLiteral("BAKIYE")),
-              (QStringList{"100,00", "100,00", "50,00", "70,00"}));
+    EXPECT_TRUE(sameBalances(bakiyeler(), {100, 100, 50, 70})) << "the rows after the null one keep running";
+    EXPECT_EQ(column(QStringLiteral("BAKIYE")), (QStringList{"100,00", "100,00", "50,00", "70,00"}));
     EXPECT_EQ(cellText(3, QStringLiteral("CALC_BORCB")), QStringLiteral("70,00"));
     EXPECT_EQ(cellText(3, QStringLiteral("CALC_ALACAKB")), QStringLiteral("0,00"));
     EXPECT_EQ(footer(), QString()) << "two currencies have no single total";
@@ -171,7 +161,7 @@ TEST_F(KasaHareketTest, EachCurrencyRunsInDisplayOrderANullRowCountsAsZeroAndASo
     ASSERT_TRUE(form->tmrBakiye->isActive()) << "a new order starts the balance timer";
     form->tmrBakiyeTimer();
     EXPECT_EQ(column(QStringLiteral("ACIKLAMA")), (QStringList{"a ödeme", "b döviz", "c boş", "d tahsilat"}));
-    EXPECT_TRUE(same(bakiyeler(), {-30, 50, -30, 70}));
+    EXPECT_TRUE(sameBalances(bakiyeler(), {-30, 50, -30, 70}));
     EXPECT_EQ(cellText(0, QStringLiteral("CALC_ALACAKB")), QStringLiteral("30,00"));
     EXPECT_EQ(cellText(0, QStringLiteral("CALC_BORCB")), QStringLiteral("0,00"));
 
@@ -334,10 +324,12 @@ TEST_F(KasaHareketTest, EditOpensThePaymentFormOnlyForItsOwnRows) {
         int tur, odeme;
         bool opens;
     };
-    const Case cases[] = {{0, 1, true}, {0, 2, true}, {1, 1, false}, {1, 0, false}, {50, 1, false}, {0, 0, false}};
+    const Case cases[] = {{0, 1, true},  {0, 2, true},   {1, 1, false},
+                          {1, 0, false}, {50, 1, false}, {0, 0, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(QStringLiteral("type %1 payment %2").arg(c.tur).arg(c.odeme).toStdString());
-        const int id = hareket(kasa, 10, 0, QStringLiteral("TRY"), QStringLiteral("satır"), gun(5, 6), c.tur, c.odeme);
+        const int id =
+            hareket(kasa, 10, 0, QStringLiteral("TRY"), QStringLiteral("satır"), gun(5, 6), c.tur, c.odeme);
         const QVariant borc = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id)
                                   .value(0, QStringLiteral("ALACAK"));
         ac(1);
@@ -377,7 +369,8 @@ TEST_F(KasaHareketTest, DeleteAsksForThePaymentRowsRefusesOtherTypesAndSoftDelet
     ASSERT_TRUE(form->adoHareketCH->locate(QStringLiteral("CARIHAREKETID"), fatura));
     dialogs.records.clear();
     form->btnKayitSilClick();
-    EXPECT_EQ(dialogs.messages(), QStringList{"Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"});
     EXPECT_FALSE(silindi(fatura));
 
     ASSERT_TRUE(form->adoHareketCH->locate(QStringLiteral("CARIHAREKETID"), odeme));
