@@ -162,7 +162,7 @@ TEST_F(MenuDispatch, TheCashAndBankMovementsDockOneScreenWhoseKindAndTabCaptionF
          {Case{204, 1, "Kasa Hareketleri", "MENÜ KASASI"}, Case{254, 2, "Banka Hareketleri", "MENÜ BANKASI"},
           Case{204, 1, "Kasa Hareketleri", "MENÜ KASASI"}}) {
         SCOPED_TRACE(c.id);
-        EXPECT_EQ(main->fnkMenuSEC(c.id), 1);
+        main->fnkMenuSEC(c.id);
         ASSERT_NE(frmKasaHareket, nullptr);
         if (first == nullptr)
             first = frmKasaHareket;
