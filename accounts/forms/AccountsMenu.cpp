@@ -6,6 +6,7 @@
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaHareket.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAnaForm.h"
@@ -17,6 +18,14 @@ namespace {
 // the form.
 void odemeEkle(int odemeKodu) {
     shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(0, 0, 0, odemeKodu, faitYeniEkle);
+}
+
+// The movement screen of the kind, docked as a tab first.
+void hareketEkrani(int kasaBankaTuru) {
+    TfrmKasaHareket* form = shell::appForm(frmKasaHareket, "frmKasaHareket");
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Show(form, true);
+    form->fnk_FormShow1(0, kasaBankaTuru, faitDefault);
 }
 
 } // namespace
@@ -44,7 +53,9 @@ void installMenuEntryPoints() {
         shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(0, out);
     };
     actions[202] = [] { odemeEkle(odemekodu::kKasa); };
+    actions[204] = [] { hareketEkrani(odemekodu::kKasa); };
     actions[252] = [] { odemeEkle(odemekodu::kBanka); };
+    actions[254] = [] { hareketEkrani(odemekodu::kBanka); };
 }
 
 } // namespace accountsmenu

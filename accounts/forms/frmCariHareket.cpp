@@ -17,7 +17,6 @@
 #include "data/Kimlik.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
-#include "data/forms/GridStyles.h"
 #include "data/forms/frmSystemLOG.h"
 #include "data/frmData.h"
 #include "platform/clock/Clock.h"
@@ -59,7 +58,13 @@
 
 #include <cmath>
 
+using carihareketform::amountColumn;
+using carihareketform::calculated;
 using carihareketform::column;
+using carihareketform::kAlacakB;
+using carihareketform::kBakiye;
+using carihareketform::kBorcB;
+using carihareketform::kIslemTuru;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
@@ -73,12 +78,6 @@ namespace {
 using formhelpers::formOf;
 
 const QString kLayoutFile = QStringLiteral("cari-hareketler.ini");
-
-// Fields the screen computes (no column of the movement query carries them).
-const QString kBakiye = QStringLiteral("BAKIYE");
-const QString kBorcB = QStringLiteral("CALC_BORCB");
-const QString kAlacakB = QStringLiteral("CALC_ALACAKB");
-const QString kIslemTuru = QStringLiteral("HSB_ISLEMTURU");
 
 int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);
@@ -242,18 +241,10 @@ QVariant TfrmCariHareket::movementCell(int sr, int col, int role) const {
         if (!bky || sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr] ||
             carihareket::gosterimTutari(*d->bakiye[sr]) >= 0)
             return {};
-        const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;
-        return color.isValid() ? QVariant(color) : QVariant();
+        return carihareketform::eksiBakiyeRengi(role);
     }
-    if (c.fieldName == kIslemTuru) {
-        const QVariant islem = ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ISLEMKODU")));
-        if (islem.isNull())
-            return {};
-        return TFonkDB::fnk_IslemKoduText(
-            intOf(islem),
-            intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("ODEMEKODU")))),
-            intOf(ADOHareketCH->cell(sr, ADOHareketCH->fieldIndex(QStringLiteral("HAREKETTURKODU")))));
-    }
+    if (c.fieldName == kIslemTuru)
+        return carihareketform::islemTuruText(*ADOHareketCH, sr);
     if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr])
         return {};
     const double run = *d->bakiye[sr];
@@ -268,16 +259,7 @@ QVariant TfrmCariHareket::movementCell(int sr, int col, int role) const {
 
 QList<GridColumn> hareketKolonlari(const QString& format) {
     auto amount = [&](const QString& f, const QString& caption, int width, bool visible = true) {
-        GridColumn c = column(f, caption, width, visible);
-        c.displayFormat = format;
-        c.summaryFormat = format;
-        return c;
-    };
-    auto calculated = [&](GridColumn c) {
-        c.calculated = true;
-        c.readOnly = true;
-        c.filtering = false;
-        return c;
+        return amountColumn(f, caption, width, format, visible);
     };
     GridColumn borc = amount(QStringLiteral("BORC"), QStringLiteral("BORÇ"), 90);
     borc.summary = SummaryKind::Sum;

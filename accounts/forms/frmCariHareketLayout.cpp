@@ -31,11 +31,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QApplication>
-#include <QPainter>
-#include <QStyledItemDelegate>
-
-#include <functional>
 
 using carihareketform::column;
 using platform::grid::GridColumn;
@@ -47,35 +42,6 @@ namespace {
 const QString kPane = QStringLiteral("HSB_PANE");
 // The pane's picture cell: the card's picture as a circle, or its kind's icon.
 const QString kResim = QStringLiteral("HSB_RESIM");
-
-// Fills the cell as the view would, then draws the row's picture 5 pixels from the left edge.
-class PaneResimDelegate : public QStyledItemDelegate {
-public:
-    PaneResimDelegate(std::function<QImage(int row)> resim, QObject* parent)
-        : QStyledItemDelegate(parent), m_resim(std::move(resim)) {}
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        QStyleOptionViewItem fill = option;
-        initStyleOption(&fill, index);
-        fill.text.clear();
-        const QWidget* w = option.widget;
-        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &fill, painter, w);
-        try {
-            const QImage picture = m_resim(index.row());
-            if (!picture.isNull()) {
-                const int top = option.rect.top() + std::max(0, (option.rect.height() - picture.height()) / 2);
-                painter->drawImage(QPoint(option.rect.left() + 5, top), picture);
-            }
-        } catch (const std::exception&) {
-            // a picture that cannot be drawn leaves the cell filled
-        }
-    }
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(55, 50));
-    }
-
-private:
-    std::function<QImage(int row)> m_resim;
-};
 
 } // namespace
 
@@ -206,7 +172,7 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     resim.filtering = false;
     grdAnaCari->setColumns({resim, pane, column(QStringLiteral("CARIID"), QStringLiteral("ID"), 40, false)});
     grdAnaCari->table()->setItemDelegateForColumn(
-        0, new PaneResimDelegate(
+        0, new carihareketform::PaneResimDelegate(
                [this](int row) { return paneResmi(grdAnaCari->model()->sourceRow(row)); }, grdAnaCari));
     grdAnaCari->options().cellAutoHeightLines = 3;
     grdAnaCari->options().showFooter = false;
@@ -285,27 +251,13 @@ void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
     edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
     cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
     fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
-    grpTarihAralik =
-        formkit::named(new QGroupBox(QStringLiteral("Tarih Aralığı Belirle"), parent), "grpTarihAralik");
-    grpTarihAralik->setCheckable(true);
-    grpTarihAralik->setChecked(false);
-    auto* tl = new QHBoxLayout(grpTarihAralik);
-    dtBaslangic = formkit::dateEdit("dtBaslangic", grpTarihAralik);
-    dtBitis = formkit::dateEdit("dtBitis", grpTarihAralik);
-    tl->addWidget(dtBaslangic);
-    tl->addWidget(dtBitis);
+    grpTarihAralik = carihareketform::tarihAraligiGrubu("grpTarihAralik",
+                                                         QStringLiteral("Tarih Aralığı Belirle"), parent,
+                                                         "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
     grpVadeAralik =
-        formkit::named(new QGroupBox(QStringLiteral("Vade Tarih Aralığı"), parent), "grpVadeAralik");
-    grpVadeAralik->setCheckable(true);
-    grpVadeAralik->setChecked(false);
-    auto* vl = new QHBoxLayout(grpVadeAralik);
-    dtVadeBaslangic = formkit::dateEdit("dtVadeBaslangic", grpVadeAralik);
-    dtVadeBitis = formkit::dateEdit("dtVadeBitis", grpVadeAralik);
-    vl->addWidget(dtVadeBaslangic);
-    vl->addWidget(dtVadeBitis);
+        carihareketform::tarihAraligiGrubu("grpVadeAralik", QStringLiteral("Vade Tarih Aralığı"), parent,
+                                           "dtVadeBaslangic", dtVadeBaslangic, "dtVadeBitis", dtVadeBitis);
     grpVadeAralik->hide();
-    for (QDateEdit* e : {dtBaslangic, dtBitis, dtVadeBaslangic, dtVadeBitis})
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
 
     auto* odeme = new QGroupBox(QStringLiteral("ÖDEME ŞEKLİ"), parent);
     auto* ol = new QGridLayout(odeme);

@@ -1,9 +1,27 @@
 #pragma once
-// What the statement form's behaviour and its control building both use.
+// What the statement form's behaviour and its control building both use, and the cash/bank
+// movement screen with them.
 
+#include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
+#include "data/forms/GridStyles.h"
+#include "platform/db/Query.h"
 #include "platform/grid/GridColumn.h"
+#include "shell/forms/FormKit.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
 #include <QString>
+#include <QStyledItemDelegate>
+#include <QVariant>
+
+#include <algorithm>
+#include <functional>
 
 namespace carihareketform {
 
@@ -16,5 +34,92 @@ inline platform::grid::GridColumn column(const QString& field, const QString& ca
     c.visible = visible;
     return c;
 }
+
+// The columns the movement grids compute: no column of the movement query carries them.
+inline const QString kBakiye = QStringLiteral("BAKIYE");
+inline const QString kBorcB = QStringLiteral("CALC_BORCB");
+inline const QString kAlacakB = QStringLiteral("CALC_ALACAKB");
+inline const QString kIslemTuru = QStringLiteral("HSB_ISLEMTURU");
+
+// An amount column in the settings' format, in its cells and its footer.
+inline platform::grid::GridColumn amountColumn(const QString& field, const QString& caption, int width,
+                                               const QString& format, bool visible = true) {
+    platform::grid::GridColumn c = column(field, caption, width, visible);
+    c.displayFormat = format;
+    c.summaryFormat = format;
+    return c;
+}
+
+// A column the screen fills through its cell hook: never typed into nor filtered on.
+inline platform::grid::GridColumn calculated(platform::grid::GridColumn c) {
+    c.calculated = true;
+    c.readOnly = true;
+    c.filtering = false;
+    return c;
+}
+
+// "İŞLEM TÜRÜ" of a stored movement row: the operation-code text, empty without an ISLEMKODU.
+inline QVariant islemTuruText(const platform::db::Query& q, int sourceRow) {
+    const auto cell = [&](const char* f) { return q.cell(sourceRow, q.fieldIndex(QString::fromLatin1(f))); };
+    const QVariant islem = cell("ISLEMKODU");
+    if (islem.isNull())
+        return {};
+    return TFonkDB::fnk_IslemKoduText(fnk_VarToIntDef(islem, 0), fnk_VarToIntDef(cell("ODEMEKODU"), 0),
+                                      fnk_VarToIntDef(cell("HAREKETTURKODU"), 0));
+}
+
+// An unticked check group of a date range with its start and end fields (dd.MM.yyyy).
+inline QGroupBox* tarihAraligiGrubu(const char* name, const QString& caption, QWidget* parent,
+                                    const char* baslaName, QDateEdit*& basla, const char* bitisName,
+                                    QDateEdit*& bitis) {
+    auto* group = formkit::named(new QGroupBox(caption, parent), name);
+    group->setCheckable(true);
+    group->setChecked(false);
+    auto* l = new QHBoxLayout(group);
+    basla = formkit::dateEdit(baslaName, group);
+    bitis = formkit::dateEdit(bitisName, group);
+    for (QDateEdit* e : {basla, bitis}) {
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        l->addWidget(e);
+    }
+    return group;
+}
+
+// The red of a negative running balance, for the text or the ground of its cell.
+inline QVariant eksiBakiyeRengi(int role) {
+    const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;
+    return color.isValid() ? QVariant(color) : QVariant();
+}
+
+// Fills the cell as the view would, then draws the row's picture 5 pixels from the left edge.
+class PaneResimDelegate : public QStyledItemDelegate {
+public:
+    PaneResimDelegate(std::function<QImage(int row)> resim, QObject* parent)
+        : QStyledItemDelegate(parent), m_resim(std::move(resim)) {}
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem fill = option;
+        initStyleOption(&fill, index);
+        fill.text.clear();
+        const QWidget* w = option.widget;
+        (w ? w->style() : QApplication::style())->drawControl(QStyle::CE_ItemViewItem, &fill, painter, w);
+        try {
+            const QImage picture = m_resim(index.row());
+            if (!picture.isNull()) {
+                const int top =
+                    option.rect.top() + std::max(0, (option.rect.height() - picture.height()) / 2);
+                painter->drawImage(QPoint(option.rect.left() + 5, top), picture);
+            }
+        } catch (const std::exception&) {
+            // a picture that cannot be drawn leaves the cell filled
+        }
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        return QStyledItemDelegate::sizeHint(option, index).expandedTo(QSize(55, 50));
+    }
+
+private:
+    std::function<QImage(int row)> m_resim;
+};
 
 } // namespace carihareketform

@@ -8,6 +8,7 @@
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaHareket.h"
 #include "app/AppSetup.h"
 #include "data/common/zvk_dizin.h"
 #include "data/forms/frmLisan.h"
@@ -29,6 +30,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTabWidget>
+#include <QTimer>
 
 namespace {
 
@@ -49,8 +51,8 @@ protected:
     void TearDown() override {
         dialogs.onModal = nullptr;
         // The screens the dispatcher made; their globals clear themselves.
-        for (const char* name :
-             {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt", "frmKasaBankaOdeme"})
+        for (const char* name : {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
+                                 "frmKasaBankaOdeme", "frmKasaHareket"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -144,6 +146,39 @@ TEST_F(MenuDispatch, TheStatementDocksOnceAndTheSameItemActivatesItsTab) {
     main->CariHareketler1->trigger();
     EXPECT_EQ(main->pageCtrlMain->count(), 2);
     EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+}
+
+TEST_F(MenuDispatch, TheCashAndBankMovementsDockOneScreenWhoseKindAndTabCaptionFollowTheItem) {
+    addKasaBanka("MENÜ KASASI", 1);
+    addKasaBanka("MENÜ BANKASI", 2);
+    struct Case {
+        int id;
+        int kind;
+        const char* caption;
+        const char* account;
+    };
+    TfrmKasaHareket* first = nullptr;
+    for (const Case& c :
+         {Case{204, 1, "Kasa Hareketleri", "MENÜ KASASI"}, Case{254, 2, "Banka Hareketleri", "MENÜ BANKASI"},
+          Case{204, 1, "Kasa Hareketleri", "MENÜ KASASI"}}) {
+        SCOPED_TRACE(c.id);
+        main->fnkMenuSEC(c.id);
+        ASSERT_NE(frmKasaHareket, nullptr);
+        if (first == nullptr)
+            first = frmKasaHareket;
+        EXPECT_EQ(frmKasaHareket, first) << "one screen for both kinds";
+        TTabSheet* sheet = main->fnk_TabFind(frmKasaHareket);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+        EXPECT_EQ(main->pageCtrlMain->count(), 2);
+        EXPECT_EQ(main->pageCtrlMain->tabText(main->pageCtrlMain->indexOf(sheet)), c.caption);
+        EXPECT_EQ(frmKasaHareket->kasaBankaTuru(), c.kind);
+        ASSERT_TRUE(frmKasaHareket->tmrArama->isActive()) << "the search starts a second later";
+        frmKasaHareket->tmrAramaTimer();
+        ASSERT_TRUE(frmKasaHareket->fdqKasaBankList->isOpen());
+        EXPECT_EQ(frmKasaHareket->fdqKasaBankList->value("KASABANKAADI").toString(), c.account);
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
 }
 
 TEST_F(MenuDispatch, TheAccountListDocksOnceAndShows) {

@@ -95,6 +95,26 @@ protected:
         bind("fxchar_carikart", "KART");
         bind("fxchar_cariBakiye", "CHBKY");
         bind("fxchar_harfatkalem", "CHKALEM");
+        // The cash/bank movement screen's reports.
+        table("KHAR",
+              "TARIH DATETIME, ODEMETARIHI DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), "
+              "UNVAN VARCHAR(100), ALACAK FLOAT, BORC FLOAT, PARABIRIMID VARCHAR(5), OZELKOD1 VARCHAR(20)",
+              "#2024-03-01#, #2024-03-02#, 'K-1', 'Kira tahsilatı', 'ALICI LTD', 1500, 0, 'TL', ''",
+              "#2024-03-05#, #2024-03-05#, 'K-2', 'Elektrik', '', 0, 200, 'TL', 'GİDER'");
+        table("KBKY",
+              "PARABIRIMID VARCHAR(5), GIRENTUTAR FLOAT, CIKANTUTAR FLOAT, KALANTUTAR FLOAT, "
+              "HSB_ONCEKIBAKIYEGIREN FLOAT, HSB_ONCEKIBAKIYECIKAN FLOAT, HSB_GIREN_TARIHARALIK FLOAT, "
+              "HSB_CIKAN_TARIHARALIK FLOAT",
+              "'TL', 1500, 200, 1300, 0, 0, 1500, 200");
+        table("KBLIST",
+              "KASABANKATURU INT, KASAKODUTXT VARCHAR(20), KASABANKAADI VARCHAR(70), ADRES1 VARCHAR(100), "
+              "ACIKLAMA VARCHAR(100), BANKAADI VARCHAR(50), BANKASUBE VARCHAR(50), BANKAHESAPNO VARCHAR(30), "
+              "IBANNO VARCHAR(40)",
+              "2, 'B-1', 'ÖRNEK BANKA', 'Cad. 2', 'maaş hesabı', 'Örnek Bankası', 'Kızılay', '123456', "
+              "'TR00 0000'");
+        bind("kasahar_kasaHareket", "KHAR");
+        bind("kasahar_Bakiye", "KBKY");
+        bind("kasahar_kasalist", "KBLIST");
         // The invoice entry's prints.
         table(
             "FTRBASLIK",
@@ -221,3 +241,24 @@ TEST_F(ShippedTemplates, TheReceiptAndTheListWithGroupAndPageTotals) {
 }
 
 } // namespace
+
+TEST_F(ShippedTemplates, TheCashBankMovementReportsRunTheDefaultCurrencyAndNameTheAccountsKind) {
+    Report bank;
+    bank.loadFromFile(templateFile("kasabanka/bankahar-hareket1.fr3"));
+    bank.setVariable("ParaBirimID", "'TL'");
+    const QStringList b = bank.prepare().pageTexts(0);
+    EXPECT_TRUE(b.contains("B-1 ÖRNEK BANKA"));
+    EXPECT_TRUE(b.contains("Banka: Örnek Bankası  Şube: Kızılay  Hesap No: 123456  IBAN: TR00 0000"));
+    // In minus out, row by row: 1.500,00 then 1.300,00.
+    const qsizetype first = b.indexOf("1.500,00");
+    ASSERT_GE(first, 0);
+    EXPECT_GE(b.indexOf("1.300,00", first), 0);
+    EXPECT_TRUE(b.contains("Tüm Tarihler"));
+
+    // The cash layouts name the kind of the account they print.
+    Report cash;
+    cash.loadFromFile(templateFile("kasabanka/kasahar-hareket2.fr3"));
+    const QStringList c = cash.prepare().pageTexts(0);
+    EXPECT_TRUE(c.contains("BANKA HAREKET RAPORU"));
+    EXPECT_TRUE(c.contains("ALICI LTD"));
+}

@@ -9,6 +9,10 @@
 #include "tests/accounts/KasaFixture.h"
 #include "tests/support/ScopedForm.h"
 
+#include <QList>
+
+#include <cmath>
+
 namespace accountstest {
 
 template <class Base> class WithForms : public Base {
@@ -34,6 +38,16 @@ protected:
     testenv::ScopedForm<TfrmSystemLOG> m_log{frmSystemLOG};
     testenv::ScopedForm<TFrmAyarlar> m_ayarlar{FrmAyarlar};
 };
+
+// Running balances of a grid, a NaN for a row without one: equal row by row.
+inline bool sameBalances(const QList<double>& a, const QList<double>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (int i = 0; i < a.size(); ++i)
+        if (std::isnan(a[i]) != std::isnan(b[i]) || (!std::isnan(a[i]) && std::abs(a[i] - b[i]) > 1e-9))
+            return false;
+    return true;
+}
 
 using FormsFixture = WithForms<AccountsFixture>;
 using KasaFormsFixture = WithForms<KasaFixture>;

@@ -124,15 +124,6 @@ protected:
     testenv::ScopedForm<TfrmCariHareket> form{frmCariHareket};
 };
 
-bool same(const QList<double>& a, const QList<double>& b) {
-    if (a.size() != b.size())
-        return false;
-    for (int i = 0; i < a.size(); ++i)
-        if (std::isnan(a[i]) != std::isnan(b[i]) || (!std::isnan(a[i]) && std::abs(a[i] - b[i]) > 1e-9))
-            return false;
-    return true;
-}
-
 // ---- running balance -----------------------------------------------------------------------------
 
 TEST_F(CariHareketTest, TheFirstDisplayedRowsCurrencyIsTheStatementsAndOtherCurrenciesKeepNoBalance) {
@@ -145,7 +136,7 @@ TEST_F(CariHareketTest, TheFirstDisplayedRowsCurrencyIsTheStatementsAndOtherCurr
     ac(cari);
     ASSERT_EQ(storedRows(), 5);
     const double n = std::nan("");
-    EXPECT_TRUE(same(bakiyeler(), {100, n, 70, n, -30}));
+    EXPECT_TRUE(sameBalances(bakiyeler(), {100, n, 70, n, -30}));
     EXPECT_EQ(form->bakiyeParaBirimi(), QStringLiteral("USD"));
     EXPECT_TRUE(form->bakiyeTamam());
     EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("-30,00"));
@@ -169,11 +160,11 @@ TEST_F(CariHareketTest, SortingTheGridRecountsTheRunningBalanceInTheNewOrder) {
     hareket(cari, 0, 50, gun(2));
     hareket(cari, 30, 0, gun(3));
     ac(cari);
-    EXPECT_TRUE(same(bakiyeler(), {10, -40, -10}));
+    EXPECT_TRUE(sameBalances(bakiyeler(), {10, -40, -10}));
     model()->sort(model()->columnOfField(QStringLiteral("BORC")), Qt::DescendingOrder);
     ASSERT_TRUE(form->tmrBakiye->isActive()) << "a new order starts the balance timer";
     form->tmrBakiyeTimer();
-    EXPECT_TRUE(same(bakiyeler(), {30, 40, -10}));
+    EXPECT_TRUE(sameBalances(bakiyeler(), {30, 40, -10}));
     EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("-10,00"));
 }
 

@@ -1,0 +1,675 @@
+#include "accounts/forms/frmKasaHareket.h"
+
+#include "accounts/CariBakiye.h"
+#include "accounts/CariHareketListe.h"
+#include "accounts/KasaBakiye.h"
+#include "accounts/ParaBirimBakiye.h"
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/frmCariHareketParts.h"
+#include "accounts/forms/frmCariSEC1.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaEkleDuzelt.h"
+#include "data/FonkDB.h"
+#include "data/common/zvk_fonk.h"
+#include "data/forms/Fonk.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/grid/GridView.h"
+#include "platform/report/Report.h"
+#include "shell/AyarStore.h"
+#include "shell/forms/LookupEditors.h"
+#include "shell/forms/TabSheet.h"
+#include "shell/forms/frmAktarGridForm.h"
+#include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmYazdirDizayn.h"
+#include "types/zvk_globals.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStyle>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+
+#include <cmath>
+#include <optional>
+
+using carihareketform::amountColumn;
+using carihareketform::calculated;
+using carihareketform::column;
+using carihareketform::kAlacakB;
+using carihareketform::kBakiye;
+using carihareketform::kBorcB;
+using carihareketform::kIslemTuru;
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+using platform::grid::GridColumn;
+using platform::grid::GridView;
+
+namespace {
+
+using formhelpers::formOf;
+
+const QString kMakbuz = QStringLiteral("Tahsilat / Tediye Makbuzu");
+
+int intOf(const QVariant& v) {
+    return fnk_VarToIntDef(v, 0);
+}
+
+std::optional<double> amountOf(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return std::nullopt;
+    return fnk_VarToFloatDef(v, 0.0);
+}
+
+QString amountFormat() {
+    return shell::ayarStore().tutarFormati();
+}
+
+const QStringList& hareketAlanlari() {
+    static const QStringList fields =
+        QStringLiteral(
+            "CARIHAREKETID CARIID TARIH ODEMETARIHI ACIKLAMA BORC ALACAK ISLEMKODU ODEMEKODU VADETARIHI "
+            "KASABANKAID KASABANKAADI EVRAKNO HAREKETTURKODU TUTAR VADEUYARIVER GUNONCEUYAR UNVAN OZELKOD1 "
+            "OZELKOD2 OZELKOD3 EKACIKLAMA1 EKACIKLAMA2 SAAT BAGLI_CARIHAREKETID SILINDI SILINDI_TARIHSAAT "
+            "SILINDI_USERID STOKID DEPOID HAREKETTURKODUTXT REF_NO BAGLI_FATURAID BAGLI_ODENENFATURAID "
+            "PARABIRIMID")
+            .split(QLatin1Char(' '));
+    return fields;
+}
+
+struct Statement {
+    QString sql;
+    platform::db::Params params;
+};
+
+// "LİSTELE": every live row carrying the account, whatever its type or payment code; the date
+// filter is on the payment date (whole days), the order on the record date.
+Statement hareketSQL(int kasaBankaID, const QString& paraBirimi, const QString& aciklama, bool tarihFiltre,
+                     const QDate& basla, const QDate& bitis) {
+    Statement st;
+    QStringList cols;
+    for (const QString& f : hareketAlanlari())
+        cols.append(QStringLiteral("tblMAIN.") + f);
+    QString& s = st.sql;
+    s = QStringLiteral("Select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
+        SirketDonemTablePrefix + QStringLiteral("CARIHAREKET tblMAIN") +
+        QStringLiteral(" WHERE tblMAIN.SILINDI<>#True and tblMAIN.KASABANKAID=") +
+        QString::number(kasaBankaID) + QLatin1Char(' ');
+    if (!paraBirimi.isEmpty() && paraBirimi != QLatin1String("-")) {
+        s += QStringLiteral(" and tblMAIN.PARABIRIMID=:PARABIRIMID ");
+        st.params.set(QStringLiteral("PARABIRIMID"), paraBirimi);
+    }
+    if (!aciklama.isEmpty()) {
+        s += QStringLiteral(" and tblMAIN.ACIKLAMA LIKE :ACIKLAMA ");
+        st.params.set(QStringLiteral("ACIKLAMA"), QLatin1Char('%') + aciklama + QLatin1Char('%'));
+    }
+    if (tarihFiltre)
+        s += QStringLiteral(" and ") +
+             caribakiye::tarihAraligi(QStringLiteral("tblMAIN.ODEMETARIHI"), basla, bitis) + QLatin1Char(' ');
+    s += QStringLiteral(" ORDER BY tblMAIN.TARIH ASC, tblMAIN.CARIHAREKETID ASC ");
+    return st;
+}
+
+struct RaporTanim {
+    int tur; // the print menu: 1 cash, 2 bank
+    QString menu;
+    QString sablon; // under the report folder
+};
+
+// The bank menu's second report and its two landscape ones print the cash layouts, whose title
+// follows the account's kind.
+const QList<RaporTanim>& raporlar() {
+    static const QList<RaporTanim> list{
+        {1, QStringLiteral("1. Kasa Hareket Raporu"), QStringLiteral("kasabanka/kasahar-hareket1.fr3")},
+        {1, QStringLiteral("2. Kasa Hareket Raporu"), QStringLiteral("kasabanka/kasahar-hareket2.fr3")},
+        {1, QStringLiteral("1. Kasa Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay1.fr3")},
+        {1, QStringLiteral("2. Kasa Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay2.fr3")},
+        {2, QStringLiteral("1. Banka Hareket Raporu"), QStringLiteral("kasabanka/bankahar-hareket1.fr3")},
+        {2, QStringLiteral("2. Banka Hareket Raporu"), QStringLiteral("kasabanka/kasahar-hareket2.fr3")},
+        {2, QStringLiteral("1. Banka Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay1.fr3")},
+        {2, QStringLiteral("2. Banka Hareket Raporu (yatay)"),
+         QStringLiteral("kasabanka/kasahar-hareket-yatay2.fr3")},
+    };
+    return list;
+}
+
+QList<GridColumn> hareketKolonlari(const QString& format) {
+    auto amount = [&](const QString& f, const QString& caption, int width, bool visible = true) {
+        return amountColumn(f, caption, width, format, visible);
+    };
+    GridColumn giren = amount(QStringLiteral("ALACAK"), QStringLiteral("GİREN (A)"), 90);
+    giren.summary = platform::grid::SummaryKind::Sum;
+    GridColumn cikan = amount(QStringLiteral("BORC"), QStringLiteral("ÇIKAN (B)"), 90);
+    cikan.summary = platform::grid::SummaryKind::Sum;
+    return {column(QStringLiteral("ODEMETARIHI"), QStringLiteral("ÖDEME TARİHİ"), 80),
+            column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 200),
+            column(QStringLiteral("UNVAN"), QStringLiteral("FİRMA ADI/ÜNVAN"), 160),
+            giren,
+            cikan,
+            calculated(amount(kBakiye, QStringLiteral("BAKİYE"), 90)),
+            column(QStringLiteral("PARABIRIMID"), QStringLiteral("PARA BİRİMİ"), 60),
+            calculated(column(kIslemTuru, QStringLiteral("İŞLEM TÜRÜ"), 110)),
+            column(QStringLiteral("KASABANKAADI"), QStringLiteral("ODEME YERİ"), 110),
+            column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 90),
+            column(QStringLiteral("OZELKOD1"), QStringLiteral("1.ÖZEL KOD"), 80),
+            column(QStringLiteral("OZELKOD2"), QStringLiteral("2.ÖZEL KOD"), 80),
+            column(QStringLiteral("OZELKOD3"), QStringLiteral("3.ÖZEL KOD"), 80),
+            calculated(amount(kBorcB, QStringLiteral("BORÇ B."), 90, false)),
+            calculated(amount(kAlacakB, QStringLiteral("ALACAK B."), 90, false)),
+            column(QStringLiteral("VADETARIHI"), QStringLiteral("VADE T."), 80, false),
+            column(QStringLiteral("EKACIKLAMA1"), QStringLiteral("1. EK AÇIKLAMA"), 120, false),
+            column(QStringLiteral("EKACIKLAMA2"), QStringLiteral("2. EK AÇIKLAMA"), 120, false),
+            column(QStringLiteral("CARIHAREKETID"), QStringLiteral("ID"), 50, false),
+            column(QStringLiteral("CARIID"), QStringLiteral("CARI ID"), 50, false),
+            column(QStringLiteral("KASABANKAID"), QStringLiteral("KASA ID"), 50, false)};
+}
+
+} // namespace
+
+struct TfrmKasaHareket::Private {
+    // The running balance of the last pass, by stored row of the movement query.
+    std::vector<std::optional<parabirimbakiye::SatirBakiye>> bakiye;
+    QImage resim; // the pane's one picture, made once
+};
+
+TfrmKasaHareket::TfrmKasaHareket(QWidget* parent) : QWidget(parent), d(new Private) {
+    setObjectName(QStringLiteral("frmKasaHareket"));
+    setWindowTitle(QStringLiteral("Kasa Hareketleri"));
+    fdqKasaBankList = new Query(this);
+    fdqKasaBankList->setObjectName(QStringLiteral("fdqKasaBankList"));
+    adoHareketCH = new Query(this);
+    adoHareketCH->setObjectName(QStringLiteral("adoHareketCH"));
+    hsbKasaBakiye = new Query(this);
+    hsbKasaBakiye->setObjectName(QStringLiteral("hsbKasaBakiye"));
+    if (FonkDB != nullptr)
+        for (Query* q : {fdqKasaBankList, adoHareketCH, hsbKasaBakiye})
+            q->setConnection(FonkDB->mainConnection());
+
+    tmrArama = new QTimer(this);
+    tmrArama->setObjectName(QStringLiteral("tmrArama"));
+    tmrArama->setSingleShot(true);
+    tmrArama->setInterval(1000);
+    connect(tmrArama, &QTimer::timeout, this, &TfrmKasaHareket::tmrAramaTimer);
+    tmrBakiye = new QTimer(this);
+    tmrBakiye->setObjectName(QStringLiteral("tmrBakiye"));
+    tmrBakiye->setSingleShot(true);
+    tmrBakiye->setInterval(100);
+    connect(tmrBakiye, &QTimer::timeout, this, &TfrmKasaHareket::tmrBakiyeTimer);
+
+    buildControls();
+
+    connect(adoHareketCH, &Query::afterOpen, this, [this] { tmrBakiye->start(); });
+    connect(adoHareketCH, &Query::afterDelete, this, [this] { tmrBakiye->start(); });
+    // A new sort or filter of the user's: recount in the new order.
+    connect(DBGCxCariHareket->model(), &QAbstractItemModel::modelReset, this, [this] { tmrBakiye->start(); });
+}
+
+TfrmKasaHareket::~TfrmKasaHareket() {
+    // The queries are children, freed after this body; the end of each resets its grid, whose
+    // handlers reach into d. Detach them first.
+    for (GridView* g : {DBGCxCariHareket, grdKasaBankList}) {
+        disconnect(g->model(), nullptr, this, nullptr);
+        g->model()->setCellHook({});
+    }
+    delete d;
+}
+
+// ---- cells -------------------------------------------------------------------------------------
+
+QImage TfrmKasaHareket::paneResmi() const {
+    if (d->resim.isNull()) {
+        QImage picture = QApplication::style()->standardIcon(QStyle::SP_DriveHDIcon).pixmap(64, 64).toImage();
+        fnk_CircleAvatar(picture);
+        d->resim = picture;
+    }
+    return d->resim;
+}
+
+QVariant TfrmKasaHareket::movementCell(int sr, int col, int role) const {
+    const GridColumn& c = DBGCxCariHareket->model()->column(col);
+    const bool bky = c.fieldName == kBakiye;
+    const bool has = sr >= 0 && sr < static_cast<int>(d->bakiye.size()) && d->bakiye[sr].has_value();
+    if (role == Qt::ForegroundRole || role == Qt::BackgroundRole) {
+        if (!bky || !has || carihareket::gosterimTutari(d->bakiye[sr]->bakiye) >= 0)
+            return {};
+        return carihareketform::eksiBakiyeRengi(role);
+    }
+    if (c.fieldName == kIslemTuru)
+        return carihareketform::islemTuruText(*adoHareketCH, sr);
+    if (!has)
+        return {};
+    const parabirimbakiye::SatirBakiye& b = *d->bakiye[sr];
+    if (bky)
+        return carihareket::gosterimTutari(b.bakiye);
+    if (c.fieldName == kBorcB)
+        return carihareket::gosterimTutari(b.borcB);
+    if (c.fieldName == kAlacakB)
+        return carihareket::gosterimTutari(b.alacakB);
+    return {};
+}
+
+// ---- showing and closing -----------------------------------------------------------------------
+
+int TfrmKasaHareket::fnk_FormShow1(int vKasaID, int vKasaBankaTuru, tfFormAcIT vFormAcIT) {
+    Q_UNUSED(vKasaID) // the screen starts on the pane's first account
+    Q_UNUSED(vFormAcIT)
+    ayarUygula();
+    if (frmDovizBirimList != nullptr)
+        frmDovizBirimList->fnk_ComboBoxLoad(cbParaBirimi, true);
+    if (vKasaBankaTuru >= 0 && vKasaBankaTuru < cbKasaBankaTuru->count())
+        cbKasaBankaTuru->setCurrentIndex(vKasaBankaTuru);
+    if (vKasaBankaTuru == kasabakiye::kbtKasa || vKasaBankaTuru == kasabakiye::kbtBanka) {
+        const bool kasa = vKasaBankaTuru == kasabakiye::kbtKasa;
+        const QString baslik =
+            kasa ? QStringLiteral("Kasa Hareketleri") : QStringLiteral("Banka Hareketleri");
+        setWindowTitle(baslik);
+        lblBaslik->setText(baslik);
+        btnYazdir->setMenu(kasa ? popKasaYazdir : popBankaYazdir);
+    }
+    if (frmAnaForm != nullptr)
+        if (TTabSheet* sheet = frmAnaForm->fnk_TabFind(this)) {
+            const int at = frmAnaForm->pageCtrlMain->indexOf(sheet);
+            if (at >= 0)
+                frmAnaForm->pageCtrlMain->setTabText(at, windowTitle());
+        }
+    tmrArama->start();
+    if (!isVisible())
+        show();
+    return 0;
+}
+
+void TfrmKasaHareket::ayarUygula() {
+    const QString format = amountFormat();
+    DBGCxCariHareket->setColumns(hareketKolonlari(format));
+    if (Fonk != nullptr) {
+        Fonk->CxDuzenleme(DBGCxCariHareket, itSaltOkunur);
+        Fonk->fnk_CxGridSkin(DBGCxCariHareket, QStringLiteral("UserSkin"));
+    }
+    QList<GridColumn> bakiye{column(QStringLiteral("PARABIRIMID"), QStringLiteral("BİRİM"), 50),
+                             column(QStringLiteral("GIRENTUTAR"), QStringLiteral("GİREN"), 90),
+                             column(QStringLiteral("CIKANTUTAR"), QStringLiteral("ÇIKAN"), 90),
+                             column(QStringLiteral("KALANTUTAR"), QStringLiteral("KALAN"), 90)};
+    for (GridColumn& c : bakiye)
+        if (c.fieldName != QLatin1String("PARABIRIMID"))
+            c.displayFormat = format;
+    grdBakiye->setColumns(bakiye);
+    if (Fonk != nullptr)
+        Fonk->CxDuzenleme(grdBakiye, itSaltOkunur);
+}
+
+void TfrmKasaHareket::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        firstShow();
+        return;
+    }
+    if (adoHareketCH->isOpen())
+        reloadOn(satirVar() ? intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0);
+}
+
+void TfrmKasaHareket::firstShow() {
+    const QDate today = platform::clock::today();
+    grpTarihAralik->setChecked(false);
+    dtBaslangic->setDate(today.addDays(-30));
+    dtBitis->setDate(today);
+    tmrArama->start();
+}
+
+void TfrmKasaHareket::closeEvent(QCloseEvent* event) {
+    fnk_FormClose();
+    QWidget::closeEvent(event);
+}
+
+void TfrmKasaHareket::fnk_FormClose() {
+    m_shownOnce = false;
+}
+
+void TfrmKasaHareket::btnKapatClick() {
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Close(this);
+}
+
+bool TfrmKasaHareket::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtArama && event->type() == QEvent::KeyRelease) {
+        tmrArama->start();
+    } else if (watched == grdKasaBankList->table() && event->type() == QEvent::KeyRelease) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            btnListeleClick();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// ---- account pane ------------------------------------------------------------------------------
+
+int TfrmKasaHareket::kasaBankaTuru() const {
+    return std::max(0, cbKasaBankaTuru->currentIndex());
+}
+
+bool TfrmKasaHareket::hesapVar() const {
+    return fdqKasaBankList->isOpen() && !fdqKasaBankList->isEmpty();
+}
+
+int TfrmKasaHareket::kasaBankaID() const {
+    return hesapVar() ? intOf(fdqKasaBankList->value(QStringLiteral("KASABANKAID"))) : 0;
+}
+
+int TfrmKasaHareket::hesapTuru() const {
+    return hesapVar() ? intOf(fdqKasaBankList->value(QStringLiteral("KASABANKATURU"))) : kasaBankaTuru();
+}
+
+void TfrmKasaHareket::tmrAramaTimer() {
+    tmrArama->stop();
+    if (FonkDB == nullptr)
+        return;
+    kasabakiye::KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = kasaBankaTuru();
+    // The pane's balance counts the default currency alone: one row per account.
+    secim.hareketParaBirimi = ProgramInfo.paraBirimInfo.ParaBirimID;
+    secim.aramaMetni = edtArama->text();
+    if (chkKartAdiAra->isChecked())
+        secim.aramaKolonlari.append(QStringLiteral("KASABANKAADI"));
+    if (chkAciklamaAra->isChecked())
+        secim.aramaKolonlari.append(QStringLiteral("ACIKLAMA"));
+    kasabakiye::kasaBankaSorguUygula(fdqKasaBankList, kasabakiye::kasaBankaListeSQL(secim));
+    fdqKasaBankList->setConnection(FonkDB->mainConnection());
+    FonkDB->fnk_tblOPEN(fdqKasaBankList);
+    btnListeleClick();
+}
+
+void TfrmKasaHareket::paneReload(int id) {
+    if (FonkDB == nullptr)
+        return;
+    if (!fdqKasaBankList->isOpen()) {
+        tmrAramaTimer();
+        return;
+    }
+    try {
+        FonkDB->fnk_ReLoad_id(fdqKasaBankList, QStringLiteral("KASABANKAID"), id);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+}
+
+void TfrmKasaHareket::hesapBilgisi() {
+    const auto text = [this](const char* f) {
+        return hesapVar() ? fdqKasaBankList->value(QString::fromLatin1(f)).toString() : QString();
+    };
+    lblKasaAdi->setText(text("KASABANKAADI"));
+    lblAdres->setText(text("ADRES1"));
+    lblAciklama->setText(text("ACIKLAMA"));
+}
+
+void TfrmKasaHareket::btnKasaEkleClick() {
+    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
+    const int id = frmKasaEkleDuzelt->fnk_FormShow(0, kasaBankaTuru(), faitYeniEkle);
+    paneReload(id != 0 ? id : kasaBankaID());
+    btnListeleClick();
+}
+
+void TfrmKasaHareket::btnKasaDuzeltClick() {
+    if (!hesapVar())
+        return;
+    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
+    const int current = kasaBankaID();
+    const int id = frmKasaEkleDuzelt->fnk_FormShow(current, kasaBankaTuru(), faitDuzelt);
+    paneReload(id != 0 ? id : current);
+    btnListeleClick();
+}
+
+void TfrmKasaHareket::btnKasaSilClick() {
+    if (!hesapVar()) {
+        platform::dialogs::showMessage(QStringLiteral("İşlem yapılacak Kasa/Banka Bulunamadı."),
+                                       DialogType::Warning);
+        return;
+    }
+    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
+    const int id = kasaBankaID();
+    frmKasaEkleDuzelt->fnk_KasaBankaSil(id);
+    paneReload(id);
+    btnListeleClick();
+}
+
+// ---- movement list -----------------------------------------------------------------------------
+
+void TfrmKasaHareket::btnAramaClick() {
+    pnlHareketArama->setVisible(!pnlHareketArama->isVisible());
+}
+
+bool TfrmKasaHareket::satirVar() const {
+    return adoHareketCH->isOpen() && !adoHareketCH->isEmpty() &&
+           adoHareketCH->state() == Query::State::Browse;
+}
+
+void TfrmKasaHareket::btnListeleClick() {
+    hesapBilgisi();
+    if (!hesapVar() || FonkDB == nullptr) {
+        adoHareketCH->close();
+        d->bakiye.clear();
+        tmrBakiye->start();
+        return;
+    }
+    QString pb = fnk_ImageComboValue(cbParaBirimi).toString();
+    if (pb.isEmpty())
+        pb = QStringLiteral("-");
+    const Statement st = hareketSQL(kasaBankaID(), pb, edtAciklamaAra->text(), grpTarihAralik->isChecked(),
+                                    dtBaslangic->date(), dtBitis->date());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    adoHareketCH->close();
+    adoHareketCH->setConnection(FonkDB->mainConnection());
+    adoHareketCH->setSql(st.sql);
+    adoHareketCH->parameters() = st.params;
+    d->bakiye.clear();
+    if (FonkDB->fnk_tblOPEN(adoHareketCH))
+        adoHareketCH->last();
+    QApplication::restoreOverrideCursor();
+    tmrBakiye->start();
+}
+
+void TfrmKasaHareket::reloadOn(int cariHareketId) {
+    if (FonkDB == nullptr || !adoHareketCH->isOpen())
+        return;
+    try {
+        FonkDB->fnk_ReLoad_id(adoHareketCH, QStringLiteral("CARIHAREKETID"), cariHareketId);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    tmrBakiye->start();
+}
+
+// ---- balances ----------------------------------------------------------------------------------
+
+QString TfrmKasaHareket::eksiBakiyeUyarisi() {
+    return QStringLiteral("KASA/BANKA Eksi Kalan Veriyor!\rLütfen Kasanızı kontrol ediniz.\r");
+}
+
+bool TfrmKasaHareket::eksiBakiyeMi(double kalanTutar) {
+    // Compared in cents: a sum of -0.1 that floating point makes -0.10000000000000003 is -0.1.
+    return std::round(kalanTutar * 100.0) / 100.0 < -0.1;
+}
+
+void TfrmKasaHareket::tmrBakiyeTimer() {
+    tmrBakiye->stop();
+    fnk_BakiyePaneli();
+    fnk_Bakiye();
+}
+
+void TfrmKasaHareket::fnk_BakiyePaneli() {
+    hsbKasaBakiye->close();
+    if (!hesapVar() || FonkDB == nullptr)
+        return;
+    QString pb = fnk_ImageComboValue(cbParaBirimi).toString();
+    hsbKasaBakiye->setConnection(FonkDB->mainConnection());
+    hsbKasaBakiye->setSql(TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(
+        kasaBankaID(), hesapTuru(), grpTarihAralik->isChecked(), QDateTime(dtBaslangic->date(), QTime(0, 0)),
+        QDateTime(dtBitis->date(), QTime(0, 0)), pb));
+    hsbKasaBakiye->parameters().clear();
+    if (!FonkDB->fnk_tblOPEN(hsbKasaBakiye) || hsbKasaBakiye->isEmpty())
+        return;
+    hsbKasaBakiye->first();
+    if (eksiBakiyeMi(fnk_VarToFloatDef(hsbKasaBakiye->value(QStringLiteral("KALANTUTAR")), 0.0)))
+        platform::dialogs::showMessage(eksiBakiyeUyarisi(), DialogType::Warning);
+}
+
+QVariant TfrmKasaHareket::bakiyeOf(int gridRow) const {
+    const int sr = DBGCxCariHareket->model()->sourceRow(gridRow);
+    if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()) || !d->bakiye[sr])
+        return {};
+    return d->bakiye[sr]->bakiye;
+}
+
+void TfrmKasaHareket::fnk_Bakiye() {
+    platform::grid::DatasetModel* m = DBGCxCariHareket->model();
+    const int bakiyeCol = m->columnOfField(kBakiye);
+    Query* q = adoHareketCH;
+    d->bakiye.assign(static_cast<size_t>(q->isOpen() ? q->recordCount() : 0), std::nullopt);
+    QString footer;
+    if (q->isOpen()) {
+        const int fPB = q->fieldIndex(QStringLiteral("PARABIRIMID"));
+        const int fBorc = q->fieldIndex(QStringLiteral("BORC"));
+        const int fAlacak = q->fieldIndex(QStringLiteral("ALACAK"));
+        const int rows = m->rowCount() - (m->insertRow() >= 0 ? 1 : 0);
+        std::vector<int> sources;
+        std::vector<parabirimbakiye::Satir> satirlar;
+        for (int row = 0; row < rows; ++row) {
+            const int sr = m->sourceRow(row);
+            if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()))
+                continue;
+            sources.push_back(sr);
+            satirlar.push_back(
+                {amountOf(q->cell(sr, fAlacak)), amountOf(q->cell(sr, fBorc)), q->cell(sr, fPB).toString()});
+        }
+        const parabirimbakiye::Sonuc sonuc =
+            parabirimbakiye::yuruyenBakiye(satirlar, parabirimbakiye::Isaret::GirenEksiCikan);
+        for (size_t i = 0; i < sources.size(); ++i)
+            d->bakiye[sources[i]] = sonuc.satirlar[i];
+        // One currency: its money left after the last row; several have no single total.
+        if (sonuc.toplamlar.size() == 1)
+            footer = carihareket::tutarText(amountFormat(), sonuc.toplamlar.first().bakiye);
+    }
+    if (bakiyeCol >= 0)
+        m->setSummaryText(bakiyeCol, footer);
+    m->calculatedChanged();
+}
+
+// ---- entry, edit, delete -----------------------------------------------------------------------
+
+void TfrmKasaHareket::btnYeniHareketClick() {
+    if (!hesapVar())
+        return;
+    const int hareketId = satirVar() ? intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0;
+    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    const tfCariHarInfo out =
+        frmKasaBankaOdeme->fnk_KBOdeme(kasaBankaID(), hareketId, 0, hesapTuru(), faitYeniEkle);
+    reloadOn(out.ch_CariHareketID != 0 ? out.ch_CariHareketID : hareketId);
+}
+
+void TfrmKasaHareket::btnDuzeltClick() {
+    if (!hesapVar() || !satirVar())
+        return;
+    const Query* q = adoHareketCH;
+    const int odemeKodu = intOf(q->value(QStringLiteral("ODEMEKODU")));
+    // Only the payment form's own rows: an invoice line or a staff payment is edited where it was made.
+    if (intOf(q->value(QStringLiteral("HAREKETTURKODU"))) != 0 || odemeKodu < 1 || odemeKodu > 3) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
+            DialogType::Warning);
+        return;
+    }
+    const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
+    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
+        kasaBankaID(), id, intOf(q->value(QStringLiteral("CARIID"))), hesapTuru(), faitDuzelt);
+    reloadOn(out.ch_CariHareketID != 0 ? out.ch_CariHareketID : id);
+}
+
+void TfrmKasaHareket::btnKayitSilClick() {
+    if (!adoHareketCH->isOpen() || adoHareketCH->isEmpty() || adoHareketCH->state() == Query::State::Insert)
+        return;
+    if (intOf(adoHareketCH->value(QStringLiteral("HAREKETTURKODU"))) != 0) {
+        platform::dialogs::showMessage(
+            QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
+            DialogType::Warning);
+        return;
+    }
+    if (!evetMi(QStringLiteral("HAREKET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r")))
+        return;
+    const int id = intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID")));
+    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    frmKasaBankaOdeme->fnk_KBankHarSIL(id);
+    reloadOn(id);
+}
+
+void TfrmKasaHareket::mnuMakbuzClick() {
+    if (!hesapVar() || !satirVar())
+        return;
+    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    frmKasaBankaOdeme->fnk_KBDekontYazdir(kasaBankaID(),
+                                          intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))),
+                                          intOf(adoHareketCH->value(QStringLiteral("CARIID"))), hesapTuru());
+}
+
+void TfrmKasaHareket::btnDisaAktarClick() {
+    fnkAktarFormAc(DBGCxCariHareket);
+}
+
+// ---- reports -----------------------------------------------------------------------------------
+
+QStringList TfrmKasaHareket::raporMenuleri(int kasaBankaTuru) {
+    QStringList out{kMakbuz};
+    for (const RaporTanim& r : raporlar())
+        if (r.tur == kasaBankaTuru)
+            out.append(r.menu);
+    return out;
+}
+
+void TfrmKasaHareket::fnk_RaporYazdir(const QString& menuText) {
+    const RaporTanim* def = nullptr;
+    for (const RaporTanim& r : raporlar())
+        if (r.menu == menuText)
+            def = &r;
+    if (def == nullptr || FrmYazdirDizayn == nullptr)
+        return;
+    if (Fonk != nullptr)
+        Fonk->cxFilterToADOQuery(DBGCxCariHareket, adoHareketCH, {}, true);
+    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
+    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon)) {
+        report->registerDataset(QStringLiteral("kasahar_kasaHareket"), adoHareketCH);
+        report->registerDataset(QStringLiteral("kasahar_Bakiye"), hsbKasaBakiye);
+        report->registerDataset(QStringLiteral("kasahar_kasalist"), fdqKasaBankList);
+        const QString pb = ProgramInfo.paraBirimInfo.ParaBirimID;
+        for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
+                 grpTarihAralik->isChecked(), dtBaslangic->date(), dtBitis->date(), false, pb, pb))
+            report->setVariable(v.name, v.expression);
+        FrmYazdirDizayn->fnk_Preview(false, {});
+    }
+    if (Fonk != nullptr)
+        Fonk->cxFilterToADOQuery(DBGCxCariHareket, adoHareketCH, {}, false);
+}

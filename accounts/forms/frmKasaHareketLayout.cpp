@@ -1,0 +1,225 @@
+// The controls of the cash/bank movement screen: the account pane, the head with the balance
+// panel, the tool bar with the two print menus, the movement search panel and the movement grid.
+
+#include "accounts/forms/frmKasaHareket.h"
+
+#include "accounts/forms/frmCariHareketParts.h"
+#include "platform/db/Query.h"
+#include "platform/grid/GridView.h"
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using carihareketform::column;
+using platform::grid::GridColumn;
+using platform::grid::GridView;
+
+namespace {
+
+const QString kResim = QStringLiteral("HSB_RESIM");
+
+} // namespace
+
+void TfrmKasaHareket::buildControls() {
+    auto* main = new QHBoxLayout(this);
+    main->setContentsMargins(0, 0, 0, 0);
+    auto* pane = formkit::named(new QWidget(this), "pnlKasaBankList");
+    buildPane(pane);
+    main->addWidget(pane, 1);
+
+    auto* right = new QWidget(this);
+    auto* rl = new QVBoxLayout(right);
+    rl->setContentsMargins(0, 0, 0, 0);
+    main->addWidget(right, 3);
+
+    auto* head = new QWidget(right);
+    auto* hl = new QGridLayout(head);
+    lblBaslik = formkit::label("lblBaslik", QStringLiteral("Kasa Hareketleri"), head);
+    lblKasaAdi = formkit::label("lblKasaAdi", {}, head);
+    QFont title = lblKasaAdi->font();
+    title.setBold(true);
+    title.setPointSizeF(title.pointSizeF() * 1.3);
+    lblKasaAdi->setFont(title);
+    lblAdres = formkit::label("lblAdres", {}, head);
+    lblAciklama = formkit::label("lblAciklama", {}, head);
+    hl->addWidget(lblBaslik, 0, 0, 1, 2);
+    hl->addWidget(lblKasaAdi, 1, 0, 1, 2);
+    hl->addWidget(formkit::label({}, QStringLiteral("ADRES :"), head), 2, 0);
+    hl->addWidget(lblAdres, 2, 1);
+    hl->addWidget(formkit::label({}, QStringLiteral("AÇIKLAMA :"), head), 3, 0);
+    hl->addWidget(lblAciklama, 3, 1);
+    auto* bakiye = new QGroupBox(QStringLiteral("KASA/BANKA BAKİYESİ"), head);
+    auto* bl = new QVBoxLayout(bakiye);
+    grdBakiye = formkit::named(new GridView(bakiye), "grdBakiye");
+    grdBakiye->setQuery(hsbKasaBakiye);
+    grdBakiye->options().showFooter = false;
+    grdBakiye->applyOptions();
+    bl->addWidget(grdBakiye);
+    hl->addWidget(bakiye, 0, 2, 4, 1);
+    hl->setColumnStretch(1, 1);
+    rl->addWidget(head);
+
+    auto* bar = new QWidget(right);
+    buildToolBar(bar);
+    rl->addWidget(bar);
+    pnlHareketArama = formkit::named(new QWidget(right), "pnlHareketArama");
+    buildSearchPanel(pnlHareketArama);
+    pnlHareketArama->hide();
+    rl->addWidget(pnlHareketArama);
+
+    DBGCxCariHareket = formkit::named(new GridView(right), "DBGCxCariHareket");
+    DBGCxCariHareket->setQuery(adoHareketCH);
+    DBGCxCariHareket->model()->setCellHook(
+        [this](int sr, int col, int role) { return movementCell(sr, col, role); });
+    rl->addWidget(DBGCxCariHareket, 1);
+}
+
+void TfrmKasaHareket::buildPane(QWidget* parent) {
+    auto* l = new QVBoxLayout(parent);
+    auto* searchRow = new QHBoxLayout;
+    edtArama = formkit::lineEdit("edtArama", parent);
+    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
+    btnAra = formkit::iconButton("btnAra", QStyle::SP_FileDialogContentsView, parent);
+    imgAramaAyar = formkit::toolButton("imgAramaAyar", QStringLiteral("..."), parent);
+    searchRow->addWidget(edtArama);
+    searchRow->addWidget(btnAra);
+    searchRow->addWidget(imgAramaAyar);
+    l->addLayout(searchRow);
+
+    pnlAramaAyar = formkit::named(new QWidget(parent), "pnlAramaAyar");
+    auto* ol = new QVBoxLayout(pnlAramaAyar);
+    chkKartAdiAra = formkit::checkBox("chkKartAdiAra", QStringLiteral("Kart Adı Ada"), pnlAramaAyar, true);
+    chkAciklamaAra = formkit::checkBox("chkAciklamaAra", QStringLiteral("Açıklama Ara"), pnlAramaAyar);
+    chkEvrakNoAra = formkit::checkBox("chkEvrakNoAra", QStringLiteral("Evrak No Ara"), pnlAramaAyar);
+    for (QCheckBox* c : {chkKartAdiAra, chkAciklamaAra, chkEvrakNoAra})
+        ol->addWidget(c);
+    pnlAramaAyar->hide();
+    l->addWidget(pnlAramaAyar);
+
+    cbKasaBankaTuru = formkit::named(new QComboBox(parent), "cbKasaBankaTuru");
+    for (const char* t : {"", "Kasa", "Banka", "POS"})
+        cbKasaBankaTuru->addItem(QString::fromUtf8(t));
+    cbKasaBankaTuru->setCurrentIndex(1);
+    cbKasaBankaTuru->hide();
+
+    grdKasaBankList = formkit::named(new GridView(parent), "grdKasaBankList");
+    grdKasaBankList->setQuery(fdqKasaBankList);
+    GridColumn resim = column(kResim, QString(), 55);
+    resim.calculated = true;
+    resim.sorting = false;
+    resim.filtering = false;
+    GridColumn ad = column(QStringLiteral("KASABANKAADI"), QStringLiteral("KASA/BANKA ADI"), 160);
+    grdKasaBankList->setColumns({resim, ad, column(QStringLiteral("KASAKODUTXT"), QStringLiteral("KODU"), 70),
+                                 column(QStringLiteral("ACIKLAMA"), QStringLiteral("AÇIKLAMA"), 120),
+                                 column(QStringLiteral("ADRES1"), QStringLiteral("ADRES"), 120),
+                                 column(QStringLiteral("KASABANKAID"), QStringLiteral("ID"), 40, false)});
+    grdKasaBankList->table()->setItemDelegateForColumn(
+        0, new carihareketform::PaneResimDelegate([this](int) { return paneResmi(); }, grdKasaBankList));
+    grdKasaBankList->options().showFooter = false;
+    grdKasaBankList->applyOptions();
+    grdKasaBankList->model()->setCellHook([this](int, int col, int role) -> QVariant {
+        if (role == Qt::FontRole &&
+            grdKasaBankList->model()->column(col).fieldName == QLatin1String("KASABANKAADI")) {
+            QFont f = font();
+            f.setBold(true);
+            return f;
+        }
+        return {};
+    });
+    l->addWidget(grdKasaBankList, 1);
+
+    auto* buttons = new QHBoxLayout;
+    imgKasaEkle = formkit::iconButton("imgKasaEkle", QStyle::SP_FileDialogNewFolder, parent);
+    imgKasaDuzelt = formkit::iconButton("imgKasaDuzelt", QStyle::SP_FileDialogDetailedView, parent);
+    imgKasaSil = formkit::iconButton("imgKasaSil", QStyle::SP_TrashIcon, parent);
+    imgKasaEkle->setToolTip(QStringLiteral("Ekle"));
+    imgKasaDuzelt->setToolTip(QStringLiteral("Düzelt"));
+    imgKasaSil->setToolTip(QStringLiteral("Sil"));
+    buttons->addWidget(imgKasaEkle);
+    buttons->addWidget(imgKasaDuzelt);
+    buttons->addWidget(imgKasaSil);
+    buttons->addStretch(1);
+    l->addLayout(buttons);
+
+    edtArama->installEventFilter(this);
+    grdKasaBankList->table()->installEventFilter(this);
+    connect(btnAra, &QToolButton::clicked, this, &TfrmKasaHareket::tmrAramaTimer);
+    connect(imgAramaAyar, &QToolButton::clicked, this,
+            [this] { pnlAramaAyar->setVisible(!pnlAramaAyar->isVisible()); });
+    connect(grdKasaBankList->table(), &QTableView::clicked, this, &TfrmKasaHareket::btnListeleClick);
+    connect(grdKasaBankList->table(), &QTableView::doubleClicked, this, &TfrmKasaHareket::btnListeleClick);
+    connect(imgKasaEkle, &QToolButton::clicked, this, &TfrmKasaHareket::btnKasaEkleClick);
+    connect(imgKasaDuzelt, &QToolButton::clicked, this, &TfrmKasaHareket::btnKasaDuzeltClick);
+    connect(imgKasaSil, &QToolButton::clicked, this, &TfrmKasaHareket::btnKasaSilClick);
+}
+
+void TfrmKasaHareket::buildToolBar(QWidget* parent) {
+    auto* l = new QHBoxLayout(parent);
+    l->setContentsMargins(0, 0, 0, 0);
+    btnYeniHareket = formkit::toolButton("btnYeniHareket", QStringLiteral("YENİ HAREKET"), parent);
+    btnDuzelt = formkit::toolButton("btnDuzelt", QStringLiteral("  DÜZELT  "), parent);
+    btnArama = formkit::toolButton("btnArama", QStringLiteral("  ARAMA  "), parent);
+    btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral(" KAYIT SİL "), parent);
+    btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral(" DIŞA AKTAR "), parent);
+    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("   YAZDIR   "), parent);
+    popKasaYazdir = formkit::named(new QMenu(btnYazdir), "popKasaYazdir");
+    popBankaYazdir = formkit::named(new QMenu(btnYazdir), "popBankaYazdir");
+    for (auto [menu, tur] : {std::pair{popKasaYazdir, 1}, std::pair{popBankaYazdir, 2}}) {
+        const QStringList items = raporMenuleri(tur);
+        for (int i = 0; i < items.size(); ++i) {
+            QAction* a = menu->addAction(items[i]);
+            const QString text = items[i];
+            if (i == 0) {
+                connect(a, &QAction::triggered, this, &TfrmKasaHareket::mnuMakbuzClick);
+                menu->addSeparator();
+            } else {
+                connect(a, &QAction::triggered, this, [this, text] { fnk_RaporYazdir(text); });
+            }
+        }
+    }
+    btnYazdir->setMenu(popKasaYazdir);
+    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), parent);
+    for (QToolButton* b :
+         {btnYeniHareket, btnDuzelt, btnArama, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
+        l->addWidget(b);
+    l->addStretch(1);
+
+    connect(btnYeniHareket, &QToolButton::clicked, this, &TfrmKasaHareket::btnYeniHareketClick);
+    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmKasaHareket::btnDuzeltClick);
+    connect(btnArama, &QToolButton::clicked, this, &TfrmKasaHareket::btnAramaClick);
+    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmKasaHareket::btnKayitSilClick);
+    connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmKasaHareket::btnDisaAktarClick);
+    connect(btnKapat, &QToolButton::clicked, this, &TfrmKasaHareket::btnKapatClick);
+}
+
+void TfrmKasaHareket::buildSearchPanel(QWidget* parent) {
+    auto* l = new QGridLayout(parent);
+    btnListele = formkit::toolButton("btnListele", QStringLiteral("LİSTELE"), parent);
+    grpTarihAralik =
+        carihareketform::tarihAraligiGrubu("grpTarihAralik", QStringLiteral("Ödeme Tarih Aralığı"), parent,
+                                           "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
+    edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
+    cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
+    fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
+    l->addWidget(formkit::label({}, QStringLiteral("Açıklama Ara :"), parent), 0, 0);
+    l->addWidget(edtAciklamaAra, 0, 1);
+    l->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), parent), 1, 0);
+    l->addWidget(cbParaBirimi, 1, 1);
+    l->addWidget(grpTarihAralik, 0, 2, 2, 1);
+    l->addWidget(btnListele, 0, 3, 2, 1);
+    connect(btnListele, &QToolButton::clicked, this, &TfrmKasaHareket::btnListeleClick);
+}
