@@ -6,6 +6,7 @@
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaParaTransfer.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAnaForm.h"
@@ -17,6 +18,11 @@ namespace {
 // the form.
 void odemeEkle(int odemeKodu) {
     shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(0, 0, 0, odemeKodu, faitYeniEkle);
+}
+
+// A transfer between two kinds, both accounts chosen in the form.
+void transfer(int kaynakTuru, int hedefTuru) {
+    shell::appForm(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(kaynakTuru, hedefTuru, 0, 0);
 }
 
 } // namespace
@@ -45,6 +51,10 @@ void installMenuEntryPoints() {
     };
     actions[202] = [] { odemeEkle(odemekodu::kKasa); };
     actions[252] = [] { odemeEkle(odemekodu::kBanka); };
+    actions[205] = [] { transfer(odemekodu::kKasa, odemekodu::kKasa); };
+    actions[206] = [] { transfer(odemekodu::kKasa, odemekodu::kBanka); };
+    actions[255] = [] { transfer(odemekodu::kBanka, odemekodu::kBanka); };
+    actions[256] = [] { transfer(odemekodu::kBanka, odemekodu::kKasa); };
 }
 
 } // namespace accountsmenu

@@ -8,6 +8,7 @@
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaParaTransfer.h"
 #include "app/AppSetup.h"
 #include "data/common/zvk_dizin.h"
 #include "data/forms/frmLisan.h"
@@ -27,6 +28,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -50,7 +52,8 @@ protected:
         dialogs.onModal = nullptr;
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name :
-             {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt", "frmKasaBankaOdeme"})
+             {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt", "frmKasaBankaOdeme",
+              "frmKasaParaTransfer"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -94,6 +97,8 @@ TEST_F(MenuDispatch, ModalScreensOpenWithTheMenusArguments) {
             detail = yeniSatir(frmCariHar_EkleDuzelt->ADOHareketCH);
         else if (d == frmKasaBankaOdeme)
             detail = yeniSatir(frmKasaBankaOdeme->adoKBHareket);
+        else if (d == frmKasaParaTransfer)
+            detail = frmKasaParaTransfer->lblBaslik->text();
         opened.append({d->objectName(), d->windowTitle(), detail});
         return int(QDialog::Rejected);
     };
@@ -107,6 +112,10 @@ TEST_F(MenuDispatch, ModalScreensOpenWithTheMenusArguments) {
         {106, {"frmGrupList", TfrmGrupList::fnk_GrupCaption("CariGrup_1"), ""}},
         {202, {"frmKasaBankaOdeme", "KASA TAHSİLAT / ÖDEME", "yeni:1 cari:0 odeme:1"}},
         {252, {"frmKasaBankaOdeme", "BANKA TAHSİLAT / ÖDEME", "yeni:1 cari:0 odeme:2"}},
+        {205, {"frmKasaParaTransfer", "Para Transferi", "KASA > KASA NAKİT TRANSFERİ"}},
+        {206, {"frmKasaParaTransfer", "Para Transferi", "KASA > BANKA NAKİT TRANSFERİ"}},
+        {255, {"frmKasaParaTransfer", "Para Transferi", "BANKA > BANKA NAKİT TRANSFERİ"}},
+        {256, {"frmKasaParaTransfer", "Para Transferi", "BANKA > KASA NAKİT TRANSFERİ"}},
         {5001, {"FrmAyarlar", FrmAyarlar->windowTitle(), ""}},
     };
     for (const Case& c : cases) {
