@@ -240,6 +240,7 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
     girisYaz(merkez, 30);
     platform::clock::setNow([] { return kSimdi.addSecs(75); });
 
+    QString kaynakNo;
     ac(1, 2, 0, 0, [&](TfrmKasaParaTransfer& f) {
         EXPECT_EQ(f.lblBaslik->text(), QStringLiteral("KASA > BANKA NAKİT TRANSFERİ"));
         EXPECT_EQ(f.edtKaynakTutar->text(), tutarMetni(30));
@@ -249,6 +250,11 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
         EXPECT_EQ(f.edtKaynakAciklama->text(), QStringLiteral("ZİRAAT TRY - Para Gönderildi-Transfer"));
         EXPECT_EQ(f.edtHedefAciklama->text(), QStringLiteral("MERKEZ KASA TRY - Para Alındı - Transfer"));
 
+        // The source number from its ellipsis button, the target's drawn by the transfer itself.
+        f.edtKaynakEvrakNo->clear();
+        f.edtHedefEvrakNo->clear();
+        f.btnKaynakEvrakNo->click();
+        kaynakNo = f.edtKaynakEvrakNo->text();
         tutarYaz(f, QStringLiteral("50"));
         EXPECT_EQ(f.edtTutar->text(), tutarMetni(50)) << "shown in the amount format";
         dialogs.records.clear();
@@ -303,7 +309,8 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
     }
     const QString cikisNo = r.value(0, "EVRAKNO").toString();
     const QString girisNo = r.value(1, "EVRAKNO").toString();
-    EXPECT_FALSE(cikisNo.isEmpty());
+    EXPECT_FALSE(kaynakNo.isEmpty());
+    EXPECT_EQ(cikisNo, kaynakNo);
     EXPECT_FALSE(girisNo.isEmpty());
     EXPECT_NE(cikisNo, girisNo);
     EXPECT_TRUE(r.value(0, "KASABANKAADI").toString().isEmpty());
