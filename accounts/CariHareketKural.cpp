@@ -187,17 +187,22 @@ QString kural6_ParaBirimi(ParaBirimiKaynagi kaynak, const QString& kartParaBirim
     return ProgramInfo.paraBirimInfo.ParaBirimID;
 }
 
-void kural6_YeniSatir(Query& row, ParaBirimiKaynagi kaynak, const QString& kartParaBirimi) {
+Params kural6_YeniSatirDegerleri(ParaBirimiKaynagi kaynak, const QString& kartParaBirimi) {
     const QDateTime simdi = platform::clock::now();
-    row.setValue(QStringLiteral("TARIH"), QDateTime(simdi.date(), QTime(0, 0)));
-    row.setValue(QStringLiteral("SAAT"), simdi);
-    row.setValue(kF_ISLEMKODU, 0);
-    row.setValue(kF_ODEMEKODU, 0);
-    row.setValue(QStringLiteral("HAREKETTURKODU"), 0);
-    row.setValue(kF_BORC, 0.0);
-    row.setValue(kF_ALACAK, 0.0);
-    row.setValue(kF_TUTAR, 0.0);
-    row.setValue(QStringLiteral("PARABIRIMID"), kural6_ParaBirimi(kaynak, kartParaBirimi));
+    return Params{{QStringLiteral("TARIH"), QDateTime(simdi.date(), QTime(0, 0))},
+                  {QStringLiteral("SAAT"), simdi},
+                  {kF_ISLEMKODU, 0},
+                  {kF_ODEMEKODU, 0},
+                  {QStringLiteral("HAREKETTURKODU"), 0},
+                  {kF_BORC, 0.0},
+                  {kF_ALACAK, 0.0},
+                  {kF_TUTAR, 0.0},
+                  {QStringLiteral("PARABIRIMID"), kural6_ParaBirimi(kaynak, kartParaBirimi)}};
+}
+
+void kural6_YeniSatir(Query& row, ParaBirimiKaynagi kaynak, const QString& kartParaBirimi) {
+    for (const auto& [alan, deger] : kural6_YeniSatirDegerleri(kaynak, kartParaBirimi).items())
+        row.setValue(alan, deger);
 }
 
 // ---- rule 7 ----------------------------------------------------------------------------------------

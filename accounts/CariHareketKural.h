@@ -11,6 +11,7 @@
 // that follows a renamed card.
 
 #include "data/TekIslem.h"
+#include "platform/db/Params.h"
 #include "types/zvk_types.h"
 
 #include <QDateTime>
@@ -88,7 +89,9 @@ enum class ParaBirimiKaynagi {
 // The currency of a new row for the source and the card's PARABIRIMID.
 QString kural6_ParaBirimi(ParaBirimiKaynagi kaynak, const QString& kartParaBirimi = {});
 // TARIH = today (no time), SAAT = now, ISLEMKODU = ODEMEKODU = HAREKETTURKODU = 0,
-// BORC = ALACAK = TUTAR = 0, PARABIRIMID as above.
+// BORC = ALACAK = TUTAR = 0, PARABIRIMID as above: the values, for a writer that inserts its rows
+// by statement, and the same values set into a dataset row.
+platform::db::Params kural6_YeniSatirDegerleri(ParaBirimiKaynagi kaynak, const QString& kartParaBirimi = {});
 void kural6_YeniSatir(platform::db::Query& row, ParaBirimiKaynagi kaynak, const QString& kartParaBirimi = {});
 
 // ---- rule 7: event log ----------------------------------------------------------------------------

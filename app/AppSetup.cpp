@@ -10,6 +10,7 @@
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaParaTransfer.h"
 #include "accounts/forms/frmKasaSEC.h"
 #include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
@@ -116,6 +117,7 @@ void createForms(const QString& programFolder) {
     frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaHareket = own(new TfrmKasaHareket(), "frmKasaHareket");                      // 40
+    frmKasaParaTransfer = own(new TfrmKasaParaTransfer(), "frmKasaParaTransfer");       // 42
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47
     frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                      // 48

@@ -1,9 +1,11 @@
 #include "data/zvk_fonkDB.h"
 
+#include "platform/db/Params.h"
 #include "platform/locale/Locale.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QStringList>
 
 #include <cmath>
 #include <limits>
@@ -186,6 +188,17 @@ QString fnk_SQLBoolText(bool value) {
 
 QString fnk_SQLFloatText(double value) {
     return platform::locale::floatToStr(value).replace(QLatin1Char(','), QLatin1Char('.'));
+}
+
+QString insertSQL(const QString& table, const platform::db::Params& values) {
+    QStringList columns;
+    QStringList names;
+    for (const auto& [name, value] : values.items()) {
+        columns << name;
+        names << QLatin1Char(':') + name;
+    }
+    return QStringLiteral("INSERT INTO ") + table + QStringLiteral(" (") + columns.join(QLatin1Char(',')) +
+           QStringLiteral(") VALUES (") + names.join(QLatin1Char(',')) + QLatin1Char(')');
 }
 
 double fnk_VarToFloatDef(const QVariant& value, double defaultValue) {

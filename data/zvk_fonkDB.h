@@ -20,6 +20,10 @@ struct FieldDesc {
 
 using FieldList = QList<FieldDesc>;
 
+namespace platform::db {
+class Params;
+}
+
 // Removes every '"', '*' and '\'' and the words "SELECT", "UPDATE", "DELETE" (case-sensitive).
 QString fnk_SQLSanitize(const QString& text);
 
@@ -36,6 +40,10 @@ QString fnk_SQLBoolText(bool value);
 
 // A numeric literal: the number in the process's format with every "," turned into ".".
 QString fnk_SQLFloatText(double value);
+
+// "INSERT INTO <table> (A,B) VALUES (:A,:B)" for the named values, in their order: every value
+// travels as a parameter.
+QString insertSQL(const QString& table, const platform::db::Params& values);
 
 // The value converted, or the default when it is null (or cannot be converted).
 double fnk_VarToFloatDef(const QVariant& value, double defaultValue);

@@ -448,16 +448,7 @@ FaturaBasligi basligiOku(const Query& baslik) {
 }
 
 bool ekle(const QString& tablo, const Params& degerler) {
-    QStringList sutunlar;
-    QStringList adlar;
-    for (const auto& [ad, deger] : degerler.items()) {
-        sutunlar << ad;
-        adlar << QLatin1Char(':') + ad;
-    }
-    return FonkDB->fnk_ExecSQLx(QStringLiteral("INSERT INTO ") + tablo + QStringLiteral(" (") +
-                                    sutunlar.join(QLatin1Char(',')) + QStringLiteral(") VALUES (") +
-                                    adlar.join(QLatin1Char(',')) + QLatin1Char(')'),
-                                degerler);
+    return FonkDB->fnk_ExecSQLx(insertSQL(tablo, degerler), degerler);
 }
 
 void uyar(const QString& metin) {

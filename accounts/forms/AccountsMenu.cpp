@@ -7,6 +7,7 @@
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaParaTransfer.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAnaForm.h"
@@ -26,6 +27,11 @@ void hareketEkrani(int kasaBankaTuru) {
     if (frmAnaForm != nullptr)
         frmAnaForm->fnk_TabForm_Show(form, true);
     form->fnk_FormShow1(0, kasaBankaTuru, faitDefault);
+}
+
+// A transfer between two kinds, both accounts chosen in the form.
+void transfer(int kaynakTuru, int hedefTuru) {
+    shell::appForm(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(kaynakTuru, hedefTuru, 0, 0);
 }
 
 } // namespace
@@ -54,8 +60,12 @@ void installMenuEntryPoints() {
     };
     actions[202] = [] { odemeEkle(odemekodu::kKasa); };
     actions[204] = [] { hareketEkrani(odemekodu::kKasa); };
+    actions[205] = [] { transfer(odemekodu::kKasa, odemekodu::kKasa); };
+    actions[206] = [] { transfer(odemekodu::kKasa, odemekodu::kBanka); };
     actions[252] = [] { odemeEkle(odemekodu::kBanka); };
     actions[254] = [] { hareketEkrani(odemekodu::kBanka); };
+    actions[255] = [] { transfer(odemekodu::kBanka, odemekodu::kBanka); };
+    actions[256] = [] { transfer(odemekodu::kBanka, odemekodu::kKasa); };
 }
 
 } // namespace accountsmenu

@@ -40,7 +40,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,21 +197,6 @@ TfrmCariHar_EkleDuzelt::TfrmCariHar_EkleDuzelt(QWidget* parent) : QDialog(parent
 TfrmCariHar_EkleDuzelt::~TfrmCariHar_EkleDuzelt() = default;
 
 bool TfrmCariHar_EkleDuzelt::eventFilter(QObject* watched, QEvent* event) {
-    // The borderless form moves with the left mouse button on its title bar.
-    if (watched == pnlBaslik || watched == lblBaslik) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == Qt::LeftButton) {
-                m_dragging = true;
-                m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
-            }
-        } else if (event->type() == QEvent::MouseMove && m_dragging) {
-            move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_dragOffset);
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            m_dragging = false;
-        }
-        return false;
-    }
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_Return || key == Qt::Key_Enter) {

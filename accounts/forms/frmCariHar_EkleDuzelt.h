@@ -12,7 +12,6 @@
 #include "types/zvk_types.h"
 
 #include <QDialog>
-#include <QPoint>
 #include <QString>
 #include <QVariant>
 
@@ -217,8 +216,6 @@ private:
     void fillOut(tfCariHarInfo& out) const;
     int mainCariId() const;
 
-    bool m_dragging = false;
-    QPoint m_dragOffset;
     bool m_closed = false;
     tfCariHarInfo m_held; // the row the form held when it closed
     // What editorsFromRow put on the screen: a value still shown so was not changed by the user.

@@ -46,8 +46,9 @@ void TfrmCariHar_EkleDuzelt::buildControls() {
     imgKapat->setAutoRaise(true);
     titleLayout->addWidget(imgKapat);
     connect(imgKapat, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
-    pnlBaslik->installEventFilter(this);
-    lblBaslik->installEventFilter(this);
+    // The borderless form moves with the left mouse button on its title bar.
+    formkit::dragsWindow(pnlBaslik);
+    formkit::dragsWindow(lblBaslik);
     root->addWidget(pnlBaslik);
 
     pgcMain = formkit::named(new QStackedWidget(this), "pgcMain");

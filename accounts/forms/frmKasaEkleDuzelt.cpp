@@ -19,7 +19,6 @@
 #include <QEventLoop>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTimer>
@@ -386,24 +385,4 @@ void TfrmKasaEkleDuzelt::loadEditors() {
             edit->setText(v.toString());
     }
     m_loading = false;
-}
-
-bool TfrmKasaEkleDuzelt::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == pnlBaslik || watched == lblBaslik) {
-        if (event->type() == QEvent::MouseButtonPress) {
-            const auto* me = static_cast<QMouseEvent*>(event);
-            if (me->button() == Qt::LeftButton) {
-                m_dragging = true;
-                m_dragOffset = me->globalPosition().toPoint() - frameGeometry().topLeft();
-                return true;
-            }
-        } else if (event->type() == QEvent::MouseMove && m_dragging) {
-            const auto* me = static_cast<QMouseEvent*>(event);
-            move(me->globalPosition().toPoint() - m_dragOffset);
-            return true;
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            m_dragging = false;
-        }
-    }
-    return QDialog::eventFilter(watched, event);
 }

@@ -9,7 +9,6 @@
 #include <QDateTime>
 #include <QDialog>
 #include <QList>
-#include <QPoint>
 #include <QString>
 
 class QCheckBox;
@@ -107,9 +106,6 @@ public:
     platform::db::Query* adoKasaBanka = nullptr; // the card's row
     platform::db::Query* adoBakiye = nullptr;    // the cash balance statement
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     // The controls, in frmKasaEkleDuzeltLayout.cpp.
     void buildControls();
@@ -129,8 +125,6 @@ private:
     QList<Bag> m_bags;
     int m_kasaBankaTuru = 0;
     bool m_loading = false;
-    QPoint m_dragOffset;
-    bool m_dragging = false;
 };
 
 inline TfrmKasaEkleDuzelt* frmKasaEkleDuzelt = nullptr;

@@ -29,8 +29,8 @@ void TfrmKasaEkleDuzelt::buildControls() {
     imgKapat->setAutoRaise(true);
     top->addWidget(lblBaslik, 1);
     top->addWidget(imgKapat);
-    pnlBaslik->installEventFilter(this);
-    lblBaslik->installEventFilter(this);
+    formkit::dragsWindow(pnlBaslik);
+    formkit::dragsWindow(lblBaslik);
     layout->addWidget(pnlBaslik);
 
     pgcSayfalar = formkit::named(new QStackedWidget(this), "pgcSayfalar");

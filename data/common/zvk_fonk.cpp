@@ -131,9 +131,11 @@ int fnk_AskDialog(const QString& message, platform::dialogs::DialogType dialogTy
     return platform::dialogs::ask(message, dialogType, captions, QStringLiteral("Sorvanta"));
 }
 
-bool evetMi(const QString& soru, platform::dialogs::DialogType dialogType) {
-    return fnk_AskDialog(soru, dialogType, {QStringLiteral("Evet"), QStringLiteral("Hayır")}) ==
-           platform::dialogs::mrYes;
+bool evetMi(const QString& soru, platform::dialogs::DialogType dialogType, const QString& baslik) {
+    const QStringList captions{QStringLiteral("Evet"), QStringLiteral("Hayır")};
+    const int cevap = baslik.isEmpty() ? fnk_AskDialog(soru, dialogType, captions)
+                                       : platform::dialogs::ask(soru, dialogType, captions, baslik);
+    return cevap == platform::dialogs::mrYes;
 }
 
 QVariant fnk_IniValue(const QString& fileName, const QString& section, const QString& key,

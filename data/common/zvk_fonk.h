@@ -38,9 +38,10 @@ void fnk_SetBrowserEmulation(const QString& exePath);
 int fnk_AskDialog(const QString& message, platform::dialogs::DialogType dialogType,
                   const QStringList& captions);
 // The question with "Evet" and "Hayır" that only "Evet" answers; a question closed without an
-// answer is no consent.
+// answer is no consent. The box's caption is "Sorvanta" unless one is given.
 bool evetMi(const QString& soru,
-            platform::dialogs::DialogType dialogType = platform::dialogs::DialogType::Confirmation);
+            platform::dialogs::DialogType dialogType = platform::dialogs::DialogType::Confirmation,
+            const QString& baslik = QString());
 
 // Kinds of fnk_IniValue.
 enum tfIniKind { ikString = 0, ikInteger = 1, ikBoolean = 2, ikFloat = 3 };

@@ -10,6 +10,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
+#include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -154,6 +156,54 @@ RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* pare
     if (!g.buttons.isEmpty())
         g.buttons.first()->setChecked(true);
     return g;
+}
+
+namespace {
+
+class WindowDrag : public QObject {
+public:
+    explicit WindowDrag(QWidget* handle) : QObject(handle), m_handle(handle) {
+        handle->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != m_handle)
+            return false;
+        QWidget* window = m_handle->window();
+        switch (event->type()) {
+        case QEvent::MouseButtonPress: {
+            const auto* me = static_cast<QMouseEvent*>(event);
+            if (me->button() != Qt::LeftButton)
+                return false;
+            m_dragging = true;
+            m_offset = me->globalPosition().toPoint() - window->frameGeometry().topLeft();
+            return true;
+        }
+        case QEvent::MouseMove:
+            if (!m_dragging)
+                return false;
+            window->move(static_cast<QMouseEvent*>(event)->globalPosition().toPoint() - m_offset);
+            return true;
+        case QEvent::MouseButtonRelease:
+            m_dragging = false;
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    QWidget* m_handle;
+    QPoint m_offset;
+    bool m_dragging = false;
+};
+
+} // namespace
+
+void dragsWindow(QWidget* handle) {
+    if (handle != nullptr)
+        new WindowDrag(handle);
 }
 
 } // namespace formkit

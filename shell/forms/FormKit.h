@@ -84,4 +84,8 @@ struct RadioGroup {
 RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* parent,
                       const QList<RadioOption>& options, bool horizontal = true);
 
+// A borderless window is moved by dragging this part of it (its title panel or label) with the
+// left button.
+void dragsWindow(QWidget* handle);
+
 } // namespace formkit

@@ -9,6 +9,7 @@
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaParaTransfer.h"
 #include "app/AppSetup.h"
 #include "data/common/zvk_dizin.h"
 #include "data/forms/frmLisan.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
@@ -52,7 +54,7 @@ protected:
         dialogs.onModal = nullptr;
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name : {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
-                                 "frmKasaBankaOdeme", "frmKasaHareket"})
+                                 "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -96,6 +98,8 @@ TEST_F(MenuDispatch, ModalScreensOpenWithTheMenusArguments) {
             detail = yeniSatir(frmCariHar_EkleDuzelt->ADOHareketCH);
         else if (d == frmKasaBankaOdeme)
             detail = yeniSatir(frmKasaBankaOdeme->adoKBHareket);
+        else if (d == frmKasaParaTransfer)
+            detail = frmKasaParaTransfer->lblBaslik->text();
         opened.append({d->objectName(), d->windowTitle(), detail});
         return int(QDialog::Rejected);
     };
@@ -109,6 +113,10 @@ TEST_F(MenuDispatch, ModalScreensOpenWithTheMenusArguments) {
         {106, {"frmGrupList", TfrmGrupList::fnk_GrupCaption("CariGrup_1"), ""}},
         {202, {"frmKasaBankaOdeme", "KASA TAHSİLAT / ÖDEME", "yeni:1 cari:0 odeme:1"}},
         {252, {"frmKasaBankaOdeme", "BANKA TAHSİLAT / ÖDEME", "yeni:1 cari:0 odeme:2"}},
+        {205, {"frmKasaParaTransfer", "Para Transferi", "KASA > KASA NAKİT TRANSFERİ"}},
+        {206, {"frmKasaParaTransfer", "Para Transferi", "KASA > BANKA NAKİT TRANSFERİ"}},
+        {255, {"frmKasaParaTransfer", "Para Transferi", "BANKA > BANKA NAKİT TRANSFERİ"}},
+        {256, {"frmKasaParaTransfer", "Para Transferi", "BANKA > KASA NAKİT TRANSFERİ"}},
         {5001, {"FrmAyarlar", FrmAyarlar->windowTitle(), ""}},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // The form kit: component names, the translation tag, which buttons Enter may press, the empty
-// date editor, the labelled rows and the radio group.
+// date editor, the labelled rows, the radio group and the title part that drags a borderless window.
 
 #include "platform/grid/DateEditors.h"
 #include "shell/forms/FormKit.h"
 
+#include <QApplication>
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -13,6 +14,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -175,6 +177,35 @@ TEST(FormKit, RadioGroupNamesItsButtonsInOrderAndChecksTheFirst) {
         EXPECT_TRUE(g.buttons[1]->isChecked());
         delete g.box;
     }
+}
+
+TEST(FormKit, TheTitlePartDragsItsBorderlessWindowWithTheLeftButtonOnly) {
+    QDialog window;
+    window.setWindowFlag(Qt::FramelessWindowHint, true);
+    auto* title = formkit::label("lblBaslik", QStringLiteral("BAŞLIK"), &window);
+    formkit::dragsWindow(title);
+    window.move(100, 100);
+    window.show();
+    const QPoint start = window.pos();
+    const auto send = [&](QEvent::Type type, QPoint global, Qt::MouseButton button) {
+        QMouseEvent e(type, QPointF(title->mapFromGlobal(global)), QPointF(global), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(button),
+                      Qt::NoModifier);
+        QApplication::sendEvent(title, &e);
+    };
+    const QPoint grip = title->mapToGlobal(QPoint(5, 5));
+
+    send(QEvent::MouseButtonPress, grip, Qt::LeftButton);
+    send(QEvent::MouseMove, grip + QPoint(30, 20), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, grip + QPoint(30, 20), Qt::LeftButton);
+    EXPECT_EQ(window.pos(), start + QPoint(30, 20));
+
+    // After the release, and with the right button, the window stays where it is.
+    const QPoint moved = window.pos();
+    send(QEvent::MouseMove, grip + QPoint(90, 90), Qt::NoButton);
+    send(QEvent::MouseButtonPress, grip, Qt::RightButton);
+    send(QEvent::MouseMove, grip + QPoint(40, 40), Qt::RightButton);
+    EXPECT_EQ(window.pos(), moved);
 }
 
 } // namespace

@@ -1,0 +1,375 @@
+#include "accounts/forms/frmKasaParaTransfer.h"
+
+#include "accounts/CariHareketKural.h"
+#include "accounts/KasaBakiye.h"
+#include "data/FonkDB.h"
+#include "data/TekIslem.h"
+#include "data/common/zvk_fonk.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/Params.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/TypedAmount.h"
+#include "shell/AyarStore.h"
+#include "shell/forms/LookupEditors.h"
+#include "types/zvk_globals.h"
+
+#include <QDateEdit>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include <utility>
+
+using platform::db::Params;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace kasaparatransfer {
+
+namespace {
+
+const char* kaynakParcasi(int tur) {
+    switch (tur) {
+    case kasabakiye::kbtKasa:
+        return "KASA >";
+    case kasabakiye::kbtBanka:
+        return "BANKA >";
+    case kasabakiye::kbtPos:
+        return "K.KARTI >";
+    default:
+        return "";
+    }
+}
+
+const char* hedefParcasi(int tur) {
+    switch (tur) {
+    case kasabakiye::kbtKasa:
+        return " KASA NAKİT TRANSFERİ";
+    case kasabakiye::kbtBanka:
+        return " BANKA NAKİT TRANSFERİ";
+    case kasabakiye::kbtPos:
+        return " K.KARTI NAKİT TRANSFERİ";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+QString baslik(int kaynakTuru, int hedefTuru) {
+    return QString::fromUtf8(kaynakParcasi(kaynakTuru)) + QString::fromUtf8(hedefParcasi(hedefTuru));
+}
+
+KontrolSonuc kontrol(int kaynakID, int hedefID, double tutar) {
+    if (kaynakID <= 0 || hedefID <= 0)
+        return {Kontrol::KasaBankaSecilmemis, QStringLiteral("Kasa/Banka Seçilmemiş")};
+    if (kaynakID == hedefID)
+        return {Kontrol::AyniKasa, QStringLiteral("Kaynak ve hedef kasa aynı olamaz.")};
+    if (tutar == 0.0)
+        return {Kontrol::TutarSifir, QStringLiteral("Aktarma tutarı Sıfır (0) olamaz.")};
+    // Negative amounts pass; one too large for the columns does not.
+    if (const QString hata = platform::locale::amountError(tutar); !hata.isEmpty())
+        return {Kontrol::TutarSiniri, hata};
+    return {};
+}
+
+QString bakiyeUyarisi() {
+    return QStringLiteral("UYARI!! \rTransfer etmek istediğiniz Tutar kasada mevcut olan tutardan fazla!!");
+}
+
+QString soru(const QString& kaynakAdi, const QString& hedefAdi, const QString& tutarMetni,
+             const QString& paraBirimi) {
+    return kaynakAdi + QStringLiteral(" kaynağından ") + QLatin1Char('\r') + hedefAdi +
+           QStringLiteral(" hedefine ") + QLatin1Char('\r') + tutarMetni + QLatin1Char(' ') + paraBirimi +
+           QStringLiteral(" Tutarında ") + QLatin1Char('\r') +
+           QStringLiteral("para transferi yapmak istiyor musunuz? ");
+}
+
+} // namespace kasaparatransfer
+
+namespace {
+
+// The lookup's key: name, balance, currency and id together, so each account-and-currency entry
+// is a choice of its own.
+const QString kSecim = QStringLiteral("TT_SECIM");
+
+QString tutarFormati() {
+    return shell::ayarStore().tutarFormati();
+}
+
+bool satirVar(const Query* liste) {
+    return liste->isOpen() && !liste->isEmpty();
+}
+
+QVariant deger(const Query* liste, const char* alan) {
+    return satirVar(liste) ? liste->value(QString::fromLatin1(alan)) : QVariant();
+}
+
+int kasaBankaID(const Query* liste) {
+    return fnk_VarToIntDef(deger(liste, "KASABANKAID"), 0);
+}
+
+QString paraBirimi(const Query* liste) {
+    return deger(liste, "TT_PARABIRIMID").toString();
+}
+
+double bakiye(const Query* liste) {
+    return fnk_VarToFloatDef(deger(liste, "TT_KALANTUTAR"), 0.0);
+}
+
+} // namespace
+
+TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmKasaParaTransfer"));
+    setWindowTitle(QStringLiteral("Para Transferi"));
+    setWindowFlag(Qt::FramelessWindowHint, true);
+    resize(720, 460);
+
+    adoKaynak = new Query(this);
+    adoKaynak->setObjectName(QStringLiteral("adoKaynak"));
+    adoHedef = new Query(this);
+    adoHedef->setObjectName(QStringLiteral("adoHedef"));
+    for (Query* liste : {adoKaynak, adoHedef}) {
+        if (FonkDB != nullptr)
+            liste->setConnection(FonkDB->mainConnection());
+        liste->addCalculatedField(kSecim, QMetaType::QString);
+        liste->setOnCalcFields([](Query& q) {
+            q.setValue(kSecim, q.value(QStringLiteral("KASABANKAADI")).toString() + QLatin1Char('|') +
+                                   q.value(QStringLiteral("TT_KALANTUTAR")).toString() + QLatin1Char('|') +
+                                   q.value(QStringLiteral("TT_PARABIRIMID")).toString() + QLatin1Char('|') +
+                                   q.value(QStringLiteral("KASABANKAID")).toString());
+        });
+    }
+
+    buildControls();
+
+    for (auto [lookup, liste] : {std::pair{lkpKaynak, adoKaynak}, std::pair{lkpHedef, adoHedef}}) {
+        TLookupProperties& p = lookup->properties();
+        p.listSource = liste;
+        p.keyField = kSecim;
+        p.fixedList = true;
+        p.listColumns = {{QStringLiteral("KASA/BANKA ADI"), QStringLiteral("KASABANKAADI"), 200, false},
+                         {QStringLiteral("TUTAR"), QStringLiteral("TT_KALANTUTAR"), 100, false},
+                         {QStringLiteral("PB"), QStringLiteral("TT_PARABIRIMID"), 40, false},
+                         {QStringLiteral("ID"), QStringLiteral("KASABANKAID"), 40, false}};
+        lookup->applyProperties();
+        connect(lookup, &QComboBox::activated, this,
+                [this, lookup = lookup, liste = liste] { secildi(lookup, liste); });
+    }
+
+    edtKaynakAciklama->setText(QStringLiteral("Açıklama yazın"));
+    edtHedefAciklama->setText(QStringLiteral("Açıklama yazın"));
+    tutarGoster(0.0);
+    edtTutar->installEventFilter(this);
+
+    connect(btnTransferEt, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnTransferEtClick);
+    connect(btnKaynakEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnKaynakEvrakNoClick);
+    connect(btnHedefEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnHedefEvrakNoClick);
+    connect(btnKapat1, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
+    connect(btnKapat2, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
+    connect(edtTutar, &QLineEdit::editingFinished, this, [this] { tutarOku(); });
+}
+
+TfrmKasaParaTransfer::~TfrmKasaParaTransfer() = default;
+
+bool TfrmKasaParaTransfer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == edtTutar && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (tutarOku())
+                btnTransferEt->setFocus();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+int TfrmKasaParaTransfer::fnk_FormAc(int KaynakKasaBankaTurId, int HedefKasaBankaTurId, int vKaynakKB_id,
+                                     int vHedefKB_id) {
+    // 1. The entry page; the balances and the amount in the amount format of the settings.
+    pcSayfalar->setCurrentWidget(tsGiris);
+    tutarGoster(m_tutar);
+    // 2. and 3.
+    lblBaslik->setText(kasaparatransfer::baslik(KaynakKasaBankaTurId, HedefKasaBankaTurId));
+    edtTarih->setDate(platform::clock::today());
+    m_kaynakTuru = KaynakKasaBankaTurId;
+    m_hedefTuru = HedefKasaBankaTurId;
+    // 4. and 5. A list that cannot be read has said so; the form is not shown without it.
+    if (!listeAc(adoKaynak, m_kaynakTuru, vKaynakKB_id) || !listeAc(adoHedef, m_hedefTuru, vHedefKB_id))
+        return 0;
+    // A cash-to-cash transfer does not start with the same account on both sides.
+    if (adoHedef->recordCount() > 1)
+        adoHedef->next();
+    // 6.
+    secimGoster();
+    fnk_AciklamaYaz();
+    platform::dialogs::execModal(this);
+    return 0;
+}
+
+// The list balance of every account of the kind (or the one given), old accounts too, with the
+// account's full card columns; no "KasaBankaID >0" condition.
+bool TfrmKasaParaTransfer::listeAc(Query* liste, int tur, int kasaBankaID) {
+    liste->close();
+    if (FonkDB == nullptr)
+        return false;
+    liste->setConnection(FonkDB->mainConnection());
+    kasabakiye::KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = tur;
+    secim.kasaBankaID = kasaBankaID;
+    secim.sadecePozitifId = false;
+    secim.tumKartAlanlari = true;
+    kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
+    return FonkDB->fnk_tblOPEN(liste);
+}
+
+void TfrmKasaParaTransfer::secimGoster() {
+    const QString format = tutarFormati();
+    lkpKaynak->setKeyValue(deger(adoKaynak, "TT_SECIM"));
+    lkpHedef->setKeyValue(deger(adoHedef, "TT_SECIM"));
+    edtKaynakTutar->setText(satirVar(adoKaynak) ? platform::locale::formatFloat(format, bakiye(adoKaynak))
+                                                : QString());
+    edtHedefTutar->setText(satirVar(adoHedef) ? platform::locale::formatFloat(format, bakiye(adoHedef))
+                                              : QString());
+    lblKaynakPB->setText(paraBirimi(adoKaynak));
+    lblHedefPB->setText(paraBirimi(adoHedef));
+    lblTutarPB->setText(paraBirimi(adoKaynak));
+}
+
+// A choice confirmed on either side moves that list to the entry and rebuilds both descriptions.
+void TfrmKasaParaTransfer::secildi(TLookupComboBox* lookup, Query* liste) {
+    const QVariant secilen = lookup->keyValue();
+    if (liste->isOpen() && secilen.isValid())
+        liste->locate(kSecim, secilen);
+    secimGoster();
+    fnk_AciklamaYaz();
+}
+
+void TfrmKasaParaTransfer::fnk_AciklamaYaz() {
+    const QString c = paraBirimi(adoKaynak);
+    edtKaynakAciklama->setText(deger(adoHedef, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
+                               QStringLiteral(" - Para Gönderildi-Transfer"));
+    edtHedefAciklama->setText(deger(adoKaynak, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
+                              QStringLiteral(" - Para Alındı - Transfer"));
+}
+
+void TfrmKasaParaTransfer::tutarGoster(double tutar) {
+    m_tutar = tutar;
+    m_tutarMetni = platform::locale::formatFloat(tutarFormati(), tutar);
+    edtTutar->setText(m_tutarMetni); // also clears the editor's modified flag
+}
+
+// The shown text is the held amount rounded by the format: only a text the user changed is read
+// back. An unreadable text is refused with its message and the held amount shown again.
+bool TfrmKasaParaTransfer::tutarOku() {
+    if (!edtTutar->isModified() && edtTutar->text() == m_tutarMetni)
+        return true;
+    const platform::locale::TypedAmount okunan = platform::locale::readTypedAmount(edtTutar->text());
+    if (!okunan.ok()) {
+        platform::dialogs::showMessage(okunan.error, DialogType::Warning);
+        tutarGoster(m_tutar);
+        return false;
+    }
+    tutarGoster(okunan.value);
+    return true;
+}
+
+// An empty field gets the next document number of the movements; a filled one is left alone.
+void TfrmKasaParaTransfer::evrakNoVer(QLineEdit* edt) {
+    if (!edt->text().isEmpty() || FonkDB == nullptr)
+        return;
+    edt->setText(FonkDB->fnk_OtoKodVer(QLatin1String(carihareket::kEvrakNoSayaci), true));
+}
+
+void TfrmKasaParaTransfer::btnKaynakEvrakNoClick() {
+    evrakNoVer(edtKaynakEvrakNo);
+}
+
+void TfrmKasaParaTransfer::btnHedefEvrakNoClick() {
+    evrakNoVer(edtHedefEvrakNo);
+}
+
+void TfrmKasaParaTransfer::btnKapatClick() {
+    close();
+}
+
+void TfrmKasaParaTransfer::btnTransferEtClick() {
+    // 1. The numbers are drawn before any check: a refused transfer keeps them in the fields.
+    evrakNoVer(edtKaynakEvrakNo);
+    evrakNoVer(edtHedefEvrakNo);
+    // A counter that failed has said so; no row is written without its number.
+    if (edtKaynakEvrakNo->text().isEmpty() || edtHedefEvrakNo->text().isEmpty())
+        return;
+    // An amount typed and not yet confirmed counts as typed.
+    if (!tutarOku())
+        return;
+    // 2. The currency of both rows.
+    const QString c = carihareket::kural6_ParaBirimi(carihareket::ParaBirimiKaynagi::KartYoksaVarsayilan,
+                                                     paraBirimi(adoKaynak));
+    // 3. and 4.
+    const kasaparatransfer::KontrolSonuc k =
+        kasaparatransfer::kontrol(kasaBankaID(adoKaynak), kasaBankaID(adoHedef), m_tutar);
+    if (k.kontrol != kasaparatransfer::Kontrol::Tamam) {
+        platform::dialogs::showMessage(k.mesaj, DialogType::Warning);
+        return;
+    }
+    // 5. A warning only.
+    if (m_tutar > bakiye(adoKaynak))
+        platform::dialogs::showMessage(kasaparatransfer::bakiyeUyarisi(), DialogType::Warning);
+    // 6.
+    const QString soru = kasaparatransfer::soru(deger(adoKaynak, "KASABANKAADI").toString(),
+                                                deger(adoHedef, "KASABANKAADI").toString(),
+                                                platform::locale::formatFloat(tutarFormati(), m_tutar), c);
+    if (!evetMi(soru, DialogType::Confirmation, QStringLiteral("TRANSFER")))
+        return;
+    // 7. On a failure nothing is written and the entry page stays as the user left it.
+    if (!yaz(c, m_tutar))
+        return;
+    // 8.
+    edtKaynakEvrakNo->clear();
+    edtHedefEvrakNo->clear();
+    tutarGoster(0.0);
+    pcSayfalar->setCurrentWidget(tsSonuc);
+}
+
+// Both rows or neither. Each starts from the new-row rule (type 0, the currency, SAAT = now, so
+// the second row takes the time again) and names CARIID 0 itself.
+bool TfrmKasaParaTransfer::yaz(const QString& paraBirimi, double tutar) {
+    if (FonkDB == nullptr)
+        return false;
+    const QDateTime tarih(edtTarih->date(), QTime(0, 0));
+    const auto satirYaz = [&](int islemKodu, int odemeKodu, int kasaBankaId, const QString& evrakNo,
+                              const QString& aciklama) {
+        Params p = carihareket::kural6_YeniSatirDegerleri(carihareket::ParaBirimiKaynagi::Kart, paraBirimi);
+        p.set(QStringLiteral("EVRAKNO"), evrakNo);
+        p.set(QStringLiteral("HAREKETTURKODUTXT"), QStringLiteral("TRANSFER"));
+        p.set(QStringLiteral("ISLEMKODU"), islemKodu);
+        p.set(QStringLiteral("ODEMEKODU"), odemeKodu);
+        p.set(QStringLiteral("KASABANKAID"), kasaBankaId);
+        p.set(QStringLiteral("TARIH"), tarih);
+        p.set(QStringLiteral("ODEMETARIHI"), tarih);
+        p.set(QStringLiteral("ACIKLAMA"), aciklama);
+        p.set(QStringLiteral("BORC"), islemKodu == 0 ? tutar : 0.0);
+        p.set(QStringLiteral("ALACAK"), islemKodu == 0 ? 0.0 : tutar);
+        p.set(QStringLiteral("TUTAR"), tutar);
+        p.set(QStringLiteral("CARIID"), 0);
+        return FonkDB->fnk_ExecSQLf(insertSQL(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"), p), p)
+            .has_value();
+    };
+    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+        return satirYaz(0, m_kaynakTuru, kasaBankaID(adoKaynak), edtKaynakEvrakNo->text(),
+                        edtKaynakAciklama->text()) &&
+               satirYaz(1, m_hedefTuru, kasaBankaID(adoHedef), edtHedefEvrakNo->text(),
+                        edtHedefAciklama->text());
+    });
+    if (!sonuc && !sonuc.mesaj.isEmpty())
+        platform::dialogs::showMessage(sonuc.mesaj, DialogType::Error);
+    return sonuc.ok;
+}

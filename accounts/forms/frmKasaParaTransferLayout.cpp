@@ -1,0 +1,140 @@
+// The controls of the transfer form: the title panel, the entry page with the source and target
+// groups, the date and the amount, and the result page.
+
+#include "accounts/forms/frmKasaParaTransfer.h"
+
+#include "shell/forms/FormKit.h"
+#include "shell/forms/LookupEditors.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// One side's group: the note, the choice, the entry's balance and currency, the document number
+// with its ellipsis button and the description.
+struct Taraf {
+    QGroupBox* grp = nullptr;
+    TLookupComboBox* lkp = nullptr;
+    QLineEdit* tutar = nullptr;
+    QLabel* pb = nullptr;
+    QLineEdit* evrakNo = nullptr;
+    QToolButton* btnEvrakNo = nullptr;
+    QLineEdit* aciklama = nullptr;
+};
+
+Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QString& tutarEtiketi,
+            QWidget* parent) {
+    const QString a = QString::fromLatin1(ad);
+    Taraf t;
+    t.grp = formkit::named(new QGroupBox(baslik, parent), QStringLiteral("grp") + a);
+    auto* form = new QFormLayout(t.grp);
+    form->addRow(formkit::label({}, not_, t.grp));
+    t.lkp = formkit::named(new TLookupComboBox(t.grp), QStringLiteral("lkp") + a);
+    form->addRow(t.lkp);
+    auto* tutar = new QHBoxLayout;
+    t.tutar = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Tutar"), t.grp, true);
+    t.tutar->setAlignment(Qt::AlignRight);
+    t.pb = formkit::label(QStringLiteral("lbl") + a + QStringLiteral("PB"), {}, t.grp);
+    tutar->addWidget(t.tutar, 1);
+    tutar->addWidget(t.pb);
+    form->addRow(tutarEtiketi, tutar);
+    t.evrakNo = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("EvrakNo"), t.grp);
+    t.btnEvrakNo = formkit::ellipsisButton(QStringLiteral("btn") + a + QStringLiteral("EvrakNo"), t.grp);
+    form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.evrakNo, t.btnEvrakNo, t.grp));
+    t.aciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
+    form->addRow(QStringLiteral("Gönderen Kasa AÇıklaması"), t.aciklama);
+    return t;
+}
+
+} // namespace
+
+void TfrmKasaParaTransfer::buildControls() {
+    auto* layout = new QVBoxLayout(this);
+
+    pnlBaslik = formkit::panel("pnlBaslik", this);
+    auto* top = new QHBoxLayout(pnlBaslik);
+    lblBaslik = formkit::label("lblBaslik", {}, pnlBaslik);
+    QFont f = lblBaslik->font();
+    f.setBold(true);
+    f.setPointSize(f.pointSize() + 3);
+    lblBaslik->setFont(f);
+    top->addWidget(lblBaslik, 1);
+    formkit::dragsWindow(pnlBaslik);
+    formkit::dragsWindow(lblBaslik);
+    layout->addWidget(pnlBaslik);
+
+    pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");
+    layout->addWidget(pcSayfalar, 1);
+
+    // Entry page.
+    tsGiris = formkit::page("tsGiris", pcSayfalar);
+    auto* giris = new QVBoxLayout(tsGiris);
+    auto* taraflar = new QHBoxLayout;
+    const Taraf kaynak = taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
+                               QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
+                               QStringLiteral("Kaynak Kasa Tutarı"), tsGiris);
+    const Taraf hedef = taraf("Hedef", QStringLiteral("HEDEF HESAP"),
+                              QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
+                              QStringLiteral("Hedef Kasa Tutarı"), tsGiris);
+    grpKaynak = kaynak.grp;
+    lkpKaynak = kaynak.lkp;
+    edtKaynakTutar = kaynak.tutar;
+    lblKaynakPB = kaynak.pb;
+    edtKaynakEvrakNo = kaynak.evrakNo;
+    btnKaynakEvrakNo = kaynak.btnEvrakNo;
+    edtKaynakAciklama = kaynak.aciklama;
+    grpHedef = hedef.grp;
+    lkpHedef = hedef.lkp;
+    edtHedefTutar = hedef.tutar;
+    lblHedefPB = hedef.pb;
+    edtHedefEvrakNo = hedef.evrakNo;
+    btnHedefEvrakNo = hedef.btnEvrakNo;
+    edtHedefAciklama = hedef.aciklama;
+    taraflar->addWidget(grpKaynak, 1);
+    taraflar->addWidget(grpHedef, 1);
+    giris->addLayout(taraflar);
+
+    auto* islem = new QFormLayout;
+    edtTarih = formkit::dateEdit("edtTarih", tsGiris);
+    edtTarih->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    islem->addRow(QStringLiteral("Transfer Tarihi"), edtTarih);
+    auto* tutar = new QHBoxLayout;
+    edtTutar = formkit::lineEdit("edtTutar", tsGiris);
+    edtTutar->setAlignment(Qt::AlignRight);
+    lblTutarPB = formkit::label("lblTutarPB", {}, tsGiris);
+    tutar->addWidget(edtTutar, 1);
+    tutar->addWidget(lblTutarPB);
+    islem->addRow(QStringLiteral("TRANSFER TUTARI"), tutar);
+    giris->addLayout(islem);
+    giris->addStretch(1);
+
+    auto* girisBar = new QHBoxLayout;
+    girisBar->addStretch(1);
+    btnTransferEt = formkit::button("btnTransferEt", QStringLiteral("TRANSFER ET >"), tsGiris);
+    btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
+    girisBar->addWidget(btnTransferEt);
+    girisBar->addWidget(btnKapat1);
+    giris->addLayout(girisBar);
+    pcSayfalar->addWidget(tsGiris);
+
+    // Result page.
+    tsSonuc = formkit::page("tsSonuc", pcSayfalar);
+    auto* sonuc = new QVBoxLayout(tsSonuc);
+    lblSonuc = formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), tsSonuc);
+    lblSonuc->setAlignment(Qt::AlignCenter);
+    btnKapat2 = formkit::button("btnKapat2", QStringLiteral(" KAPAT"), tsSonuc);
+    sonuc->addStretch(1);
+    sonuc->addWidget(lblSonuc);
+    sonuc->addWidget(btnKapat2, 0, Qt::AlignCenter);
+    sonuc->addStretch(1);
+    pcSayfalar->addWidget(tsSonuc);
+}
