@@ -104,6 +104,11 @@ QString tutarFormati() {
     return shell::ayarStore().tutarFormati();
 }
 
+// "TRANSFER TUTARI" keeps a fixed format of its own; the balances follow the settings.
+QString transferTutarFormati() {
+    return QStringLiteral(",0.00;-,0.00");
+}
+
 bool satirVar(const Query* liste) {
     return liste->isOpen() && !liste->isEmpty();
 }
@@ -193,7 +198,7 @@ bool TfrmKasaParaTransfer::eventFilter(QObject* watched, QEvent* event) {
 
 int TfrmKasaParaTransfer::fnk_FormAc(int KaynakKasaBankaTurId, int HedefKasaBankaTurId, int vKaynakKB_id,
                                      int vHedefKB_id) {
-    // 1. The entry page; the balances and the amount in the amount format of the settings.
+    // 1. The entry page; the balances in the amount format of the settings.
     pcSayfalar->setCurrentWidget(tsGiris);
     tutarGoster(m_tutar);
     // 2. and 3.
@@ -262,7 +267,7 @@ void TfrmKasaParaTransfer::fnk_AciklamaYaz() {
 
 void TfrmKasaParaTransfer::tutarGoster(double tutar) {
     m_tutar = tutar;
-    m_tutarMetni = platform::locale::formatFloat(tutarFormati(), tutar);
+    m_tutarMetni = platform::locale::formatFloat(transferTutarFormati(), tutar);
     edtTutar->setText(m_tutarMetni); // also clears the editor's modified flag
 }
 
@@ -326,7 +331,7 @@ void TfrmKasaParaTransfer::btnTransferEtClick() {
     // 6.
     const QString soru = kasaparatransfer::soru(deger(adoKaynak, "KASABANKAADI").toString(),
                                                 deger(adoHedef, "KASABANKAADI").toString(),
-                                                platform::locale::formatFloat(tutarFormati(), m_tutar), c);
+                                                platform::locale::formatFloat(transferTutarFormati(), m_tutar), c);
     if (!evetMi(soru, DialogType::Confirmation, QStringLiteral("TRANSFER")))
         return;
     // 7. On a failure nothing is written and the entry page stays as the user left it.

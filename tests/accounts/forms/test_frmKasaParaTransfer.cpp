@@ -256,7 +256,7 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
         f.btnKaynakEvrakNo->click();
         kaynakNo = f.edtKaynakEvrakNo->text();
         tutarYaz(f, QStringLiteral("50"));
-        EXPECT_EQ(f.edtTutar->text(), tutarMetni(50)) << "shown in the amount format";
+        EXPECT_EQ(f.edtTutar->text(), QStringLiteral("50,00")) << "shown in the field's own format";
         dialogs.records.clear();
         dialogs.answers.enqueue(platform::dialogs::mrYes);
         f.btnTransferEt->click();
@@ -267,7 +267,7 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
         EXPECT_EQ(dialogs.records[1].kind, platform::dialogs::ScriptedDialogs::Record::Ask);
         EXPECT_EQ(dialogs.records[1].windowCaption, QStringLiteral("TRANSFER"));
         EXPECT_EQ(dialogs.records[1].text, QStringLiteral("MERKEZ KASA kaynağından \rZİRAAT hedefine \r") +
-                                               tutarMetni(50) +
+                                               QStringLiteral("50,00") +
                                                QStringLiteral(" TRY Tutarında \rpara transferi yapmak "
                                                               "istiyor musunuz? "));
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsSonuc);
@@ -325,7 +325,7 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsGiris);
         EXPECT_EQ(f.edtKaynakTutar->text(), tutarMetni(-20));
         EXPECT_EQ(f.edtHedefTutar->text(), tutarMetni(50));
-        EXPECT_EQ(f.edtTutar->text(), tutarMetni(0));
+        EXPECT_EQ(f.edtTutar->text(), QStringLiteral("0,00"));
     });
 }
 
@@ -511,7 +511,7 @@ TEST_F(KasaParaTransfer, APosSourceGivenByTheCallerPaysWithCodeThreeInTheDefault
         f.btnTransferEt->click();
         // The default currency in the question too.
         ASSERT_FALSE(dialogs.records.isEmpty());
-        EXPECT_TRUE(dialogs.records.last().text.contains(tutarMetni(12.5) + QStringLiteral(" TRY Tutarında")));
+        EXPECT_TRUE(dialogs.records.last().text.contains(QStringLiteral("12,50 TRY Tutarında")));
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsSonuc);
     });
     const RecordSet r = transferler();
