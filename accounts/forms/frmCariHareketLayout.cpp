@@ -166,7 +166,7 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     grdAnaCari->setQuery(fdAnaCariKart);
     GridColumn pane = column(kPane, QStringLiteral("Cari Hesap"), 240);
     pane.calculated = true;
-    GridColumn resim = column(kResim, QString(), 55);
+    GridColumn resim = column(kResim, QStringLiteral("RESİM"), 55);
     resim.calculated = true;
     resim.sorting = false;
     resim.filtering = false;

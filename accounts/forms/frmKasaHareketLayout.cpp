@@ -67,6 +67,7 @@ void TfrmKasaHareket::buildControls() {
     grdBakiye->setQuery(hsbKasaBakiye);
     grdBakiye->options().showFooter = false;
     grdBakiye->applyOptions();
+    grdBakiye->setMinimumWidth(360); // the four columns, money left included, without scrolling
     bl->addWidget(grdBakiye);
     hl->addWidget(bakiye, 0, 2, 4, 1);
     hl->setColumnStretch(1, 1);
@@ -117,7 +118,7 @@ void TfrmKasaHareket::buildPane(QWidget* parent) {
 
     grdKasaBankList = formkit::named(new GridView(parent), "grdKasaBankList");
     grdKasaBankList->setQuery(fdqKasaBankList);
-    GridColumn resim = column(kResim, QString(), 55);
+    GridColumn resim = column(kResim, QStringLiteral("RESİM"), 55);
     resim.calculated = true;
     resim.sorting = false;
     resim.filtering = false;
@@ -129,6 +130,7 @@ void TfrmKasaHareket::buildPane(QWidget* parent) {
     grdKasaBankList->table()->setItemDelegateForColumn(
         0, new carihareketform::PaneResimDelegate([this](int) { return paneResmi(); }, grdKasaBankList));
     grdKasaBankList->options().showFooter = false;
+    grdKasaBankList->options().dataRowHeight = 50; // room for the 45 x 45 picture
     grdKasaBankList->applyOptions();
     grdKasaBankList->model()->setCellHook([this](int, int col, int role) -> QVariant {
         if (role == Qt::FontRole &&

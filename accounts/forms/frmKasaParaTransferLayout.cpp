@@ -51,7 +51,9 @@ Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QS
     t.btnEvrakNo = formkit::ellipsisButton(QStringLiteral("btn") + a + QStringLiteral("EvrakNo"), t.grp);
     form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.evrakNo, t.btnEvrakNo, t.grp));
     t.aciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
-    form->addRow(QStringLiteral("Gönderen Kasa AÇıklaması"), t.aciklama);
+    // The description is the longest text of the side: its own row, the group's full width.
+    form->addRow(formkit::label({}, QStringLiteral("Gönderen Kasa AÇıklaması"), t.grp));
+    form->addRow(t.aciklama);
     return t;
 }
 
