@@ -8,6 +8,7 @@
 #include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "accounts/forms/frmKasaSEC.h"
 #include "data/FonkDB.h"
@@ -113,6 +114,7 @@ void createForms(const QString& programFolder) {
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
+    frmKasaDefteri = own(new TfrmKasaDefteri(), "frmKasaDefteri");                      // 37
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47

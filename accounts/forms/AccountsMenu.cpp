@@ -6,6 +6,7 @@
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaDefteri.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAnaForm.h"
@@ -17,6 +18,14 @@ namespace {
 // the form.
 void odemeEkle(int odemeKodu) {
     shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(0, 0, 0, odemeKodu, faitYeniEkle);
+}
+
+// The book of the kind, docked, on the first account of the kind.
+void defterAc(int kasaBankaTuru) {
+    TfrmKasaDefteri* form = shell::appForm(frmKasaDefteri, "frmKasaDefteri");
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Show(form, true);
+    form->fnk_FormShow1(0, kasaBankaTuru, faitDefault);
 }
 
 } // namespace
@@ -45,6 +54,8 @@ void installMenuEntryPoints() {
     };
     actions[202] = [] { odemeEkle(odemekodu::kKasa); };
     actions[252] = [] { odemeEkle(odemekodu::kBanka); };
+    actions[203] = [] { defterAc(odemekodu::kKasa); };
+    actions[253] = [] { defterAc(odemekodu::kBanka); };
 }
 
 } // namespace accountsmenu
