@@ -103,17 +103,17 @@ protected:
     int kasaHareket(int kasa, double giren, double cikan, const QDateTime& odeme, const QString& evrak,
                     const QString& pb = QStringLiteral("TRY"), int tur = 0, int odemeKodu = 1,
                     Params extra = {}) {
-        Hareket h;
-        h.alacak = giren;
-        h.borc = cikan;
-        h.paraBirimi = pb;
-        h.odemeKodu = odemeKodu;
-        h.hareketTuru = tur;
-        h.kasaBankaId = kasa;
-        h.extra = extra;
-        h.extra.set(QStringLiteral("ODEMETARIHI"), odeme);
-        h.extra.set(QStringLiteral("EVRAKNO"), evrak);
-        return addHareket(h);
+        KasaHareket k;
+        k.kasaBankaId = kasa;
+        k.giren = giren;
+        k.cikan = cikan;
+        k.paraBirimi = pb;
+        k.odemeTarihi = odeme;
+        k.odemeKodu = odemeKodu;
+        k.hareketTuru = tur;
+        k.extra = extra;
+        k.extra.set(QStringLiteral("EVRAKNO"), evrak);
+        return addKasaHareket(k);
     }
     QVariant hareket(int id, const char* column) const {
         const RecordSet r = row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id);
