@@ -12,11 +12,13 @@
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "platform/clock/Clock.h"
+#include "platform/db/CellValue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
+#include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
@@ -448,8 +450,19 @@ void TfrmKasaDefteri::yeniSatirDegerleri(Taraf taraf) {
 
 void TfrmKasaDefteri::kayitOncesi(Taraf taraf) {
     Query& row = *query(taraf);
-    row.setValue(QStringLiteral("TUTAR"), floatOf(row.value(tutarAlani(taraf))));
-    row.setValue(QStringLiteral("TARIH"), row.value(QStringLiteral("ODEMETARIHI")));
+    m_red.clear();
+    const double tutar = floatOf(row.value(tutarAlani(taraf)));
+    // The amount the row will store, checked as the payment form checks it; the refusal is shown
+    // here, as the grid leaving the row shows no failure of its own.
+    if (const QString hata = platform::locale::amountError(tutar); !hata.isEmpty()) {
+        m_red = hata;
+        platform::dialogs::showMessage(hata, DialogType::Warning);
+        throw DbError(hata);
+    }
+    row.setValue(QStringLiteral("TUTAR"), tutar);
+    // A row without a payment date keeps its own date rather than losing it.
+    if (!platform::db::isNullCell(row.value(QStringLiteral("ODEMETARIHI"))))
+        row.setValue(QStringLiteral("TARIH"), row.value(QStringLiteral("ODEMETARIHI")));
     carihareket::kural2_EvrakNo(row);
 }
 
@@ -479,7 +492,9 @@ bool TfrmKasaDefteri::kaydet(Taraf taraf) {
     try {
         q->post();
     } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        if (m_red != e.message())
+            platform::dialogs::showMessage(e.message(), DialogType::Error);
+        m_red.clear();
         return false;
     }
     return true;

@@ -11,6 +11,8 @@
 #include "data/common/zvk_fonk.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/AmountLimit.h"
+#include "platform/locale/TypedAmount.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
@@ -333,6 +335,32 @@ TEST_F(KasaDefteriTest, ANewRowWithoutAnAmountIsGivenUpNotSaved) {
     EXPECT_EQ(kasaSatirlari(kasa).rows.size(), 0) << "no zero-amount movement";
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("İşlemler Başarıyla Kaydededildi.")})
         << "nothing failed";
+}
+
+TEST_F(KasaDefteriTest, AnAmountThePaymentFormWouldRefuseIsRefusedWithItsMessageAndNothingIsWritten) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    const int mevcut = kasaHareket(kasa, 10, 0, an(3, 1), QStringLiteral("G1"));
+    ac(kasa);
+    struct Case {
+        const char* name;
+        double tutar;
+        QString mesaj;
+    };
+    const Case cases[] = {
+        {"the limit", 1e13, platform::locale::amountLimitMessage(platform::locale::kAmountLimit)},
+        {"zero on a stored row", 0.0, platform::locale::amountError(0.0)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.mesaj.isEmpty());
+        ASSERT_TRUE(yaz(Taraf::Giren, 0, "ALACAK", c.tutar));
+        dialogs.records.clear();
+        form->btnKaydetClick();
+        EXPECT_EQ(dialogs.messages(), QStringList{c.mesaj}) << "the refusal once, no success";
+        EXPECT_DOUBLE_EQ(hareket(mevcut, "ALACAK").toDouble(), 10);
+        EXPECT_DOUBLE_EQ(hareket(mevcut, "TUTAR").toDouble(), 10);
+        form->adoGirenKasa->cancel();
+    }
 }
 
 TEST_F(KasaDefteriTest, StaffPaymentsAndInvoicePaymentsAreReadOnlyInTheGrids) {
