@@ -8,6 +8,7 @@
 #include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "accounts/forms/frmKasaHareket.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
@@ -115,6 +116,7 @@ void createForms(const QString& programFolder) {
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
+    frmKasaDefteri = own(new TfrmKasaDefteri(), "frmKasaDefteri");                      // 37
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaHareket = own(new TfrmKasaHareket(), "frmKasaHareket");                      // 40
     frmKasaParaTransfer = own(new TfrmKasaParaTransfer(), "frmKasaParaTransfer");       // 42

@@ -6,6 +6,7 @@
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaHareket.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "shell/AppForms.h"
@@ -21,9 +22,10 @@ void odemeEkle(int odemeKodu) {
     shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(0, 0, 0, odemeKodu, faitYeniEkle);
 }
 
-// The movement screen of the kind, docked as a tab first.
-void hareketEkrani(int kasaBankaTuru) {
-    TfrmKasaHareket* form = shell::appForm(frmKasaHareket, "frmKasaHareket");
+// The cash/bank book or movement screen of the kind, docked as a tab first.
+template <typename Form>
+void sekmedeAc(Form*& global, const char* name, int kasaBankaTuru) {
+    Form* form = shell::appForm(global, name);
     if (frmAnaForm != nullptr)
         frmAnaForm->fnk_TabForm_Show(form, true);
     form->fnk_FormShow1(0, kasaBankaTuru, faitDefault);
@@ -59,11 +61,13 @@ void installMenuEntryPoints() {
         shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(0, out);
     };
     actions[202] = [] { odemeEkle(odemekodu::kKasa); };
-    actions[204] = [] { hareketEkrani(odemekodu::kKasa); };
+    actions[203] = [] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", odemekodu::kKasa); };
+    actions[204] = [] { sekmedeAc(frmKasaHareket, "frmKasaHareket", odemekodu::kKasa); };
     actions[205] = [] { transfer(odemekodu::kKasa, odemekodu::kKasa); };
     actions[206] = [] { transfer(odemekodu::kKasa, odemekodu::kBanka); };
     actions[252] = [] { odemeEkle(odemekodu::kBanka); };
-    actions[254] = [] { hareketEkrani(odemekodu::kBanka); };
+    actions[253] = [] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", odemekodu::kBanka); };
+    actions[254] = [] { sekmedeAc(frmKasaHareket, "frmKasaHareket", odemekodu::kBanka); };
     actions[255] = [] { transfer(odemekodu::kBanka, odemekodu::kBanka); };
     actions[256] = [] { transfer(odemekodu::kBanka, odemekodu::kKasa); };
 }

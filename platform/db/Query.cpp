@@ -266,7 +266,7 @@ bool Query::bof() const {
 void Query::checkBrowseMode() {
     if (m_state != State::Edit && m_state != State::Insert)
         return;
-    if (modified())
+    if (modified() && !(m_state == State::Insert && m_keepNewRow && !m_keepNewRow()))
         post();
     else
         cancel();

@@ -77,6 +77,9 @@ public:
     // written at the post but do not count as the user's changes, so moving away from a row
     // nobody typed into gives it up, as a dataset's OnNewRecord defaults do.
     void setOnNewRecord(std::function<void()> hook) { m_onNewRecord = std::move(hook); }
+    // Asked when the dataset moves away from a new row the user typed into: false gives the row
+    // up as an untouched one is (a row without the value that makes it a record), true posts it.
+    void setKeepNewRow(std::function<bool()> keep) { m_keepNewRow = std::move(keep); }
     void append();
     bool modified() const; // Insert or Edit with a change of the user's
     void edit();
@@ -180,6 +183,7 @@ private:
     std::function<bool(int)> m_filterRecord;
     std::function<void()> m_beforePost;
     std::function<void()> m_onNewRecord;
+    std::function<bool()> m_keepNewRow;
     bool m_inNewRecord = false;
     bool m_modified = false;
     QList<FieldDef> m_calcFields;

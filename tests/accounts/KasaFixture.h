@@ -23,9 +23,11 @@ protected:
         int odemeKodu = 1;
         int hareketTuru = 0;
         bool silindi = false;
+        Params extra = Params(); // further columns
     };
     int addKasaHareket(const KasaHareket& k) const {
         Hareket h;
+        h.extra = k.extra;
         h.alacak = k.giren;
         h.borc = k.cikan;
         h.paraBirimi = k.paraBirimi;

@@ -8,6 +8,7 @@
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
+#include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaHareket.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "app/AppSetup.h"
@@ -53,7 +54,7 @@ protected:
     void TearDown() override {
         dialogs.onModal = nullptr;
         // The screens the dispatcher made; their globals clear themselves.
-        for (const char* name : {"frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
+        for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
                                  "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
@@ -187,6 +188,26 @@ TEST_F(MenuDispatch, TheCashAndBankMovementsDockOneScreenWhoseKindAndTabCaptionF
         EXPECT_EQ(frmKasaHareket->fdqKasaBankList->value("KASABANKAADI").toString(), c.account);
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+TEST_F(MenuDispatch, TheCashAndBankBooksDockOneTabThatTakesTheKindsCaption) {
+    const int kasa = insert(QStringLiteral("KASABANKATANIM"),
+                            {{QStringLiteral("KASABANKAADI"), QStringLiteral("MERKEZ KASA")},
+                             {QStringLiteral("KASABANKATURU"), 1}, {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
+    main->fnkMenuSEC(203);
+    ASSERT_NE(frmKasaDefteri, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmKasaDefteri);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), "pform_frmKasaDefteri");
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_EQ(frmKasaDefteri->kasaBankaTuru(), 1);
+    EXPECT_EQ(frmKasaDefteri->kasaBankaID(), kasa) << "the first cash box";
+    EXPECT_EQ(sheet->caption(), "Kasa Defteri");
+
+    main->fnkMenuSEC(253);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2) << "one book, one tab";
+    EXPECT_EQ(frmKasaDefteri->kasaBankaTuru(), 2);
+    EXPECT_EQ(frmKasaDefteri->kasaBankaID(), 0) << "no bank account yet";
+    EXPECT_EQ(sheet->caption(), "Banka Defteri");
+    EXPECT_EQ(frmKasaDefteri->windowTitle(), "Banka Defteri");
 }
 
 TEST_F(MenuDispatch, TheAccountListDocksOnceAndShows) {

@@ -309,6 +309,22 @@ TEST_F(GridModel, ANewRowShowsLastTakesTypingAndIsGivenUpWhenNobodyTypedIntoIt) 
     EXPECT_EQ(t.query.recordCount(), 7);
 }
 
+TEST_F(GridModel, ANewRowTheScreenDoesNotKeepIsGivenUpWhenLeftAndOneItKeepsIsPosted) {
+    model.setEditable(true);
+    // The screen keeps a new row only with an amount (column 2).
+    t.query.setKeepNewRow([this] { return t.query.value(QStringLiteral("BAKIYE")).toDouble() != 0.0; });
+    t.query.append();
+    ASSERT_TRUE(model.setData(model.index(6, 1), QStringLiteral("TUTARSIZ")));
+    t.query.setRecNo(0);
+    EXPECT_EQ(t.query.state(), platform::db::Query::State::Browse);
+    EXPECT_EQ(t.query.recordCount(), 6) << "typed into, but not kept: given up";
+    t.query.append();
+    ASSERT_TRUE(model.setData(model.index(6, 1), QStringLiteral("TUTARLI")));
+    ASSERT_TRUE(model.setData(model.index(6, 2), 12.5));
+    t.query.setRecNo(0);
+    EXPECT_EQ(t.query.recordCount(), 7) << "kept: posted";
+}
+
 TEST_F(GridModel, WithoutPostingPerCellARowKeepsItsEditsUntilItIsLeft) {
     model.setEditable(true);
     model.setPostPerCell(false);

@@ -131,6 +131,27 @@ protected:
               "'Vida', 2, 'ADET', 10, 20, 0, 20, 0, 4, 20, 24, 0");
         bind("ftrBaslik", "FTRBASLIK");
         bind("ftrKalemler", "FTRKALEM");
+        // The cash book's prints.
+        const char* const defterHareket =
+            "ODEMETARIHI DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), UNVAN VARCHAR(100), "
+            "OZELKOD1 VARCHAR(20), ALACAK FLOAT, BORC FLOAT, PARABIRIMID VARCHAR(5)";
+        table("KDGIREN", defterHareket, "#2024-03-04#, 'KD-1', 'Peşin satış tahsilatı', 'ALICI LTD', '', 2750.25, 0, 'TL'");
+        table("KDCIKAN", defterHareket, "#2024-03-06#, 'KD-2', 'Kırtasiye ödemesi', '', '', 0, 480.4, 'TL'");
+        table("KDBAKIYE",
+              "PARABIRIMID VARCHAR(5), GIRENTUTAR FLOAT, CIKANTUTAR FLOAT, KALANTUTAR FLOAT, "
+              "HSB_ONCEKIBAKIYEGIREN FLOAT, HSB_ONCEKIBAKIYECIKAN FLOAT, HSB_GIREN_TARIHARALIK FLOAT, "
+              "HSB_CIKAN_TARIHARALIK FLOAT",
+              "'TL', 3750.25, 980.4, 2769.85, 1000, 500, 2750.25, 480.4");
+        table("KDLISTE",
+              "KASAKODUTXT VARCHAR(20), KASABANKAADI VARCHAR(70), ADRES1 VARCHAR(100), ACIKLAMA VARCHAR(100), "
+              "BANKAADI VARCHAR(50), BANKASUBE VARCHAR(50), BANKAHESAPNO VARCHAR(30), IBANNO VARCHAR(40), "
+              "TT_PARABIRIMID VARCHAR(5)",
+              "'K-01', 'MERKEZ ŞUBE HESABI', 'Cad. 2', 'günlük', 'ÖRNEK BANKASI', 'Kızılay', '123-4', "
+              "'TR00 0000 0000 0000 0000 0000 01', 'TL'");
+        bind("kasadef_giren", "KDGIREN");
+        bind("kasadef_cikan", "KDCIKAN");
+        bind("kasadef_bakiye", "KDBAKIYE");
+        bind("kasadef_kasalist", "KDLISTE");
     }
     void TearDown() override {
         for (const QString& name : m_queries.keys())
@@ -238,6 +259,45 @@ TEST_F(ShippedTemplates, TheReceiptAndTheListWithGroupAndPageTotals) {
     EXPECT_TRUE(all.contains("13.650,00")); // Müşteriler: 310 + ... + 600
     EXPECT_TRUE(all.contains("TOPLAM CARİ BAKİYE"));
     EXPECT_TRUE(all.contains("40.950,00"));
+}
+
+TEST_F(ShippedTemplates, EachCashAndBankBookPrintsItsFourDatasetsAndTheDateRange) {
+    struct Case {
+        const char* file;
+        bool banka;
+        bool oncekiler; // the second books show what came in and went out before the range
+    };
+    const Case cases[] = {
+        {"kasabanka/kasa-defteri1.fr3", false, false},       {"kasabanka/kasa-defteri2.fr3", false, true},
+        {"kasabanka/kasa-defteri-yatay1.fr3", false, false}, {"kasabanka/kasa-defteri-yatay2.fr3", false, true},
+        {"kasabanka/banka-defteri1.fr3", true, false},       {"kasabanka/banka-defteri2.fr3", true, true},
+        {"kasabanka/banka-defteri-yatay1.fr3", true, false}, {"kasabanka/banka-defteri-yatay2.fr3", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Report r;
+        r.loadFromFile(templateFile(QString::fromLatin1(c.file)));
+        r.setVariable("TarihFiltreOK", "'OK'");
+        r.setVariable("TarihBasla", "'01.03.2024'");
+        r.setVariable("TarihBitis", "'31.03.2024'");
+        r.setVariable("ParaBirimID", "'TL'");
+        const PreparedReport p = r.prepare();
+        ASSERT_GE(p.pages.size(), 1);
+        QStringList t;
+        for (int i = 0; i < static_cast<int>(p.pages.size()); ++i)
+            t += p.pageTexts(i);
+        const QString all = t.join('\n');
+        EXPECT_TRUE(t.contains(c.banka ? "BANKA DEFTERİ" : "KASA DEFTERİ"));
+        EXPECT_TRUE(all.contains("MERKEZ ŞUBE HESABI")) << all.toStdString();
+        EXPECT_TRUE(all.contains("Tarih Aralığı: 01.03.2024 - 31.03.2024"));
+        EXPECT_TRUE(t.contains("Peşin satış tahsilatı")) << "the in-grid's rows";
+        EXPECT_TRUE(t.contains("2.750,25"));
+        EXPECT_TRUE(t.contains("Kırtasiye ödemesi")) << "the out-grid's rows";
+        EXPECT_TRUE(t.contains("480,40"));
+        EXPECT_TRUE(t.contains("2.769,85")) << "the balance left";
+        EXPECT_EQ(t.contains("1.000,00"), c.oncekiler) << "in before the range";
+        EXPECT_EQ(all.contains("TR00 0000 0000 0000 0000 0000 01"), c.banka) << "the bank account's IBAN";
+    }
 }
 
 } // namespace
