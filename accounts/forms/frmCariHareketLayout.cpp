@@ -294,6 +294,7 @@ void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
     GridView* g = grdHareket;
     g->model()->setRowEditable([this](int sr) { return inlineEditable(sr); });
     g->model()->setPostPerCell(false); // debit and credit of a row are checked together
+    connect(g, &GridView::appendRequested, this, &TfrmCariHareket::fnk_YeniSatir);
     g->model()->setCellHook([this](int sr, int col, int role) { return movementCell(sr, col, role); });
     g->table()->viewport()->installEventFilter(this);
     g->table()->setContextMenuPolicy(Qt::CustomContextMenu);

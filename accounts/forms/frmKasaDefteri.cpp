@@ -35,7 +35,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
-#include <QResizeEvent>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
@@ -302,13 +301,6 @@ void TfrmKasaDefteri::showEvent(QShowEvent* event) {
     }
     tmrBakiye->start();
     gridAyar();
-}
-
-void TfrmKasaDefteri::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    const int half = std::max(0, width() / 2 - 10);
-    pnlGiren->setFixedWidth(half);
-    pnlCikan->setFixedWidth(half);
 }
 
 void TfrmKasaDefteri::btnKapatClick() {

@@ -141,7 +141,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The controls, in frmKasaDefteriLayout.cpp.

@@ -156,8 +156,12 @@ void TfrmKasaDefteri::buildControls() {
     pnlCikan = formkit::named(new QWidget(this), "pnlCikan");
     buildGrid(Taraf::Giren, pnlGiren);
     buildGrid(Taraf::Cikan, pnlCikan);
-    grids->addWidget(pnlGiren);
-    grids->addWidget(pnlCikan);
+    // Each book half takes half the width; what a grid holds never widens the form (a fixed width
+    // set on resize would feed back into the window's size).
+    for (QWidget* p : {pnlGiren, pnlCikan}) {
+        p->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        grids->addWidget(p, 1);
+    }
     main->addLayout(grids, 1);
 
     auto* bakiye = new QGroupBox(QStringLiteral("KASA/BANKA BAKİYESİ"), this);
@@ -204,6 +208,7 @@ void TfrmKasaDefteri::buildGrid(Taraf t, QWidget* parent) {
     g->setColumns(kolonlar(t, shell::ayarStore().tutarFormati()));
     g->model()->setRowEditable([this, t](int sr) { return satirDuzenlenebilir(t, sr); });
     g->model()->setPostPerCell(false); // the row is posted as a whole when it is left
+    connect(g, &GridView::appendRequested, this, [this, t] { yeniSatir(t); });
     g->model()->setCellHook([g](int, int col, int role) -> QVariant {
         if (role != Qt::DisplayRole && role != Qt::EditRole)
             return {};

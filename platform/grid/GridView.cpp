@@ -513,6 +513,17 @@ QMenu* GridView::headerMenuFor(int column) {
     return menu;
 }
 
+bool GridView::wantsNewRow(const QKeyEvent* key) const {
+    if (key->modifiers() != Qt::NoModifier)
+        return false;
+    if (key->key() == Qt::Key_Insert)
+        return m_options.inserting;
+    if (key->key() != Qt::Key_Down || !m_options.appending)
+        return false;
+    const int rows = m_model->rowCount();
+    return rows == 0 || m_table->currentIndex().row() == rows - 1;
+}
+
 void GridView::headerMenu(const QPoint& pos) {
     QHeaderView* header = m_table->horizontalHeader();
     std::unique_ptr<QMenu> menu(headerMenuFor(header->logicalIndexAt(pos)));
@@ -550,6 +561,19 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
                     }
                 }
             }
+        }
+        if (watched == m_table && wantsNewRow(key)) {
+            db::Query* q = m_model->query();
+            if (q != nullptr && q->isOpen() && q->state() == db::Query::State::Edit) {
+                try {
+                    q->post();
+                } catch (const db::DbError&) {
+                    return true; // the failed post has been reported; the row stays as typed
+                }
+            }
+            if (q != nullptr && q->isOpen() && q->state() == db::Query::State::Browse)
+                emit appendRequested();
+            return true;
         }
         if (watched == m_table && m_options.enterMovesToNextCell &&
             (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&

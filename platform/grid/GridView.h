@@ -14,6 +14,7 @@
 
 #include <array>
 
+class QKeyEvent;
 class QLineEdit;
 class QMenu;
 class QTableView;
@@ -131,10 +132,17 @@ public:
     void storeLayout(const QString& fileName) const;
     bool restoreLayout(const QString& fileName);
 
+signals:
+    // The user asks for a new row: Down on the last row with appending on, Insert with inserting
+    // on. A pending edit of the current row is posted first; nothing is asked while a new row is
+    // pending or the post failed. The form starts the row with its own rules.
+    void appendRequested();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    bool wantsNewRow(const QKeyEvent* key) const;
     void headerClicked(int section);
     void currentRowChanged();
     void datasetScrolled();

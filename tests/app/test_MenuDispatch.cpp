@@ -188,6 +188,8 @@ TEST_F(MenuDispatch, TheCashAndBankMovementsDockOneScreenWhoseKindAndTabCaptionF
         EXPECT_EQ(frmKasaHareket->fdqKasaBankList->value("KASABANKAADI").toString(), c.account);
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+}
+
 TEST_F(MenuDispatch, TheCashAndBankBooksDockOneTabThatTakesTheKindsCaption) {
     const int kasa = insert(QStringLiteral("KASABANKATANIM"),
                             {{QStringLiteral("KASABANKAADI"), QStringLiteral("MERKEZ KASA")},

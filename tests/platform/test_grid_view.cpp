@@ -254,3 +254,53 @@ TEST_F(GridViewTest, TextCellEditorsStopAtTheColumnsDeclaredWidth) {
     QTest::keyClicks(editor, QString(60, QLatin1Char('x')));
     EXPECT_EQ(editor->text().size(), 50);
 }
+
+TEST_F(GridViewTest, DownOnTheLastRowOrInsertAsksForANewRowAfterPostingThePendingEdit) {
+    t.query.setUpdateTable(QStringLiteral("QB_1_1_CARI"), QStringLiteral("CARIID"));
+    int asked = 0;
+    QObject::connect(&grid, &GridView::appendRequested, [&] { ++asked; });
+    grid.table()->setFocus();
+    const int last = grid.model()->rowCount() - 1;
+
+    struct Case {
+        bool appending;
+        bool inserting;
+        int row;
+        Qt::Key key;
+        int expected;
+    };
+    const Case cases[] = {
+        {true, false, last, Qt::Key_Down, 1},  // the last row: a new row is asked for
+        {true, false, 0, Qt::Key_Down, 0},     // any other row: Down only moves
+        {false, false, last, Qt::Key_Down, 0}, // a grid without appending keeps its rows
+        {false, true, 0, Qt::Key_Insert, 1},   // Insert anywhere when inserting is on
+        {true, false, 0, Qt::Key_Insert, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.row << " " << c.key);
+        grid.options().appending = c.appending;
+        grid.options().inserting = c.inserting;
+        grid.applyOptions();
+        grid.table()->setCurrentIndex(grid.model()->index(c.row, 1));
+        asked = 0;
+        QTest::keyClick(grid.table(), c.key);
+        EXPECT_EQ(asked, c.expected);
+        EXPECT_EQ(t.query.state(), platform::db::Query::State::Browse) << "the grid starts no row itself";
+    }
+
+    // A pending edit of the last row is stored before the new row is asked for.
+    grid.options().appending = true;
+    grid.applyOptions();
+    grid.table()->setCurrentIndex(grid.model()->index(last, 1));
+    const int id = currentId();
+    t.query.edit();
+    t.query.setValue(QStringLiteral("UNVAN"), QStringLiteral("YENİ ÜNVAN"));
+    asked = 0;
+    QTest::keyClick(grid.table(), Qt::Key_Down);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(t.query.state(), platform::db::Query::State::Browse);
+    EXPECT_EQ(t.conn.executeQuery(QStringLiteral("SELECT UNVAN FROM QB_1_1_CARI WHERE CARIID=:I"), {{"I", id}})
+                  .value(0, 0)
+                  .toString(),
+              QStringLiteral("YENİ ÜNVAN"));
+}
