@@ -152,11 +152,16 @@ GridView::GridView(QWidget* parent) : QWidget(parent) {
     connect(m_table->horizontalHeader(), &QHeaderView::sectionClicked, this, &GridView::headerClicked);
     connect(m_table->horizontalHeader(), &QWidget::customContextMenuRequested, this, &GridView::headerMenu);
     connect(m_table->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            &GridView::currentRowChanged);
+            [this](const QModelIndex&, const QModelIndex& previous) { currentRowChanged(previous.row()); });
     connect(m_table->selectionModel(), &QItemSelectionModel::currentChanged, this,
             [this](const QModelIndex& current, const QModelIndex& previous) {
-                if (previous.isValid() && m_table->isPersistentEditorOpen(previous))
+                // Enter or an arrow leaves the cell before the delegate's queued commit runs: what
+                // was typed is written now, or closing the editor would drop it.
+                if (previous.isValid() && m_table->isPersistentEditorOpen(previous)) {
+                    if (QWidget* editor = m_table->indexWidget(previous))
+                        m_table->itemDelegateForIndex(previous)->setModelData(editor, m_model, previous);
                     m_table->closePersistentEditor(previous);
+                }
                 if (m_options.editButtonsForFocusedRecord && m_options.editing && current.isValid() &&
                     (m_model->flags(current) & Qt::ItemIsEditable))
                     m_table->openPersistentEditor(current);
@@ -408,12 +413,17 @@ void GridView::headerClicked(int section) {
     header->setSortIndicator(order.first().column, order.first().order);
 }
 
-void GridView::currentRowChanged() {
+void GridView::currentRowChanged(int previousRow) {
     if (m_syncing)
         return;
     db::Query* q = m_model->query();
     const int sr = m_model->sourceRow(m_table->currentIndex().row());
-    if (!q || !q->isOpen() || sr < 0 || sr == q->recNo())
+    // Leaving the new row for the row the dataset stood on before it is a move too: the new row is
+    // posted (or given up) like any other left row.
+    const bool leavingNewRow = q && q->isOpen() && q->state() == db::Query::State::Insert &&
+                               previousRow >= 0 && previousRow == m_model->insertRow() &&
+                               m_table->currentIndex().row() != previousRow;
+    if (!q || !q->isOpen() || sr < 0 || (sr == q->recNo() && !leavingNewRow))
         return;
     m_syncing = true;
     try {

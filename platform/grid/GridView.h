@@ -144,7 +144,7 @@ protected:
 private:
     bool wantsNewRow(const QKeyEvent* key) const;
     void headerClicked(int section);
-    void currentRowChanged();
+    void currentRowChanged(int previousRow);
     void datasetScrolled();
     void applyStyles();
     void headerMenu(const QPoint& pos);

@@ -304,3 +304,40 @@ TEST_F(GridViewTest, DownOnTheLastRowOrInsertAsksForANewRowAfterPostingThePendin
                   .toString(),
               QStringLiteral("YENİ ÜNVAN"));
 }
+
+TEST_F(GridViewTest, ATypedValueIsKeptWhenEnterMovesOn) {
+    t.query.setUpdateTable(QStringLiteral("QB_1_1_CARI"), QStringLiteral("CARIID"));
+    grid.options().editing = true;
+    grid.options().editButtonsForFocusedRecord = true;
+    grid.options().enterMovesToNextCell = true;
+    grid.applyOptions();
+    grid.table()->setFocus();
+    for (int column : {1, 2}) {
+        SCOPED_TRACE(column);
+        grid.table()->setCurrentIndex(grid.model()->index(0, column));
+        QTest::keyClicks(grid.table(), column == 1 ? QStringLiteral("YAZILAN") : QStringLiteral("250"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(grid.model()->index(0, column).data(Qt::EditRole).toString(),
+                  column == 1 ? QStringLiteral("YAZILAN") : QStringLiteral("250"));
+    }
+}
+
+TEST_F(GridViewTest, LeavingTheNewRowForTheRowItWasStartedFromPostsIt) {
+    t.query.setUpdateTable(QStringLiteral("QB_1_1_CARI"), QStringLiteral("CARIID"));
+    grid.options().editing = true;
+    grid.applyOptions();
+    const int rows = grid.model()->rowCount();
+    grid.table()->setCurrentIndex(grid.model()->index(0, 1));
+    ASSERT_EQ(t.query.recNo(), 0);
+    t.query.append();
+    const int row = grid.model()->insertRow();
+    ASSERT_GE(row, 0);
+    grid.table()->setCurrentIndex(grid.model()->index(row, 1));
+    t.query.setValue(QStringLiteral("CARIID"), 99);
+    ASSERT_TRUE(grid.model()->setData(grid.model()->index(row, 1), QStringLiteral("YENİ SATIR")));
+    grid.table()->setCurrentIndex(grid.model()->index(0, 1)); // back where the dataset stood
+    EXPECT_EQ(t.query.state(), platform::db::Query::State::Browse);
+    EXPECT_EQ(grid.model()->rowCount(), rows + 1);
+    EXPECT_EQ(t.conn.executeQuery(QStringLiteral("SELECT UNVAN FROM QB_1_1_CARI WHERE CARIID=99")).value(0, 0).toString(),
+              QStringLiteral("YENİ SATIR"));
+}
