@@ -22,6 +22,21 @@
 #include <QListWidget>
 #include <QTabWidget>
 
+#include <ostream>
+
+namespace kullaniciyetki {
+// Failures show the values, not the bytes.
+void PrintTo(const Yetkiler& y, std::ostream* os) {
+    *os << "menu";
+    for (int v : y.menu)
+        *os << ' ' << v;
+    *os << " alan";
+    for (int v : y.alan)
+        *os << ' ' << v;
+    *os << " sirket " << y.sirketId << " \"" << y.sirketAdi.toStdString() << '"';
+}
+} // namespace kullaniciyetki
+
 namespace {
 
 using platform::db::Connection;
@@ -423,6 +438,53 @@ TEST_F(KullaniciIslem, AFailedSaveWritesNothingAndKeepsTheScreenOpen) {
     EXPECT_EQ(column(ayse, "YETKI_JSON").toString(), kTumYetkiler);
     EXPECT_TRUE(finished.isEmpty());
     EXPECT_EQ(form->edtAdiSoyadi->text(), "Ayşe Kaya");
+}
+
+TEST_F(KullaniciIslem, AFailedAddOrDeleteWritesNothingAndSaysSo) {
+    const int ayse = addUser("ayşe", "Ayşe Yılmaz", "ayse1234");
+    openAs(adminId);
+
+    dialogs.records.clear();
+    Connection::failNthStatement(2); // 1: the names are read, 2: the insert
+    addThroughPanel("Yeni Kişi", "yenikisi", "sifre123");
+    Connection::failNthStatement(0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("Kullanıcı eklenemedi.\r"));
+    EXPECT_EQ(userCount(), 2);
+    EXPECT_TRUE(form->pnlYeniKullanici->isVisibleTo(form.get())) << "the panel stays with its texts";
+    EXPECT_EQ(form->edtPnlKullaniciAdi->text(), "yenikisi");
+
+    choose("ayşe");
+    dialogs.records.clear();
+    dialogs.answers.enqueue(platform::dialogs::mrYes);
+    Connection::failNthStatement(1); // the row's update
+    form->btnKullaniciSilClick();
+    Connection::failNthStatement(0);
+    ASSERT_EQ(dialogs.messages().size(), 2);
+    EXPECT_TRUE(dialogs.messages()[1].startsWith("Kullanıcı silinemedi.\r"));
+    EXPECT_FALSE(column(ayse, "SILINDI").toBool());
+    EXPECT_TRUE(column(ayse, "SILINDI_TARIHSAAT").isNull());
+}
+
+TEST_F(KullaniciIslem, APasswordColumnTooNarrowForTheHashKeepsTheOldPassword) {
+    // An old database whose SIFRE keeps only 40 characters, as a narrow column of an engine that
+    // cuts silently would, and a row still holding its password from before hashing.
+    conn()->execute("INSERT INTO QB_KULLANICI (KULLANICIADI, ADISOYADI, SIFRE) VALUES ('ayşe', 'Ayşe', "
+                    "'ayse1234')");
+    const int ayse = conn()->lastInsertId().toInt();
+    conn()->execute(
+        "CREATE TRIGGER SIFRE_KES AFTER UPDATE OF SIFRE ON QB_KULLANICI WHEN length(NEW.SIFRE) > 40 "
+        "BEGIN UPDATE QB_KULLANICI SET SIFRE = substr(NEW.SIFRE, 1, 40) WHERE KULLANICIID = "
+        "NEW.KULLANICIID; END");
+    const QString before = column(ayse, "SIFRE").toString();
+    openAs(ayse);
+    form->edtEskiSifre->setText("ayse1234");
+    form->edtYeniSifre->setText("yeni1234");
+    form->btnSifreDegistirClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{kullanicihesap::sifreAlaniDarMesaji()});
+    EXPECT_EQ(column(ayse, "SIFRE").toString(), before) << "a cut hash would let nobody in";
+    EXPECT_TRUE(logsIn("ayşe", "ayse1234"));
+    EXPECT_EQ(column(ayse, "SIFRE").toString(), "ayse1234");
 }
 
 TEST_F(KullaniciIslem, APasswordChangeIsVerifiedAsTheLoginVerifiesAndTheLoginThenTakesOnlyTheNewOne) {
