@@ -103,10 +103,11 @@ SifreYazimi sifreyiYaz(TFonkDB& db, int kullaniciId, const QString& sifre, const
     // A row without a password may hold a null as well as an empty text.
     const bool yazildi =
         eskiDeger.isEmpty()
-            ? db.fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo() +
-                                  QStringLiteral(" SET SIFRE=:SIFRE WHERE KULLANICIID=:ID AND (SIFRE IS NULL OR "
-                                                 "SIFRE=\"\")"),
-                              Params{{QStringLiteral("SIFRE"), hash}, {QStringLiteral("ID"), kullaniciId}})
+            ? db.fnk_ExecSQLx(
+                  QStringLiteral("UPDATE ") + tablo() +
+                      QStringLiteral(" SET SIFRE=:SIFRE WHERE KULLANICIID=:ID AND (SIFRE IS NULL OR "
+                                     "SIFRE=\"\")"),
+                  Params{{QStringLiteral("SIFRE"), hash}, {QStringLiteral("ID"), kullaniciId}})
             : db.fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo() +
                                   QStringLiteral(" SET SIFRE=:SIFRE WHERE KULLANICIID=:ID AND SIFRE=:ESKI"),
                               Params{{QStringLiteral("SIFRE"), hash},
@@ -213,7 +214,8 @@ QString kullaniciEkle(Connection& conn, const QString& adiSoyadi, const QString&
                       const QString& sifre) {
     if (QString red = adBicimKontrol(kullaniciAdi); !red.isEmpty())
         return red;
-    if (QString red = sifreUzunlukKontrol(sifre, QStringLiteral("Şifre en az 4 karakter olmalı.")); !red.isEmpty())
+    if (QString red = sifreUzunlukKontrol(sifre, QStringLiteral("Şifre en az 4 karakter olmalı."));
+        !red.isEmpty())
         return red;
     if (QString red = adiSoyadiKontrol(adiSoyadi); !red.isEmpty())
         return red;

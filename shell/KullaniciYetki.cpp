@@ -32,16 +32,17 @@ std::optional<int> tamSayi(const QJsonObject& o, const QString& name) {
 
 const std::array<const char*, 16>& menuUyeleri() {
     static const std::array<const char*, 16> names{
-        "ScrMDLCari",   "ScrMDLKasa",  "ScrMDLBanka",      "ScrMDLStok",     "ScrMDLFatura", "ScrMDLIrsaliye",
-        "ScrMDLSiparis", "ScrMDLGelirGider", "ScrMDLCek", "ScrMDLSenet", "ScrMDLPerakende", "ScrMDLDepo",
-        "ScrMDLUretim", "ScrMDLPersonel", "ScrMDLTServis", "ScrMDLAyarlar"};
+        "ScrMDLCari",   "ScrMDLKasa",     "ScrMDLBanka",     "ScrMDLStok",
+        "ScrMDLFatura", "ScrMDLIrsaliye", "ScrMDLSiparis",   "ScrMDLGelirGider",
+        "ScrMDLCek",    "ScrMDLSenet",    "ScrMDLPerakende", "ScrMDLDepo",
+        "ScrMDLUretim", "ScrMDLPersonel", "ScrMDLTServis",   "ScrMDLAyarlar"};
     return names;
 }
 
 const std::array<const char*, 13>& alanUyeleri() {
     static const std::array<const char*, 13> names{
-        "ScrYetkiCari",        "ScrYetkiCariHareket", "ScrYetkiKasaHareket",     "ScrYetkiKasalar",
-        "ScrYetkiStoklar",     "ScrYetkiStokHareket", "ScrYetkiFaturalar",       "ScrYetkiIrsaliyeler",
+        "ScrYetkiCari",        "ScrYetkiCariHareket",     "ScrYetkiKasaHareket", "ScrYetkiKasalar",
+        "ScrYetkiStoklar",     "ScrYetkiStokHareket",     "ScrYetkiFaturalar",   "ScrYetkiIrsaliyeler",
         "ScrYetkiPersoneller", "ScrYetkiPersonelHareket", "ScrYetkiCekler",      "ScrYetkiSenetler",
         "ScrYetkiSiparisler"};
     return names;

@@ -11,10 +11,10 @@ namespace kullaniciyetki {
 
 // The 31 values, each choice 0 or 1, in the order of the text.
 struct Yetkiler {
-    std::array<int, 16> menu{};  // "MenuKisitla": 0 "AÇIK", 1 "KAPALI"
-    std::array<int, 13> alan{};  // "Yetkiler": 0 "TÜMÜ AÇIK", 1 "SADECE OKUMA"
-    QString sirketAdi;           // ScrSirketAdi, empty for none
-    int sirketId = 0;            // ScrSirketID, 0 for none
+    std::array<int, 16> menu{}; // "MenuKisitla": 0 "AÇIK", 1 "KAPALI"
+    std::array<int, 13> alan{}; // "Yetkiler": 0 "TÜMÜ AÇIK", 1 "SADECE OKUMA"
+    QString sirketAdi;          // ScrSirketAdi, empty for none
+    int sirketId = 0;           // ScrSirketID, 0 for none
     bool operator==(const Yetkiler&) const = default;
 };
 

@@ -125,9 +125,8 @@ void TfrmKullaniciIslem::listeyiAc(const QString& bulAlan, const QVariant& bulDe
     } else {
         // Only the session user's own row; no session, no row.
         const Query* aktif = frmData != nullptr ? frmData->AKtifUser : nullptr;
-        const int id = aktif != nullptr && aktif->isOpen() && !aktif->isEmpty()
-                           ? aktif->value(kKullaniciId).toInt()
-                           : 0;
+        const int id =
+            aktif != nullptr && aktif->isOpen() && !aktif->isEmpty() ? aktif->value(kKullaniciId).toInt() : 0;
         adoKullaniciList->setSql(QStringLiteral("Select  * from ") + tablo() +
                                  QStringLiteral(" WHERE SILINDI=False AND KULLANICIID=:KULLANICIID"));
         adoKullaniciList->parameters().set(kKullaniciId, id);

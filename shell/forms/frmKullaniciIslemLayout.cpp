@@ -105,7 +105,8 @@ void TfrmKullaniciIslem::buildControls() {
     edtPnlAdiSoyadi = lineEdit("edtPnlAdiSoyadi", pnlYeniKullanici);
     edtPnlKullaniciAdi = lineEdit("edtPnlKullaniciAdi", pnlYeniKullanici);
     edtPnlSifre = sifreAlani("edtPnlSifre", pnlYeniKullanici);
-    fields->addRow(label("lblPnlAdiSoyadi", QStringLiteral("İsim / Soyisim"), pnlYeniKullanici), edtPnlAdiSoyadi);
+    fields->addRow(label("lblPnlAdiSoyadi", QStringLiteral("İsim / Soyisim"), pnlYeniKullanici),
+                   edtPnlAdiSoyadi);
     fields->addRow(label("lblPnlKullaniciAdi", QStringLiteral("Kullanıcı Adı"), pnlYeniKullanici),
                    edtPnlKullaniciAdi);
     fields->addRow(label("lblPnlSifre", QStringLiteral("Şifre"), pnlYeniKullanici), edtPnlSifre);

@@ -279,8 +279,8 @@ TEST_F(KullaniciIslem, TheNewUserPanelRefusesWhatTheRulesRefuseAndKeepsTheTypedT
         QString refusal; // "" when the row is added
     } cases[] = {
         {"A", "admin", "sifre123", kAdminAdi},
-        {"A", "Admin", "sifre123", kVar},   // the administrator's row has it in any case
-        {"A", "ADMİN", "sifre123", kVar},   // i and İ are one letter to the database
+        {"A", "Admin", "sifre123", kVar},      // the administrator's row has it in any case
+        {"A", "ADMİN", "sifre123", kVar},      // i and İ are one letter to the database
         {"A", "ADMIN", "sifre123", kAdminAdi}, // another name to the database, but it reads as admin
         {"A", "admın", "sifre123", kAdminAdi},
         {"A", "ab", "sifre123", kKisa},
@@ -550,8 +550,8 @@ TEST_F(KullaniciIslem, TheAdministratorSetsAnyPasswordWithoutTheOldOne) {
         form->edtYeniSifre->setText("abcd");
         dialogs.records.clear();
         form->btnSifreDegistirClick();
-        EXPECT_EQ(dialogs.messages(),
-                  QStringList{QString::fromUtf8(name) + " adlı kullanıcı için \rŞifre Başarıyla Değiştirildi"});
+        EXPECT_EQ(dialogs.messages(), QStringList{QString::fromUtf8(name) +
+                                                  " adlı kullanıcı için \rŞifre Başarıyla Değiştirildi"});
         EXPECT_TRUE(logsIn(QString::fromUtf8(name), "abcd"));
     }
     EXPECT_FALSE(logsIn("ayşe", "ayse1234"));
@@ -565,7 +565,8 @@ TEST_F(KullaniciIslem, TheAdministratorSetsAnyPasswordWithoutTheOldOne) {
     dialogs.records.clear();
     form->btnSifreDegistirClick();
     EXPECT_EQ(dialogs.messages(),
-              QStringList{"Bu kullanıcının şifresi bu arada değiştirilmiş; şifre değiştirilmedi. Yeniden deneyin."});
+              QStringList{
+                  "Bu kullanıcının şifresi bu arada değiştirilmiş; şifre değiştirilmedi. Yeniden deneyin."});
     EXPECT_TRUE(logsIn("ayşe", "baska12"));
 }
 
@@ -613,8 +614,9 @@ TEST_F(KullaniciIslem, EachUsersRightsStartFromTheInitialValuesAndALoadStopsAtTh
     choose("bos");
     EXPECT_EQ(form->yetkiler(), kullaniciyetki::Yetkiler{});
     form->btnKaydetClick();
-    EXPECT_EQ(rows("SELECT YETKI_JSON FROM QB_KULLANICI WHERE KULLANICIADI='bos'").rows[0].value(0).toString(),
-              kIlkYetkiler);
+    EXPECT_EQ(
+        rows("SELECT YETKI_JSON FROM QB_KULLANICI WHERE KULLANICIADI='bos'").rows[0].value(0).toString(),
+        kIlkYetkiler);
 
     for (const char* name : {"bozuk", "dizi"}) {
         SCOPED_TRACE(name);
