@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "shell/AppForms.h"
 #include "shell/forms/ShellMenu.h"
+#include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmKullaniciIslem.h"
 #include "shell/forms/frmLogin.h"
 #include "tests/support/ScopedForm.h"
@@ -675,14 +676,30 @@ TEST_F(KullaniciIslem, TheNewUserPanelFloatsInFrontCentredBelowTheTop) {
     EXPECT_FALSE(form->pnlYeniKullanici->isVisible()) << "showing the screen hides the panel";
 }
 
-TEST_F(KullaniciIslem, MenuItem5005OpensTheScreen) {
-    oturum(adminId);
+TEST_F(KullaniciIslem, MenuItem5005OpensTheScreenAndTheStatusBarShowsTheSavedNameAfterwards) {
+    const int ayse = addUser("ayşe", "Ayşe Yılmaz", "ayse1234");
+    oturum(ayse);
     form.reset();
+    testenv::ScopedForm<TfrmAnaForm> main{frmAnaForm};
+    main.make(prog.path());
+    dialogs.records.clear(); // the window's own start-up notices
     shell::installMenuEntryPoints();
-    shell::entryPoints().menuActions.at(5005)();
+    main->durumCubuguYenile();
+    ASSERT_EQ(main->dbtxtKullaniciAdi->text(), "ayşe");
+
+    dialogs.onModal = [this](QDialog* d) {
+        modals << d->objectName();
+        if (d == frmKullaniciIslem) {
+            frmKullaniciIslem->edtKullaniciAdi->setText("ayşe.k");
+            frmKullaniciIslem->btnKaydetClick();
+        }
+        return 0;
+    };
+    main->fnkMenuSEC(5005);
     EXPECT_EQ(modals, QStringList{"frmKullaniciIslem"});
-    ASSERT_NE(frmKullaniciIslem, nullptr);
-    EXPECT_EQ(frmKullaniciIslem->lstKullanicilar->count(), 1);
+    EXPECT_EQ(column(ayse, "KULLANICIADI").toString(), "ayşe.k");
+    EXPECT_EQ(main->dbtxtKullaniciAdi->text(), "ayşe.k");
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
     shell::freeAppForm("frmKullaniciIslem");
     EXPECT_EQ(frmKullaniciIslem, nullptr);
 }
