@@ -4,7 +4,6 @@
 #include "data/KullaniciHesap.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
-#include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -20,6 +19,8 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QToolButton>
+
+#include <exception>
 
 using platform::db::DbError;
 using platform::db::Query;
