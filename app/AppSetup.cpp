@@ -41,6 +41,7 @@
 #include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmKullaniciIslem.h"
 #include "shell/forms/frmLogin.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
@@ -116,6 +117,7 @@ void createForms(const QString& programFolder) {
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
+    frmKullaniciIslem = own(new TfrmKullaniciIslem(), "frmKullaniciIslem");             // 35
     frmKasaDefteri = own(new TfrmKasaDefteri(), "frmKasaDefteri");                      // 37
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaHareket = own(new TfrmKasaHareket(), "frmKasaHareket");                      // 40

@@ -3,8 +3,10 @@
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
+#include "shell/MenuTablosu.h"
 #include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmKullaniciIslem.h"
 
 namespace shell {
 
@@ -12,6 +14,9 @@ void installMenuEntryPoints() {
     auto& actions = entryPoints().menuActions;
     actions[106] = [] { appForm(frmGrupList, "frmGrupList")->fnk_ShowForm(QStringLiteral("CariGrup_1")); };
     actions[5001] = [] { platform::dialogs::execModal(appForm(FrmAyarlar, "FrmAyarlar")); };
+    actions[menutablosu::kKullaniciIslemleri] = [] {
+        appForm(frmKullaniciIslem, "frmKullaniciIslem")->fnkShowForm();
+    };
 }
 
 } // namespace shell

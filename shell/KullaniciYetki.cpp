@@ -1,0 +1,102 @@
+#include "shell/KullaniciYetki.h"
+
+#include "data/common/JsonYazici.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+
+#include <cmath>
+#include <optional>
+
+namespace kullaniciyetki {
+
+namespace {
+
+const QString kMenuKisitla = QStringLiteral("MenuKisitla");
+const QString kYetkiler = QStringLiteral("Yetkiler");
+const QString kSirketAdi = QStringLiteral("ScrSirketAdi");
+const QString kSirketId = QStringLiteral("ScrSirketID");
+
+std::optional<int> tamSayi(const QJsonObject& o, const QString& name) {
+    const QJsonValue v = o.value(name);
+    if (!v.isDouble())
+        return std::nullopt;
+    const double d = v.toDouble();
+    if (d != std::floor(d) || std::abs(d) > 2147483647.0)
+        return std::nullopt;
+    return static_cast<int>(d);
+}
+
+} // namespace
+
+const std::array<const char*, 16>& menuUyeleri() {
+    static const std::array<const char*, 16> names{
+        "ScrMDLCari",   "ScrMDLKasa",     "ScrMDLBanka",     "ScrMDLStok",
+        "ScrMDLFatura", "ScrMDLIrsaliye", "ScrMDLSiparis",   "ScrMDLGelirGider",
+        "ScrMDLCek",    "ScrMDLSenet",    "ScrMDLPerakende", "ScrMDLDepo",
+        "ScrMDLUretim", "ScrMDLPersonel", "ScrMDLTServis",   "ScrMDLAyarlar"};
+    return names;
+}
+
+const std::array<const char*, 13>& alanUyeleri() {
+    static const std::array<const char*, 13> names{
+        "ScrYetkiCari",        "ScrYetkiCariHareket",     "ScrYetkiKasaHareket", "ScrYetkiKasalar",
+        "ScrYetkiStoklar",     "ScrYetkiStokHareket",     "ScrYetkiFaturalar",   "ScrYetkiIrsaliyeler",
+        "ScrYetkiPersoneller", "ScrYetkiPersonelHareket", "ScrYetkiCekler",      "ScrYetkiSenetler",
+        "ScrYetkiSiparisler"};
+    return names;
+}
+
+QString metin(const Yetkiler& yetkiler) {
+    using jsonyazici::Kacis;
+    using jsonyazici::Nesne;
+    Nesne menu(Kacis::Ascii);
+    for (std::size_t i = 0; i < yetkiler.menu.size(); ++i)
+        menu.raw(QString::fromLatin1(menuUyeleri()[i]), QString::number(yetkiler.menu[i]));
+    Nesne alan(Kacis::Ascii);
+    for (std::size_t i = 0; i < yetkiler.alan.size(); ++i)
+        alan.raw(QString::fromLatin1(alanUyeleri()[i]), QString::number(yetkiler.alan[i]));
+    alan.member(kSirketAdi, yetkiler.sirketAdi);
+    alan.raw(kSirketId, QString::number(yetkiler.sirketId));
+    return Nesne(Kacis::Ascii).raw(kMenuKisitla, menu.text()).raw(kYetkiler, alan.text()).text();
+}
+
+int oku(const QString& text, Yetkiler& yetkiler) {
+    const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+    if (!doc.isObject())
+        return 0;
+    const QJsonObject root = doc.object();
+    int okunan = 0;
+
+    const QJsonObject alan = root.value(kYetkiler).toObject();
+    for (std::size_t i = 0; i < yetkiler.alan.size(); ++i) {
+        const auto v = tamSayi(alan, QString::fromLatin1(alanUyeleri()[i]));
+        if (!v)
+            return okunan;
+        yetkiler.alan[i] = *v;
+        ++okunan;
+    }
+    const auto id = tamSayi(alan, kSirketId);
+    if (!id)
+        return okunan;
+    yetkiler.sirketId = *id;
+    ++okunan;
+    const QJsonValue ad = alan.value(kSirketAdi);
+    if (!ad.isString())
+        return okunan;
+    yetkiler.sirketAdi = ad.toString();
+    ++okunan;
+
+    const QJsonObject menu = root.value(kMenuKisitla).toObject();
+    for (std::size_t i = 0; i < yetkiler.menu.size(); ++i) {
+        const auto v = tamSayi(menu, QString::fromLatin1(menuUyeleri()[i]));
+        if (!v)
+            return okunan;
+        yetkiler.menu[i] = *v;
+        ++okunan;
+    }
+    return okunan;
+}
+
+} // namespace kullaniciyetki
