@@ -38,6 +38,9 @@ inline constexpr const char* EFaturaUygulamaAdi = "EFaturaUygulamaAdi";
 inline constexpr const char* EFaturaKanalAdi = "EFaturaKanalAdi";
 inline constexpr const char* EFaturaIstemciAdi = "EFaturaIstemciAdi";
 inline constexpr const char* EFaturaAdAlaniSunucu = "EFaturaAdAlaniSunucu";
+// The root address (https, no trailing "/") of the integrator's test service: the company screen
+// puts its service paths after it into a company's empty endpoint addresses.
+inline constexpr const char* EFaturaTestAdresi = "EFaturaTestAdresi";
 
 QString fileName(); // the folder set by setFolder, else the running program's folder
 // Points the settings at another program folder (tests, and the updater's installation folder).

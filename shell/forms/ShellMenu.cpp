@@ -5,6 +5,7 @@
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmGrupList.h"
+#include "shell/forms/frmSirketDonemIslem.h"
 
 namespace shell {
 
@@ -12,6 +13,7 @@ void installMenuEntryPoints() {
     auto& actions = entryPoints().menuActions;
     actions[106] = [] { appForm(frmGrupList, "frmGrupList")->fnk_ShowForm(QStringLiteral("CariGrup_1")); };
     actions[5001] = [] { platform::dialogs::execModal(appForm(FrmAyarlar, "FrmAyarlar")); };
+    actions[5004] = [] { appForm(frmSirketDonemIslem, "frmSirketDonemIslem")->fnkShowForm(); };
 }
 
 } // namespace shell
