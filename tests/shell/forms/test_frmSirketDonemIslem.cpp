@@ -331,6 +331,34 @@ TEST_F(SirketDonemIslem, APasswordThisInstallationCannotOpenIsRefusedAndKept) {
     EXPECT_EQ(col(sirket1, "E_FATURA_SIFRE").toString(), storedEFatura);
 }
 
+TEST_F(SirketDonemIslem, APictureForAnEditedCardAsksToSaveFirstAndClearingEmptiesIt) {
+    set(sirket1, "RESIMURL1", prog.file("resim/eski.jpg"));
+    ac(sirket1);
+    yaz(form->edtSIRKETADI, "DÜZENLENİYOR");
+    dialogs.answers.enqueue(platform::dialogs::mrNo);
+    form->btnResimYukleClick();
+    ASSERT_EQ(kutular().size(), 1);
+    EXPECT_EQ(kutular()[0].kind, platform::dialogs::ScriptedDialogs::Record::Ask);
+    EXPECT_EQ(kutular()[0].text, "Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?");
+    EXPECT_EQ(kutular()[0].type, DialogType::Warning);
+    EXPECT_EQ(kutular()[0].captions, QStringList({"Evet", "Hayır"}));
+    // No: nothing saved, no picture asked for.
+    EXPECT_EQ(col(sirket1, "SIRKETADI").toString(), "OTURUM ŞİRKETİ");
+    for (const auto& r : dialogs.records)
+        EXPECT_NE(r.kind, platform::dialogs::ScriptedDialogs::Record::OpenFile);
+
+    // Yes saves the card, then the picture is asked for (cancelled here).
+    dialogs.records.clear();
+    dialogs.answers.enqueue(platform::dialogs::mrYes);
+    form->btnResimYukleClick();
+    EXPECT_EQ(col(sirket1, "SIRKETADI").toString(), "DÜZENLENİYOR");
+
+    form->btnResimSilClick();
+    form->btnKaydetClick();
+    EXPECT_TRUE(col(sirket1, "RESIMURL1").toString().isEmpty());
+    EXPECT_TRUE(form->resim.isNull());
+}
+
 // ---- the account from the web API -----------------------------------------------------------------
 
 class EGirisYukle : public SirketDonemIslem {
