@@ -43,6 +43,7 @@
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmKullaniciIslem.h"
 #include "shell/forms/frmLogin.h"
+#include "shell/forms/frmSirketDonemIslem.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
 
@@ -82,6 +83,9 @@ void fillEntryPoints() {
     accountsmenu::installMenuEntryPoints();
     faturamenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
+    ep.efaturaUserBagla = [](const QString& userName, const QString& sifre) {
+        return frmEDM_EFaturaFonk->fnkEDM_UserBagla(userName, sifre);
+    };
     efaturagiris::installEntryPoints();
 }
 
@@ -117,6 +121,7 @@ void createForms(const QString& programFolder) {
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
+    frmSirketDonemIslem = own(new TfrmSirketDonemIslem(), "frmSirketDonemIslem");       // 34
     frmKullaniciIslem = own(new TfrmKullaniciIslem(), "frmKullaniciIslem");             // 35
     frmKasaDefteri = own(new TfrmKasaDefteri(), "frmKasaDefteri");                      // 37
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38

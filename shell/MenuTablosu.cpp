@@ -169,7 +169,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
         {433, QStringLiteral("Giden e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {434, QStringLiteral("Gelen e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {439, QStringLiteral("e-Fatura/e-Arşiv Tasarımı"), "frmEFaturaTasarim"},
-        {kSirketIslemleri, QStringLiteral("Şirket İşlemleri"), "frmSirketDonemIslem"},
     };
     return liste;
 }

@@ -24,7 +24,8 @@ inline constexpr const char* GuncellemeCA = "GuncellemeCA";
 inline constexpr const char* KaristirmaAnahtari = "KaristirmaAnahtari";
 inline constexpr const char* KaristirmaSabit1 = "KaristirmaSabit1";
 inline constexpr const char* KaristirmaSabit2 = "KaristirmaSabit2";
-// The key (any text) that protects the stored outgoing-mail password; made at random on first use.
+// The key (any text) that protects the stored outgoing-mail password and the company card's two
+// passwords; made at random on first use.
 inline constexpr const char* PostaSifreAnahtari = "PostaSifreAnahtari";
 // The login of the retail cashier account that the first records of a period add; the password is
 // stored as a verifier only. Empty: the cashier's columns are written empty.
@@ -38,6 +39,9 @@ inline constexpr const char* EFaturaUygulamaAdi = "EFaturaUygulamaAdi";
 inline constexpr const char* EFaturaKanalAdi = "EFaturaKanalAdi";
 inline constexpr const char* EFaturaIstemciAdi = "EFaturaIstemciAdi";
 inline constexpr const char* EFaturaAdAlaniSunucu = "EFaturaAdAlaniSunucu";
+// The root address (https, no trailing "/") of the integrator's test service: the company screen
+// puts its service paths after it into a company's empty endpoint addresses.
+inline constexpr const char* EFaturaTestAdresi = "EFaturaTestAdresi";
 
 QString fileName(); // the folder set by setFolder, else the running program's folder
 // Points the settings at another program folder (tests, and the updater's installation folder).

@@ -1,14 +1,10 @@
 #include "platform/http/SoapClient.h"
 
 #include "platform/Error.h"
+#include "platform/http/HttpClient.h"
 #include "platform/http/HttpText.h"
 
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSslConfiguration>
-#include <QTimer>
 #include <QXmlStreamReader>
 
 namespace platform::http {
@@ -18,28 +14,26 @@ namespace {
 const QString kWsdlNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/");
 const QString kWsdlSoapNs = QStringLiteral("http://schemas.xmlsoap.org/wsdl/soap/");
 
-QSslConfiguration tlsConfiguration() {
-    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-    conf.setProtocol(QSsl::TlsV1_2OrLater);
-    conf.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    return conf;
-}
-
 QString addressText(const QUrl& url) {
-    return url.toString(QUrl::RemoveUserInfo | QUrl::RemoveQuery);
+    return HttpClient::addressText(url);
 }
 
 } // namespace
 
 SoapClient::SoapClient(QObject* parent) : QObject(parent) {
-    m_network = new QNetworkAccessManager(this);
-    m_network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-    m_timer = new QTimer(this);
-    m_timer->setSingleShot(true);
-    connect(m_timer, &QTimer::timeout, this, &SoapClient::zamanAsimi);
+    m_http = new HttpClient(QStringLiteral("SOAP servisi"), this);
+    connect(m_http, &HttpClient::waitStarted, this, &SoapClient::waitStarted);
 }
 
 SoapClient::~SoapClient() = default;
+
+void SoapClient::setTimeoutMs(int ms) {
+    m_http->setTimeoutMs(ms);
+}
+
+int SoapClient::timeoutMs() const {
+    return m_http->timeoutMs();
+}
 
 void SoapClient::setURL(const QUrl& url) {
     m_url = url;
@@ -69,14 +63,11 @@ QUrl SoapClient::endpoint() {
 QUrl SoapClient::readWsdlAddress() {
     if (!m_wsdl.isValid() || m_wsdl.scheme().isEmpty() || m_wsdl.host().isEmpty())
         throw Error(QStringLiteral("WSDL adresi geçersiz: %1").arg(m_wsdl.toString()));
-    QNetworkRequest request(m_wsdl);
-    request.setSslConfiguration(tlsConfiguration());
-    int status = 0;
-    QString type;
-    const QByteArray body = transfer(m_network->get(request), status, type);
-    if (status != 200)
-        throw Error(
-            QStringLiteral("WSDL okunamadı (%1): %2").arg(addressText(m_wsdl), httpStatusText(status, {})));
+    const HttpClient::Reply reply = m_http->get(QNetworkRequest(m_wsdl));
+    if (reply.status != 200)
+        throw Error(QStringLiteral("WSDL okunamadı (%1): %2")
+                        .arg(addressText(m_wsdl), httpStatusText(reply.status, {})));
+    const QByteArray& body = reply.body;
 
     QXmlStreamReader xml(body);
     bool inService = false;
@@ -115,69 +106,18 @@ QByteArray SoapClient::call(const QByteArray& envelope, const QString& soapActio
     QNetworkRequest request(address);
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/xml; charset=utf-8"));
     request.setRawHeader("SOAPAction", '"' + soapAction.toUtf8() + '"');
-    if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
-        request.setSslConfiguration(tlsConfiguration());
-    int status = 0;
-    QString type;
-    const QByteArray body = transfer(m_network->post(request, envelope), status, type);
+    const HttpClient::Reply reply = m_http->post(request, envelope);
     if (afterExecute)
-        afterExecute(QString::fromUtf8(body));
-    if (status == 200 || (status == 500 && type.contains(QLatin1String("xml"), Qt::CaseInsensitive)))
-        return body;
+        afterExecute(QString::fromUtf8(reply.body));
+    if (reply.status == 200 ||
+        (reply.status == 500 && reply.contentType.contains(QLatin1String("xml"), Qt::CaseInsensitive)))
+        return reply.body;
     throw Error(QStringLiteral("SOAP servisi beklenmeyen bir yanıt verdi (%1): %2")
-                    .arg(addressText(address), httpStatusText(status, {})));
-}
-
-QByteArray SoapClient::transfer(QNetworkReply* reply, int& status, QString& contentType) {
-    if (m_waiting != nullptr) {
-        reply->abort();
-        reply->deleteLater();
-        throw Error(QStringLiteral("SOAP servisine giden başka bir istek sürüyor."));
-    }
-    QList<QSslError> sslErrors;
-    connect(reply, &QNetworkReply::sslErrors, this,
-            [&sslErrors](const QList<QSslError>& e) { sslErrors += e; });
-    QEventLoop loop;
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    m_waiting = reply;
-    m_timedOut = false;
-    m_timer->start(m_timeoutMs);
-    emit waitStarted();
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    m_timer->stop();
-    m_waiting = nullptr;
-
-    const QUrl url = reply->url();
-    const auto error = reply->error();
-    status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString();
-    const QByteArray body = reply->isOpen() ? reply->readAll() : QByteArray();
-    const QString errorText = reply->errorString();
-    reply->deleteLater();
-
-    if (m_timedOut)
-        throw Error(QStringLiteral("SOAP servisi %1 saniye içinde yanıt vermedi (%2).")
-                        .arg(m_timeoutMs / 1000)
-                        .arg(addressText(url)));
-    if (!sslErrors.isEmpty())
-        throw Error(QStringLiteral("%1 sunucusunun sertifikası doğrulanamadı: %2")
-                        .arg(url.host(), certificateProblem(sslErrors)));
-    // HTTP error statuses come as content (2xx codes) and server (4xx codes) errors; the caller
-    // reads their status. Anything else ended the exchange before a whole reply came.
-    const bool httpStatusError =
-        (error >= QNetworkReply::ContentAccessDenied && error < QNetworkReply::ProtocolUnknownError) ||
-        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    if (error != QNetworkReply::NoError && !(httpStatusError && status > 0))
-        throw Error(QStringLiteral("SOAP servisine bağlanılamadı (%1): %2").arg(addressText(url), errorText));
-    return body;
+                    .arg(addressText(address), httpStatusText(reply.status, {})));
 }
 
 void SoapClient::zamanAsimi() {
-    if (m_waiting == nullptr)
-        return;
-    m_timedOut = true;
-    m_waiting->abort();
+    m_http->zamanAsimi();
 }
 
 } // namespace platform::http

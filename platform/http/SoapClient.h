@@ -13,16 +13,14 @@
 
 #include <functional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
-class QTimer;
-
 namespace platform::http {
+
+class HttpClient;
 
 class SoapClient : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kDefaultTimeoutMs = 60000;
+    static constexpr int kDefaultTimeoutMs = 60000; // HttpClient's
 
     explicit SoapClient(QObject* parent = nullptr);
     ~SoapClient() override;
@@ -33,8 +31,8 @@ public:
     // `wsdlLocation`, read anew at the first call after this.
     void setWSDL(const QUrl& wsdlLocation, const QString& service, const QString& port);
 
-    void setTimeoutMs(int ms) { m_timeoutMs = ms; }
-    int timeoutMs() const { return m_timeoutMs; }
+    void setTimeoutMs(int ms);
+    int timeoutMs() const;
 
     // The address the next call posts to (reads the WSDL when bound through one). Throws
     // platform::Error with a Turkish text when the WSDL cannot be read or names no such port.
@@ -58,14 +56,9 @@ public slots:
     void zamanAsimi();
 
 private:
-    QByteArray transfer(QNetworkReply* reply, int& status, QString& contentType);
     QUrl readWsdlAddress();
 
-    QNetworkAccessManager* m_network = nullptr;
-    QTimer* m_timer = nullptr;
-    QNetworkReply* m_waiting = nullptr;
-    bool m_timedOut = false;
-    int m_timeoutMs = kDefaultTimeoutMs;
+    HttpClient* m_http = nullptr;
     QUrl m_url;
     QUrl m_wsdl;
     QString m_service;

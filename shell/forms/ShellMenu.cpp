@@ -7,6 +7,7 @@
 #include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmKullaniciIslem.h"
+#include "shell/forms/frmSirketDonemIslem.h"
 
 namespace shell {
 
@@ -14,6 +15,9 @@ void installMenuEntryPoints() {
     auto& actions = entryPoints().menuActions;
     actions[106] = [] { appForm(frmGrupList, "frmGrupList")->fnk_ShowForm(QStringLiteral("CariGrup_1")); };
     actions[5001] = [] { platform::dialogs::execModal(appForm(FrmAyarlar, "FrmAyarlar")); };
+    actions[menutablosu::kSirketIslemleri] = [] {
+        appForm(frmSirketDonemIslem, "frmSirketDonemIslem")->fnkShowForm();
+    };
     actions[menutablosu::kKullaniciIslemleri] = [] {
         appForm(frmKullaniciIslem, "frmKullaniciIslem")->fnkShowForm();
     };

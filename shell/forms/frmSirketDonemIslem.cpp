@@ -1,0 +1,619 @@
+#include "shell/forms/frmSirketDonemIslem.h"
+
+#include "data/FonkDB.h"
+#include "data/common/KurulumAyar.h"
+#include "data/frmData.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/Error.h"
+#include "platform/clock/Clock.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/http/HttpClient.h"
+#include "shell/EntryPoints.h"
+#include "shell/MailSifre.h"
+#include "shell/forms/frmUploadResim.h"
+#include "types/zvk_globals.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QLoggingCategory>
+#include <QPixmap>
+#include <QTabWidget>
+
+#include <optional>
+
+using platform::db::DbError;
+using platform::db::Query;
+using platform::dialogs::DialogType;
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcSirket, "pendra.sirket")
+
+const QString kAdmin = QStringLiteral("admin");
+const QString kSifreAcilamadi =
+    QStringLiteral("Kayıtlı şifre bu kurulumun anahtarıyla açılamadı; şifreyi yeniden girin.");
+const QString kEFaturaSifreAcilamadi =
+    QStringLiteral("Firma kartındaki E-Fatura şifresi bu kurulumun anahtarıyla açılamadı; "
+                   "şifreyi \"E-Giriş Bilgilerini Yükle\" ile yeniden yükleyin.");
+
+// The 44 columns of the screen's query, in this order.
+const FieldList& sirketAlanlari() {
+    static const FieldList fields = [] {
+        FieldList list;
+        for (const char* name :
+             {"SIRKETID", "SIRKETADI", "SILINDI", "VARSAYILAN", "ADRES1", "ILCE1", "SEHIR1",
+              "VERGIDAIRESI", "VERGINO", "TEL1", "TEL2", "TEL3", "TEL4", "RESIMURL1", "E_FATURA",
+              "E_FATURA_USERNAME", "E_FATURA_SIFRE", "E_FATURA_IDENTIFIER_PK", "E_FATURA_IDENTIFIER_GB",
+              "TCKIMLIK", "MERSISNO", "HIZMETNO", "TICSICILNO", "MAILADRESI", "WEBSITESI",
+              "EFATURA_KONNEKTORID", "EFATURA_KONNEKTORADI", "EFATURA_TESTORTAMIAKTIF",
+              "EFATURA_TASARIMFILE1", "TEMPID", "ADISOYADI", "EFTR_DEFWSDL", "EFTR_DEFURL", "EFTR_USEWDSL",
+              "EIRS_DEFWSDL", "EIRS_DEFURL", "EIRS_USEWDSL", "EFATURA_GIB_MUKELLEFTURU", "PARABIRIMID",
+              "PARABIRIM_HANEADI", "PARABIRIM_HANEONDALIKADI", "EFTR_LOGINMAIL", "EFTR_LOGINPASS",
+              "EFTR_LOGINOK"})
+            list.append(FieldDesc{QString::fromLatin1(name)});
+        return list;
+    }();
+    return fields;
+}
+
+QString text(const Query* q, const char* field) {
+    if (q == nullptr || !q->isOpen() || q->isEmpty())
+        return {};
+    return q->value(QString::fromLatin1(field)).toString();
+}
+
+bool isHttps(const QString& address) {
+    return address.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+} // namespace
+
+TfrmSirketDonemIslem::TfrmSirketDonemIslem(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("frmSirketDonemIslem"));
+    setWindowTitle(QStringLiteral("Şirket Ve Dönem İşlemleri"));
+    adoSirket = new Query(this);
+    adoSirket->setObjectName(QStringLiteral("adoSirket"));
+    if (frmData != nullptr)
+        adoSirket->setConnection(frmData->Bagla_AdoMainConnect);
+    // Every save of a company card names the one integrator the program talks to.
+    adoSirket->setBeforePost([this] { adoSirket->setValue(QStringLiteral("EFATURA_KONNEKTORID"), 1); });
+    buildControls();
+}
+
+TfrmSirketDonemIslem::~TfrmSirketDonemIslem() {
+    if (frmSirketDonemIslem == this)
+        frmSirketDonemIslem = nullptr;
+}
+
+TfrmSirketDonemIslem::TestAdresleri TfrmSirketDonemIslem::testAdresleri() {
+    QString root = kurulum::value(kurulum::EFaturaTestAdresi).trimmed();
+    while (root.endsWith(QLatin1Char('/')))
+        root.chop(1);
+    if (root.isEmpty())
+        return {};
+    return {root + QStringLiteral("/EFaturaEDM21ea/EFaturaEDM.svc?singleWsdl"),
+            root + QStringLiteral("/EFaturaEDM21ea/EFaturaEDM.svc"),
+            root + QStringLiteral("/EFaturaEDM21ea/EIrsaliyeEDM.svc?singleWsdl"),
+            root + QStringLiteral("/EFaturaEDM21ea/EIrsaliyeEDM.svc")};
+}
+
+QString TfrmSirketDonemIslem::maskeliOturum(const QString& sessionId) {
+    // The id is a credential of its own (whoever holds it acts as the company): it is not shown.
+    return sessionId.isEmpty() ? QString() : QStringLiteral("*****");
+}
+
+// ---- opening -----------------------------------------------------------------------------------
+
+int TfrmSirketDonemIslem::fnkShowForm() {
+    // 1.
+    const QString user = frmData != nullptr ? text(frmData->AKtifUser, "KULLANICIADI") : QString();
+    if (user != kAdmin) {
+        platform::dialogs::showMessage(QStringLiteral("bu işlem için yönetici admin yetkisi gereklidir"),
+                                       DialogType::Warning);
+        return 0;
+    }
+    if (FonkDB == nullptr)
+        return 0;
+
+    // 2. Rebuilt at every opening: changes made elsewhere show.
+    const QString table = MainTablePrefix + QStringLiteral("SIRKETKARTI");
+    adoSirket->close();
+    adoSirket->setConnection(FonkDB->mainConnection());
+    adoSirket->parameters().clear();
+    adoSirket->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(sirketAlanlari()) +
+                      QStringLiteral("  FROM ") + table + QStringLiteral(" Where SILINDI=False"));
+    adoSirket->setUpdateTable(table, QStringLiteral("SIRKETID"));
+    const bool opened = FonkDB->fnk_tblOPEN(adoSirket);
+
+    // 3.
+    pcSirket->setCurrentWidget(tbSirketBilgi);
+    fillList();
+    loadEditors();
+    if (!opened || adoSirket->isEmpty())
+        return 0;
+    resimGoster();
+    pcSirket->setTabVisible(pcSirket->indexOf(tbEDonusumAyar), true);
+    pcSirket->setTabVisible(pcSirket->indexOf(tbEDonusumBaglanti), true);
+    if (!isVisible())
+        platform::dialogs::execModal(this);
+    return 0;
+}
+
+void TfrmSirketDonemIslem::showEvent(QShowEvent* event) {
+    QDialog::showEvent(event);
+    pcSirket->setTabVisible(pcSirket->indexOf(tbEDonusumAyar), true);
+    pcSirket->setTabVisible(pcSirket->indexOf(tbEDonusumBaglanti), true);
+    pcSirket->setTabVisible(pcSirket->indexOf(tbDonem), false);
+}
+
+void TfrmSirketDonemIslem::done(int result) {
+    // Edits that no button saved are given up; the picture is emptied.
+    if (adoSirket->isOpen() && adoSirket->state() != Query::State::Browse)
+        adoSirket->cancel();
+    resim = QImage();
+    imgResim->clear();
+    QDialog::done(result);
+}
+
+void TfrmSirketDonemIslem::fillList() {
+    m_loading = true;
+    lstSirket->clear();
+    if (adoSirket->isOpen()) {
+        const int current = adoSirket->recNo();
+        const int ad = adoSirket->fieldIndex(QStringLiteral("SIRKETADI"));
+        const int tel1 = adoSirket->fieldIndex(QStringLiteral("TEL1"));
+        const int tel2 = adoSirket->fieldIndex(QStringLiteral("TEL2"));
+        const int url = adoSirket->fieldIndex(QStringLiteral("RESIMURL1"));
+        for (int i = 0; i < adoSirket->recordCount(); ++i) {
+            auto* item = new QListWidgetItem(adoSirket->cell(i, ad).toString() + QLatin1Char('\n') +
+                                                 adoSirket->cell(i, tel1).toString() + QStringLiteral("  ") +
+                                                 adoSirket->cell(i, tel2).toString(),
+                                             lstSirket);
+            QImage picture;
+            if (frmUploadResim != nullptr) {
+                try {
+                    frmUploadResim->fnk_ResimGoster(adoSirket->cell(i, url).toString(), QStringLiteral("sirket"),
+                                                    picture);
+                } catch (const std::exception& e) {
+                    qCWarning(lcSirket) << "company picture:" << qPrintable(platform::errorText(e));
+                }
+            }
+            if (!picture.isNull())
+                item->setIcon(QPixmap::fromImage(picture));
+        }
+        lstSirket->setCurrentRow(current);
+    }
+    m_loading = false;
+}
+
+void TfrmSirketDonemIslem::sirketSecildi(int row) {
+    if (m_loading || row < 0 || !adoSirket->isOpen() || row >= adoSirket->recordCount())
+        return;
+    // Moving to another company gives up the current one's unsaved edits, as leaving a row does.
+    if (adoSirket->state() != Query::State::Browse)
+        adoSirket->cancel();
+    adoSirket->setRecNo(row);
+    loadEditors();
+    resimGoster();
+}
+
+void TfrmSirketDonemIslem::resimGoster() {
+    resim = QImage();
+    if (frmUploadResim != nullptr && hasRow()) {
+        try {
+            frmUploadResim->fnk_ResimGoster(text(adoSirket, "RESIMURL1"), QStringLiteral("sirket"), resim);
+        } catch (const std::exception& e) {
+            platform::dialogs::showMessage(platform::errorText(e), DialogType::Error);
+        }
+    }
+    if (resim.isNull())
+        imgResim->clear();
+    else
+        imgResim->setPixmap(QPixmap::fromImage(resim));
+}
+
+// ---- the editors -------------------------------------------------------------------------------
+
+void TfrmSirketDonemIslem::bind(QLineEdit* editor, const char* field) {
+    m_bags.append({editor, QString::fromLatin1(field)});
+    connect(editor, &QLineEdit::textEdited, this, [this, editor] { editorChanged(editor); });
+}
+
+void TfrmSirketDonemIslem::bind(QCheckBox* editor, const char* field) {
+    m_bags.append({editor, QString::fromLatin1(field)});
+    connect(editor, &QCheckBox::clicked, this, [this, editor] { editorChanged(editor); });
+}
+
+void TfrmSirketDonemIslem::bind(QGroupBox* editor, const char* field) {
+    m_bags.append({editor, QString::fromLatin1(field)});
+    connect(editor, &QGroupBox::clicked, this, [this, editor] { editorChanged(editor); });
+}
+
+void TfrmSirketDonemIslem::bind(QComboBox* editor, const char* field) {
+    m_bags.append({editor, QString::fromLatin1(field)});
+    connect(editor, &QComboBox::activated, this, [this, editor] { editorChanged(editor); });
+}
+
+bool TfrmSirketDonemIslem::hasRow() const {
+    return adoSirket->isOpen() && !adoSirket->isEmpty();
+}
+
+int TfrmSirketDonemIslem::sirketId() const {
+    return hasRow() ? adoSirket->value(QStringLiteral("SIRKETID")).toInt() : 0;
+}
+
+bool TfrmSirketDonemIslem::oturumSirketi() const {
+    if (frmData == nullptr || frmData->AktifSirket == nullptr)
+        return false;
+    const QString aktif = text(frmData->AktifSirket, "SIRKETID");
+    return !aktif.isEmpty() && aktif.toInt() == sirketId();
+}
+
+bool TfrmSirketDonemIslem::ensureEditing() {
+    if (!hasRow())
+        return false;
+    if (adoSirket->state() != Query::State::Browse)
+        return true;
+    try {
+        adoSirket->edit();
+        return true;
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return false;
+    }
+}
+
+void TfrmSirketDonemIslem::editorChanged(QWidget* editor) {
+    if (m_loading)
+        return;
+    if (editor == edtEFTR_LOGINPASS)
+        return; // protected when the row is saved
+    QString field;
+    for (const Bag& b : m_bags)
+        if (b.editor == editor)
+            field = b.field;
+    if (field.isEmpty() || !ensureEditing()) {
+        loadEditors();
+        return;
+    }
+    QVariant value;
+    if (auto* check = qobject_cast<QCheckBox*>(editor))
+        value = check->isChecked();
+    else if (auto* group = qobject_cast<QGroupBox*>(editor))
+        value = group->isChecked();
+    else if (auto* combo = qobject_cast<QComboBox*>(editor))
+        value = combo->currentData();
+    else if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
+        QString t = edit->text();
+        if (edit == edtTEL2) // the mask's literals are not stored
+            t.removeIf([](QChar c) { return !c.isDigit(); });
+        value = t;
+    }
+    try {
+        adoSirket->setValue(field, value);
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        loadEditors();
+    }
+}
+
+void TfrmSirketDonemIslem::loadEditors() {
+    const bool row = hasRow();
+    m_loading = true;
+    for (const Bag& b : m_bags) {
+        const QVariant v = row ? adoSirket->value(b.field) : QVariant();
+        if (auto* check = qobject_cast<QCheckBox*>(b.editor))
+            check->setChecked(v.toBool());
+        else if (auto* group = qobject_cast<QGroupBox*>(b.editor))
+            group->setChecked(v.toBool());
+        else if (auto* combo = qobject_cast<QComboBox*>(b.editor)) {
+            const int i = combo->findData(v.toString());
+            combo->setCurrentIndex(i >= 0 ? i : 0);
+        } else if (auto* edit = qobject_cast<QLineEdit*>(b.editor)) {
+            if (edit == edtEFTR_LOGINPASS)
+                continue;
+            edit->setText(v.toString());
+        }
+    }
+    // The login password is shown opened; one this installation cannot open shows empty.
+    const std::optional<QString> sifre = mailsifre::unprotect(row ? text(adoSirket, "EFTR_LOGINPASS") : QString());
+    m_loginPassOkunamadi = !sifre.has_value();
+    m_loginPassYuklenen = sifre.value_or(QString());
+    edtEFTR_LOGINPASS->setText(m_loginPassYuklenen);
+    m_loading = false;
+}
+
+// ---- saving ------------------------------------------------------------------------------------
+
+bool TfrmSirketDonemIslem::kaydet() {
+    if (!ensureEditing())
+        return false;
+    // The typed login password goes in protected; an unopenable stored one stays unless retyped.
+    const QString typed = edtEFTR_LOGINPASS->text();
+    const bool sifreYaz = typed != m_loginPassYuklenen && !(m_loginPassOkunamadi && typed.isEmpty());
+    try {
+        if (sifreYaz)
+            adoSirket->setValue(QStringLiteral("EFTR_LOGINPASS"), mailsifre::protect(typed));
+        adoSirket->post();
+    } catch (const platform::Error& e) {
+        adoSirket->cancel();
+        loadEditors();
+        platform::dialogs::showMessage(QStringLiteral("Şirket kartı kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return false;
+    }
+    const int row = adoSirket->recNo();
+    fillList();
+    adoSirket->setRecNo(row);
+    loadEditors();
+    return true;
+}
+
+void TfrmSirketDonemIslem::oturumAdresleri(bool eIrsaliyeDe) {
+    // Only the session's own company binds the session: another company's card is just data.
+    if (!oturumSirketi())
+        return;
+    EFtrConnInfo.cnn_defWSDL = text(adoSirket, "EFTR_DEFWSDL").trimmed();
+    EFtrConnInfo.cnn_defURL = text(adoSirket, "EFTR_DEFURL").trimmed();
+    EFtrConnInfo.cnn_UseWSDL = adoSirket->value(QStringLiteral("EFTR_USEWDSL")).toBool();
+    if (!eIrsaliyeDe)
+        return;
+    EIrsConnInfo.cnn_defWSDL = text(adoSirket, "EIRS_DEFWSDL").trimmed();
+    EIrsConnInfo.cnn_defURL = text(adoSirket, "EIRS_DEFURL").trimmed();
+    EIrsConnInfo.cnn_UseWSDL = adoSirket->value(QStringLiteral("EIRS_USEWDSL")).toBool();
+}
+
+void TfrmSirketDonemIslem::httpsUyarisi() {
+    QStringList plain;
+    for (const char* field : {"EFTR_DEFWSDL", "EFTR_DEFURL", "EIRS_DEFWSDL", "EIRS_DEFURL"}) {
+        const QString address = text(adoSirket, field).trimmed();
+        if (!address.isEmpty() && !isHttps(address))
+            plain << address;
+    }
+    if (!plain.isEmpty())
+        platform::dialogs::showMessage(
+            QStringLiteral("Bu E-Dönüşüm adresleri https değil; şifre ve faturalar şifrelenmeden gider:\r") +
+                plain.join(QLatin1Char('\r')),
+            DialogType::Warning);
+}
+
+void TfrmSirketDonemIslem::btnKaydetClick() {
+    if (!ensureEditing())
+        return;
+    // 1. Empty addresses get the integrator's test service.
+    const TestAdresleri test = testAdresleri();
+    const struct {
+        const char* field;
+        const QString& address;
+    } defaults[] = {{"EFTR_DEFWSDL", test.eftrWsdl},
+                    {"EFTR_DEFURL", test.eftrUrl},
+                    {"EIRS_DEFWSDL", test.eirsWsdl},
+                    {"EIRS_DEFURL", test.eirsUrl}};
+    for (const auto& d : defaults)
+        if (text(adoSirket, d.field).isEmpty())
+            adoSirket->setValue(QString::fromLatin1(d.field), d.address);
+    // 2.
+    if (!kaydet())
+        return;
+    httpsUyarisi();
+    // 3. and 4.
+    oturumAdresleri(true);
+    accept();
+}
+
+void TfrmSirketDonemIslem::btnKapatClick() {
+    reject();
+}
+
+// ---- the integrator login test -----------------------------------------------------------------
+
+void TfrmSirketDonemIslem::btnEFaturaBaglanClick() {
+    // 1. and 2.
+    if (!kaydet())
+        return;
+    httpsUyarisi();
+    oturumAdresleri(false);
+    // 3.
+    if (!adoSirket->value(QStringLiteral("E_FATURA")).toBool())
+        return;
+    const auto& bagla = shell::entryPoints().efaturaUserBagla;
+    if (!bagla) {
+        platform::dialogs::showMessage(QStringLiteral("E-Fatura bağlantısı bu kurulumda yok."), DialogType::Error);
+        return;
+    }
+    // The edited card is tested with its own account on its own service.
+    const std::optional<QString> sifre = mailsifre::unprotect(text(adoSirket, "E_FATURA_SIFRE"));
+    if (!sifre) {
+        platform::dialogs::showMessage(kEFaturaSifreAcilamadi, DialogType::Error);
+        return;
+    }
+    const bool oturum = oturumSirketi();
+    const TEFtrConnInfo eskiAdres = EFtrConnInfo;
+    const QString eskiOturum = EFtrSessionID;
+    if (!oturum) {
+        EFtrConnInfo.cnn_defWSDL = text(adoSirket, "EFTR_DEFWSDL").trimmed();
+        EFtrConnInfo.cnn_defURL = text(adoSirket, "EFTR_DEFURL").trimmed();
+        EFtrConnInfo.cnn_UseWSDL = adoSirket->value(QStringLiteral("EFTR_USEWDSL")).toBool();
+    }
+    const ttLoginInfo login = bagla(text(adoSirket, "E_FATURA_USERNAME"), *sifre);
+    if (!oturum) {
+        // Another company's test leaves the session on its own company and its own login.
+        EFtrConnInfo = eskiAdres;
+        EFtrSessionID = eskiOturum;
+    }
+    if (!login.lgn_Error)
+        platform::dialogs::showMessage(
+            QStringLiteral("E-Dönüşüm Bağlandı :") + maskeliOturum(login.lgn_userSession) + QStringLiteral("\r"),
+            DialogType::Information);
+    else
+        platform::dialogs::showMessage(QStringLiteral("E-Dönüşüm Bağlantı Hatası \r") + login.lgn_ErrorMsg,
+                                       DialogType::Error);
+}
+
+// ---- the company's e-invoice settings from the web API -----------------------------------------
+
+void TfrmSirketDonemIslem::btnEGirisYukleClick() {
+    if (!hasRow())
+        return;
+    // 1.
+    const QString mail = edtEFTR_LOGINMAIL->text().trimmed();
+    const QString sifre = edtEFTR_LOGINPASS->text();
+    if (m_loginPassOkunamadi && sifre.isEmpty()) {
+        platform::dialogs::showMessage(kSifreAcilamadi, DialogType::Error);
+        return;
+    }
+    if (mail.size() < 3 || sifre.size() < 3) {
+        platform::dialogs::showMessage(QStringLiteral("Kullanıcı adı ve Şifre geçersiz"), DialogType::Warning);
+        return;
+    }
+    edtEFTR_LOGINMAIL->setText(mail); // the row gets it with the reply, so a failure leaves it as it was
+    // The password goes only to an https address.
+    const QString url = ProgramInfo.urlAPIRoot + QStringLiteral("/e-fatura/user-info.php");
+    if (!isHttps(url)) {
+        platform::dialogs::showMessage(QStringLiteral("Hesap bilgileri yalnız https adresine gönderilir; "
+                                                      "web servis adresi https değil."),
+                                       DialogType::Error);
+        return;
+    }
+
+    // 2. and 3.
+    QByteArray body;
+    try {
+        platform::http::HttpClient client(QStringLiteral("Web servisi"));
+        const platform::http::HttpClient::Reply reply = client.postForm(
+            QUrl(url),
+            {{QStringLiteral("mail"), mail},
+             {QStringLiteral("sifre"), sifre},
+             {QStringLiteral("sysdate"), platform::clock::today().toString(QStringLiteral("dd.MM.yyyy"))},
+             {QStringLiteral("programid"), ProgramInfo.programID}},
+            {{"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}});
+        if (reply.status != 200)
+            throw platform::Error(QStringLiteral("HTTP %1").arg(reply.status));
+        body = reply.body;
+    } catch (const std::exception& e) {
+        qCWarning(lcSirket) << "company settings request:" << qPrintable(platform::errorText(e));
+        platform::dialogs::showMessage(
+            QStringLiteral("e-fatura / e-Arşiv Bilgileriniz Yüklenemiyor.\rHesabınız bulunamadı!"),
+            DialogType::Error);
+        return;
+    }
+
+    // 4.
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
+        platform::dialogs::showMessage(QStringLiteral("HATA OLUŞTU!\r Hesap yüklemede hata oluştu"),
+                                       DialogType::Error);
+        return;
+    }
+    const QJsonObject reply = doc.object();
+    // 5.
+    if (reply.value(QStringLiteral("error")).toInt() == 1) {
+        platform::dialogs::showMessage(QStringLiteral("Hesap Mail adresi veya şifresi yanlış"), DialogType::Warning);
+        return;
+    }
+    // A reply without the account would empty the card's account: nothing is written.
+    const QJsonValue userValue = reply.value(QStringLiteral("efaturauser"));
+    if (!userValue.isObject()) {
+        platform::dialogs::showMessage(QStringLiteral("HATA OLUŞTU!\r Hesap yüklemede hata oluştu"),
+                                       DialogType::Error);
+        return;
+    }
+    const QJsonObject user = userValue.toObject();
+    const auto member = [&user](const char* name) {
+        const QJsonValue v = user.value(QString::fromLatin1(name));
+        return v.isString() ? v.toString() : (v.isDouble() ? v.toVariant().toString() : QString());
+    };
+
+    // 6.
+    if (!ensureEditing())
+        return;
+    try {
+        const auto set = [this](const char* field, const QString& value) {
+            adoSirket->setValue(QString::fromLatin1(field), value);
+        };
+        set("EFTR_LOGINMAIL", mail);
+        set("E_FATURA_USERNAME", member("eftrusr"));
+        set("E_FATURA_SIFRE", mailsifre::protect(member("eftrpsw")));
+        set("EFATURA_GIB_MUKELLEFTURU", member("mukelleftur"));
+        set("E_FATURA_IDENTIFIER_PK", member("gib_pk"));
+        set("E_FATURA_IDENTIFIER_GB", member("gib_gb"));
+        set("VERGINO", member("vergino"));
+        if (cbFirmaBilgiYukle->isChecked()) {
+            set("SIRKETADI", member("unvan"));
+            set("ADRES1", member("adres"));
+            set("SEHIR1", member("sehir"));
+            set("ILCE1", member("ilce"));
+            set("VERGIDAIRESI", member("vergid"));
+            set("MERSISNO", member("mersisno"));
+            set("HIZMETNO", member("hizmetno"));
+            set("TICSICILNO", member("ticsicilno"));
+            if (member("eftrdefwsdl").size() > 3) {
+                set("EFTR_DEFWSDL", member("eftrdefwsdl"));
+                set("EFTR_DEFURL", member("eftrdefurl"));
+            }
+            if (member("eirsdefwsdl").size() > 3) {
+                set("EIRS_DEFWSDL", member("eirsdefwsdl"));
+                set("EIRS_DEFURL", member("eirsdefurl"));
+            }
+        }
+    } catch (const platform::Error& e) {
+        adoSirket->cancel();
+        loadEditors();
+        platform::dialogs::showMessage(QStringLiteral("Şirket kartı kaydedilemedi.\r") + e.message(),
+                                       DialogType::Error);
+        return;
+    }
+    if (!kaydet())
+        return;
+    platform::dialogs::showMessage(QStringLiteral("AYARLARINIZ BAŞARIYLA YÜKLENDİ"), DialogType::Information);
+}
+
+// ---- the picture -------------------------------------------------------------------------------
+
+void TfrmSirketDonemIslem::btnResimYukleClick() {
+    if (!hasRow() || frmUploadResim == nullptr)
+        return;
+    const bool unsaved = adoSirket->state() != Query::State::Browse || adoSirket->modified() ||
+                         edtEFTR_LOGINPASS->text() != m_loginPassYuklenen;
+    if (unsaved) {
+        if (platform::dialogs::ask(
+                QStringLiteral("Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?"),
+                DialogType::Warning, {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+            return;
+        if (!kaydet())
+            return;
+    }
+    if (!ensureEditing())
+        return;
+    try {
+        const ttUploadReturn r = frmUploadResim->fnk_resimYukle(
+            QStringLiteral("sirket_") + QString::number(sirketId()), resim);
+        if (r.uploadOK)
+            adoSirket->setValue(QStringLiteral("RESIMURL1"), r.localFileDir);
+    } catch (const std::exception& e) {
+        platform::dialogs::showMessage(platform::errorText(e), DialogType::Error);
+    }
+    if (resim.isNull())
+        imgResim->clear();
+    else
+        imgResim->setPixmap(QPixmap::fromImage(resim));
+}
+
+void TfrmSirketDonemIslem::btnResimSilClick() {
+    if (!ensureEditing())
+        return;
+    adoSirket->setValue(QStringLiteral("RESIMURL1"), QString());
+    resim = QImage();
+    imgResim->clear();
+}
