@@ -38,6 +38,7 @@
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmAyarSkin.h"
 #include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmContent.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmLogin.h"
@@ -77,6 +78,7 @@ void fillEntryPoints() {
     shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
     shell::installMenuEntryPoints();
+    shell::installDashboardEntryPoints();
     accountsmenu::installMenuEntryPoints();
     faturamenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
@@ -90,6 +92,7 @@ void createForms(const QString& programFolder) {
     frmData = own(new TfrmData(), "frmData");                           // 2
     frmDbCreate = own(new TfrmDbCreate(), "frmDbCreate");               // 3
     frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");         // 4
+    frmContent = own(new TfrmContent(), "frmContent");                  // 5
     FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB"); // 6
     frmError = own(new TfrmError(), "frmError");                        // 7
     TfrmError::useForDatabaseErrors();
