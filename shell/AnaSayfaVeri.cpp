@@ -357,7 +357,7 @@ QString ajandaSQL() {
 }
 
 QString bilgiSayfasiAdresi() {
-    return dizin::makerWebRoot(QStringLiteral("online/quilba/html/web-bilgi-v1.php"));
+    return dizin::makerWebRoot(QStringLiteral("/online/quilba/html/web-bilgi-v1.php"));
 }
 
 QList<QPair<QString, QString>> bilgiFormu(const ProgramBilgisi& b) {

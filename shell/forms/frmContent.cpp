@@ -62,11 +62,6 @@ protected:
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
 };
 
-// The dashboard's pages run silent: their script errors are not shown.
-void sessiz(QWebEngineView* view) {
-    view->page()->settings()->setAttribute(QWebEngineSettings::ErrorPageEnabled, true);
-}
-
 QUrl yerelSayfa(const QString& ad) {
     return QUrl::fromLocalFile(AktifDizin.dir_startPage + ad);
 }
@@ -76,7 +71,6 @@ QUrl yerelSayfa(const QString& ad) {
 TfrmContent::TfrmContent(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmContent"));
     buildLayout();
-    sessiz(WebMain);
 
     m_bilgiProfili = new QWebEngineProfile(this); // off the record
     auto* s = m_bilgiProfili->settings();
@@ -200,6 +194,8 @@ void TfrmContent::btn_WEB_Cari() {
 
 void TfrmContent::btn_AcAjanda() {
     const QDate bugun = platform::clock::now().date();
+    if (frmData != nullptr)
+        AdoAjanda->setConnection(frmData->Bagla_AdoMainConnect);
     AdoAjanda->setSql(anasayfa::ajandaSQL());
     if (FonkDB != nullptr)
         FonkDB->fnk_tblOPEN(AdoAjanda);

@@ -12,6 +12,8 @@
 namespace {
 
 using accountstest::kSimdi;
+using platform::db::Params;
+using platform::db::RecordSet;
 
 QByteArray dosya(const QString& path) {
     QFile f(path);

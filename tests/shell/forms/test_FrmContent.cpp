@@ -23,6 +23,8 @@
 namespace {
 
 using accountstest::kSimdi;
+using platform::db::Params;
+using platform::db::RecordSet;
 using platform::dialogs::mrYes;
 using Olay = TfrmContent::AjandaOlayi;
 
@@ -210,7 +212,8 @@ TEST_F(FrmContentTest, StartSequenceAndStatusPage) {
     EXPECT_EQ(form->tmrBaslatSonra->interval(), 30000);
     EXPECT_TRUE(form->pnl_Baslangic->isVisibleTo(form.get()));
     EXPECT_EQ(form->page_mainAlt->currentWidget(), form->tab_Start);
-    EXPECT_EQ(form->WebMain->url(), QUrl::fromLocalFile(AktifDizin.dir_startPage + "default.html"));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return form->WebMain->url() == QUrl::fromLocalFile(AktifDizin.dir_startPage + "default.html"); }, 10000));
     EXPECT_EQ(form->ajandaGorunum(), TfrmContent::AjandaGorunum::Hafta);
     EXPECT_TRUE(QFile::exists(AktifDizin.dir_startPage + QStringLiteral("data/data-cari-grafik.dat")));
     // No installation setting: nothing sent, and the status page says so.
