@@ -450,7 +450,8 @@ bool TfrmContent::ajandaYaz(int id, const AjandaOlayi& olay) {
         AdoAjanda->setValue(QStringLiteral("OPTIONS"), o.tumGun ? 1 : 0);
         AdoAjanda->setValue(QStringLiteral("TAMAMLANDI"), o.tamamlandi);
         AdoAjanda->post();
-        m_duzenlenen = AdoAjanda->value(QStringLiteral("AJANDAID")).toInt();
+        m_sonKayit = AdoAjanda->value(QStringLiteral("AJANDAID")).toInt();
+        m_duzenlenen = m_sonKayit;
     } catch (const platform::db::DbError& e) {
         if (AdoAjanda->state() != platform::db::Query::State::Browse)
             AdoAjanda->cancel();
@@ -467,9 +468,7 @@ bool TfrmContent::ajandaYaz(int id, const AjandaOlayi& olay) {
 }
 
 int TfrmContent::ajandaEkle(const AjandaOlayi& olay) {
-    if (!ajandaYaz(0, olay))
-        return 0;
-    return olay.tamamlandi ? -1 : m_duzenlenen;
+    return ajandaYaz(0, olay) ? m_sonKayit : 0;
 }
 
 bool TfrmContent::ajandaDuzelt(int id, const AjandaOlayi& olay) {

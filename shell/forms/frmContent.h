@@ -149,6 +149,7 @@ private:
 
     AjandaGorunum m_gorunum = AjandaGorunum::Gun;
     int m_duzenlenen = 0; // the event in the editor; 0: a new one
+    int m_sonKayit = 0;   // the event stored last
     QWebEngineProfile* m_bilgiProfili = nullptr;
 };
 

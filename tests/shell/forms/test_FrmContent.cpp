@@ -19,6 +19,10 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrlQuery>
+#include <QVBoxLayout>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -109,6 +113,54 @@ TEST_F(FrmContentTest, AgendaAddEditMoveDeleteRoundTrip) {
     EXPECT_TRUE(form->ajandaSil(id));
     EXPECT_EQ(ajandaSatiri(id).rowCount(), 0);
     EXPECT_TRUE(form->gorunenOlaylar().isEmpty());
+}
+
+TEST_F(FrmContentTest, AgendaThroughItsButtons) {
+    form->btn_AcAjanda();
+    form->btnAjandaYeni->click();
+    EXPECT_EQ(form->dtBasla->dateTime(), QDateTime(kSimdi.date(), QTime(9, 0))); // the working day's start
+    form->edtKonu->setText(QStringLiteral("Banka"));
+    form->edtYer->setText(QStringLiteral("Şube"));
+    form->btnAjandaKaydet->click();
+    ASSERT_EQ(form->Scheduler->rowCount(), 1);
+    const int id = form->Scheduler->item(0, 0)->data(Qt::UserRole).toInt();
+    EXPECT_EQ(ajandaSatiri(id).value(0, "LOCATION").toString(), "Şube");
+
+    form->Scheduler->selectRow(0);
+    EXPECT_EQ(form->edtKonu->text(), "Banka");
+    form->edtKonu->setText(QStringLiteral("Banka (2)"));
+    form->btnAjandaKaydet->click();
+    EXPECT_EQ(ajandaSatiri(id).value(0, "CAPTION").toString(), "Banka (2)");
+    EXPECT_EQ(conn().executeQuery(QStringLiteral("SELECT COUNT(*) FROM qb_FAJANDA")).value(0, 0).toInt(), 1);
+
+    form->Scheduler->selectRow(0);
+    form->btnAjandaIleri->click();
+    EXPECT_EQ(ajandaSatiri(id).value(0, "START").toDateTime(), QDateTime(kSimdi.date().addDays(1), QTime(9, 0)));
+    form->Scheduler->selectRow(0);
+    form->btnAjandaGeri->click();
+    EXPECT_EQ(ajandaSatiri(id).value(0, "START").toDateTime(), QDateTime(kSimdi.date(), QTime(9, 0)));
+
+    form->Scheduler->selectRow(0);
+    dialogs.answers.enqueue(mrYes);
+    form->btnAjandaSil->click();
+    EXPECT_EQ(ajandaSatiri(id).rowCount(), 0);
+    EXPECT_EQ(form->Scheduler->rowCount(), 0);
+}
+
+TEST_F(FrmContentTest, DockedByTheMainWindowsEntryPoint) {
+    shell::installDashboardEntryPoints();
+    frmContent = form.get();
+    QWidget panel;
+    new QVBoxLayout(&panel);
+    shell::entryPoints().dashboardStart(&panel);
+    EXPECT_EQ(form->parentWidget(), &panel);
+    EXPECT_EQ(form->cbchart_YEAR->currentText(), "2031");
+    EXPECT_TRUE(form->tmrBaslat->isActive());
+    EXPECT_EQ(form->tmrBaslat->interval(), 1000);
+    shell::entryPoints().dashboardShowStatusPage();
+    EXPECT_EQ(form->page_mainAlt->currentWidget(), form->tab_durumInfo);
+    form->setParent(nullptr);
+    frmContent = nullptr;
 }
 
 TEST_F(FrmContentTest, AgendaShowsOpenEventsOfTheWeekOnly) {
