@@ -216,8 +216,15 @@ void TfrmContent::tmrBaslatTimer() {
     if (anaFormGorunur())
         btnAc_WebStart();
     btnUpdateAnaHTML();
-    btn_JSON_Main();
-    btn_WEB_Cari();
+    try {
+        btn_JSON_Main();
+        btn_WEB_Cari();
+    } catch (const platform::db::DbError& e) {
+        // The start goes on with the agenda; the pages show the files they had.
+        log(QStringLiteral("Başlangıç verisi: ") + e.message());
+        platform::dialogs::showMessage(QStringLiteral("Başlangıç sayfası verileri hazırlanamadı:\r") + e.message(),
+                                       DialogType::Error);
+    }
     btn_AcAjanda();
     tmrBaslatSonra->start(30000);
     pnl_Baslangic->show();

@@ -281,6 +281,18 @@ TEST_F(FrmContentTest, StartSequenceAndStatusPage) {
     EXPECT_TRUE(QFile::exists(AktifDizin.dir_startPage + QStringLiteral("data/data-start.dat")));
 }
 
+TEST_F(FrmContentTest, AFailingStartQueryIsShownAndTheStartGoesOn) {
+    conn().execute(QStringLiteral("DROP TABLE qb_1_1_CARIHAREKET"));
+    form->btnCreateAyar();
+    form->tmrBaslatTimer();
+    ASSERT_FALSE(dialogs.records.isEmpty());
+    EXPECT_TRUE(dialogs.records.first().text.startsWith("Başlangıç sayfası verileri hazırlanamadı:"));
+    EXPECT_EQ(dialogs.records.first().type, platform::dialogs::DialogType::Error);
+    EXPECT_TRUE(form->AdoAjanda->isOpen()); // the agenda still opens
+    EXPECT_TRUE(form->pnl_Baslangic->isVisibleTo(form.get()));
+    EXPECT_TRUE(form->mainRefresh->isActive());
+}
+
 TEST_F(FrmContentTest, InformationStripPostsUtf8FormToTheMakersService) {
     browsertest::LoopbackServer server;
     QFile ini(prog.path() + QStringLiteral("/kurulum-ayar.ini"));
