@@ -100,7 +100,7 @@
                 grafikler[kimlik] = new Chart(tuval, {
                     type: 'bar',
                     data: veri,
-                    options: { animation: false, responsive: true, maintainAspectRatio: false,
+                    options: { animation: false, responsive: true, maintainAspectRatio: false, locale: 'tr-TR',
                                plugins: { legend: { position: 'bottom' } } }
                 });
             }
