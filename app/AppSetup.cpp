@@ -39,6 +39,7 @@
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmAyarSkin.h"
 #include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmContent.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmKullaniciIslem.h"
@@ -80,6 +81,7 @@ void fillEntryPoints() {
     shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
     shell::installMenuEntryPoints();
+    shell::installDashboardEntryPoints();
     accountsmenu::installMenuEntryPoints();
     faturamenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
@@ -96,6 +98,7 @@ void createForms(const QString& programFolder) {
     frmData = own(new TfrmData(), "frmData");                           // 2
     frmDbCreate = own(new TfrmDbCreate(), "frmDbCreate");               // 3
     frmAcilisForm = own(new TfrmAcilisForm(), "frmAcilisForm");         // 4
+    frmContent = own(new TfrmContent(), "frmContent");                  // 5
     FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB"); // 6
     frmError = own(new TfrmError(), "frmError");                        // 7
     TfrmError::useForDatabaseErrors();

@@ -226,6 +226,16 @@ QString dateToStr(const QDate& date) {
     return date.toString(format);
 }
 
+QString dateTimeToStr(const QDateTime& value) {
+    if (!value.isValid())
+        return {};
+    const QString date = dateToStr(value.date());
+    if (value.time() == QTime(0, 0))
+        return date;
+    const QString sep = formatSettings().timeSeparator;
+    return date + QLatin1Char(' ') + value.time().toString(QStringLiteral("HH") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss"));
+}
+
 bool tryStrToDate(const QString& text, QDate& date) {
     const FormatSettings& fs = formatSettings();
     const QStringList parts = text.trimmed().split(fs.dateSeparator);

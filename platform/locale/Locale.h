@@ -63,5 +63,8 @@ bool tryStrToFloat(const QString& text, double& value);
 // years around today, a missing year is this year.
 QString dateToStr(const QDate& date);
 bool tryStrToDate(const QString& text, QDate& date);
+// DateTimeToStr: the short date and the long time ("hh:nn:ss" with the time separator); a midnight
+// time is left out. Invalid: the empty text.
+QString dateTimeToStr(const QDateTime& value);
 
 } // namespace platform::locale

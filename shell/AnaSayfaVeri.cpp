@@ -1,0 +1,373 @@
+#include "shell/AnaSayfaVeri.h"
+
+#include "data/FonkDB.h"
+#include "data/common/JsonYazici.h"
+#include "data/common/zvk_dizin.h"
+#include "platform/db/Connection.h"
+#include "platform/db/RecordSet.h"
+#include "platform/files/FileMode.h"
+#include "platform/locale/FormatFloat.h"
+#include "platform/locale/Locale.h"
+#include "types/zvk_globals.h"
+
+#include <QDir>
+
+#include <algorithm>
+#include <limits>
+
+namespace anasayfa {
+
+using platform::db::Connection;
+using platform::db::RecordSet;
+using jsonyazici::Kacis;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+const QByteArray kSatirSonu("\r\n");
+
+platform::locale::FormatSettings turkceAyarlar() {
+    platform::locale::FormatSettings fs;
+    platform::locale::applyTurkishFormats(fs);
+    return fs;
+}
+
+platform::locale::FormatSettings noktaliAyarlar() {
+    platform::locale::FormatSettings fs;
+    fs.decimalSeparator = QLatin1Char('.');
+    fs.thousandSeparator = QLatin1Char(',');
+    return fs;
+}
+
+QString period() {
+    return SirketDonemTablePrefix;
+}
+
+// Every statement is translated for the active kind and run straight on the connection.
+RecordSet sorgu(Connection& connection, const QString& sql) {
+    return connection.executeQuery(TFonkDB::fnk_SQL_Suz(sql));
+}
+
+QString tarih(const QDate& gun, bool saatli) {
+    return TFonkDB::fnk_SQLDateToStr(saatli, QDateTime(gun, QTime(0, 0)));
+}
+
+QString deger(const RecordSet& rs, int row, const char* field) {
+    const QVariant v = rs.value(row, QString::fromLatin1(field));
+    if (v.isNull())
+        return {};
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+        return tarihMetni(v);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return platform::locale::floatToStr(v.toDouble());
+    case QMetaType::Bool:
+        return v.toBool() ? QStringLiteral("-1") : QStringLiteral("0");
+    default:
+        return v.toString();
+    }
+}
+
+QString para(const RecordSet& rs, int row, const char* field) {
+    const QVariant v = rs.value(row, QString::fromLatin1(field));
+    return v.isNull() ? QString() : paraMetni(v.toDouble());
+}
+
+// The members of a movement row, shared by the due-date list and the recent movements.
+QString hareketDizisi(const RecordSet& rs) {
+    QStringList items;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        jsonyazici::Nesne o(Kacis::Ascii);
+        o.member(QStringLiteral("tarih"), deger(rs, r, "TARIH"))
+            .member(QStringLiteral("vade"), deger(rs, r, "VADETARIHI"))
+            .member(QStringLiteral("unvan"), deger(rs, r, "HSB_UNVAN"))
+            .member(QStringLiteral("aciklama"), deger(rs, r, "ACIKLAMA"))
+            .member(QStringLiteral("islemkodu"), deger(rs, r, "ISLEMKODU"))
+            .member(QStringLiteral("borc"), para(rs, r, "BORC"))
+            .member(QStringLiteral("alacak"), para(rs, r, "ALACAK"))
+            .member(QStringLiteral("tutar"), para(rs, r, "TUTAR"));
+        items << o.text();
+    }
+    return jsonyazici::dizi(items);
+}
+
+const QString kHareketKolonlari = QStringLiteral(
+    "K.UNVAN AS HSB_UNVAN, H.TARIH, H.VADETARIHI, H.ACIKLAMA, H.BORC, H.ALACAK, H.TUTAR, H.ISLEMKODU ");
+
+QString hareketKaynagi() {
+    return QStringLiteral("FROM ") + period() + QStringLiteral("CARIHAREKET AS H LEFT JOIN ") + period() +
+           QStringLiteral("CHKART AS K ON K.CARIID=H.CARIID ");
+}
+
+bool yaz(const QString& klasor, const QString& ad, const QByteArray& icerik, QString* hata) {
+    if (!platform::files::makePath(klasor)) {
+        if (hata)
+            *hata = QStringLiteral("Klasör oluşturulamadı: ") + klasor;
+        return false;
+    }
+    QString neden;
+    if (platform::files::writeAtomically(QDir(klasor).filePath(ad), icerik, &neden))
+        return true;
+    if (hata)
+        *hata = ad + QStringLiteral(": ") + neden;
+    return false;
+}
+
+} // namespace
+
+QString paraMetni(double value) {
+    static const platform::locale::FormatSettings fs = turkceAyarlar();
+    return platform::locale::formatFloat(QStringLiteral("###,###,##0.00"), value, fs);
+}
+
+QString grafikSayisi(double value) {
+    static const platform::locale::FormatSettings fs = noktaliAyarlar();
+    return platform::locale::formatFloat(QStringLiteral("########0.00"), value, fs);
+}
+
+QString tarihMetni(const QVariant& value) {
+    if (value.isNull())
+        return {};
+    if (value.typeId() == QMetaType::QDate)
+        return platform::locale::dateToStr(value.toDate());
+    return platform::locale::dateTimeToStr(value.toDateTime());
+}
+
+QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
+    const QDate bugun = simdi.date();
+
+    // Today's appointments at any hour (from midnight to the next midnight), not only those that
+    // start at midnight.
+    const RecordSet ajanda = sorgu(
+        connection,
+        QStringLiteral("SELECT AJANDAID, ACTUALSTART, CAPTION, MESSAGE, AJANDA_TURKODU, REMINDERDATE FROM ") +
+            ajandaTablosu() +
+            QStringLiteral(" WHERE (AJANDA_TURKODU=\"AJANDA\" OR AJANDA_TURKODU=\"RANDEVU\") AND ACTUALSTART>=") +
+            tarih(bugun, true) + QStringLiteral(" AND ACTUALSTART<") + tarih(bugun.addDays(1), true) +
+            QStringLiteral(" AND TAMAMLANDI=False ORDER BY ACTUALSTART, AJANDAID"));
+
+    const RecordSet vadeli = sorgu(
+        connection, QStringLiteral("SELECT ") + kHareketKolonlari + hareketKaynagi() +
+                        QStringLiteral("WHERE H.SILINDI<>True AND H.HAREKETTURKODU<100 AND H.HAREKETTURKODU<>3 "
+                                       "AND H.VADETARIHI>=") +
+                        tarih(bugun, false) + QStringLiteral(" AND H.VADETARIHI<=DateAdd(\"d\", H.GUNONCEUYAR, ") +
+                        tarih(bugun, false) +
+                        QStringLiteral(") AND H.VADEUYARIVER=True AND H.VADETARIHI IS NOT NULL "
+                                       "ORDER BY H.VADETARIHI DESC, H.CARIHAREKETID DESC"));
+
+    const RecordSet bakiye = sorgu(
+        connection, QStringLiteral("SELECT PARABIRIMID, ODEMEKODU, SUM(BORC) AS SUM_BORC, SUM(ALACAK) AS SUM_ALACAK, "
+                                   "SUM(ALACAK-BORC) AS SUM_KALAN FROM ") +
+                        period() +
+                        QStringLiteral("CARIHAREKET WHERE KASABANKAID<>0 AND SILINDI=False "
+                                       "GROUP BY PARABIRIMID, ODEMEKODU ORDER BY PARABIRIMID, ODEMEKODU"));
+
+    // The newest fifty of the two days around now.
+    const RecordSet son = sorgu(
+        connection, QStringLiteral("SELECT TOP 50 ") + kHareketKolonlari + hareketKaynagi() +
+                        QStringLiteral("WHERE H.SILINDI<>True AND H.HAREKETTURKODU<100 AND "
+                                       "H.HAREKETTURKODU NOT IN (3,7,9) AND H.TARIH>=") +
+                        tarih(simdi.addSecs(-24 * 3600).date(), false) + QStringLiteral(" AND H.TARIH<=") +
+                        tarih(simdi.addSecs(24 * 3600).date(), false) +
+                        QStringLiteral(" ORDER BY H.TARIH DESC, H.CARIHAREKETID DESC"));
+
+    QStringList notlar;
+    for (int r = 0; r < ajanda.rowCount(); ++r) {
+        jsonyazici::Nesne o(Kacis::Ascii);
+        o.member(QStringLiteral("title"), deger(ajanda, r, "CAPTION"))
+            .member(QStringLiteral("desc"), deger(ajanda, r, "MESSAGE"))
+            .member(QStringLiteral("tarih"), deger(ajanda, r, "ACTUALSTART"))
+            .member(QStringLiteral("saat"), deger(ajanda, r, "REMINDERDATE"))
+            .member(QStringLiteral("tur_kodu"), deger(ajanda, r, "AJANDA_TURKODU"));
+        notlar << o.text();
+    }
+    QStringList bakiyeler;
+    for (int r = 0; r < bakiye.rowCount(); ++r) {
+        jsonyazici::Nesne o(Kacis::Ascii);
+        o.member(QStringLiteral("parabirimid"), deger(bakiye, r, "PARABIRIMID"))
+            .member(QStringLiteral("odemekodu"), deger(bakiye, r, "ODEMEKODU"))
+            .member(QStringLiteral("borc"), para(bakiye, r, "SUM_BORC"))
+            .member(QStringLiteral("alacak"), para(bakiye, r, "SUM_ALACAK"))
+            .member(QStringLiteral("kalan"), para(bakiye, r, "SUM_KALAN"));
+        bakiyeler << o.text();
+    }
+
+    jsonyazici::Nesne kok(Kacis::Ascii);
+    kok.raw(QStringLiteral("ajanda_note"), jsonyazici::dizi(notlar))
+        .raw(QStringLiteral("vadeli_ba"), hareketDizisi(vadeli))
+        .raw(QStringLiteral("bakiye_durum"), jsonyazici::dizi(bakiyeler))
+        .raw(QStringLiteral("sonhareketler"), hareketDizisi(son));
+    return kok.text().toLatin1();
+}
+
+QString grafikDosyasi(Grafik grafik) {
+    switch (grafik) {
+    case Grafik::Cari:
+        return QStringLiteral("data-cari-grafik.dat");
+    case Grafik::Kasa:
+        return QStringLiteral("kasadurum-grafik.dat");
+    case Grafik::Banka:
+        return QStringLiteral("bankadurum-grafik.dat");
+    case Grafik::Pos:
+        return QStringLiteral("posdurum-grafik.dat");
+    }
+    return {};
+}
+
+QString tabloDosyasi(Grafik grafik) {
+    switch (grafik) {
+    case Grafik::Cari:
+        return QStringLiteral("data-cari-grafik.html");
+    case Grafik::Kasa:
+        return QStringLiteral("kasadurum-table.html");
+    case Grafik::Banka:
+        return QStringLiteral("bankadurum-table.html");
+    case Grafik::Pos:
+        return QStringLiteral("posdurum-table.html");
+    }
+    return {};
+}
+
+QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) {
+    const QString y = QString::number(yil);
+    QString sql;
+    if (grafik == Grafik::Cari) {
+        sql = QStringLiteral("SELECT SUM(BORC) AS TT_BORCCIKAN, SUM(ALACAK) AS TT_ALACAKGIREN, "
+                             "SUM(BORC-ALACAK) AS TT_KALANBAKIYE, MONTH(TARIH) AS HSB_AY FROM ") +
+              period() + QStringLiteral("CARIHAREKET WHERE SILINDI<>True AND YEAR(TARIH)=") + y +
+              QStringLiteral(" AND HAREKETTURKODU NOT IN (3,7,9) AND HAREKETTURKODU<100 "
+                             "GROUP BY MONTH(TARIH) ORDER BY MONTH(TARIH)");
+    } else {
+        const int kod = grafik == Grafik::Kasa ? 1 : grafik == Grafik::Banka ? 2 : 3;
+        sql = QStringLiteral("SELECT ODEMEKODU, SUM(BORC) AS TT_BORCCIKAN, SUM(ALACAK) AS TT_ALACAKGIREN, "
+                             "SUM(ALACAK-BORC) AS TT_KALANBAKIYE, MONTH(TARIH) AS HSB_AY FROM ") +
+              period() + QStringLiteral("CARIHAREKET WHERE ODEMEKODU=") + QString::number(kod) +
+              QStringLiteral(" AND KASABANKAID>0 AND SILINDI=False AND YEAR(TARIH)=") + y +
+              QStringLiteral(" GROUP BY MONTH(TARIH), ODEMEKODU ORDER BY MONTH(TARIH)");
+    }
+    const RecordSet rs = sorgu(connection, sql);
+    QList<AySatiri> out;
+    for (int r = 0; r < rs.rowCount(); ++r) {
+        AySatiri s;
+        s.ay = rs.value(r, QStringLiteral("HSB_AY")).toInt();
+        s.borc = rs.value(r, QStringLiteral("TT_BORCCIKAN")).toDouble();
+        s.alacak = rs.value(r, QStringLiteral("TT_ALACAKGIREN")).toDouble();
+        s.kalan = rs.value(r, QStringLiteral("TT_KALANBAKIYE")).toDouble();
+        out << s;
+    }
+    return out;
+}
+
+QByteArray grafikJson(Grafik grafik, const QList<AySatiri>& satirlar) {
+    const bool cari = grafik == Grafik::Cari;
+    const QString yesil = QStringLiteral("\"rgba(74, 243, 86,1)\"");
+    const QString kirmizi = cari ? QStringLiteral("\"rgba(255,11, 11,1)\"") : QStringLiteral("\"rgba(255,11, 11 ,1)\"");
+    QStringList etiketler, alacaklar, borclar, renkA, renkB;
+    for (const AySatiri& s : satirlar) {
+        etiketler << QLatin1Char('"') + QString::number(s.ay) + QLatin1Char('"');
+        alacaklar << grafikSayisi(s.alacak);
+        borclar << grafikSayisi(s.borc);
+        renkA << yesil;
+        renkB << kirmizi;
+    }
+    const QString virgul = QStringLiteral(",");
+    const auto veriSeti = [&](const QString& acilis, const QStringList& degerler, const QStringList& arka,
+                              const QStringList& kenar, const QString& kapanis) {
+        return acilis + QStringLiteral("\"data\":[") + degerler.join(virgul) + QStringLiteral("], ") +
+               QStringLiteral("\"backgroundColor\":[") + arka.join(virgul) + QStringLiteral("], ") +
+               QStringLiteral("\"borderColor\":[") + kenar.join(virgul) + kapanis;
+    };
+    QString t = QStringLiteral("{\"labels\": [") + etiketler.join(virgul) + QStringLiteral("],") +
+                QStringLiteral("\"datasets\":[");
+    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"ALACAKLAR\"], ") : QStringLiteral("{\"label\":[\"GİREN\"], "),
+                  alacaklar, renkA, renkB, QStringLiteral("],\"borderWidth\":1}, "));
+    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"BORCLAR \"], ") : QStringLiteral("{\"label\":[\"ÇIKAN \"], "),
+                  borclar, renkB, renkA, QStringLiteral("],\"borderWidth\":1} "));
+    t += QStringLiteral("]}");
+    return kBom + t.toUtf8() + kSatirSonu;
+}
+
+QByteArray grafikTablosu(Grafik grafik, const QList<AySatiri>& satirlar) {
+    const bool cari = grafik == Grafik::Cari;
+    const QStringList basliklar = cari ? QStringList{QStringLiteral("BORC"), QStringLiteral("ALACAK"), QStringLiteral("KALAN")}
+                                       : QStringList{QStringLiteral("GİREN"), QStringLiteral("ÇIKAN"), QStringLiteral("KALAN")};
+    QString t = QStringLiteral("<table class=\"table\"><tbody><tr class=\"tbltitle\"><td width=\"23\"></td><td>AYLAR</td>");
+    for (const QString& b : basliklar)
+        t += QStringLiteral("<td class=\"\">") + b + QStringLiteral("</td>");
+    t += QStringLiteral("</tr>");
+    for (const AySatiri& s : satirlar) {
+        const double birinci = cari ? s.borc : s.alacak;
+        const double ikinci = cari ? s.alacak : s.borc;
+        t += QStringLiteral("<tr> ") +
+             QStringLiteral("<td width=\"23\"><i class=\"fas fa-angle-double-right\"></i></td><td>") +
+             QString::number(s.ay) + QStringLiteral("</td>   ") + QStringLiteral("<td class=\"text-right borc\">") +
+             paraMetni(birinci) + QStringLiteral("</td> ") + QStringLiteral("<td class=\"text-right alacak\">") +
+             paraMetni(ikinci) + QStringLiteral("</td> ") + QStringLiteral("<td class=\"text-right kalan\">") +
+             paraMetni(s.kalan) + QStringLiteral("</td> ") + QStringLiteral("</tr>");
+    }
+    t += QStringLiteral("</tbody></table> ");
+    return kBom + t.toUtf8() + kSatirSonu;
+}
+
+bool baslangicYaz(Connection& connection, const QString& klasor, const QDateTime& simdi, QString* hata) {
+    return yaz(klasor, QString::fromLatin1(kBaslangicDosyasi), baslangicVerisi(connection, simdi), hata);
+}
+
+bool grafiklerYaz(Connection& connection, const QString& klasor, int yil, QString* hata) {
+    bool hepsi = true;
+    for (const Grafik g : kGrafikler) {
+        const QList<AySatiri> satirlar = grafikSatirlari(connection, g, yil);
+        // The pair goes out together: the table only once the chart is written.
+        if (!yaz(klasor, grafikDosyasi(g), grafikJson(g, satirlar), hata) ||
+            !yaz(klasor, tabloDosyasi(g), grafikTablosu(g, satirlar), hata))
+            hepsi = false;
+    }
+    return hepsi;
+}
+
+QList<int> yilListesi(int buYil, int enEskiYil) {
+    QList<int> yillar{buYil, buYil + 1};
+    const int alt = enEskiYil > 0 ? enEskiYil : buYil; // no movements: no earlier year
+    for (int y = buYil - 1; y >= alt; --y)
+        yillar << y;
+    return yillar;
+}
+
+int enEskiHareketYili(Connection& connection) {
+    const RecordSet rs = sorgu(connection, QStringLiteral("SELECT MIN(TARIH) AS ILK_TARIH FROM ") + period() +
+                                               QStringLiteral("CARIHAREKET WHERE SILINDI<>True"));
+    const QVariant v = rs.value(0, 0);
+    return v.isNull() ? 0 : v.toDateTime().date().year();
+}
+
+int yenilemeAraligiMs(int ayarSaniye) {
+    const qint64 ms = qint64(ayarSaniye) * 1000;
+    return int(std::clamp<qint64>(ms, kEnAzYenilemeMs, std::numeric_limits<int>::max()));
+}
+
+QString ajandaTablosu() {
+    return MainTablePrefix + QStringLiteral("FAJANDA");
+}
+
+QString ajandaSQL() {
+    return QStringLiteral("Select * from ") + ajandaTablosu() +
+           QStringLiteral(" WHERE ajanda_turKodu=\"AJANDA\"  and TAMAMLANDI=False ");
+}
+
+QString bilgiSayfasiAdresi() {
+    return dizin::makerWebRoot(QStringLiteral("/online/quilba/html/web-bilgi-v1.php"));
+}
+
+QList<QPair<QString, QString>> bilgiFormu(const ProgramBilgisi& b) {
+    return {{QStringLiteral("islem_online"), QStringLiteral("online")},
+            {QStringLiteral("programadi"), b.programAdi},
+            {QStringLiteral("programid"), QStringLiteral("N_") + b.programId},
+            {QStringLiteral("dbtype"), b.dbTuru},
+            {QStringLiteral("serverclient"), b.istemci ? QStringLiteral("Client") : QStringLiteral("Server")},
+            {QStringLiteral("surum"), b.surum},
+            {QStringLiteral("surumid"), platform::locale::floatToStr(b.surumId)}};
+}
+
+} // namespace anasayfa
