@@ -2,6 +2,7 @@
 // The account fixture with what the cash/bank tests add: a payment row through a cash/bank account
 // (its payment date may be null), and a statement text opened through the query service.
 
+#include "accounts/KasaBakiye.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QMap>
@@ -38,6 +39,19 @@ protected:
         if (k.odemeTarihi)
             h.extra.set(QStringLiteral("ODEMETARIHI"), *k.odemeTarihi);
         return addHareket(h);
+    }
+
+    // The list balance of one account in one currency, as the lists read it.
+    double listeBakiyesi(int kasaBankaID, int turu, const QString& pb) const {
+        kasabakiye::KasaBankaListeSecim secim;
+        secim.kasaBankaTuru = turu;
+        secim.kasaBankaID = kasaBankaID;
+        const kasabakiye::KasaBankaSorgu s = kasabakiye::kasaBankaListeSQL(secim);
+        const RecordSet r = sql(s.sql, s.params);
+        for (int i = 0; i < r.rows.size(); ++i)
+            if (r.value(i, QStringLiteral("TT_PARABIRIMID")).toString() == pb)
+                return r.value(i, QStringLiteral("TT_KALANTUTAR")).toDouble();
+        return 0.0;
     }
 
     // Opens the text (neutral dialect, with its parameters) through the query service.

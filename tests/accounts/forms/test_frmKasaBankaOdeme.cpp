@@ -36,7 +36,7 @@
 
 namespace {
 
-using accountstest::FormsFixture;
+using accountstest::KasaFormsFixture;
 using accountstest::kSimdi;
 using platform::db::Params;
 using platform::db::Query;
@@ -45,10 +45,10 @@ using platform::dialogs::ScriptedDialogs;
 
 const QDateTime kBugun(kSimdi.date(), QTime(0, 0));
 
-class KasaBankaOdeme : public FormsFixture {
+class KasaBankaOdeme : public KasaFormsFixture {
 protected:
     void SetUp() override {
-        FormsFixture::SetUp();
+        KasaFormsFixture::SetUp();
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale();
@@ -69,7 +69,7 @@ protected:
         yazdir.reset();
         doviz.reset();
         grupList.reset();
-        FormsFixture::TearDown();
+        KasaFormsFixture::TearDown();
     }
 
     // Opens the form and runs `user` while it is up (shown, so focus can be checked). Other modal
@@ -126,18 +126,6 @@ protected:
         return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET"))
             .value(0, QStringLiteral("N"))
             .toInt();
-    }
-    // The list balance of one account in one currency, as the lists read it.
-    double listeBakiyesi(int kasaBankaID, int turu, const QString& pb) const {
-        kasabakiye::KasaBankaListeSecim secim;
-        secim.kasaBankaTuru = turu;
-        secim.kasaBankaID = kasaBankaID;
-        const kasabakiye::KasaBankaSorgu s = kasabakiye::kasaBankaListeSQL(secim);
-        const RecordSet r = sql(s.sql, s.params);
-        for (int i = 0; i < r.rows.size(); ++i)
-            if (r.value(i, QStringLiteral("TT_PARABIRIMID")).toString() == pb)
-                return r.value(i, QStringLiteral("TT_KALANTUTAR")).toDouble();
-        return 0.0;
     }
 
     std::function<int(QDialog*)> nested;

@@ -122,18 +122,6 @@ protected:
             sql(QStringLiteral("SELECT SAYI FROM qb_1_1_KODLAR WHERE KODADI='CariHareketEvrakNo'"));
         return r.rows.isEmpty() ? 0 : r.value(0, QStringLiteral("SAYI")).toInt();
     }
-    // The list balance of one account in one currency, as the lists read it.
-    double listeBakiyesi(int kasaBankaID, int turu, const QString& pb) const {
-        kasabakiye::KasaBankaListeSecim secim;
-        secim.kasaBankaTuru = turu;
-        secim.kasaBankaID = kasaBankaID;
-        const kasabakiye::KasaBankaSorgu s = kasabakiye::kasaBankaListeSQL(secim);
-        const RecordSet r = sql(s.sql, s.params);
-        for (int i = 0; i < r.rows.size(); ++i)
-            if (r.value(i, QStringLiteral("TT_PARABIRIMID")).toString() == pb)
-                return r.value(i, QStringLiteral("TT_KALANTUTAR")).toDouble();
-        return 0.0;
-    }
 
     std::function<int(QDialog*)> nested;
     testenv::ScopedForm<TfrmKasaParaTransfer> form{frmKasaParaTransfer};
