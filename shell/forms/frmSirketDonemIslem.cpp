@@ -207,6 +207,13 @@ void TfrmSirketDonemIslem::sirketSecildi(int row) {
     resimGoster();
 }
 
+void TfrmSirketDonemIslem::resimCiz() {
+    if (resim.isNull())
+        imgResim->clear();
+    else
+        imgResim->setPixmap(QPixmap::fromImage(resim));
+}
+
 void TfrmSirketDonemIslem::resimGoster() {
     resim = QImage();
     if (frmUploadResim != nullptr && hasRow()) {
@@ -216,10 +223,7 @@ void TfrmSirketDonemIslem::resimGoster() {
             platform::dialogs::showMessage(platform::errorText(e), DialogType::Error);
         }
     }
-    if (resim.isNull())
-        imgResim->clear();
-    else
-        imgResim->setPixmap(QPixmap::fromImage(resim));
+    resimCiz();
 }
 
 // ---- the editors -------------------------------------------------------------------------------
@@ -604,10 +608,7 @@ void TfrmSirketDonemIslem::btnResimYukleClick() {
     } catch (const std::exception& e) {
         platform::dialogs::showMessage(platform::errorText(e), DialogType::Error);
     }
-    if (resim.isNull())
-        imgResim->clear();
-    else
-        imgResim->setPixmap(QPixmap::fromImage(resim));
+    resimCiz();
 }
 
 void TfrmSirketDonemIslem::btnResimSilClick() {

@@ -134,6 +134,7 @@ private:
     void loadEditors();
     void fillList();
     void resimGoster();
+    void resimCiz(); // the held picture into its box
     bool hasRow() const;
     bool ensureEditing();
     // Posts the current row (EFATURA_KONNEKTORID 1, the typed password protected); false, with the
