@@ -201,7 +201,8 @@ Params kural6_YeniSatirDegerleri(ParaBirimiKaynagi kaynak, const QString& kartPa
 }
 
 void kural6_YeniSatir(Query& row, ParaBirimiKaynagi kaynak, const QString& kartParaBirimi) {
-    for (const auto& [alan, deger] : kural6_YeniSatirDegerleri(kaynak, kartParaBirimi).items())
+    const Params degerler = kural6_YeniSatirDegerleri(kaynak, kartParaBirimi); // outlives the loop
+    for (const auto& [alan, deger] : degerler.items())
         row.setValue(alan, deger);
 }
 
