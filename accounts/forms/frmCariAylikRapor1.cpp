@@ -102,8 +102,9 @@ void TfrmCariAylikRapor1::fnk_ShowForm() {
         Fonk->CxIniKaydetYukle(DBGCxCariHareket, kLayoutFile, QStringLiteral("YUKLE"));
         Fonk->CxDuzenleme(DBGCxCariHareket, itReadOnly);
     }
-    if (frmDovizBirimList != nullptr && !frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true))
-        lbox_parabirimlist->clear(); // unreadable: no currency condition
+    // A list that cannot be read keeps only "TÜMÜ": no currency condition.
+    if (frmDovizBirimList != nullptr)
+        frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
     if (isVisible()) {
         setWindowState(windowState() | Qt::WindowMaximized);
         raise();
