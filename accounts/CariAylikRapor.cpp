@@ -72,11 +72,13 @@ carihareket::Statement raporSQL(const Filtre& f) {
         s += QStringLiteral(" and tblCHar.PARABIRIMID=:PARABIRIMID");
         st.params.set(QStringLiteral("PARABIRIMID"), f.paraBirimi);
     }
-    s += QStringLiteral(" GROUP BY tblCHar.CARIID,tblCHar.PARABIRIMID,tblCHar.IslemKodu, MONTH(tblCHar.TARIH)) "
-                        "AS tblSubW ");
+    s += QStringLiteral(
+        " GROUP BY tblCHar.CARIID,tblCHar.PARABIRIMID,tblCHar.IslemKodu, MONTH(tblCHar.TARIH)) "
+        "AS tblSubW ");
 
     s += QStringLiteral("LEFT  JOIN ") + SirketDonemTablePrefix +
-         QStringLiteral("ChKart as tblCARI ON (tblCARI.CARIID=tblSubW.CARIID )  WHERE 1=1  and tblCARI.CARIID>0 ");
+         QStringLiteral(
+             "ChKart as tblCARI ON (tblCARI.CARIID=tblSubW.CARIID )  WHERE 1=1  and tblCARI.CARIID>0 ");
 
     const QString metin = f.aramaMetni.trimmed();
     if (!metin.isEmpty()) {
@@ -91,7 +93,8 @@ carihareket::Statement raporSQL(const Filtre& f) {
         for (const auto& k : kriterler) {
             if (!k.on)
                 continue;
-            s += QStringLiteral(" and tblCARI.%1 LIKE :%2").arg(QLatin1String(k.alan), QLatin1String(k.param));
+            s +=
+                QStringLiteral(" and tblCARI.%1 LIKE :%2").arg(QLatin1String(k.alan), QLatin1String(k.param));
             st.params.set(QLatin1String(k.param), QLatin1Char('%') + metin + QLatin1Char('%'));
         }
     }

@@ -21,9 +21,9 @@ QString enEskiTarihSQL();
 // The report's search as typed values.
 struct Filtre {
     int yil = 0;
-    QString paraBirimi;   // "-" or shorter than three characters: every currency
-    QString aramaMetni;   // the search box
-    bool cariAdi = true;  // "Cari Adı Ara"
+    QString paraBirimi;    // "-" or shorter than three characters: every currency
+    QString aramaMetni;    // the search box
+    bool cariAdi = true;   // "Cari Adı Ara"
     bool cariKodu = false; // "Cari Kodu Ara"
     bool vergiNo = false;  // "Vergi No"
     bool sehir = false;    // "Şehir Ara"

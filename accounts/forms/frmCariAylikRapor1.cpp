@@ -62,7 +62,8 @@ TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent) : QWidget(parent) {
 TfrmCariAylikRapor1::~TfrmCariAylikRapor1() = default;
 
 const QStringList& TfrmCariAylikRapor1::raporMenuleri() {
-    static const QStringList menus{QStringLiteral("1. Cari Aylık Raporu"), QStringLiteral("2. Cari Aylık Raporu")};
+    static const QStringList menus{QStringLiteral("1. Cari Aylık Raporu"),
+                                   QStringLiteral("2. Cari Aylık Raporu")};
     return menus;
 }
 

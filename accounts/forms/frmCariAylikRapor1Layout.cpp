@@ -49,12 +49,12 @@ QList<GridColumn> raporKolonlari(const QString& format) {
                            tutar(QStringLiteral("KALAN BAKİYE"), QStringLiteral("HSB_KALANBAKIYE"), format)};
     // The captions as the screen has always shown them, two of them without the cedilla.
     static const char* const aylar[][2] = {
-        {"OCAK BORÇ", "OCAK ALACAK"},       {"ŞUBAT BORC", "ŞUBAT ALACAK"},
-        {"MART BORÇ", "MART ALACAK"},       {"NİSAN BORÇ", "NİSAN ALACAK"},
-        {"MAYIS BORÇ", "MAYIS ALACAK"},     {"HAZİRAN BORÇ", "HAZİRAN ALACAK"},
-        {"TEMMUZ BORÇ", "TEMMUZ ALACAK"},   {"AĞUSTOS BORC", "AĞUSTOS ALACAK"},
-        {"EYLÜL BORÇ", "EYLÜL ALACAK"},     {"EKİM BORÇ", "EKİM ALACAK"},
-        {"KASIM BORÇ", "KASIM ALACAK"},     {"ARALIK BORÇ", "ARALIK ALACAK"}};
+        {"OCAK BORÇ", "OCAK ALACAK"},     {"ŞUBAT BORC", "ŞUBAT ALACAK"},
+        {"MART BORÇ", "MART ALACAK"},     {"NİSAN BORÇ", "NİSAN ALACAK"},
+        {"MAYIS BORÇ", "MAYIS ALACAK"},   {"HAZİRAN BORÇ", "HAZİRAN ALACAK"},
+        {"TEMMUZ BORÇ", "TEMMUZ ALACAK"}, {"AĞUSTOS BORC", "AĞUSTOS ALACAK"},
+        {"EYLÜL BORÇ", "EYLÜL ALACAK"},   {"EKİM BORÇ", "EKİM ALACAK"},
+        {"KASIM BORÇ", "KASIM ALACAK"},   {"ARALIK BORÇ", "ARALIK ALACAK"}};
     for (int m = 0; m < 12; ++m) {
         const QString ay = cariaylik::ayAdlari().at(m).toUpper();
         cols.append(tutar(QString::fromUtf8(aylar[m][0]), QStringLiteral("HSB_%1_BORC").arg(ay), format));
@@ -113,7 +113,8 @@ void TfrmCariAylikRapor1::buildToolBar(QWidget* parent) {
     btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("YAZDIR"), parent);
     popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
     for (const QString& menu : raporMenuleri())
-        connect(popYazdir->addAction(menu), &QAction::triggered, this, [this, menu] { fnk_RaporYazdir(menu); });
+        connect(popYazdir->addAction(menu), &QAction::triggered, this,
+                [this, menu] { fnk_RaporYazdir(menu); });
     btnYazdir->setMenu(popYazdir);
     btnYazdir->setPopupMode(QToolButton::InstantPopup);
     btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral("DIŞA AKTAR"), parent);
@@ -143,7 +144,8 @@ void TfrmCariAylikRapor1::buildSearch(QWidget* parent) {
     btnAra = formkit::toolButton("btnAra", QStringLiteral("ARA"), parent);
     row->addWidget(btnAra);
     ara->addLayout(row);
-    auto* kriter = formkit::named(new QGroupBox(QStringLiteral("Arama Kriterleri"), parent), "gbAramaKriterleri");
+    auto* kriter =
+        formkit::named(new QGroupBox(QStringLiteral("Arama Kriterleri"), parent), "gbAramaKriterleri");
     auto* kl = new QHBoxLayout(kriter);
     cbCariAdiAra = formkit::checkBox("cbCariAdiAra", QStringLiteral("Cari Adı Ara"), kriter);
     cbCariAdiAra->setChecked(true);

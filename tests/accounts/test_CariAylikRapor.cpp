@@ -52,7 +52,6 @@ TEST_F(CariAylikRapor, MonthlyColumnsOverTwoYearsWithOldAndDeletedCards) {
     ASSERT_EQ(q->recordCount(), 4);
 
     // By title: Ahmet (TRY and USD), Mehmet, Zeki.
-    q->first();
     struct Satir {
         QString unvan;
         QString pb;
@@ -121,21 +120,25 @@ TEST_F(CariAylikRapor, CriteriaCurrencyAndGroupAreParameters) {
     };
     const Durum durumlar[] = {
         {"no text", filtre([](cariaylik::Filtre&) {}), 3},
-        {"title with a quote", filtre([](cariaylik::Filtre& f) { f.aramaMetni = QStringLiteral("Ali'nin"); }), 2},
+        {"title with a quote", filtre([](cariaylik::Filtre& f) { f.aramaMetni = QStringLiteral("Ali'nin"); }),
+         2},
         {"code, title off", filtre([](cariaylik::Filtre& f) {
              f.aramaMetni = QStringLiteral("K-2");
              f.cariAdi = false;
              f.cariKodu = true;
-         }), 1},
+         }),
+         1},
         {"title and city both hold", filtre([](cariaylik::Filtre& f) {
              f.aramaMetni = QStringLiteral("Ali");
              f.sehir = true;
-         }), 0},
+         }),
+         0},
         {"tax number", filtre([](cariaylik::Filtre& f) {
              f.aramaMetni = QStringLiteral("12");
              f.cariAdi = false;
              f.vergiNo = true;
-         }), 2},
+         }),
+         2},
         {"group", filtre([](cariaylik::Filtre& f) { f.grupID = 4; }), 2},
         {"currency", filtre([](cariaylik::Filtre& f) { f.paraBirimi = QStringLiteral("EUR"); }), 1},
         {"every currency", filtre([](cariaylik::Filtre& f) { f.paraBirimi = QStringLiteral("-"); }), 3},
@@ -160,8 +163,8 @@ TEST(CariAylikRaporSQL, TranslatedForBothEngines) {
     EXPECT_FALSE(ms.contains(QStringLiteral("IIF")));
     EXPECT_TRUE(ms.contains(QStringLiteral(
         "( CASE WHEN  MONTH(tblCHar.TARIH)=1 THEN SUM(tblCHar.Borc) ELSE 0.0 END )  AS  sum_Ocak_Borc")));
-    EXPECT_TRUE(ms.contains(QStringLiteral(
-        "( CASE WHEN  MONTH(tblCHar.TARIH)=12 THEN SUM(tblCHar.Alacak) ELSE 0.0 END )  AS  sum_ARALIK_Alacak")));
+    EXPECT_TRUE(ms.contains(QStringLiteral("( CASE WHEN  MONTH(tblCHar.TARIH)=12 THEN SUM(tblCHar.Alacak) "
+                                           "ELSE 0.0 END )  AS  sum_ARALIK_Alacak")));
     EXPECT_TRUE(ms.contains(QStringLiteral("tblCHar.SILINDI<>1 and")));
     EXPECT_TRUE(ms.contains(QStringLiteral("YEAR(tblCHar.TARIH)=:YIL")));
     EXPECT_TRUE(ms.contains(QStringLiteral("'2031' as hsb_YIL")));

@@ -99,9 +99,9 @@ TEST_F(CariAylikRapor1Test, WithoutDataOnlyThisAndTheNextYear) {
 }
 
 TEST_F(CariAylikRapor1Test, TheCriteriaAndTheCurrencyNarrowTheRows) {
-    const int a = addCari(QStringLiteral("ANKARA GIDA"), QStringLiteral("K-1"), QStringLiteral("TRY"),
-                          Params{{QStringLiteral("SEHIR1"), QStringLiteral("Bursa")},
-                                 {QStringLiteral("ESKICARI"), true}});
+    const int a = addCari(
+        QStringLiteral("ANKARA GIDA"), QStringLiteral("K-1"), QStringLiteral("TRY"),
+        Params{{QStringLiteral("SEHIR1"), QStringLiteral("Bursa")}, {QStringLiteral("ESKICARI"), true}});
     const int b = addCari(QStringLiteral("BURSA YAPI"), QStringLiteral("K-2"), QStringLiteral("TRY"),
                           Params{{QStringLiteral("SILINDI"), true}});
     hareket(a, 10, QDate(2031, 3, 1));
@@ -111,8 +111,9 @@ TEST_F(CariAylikRapor1Test, TheCriteriaAndTheCurrencyNarrowTheRows) {
            {{QStringLiteral("PARABIRIMID"), QStringLiteral("USD")}, {QStringLiteral("AKTIF"), true}});
     ac();
     EXPECT_TRUE(form->cbCariAdiAra->isChecked());
-    EXPECT_EQ(satirlar(), (std::set<QString>{QStringLiteral("ANKARA GIDA|TRY"), QStringLiteral("ANKARA GIDA|USD"),
-                                             QStringLiteral("BURSA YAPI|TRY")}))
+    EXPECT_EQ(satirlar(),
+              (std::set<QString>{QStringLiteral("ANKARA GIDA|TRY"), QStringLiteral("ANKARA GIDA|USD"),
+                                 QStringLiteral("BURSA YAPI|TRY")}))
         << "old and deleted cards are listed";
 
     // "Bursa" is B's title and A's city: with both ticked no card holds both.
@@ -124,7 +125,8 @@ TEST_F(CariAylikRapor1Test, TheCriteriaAndTheCurrencyNarrowTheRows) {
     EXPECT_TRUE(satirlar().empty());
     form->cbCariAdiAra->setChecked(false);
     form->tmrAramaBaslatTimer();
-    EXPECT_EQ(satirlar(), (std::set<QString>{QStringLiteral("ANKARA GIDA|TRY"), QStringLiteral("ANKARA GIDA|USD")}));
+    EXPECT_EQ(satirlar(),
+              (std::set<QString>{QStringLiteral("ANKARA GIDA|TRY"), QStringLiteral("ANKARA GIDA|USD")}));
 
     const int usd = form->lbox_parabirimlist->findData(QStringLiteral("USD"));
     ASSERT_GE(usd, 0);
@@ -136,8 +138,9 @@ TEST_F(CariAylikRapor1Test, TheCriteriaAndTheCurrencyNarrowTheRows) {
 
 TEST_F(CariAylikRapor1Test, BothReportsPrintTheMonthsAndTheYear) {
     QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("cari"));
-    ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/cari/cari-aylik-rapor1.fr3"),
-                            AktifDizin.dir_Yazdir + QStringLiteral("cari/cari-aylik-rapor1.fr3")));
+    ASSERT_TRUE(
+        QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/cari/cari-aylik-rapor1.fr3"),
+                    AktifDizin.dir_Yazdir + QStringLiteral("cari/cari-aylik-rapor1.fr3")));
     const int cari = addCari(QStringLiteral("RAPOR CARİ"));
     hareket(cari, 1234.5, QDate(2031, 3, 10));
     hareket(cari, 99, QDate(2031, 12, 31));
