@@ -4,6 +4,7 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"
@@ -118,6 +119,7 @@ void createForms(const QString& programFolder) {
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
     frmCariProfil = own(new TfrmCariProfil(), "frmCariProfil");                         // 24
+    frmCariAylikRapor1 = own(new TfrmCariAylikRapor1(), "frmCariAylikRapor1");          // 26
     frmFaturaListe = own(new TfrmFaturaListe(), "frmFaturaListe");                      // 27
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28
     fonkKontrol = own(new TfonkKontrol(), "fonkKontrol");                               // 29

@@ -5,6 +5,7 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
@@ -55,7 +56,7 @@ protected:
         dialogs.onModal = nullptr;
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
-                                 "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer"})
+                                 "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -241,6 +242,21 @@ TEST_F(MenuDispatch, TheAccountListDocksOnceAndShows) {
         EXPECT_EQ(main->pageCtrlMain->count(), 1) << key;
         EXPECT_EQ(frmCariListele, first);
     }
+}
+
+TEST_F(MenuDispatch, TheMonthlyReportDocksOnceAndOffersTheCurrentYear) {
+    EXPECT_EQ(main->fnkMenuSEC(114), 1);
+    ASSERT_NE(frmCariAylikRapor1, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmCariAylikRapor1);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_FALSE(frmCariAylikRapor1->isHidden());
+    EXPECT_EQ(frmCariAylikRapor1->secilenYil(), platform::clock::today().year());
+    TfrmCariAylikRapor1* first = frmCariAylikRapor1;
+    main->fnkMenuSEC(114);
+    EXPECT_EQ(frmCariAylikRapor1, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
 }
 
 TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {

@@ -152,6 +152,21 @@ protected:
         bind("kasadef_cikan", "KDCIKAN");
         bind("kasadef_bakiye", "KDBAKIYE");
         bind("kasadef_kasalist", "KDLISTE");
+        // The monthly account report.
+        {
+            QStringList cols{"JNCR_UNVAN VARCHAR(100)", "PARABIRIMID VARCHAR(5)", "HSB_YIL VARCHAR(4)",
+                             "HSB_TOPLAMBORC FLOAT", "HSB_TOPLAMALACAK FLOAT", "HSB_KALANBAKIYE FLOAT"};
+            QStringList values{"'Işıklar Gıda'", "'TL'", "'2024'", "1500.5", "400", "1100.5"};
+            for (const char* ay : {"OCAK", "SUBAT", "MART", "NISAN", "MAYIS", "HAZIRAN", "TEMMUZ", "AGUSTOS",
+                                   "EYLUL", "EKIM", "KASIM", "ARALIK"}) {
+                cols << QStringLiteral("HSB_%1_BORC FLOAT").arg(ay) << QStringLiteral("HSB_%1_ALACAK FLOAT").arg(ay);
+                const bool mart = QLatin1String(ay) == QLatin1String("MART");
+                const bool aralik = QLatin1String(ay) == QLatin1String("ARALIK");
+                values << (mart ? "1200.5" : aralik ? "300" : "0") << (mart ? "400" : "0");
+            }
+            table("AYLIK", cols.join(", "), values.join(", "));
+        }
+        bind("carirap_ayliktutar", "AYLIK");
     }
     void TearDown() override {
         for (const QString& name : m_queries.keys())
@@ -321,4 +336,14 @@ TEST_F(ShippedTemplates, TheCashBankMovementReportsRunTheDefaultCurrencyAndNameT
     const QStringList c = cash.prepare().pageTexts(0);
     EXPECT_TRUE(c.contains("BANKA HAREKET RAPORU"));
     EXPECT_TRUE(c.contains("ALICI LTD"));
+}
+
+TEST_F(ShippedTemplates, TheMonthlyAccountReportPrintsEachMonthAndTheYear) {
+    Report r;
+    r.loadFromFile(templateFile("cari/cari-aylik-rapor1.fr3"));
+    r.setVariable("IslemYili", "'2024 '");
+    const QStringList t = r.prepare().pageTexts(0);
+    for (const char* expected : {"Yıl: 2024 ", "Işıklar Gıda (TL)", "Top. Borç: 1.500,50", "Top. Alacak: 400,00",
+                                 "Bakiye: 1.100,50", "1.200,50", "300,00", "MART", "ARALIK"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(expected))) << expected << "\n" << t.join('\n').toStdString();
 }

@@ -1,0 +1,87 @@
+#pragma once
+// The monthly account report, docked as a tab: for one year, every account with movements in it,
+// per currency, with the year's and each month's debit and credit sums, and its printed report.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QTimer;
+class QToolButton;
+
+namespace platform::db {
+class Query;
+}
+namespace platform::grid {
+class GridView;
+}
+
+class TfrmCariAylikRapor1 : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmCariAylikRapor1(QWidget* parent = nullptr);
+    ~TfrmCariAylikRapor1() override;
+
+    // The year list, the grid settings and the currency combo, then the form to the front.
+    void fnk_ShowForm();
+
+    // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
+    void fnk_AramaYap();
+    void tmrAramaBaslatTimer();
+    void btnDisaAktarClick();
+    void btnKapatClick();
+    void fnk_RaporYazdir(const QString& menuText);
+    void fnk_FormClose(); // stores the grid layout
+
+    // The menu texts of "YAZDIR".
+    static const QStringList& raporMenuleri();
+    // The chosen year; 0 before the list is built.
+    int secilenYil() const;
+
+    // ---- datasets ----------------------------------------------------------------------------
+    platform::db::Query* AdoCariRapor = nullptr;
+
+    // ---- title and tool bar ------------------------------------------------------------------
+    QWidget* pnlTitle = nullptr;
+    QLabel* lblTitle = nullptr;
+    QToolButton* btnAramaYap = nullptr;
+    QToolButton* btnYazdir = nullptr;
+    QMenu* popYazdir = nullptr;
+    QToolButton* btnDisaAktar = nullptr;
+    QToolButton* btnKapat = nullptr;
+
+    // ---- search ("Arama Seçenekleri") --------------------------------------------------------
+    QComboBox* lbox_YilSec = nullptr;
+    QLineEdit* EdtAraBul = nullptr;
+    QToolButton* btnAra = nullptr; // the search icon: at once
+    QCheckBox* cbCariAdiAra = nullptr;
+    QCheckBox* cbCariKoduAra = nullptr;
+    QCheckBox* cbVergiNoAra = nullptr;
+    QCheckBox* cbSehirAra = nullptr;
+    QComboBox* cbAra_GrupList = nullptr;
+    QComboBox* lbox_parabirimlist = nullptr;
+
+    platform::grid::GridView* DBGCxCariHareket = nullptr;
+    QTimer* tmrAramaBaslat = nullptr; // 500 ms, one shot
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The controls, in frmCariAylikRapor1Layout.cpp.
+    void buildControls();
+    void buildToolBar(QWidget* parent);
+    void buildSearch(QWidget* parent);
+    void setGridColumns();
+    void yilListesiKur();
+    int enEskiYil() const;
+};
+
+inline TfrmCariAylikRapor1* frmCariAylikRapor1 = nullptr;
