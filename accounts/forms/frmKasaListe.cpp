@@ -16,6 +16,7 @@
 #include "platform/report/Report.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"

@@ -11,11 +11,15 @@
 #include "platform/grid/GridView.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmPreview.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -42,6 +46,7 @@ protected:
                           {QStringLiteral("ADI"), QString::fromLatin1(pb)},
                           {QStringLiteral("AKTIF"), true},
                           {QStringLiteral("VARSAYILAN"), QLatin1String(pb) == QLatin1String("TRY")}});
+        yazdir.make();
         kart.make();
         odeme.make();
         defter.make();
@@ -70,6 +75,7 @@ protected:
         defter.reset();
         odeme.reset();
         kart.reset();
+        yazdir.reset();
         doviz.reset();
         KasaFormsFixture::TearDown();
     }
@@ -86,6 +92,7 @@ protected:
     }
 
     testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+    testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
     testenv::ScopedForm<TfrmKasaEkleDuzelt> kart{frmKasaEkleDuzelt};
     testenv::ScopedForm<TfrmKasaBankaOdeme> odeme{frmKasaBankaOdeme};
     testenv::ScopedForm<TfrmKasaDefteri> defter{frmKasaDefteri};
@@ -284,6 +291,47 @@ TEST_F(KasaListeTest, AFailingListIsReportedAndEditThenFindsNoAccount) {
     dialogs.records.clear();
     form->btnDuzeltClick();
     EXPECT_EQ(dialogs.messages(), QStringList{"İşlem yapılacak Kasa/Banka Bulunamadı."});
+}
+
+TEST_F(KasaListeTest, EachKindPrintsItsOwnListsThroughTheReportHost) {
+    fnk_SetTurkishLocale(); // as every start of the program does
+    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("kasabanka"));
+    for (const char* f : {"kasalist-liste1.fr3", "kasalist-liste2.fr3", "bankalist-liste1.fr3", "bankalist-liste2.fr3"}) {
+        const QString name = QStringLiteral("kasabanka/") + QString::fromLatin1(f);
+        ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + name,
+                                AktifDizin.dir_Yazdir + name))
+            << f;
+    }
+    QStringList texts;
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+            for (int i = 0; i < p->pageCount(); ++i)
+                texts += p->report().pageTexts(i);
+        return 1;
+    };
+    struct Case {
+        const char* formAdi;
+        const char* baslik;
+        const char* ad;
+        const char* kalan;
+    };
+    for (const Case& c : {Case{"Kasa", "KASA LİSTESİ", "ANA KASA", "75,00"},
+                          Case{"Banka", "BANKA LİSTESİ", "ZİRAAT", "460,00"}}) {
+        SCOPED_TRACE(c.formAdi);
+        form->fnk_ShowForm(QString::fromLatin1(c.formAdi));
+        const QList<QAction*> items = form->btnYazdir->menu()->actions();
+        ASSERT_EQ(items.size(), 2);
+        for (QAction* item : items) {
+            SCOPED_TRACE(item->text().toStdString());
+            texts.clear();
+            item->trigger();
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.baslik))) << texts.join('|').toStdString();
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(c.ad)));
+            EXPECT_TRUE(texts.contains(QString::fromLatin1(c.kalan)));
+            EXPECT_FALSE(form->fdKasaBankaList->filtered()) << "the grid filter is taken off after the report";
+        }
+    }
+    dialogs.onModal = nullptr;
 }
 
 } // namespace
