@@ -295,20 +295,10 @@ TEST_F(KasaListeTest, AFailingListIsReportedAndEditThenFindsNoAccount) {
 
 TEST_F(KasaListeTest, EachKindPrintsItsOwnListsThroughTheReportHost) {
     fnk_SetTurkishLocale(); // as every start of the program does
-    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("kasabanka"));
-    for (const char* f : {"kasalist-liste1.fr3", "kasalist-liste2.fr3", "bankalist-liste1.fr3", "bankalist-liste2.fr3"}) {
-        const QString name = QStringLiteral("kasabanka/") + QString::fromLatin1(f);
-        ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + name,
-                                AktifDizin.dir_Yazdir + name))
-            << f;
-    }
+    copyTemplates({"kasabanka/kasalist-liste1.fr3", "kasabanka/kasalist-liste2.fr3",
+                   "kasabanka/bankalist-liste1.fr3", "kasabanka/bankalist-liste2.fr3"});
     QStringList texts;
-    dialogs.onModal = [&](QDialog* d) {
-        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
-            for (int i = 0; i < p->pageCount(); ++i)
-                texts += p->report().pageTexts(i);
-        return 1;
-    };
+    capturePreviews(texts);
     struct Case {
         const char* formAdi;
         const char* baslik;
