@@ -127,7 +127,10 @@ int TfrmKasaListe::fnk_ShowForm(const QString& formAdi) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
     } else {
+        // The list was just read: this show does not read it a second time.
+        m_yeniArandi = true;
         show();
+        m_yeniArandi = false;
     }
     return 0;
 }
@@ -276,7 +279,8 @@ void TfrmKasaListe::fnk_Yazdir(const QString& menuText) {
 
 void TfrmKasaListe::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    reloadOn(kasaBankaID());
+    if (!m_yeniArandi)
+        reloadOn(kasaBankaID());
 }
 
 bool TfrmKasaListe::eventFilter(QObject* watched, QEvent* event) {

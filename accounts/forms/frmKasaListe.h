@@ -87,6 +87,7 @@ private:
 
     bool m_columnsBuilt = false;
     QString m_amountFormat;
+    bool m_yeniArandi = false; // fnk_ShowForm has just searched and is showing the form
 };
 
 inline TfrmKasaListe* frmKasaListe = nullptr;

@@ -286,8 +286,10 @@ TEST_F(KasaListeTest, AddOpensANewCardOfTheListsKindAndDeleteRemovesTheRowsAccou
 
 TEST_F(KasaListeTest, AFailingListIsReportedAndEditThenFindsNoAccount) {
     conn().execute(QStringLiteral("DROP TABLE qb_1_1_CARIHAREKET"));
+    dialogs.records.clear();
     form->fnk_ShowForm(QStringLiteral("Kasa"));
     EXPECT_FALSE(form->fdKasaBankaList->isOpen());
+    EXPECT_EQ(dialogs.records.size(), 1) << "the failure is shown once, not again by the first show";
     dialogs.records.clear();
     form->btnDuzeltClick();
     EXPECT_EQ(dialogs.messages(), QStringList{"İşlem yapılacak Kasa/Banka Bulunamadı."});
