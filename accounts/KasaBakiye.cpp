@@ -147,6 +147,20 @@ KasaBankaSorgu kasaBankaListeSQL(const KasaBankaListeSecim& secim) {
     return out;
 }
 
+KasaBankaListeSecim listeEkraniSecimi(int kasaBankaTuru, bool eskiler, const QString& aramaMetni,
+                                      const QString& aramaKolonu, const QString& paraBirimi) {
+    KasaBankaListeSecim secim;
+    secim.kasaBankaTuru = kasaBankaTuru;
+    secim.turSifirHaric = true;
+    secim.tumKartAlanlari = true;
+    secim.girenCikan = true;
+    secim.eski = eskiler ? EskiKasaBanka::SadeceEski : EskiKasaBanka::SadeceGuncel;
+    secim.aramaMetni = aramaMetni;
+    secim.aramaKolonlari = {aramaKolonu};
+    secim.paraBirimi = paraBirimi;
+    return secim;
+}
+
 void kasaBankaSorguUygula(platform::db::Query* query, const KasaBankaSorgu& sorgu) {
     query->close();
     query->setSql(sorgu.sql);

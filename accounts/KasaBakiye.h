@@ -68,6 +68,11 @@ struct KasaBankaSorgu {
 // The list balance statement; columns: the account columns (alias tblMAIN), TT_PARABIRIMID, with
 // girenCikan TT_BORCCIKAN and TT_ALACAKGIREN, then TT_KALANTUTAR. No order clause, no row limit.
 KasaBankaSorgu kasaBankaListeSQL(const KasaBankaListeSecim& secim);
+// The selection of the cash/bank lists and the picker from their filter controls: the kind, the
+// 14 card columns with in and out, old accounts only or the others, the search text on one
+// criterion column and the currency ("-" or "": every currency).
+KasaBankaListeSecim listeEkraniSecimi(int kasaBankaTuru, bool eskiler, const QString& aramaMetni,
+                                      const QString& aramaKolonu, const QString& paraBirimi);
 // Closes the query and gives it the statement's text and parameters (the caller opens it).
 void kasaBankaSorguUygula(platform::db::Query* query, const KasaBankaSorgu& sorgu);
 

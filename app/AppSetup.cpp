@@ -12,6 +12,7 @@
 #include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "accounts/forms/frmKasaSEC.h"
 #include "data/FonkDB.h"
@@ -131,6 +132,7 @@ void createForms(const QString& programFolder) {
     frmKasaDefteri = own(new TfrmKasaDefteri(), "frmKasaDefteri");                      // 37
     frmKasaEkleDuzelt = own(new TfrmKasaEkleDuzelt(), "frmKasaEkleDuzelt");             // 38
     frmKasaHareket = own(new TfrmKasaHareket(), "frmKasaHareket");                      // 40
+    frmKasaListe = own(new TfrmKasaListe(), "frmKasaListe");                            // 41
     frmKasaParaTransfer = own(new TfrmKasaParaTransfer(), "frmKasaParaTransfer");       // 42
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47

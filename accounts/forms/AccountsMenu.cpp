@@ -9,6 +9,7 @@
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
@@ -30,6 +31,14 @@ void sekmedeAc(Form*& global, const char* name, int kasaBankaTuru) {
     if (frmAnaForm != nullptr)
         frmAnaForm->fnk_TabForm_Show(form, true);
     form->fnk_FormShow1(0, kasaBankaTuru, faitDefault);
+}
+
+// The cash/bank list of the kind name, docked as a tab first.
+void listeAc(const QString& formAdi) {
+    TfrmKasaListe* form = shell::appForm(frmKasaListe, "frmKasaListe");
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Show(form, true);
+    form->fnk_ShowForm(formAdi);
 }
 
 // A transfer between two kinds, both accounts chosen in the form.
@@ -67,11 +76,13 @@ void installMenuEntryPoints() {
             frmAnaForm->fnk_TabForm_Show(form, true);
         form->fnk_ShowForm();
     };
+    actions[201] = [] { listeAc(QStringLiteral("Kasa")); };
     actions[202] = [] { odemeEkle(odemekodu::kKasa); };
     actions[203] = [] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", odemekodu::kKasa); };
     actions[204] = [] { sekmedeAc(frmKasaHareket, "frmKasaHareket", odemekodu::kKasa); };
     actions[205] = [] { transfer(odemekodu::kKasa, odemekodu::kKasa); };
     actions[206] = [] { transfer(odemekodu::kKasa, odemekodu::kBanka); };
+    actions[251] = [] { listeAc(QStringLiteral("Banka")); };
     actions[252] = [] { odemeEkle(odemekodu::kBanka); };
     actions[253] = [] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", odemekodu::kBanka); };
     actions[254] = [] { sekmedeAc(frmKasaHareket, "frmKasaHareket", odemekodu::kBanka); };

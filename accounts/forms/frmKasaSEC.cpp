@@ -124,6 +124,10 @@ void TfrmKasaSEC::applyFormats() {
 void TfrmKasaSEC::buildColumns(const QString& format) {
     m_columnsBuilt = true;
     m_amountFormat = format;
+    grdKasaBankaList->setColumns(kasaBankaListeKolonlari(format));
+}
+
+QList<GridColumn> kasaBankaListeKolonlari(const QString& format) {
     auto text = [](const QString& caption, const char* field, int width) {
         return shell::gridColumn(caption, QString::fromLatin1(field), width, true);
     };
@@ -139,7 +143,7 @@ void TfrmKasaSEC::buildColumns(const QString& format) {
         c.visible = false;
         return c;
     };
-    grdKasaBankaList->setColumns({
+    return {
         text(QStringLiteral("KASA KODU"), "KASAKODUTXT", 90),
         text(QStringLiteral("KASA/BANKA ADI"), "KASABANKAADI", 220),
         amount(QStringLiteral("GİREN T."), "TT_ALACAKGIREN"),
@@ -150,7 +154,7 @@ void TfrmKasaSEC::buildColumns(const QString& format) {
         text(QStringLiteral("ADRES"), "ADRES1", 200),
         hidden("KASABANKAID"),
         hidden("KASABANKATURU"),
-    });
+    };
 }
 
 int TfrmKasaSEC::fnk_ShowForm(const QString& formAdi) {
@@ -194,18 +198,13 @@ int TfrmKasaSEC::seciliKasaBankaID() const {
 void TfrmKasaSEC::btnAraClick() {
     if (FonkDB == nullptr)
         return;
-    kasabakiye::KasaBankaListeSecim secim;
-    secim.kasaBankaTuru = kasaBankaTuru();
-    secim.turSifirHaric = true;
-    secim.tumKartAlanlari = true;
-    secim.girenCikan = true;
-    secim.eski = CBEskiCariGoster->isChecked() ? kasabakiye::EskiKasaBanka::SadeceEski
-                                               : kasabakiye::EskiKasaBanka::SadeceGuncel;
-    secim.aramaMetni = EdtAraBul->text();
-    secim.aramaKolonlari = {fnk_ImageComboValue(lbox_AramaKriter).toString()};
     // A currency list with fewer than two items has nothing but "TÜMÜ" to choose.
-    secim.paraBirimi = lbox_parabirimlist->count() < 2 ? QStringLiteral("-")
-                                                       : fnk_ImageComboValue(lbox_parabirimlist).toString();
+    const QString paraBirimi = lbox_parabirimlist->count() < 2
+                                   ? QStringLiteral("-")
+                                   : fnk_ImageComboValue(lbox_parabirimlist).toString();
+    const kasabakiye::KasaBankaListeSecim secim = kasabakiye::listeEkraniSecimi(
+        kasaBankaTuru(), CBEskiCariGoster->isChecked(), EdtAraBul->text(),
+        fnk_ImageComboValue(lbox_AramaKriter).toString(), paraBirimi);
     adoKasaBankaList->setConnection(FonkDB->mainConnection());
     kasabakiye::kasaBankaSorguUygula(adoKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
     FonkDB->fnk_tblOPEN(adoKasaBankaList); // a failure has been shown; the list stays closed

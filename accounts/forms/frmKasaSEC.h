@@ -3,7 +3,10 @@
 // currency, searchable by name or code, filtered by currency and old accounts, and returns the id of
 // the highlighted row when it closes, whichever button closed it.
 
+#include "platform/grid/GridColumn.h"
+
 #include <QDialog>
+#include <QList>
 #include <QString>
 
 class QCheckBox;
@@ -66,3 +69,7 @@ private:
 };
 
 inline TfrmKasaSEC* frmKasaSEC = nullptr;
+
+// The columns of a cash/bank list grid (the picker and the list): code, name, in, out, left and
+// currency, description, address, then the hidden id and kind.
+QList<platform::grid::GridColumn> kasaBankaListeKolonlari(const QString& amountFormat);

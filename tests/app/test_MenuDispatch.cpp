@@ -11,6 +11,7 @@
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "app/AppSetup.h"
 #include "data/common/zvk_dizin.h"
@@ -56,7 +57,8 @@ protected:
         dialogs.onModal = nullptr;
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
-                                 "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1"})
+                                 "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1",
+                                 "frmKasaListe"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -211,6 +213,37 @@ TEST_F(MenuDispatch, TheCashAndBankBooksDockOneTabThatTakesTheKindsCaption) {
     EXPECT_EQ(frmKasaDefteri->kasaBankaID(), 0) << "no bank account yet";
     EXPECT_EQ(sheet->caption(), "Banka Defteri");
     EXPECT_EQ(frmKasaDefteri->windowTitle(), "Banka Defteri");
+}
+
+TEST_F(MenuDispatch, TheCashAndBankListsDockOneTabAndListTheMenusKind) {
+    const int kasa = insert(QStringLiteral("KASABANKATANIM"),
+                            {{QStringLiteral("KASABANKAADI"), QStringLiteral("MERKEZ KASA")},
+                             {QStringLiteral("KASABANKATURU"), 1}, {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
+    const int banka = insert(QStringLiteral("KASABANKATANIM"),
+                             {{QStringLiteral("KASABANKAADI"), QStringLiteral("ZİRAAT")},
+                              {QStringLiteral("KASABANKATURU"), 2}, {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
+    struct Case {
+        int id;
+        int kind;
+        QString title;
+        int account;
+    };
+    for (const Case& c : {Case{201, 1, "Kasa Listesi", kasa}, Case{251, 2, "Banka Listesi", banka}}) {
+        SCOPED_TRACE(c.id);
+        main->fnkMenuSEC(c.id);
+        ASSERT_NE(frmKasaListe, nullptr);
+        TTabSheet* sheet = main->fnk_TabFind(frmKasaListe);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->objectName(), "pform_frmKasaListe");
+        EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+        EXPECT_EQ(main->pageCtrlMain->count(), 2) << "one list, one tab";
+        EXPECT_EQ(main->pageCtrlMain->tabText(main->pageCtrlMain->indexOf(sheet)), "Kasa/Banka Listesi");
+        EXPECT_FALSE(frmKasaListe->isHidden());
+        EXPECT_EQ(frmKasaListe->kasaBankaTuru(), c.kind);
+        EXPECT_EQ(frmKasaListe->lblBaslik->text(), c.title);
+        EXPECT_EQ(frmKasaListe->kasaBankaID(), c.account);
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
 }
 
 TEST_F(MenuDispatch, TheAccountListDocksOnceAndShows) {

@@ -115,6 +115,14 @@ protected:
         bind("kasahar_kasaHareket", "KHAR");
         bind("kasahar_Bakiye", "KBKY");
         bind("kasahar_kasalist", "KBLIST");
+        // The cash/bank lists: an account with movements and one without.
+        table("KBLISTE",
+              "KASAKODUTXT VARCHAR(20), KASABANKAADI VARCHAR(70), BANKAADI VARCHAR(50), IBANNO VARCHAR(40), "
+              "TT_PARABIRIMID VARCHAR(5), TT_ALACAKGIREN FLOAT, TT_BORCCIKAN FLOAT, TT_KALANTUTAR FLOAT",
+              "'K-1', 'MERKEZ HESABI', 'Örnek Bankası', 'TR00 0001', 'TL', 2500.5, 700.25, 1800.25",
+              "'K-2', 'YEDEK HESAP', '', '', '', 0, 0, 0");
+        bind("kblist_kasaList", "KBLISTE");
+        bind("kblist_bankaList", "KBLISTE");
         // The invoice entry's prints.
         table(
             "FTRBASLIK",
@@ -316,6 +324,37 @@ TEST_F(ShippedTemplates, EachCashAndBankBookPrintsItsFourDatasetsAndTheDateRange
 }
 
 } // namespace
+
+TEST_F(ShippedTemplates, TheCashAndBankListsPrintEveryAccountAndTheSecondTotalsPerCurrency) {
+    struct Case {
+        const char* file;
+        bool banka;
+        bool toplamlar;
+    };
+    const Case cases[] = {
+        {"kasabanka/kasalist-liste1.fr3", false, false},
+        {"kasabanka/kasalist-liste2.fr3", false, true},
+        {"kasabanka/bankalist-liste1.fr3", true, false},
+        {"kasabanka/bankalist-liste2.fr3", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Report r;
+        r.loadFromFile(templateFile(QString::fromLatin1(c.file)));
+        const PreparedReport p = r.prepare();
+        ASSERT_GE(p.pages.size(), 1);
+        const QStringList t = p.pageTexts(0);
+        EXPECT_TRUE(t.contains(c.banka ? "BANKA LİSTESİ" : "KASA LİSTESİ"));
+        EXPECT_TRUE(t.contains("MERKEZ HESABI"));
+        EXPECT_TRUE(t.contains("YEDEK HESAP")) << "an account without movements is listed too";
+        EXPECT_TRUE(t.contains("2.500,50"));
+        EXPECT_TRUE(t.contains("700,25"));
+        EXPECT_EQ(t.count("1.800,25"), c.toplamlar ? 2 : 1) << "the row, and the currency's total";
+        EXPECT_EQ(t.contains("Para Birimi: TL"), c.toplamlar);
+        EXPECT_EQ(t.contains("Para Birimi: (Hareketsiz)"), c.toplamlar);
+        EXPECT_EQ(t.contains("Örnek Bankası TR00 0001"), c.banka);
+    }
+}
 
 TEST_F(ShippedTemplates, TheCashBankMovementReportsRunTheDefaultCurrencyAndNameTheAccountsKind) {
     Report bank;

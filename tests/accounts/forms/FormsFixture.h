@@ -5,9 +5,17 @@
 #include "data/forms/Fonk.h"
 #include "data/forms/frmSystemLOG.h"
 #include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmPreview.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/accounts/KasaFixture.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/TestEnv.h"
+#include "types/zvk_globals.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 
 #include <QList>
 
@@ -32,6 +40,26 @@ protected:
         m_log.reset();
         m_helpers.reset();
         Base::TearDown();
+    }
+
+    // The shipped templates (paths below resources/yazdir/) copied into the session's report folder.
+    void copyTemplates(std::initializer_list<const char*> files) {
+        for (const char* f : files) {
+            const QString name = QString::fromLatin1(f);
+            QDir().mkpath(QFileInfo(AktifDizin.dir_Yazdir + name).path());
+            ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + name,
+                                    AktifDizin.dir_Yazdir + name))
+                << f;
+        }
+    }
+    // Every preview the report host shows adds its page texts to `texts` and is closed.
+    void capturePreviews(QStringList& texts) {
+        this->dialogs.onModal = [&texts](QDialog* d) {
+            if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+                for (int i = 0; i < p->pageCount(); ++i)
+                    texts += p->report().pageTexts(i);
+            return 1;
+        };
     }
 
     testenv::ScopedForm<TFonk> m_helpers{Fonk};

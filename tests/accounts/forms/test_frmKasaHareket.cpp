@@ -394,21 +394,11 @@ TEST_F(KasaHareketTest, DeleteAsksForThePaymentRowsRefusesOtherTypesAndSoftDelet
 // ---- reports ---------------------------------------------------------------------------------------
 
 TEST_F(KasaHareketTest, EveryReportItemPrintsTheAccountTheMovementsAndTheBalance) {
-    for (const char* f : {"kasahar-hareket1.fr3", "kasahar-hareket2.fr3", "kasahar-hareket-yatay1.fr3",
-                          "kasahar-hareket-yatay2.fr3", "bankahar-hareket1.fr3"}) {
-        QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("kasabanka"));
-        const QString name = QStringLiteral("kasabanka/") + QString::fromLatin1(f);
-        ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + name,
-                                AktifDizin.dir_Yazdir + name))
-            << f;
-    }
+    copyTemplates({"kasabanka/kasahar-hareket1.fr3", "kasabanka/kasahar-hareket2.fr3",
+                   "kasabanka/kasahar-hareket-yatay1.fr3", "kasabanka/kasahar-hareket-yatay2.fr3",
+                   "kasabanka/bankahar-hareket1.fr3"});
     QStringList texts;
-    dialogs.onModal = [&](QDialog* d) {
-        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
-            for (int i = 0; i < p->pageCount(); ++i)
-                texts += p->report().pageTexts(i);
-        return 1;
-    };
+    capturePreviews(texts);
     for (int tur : {1, 2}) {
         SCOPED_TRACE(tur);
         const QString ad = tur == 1 ? QStringLiteral("ÖRNEK KASA") : QStringLiteral("ÖRNEK BANKA");
