@@ -146,18 +146,8 @@ int TfrmKasaListe::kasaBankaID() const {
 }
 
 void TfrmKasaListe::btnAraClick() {
-    if (FonkDB == nullptr)
-        return;
-    // A currency list with fewer than two items has nothing but "TÜMÜ" to choose.
-    const QString paraBirimi = lbox_parabirimlist->count() < 2
-                                   ? QStringLiteral("-")
-                                   : fnk_ImageComboValue(lbox_parabirimlist).toString();
-    const kasabakiye::KasaBankaListeSecim secim = kasabakiye::listeEkraniSecimi(
-        kasaBankaTuru(), CBEskiCariGoster->isChecked(), EdtAraBul->text(),
-        fnk_ImageComboValue(lbox_AramaKriter).toString(), paraBirimi);
-    fdKasaBankaList->setConnection(FonkDB->mainConnection());
-    kasabakiye::kasaBankaSorguUygula(fdKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
-    FonkDB->fnk_tblOPEN(fdKasaBankaList); // a failure has been shown; the list stays closed
+    kasaBankaListeAra(fdKasaBankaList, kasaBankaTuru(), CBEskiCariGoster, EdtAraBul, lbox_AramaKriter,
+                      lbox_parabirimlist);
 }
 
 void TfrmKasaListe::tmrAramaBaslatTimer() {

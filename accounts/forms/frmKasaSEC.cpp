@@ -24,6 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using platform::db::Query;
 using platform::grid::GridColumn;
 using platform::grid::SummaryKind;
 
@@ -127,6 +128,20 @@ void TfrmKasaSEC::buildColumns(const QString& format) {
     grdKasaBankaList->setColumns(kasaBankaListeKolonlari(format));
 }
 
+void kasaBankaListeAra(Query* liste, int kasaBankaTuru, const QCheckBox* eskiler, const QLineEdit* aranan,
+                       const QComboBox* kriter, const QComboBox* paraBirimleri) {
+    if (FonkDB == nullptr)
+        return;
+    // A currency list with fewer than two items has nothing but "TÜMÜ" to choose.
+    const QString paraBirimi =
+        paraBirimleri->count() < 2 ? QStringLiteral("-") : fnk_ImageComboValue(paraBirimleri).toString();
+    const kasabakiye::KasaBankaListeSecim secim = kasabakiye::listeEkraniSecimi(
+        kasaBankaTuru, eskiler->isChecked(), aranan->text(), fnk_ImageComboValue(kriter).toString(), paraBirimi);
+    liste->setConnection(FonkDB->mainConnection());
+    kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
+    FonkDB->fnk_tblOPEN(liste); // a failure has been shown; the list stays closed
+}
+
 QList<GridColumn> kasaBankaListeKolonlari(const QString& format) {
     auto text = [](const QString& caption, const char* field, int width) {
         return shell::gridColumn(caption, QString::fromLatin1(field), width, true);
@@ -196,18 +211,8 @@ int TfrmKasaSEC::seciliKasaBankaID() const {
 }
 
 void TfrmKasaSEC::btnAraClick() {
-    if (FonkDB == nullptr)
-        return;
-    // A currency list with fewer than two items has nothing but "TÜMÜ" to choose.
-    const QString paraBirimi = lbox_parabirimlist->count() < 2
-                                   ? QStringLiteral("-")
-                                   : fnk_ImageComboValue(lbox_parabirimlist).toString();
-    const kasabakiye::KasaBankaListeSecim secim = kasabakiye::listeEkraniSecimi(
-        kasaBankaTuru(), CBEskiCariGoster->isChecked(), EdtAraBul->text(),
-        fnk_ImageComboValue(lbox_AramaKriter).toString(), paraBirimi);
-    adoKasaBankaList->setConnection(FonkDB->mainConnection());
-    kasabakiye::kasaBankaSorguUygula(adoKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
-    FonkDB->fnk_tblOPEN(adoKasaBankaList); // a failure has been shown; the list stays closed
+    kasaBankaListeAra(adoKasaBankaList, kasaBankaTuru(), CBEskiCariGoster, EdtAraBul, lbox_AramaKriter,
+                      lbox_parabirimlist);
 }
 
 void TfrmKasaSEC::btnSecimUygulaClick() {

@@ -73,3 +73,7 @@ inline TfrmKasaSEC* frmKasaSEC = nullptr;
 // The columns of a cash/bank list grid (the picker and the list): code, name, in, out, left and
 // currency, description, address, then the hidden id and kind.
 QList<platform::grid::GridColumn> kasaBankaListeKolonlari(const QString& amountFormat);
+// The search of the picker and of the cash/bank list, from their filter controls (the same ones
+// on both): the list balance of the kind into the query, opened through the query service.
+void kasaBankaListeAra(platform::db::Query* liste, int kasaBankaTuru, const QCheckBox* eskiler,
+                       const QLineEdit* aranan, const QComboBox* kriter, const QComboBox* paraBirimleri);
