@@ -23,6 +23,12 @@ packages=(
   libxml2-utils xsltproc libsaxonhe-java default-jre-headless python3
   # The designs turned into HTML inside the program (libxslt with its security preferences).
   libxslt1-dev
+  # The account import reads .xls sheets; its tests write sheets with two different writers.
+  libfreexl-dev python3-xlwt gnumeric
+  # The imports from the older products read their Access files; mdb-export is the tests' oracle.
+  mdbtools-dev mdbtools
+  # The design editor's test decodes the QR code drawn in a preview screenshot.
+  zbar-tools
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)
