@@ -16,7 +16,9 @@ function(pendra_add_test name)
   set(sanitizer_env)
   if(PENDRA_SANITIZE)
     set(timeout 1200)
-    set(sanitizer_env ";LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt;UBSAN_OPTIONS=print_stacktrace=1")
+    # The browser engine's own code frees some objects with a mismatched size (it is built without
+    # the sanitizers); that one check is off, every other stays.
+    set(sanitizer_env ";ASAN_OPTIONS=new_delete_type_mismatch=0;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/cmake/lsan-suppressions.txt;UBSAN_OPTIONS=print_stacktrace=1")
   endif()
   # The browser engine refuses to start its sandbox as root (CI); the tests run it without.
   set_tests_properties(${name} PROPERTIES
