@@ -31,10 +31,16 @@ for program in "$work"/fuzz_*; do
     jet_lexer | jet_rewrite | jet_rewrite_schema | report_expression | dataset_filter) options+=(-max_len=8192) ;;
     report_template) options+=(-max_len=16384) ;;
   esac
+  # The harnesses that draw widgets: the font cache's allocations are only recognised with whole
+  # stacks, which the fast unwinder does not give through Qt's libraries.
+  lsan=$LSAN_OPTIONS
+  case $name in
+    grid_layout | language_file) lsan="$lsan:fast_unwind_on_malloc=0" ;;
+  esac
   echo "== fuzz_$name ($seconds s)"
   # A harness stuck past its time (a hang the time-out handler itself cannot end) is killed.
   # Run from the build folder: the one job writes its own log (fuzz-0.log) where it runs.
-  if ! (cd "$work" && timeout --signal=KILL $((seconds + 120)) "$program" "${options[@]}" "$corpus" \
+  if ! (cd "$work" && LSAN_OPTIONS="$lsan" timeout --signal=KILL $((seconds + 120)) "$program" "${options[@]}" "$corpus" \
           "$root/corpus/$name" > "$work/$name.log" 2>&1); then
     failed+=("$name")
     grep -E "^==[0-9]+==ERROR|^SUMMARY|property broken|Test unit written" "$work/$name.log" | head -5
