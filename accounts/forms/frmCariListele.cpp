@@ -7,8 +7,10 @@
 #include "accounts/CariListe.h"
 #include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariSEC1.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
@@ -282,6 +284,23 @@ void TfrmCariListele::btnBorcAlacakIslemleriClick() {
     form->fnkAnaCariAc(id);
 }
 
+// With no row the entry forms let the user choose the account, as from the menu.
+void TfrmCariListele::mnuBorcAlacakEkleClick() {
+    const int id = currentCariID();
+    tfCariHarInfo out;
+    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(id, out);
+    if (out.ch_CariHareketID > 0)
+        reloadOn(out.ch_CariID > 0 ? out.ch_CariID : id);
+}
+
+void TfrmCariListele::mnuKasaTahsilatEkleClick() {
+    const int id = currentCariID();
+    const tfCariHarInfo out =
+        formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(0, 0, id, 1, faitYeniEkle);
+    if (out.ch_CariHareketID > 0)
+        reloadOn(out.ch_CariID > 0 ? out.ch_CariID : id);
+}
+
 void TfrmCariListele::btnDisaAktarClick() {
     fnkAktarFormAc(DBGCxCariListe);
 }
@@ -351,6 +370,8 @@ void TfrmCariListele::firstShow() {
     const QDate first(today.year(), today.month(), 1);
     EDTBaslaTarih->setDate(first.addMonths(1).addDays(-1));
     EdtBitisTarih->setDate(first.addMonths(1));
+    // As on the statement: the edition without cash and bank menus has no cash entry.
+    mnuKasaTahsilatEkle->setVisible(ProgramInfo.programID != QLatin1String("Pendra4"));
     fnk_AddPopupAsSubMenu(popGrid, popDiger, QStringLiteral("Diğer İşlemler"), 20, -1);
     if (const auto ini = formIni()) {
         // A stored count that is not a whole number above 0 leaves the setting's.

@@ -47,6 +47,9 @@ public:
     void btnCariSilClick();             // F9
     void btnBorcAlacakIslemleriClick(); // F2: the statement of the current row's account
     void btnDisaAktarClick();
+    // "DİĞER": the movement entry and the payment entry for the current row's account.
+    void mnuBorcAlacakEkleClick();
+    void mnuKasaTahsilatEkleClick();
     void btnKapatClick(); // F10, Escape
     void fnk_RaporYazdir(const QString& menuText);
     // Called when the tab closes: stores the layout, the result count and the options panel.

@@ -162,6 +162,8 @@ void TfrmCariListele::buildToolBar(QWidget* parent) {
     connect(btnCariSil, &QToolButton::clicked, this, &TfrmCariListele::btnCariSilClick);
     connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmCariListele::btnDisaAktarClick);
     connect(btnKapat, &QToolButton::clicked, this, &TfrmCariListele::btnKapatClick);
+    connect(mnuBorcAlacakEkle, &QAction::triggered, this, &TfrmCariListele::mnuBorcAlacakEkleClick);
+    connect(mnuKasaTahsilatEkle, &QAction::triggered, this, &TfrmCariListele::mnuKasaTahsilatEkleClick);
 }
 
 void TfrmCariListele::buildSearch(QWidget* parent) {

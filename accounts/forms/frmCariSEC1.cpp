@@ -413,6 +413,7 @@ void fnk_AddPopupAsSubMenu(QMenu* target, QMenu* source, const QString& caption,
             from->isSeparator() ? sub->addSeparator() : sub->addAction(from->icon(), from->text());
         child->setObjectName(QStringLiteral("sub_") + QString::number(i));
         child->setProperty("imageIndex", from->property("imageIndex"));
+        child->setVisible(from->isVisible()); // an item the edition hides stays hidden in the copy
         if (!from->isSeparator())
             QObject::connect(child, &QAction::triggered, from, &QAction::trigger);
     }

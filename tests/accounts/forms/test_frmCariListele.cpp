@@ -3,9 +3,11 @@
 // the stored layout and values, and the profile's one currency.
 
 #include "accounts/CariListe.h"
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariProfil.h"
+#include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
@@ -28,7 +30,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTableView>
 #include <QTimer>
@@ -408,6 +412,65 @@ TEST_F(CariListeleTest, TheKeysActOnTheCurrentRowAndSayWhenThereIsNone) {
     keyTo(form->EdtAraBul, Qt::Key_F9);
     EXPECT_TRUE(kartAlani(cari, "SILINDI"));
     EXPECT_TRUE(form->adoCariList->isEmpty());
+}
+
+TEST_F(CariListeleTest, TheOtherItemsAddToTheCurrentRowsAccountAndTheEditionHidesTheCashItem) {
+    testenv::ScopedForm<TfrmCariHar_EkleDuzelt> giris{frmCariHar_EkleDuzelt};
+    testenv::ScopedForm<TfrmKasaBankaOdeme> odeme{frmKasaBankaOdeme};
+    ProgramInfo.programID = QStringLiteral("Quilba3");
+    addCari(QStringLiteral("BİRİNCİ CARİ"));
+    const int ikinci = addCari(QStringLiteral("İKİNCİ CARİ"));
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
+    ac();
+    ASSERT_TRUE(form->adoCariList->locate(QStringLiteral("CARIID"), ikinci));
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* f = qobject_cast<TfrmCariHar_EkleDuzelt*>(d)) {
+            f->edtTUTAR->setText(QStringLiteral("40"));
+            f->btnKaydetClick();
+            return 1;
+        }
+        if (auto* f = qobject_cast<TfrmKasaBankaOdeme*>(d)) {
+            f->lkpKasaBanka->setKeyValue(kasa);
+            emit f->lkpKasaBanka->activated(f->lkpKasaBanka->currentIndex());
+            f->edtTutar->setText(QStringLiteral("15"));
+            emit f->edtTutar->editingFinished();
+            f->rbIslemTuru1->click();
+            f->btnDevamClick();
+            f->btnKaydetClick();
+            return 1;
+        }
+        return 2;
+    };
+    // The debit through the grid menu's copy, the collection through the tool bar's menu.
+    auto* kopya = form->popGrid->findChild<QMenu*>(QStringLiteral("subPopupMenu_popDiger"));
+    ASSERT_NE(kopya, nullptr);
+    ASSERT_EQ(kopya->actions().size(), 2);
+    EXPECT_TRUE(kopya->actions().at(1)->isVisible());
+    kopya->actions().at(0)->trigger();
+    form->mnuKasaTahsilatEkle->trigger();
+    dialogs.onModal = nullptr;
+
+    const RecordSet rows = sql(QStringLiteral("SELECT CARIID, BORC, ALACAK, KASABANKAID FROM qb_1_1_CARIHAREKET "
+                                              "ORDER BY CARIHAREKETID"));
+    ASSERT_EQ(rows.rows.size(), 2) << dialogs.messages().join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(rows.value(0, QStringLiteral("CARIID")).toInt(), ikinci);
+    EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("BORC")).toDouble(), 40.0);
+    EXPECT_EQ(rows.value(1, QStringLiteral("CARIID")).toInt(), ikinci);
+    EXPECT_DOUBLE_EQ(rows.value(1, QStringLiteral("ALACAK")).toDouble(), 15.0);
+    EXPECT_EQ(rows.value(1, QStringLiteral("KASABANKAID")).toInt(), kasa);
+    EXPECT_EQ(form->adoCariList->value(QStringLiteral("CARIID")).toInt(), ikinci)
+        << "the list is reloaded on the account";
+    EXPECT_EQ(satirlar().count(QStringLiteral("İKİNCİ CARİ|TRY|25|0|BORÇLU")), 1u);
+
+    // The edition without cash menus hides the cash item in both menus.
+    form.reset();
+    ProgramInfo.programID = QStringLiteral("Pendra4");
+    ac();
+    EXPECT_FALSE(form->mnuKasaTahsilatEkle->isVisible());
+    kopya = form->popGrid->findChild<QMenu*>(QStringLiteral("subPopupMenu_popDiger"));
+    ASSERT_NE(kopya, nullptr);
+    EXPECT_FALSE(kopya->actions().at(1)->isVisible());
+    EXPECT_TRUE(kopya->actions().at(0)->isVisible());
 }
 
 TEST_F(CariListeleTest, TheStatementsCardDeleteAsksAndReloadsItsPane) {
