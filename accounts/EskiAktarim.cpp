@@ -44,8 +44,8 @@ std::unique_ptr<Query> tampon(const QString& tablo, const QString& anahtarKolon)
         return nullptr;
     auto q = std::make_unique<Query>();
     q->setConnection(FonkDB->mainConnection());
-    q->setSql(QStringLiteral("SELECT TOP 1 * FROM ") + SirketDonemTablePrefix + tablo + QStringLiteral(" WHERE ") +
-              anahtarKolon + QStringLiteral("=0"));
+    q->setSql(QStringLiteral("SELECT TOP 1 * FROM ") + SirketDonemTablePrefix + tablo +
+              QStringLiteral(" WHERE ") + anahtarKolon + QStringLiteral("=0"));
     q->setUpdateTable(SirketDonemTablePrefix + tablo, anahtarKolon);
     if (!FonkDB->fnk_tblOPEN(q.get()))
         return nullptr; // the error dialog has been shown
@@ -58,7 +58,8 @@ void vazgec(Query* q) {
 }
 
 QString geriAlindi(const QString& ad, const QString& ne) {
-    return ad + QStringLiteral("- ") + ne + QStringLiteral(" Aktarılamadı, Hareketleriyle Birlikte Geri Alındı");
+    return ad + QStringLiteral("- ") + ne +
+           QStringLiteral(" Aktarılamadı, Hareketleriyle Birlikte Geri Alındı");
 }
 
 // ---- Ostrika --------------------------------------------------------------------------------------
@@ -306,8 +307,8 @@ Sonuc pendra3Aktar(TableSource& kaynak, const Gunluk& gunluk) {
                     if (s.ters)
                         gunluk(tersSatiri(s, h.borc, h.alacak));
                 }
-                gunluk(QStringLiteral("#Hareket# ") + h.aciklama + QStringLiteral(" # Borc   :") + floatToStr(h.borc) +
-                       QStringLiteral(" # Alacak :") + floatToStr(h.alacak));
+                gunluk(QStringLiteral("#Hareket# ") + h.aciklama + QStringLiteral(" # Borc   :") +
+                       floatToStr(h.borc) + QStringLiteral(" # Alacak :") + floatToStr(h.alacak));
             }
             return true;
         });

@@ -5,8 +5,8 @@
 // a refused movement that takes its card away with all its other movements.
 
 #include "accounts/EskiAktarim.h"
-#include "platform/tablesource/MemoryTableSource.h"
 #include "data/common/zvk_fonk.h"
+#include "platform/tablesource/MemoryTableSource.h"
 #include "tests/accounts/AccountsFixture.h"
 
 using namespace accountstest;
@@ -14,17 +14,16 @@ using platform::tablesource::MemoryTableSource;
 
 namespace {
 
-const QStringList kKasaTanim{QStringLiteral("KasaKodu"), QStringLiteral("KasaAdi"), QStringLiteral("Aciklama"),
-                             QStringLiteral("Adres"), QStringLiteral("Yetkili")};
-const QStringList kKasaHareket{QStringLiteral("KasaHareketKodu"), QStringLiteral("KasaKodu"),
-                               QStringLiteral("EvrakKodu"), QStringLiteral("Tarih"),
-                               QStringLiteral("Aciklama"), QStringLiteral("Tutar"),
-                               QStringLiteral("Giren"), QStringLiteral("Cikan"),
-                               QStringLiteral("IslemKodu")};
-const QStringList kChKart{QStringLiteral("Sn"),     QStringLiteral("CHKODU"),   QStringLiteral("CHADI"),
-                          QStringLiteral("Unvan"),  QStringLiteral("CHADRES"),  QStringLiteral("CHADRES1"),
-                          QStringLiteral("ILI"),    QStringLiteral("ILCE"),     QStringLiteral("EVTEL"),
-                          QStringLiteral("ISTEL"),  QStringLiteral("CEPTEL")};
+const QStringList kKasaTanim{QStringLiteral("KasaKodu"), QStringLiteral("KasaAdi"),
+                             QStringLiteral("Aciklama"), QStringLiteral("Adres"), QStringLiteral("Yetkili")};
+const QStringList kKasaHareket{
+    QStringLiteral("KasaHareketKodu"), QStringLiteral("KasaKodu"), QStringLiteral("EvrakKodu"),
+    QStringLiteral("Tarih"),           QStringLiteral("Aciklama"), QStringLiteral("Tutar"),
+    QStringLiteral("Giren"),           QStringLiteral("Cikan"),    QStringLiteral("IslemKodu")};
+const QStringList kChKart{QStringLiteral("Sn"),    QStringLiteral("CHKODU"),  QStringLiteral("CHADI"),
+                          QStringLiteral("Unvan"), QStringLiteral("CHADRES"), QStringLiteral("CHADRES1"),
+                          QStringLiteral("ILI"),   QStringLiteral("ILCE"),    QStringLiteral("EVTEL"),
+                          QStringLiteral("ISTEL"), QStringLiteral("CEPTEL")};
 const QStringList kHareket{QStringLiteral("Sn"),    QStringLiteral("CariID"),   QStringLiteral("CHKODU"),
                            QStringLiteral("TARIH"), QStringLiteral("ACIKLAMA"), QStringLiteral("BORC"),
                            QStringLiteral("ALACAK")};
@@ -66,10 +65,11 @@ protected:
         kaynak.addTable(QStringLiteral("KasaHareket"), kKasaHareket);
     }
     void kasa(int kod, const QString& adi) {
-        kaynak.addRow(QStringLiteral("KasaTanim"), {kod, adi, QStringLiteral("açıklama"), QString(), QString()});
+        kaynak.addRow(QStringLiteral("KasaTanim"),
+                      {kod, adi, QStringLiteral("açıklama"), QString(), QString()});
     }
-    void kasaHareketi(int kod, int kasaKodu, const QString& aciklama, int islemKodu, double giren, double cikan,
-                      const QDateTime& tarih = gun(2, 1)) {
+    void kasaHareketi(int kod, int kasaKodu, const QString& aciklama, int islemKodu, double giren,
+                      double cikan, const QDateTime& tarih = gun(2, 1)) {
         kaynak.addRow(QStringLiteral("KasaHareket"), {kod, kasaKodu, QStringLiteral("E-1"), tarih, aciklama,
                                                       giren - cikan, giren, cikan, islemKodu});
     }
@@ -86,8 +86,9 @@ protected:
                                   "ORDER BY KASABANKAID"));
     }
     RecordSet kasaHareketleri(int kasaId) const {
-        return sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE KASABANKAID=:ID ORDER BY CARIHAREKETID"),
-                   Params{{QStringLiteral("ID"), kasaId}});
+        return sql(
+            QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE KASABANKAID=:ID ORDER BY CARIHAREKETID"),
+            Params{{QStringLiteral("ID"), kasaId}});
     }
     int satirSayisi(const QString& tablo) const {
         return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_") + tablo).value(0, "N").toInt();
@@ -151,9 +152,12 @@ TEST_F(EskiAktarimTest, EachSideOfAPendra3MovementKeepsItsMagnitude) {
         QList<std::pair<double, double>> satirlar; // BORC, ALACAK of the rows written
         bool duzeltme;
     };
-    const QList<Durum> durumlar{{100, 0, {{100, 0}}, false},   {0, 40, {{0, 40}}, false},
-                                {-50, 0, {{0, 50}}, true},     {0, -30, {{30, 0}}, true},
-                                {-20, 15, {{0, 20}, {0, 15}}, true}, {0, 0, {{0, 0}}, false},
+    const QList<Durum> durumlar{{100, 0, {{100, 0}}, false},
+                                {0, 40, {{0, 40}}, false},
+                                {-50, 0, {{0, 50}}, true},
+                                {0, -30, {{30, 0}}, true},
+                                {-20, 15, {{0, 20}, {0, 15}}, true},
+                                {0, 0, {{0, 0}}, false},
                                 {12.5, 7.25, {{12.5, 0}, {0, 7.25}}, false}};
     pendra3Tablolari();
     for (int i = 0; i < durumlar.size(); ++i) {
@@ -178,8 +182,7 @@ TEST_F(EskiAktarimTest, EachSideOfAPendra3MovementKeepsItsMagnitude) {
             EXPECT_EQ(h.value(r, "ISLEMKODU").toInt(), borc > 0 ? 0 : 1);
         }
         const bool satirVar = std::any_of(gunluk.cbegin(), gunluk.cend(), [&](const QString& g) {
-            return g.startsWith(QStringLiteral("#Düzeltme#")) &&
-                   gunluk.indexOf(g) + 1 < gunluk.size() &&
+            return g.startsWith(QStringLiteral("#Düzeltme#")) && gunluk.indexOf(g) + 1 < gunluk.size() &&
                    gunluk[gunluk.indexOf(g) + 1].startsWith(QStringLiteral("#Hareket# H%1 ").arg(i + 1));
         });
         EXPECT_EQ(satirVar, d.duzeltme);
@@ -311,8 +314,9 @@ TEST_F(EskiAktarimTest, ARefusedCashMovementTakesItsBoxAway) {
     kasa(1, QStringLiteral("AKTARILAN KASA"));
     kasaHareketi(1, 1, QStringLiteral("İLK"), 0, 10, 0);
     kasaHareketi(2, 1, QStringLiteral("RED"), 1, 0, 10);
-    conn().execute(QStringLiteral("CREATE TRIGGER KASA_RED BEFORE INSERT ON qb_1_1_CARIHAREKET "
-                                  "WHEN NEW.ACIKLAMA = 'RED' BEGIN SELECT RAISE(ABORT, 'kasa hareketi reddedildi'); END"));
+    conn().execute(QStringLiteral(
+        "CREATE TRIGGER KASA_RED BEFORE INSERT ON qb_1_1_CARIHAREKET "
+        "WHEN NEW.ACIKLAMA = 'RED' BEGIN SELECT RAISE(ABORT, 'kasa hareketi reddedildi'); END"));
     const int hareketOnce = satirSayisi(QStringLiteral("CARIHAREKET"));
     const eskiaktarim::Sonuc s = eskiaktarim::ostrikaAktar(kaynak, kaydet());
     EXPECT_FALSE(s.ok);
@@ -332,7 +336,9 @@ TEST_F(EskiAktarimTest, ASourceWithoutATableOrColumnWritesNothing) {
                     {{1, QStringLiteral("KODSUZ")}});
     s = eskiaktarim::pendra3Aktar(kaynak, kaydet());
     EXPECT_FALSE(s.ok);
-    EXPECT_EQ(s.mesaj.toStdString(), QStringLiteral("Kaynak veri dosyasının \"ChKart\" tablosunda \"CHADRES\" alanı yok.").toStdString());
+    EXPECT_EQ(
+        s.mesaj.toStdString(),
+        QStringLiteral("Kaynak veri dosyasının \"ChKart\" tablosunda \"CHADRES\" alanı yok.").toStdString());
     EXPECT_TRUE(sql(QStringLiteral("SELECT * FROM qb_1_1_CHKART WHERE UNVAN='KODSUZ'")).rows.isEmpty());
     EXPECT_TRUE(gunluk.isEmpty());
 }

@@ -72,7 +72,8 @@ protected:
     }
 
     // What mdb-export prints for the table (header first), dates as ISO texts.
-    static QList<QStringList> oracle(const QString& file, const QString& table, const QStringList& extra = {}) {
+    static QList<QStringList> oracle(const QString& file, const QString& table,
+                                     const QStringList& extra = {}) {
         QProcess p;
         QStringList args{QStringLiteral("-D"), QStringLiteral("%Y-%m-%d %H:%M:%S"), QStringLiteral("-T"),
                          QStringLiteral("%Y-%m-%d %H:%M:%S")};
@@ -114,9 +115,9 @@ TEST_F(MdbTableSourceTest, AJet4FileListsItsTableAndColumns) {
     EXPECT_FALSE(src.isJet3());
     EXPECT_EQ(src.tableNames(), QStringList{QStringLiteral("DateTest")});
     const auto t = src.openTable(QStringLiteral("datetest"));
-    EXPECT_EQ(t->columnNames(), oracle(dir.filePath(QStringLiteral("DateTestDatabase.mdb")),
-                                       QStringLiteral("DateTest"))
-                                    .value(0));
+    EXPECT_EQ(
+        t->columnNames(),
+        oracle(dir.filePath(QStringLiteral("DateTestDatabase.mdb")), QStringLiteral("DateTest")).value(0));
 }
 
 TEST_F(MdbTableSourceTest, DatesComeFromTheStoredDayNumberFromYear632To9999) {
@@ -129,13 +130,12 @@ TEST_F(MdbTableSourceTest, DatesComeFromTheStoredDayNumberFromYear632To9999) {
 
     // What the file holds, by the row's id: DateTimeCol, DateCol, TimeCol.
     const QDate d2021(2021, 12, 2);
-    const QMap<int, QList<QDate>> dates{
-        {1, {d2021, d2021, d2021}},
-        {2, {QDate(9999, 1, 1), QDate(9999, 1, 1), QDate(9999, 1, 1)}},
-        {3, {QDate(1898, 1, 1), QDate(1899, 1, 1), QDate(1900, 1, 1)}},
-        {4, {QDate(632, 1, 1), QDate(633, 1, 1), QDate(634, 1, 1)}},
-        {5, {d2021, d2021, d2021}},
-        {6, {d2021, d2021, d2021}}};
+    const QMap<int, QList<QDate>> dates{{1, {d2021, d2021, d2021}},
+                                        {2, {QDate(9999, 1, 1), QDate(9999, 1, 1), QDate(9999, 1, 1)}},
+                                        {3, {QDate(1898, 1, 1), QDate(1899, 1, 1), QDate(1900, 1, 1)}},
+                                        {4, {QDate(632, 1, 1), QDate(633, 1, 1), QDate(634, 1, 1)}},
+                                        {5, {d2021, d2021, d2021}},
+                                        {6, {d2021, d2021, d2021}}};
     for (int i = 0; i < rows.size(); ++i) {
         const QVariantList& r = rows[i];
         const QStringList& o = expected[i + 1];
@@ -172,10 +172,11 @@ TEST_F(MdbTableSourceTest, AJet3FileListsTheSameTablesAsTheToolsWithANonAsciiNam
     ASSERT_EQ(rows.size() + 1, expected.size());
 }
 
-TEST_F(MdbTableSourceTest, Jet3RowsMatchTheToolsTextsNumbersAndDates) {
+TEST_F(MdbTableSourceTest, Jet3RowsMatchTheToolsTextsNumbersYesNoAndDates) {
     const QString file = copy(QStringLiteral("nwind.mdb"));
     MdbTableSource src(file);
-    for (const QString& table : {QStringLiteral("Customers"), QStringLiteral("Orders")}) {
+    for (const QString& table :
+         {QStringLiteral("Customers"), QStringLiteral("Orders"), QStringLiteral("Products")}) {
         SCOPED_TRACE(table.toStdString());
         const auto t = src.openTable(table);
         const QList<QStringList> expected = oracle(file, table);
@@ -189,7 +190,10 @@ TEST_F(MdbTableSourceTest, Jet3RowsMatchTheToolsTextsNumbersAndDates) {
                 const QString& o = expected[i + 1][c];
                 SCOPED_TRACE((expected[0][c] + QStringLiteral(" = ") + o).toStdString());
                 if (v.typeId() == QMetaType::QDateTime)
-                    EXPECT_EQ(v.toDateTime(), QDateTime::fromString(o, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                    EXPECT_EQ(v.toDateTime(),
+                              QDateTime::fromString(o, QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+                else if (v.typeId() == QMetaType::Bool)
+                    EXPECT_EQ(v.toBool(), o == QStringLiteral("1"));
                 else if (v.typeId() == QMetaType::Double)
                     EXPECT_NEAR(v.toDouble(), o.toDouble(), 1e-9);
                 else if (v.isNull())
@@ -251,7 +255,9 @@ TEST_F(MdbTableSourceTest, RefusesWhatItCannotRead) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(QByteArray(8192, 'x'));
     f.close();
-    EXPECT_TRUE(testenv::messageOf([&] { MdbTableSource s(text); }).startsWith(QStringLiteral("Kaynak veri dosyası")));
+    EXPECT_TRUE(testenv::messageOf([&] {
+                    MdbTableSource s(text);
+                }).startsWith(QStringLiteral("Kaynak veri dosyası")));
 
     MdbTableSource src(copy(QStringLiteral("nwind.mdb")));
     EXPECT_EQ(testenv::messageOf([&] { src.openTable(QStringLiteral("KasaTanim")); }),

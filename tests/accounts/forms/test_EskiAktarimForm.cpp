@@ -75,9 +75,10 @@ protected:
     static MemoryTableSource pendra3(const QString& aciklama = QStringLiteral("AÇILIŞ")) {
         MemoryTableSource s;
         s.addTable(QStringLiteral("ChKart"),
-                   {QStringLiteral("Sn"), QStringLiteral("CHKODU"), QStringLiteral("CHADI"), QStringLiteral("Unvan"),
-                    QStringLiteral("CHADRES"), QStringLiteral("CHADRES1"), QStringLiteral("ILI"), QStringLiteral("ILCE"),
-                    QStringLiteral("EVTEL"), QStringLiteral("ISTEL"), QStringLiteral("CEPTEL")},
+                   {QStringLiteral("Sn"), QStringLiteral("CHKODU"), QStringLiteral("CHADI"),
+                    QStringLiteral("Unvan"), QStringLiteral("CHADRES"), QStringLiteral("CHADRES1"),
+                    QStringLiteral("ILI"), QStringLiteral("ILCE"), QStringLiteral("EVTEL"),
+                    QStringLiteral("ISTEL"), QStringLiteral("CEPTEL")},
                    {{5, QStringLiteral("P3-1"), QString(), QStringLiteral("ESKİ CARİ")}});
         s.addTable(QStringLiteral("Hareket"),
                    {QStringLiteral("Sn"), QStringLiteral("CariID"), QStringLiteral("TARIH"),
@@ -103,7 +104,8 @@ TEST_F(EskiAktarimFormTest, TheSettingsPageButtonsOpenEachFormOnceOwnedByTheSett
     ASSERT_NE(pendra3Formu, nullptr);
     EXPECT_EQ(pendra3Formu->parent(), FrmAyarlar);
     EXPECT_EQ(dialogs.records.last().text, QStringLiteral("frmAktarPendra3"));
-    for (EskiAktarimForm* f : {static_cast<EskiAktarimForm*>(ostrikaFormu), static_cast<EskiAktarimForm*>(pendra3Formu)}) {
+    for (EskiAktarimForm* f :
+         {static_cast<EskiAktarimForm*>(ostrikaFormu), static_cast<EskiAktarimForm*>(pendra3Formu)}) {
         EXPECT_EQ(f->btnAktarimBaslat->text(), QStringLiteral("AKTARMAYI BAŞLAT"));
         EXPECT_EQ(f->mmBilgi->toPlainText(), QStringLiteral("Aktarım Bilgisi"));
     }
@@ -158,7 +160,8 @@ TEST_F(EskiAktarimFormTest, AFileThatIsNotTheProductsAccessFileIsReportedAndNoth
     dialogs.records.clear();
     p->edtDosya->setText(nwind);
     p->btnAktarimBaslat->click();
-    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Kaynak veri dosyasında \"ChKart\" tablosu yok.")});
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{QStringLiteral("Kaynak veri dosyasında \"ChKart\" tablosu yok.")});
     EXPECT_EQ(satirSayisi(QStringLiteral("CHKART")), kartlar);
     EXPECT_TRUE(p->btnAktarimBaslat->isEnabled());
 }
@@ -190,8 +193,9 @@ TEST_F(EskiAktarimFormTest, TheLogGrowsRowByRowWhileTheStartButtonIsOffAndTheWin
                            QStringLiteral("ÇIKIŞ- Kasa Hareketi Eklendi")}));
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("İŞLEM TAMAMLANDI")});
     EXPECT_TRUE(o->btnAktarimBaslat->isEnabled());
-    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET H INNER JOIN qb_1_1_KASABANKATANIM K "
-                                 "ON H.KASABANKAID=K.KASABANKAID WHERE K.KASABANKAADI='AKTARILAN KASA'"))
+    EXPECT_EQ(sql(QStringLiteral(
+                      "SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET H INNER JOIN qb_1_1_KASABANKATANIM K "
+                      "ON H.KASABANKAID=K.KASABANKAID WHERE K.KASABANKAADI='AKTARILAN KASA'"))
                   .value(0, "N")
                   .toInt(),
               2);
@@ -204,16 +208,19 @@ TEST_F(EskiAktarimFormTest, Pendra3ClosesWithItsMessageAndAFailureIsReportedInst
     p->btnAktarimBaslat->click();
     EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Kayıtlar Aktarıldı.")});
     EXPECT_TRUE(p->mmBilgi->toPlainText().contains(QStringLiteral("ESKİ CARİ = Cari Hesap Aktarıldı! ")));
-    EXPECT_TRUE(p->mmBilgi->toPlainText().contains(QStringLiteral("#Hareket# AÇILIŞ # Borc   :100 # Alacak :40")));
+    EXPECT_TRUE(
+        p->mmBilgi->toPlainText().contains(QStringLiteral("#Hareket# AÇILIŞ # Borc   :100 # Alacak :40")));
 
-    conn().execute(QStringLiteral("CREATE TRIGGER HAREKET_RED BEFORE INSERT ON qb_1_1_CARIHAREKET "
-                                  "WHEN NEW.ACIKLAMA = 'RED' BEGIN SELECT RAISE(ABORT, 'hareket reddedildi'); END"));
+    conn().execute(
+        QStringLiteral("CREATE TRIGGER HAREKET_RED BEFORE INSERT ON qb_1_1_CARIHAREKET "
+                       "WHEN NEW.ACIKLAMA = 'RED' BEGIN SELECT RAISE(ABORT, 'hareket reddedildi'); END"));
     const int kartlar = satirSayisi(QStringLiteral("CHKART"));
     kaynakVer(*p, pendra3(QStringLiteral("RED")));
     dialogs.records.clear();
     p->btnAktarimBaslat->click();
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("hareket reddedildi"))) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("hareket reddedildi")))
+        << dialogs.messages()[0].toStdString();
     EXPECT_EQ(dialogs.records[0].type, platform::dialogs::DialogType::Error);
     EXPECT_EQ(satirSayisi(QStringLiteral("CHKART")), kartlar);
     EXPECT_TRUE(p->btnAktarimBaslat->isEnabled());
