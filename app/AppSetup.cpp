@@ -85,6 +85,8 @@ void fillEntryPoints() {
     shell::installMenuEntryPoints();
     shell::installDashboardEntryPoints();
     accountsmenu::installMenuEntryPoints();
+    if (FrmAyarlar != nullptr)
+        accountsmenu::installAktarimEntryPoints(*FrmAyarlar);
     faturamenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
     ep.efaturaUserBagla = [](const QString& userName, const QString& sifre) {

@@ -4,6 +4,8 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmAktarPendra3.h"
+#include "accounts/forms/frmAktar_Ostrika.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
@@ -13,7 +15,9 @@
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmAyarlar.h"
 
 namespace accountsmenu {
 namespace {
@@ -46,7 +50,21 @@ void transfer(int kaynakTuru, int hedefTuru) {
     shell::appForm(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(kaynakTuru, hedefTuru, 0, 0);
 }
 
+// The import form behind `global`, made with `owner` as owner the first time, shown modally.
+template <typename Form> void aktarimAc(Form*& global, QWidget* owner) {
+    if (global == nullptr) {
+        global = new Form(owner);
+        QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
+    }
+    platform::dialogs::execModal(global);
+}
+
 } // namespace
+
+void installAktarimEntryPoints(TFrmAyarlar& ayarlar) {
+    ayarlar.aktarOstrikaAc = [](QWidget* owner) { aktarimAc(frmAktar_Ostrika, owner); };
+    ayarlar.aktarPendra3Ac = [](QWidget* owner) { aktarimAc(frmAktarPendra3, owner); };
+}
 
 void installMenuEntryPoints() {
     auto& actions = shell::entryPoints().menuActions;

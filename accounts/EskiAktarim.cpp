@@ -1,0 +1,329 @@
+#include "accounts/EskiAktarim.h"
+
+#include "accounts/CariHareketKural.h"
+#include "accounts/KasaBakiye.h"
+#include "accounts/OdemeKodu.h"
+#include "data/FonkDB.h"
+#include "data/TekIslem.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/Error.h"
+#include "platform/db/Query.h"
+#include "platform/locale/Locale.h"
+#include "platform/tablesource/TableSource.h"
+#include "types/zvk_globals.h"
+
+#include <QHash>
+#include <QVariant>
+
+#include <algorithm>
+#include <memory>
+
+using platform::db::Query;
+using platform::tablesource::Table;
+using platform::tablesource::TableSource;
+
+namespace eskiaktarim {
+namespace {
+
+QString metin(const Table& t, const char* kolon) {
+    return fnk_VarToStrDef(t.value(QString::fromLatin1(kolon)), QString());
+}
+
+double sayi(const Table& t, const char* kolon) {
+    return fnk_VarToFloatDef(t.value(QString::fromLatin1(kolon)), 0.0);
+}
+
+// The key a movement names its box or card by, whatever type the source gives it.
+QString anahtar(const QVariant& v) {
+    return v.toString().trimmed();
+}
+
+// An insert buffer on the main connection: the table's columns and no row.
+std::unique_ptr<Query> tampon(const QString& tablo, const QString& anahtarKolon) {
+    if (FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
+        return nullptr;
+    auto q = std::make_unique<Query>();
+    q->setConnection(FonkDB->mainConnection());
+    q->setSql(QStringLiteral("SELECT TOP 1 * FROM ") + SirketDonemTablePrefix + tablo +
+              QStringLiteral(" WHERE ") + anahtarKolon + QStringLiteral("=0"));
+    q->setUpdateTable(SirketDonemTablePrefix + tablo, anahtarKolon);
+    if (!FonkDB->fnk_tblOPEN(q.get()))
+        return nullptr; // the error dialog has been shown
+    return q;
+}
+
+void vazgec(Query* q) {
+    if (q != nullptr && q->state() != Query::State::Browse)
+        q->cancel();
+}
+
+QString geriAlindi(const QString& ad, const QString& ne) {
+    return ad + QStringLiteral("- ") + ne +
+           QStringLiteral(" Aktarılamadı, Hareketleriyle Birlikte Geri Alındı");
+}
+
+// ---- Ostrika --------------------------------------------------------------------------------------
+
+struct KasaHareketi {
+    QString aciklama;
+    QVariant tarih;
+    double giren = 0.0;
+    double cikan = 0.0;
+    int islemKodu = 0;
+};
+
+struct Kasa {
+    QString kod;
+    QString adi;
+    QList<KasaHareketi> hareketler;
+};
+
+// Every box with its movements, in the source's order, read before anything is written.
+QList<Kasa> ostrikaOku(TableSource& kaynak) {
+    QList<Kasa> kasalar;
+    QHash<QString, int> sira;
+    const auto kasaTablo = kaynak.openTable(QStringLiteral("KasaTanim"));
+    while (kasaTablo->next()) {
+        Kasa k;
+        k.kod = anahtar(kasaTablo->value(QStringLiteral("KasaKodu")));
+        k.adi = metin(*kasaTablo, "KasaAdi");
+        sira.insert(k.kod, static_cast<int>(kasalar.size()));
+        kasalar << k;
+    }
+    const auto hareketTablo = kaynak.openTable(QStringLiteral("KasaHareket"));
+    while (hareketTablo->next()) {
+        const auto it = sira.constFind(anahtar(hareketTablo->value(QStringLiteral("KasaKodu"))));
+        if (it == sira.constEnd())
+            continue; // a movement of no box: the box-by-box reading never met it either
+        KasaHareketi h;
+        h.aciklama = metin(*hareketTablo, "Aciklama");
+        h.tarih = hareketTablo->value(QStringLiteral("Tarih"));
+        h.giren = sayi(*hareketTablo, "Giren");
+        h.cikan = sayi(*hareketTablo, "Cikan");
+        h.islemKodu = fnk_VarToIntDef(hareketTablo->value(QStringLiteral("IslemKodu")), 0);
+        kasalar[*it].hareketler << h;
+    }
+    return kasalar;
+}
+
+// ---- Pendra3 --------------------------------------------------------------------------------------
+
+struct CariHareketi {
+    double sn = 0.0;
+    QVariant tarih;
+    QString aciklama;
+    double borc = 0.0;
+    double alacak = 0.0;
+};
+
+struct CariKart {
+    QString sn;
+    QString unvan;
+    QString adres;
+    QString il;
+    QString ilce;
+    QString evTel;
+    QString cepTel;
+    QString isTel;
+    QString kod;
+    QString adi;
+    QList<CariHareketi> hareketler;
+};
+
+QList<CariKart> pendra3Oku(TableSource& kaynak) {
+    QList<CariKart> kartlar;
+    QHash<QString, int> sira;
+    const auto kartTablo = kaynak.openTable(QStringLiteral("ChKart"));
+    while (kartTablo->next()) {
+        CariKart k;
+        k.sn = anahtar(kartTablo->value(QStringLiteral("Sn")));
+        k.unvan = metin(*kartTablo, "Unvan");
+        const QString adres = metin(*kartTablo, "CHADRES");
+        k.adres = adres + QLatin1Char(' ') + metin(*kartTablo, "CHADRES1");
+        k.il = metin(*kartTablo, "ILI");
+        k.ilce = metin(*kartTablo, "ILCE");
+        k.evTel = metin(*kartTablo, "EVTEL");
+        k.cepTel = metin(*kartTablo, "CEPTEL");
+        k.isTel = metin(*kartTablo, "ISTEL");
+        k.kod = metin(*kartTablo, "CHKODU");
+        k.adi = metin(*kartTablo, "CHADI");
+        sira.insert(k.sn, static_cast<int>(kartlar.size()));
+        kartlar << k;
+    }
+    const auto hareketTablo = kaynak.openTable(QStringLiteral("Hareket"));
+    while (hareketTablo->next()) {
+        const auto it = sira.constFind(anahtar(hareketTablo->value(QStringLiteral("CariID"))));
+        if (it == sira.constEnd())
+            continue;
+        CariHareketi h;
+        h.sn = sayi(*hareketTablo, "Sn");
+        h.tarih = hareketTablo->value(QStringLiteral("TARIH"));
+        h.aciklama = metin(*hareketTablo, "ACIKLAMA");
+        h.borc = sayi(*hareketTablo, "BORC");
+        h.alacak = sayi(*hareketTablo, "ALACAK");
+        kartlar[*it].hareketler << h;
+    }
+    // A card's movements in the order of their key.
+    for (CariKart& k : kartlar)
+        std::stable_sort(k.hareketler.begin(), k.hareketler.end(),
+                         [](const CariHareketi& a, const CariHareketi& b) { return a.sn < b.sn; });
+    return kartlar;
+}
+
+QString tersSatiri(const Pendra3Satir& s, double kaynakBorc, double kaynakAlacak) {
+    using platform::locale::floatToStr;
+    if (s.alacak > 0)
+        return QStringLiteral("#Düzeltme# Eksi Borç (") + floatToStr(kaynakBorc) +
+               QStringLiteral(") Alacak Olarak Aktarıldı :") + floatToStr(s.alacak);
+    return QStringLiteral("#Düzeltme# Eksi Alacak (") + floatToStr(kaynakAlacak) +
+           QStringLiteral(") Borç Olarak Aktarıldı :") + floatToStr(s.borc);
+}
+
+// A source that cannot be read stops the import before anything is written.
+template <typename Oku> bool kaynakOku(Oku oku, Sonuc& sonuc) {
+    try {
+        oku();
+        return true;
+    } catch (const std::exception& e) {
+        sonuc.mesaj = platform::errorText(e);
+        return false;
+    }
+}
+
+} // namespace
+
+QList<Pendra3Satir> pendra3Satirlari(double borc, double alacak) {
+    QList<Pendra3Satir> satirlar;
+    if (borc > 0)
+        satirlar << Pendra3Satir{borc, 0.0, false};
+    else if (borc < 0)
+        satirlar << Pendra3Satir{0.0, -borc, true};
+    if (alacak > 0)
+        satirlar << Pendra3Satir{0.0, alacak, false};
+    else if (alacak < 0)
+        satirlar << Pendra3Satir{-alacak, 0.0, true};
+    if (satirlar.isEmpty())
+        satirlar << Pendra3Satir{};
+    return satirlar;
+}
+
+Sonuc ostrikaAktar(TableSource& kaynak, const Gunluk& gunluk) {
+    Sonuc sonuc;
+    QList<Kasa> kasalar;
+    if (!kaynakOku([&] { kasalar = ostrikaOku(kaynak); }, sonuc))
+        return sonuc;
+    const auto kasaTampon = tampon(QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAID"));
+    const auto hareketTampon = tampon(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    if (!kasaTampon || !hareketTampon)
+        return sonuc;
+
+    for (const Kasa& kasa : kasalar) {
+        int yazilan = 0;
+        const tekislem::YazmaSonucu r = tekislem::birIslemde([&] {
+            kasaTampon->append();
+            kasaTampon->setValue(QStringLiteral("KASABANKAADI"), kasa.adi);
+            kasaTampon->setValue(QStringLiteral("KASABANKATURU"), static_cast<int>(kasabakiye::kbtKasa));
+            kasaTampon->post();
+            const int kasaId = fnk_VarToIntDef(kasaTampon->value(QStringLiteral("KASABANKAID")), 0);
+            gunluk(kasa.adi + QStringLiteral("- Kasa Eklendi"));
+            for (const KasaHareketi& h : kasa.hareketler) {
+                Query& row = *hareketTampon;
+                row.append();
+                carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::Varsayilan);
+                carihareket::kural3_RefNo(row);
+                row.setValue(QStringLiteral("KASABANKAID"), kasaId);
+                row.setValue(QStringLiteral("ACIKLAMA"), h.aciklama);
+                row.setValue(QStringLiteral("TARIH"), h.tarih);
+                row.setValue(QStringLiteral("ODEMETARIHI"), h.tarih);
+                row.setValue(QStringLiteral("ODEMEKODU"), odemekodu::kKasa);
+                // A source code other than 0 is money out (a payment), 0 money in (a collection).
+                row.setValue(QStringLiteral("ISLEMKODU"), h.islemKodu != 0 ? 0 : 1);
+                row.setValue(QStringLiteral("TUTAR"), h.giren + h.cikan);
+                carihareket::kural1_BorcAlacak(row);
+                carihareket::kural5_OdemeKodu(row, kasaId, kasa.adi);
+                row.post();
+                ++yazilan;
+                gunluk(h.aciklama + QStringLiteral("- Kasa Hareketi Eklendi"));
+            }
+            return true;
+        });
+        if (!r) {
+            vazgec(kasaTampon.get());
+            vazgec(hareketTampon.get());
+            gunluk(geriAlindi(kasa.adi, QStringLiteral("Kasa")));
+            sonuc.mesaj = r.mesaj;
+            return sonuc;
+        }
+        ++sonuc.kartSayisi;
+        sonuc.hareketSayisi += yazilan;
+    }
+    sonuc.ok = true;
+    return sonuc;
+}
+
+Sonuc pendra3Aktar(TableSource& kaynak, const Gunluk& gunluk) {
+    Sonuc sonuc;
+    QList<CariKart> kartlar;
+    if (!kaynakOku([&] { kartlar = pendra3Oku(kaynak); }, sonuc))
+        return sonuc;
+    const auto kartTampon = tampon(QStringLiteral("CHKART"), QStringLiteral("CARIID"));
+    const auto hareketTampon = tampon(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    if (!kartTampon || !hareketTampon)
+        return sonuc;
+
+    using platform::locale::floatToStr;
+    for (const CariKart& kart : kartlar) {
+        int yazilan = 0;
+        const tekislem::YazmaSonucu r = tekislem::birIslemde([&] {
+            Query& k = *kartTampon;
+            k.append();
+            k.setValue(QStringLiteral("UNVAN"), kart.unvan);
+            k.setValue(QStringLiteral("ADRES1"), kart.adres);
+            k.setValue(QStringLiteral("SEHIR1"), kart.il);
+            k.setValue(QStringLiteral("ILCE1"), kart.ilce);
+            k.setValue(QStringLiteral("TEL1"), kart.evTel);
+            k.setValue(QStringLiteral("TEL2"), kart.cepTel);
+            k.setValue(QStringLiteral("TEL3"), kart.isTel);
+            k.setValue(QStringLiteral("CHKODUTXT"), kart.kod);
+            k.setValue(QStringLiteral("YETKILI"), kart.adi);
+            k.post();
+            const int cariId = fnk_VarToIntDef(k.value(QStringLiteral("CARIID")), 0);
+            gunluk(kart.unvan + QStringLiteral(" = Cari Hesap Aktarıldı! "));
+            for (const CariHareketi& h : kart.hareketler) {
+                for (const Pendra3Satir& s : pendra3Satirlari(h.borc, h.alacak)) {
+                    Query& row = *hareketTampon;
+                    row.append();
+                    carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::Varsayilan);
+                    row.setValue(QStringLiteral("CARIID"), cariId);
+                    carihareket::kural4_Unvan(row, kart.unvan);
+                    carihareket::kural3_RefNo(row);
+                    row.setValue(QStringLiteral("TARIH"), h.tarih);
+                    row.setValue(QStringLiteral("ACIKLAMA"), h.aciklama);
+                    row.setValue(QStringLiteral("BORC"), s.borc);
+                    row.setValue(QStringLiteral("ALACAK"), s.alacak);
+                    carihareket::kural1_GridBorcAlacak(row);
+                    row.post();
+                    ++yazilan;
+                    if (s.ters)
+                        gunluk(tersSatiri(s, h.borc, h.alacak));
+                }
+                gunluk(QStringLiteral("#Hareket# ") + h.aciklama + QStringLiteral(" # Borc   :") +
+                       floatToStr(h.borc) + QStringLiteral(" # Alacak :") + floatToStr(h.alacak));
+            }
+            return true;
+        });
+        if (!r) {
+            vazgec(kartTampon.get());
+            vazgec(hareketTampon.get());
+            gunluk(geriAlindi(kart.unvan, QStringLiteral("Cari Hesap")));
+            sonuc.mesaj = r.mesaj;
+            return sonuc;
+        }
+        ++sonuc.kartSayisi;
+        sonuc.hareketSayisi += yazilan;
+    }
+    sonuc.ok = true;
+    return sonuc;
+}
+
+} // namespace eskiaktarim
