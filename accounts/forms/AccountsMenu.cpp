@@ -4,6 +4,7 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
@@ -69,6 +70,12 @@ void installMenuEntryPoints() {
     actions[105] = [] {
         tfCariHarInfo out;
         shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(0, out);
+    };
+    actions[113] = [] {
+        TfrmCariALExcel* form = shell::appForm(frmCariALExcel, "frmCariALExcel");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->fnk_ShowForm();
     };
     actions[114] = [] {
         TfrmCariAylikRapor1* form = shell::appForm(frmCariAylikRapor1, "frmCariAylikRapor1");
