@@ -86,8 +86,8 @@ int TfrmCariALExcel::kolonu(const QComboBox* liste) const {
 // ---- showing and closing -----------------------------------------------------------------------
 
 void TfrmCariALExcel::fnk_ShowForm() {
+    EdtDevirTarih->setDate(platform::clock::today());
     if (isVisible()) {
-        EdtDevirTarih->setDate(platform::clock::today());
         raise();
         activateWindow();
     } else {
