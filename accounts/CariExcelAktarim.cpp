@@ -92,7 +92,8 @@ QString unvanEslesmemis() {
 }
 QString baslatmaSorusu(int satirSayisi) {
     return QStringLiteral("Excel Tablosundan ") + QString::number(satirSayisi) +
-           QStringLiteral(" tane Cari Kart Aktarılacak. Aktarmayı başlatmak istiyor musunz\rİŞLEM GERİYE ALINAMAZ");
+           QStringLiteral(
+               " tane Cari Kart Aktarılacak. Aktarmayı başlatmak istiyor musunz\rİŞLEM GERİYE ALINAMAZ");
 }
 QString satirOnaySorusu(const QString& unvan) {
     return unvan + QStringLiteral("\r İsimli Kaydı Cari Hasap Kartlarına Aktarmak İstiyor musunuz?");
@@ -134,7 +135,8 @@ Tutar hucreTutari(const Cell& hucre) {
 }
 
 QString tutarAtlandi(const QString& unvan, const QString& devirAciklamasi, const QString& neden) {
-    return unvan + QStringLiteral(": ") + devirAciklamasi.trimmed() + QStringLiteral(" yazılmadı, ") + neden + QLatin1Char('.');
+    return unvan + QStringLiteral(": ") + devirAciklamasi.trimmed() + QStringLiteral(" yazılmadı, ") + neden +
+           QLatin1Char('.');
 }
 
 std::optional<int> kartBul(const QString& unvan, const QString& kod, bool ve) {

@@ -239,7 +239,8 @@ void TfrmCariALExcel::aktar() {
     const int alacakKolonu = kolonu(ExlDevirAlacakBakiye);
     const bool satirOnayi = CbAktarOnay->isChecked();
     const bool sor = CBVarsaSor->isChecked();
-    const QDate devirTarihi = EdtDevirTarih->date().isValid() ? EdtDevirTarih->date() : platform::clock::today();
+    const QDate devirTarihi =
+        EdtDevirTarih->date().isValid() ? EdtDevirTarih->date() : platform::clock::today();
 
     QPointer<TfrmCariALExcel> self(this);
     int acilan = 0;
@@ -251,15 +252,16 @@ void TfrmCariALExcel::aktar() {
         const QString unvan = hucreMetni(row.value(unvanKolonu));
         if (unvan.trimmed().isEmpty())
             continue;
-        if (satirOnayi && fnk_AskDialog(cariexcel::satirOnaySorusu(unvan), DialogType::Confirmation, kEvetHayir) !=
-                              platform::dialogs::mrYes)
+        if (satirOnayi && fnk_AskDialog(cariexcel::satirOnaySorusu(unvan), DialogType::Confirmation,
+                                        kEvetHayir) != platform::dialogs::mrYes)
             continue;
         const QString kod = kodKolonu >= 0 ? hucreMetni(row.value(kodKolonu)) : QString();
         const std::optional<int> bulunan = cariexcel::kartBul(unvan, kod, ve);
         if (!bulunan)
             return; // the lookup's failure has been shown
         if (*bulunan > 0 && sor) {
-            const int cevap = fnk_AskDialog(cariexcel::guncellemeSorusu(unvan), DialogType::Confirmation, kEvetHayirIptal);
+            const int cevap =
+                fnk_AskDialog(cariexcel::guncellemeSorusu(unvan), DialogType::Confirmation, kEvetHayirIptal);
             if (cevap == platform::dialogs::mrCancel) {
                 durum(QStringLiteral("Aktarma iptal edildi."));
                 return;

@@ -99,7 +99,8 @@ QWidget* TfrmCariALExcel::buildOptions(QWidget* parent) {
     ExlDevirAlacakBakiye = mappingList("ExlDevirAlacakBakiye", devir);
     EdtDevirTarih = formkit::dateEdit("EdtDevirTarih", devir);
     formkit::labelledRow(form, "lblDevirBorc", QStringLiteral("Borç Bakiyesi Alanı"), ExlDevirBorcBakiye);
-    formkit::labelledRow(form, "lblDevirAlacak", QStringLiteral("Alacak Bakiyesi Alanı"), ExlDevirAlacakBakiye);
+    formkit::labelledRow(form, "lblDevirAlacak", QStringLiteral("Alacak Bakiyesi Alanı"),
+                         ExlDevirAlacakBakiye);
     formkit::labelledRow(form, "lblDevirTarih", QStringLiteral("Devir Tarihi :"), EdtDevirTarih);
     l->addWidget(devir);
 
@@ -114,16 +115,19 @@ QWidget* TfrmCariALExcel::buildOptions(QWidget* parent) {
     auto* ayni = formkit::named(new QGroupBox(QStringLiteral("Aynı Kayıt Sorgulama Seçenekleri"), side),
                                 "gbAyniKayit");
     auto* al = new QVBoxLayout(ayni);
-    CBAyniKayitCariUnvan = formkit::checkBox("CBAyniKayitCariUnvan", QStringLiteral("Cari Ünvan Aynı İse"), ayni, true);
+    CBAyniKayitCariUnvan =
+        formkit::checkBox("CBAyniKayitCariUnvan", QStringLiteral("Cari Ünvan Aynı İse"), ayni, true);
     CBAyniKayitCariUnvan->setEnabled(false); // the title is always compared
-    CBAyniKayitCariAdi = formkit::checkBox("CBAyniKayitCariAdi", QStringLiteral("Cari Adı Aynı İse"), ayni, true);
-    CBAyniKayitCariKodu = formkit::checkBox("CBAyniKayitCariKodu", QStringLiteral("Cari Kodu Aynı İse"), ayni, true);
+    CBAyniKayitCariAdi =
+        formkit::checkBox("CBAyniKayitCariAdi", QStringLiteral("Cari Adı Aynı İse"), ayni, true);
+    CBAyniKayitCariKodu =
+        formkit::checkBox("CBAyniKayitCariKodu", QStringLiteral("Cari Kodu Aynı İse"), ayni, true);
     al->addWidget(CBAyniKayitCariUnvan);
     al->addWidget(CBAyniKayitCariAdi);
     al->addWidget(CBAyniKayitCariKodu);
-    const formkit::RadioGroup kesinlik = formkit::radioGroup(
-        "RDSorguKesinlik", QStringLiteral("Sorgu Kesinliği"), ayni,
-        {{"rbSorguVeya", QStringLiteral("VEYA")}, {"rbSorguVe", QStringLiteral("VE")}});
+    const formkit::RadioGroup kesinlik =
+        formkit::radioGroup("RDSorguKesinlik", QStringLiteral("Sorgu Kesinliği"), ayni,
+                            {{"rbSorguVeya", QStringLiteral("VEYA")}, {"rbSorguVe", QStringLiteral("VE")}});
     rbSorguVeya = kesinlik.buttons.value(0);
     rbSorguVe = kesinlik.buttons.value(1);
     al->addWidget(kesinlik.box);

@@ -96,8 +96,8 @@ private:
 
     QByteArray chain(quint32 start) const {
         QByteArray out;
-        for (qsizetype guard = 0; start < kEndOfChain && start < quint32(m_fat.size()) && guard < sectorCount();
-             ++guard) {
+        for (qsizetype guard = 0;
+             start < kEndOfChain && start < quint32(m_fat.size()) && guard < sectorCount(); ++guard) {
             const QByteArray s = sector(start);
             if (s.isEmpty())
                 break;
@@ -140,7 +140,8 @@ QString biffText(const QByteArray& b, qsizetype at, int chars, quint8 flags) {
         at += 4;
     if (flags & 0x01) {
         const int n = int(qMin<qsizetype>(chars, (b.size() - at) / 2));
-        return n > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + at), n) : QString();
+        return n > 0 ? QString::fromUtf16(reinterpret_cast<const char16_t*>(b.constData() + at), n)
+                     : QString();
     }
     const int n = int(qMin<qsizetype>(chars, b.size() - at));
     return n > 0 ? QString::fromLatin1(b.constData() + at, n) : QString();

@@ -70,7 +70,7 @@ Cell cellOf(const FreeXL_CellValue& v) {
     case FREEXL_CELL_DATE:
     case FREEXL_CELL_DATETIME:
     case FREEXL_CELL_TIME:
-        c.type = v.type == FREEXL_CELL_DATE ? CellType::Date
+        c.type = v.type == FREEXL_CELL_DATE       ? CellType::Date
                  : v.type == FREEXL_CELL_DATETIME ? CellType::DateTime
                                                   : CellType::Time;
         c.moment = momentOf(v.value.text_value, c.type);
@@ -117,7 +117,8 @@ bool isXlsxFile(const QString& path) {
 }
 
 std::unique_ptr<Workbook> Workbook::open(const QString& path) {
-    if (isXlsxFile(path) || QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0)
+    if (isXlsxFile(path) ||
+        QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0)
         throw Error(okunamadi(path, QStringLiteral("Dosya Excel 2007 ve sonrası (.xlsx) biçiminde; bu sürüm "
                                                    "yalnızca Excel 97-2003 (.xls) dosyalarını okur. Dosyayı "
                                                    "Excel'de \"Excel 97-2003 Çalışma Kitabı (*.xls)\" olarak "
@@ -134,8 +135,10 @@ std::unique_ptr<Workbook> Workbook::open(const QString& path) {
         throw Error(okunamadi(path, why));
     }
     unsigned int info = 0;
-    if (freexl_get_info(wb->m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK && info == FREEXL_BIFF_OBFUSCATED)
-        throw Error(okunamadi(path, QStringLiteral("Dosya şifre ile korunuyor; şifresini kaldırıp yeniden deneyin.")));
+    if (freexl_get_info(wb->m_handle, FREEXL_BIFF_PASSWORD, &info) == FREEXL_OK &&
+        info == FREEXL_BIFF_OBFUSCATED)
+        throw Error(okunamadi(
+            path, QStringLiteral("Dosya şifre ile korunuyor; şifresini kaldırıp yeniden deneyin.")));
     unsigned int count = 0;
     if (freexl_get_info(wb->m_handle, FREEXL_BIFF_SHEET_COUNT, &count) != FREEXL_OK)
         count = 0;

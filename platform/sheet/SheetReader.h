@@ -18,9 +18,9 @@ enum class CellType { Empty, Number, Text, Date, DateTime, Time, Boolean };
 
 struct Cell {
     CellType type = CellType::Empty;
-    double number = 0.0;  // Number, Boolean (1 or 0)
-    QString text;         // Text
-    QDateTime moment;     // Date, DateTime, Time (a time on 30.12.1899)
+    double number = 0.0; // Number, Boolean (1 or 0)
+    QString text;        // Text
+    QDateTime moment;    // Date, DateTime, Time (a time on 30.12.1899)
     bool isEmpty() const { return type == CellType::Empty; }
 };
 

@@ -22,7 +22,8 @@ enum class Writer { Xlwt, Ssconvert };
 class SheetReader : public ::testing::TestWithParam<Writer> {
 protected:
     void SetUp() override {
-        const QString missing = GetParam() == Writer::Xlwt ? testenv::xlwtMissing() : testenv::ssconvertMissing();
+        const QString missing =
+            GetParam() == Writer::Xlwt ? testenv::xlwtMissing() : testenv::ssconvertMissing();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
     }
@@ -50,7 +51,8 @@ TEST_P(SheetReader, SheetsHeadersAndTypedCells) {
     EXPECT_EQ(wb->sheetNames(), (QStringList{QStringLiteral("Cariler"), QStringLiteral("İkinci Sayfa")}));
     const platform::sheet::Sheet s = wb->readSheet(0);
     EXPECT_EQ(s.name, QStringLiteral("Cariler"));
-    EXPECT_EQ(s.columns, (QStringList{"Kod", "Ünvan", "Borç", "F4", "Tel"})) << "an empty header is F + its number";
+    EXPECT_EQ(s.columns, (QStringList{"Kod", "Ünvan", "Borç", "F4", "Tel"}))
+        << "an empty header is F + its number";
     ASSERT_EQ(s.rows.size(), 4) << "the empty row in the middle counts, nothing after the last value";
     for (const auto& row : s.rows)
         EXPECT_EQ(row.size(), 5);
@@ -118,14 +120,17 @@ TEST(SheetReaderFiles, AnExcel2007FileAMissingOneAndAnotherKindAreRefusedInWords
     f.close();
     EXPECT_TRUE(testenv::messageOf([&] { Workbook::open(xlsx); }).contains(QStringLiteral("(.xlsx)")))
         << "by content, whatever the name says";
-    EXPECT_TRUE(testenv::messageOf([&] { Workbook::open(dir.file(QStringLiteral("yok.xls"))); })
-                    .contains(QStringLiteral("Dosya bulunamadı")));
+    EXPECT_TRUE(testenv::messageOf([&] {
+                    Workbook::open(dir.file(QStringLiteral("yok.xls")));
+                }).contains(QStringLiteral("Dosya bulunamadı")));
     const QString text = dir.file(QStringLiteral("metin.xls"));
     QFile t(text);
     ASSERT_TRUE(t.open(QIODevice::WriteOnly));
     t.write("Ünvan;Borç\r\nA;1\r\n");
     t.close();
-    EXPECT_TRUE(testenv::messageOf([&] { Workbook::open(text); }).startsWith(QStringLiteral("Excel dosyası okunamadı")));
+    EXPECT_TRUE(testenv::messageOf([&] {
+                    Workbook::open(text);
+                }).startsWith(QStringLiteral("Excel dosyası okunamadı")));
 }
 
 } // namespace

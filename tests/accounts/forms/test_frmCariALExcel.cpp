@@ -31,7 +31,8 @@ enum class Writer { Xlwt, Ssconvert };
 class CariALExcelTest : public FormsFixture, public ::testing::WithParamInterface<Writer> {
 protected:
     void SetUp() override {
-        const QString missing = GetParam() == Writer::Xlwt ? testenv::xlwtMissing() : testenv::ssconvertMissing();
+        const QString missing =
+            GetParam() == Writer::Xlwt ? testenv::xlwtMissing() : testenv::ssconvertMissing();
         if (!missing.isEmpty())
             GTEST_SKIP() << missing.toStdString();
         FormsFixture::SetUp();
@@ -83,8 +84,9 @@ protected:
     };
     QMap<QString, Kart> kartlar() const {
         QMap<QString, Kart> out;
-        const RecordSet rs = sql(QStringLiteral("SELECT CARIID, UNVAN, CHKODUTXT, SEHIR1, VERGINO, EXCELDENGELDI FROM ") +
-                                 kPrefix + QStringLiteral("CHKART WHERE EXCELDENGELDI=True"));
+        const RecordSet rs =
+            sql(QStringLiteral("SELECT CARIID, UNVAN, CHKODUTXT, SEHIR1, VERGINO, EXCELDENGELDI FROM ") +
+                kPrefix + QStringLiteral("CHKART WHERE EXCELDENGELDI=True"));
         for (int r = 0; r < rs.rows.size(); ++r)
             out.insert(rs.value(r, "UNVAN").toString(),
                        {rs.value(r, "CARIID").toInt(), rs.value(r, "CHKODUTXT").toString(),
@@ -95,10 +97,9 @@ protected:
     // The card's movements as "ACIKLAMA|ISLEMKODU|BORC|ALACAK", oldest first.
     QStringList hareketler(int cariId) const {
         QStringList out;
-        const RecordSet rs =
-            sql(QStringLiteral("SELECT ACIKLAMA, ISLEMKODU, BORC, ALACAK FROM ") + kPrefix +
-                    QStringLiteral("CARIHAREKET WHERE CARIID=:ID ORDER BY CARIHAREKETID"),
-                Params{{QStringLiteral("ID"), cariId}});
+        const RecordSet rs = sql(QStringLiteral("SELECT ACIKLAMA, ISLEMKODU, BORC, ALACAK FROM ") + kPrefix +
+                                     QStringLiteral("CARIHAREKET WHERE CARIID=:ID ORDER BY CARIHAREKETID"),
+                                 Params{{QStringLiteral("ID"), cariId}});
         for (int r = 0; r < rs.rows.size(); ++r)
             out << QStringLiteral("%1|%2|%3|%4")
                        .arg(rs.value(r, "ACIKLAMA").toString())
@@ -160,9 +161,10 @@ TEST_P(CariALExcelTest, RowsBecomeCardsWithCleanedTextsAndOpeningBalancesUnderTh
     form->EdtDevirTarih->setDate(QDate(2031, 1, 1));
     aktar();
 
-    EXPECT_EQ(dialogs.messages().value(0),
-              QStringLiteral("Excel Tablosundan 3 tane Cari Kart Aktarılacak. Aktarmayı başlatmak istiyor musunz\r"
-                             "İŞLEM GERİYE ALINAMAZ"));
+    EXPECT_EQ(
+        dialogs.messages().value(0),
+        QStringLiteral("Excel Tablosundan 3 tane Cari Kart Aktarılacak. Aktarmayı başlatmak istiyor musunz\r"
+                       "İŞLEM GERİYE ALINAMAZ"));
     const QMap<QString, Kart> k = kartlar();
     ASSERT_EQ(k.size(), 2) << "the row without a title is skipped";
     const QString temiz = QStringLiteral("ŞİŞLİ  ÇİÇEK   EVİ  x1x");
@@ -175,16 +177,18 @@ TEST_P(CariALExcelTest, RowsBecomeCardsWithCleanedTextsAndOpeningBalancesUnderTh
     EXPECT_EQ(hareketler(k[temiz].id),
               (QStringList{"DEVİR BORÇ BAKİYESİ |0|1234.5|0", "DEVİR ALACAK BAKİYESİ |1|0|0"}))
         << "an empty amount cell is 0";
-    EXPECT_EQ(hareketler(k[QStringLiteral("ĞÜZEL ÖLÇÜ")].id), (QStringList{"DEVİR BORÇ BAKİYESİ |0|1234.5|0"}))
+    EXPECT_EQ(hareketler(k[QStringLiteral("ĞÜZEL ÖLÇÜ")].id),
+              (QStringList{"DEVİR BORÇ BAKİYESİ |0|1234.5|0"}))
         << "an amount that is no number is left out";
-    EXPECT_TRUE(memo().contains(QStringLiteral("ĞÜZEL ÖLÇÜ: DEVİR ALACAK BAKİYESİ yazılmadı, \"on beş\" bir tutar değil.")))
+    EXPECT_TRUE(memo().contains(
+        QStringLiteral("ĞÜZEL ÖLÇÜ: DEVİR ALACAK BAKİYESİ yazılmadı, \"on beş\" bir tutar değil.")))
         << memo().join('\n').toStdString();
     EXPECT_TRUE(memo().contains(temiz + " adlı Cari kartı açıldı."));
 
     // The rows as the card's opening balance writes them: date, currency, title, reference.
-    const RecordSet rs = sql(QStringLiteral("SELECT * FROM ") + kPrefix +
-                             QStringLiteral("CARIHAREKET WHERE CARIID=:ID"),
-                             Params{{QStringLiteral("ID"), k[temiz].id}});
+    const RecordSet rs =
+        sql(QStringLiteral("SELECT * FROM ") + kPrefix + QStringLiteral("CARIHAREKET WHERE CARIID=:ID"),
+            Params{{QStringLiteral("ID"), k[temiz].id}});
     ASSERT_EQ(rs.rows.size(), 2);
     for (int r = 0; r < 2; ++r) {
         EXPECT_EQ(rs.value(r, "TARIH").toDateTime(), QDateTime(QDate(2031, 1, 1), QTime(0, 0)));
@@ -194,7 +198,8 @@ TEST_P(CariALExcelTest, RowsBecomeCardsWithCleanedTextsAndOpeningBalancesUnderTh
         EXPECT_EQ(rs.value(r, "HAREKETTURKODU").toInt(), 0);
         EXPECT_EQ(rs.value(r, "KASABANKAID").toInt(), 0);
         EXPECT_FALSE(rs.value(r, "REF_NO").toString().isEmpty());
-        EXPECT_EQ(rs.value(r, "TUTAR").toDouble(), rs.value(r, "BORC").toDouble() + rs.value(r, "ALACAK").toDouble());
+        EXPECT_EQ(rs.value(r, "TUTAR").toDouble(),
+                  rs.value(r, "BORC").toDouble() + rs.value(r, "ALACAK").toDouble());
     }
     EXPECT_NE(rs.value(0, "REF_NO"), rs.value(1, "REF_NO"));
     EXPECT_TRUE(form->BTNTumuAktar->isEnabled());
@@ -203,8 +208,9 @@ TEST_P(CariALExcelTest, RowsBecomeCardsWithCleanedTextsAndOpeningBalancesUnderTh
 TEST_P(CariALExcelTest, ARerunUpdatesTheCardsAndAddsASecondPairOfOpeningRows) {
     form->CBVarsaSor->setChecked(false);
     for (const char* sehir : {"Bursa", "Konya"}) {
-        yukle(kitap({{QStringLiteral("Sayfa1"),
-                      {kBaslik, {"E-1", "ÇAĞRI A.Ş.", sehir, 10, 2}, {"E-2", "ırmak ltd", sehir, 3.25, 0}}}}));
+        yukle(
+            kitap({{QStringLiteral("Sayfa1"),
+                    {kBaslik, {"E-1", "ÇAĞRI A.Ş.", sehir, 10, 2}, {"E-2", "ırmak ltd", sehir, 3.25, 0}}}}));
         eslestir("ExlChKodu", "Kod");
         eslestir("ExlChUnvan", "Ünvan");
         eslestir("ExlSehir1", "Şehir");
@@ -219,7 +225,8 @@ TEST_P(CariALExcelTest, ARerunUpdatesTheCardsAndAddsASecondPairOfOpeningRows) {
               (QStringList{"DEVİR BORÇ BAKİYESİ |0|10|0", "DEVİR ALACAK BAKİYESİ |1|0|2",
                            "DEVİR BORÇ BAKİYESİ |0|10|0", "DEVİR ALACAK BAKİYESİ |1|0|2"}));
     EXPECT_EQ(hareketler(k[QStringLiteral("ırmak ltd")].id).size(), 4);
-    EXPECT_EQ(memo().last(), QStringLiteral("Aktarma tamamlandı: 0 cari kart açıldı, 2 cari kart güncellendi."));
+    EXPECT_EQ(memo().last(),
+              QStringLiteral("Aktarma tamamlandı: 0 cari kart açıldı, 2 cari kart güncellendi."));
 }
 
 TEST_P(CariALExcelTest, TheLookupTakesTheCodeWithOrAndBothWithAndNeverADeletedCard) {
@@ -234,12 +241,15 @@ TEST_P(CariALExcelTest, TheLookupTakesTheCodeWithOrAndBothWithAndNeverADeletedCa
             Params{{QStringLiteral("SILINDI"), true}});
     form->CBVarsaSor->setChecked(false);
     const auto kartSayisi = [this] {
-        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + kPrefix + QStringLiteral("CHKART")).value(0, "N").toInt();
+        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + kPrefix + QStringLiteral("CHKART"))
+            .value(0, "N")
+            .toInt();
     };
 
     // VEYA: the code belongs to a card, which takes the row and its title; a deleted card of the
     // same title is never updated, the row opens a card of its own.
-    yukle(kitap({{QStringLiteral("Sayfa1"), {{"Kod", "Ünvan"}, {"K-9", "YENİ ÜNVAN"}, {"K-7", "silinmiş cari"}}}}));
+    yukle(kitap(
+        {{QStringLiteral("Sayfa1"), {{"Kod", "Ünvan"}, {"K-9", "YENİ ÜNVAN"}, {"K-7", "silinmiş cari"}}}}));
     eslestir("ExlChKodu", "Kod");
     eslestir("ExlChUnvan", "Ünvan");
     int once = kartSayisi();
@@ -247,7 +257,9 @@ TEST_P(CariALExcelTest, TheLookupTakesTheCodeWithOrAndBothWithAndNeverADeletedCa
     EXPECT_EQ(kartSayisi() - once, 1);
     EXPECT_EQ(row(QStringLiteral("CHKART"), QStringLiteral("CARIID"), sahibi).value(0, "UNVAN").toString(),
               QStringLiteral("YENİ ÜNVAN"));
-    EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket).value(0, "UNVAN").toString(),
+    EXPECT_EQ(row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket)
+                  .value(0, "UNVAN")
+                  .toString(),
               QStringLiteral("YENİ ÜNVAN"))
         << "the renamed card's movements follow it";
     EXPECT_EQ(kartlar().keys(), (QStringList{"YENİ ÜNVAN", "silinmiş cari"}));
@@ -277,7 +289,8 @@ TEST_P(CariALExcelTest, TheLookupTakesTheCodeWithOrAndBothWithAndNeverADeletedCa
 TEST_P(CariALExcelTest, TheQuestionsSkipRowsAndCancelEndsTheImport) {
     for (const char* u : {"BİR", "İKİ", "ÜÇ"})
         addCari(QString::fromUtf8(u));
-    yukle(kitap({{QStringLiteral("Sayfa1"), {{"Ünvan", "Şehir"}, {"BİR", "Van"}, {"İKİ", "Van"}, {"ÜÇ", "Van"}}}}));
+    yukle(kitap(
+        {{QStringLiteral("Sayfa1"), {{"Ünvan", "Şehir"}, {"BİR", "Van"}, {"İKİ", "Van"}, {"ÜÇ", "Van"}}}}));
     eslestir("ExlChUnvan", "Ünvan");
     eslestir("ExlSehir1", "Şehir");
     aktar({mrNo, mrCancel});
@@ -338,10 +351,11 @@ TEST_P(CariALExcelTest, TheStartButtonIsOffWhileRowsAreImportedAndASecondStartDo
 
 TEST_P(CariALExcelTest, ARowThatCannotBeWrittenEndsTheImportAndLeavesNoCardWithoutItsMovements) {
     // The movement table refuses one amount; the card of that row must go with it.
-    conn().execute(QStringLiteral("CREATE TRIGGER test_red BEFORE INSERT ON ") + kPrefix +
-                   QStringLiteral("CARIHAREKET WHEN NEW.TUTAR = 666 BEGIN SELECT RAISE(ABORT, 'reddedildi'); END"));
-    yukle(kitap({{QStringLiteral("Sayfa1"),
-                  {{"Ünvan", "Borç"}, {"BİRİNCİ", 1}, {"İKİNCİ", 666}, {"ÜÇÜNCÜ", 3}}}}));
+    conn().execute(
+        QStringLiteral("CREATE TRIGGER test_red BEFORE INSERT ON ") + kPrefix +
+        QStringLiteral("CARIHAREKET WHEN NEW.TUTAR = 666 BEGIN SELECT RAISE(ABORT, 'reddedildi'); END"));
+    yukle(kitap(
+        {{QStringLiteral("Sayfa1"), {{"Ünvan", "Borç"}, {"BİRİNCİ", 1}, {"İKİNCİ", 666}, {"ÜÇÜNCÜ", 3}}}}));
     eslestir("ExlChUnvan", "Ünvan");
     eslestir("ExlDevirBorcBakiye", "Borç");
     aktar();
@@ -377,15 +391,17 @@ TEST_F(CariALExcelFiles, AnExcel2007FileIsRefusedInWordsAndAFormulaAmountImports
     if (const QString missing = testenv::ssconvertMissing(); !missing.isEmpty())
         GTEST_SKIP() << missing.toStdString();
     const QString path = prog.file(QStringLiteral("formul.xls"));
-    testenv::writeWithSsconvert(path, {{QStringLiteral("Sayfa1"),
-                                        {{"Ünvan", "Borç"}, {"FORMÜLLÜ", SheetCell::formula("100*2+0.25")}}}});
+    testenv::writeWithSsconvert(
+        path,
+        {{QStringLiteral("Sayfa1"), {{"Ünvan", "Borç"}, {"FORMÜLLÜ", SheetCell::formula("100*2+0.25")}}}});
     form->dosyaYukle(path);
     ASSERT_TRUE(form->eslestir(form->ExlChUnvan, QStringLiteral("Ünvan")));
     ASSERT_TRUE(form->eslestir(form->ExlDevirBorcBakiye, QStringLiteral("Borç")));
     dialogs.answers.enqueue(mrYes);
     form->BTNTumuAktarClick();
-    const RecordSet rs = sql(QStringLiteral("SELECT H.BORC FROM ") + kPrefix + QStringLiteral("CARIHAREKET AS H, ") +
-                             kPrefix + QStringLiteral("CHKART AS K WHERE H.CARIID=K.CARIID AND K.UNVAN='FORMÜLLÜ'"));
+    const RecordSet rs =
+        sql(QStringLiteral("SELECT H.BORC FROM ") + kPrefix + QStringLiteral("CARIHAREKET AS H, ") + kPrefix +
+            QStringLiteral("CHKART AS K WHERE H.CARIID=K.CARIID AND K.UNVAN='FORMÜLLÜ'"));
     ASSERT_EQ(rs.rows.size(), 1);
     EXPECT_DOUBLE_EQ(rs.value(0, "BORC").toDouble(), 200.25);
 }
