@@ -6,6 +6,8 @@
 #include "tests/support/SheetWriter.h"
 #include "tests/support/TestEnv.h"
 
+#include "platform/Error.h"
+
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -116,7 +118,7 @@ TEST(SheetReaderFiles, AnExcel2007FileAMissingOneAndAnotherKindAreRefusedInWords
     const QString xlsx = dir.file(QStringLiteral("yeni.xls"));
     QFile f(xlsx);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(QByteArray("PK\x03\x04 not really a zip", 24));
+    f.write(QByteArray("PK\x03\x04", 4) + QByteArray(" not really a zip"));
     f.close();
     EXPECT_TRUE(testenv::messageOf([&] { Workbook::open(xlsx); }).contains(QStringLiteral("(.xlsx)")))
         << "by content, whatever the name says";
@@ -131,6 +133,46 @@ TEST(SheetReaderFiles, AnExcel2007FileAMissingOneAndAnotherKindAreRefusedInWords
     EXPECT_TRUE(testenv::messageOf([&] {
                     Workbook::open(text);
                 }).startsWith(QStringLiteral("Excel dosyası okunamadı")));
+}
+
+TEST(SheetReaderFiles, ADamagedWorkbookIsRefusedOrReadButNeverReadOutsideItself) {
+    if (const QString missing = testenv::ssconvertMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    testenv::ProgramFolder dir;
+    const QString good = dir.file(QStringLiteral("saglam.xls"));
+    TestSheet s{QStringLiteral("Sayfa1"), {{"Ünvan", "Borç"}}};
+    for (int i = 0; i < 40; ++i)
+        s.rows.append({QStringLiteral("CARİ %1").arg(i), SheetCell::formula(QStringLiteral("%1*2").arg(i))});
+    testenv::writeWithSsconvert(good, {s});
+    QFile in(good);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const QString bad = dir.file(QStringLiteral("bozuk.xls"));
+    const auto tryRead = [&](const QByteArray& content) {
+        QFile out(bad);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+        out.close();
+        try {
+            const auto wb = Workbook::open(bad);
+            for (int i = 0; i < wb->sheetNames().size(); ++i)
+                wb->readSheet(i);
+        } catch (const platform::Error& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("Excel dosyası okunamadı")))
+                << e.message().toStdString();
+        }
+    };
+    for (qsizetype length :
+         {qsizetype(0), qsizetype(100), qsizetype(600), bytes.size() / 2, bytes.size() - 1})
+        tryRead(bytes.left(length));
+    // Damage spread over the header, the tables and the workbook stream.
+    for (qsizetype at = 0; at + 8 < bytes.size(); at += bytes.size() / 37) {
+        QByteArray damaged = bytes;
+        for (int i = 0; i < 8; ++i)
+            damaged[at + i] = char(0xFF);
+        tryRead(damaged);
+    }
 }
 
 } // namespace

@@ -144,6 +144,12 @@ TEST_P(CariALExcelTest, TheSheetListAndEveryMappingListFollowTheChosenSheet) {
     ASSERT_NE(form->sayfa(), nullptr);
     EXPECT_EQ(form->sayfa()->name, QStringLiteral("Tedarikçiler"));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
+
+    // Closing the form closes the sheet and the workbook; nothing is left to map.
+    form->close();
+    EXPECT_FALSE(form->sayfaAcik());
+    EXPECT_EQ(form->CBTabloListe->count(), 0);
+    EXPECT_EQ(form->ExlChUnvan->count(), 1);
 }
 
 TEST_P(CariALExcelTest, RowsBecomeCardsWithCleanedTextsAndOpeningBalancesUnderThePostingRules) {
