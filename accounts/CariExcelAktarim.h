@@ -60,7 +60,6 @@ std::optional<int> kartBul(const QString& unvan, const QString& kod, bool ve);
 // (nothing for a column not mapped or an amount that could not be read).
 struct Satir {
     QList<QPair<QString, QString>> kolonlar;
-    QString unvan;
     std::optional<double> borc;
     std::optional<double> alacak;
     QDate devirTarihi;

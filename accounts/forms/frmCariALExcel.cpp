@@ -29,12 +29,12 @@ namespace {
 const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
 const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
 
-// A cell as the text of a card field: a text cell cleaned, a number as Jet writes it with the
-// Turkish decimal comma (a tax number stays all digits), a date in the short date format.
+// A cell as text: a number as Jet writes it with the Turkish decimal comma (a tax number stays all
+// digits), a date in the short date format.
 QString hucreMetni(const Cell& c) {
     switch (c.type) {
     case CellType::Text:
-        return TFonk::SQLMetinDuzelt(c.text);
+        return c.text;
     case CellType::Number:
         return QString::number(c.number, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
     case CellType::Boolean:
@@ -49,6 +49,11 @@ QString hucreMetni(const Cell& c) {
         break;
     }
     return {};
+}
+
+// The text a card field takes: quotes, "*" and line breaks cleaned out.
+QString alanMetni(const Cell& c) {
+    return TFonk::SQLMetinDuzelt(hucreMetni(c));
 }
 
 } // namespace
@@ -249,19 +254,21 @@ void TfrmCariALExcel::aktar() {
         QApplication::processEvents();
         if (!self)
             return;
-        const QString unvan = hucreMetni(row.value(unvanKolonu));
-        if (unvan.trimmed().isEmpty())
+        // The questions and the log name the row as the sheet has it; the card gets it cleaned.
+        const QString baslik = hucreMetni(row.value(unvanKolonu));
+        if (baslik.trimmed().isEmpty())
             continue;
-        if (satirOnayi && fnk_AskDialog(cariexcel::satirOnaySorusu(unvan), DialogType::Confirmation,
+        const QString unvan = alanMetni(row.value(unvanKolonu));
+        if (satirOnayi && fnk_AskDialog(cariexcel::satirOnaySorusu(baslik), DialogType::Confirmation,
                                         kEvetHayir) != platform::dialogs::mrYes)
             continue;
-        const QString kod = kodKolonu >= 0 ? hucreMetni(row.value(kodKolonu)) : QString();
+        const QString kod = kodKolonu >= 0 ? alanMetni(row.value(kodKolonu)) : QString();
         const std::optional<int> bulunan = cariexcel::kartBul(unvan, kod, ve);
         if (!bulunan)
             return; // the lookup's failure has been shown
         if (*bulunan > 0 && sor) {
             const int cevap =
-                fnk_AskDialog(cariexcel::guncellemeSorusu(unvan), DialogType::Confirmation, kEvetHayirIptal);
+                fnk_AskDialog(cariexcel::guncellemeSorusu(baslik), DialogType::Confirmation, kEvetHayirIptal);
             if (cevap == platform::dialogs::mrCancel) {
                 durum(QStringLiteral("Aktarma iptal edildi."));
                 return;
@@ -271,16 +278,15 @@ void TfrmCariALExcel::aktar() {
         }
 
         cariexcel::Satir satir;
-        satir.unvan = unvan;
         satir.devirTarihi = devirTarihi;
         for (const auto& [sheetColumn, cardColumn] : kolonlar)
-            satir.kolonlar.append({cardColumn, hucreMetni(row.value(sheetColumn))});
+            satir.kolonlar.append({cardColumn, alanMetni(row.value(sheetColumn))});
         const auto tutar = [&](int kolon, const QString& aciklama) -> std::optional<double> {
             if (kolon < 0)
                 return std::nullopt;
             const cariexcel::Tutar t = cariexcel::hucreTutari(row.value(kolon));
             if (!t.deger)
-                durum(cariexcel::tutarAtlandi(unvan, aciklama, t.hata));
+                durum(cariexcel::tutarAtlandi(baslik, aciklama, t.hata));
             return t.deger;
         };
         satir.borc = tutar(borcKolonu, cariexcel::kDevirBorc);
@@ -296,7 +302,7 @@ void TfrmCariALExcel::aktar() {
             ++guncellenen;
         } else {
             ++acilan;
-            durum(cariexcel::kartAcildi(unvan));
+            durum(cariexcel::kartAcildi(baslik));
         }
     }
     durum(QStringLiteral("Aktarma tamamlandı: %1 cari kart açıldı, %2 cari kart güncellendi.")

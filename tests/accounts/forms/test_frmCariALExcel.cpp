@@ -189,7 +189,8 @@ TEST_P(CariALExcelTest, RowsBecomeCardsWithCleanedTextsAndOpeningBalancesUnderTh
     EXPECT_TRUE(memo().contains(
         QStringLiteral("ĞÜZEL ÖLÇÜ: DEVİR ALACAK BAKİYESİ yazılmadı, \"on beş\" bir tutar değil.")))
         << memo().join('\n').toStdString();
-    EXPECT_TRUE(memo().contains(temiz + " adlı Cari kartı açıldı."));
+    EXPECT_TRUE(memo().contains(QStringLiteral("ŞİŞLİ \"ÇİÇEK\" 'EVİ' *1* adlı Cari kartı açıldı.")))
+        << "the log names the row as the sheet has it";
 
     // The rows as the card's opening balance writes them: date, currency, title, reference.
     const RecordSet rs =
