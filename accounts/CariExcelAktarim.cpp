@@ -83,6 +83,14 @@ QString sayfaAcildi(const QString& sayfa) {
 QString kartAcildi(const QString& unvan) {
     return unvan + QStringLiteral(" adlı Cari kartı açıldı.");
 }
+QString iptalEdildi() {
+    return QStringLiteral("Aktarma iptal edildi.");
+}
+QString tamamlandi(int acilan, int guncellenen) {
+    return QStringLiteral("Aktarma tamamlandı: %1 cari kart açıldı, %2 cari kart güncellendi.")
+        .arg(acilan)
+        .arg(guncellenen);
+}
 QString sayfaAcilamadi() {
     return QStringLiteral("Excel Tablosu Açılamadı.");
 }

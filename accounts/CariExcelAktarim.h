@@ -28,10 +28,12 @@ struct Alan {
 const QList<Alan>& alanlar();
 
 // The memo texts of the import.
-QString dosyaAlindi(const QString& path);  // path + " Excel dosyası başarıyla alındı "
-QString eslestirin();                      // "Aktarma alanlarını eşleştirin"
-QString sayfaAcildi(const QString& sayfa); // sheet + " isimli sayfa açıldı"
-QString kartAcildi(const QString& unvan);  // title + " adlı Cari kartı açıldı."
+QString dosyaAlindi(const QString& path);        // path + " Excel dosyası başarıyla alındı "
+QString eslestirin();                            // "Aktarma alanlarını eşleştirin"
+QString sayfaAcildi(const QString& sayfa);       // sheet + " isimli sayfa açıldı"
+QString kartAcildi(const QString& unvan);        // title + " adlı Cari kartı açıldı."
+QString iptalEdildi();                           // the import ended by "İptal"
+QString tamamlandi(int acilan, int guncellenen); // the last line of a finished import
 
 // The questions and messages of the import.
 QString sayfaAcilamadi();                       // "Excel Tablosu Açılamadı."

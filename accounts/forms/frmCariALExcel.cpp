@@ -270,7 +270,7 @@ void TfrmCariALExcel::aktar() {
             const int cevap =
                 fnk_AskDialog(cariexcel::guncellemeSorusu(baslik), DialogType::Confirmation, kEvetHayirIptal);
             if (cevap == platform::dialogs::mrCancel) {
-                durum(QStringLiteral("Aktarma iptal edildi."));
+                durum(cariexcel::iptalEdildi());
                 return;
             }
             if (cevap != platform::dialogs::mrYes)
@@ -305,7 +305,5 @@ void TfrmCariALExcel::aktar() {
             durum(cariexcel::kartAcildi(baslik));
         }
     }
-    durum(QStringLiteral("Aktarma tamamlandı: %1 cari kart açıldı, %2 cari kart güncellendi.")
-              .arg(acilan)
-              .arg(guncellenen));
+    durum(cariexcel::tamamlandi(acilan, guncellenen));
 }
