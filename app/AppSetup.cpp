@@ -4,6 +4,7 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariProfil.h"
@@ -122,6 +123,7 @@ void createForms(const QString& programFolder) {
     frmCariSEC1 = own(new TfrmCariSEC1(), "frmCariSEC1");                               // 21
     frmKasaBankaOdeme = own(new TfrmKasaBankaOdeme(), "frmKasaBankaOdeme");             // 22
     frmCariProfil = own(new TfrmCariProfil(), "frmCariProfil");                         // 24
+    frmCariALExcel = own(new TfrmCariALExcel(), "frmCariALExcel");                      // 25
     frmCariAylikRapor1 = own(new TfrmCariAylikRapor1(), "frmCariAylikRapor1");          // 26
     frmFaturaListe = own(new TfrmFaturaListe(), "frmFaturaListe");                      // 27
     frmFaturaGiris = own(new TfrmFaturaGiris(), "frmFaturaGiris");                      // 28

@@ -6,6 +6,7 @@
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmAktarPendra3.h"
 #include "accounts/forms/frmAktar_Ostrika.h"
+#include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
@@ -87,6 +88,12 @@ void installMenuEntryPoints() {
     actions[105] = [] {
         tfCariHarInfo out;
         shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(0, out);
+    };
+    actions[113] = [] {
+        TfrmCariALExcel* form = shell::appForm(frmCariALExcel, "frmCariALExcel");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->fnk_ShowForm();
     };
     actions[114] = [] {
         TfrmCariAylikRapor1* form = shell::appForm(frmCariAylikRapor1, "frmCariAylikRapor1");

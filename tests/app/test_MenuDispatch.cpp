@@ -5,6 +5,7 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
@@ -30,6 +31,7 @@
 #include "platform/db/Query.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
@@ -58,7 +60,7 @@ protected:
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
                                  "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1",
-                                 "frmKasaListe"})
+                                 "frmKasaListe", "frmCariALExcel"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -288,6 +290,21 @@ TEST_F(MenuDispatch, TheMonthlyReportDocksOnceAndOffersTheCurrentYear) {
     TfrmCariAylikRapor1* first = frmCariAylikRapor1;
     main->fnkMenuSEC(114);
     EXPECT_EQ(frmCariAylikRapor1, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
+}
+
+TEST_F(MenuDispatch, TheExcelImportDocksOnceWithTodayAsTheOpeningBalanceDate) {
+    EXPECT_EQ(main->fnkMenuSEC(113), 1);
+    ASSERT_NE(frmCariALExcel, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmCariALExcel);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_FALSE(frmCariALExcel->isHidden());
+    EXPECT_EQ(frmCariALExcel->EdtDevirTarih->date(), platform::clock::today());
+    TfrmCariALExcel* first = frmCariALExcel;
+    main->fnkMenuSEC(113);
+    EXPECT_EQ(frmCariALExcel, first);
     EXPECT_EQ(main->pageCtrlMain->count(), 2);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
 }
