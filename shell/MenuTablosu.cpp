@@ -163,8 +163,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
     static const QList<HenuzYokEkran> liste{
         {103, QStringLiteral("Borç/Alacak Raporları"), "frmCariHareket_Toplu"},
         {113, QStringLiteral("Excel'den Cari Alma"), "frmCariALExcel"},
-        {433, QStringLiteral("Giden e-Fatura Listesi"), "frmEDM_EFaturaListe"},
-        {434, QStringLiteral("Gelen e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {439, QStringLiteral("e-Fatura/e-Arşiv Tasarımı"), "frmEFaturaTasarim"},
     };
     return liste;
