@@ -53,7 +53,7 @@ GridColumn kolon(const char* field, const QString& caption, int width) {
 
 // In their order; FaturaTipi is in the rows only, never offered.
 QList<GridColumn> kolonlar() {
-    GridColumn tarih = kolon("Tarih", QStringLiteral("TARİH"), 80);
+    GridColumn tarih = kolon("Tarih", QStringLiteral("TARİH"), 95);
     tarih.displayFormat = QStringLiteral("dd.MM.yyyy");
     GridColumn bagli = kolon("bagliFaturaID", QStringLiteral(" "), 60);
     GridColumn bos = kolon("HSB_BOS", QStringLiteral(" "), 10);
@@ -62,11 +62,11 @@ QList<GridColumn> kolonlar() {
     return {kolon("ProfilID", QStringLiteral("SENARYO"), 110),
             kolon("InvoiceType", QStringLiteral("FATURA TİPİ"), 90),
             tarih,
-            kolon("FaturaNo", QStringLiteral("FATURA NO"), 130),
+            kolon("FaturaNo", QStringLiteral("FATURA NO"), 170),
             kolon("Unvan", QStringLiteral("KİŞİ / FİRMA ÜNVAN"), 260),
             kolon("efaturaStatuText", QStringLiteral("DURUMU"), 220),
             kolon("ProgramdaKayitliMi", QStringLiteral("KAYITLI MI?"), 80),
-            kolon("faturaUUID", QStringLiteral("FATURA ETTN"), 260),
+            kolon("faturaUUID", QStringLiteral("FATURA ETTN"), 330),
             bagli,
             bos};
 }
@@ -106,6 +106,7 @@ TfrmEDM_EFaturaListe::TfrmEDM_EFaturaListe(QWidget* parent) : QWidget(parent) {
 }
 
 TfrmEDM_EFaturaListe::~TfrmEDM_EFaturaListe() {
+    bekleImleci(false);
     if (frmEDM_EFaturaListe == this)
         frmEDM_EFaturaListe = nullptr;
 }
@@ -115,6 +116,7 @@ void TfrmEDM_EFaturaListe::buildControls() {
     root->setContentsMargins(0, 0, 0, 0);
 
     auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 4, 0);
     lblBaslik = formkit::label("lblBaslik", efaturaliste::yonBasligi(efaturaliste::Giden), this);
     QFont f = lblBaslik->font();
     f.setBold(true);
@@ -131,6 +133,7 @@ void TfrmEDM_EFaturaListe::buildControls() {
     root->addLayout(bar);
 
     auto* search = new QHBoxLayout;
+    search->setContentsMargins(6, 0, 4, 0);
     const formkit::RadioGroup yon = formkit::radioGroup(
         "rgIslemTuru", QStringLiteral("İŞLEM TÜRÜ"), this,
         {{"rbGiden", QStringLiteral("GİDEN FATURALAR")}, {"rbGelen", QStringLiteral("GELEN FATURALAR")}});
@@ -231,6 +234,7 @@ void TfrmEDM_EFaturaListe::fnkFormShow(int xIslemKodu) {
 
 void TfrmEDM_EFaturaListe::closeEvent(QCloseEvent* event) {
     tmrAramaYap->stop();
+    bekleImleci(false);
     if (Fonk != nullptr)
         Fonk->CxIniKaydetYukle(DBGCxEFatura, kLayoutFile, QStringLiteral("KAYDET"));
     QWidget::closeEvent(event);
@@ -280,9 +284,16 @@ void TfrmEDM_EFaturaListe::aracCubugu(bool acik) {
     btnKapat->setEnabled(true);
 }
 
-void TfrmEDM_EFaturaListe::aramaBaslat() {
-    if (!QApplication::overrideCursor())
+void TfrmEDM_EFaturaListe::bekleImleci(bool ac) {
+    if (ac && !m_imlec)
         QApplication::setOverrideCursor(Qt::WaitCursor);
+    else if (!ac && m_imlec)
+        QApplication::restoreOverrideCursor();
+    m_imlec = ac;
+}
+
+void TfrmEDM_EFaturaListe::aramaBaslat() {
+    bekleImleci(true);
     tmrAramaYap->start();
 }
 
@@ -293,12 +304,10 @@ void TfrmEDM_EFaturaListe::btnListeleClick() {
 void TfrmEDM_EFaturaListe::tmrAramaYapTimer() {
     tmrAramaYap->stop();
     aracCubugu(false);
-    if (!QApplication::overrideCursor())
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    bekleImleci(true);
     fnkEFaturaLISTE();
     aracCubugu(true);
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+    bekleImleci(false);
 }
 
 void TfrmEDM_EFaturaListe::gridYenile() {
@@ -309,6 +318,7 @@ QString TfrmEDM_EFaturaListe::fnkEFaturaLISTE() {
     memEFatura->emptyTable();
     gridYenile();
     if (EFtrSessionID.isEmpty()) {
+        bekleImleci(false);
         const QString m = efaturaliste::oturumYokMesaji();
         platform::dialogs::showMessage(m, DialogType::Warning);
         return m;
@@ -364,6 +374,7 @@ QString TfrmEDM_EFaturaListe::fnkEFaturaLISTE() {
     }
     gridYenile();
     sonSutunuGenislet();
+    bekleImleci(false);
     if (!hata.isEmpty() && !gosterildi)
         platform::dialogs::showMessage(efaturaliste::listeHatasiMesaji(hata, memEFatura->recordCount()),
                                        DialogType::Warning);

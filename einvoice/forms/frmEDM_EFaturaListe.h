@@ -75,12 +75,14 @@ protected:
 private:
     void buildControls();
     void aramaBaslat();          // hourglass, the timer restarted
+    void bekleImleci(bool ac);   // the hourglass this screen set, on or off
     void aracCubugu(bool acik);  // the tool bar; "  KAPAT  " stays enabled
     void gridYenile();           // the grid shows memEFatura as it is
     void sonSutunuGenislet();    // the last visible column fills the grid
 
     bool m_duzenKuruldu = false;
     bool m_genisletiliyor = false;
+    bool m_imlec = false; // this screen's hourglass is on
 };
 
 inline TfrmEDM_EFaturaListe* frmEDM_EFaturaListe = nullptr;

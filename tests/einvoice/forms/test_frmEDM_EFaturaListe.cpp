@@ -17,6 +17,7 @@
 #include "tests/einvoice/EFaturaFixture.h"
 #include "tests/einvoice/EntegratorFixture.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
 #include <QFile>
@@ -177,6 +178,22 @@ TEST_F(EFaturaListeTest, WithoutASessionTheListSaysSoAndAsksNothing) {
     EXPECT_EQ(dialogs.messages(), QStringList{"Kullanmak için ayarlar yapılandırılmamış"});
     EXPECT_TRUE(server.requests(QStringLiteral("GetInvoice")).isEmpty());
     EXPECT_EQ(form->memEFatura->recordCount(), 0);
+}
+
+TEST_F(EFaturaListeTest, TheHourglassOfAWaitingListingEndsWithTheListingOrWithTheScreen) {
+    listele(0);
+    form->btnListeleClick();
+    EXPECT_TRUE(form->tmrAramaYap->isActive());
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    form->tmrAramaYapTimer();
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+
+    form->rbGelen->click();
+    EXPECT_EQ(form->lblBaslik->text(), "GELEN (ALIŞ) FATURALARI");
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    form->close();
+    EXPECT_FALSE(form->tmrAramaYap->isActive());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "a closed list leaves no hourglass";
 }
 
 // ---- rows, matching, status ---------------------------------------------------------------------
