@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -194,6 +195,18 @@ TEST_F(EFaturaListeTest, TheHourglassOfAWaitingListingEndsWithTheListingOrWithTh
     form->close();
     EXPECT_FALSE(form->tmrAramaYap->isActive());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "a closed list leaves no hourglass";
+}
+
+TEST_F(EFaturaListeTest, TheGridsLayoutComesBackAfterTheScreenCloses) {
+    listele(0);
+    const int genislik = form->DBGCxEFatura->columnWidth(1) + 37;
+    form->DBGCxEFatura->setColumnWidth(1, genislik);
+    form->close();
+    EXPECT_TRUE(QFile::exists(QDir(AktifDizin.dir_iniFile).filePath(QStringLiteral("efatura-listele.ini"))));
+    form.reset();
+    form.make();
+    listele(1);
+    EXPECT_EQ(form->DBGCxEFatura->columnWidth(1), genislik);
 }
 
 // ---- rows, matching, status ---------------------------------------------------------------------
