@@ -26,6 +26,8 @@
 #include "data/frmData.h"
 #include "einvoice/EFaturaUBLCreate.h"
 #include "einvoice/forms/EFaturaGiris.h"
+#include "einvoice/forms/frmEDM_EFaturaListe.h"
+#include "einvoice/forms/frmEFTR_Indir.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "invoices/fonkKontrol.h"
@@ -131,6 +133,7 @@ void createForms(const QString& programFolder) {
     frmEFatura_Gonder = own(new TfrmEFatura_Gonder(), "frmEFatura_Gonder");             // 30
     frmEFaturaUBLCreate = own(new TfrmEFaturaUBLCreate(), "frmEFaturaUBLCreate");       // 31
     frmEDM_EFaturaFonk = own(new TfrmEDM_EFaturaFonk(), "frmEDM_EFaturaFonk");          // 32
+    frmEFTR_Indir = own(new TfrmEFTR_Indir(), "frmEFTR_Indir");                         // 33
     frmSirketDonemIslem = own(new TfrmSirketDonemIslem(), "frmSirketDonemIslem");       // 34
     frmKullaniciIslem = own(new TfrmKullaniciIslem(), "frmKullaniciIslem");             // 35
     frmKasaDefteri = own(new TfrmKasaDefteri(), "frmKasaDefteri");                      // 37
@@ -139,6 +142,7 @@ void createForms(const QString& programFolder) {
     frmKasaListe = own(new TfrmKasaListe(), "frmKasaListe");                            // 41
     frmKasaParaTransfer = own(new TfrmKasaParaTransfer(), "frmKasaParaTransfer");       // 42
     frmKasaSEC = own(new TfrmKasaSEC(), "frmKasaSEC");                                  // 43
+    frmEDM_EFaturaListe = own(new TfrmEDM_EFaturaListe(), "frmEDM_EFaturaListe");       // 45
     frmCariHar_EkleDuzelt = own(new TfrmCariHar_EkleDuzelt(), "frmCariHar_EkleDuzelt"); // 47
     frmCariHareket = own(new TfrmCariHareket(), "frmCariHareket");                      // 48
     frmCariListele = own(new TfrmCariListele(), "frmCariListele");                      // 49

@@ -409,6 +409,15 @@ ttDownFile TfrmEDM_EFaturaFonk::fnkEFaturaINDIR(const QString& eFaturaNo, const 
     return r;
 }
 
+edm::GetInvoiceResponse TfrmEDM_EFaturaFonk::belgeListesi(const edm::INVOICE_SEARCH_KEY& anahtar) {
+    edm::GetInvoiceRequest request;
+    request.REQUEST_HEADER = baslik(kProd);
+    request.REQUEST_HEADER->APPLICATION_NAME = ProgramInfo.ProgramAdi;
+    request.HEADER_ONLY = QStringLiteral("Y");
+    request.INVOICE_SEARCH_KEY = anahtar;
+    return port()->GetInvoice(request);
+}
+
 void TfrmEDM_EFaturaFonk::fnkIsaretle(const QString& FaturaNo, const QString& myUUID, bool MarkBool) {
     edm::MarkInvoiceRequest request;
     request.REQUEST_HEADER = baslik(kTest);

@@ -12,6 +12,7 @@
 // request header. The integrator password of the company card is read through the mail password's
 // protector (a legacy plain-text value as it stands).
 
+#include "einvoice/EFaturaEDMPort.h"
 #include "types/zvk_types_efatura.h"
 
 #include <QByteArray>
@@ -59,6 +60,10 @@ public:
     // ".html", ".zip"; else `myFileType`, and "PDF" when that is shorter than 3).
     ttDownFile fnkEFaturaINDIR(const QString& eFaturaNo, const QString& myUUID, const QString& myFileName,
                                const QString& myFileType);
+    // The document list's request: the headers (HEADER_ONLY "Y") of the invoices the search key
+    // finds, with REASON "PROD" and the program's name (ProgramInfo.ProgramAdi) as APPLICATION_NAME.
+    // Errors reach the caller (platform::Error): a failed listing must say why.
+    edm::GetInvoiceResponse belgeListesi(const edm::INVOICE_SEARCH_KEY& anahtar);
     // Marks the invoice read or unread. Errors reach the caller (platform::Error).
     void fnkIsaretle(const QString& FaturaNo, const QString& myUUID, bool MarkBool);
     // Credits left at the integrator.

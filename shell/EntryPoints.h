@@ -56,6 +56,9 @@ struct EntryPoints {
     // "Fatura Önizleme": downloads the integrator's HTML view of the invoice into the company's
     // incoming (gelen) or outgoing folder and shows it when the download wrote it.
     std::function<void(const QString& evrakNo, const QString& ettn, bool gelen)> efaturaHtmlGoster;
+    // The download dialog (frmEFTR_Indir.fnk_ShowForm) for the invoice screens: shown beside them,
+    // not modal, on the invoice's number and ETTN.
+    std::function<void(const QString& evrakNo, const QString& ettn)> efaturaIndir;
 
     // frmContent: btnCreateAyar, dock into pnlContent, show tab_Start, show, enable tmrBaslat.
     std::function<void(QWidget* pnlContent)> dashboardStart;

@@ -2,12 +2,15 @@
 
 #include "einvoice/UblKontrol.h"
 #include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/forms/frmEDM_EFaturaListe.h"
+#include "einvoice/forms/frmEFTR_Indir.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
+#include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
 #include <QFileInfo>
@@ -29,6 +32,17 @@ void installEntryPoints() {
     ep.efaturaDurumGuncelle = [](const QString& ettn) { return gonderim()->fnk_eDurumUpdate(ettn); };
     ep.efaturaStilDosyasi = [] { gonderim()->btnCheckTempXSLTClick(); };
     ep.efaturaHtmlGoster = &faturaHtmlGoster;
+    ep.efaturaIndir = [](const QString& evrakNo, const QString& ettn) {
+        shell::appForm(frmEFTR_Indir, "frmEFTR_Indir")->fnk_ShowForm(evrakNo, ettn);
+    };
+    // "Giden (Satış) Faturalar" and "Gelen (Alış) Faturalar": the integrator's document list.
+    for (const int id : {433, 434})
+        ep.menuActions[id] = [id] {
+            TfrmEDM_EFaturaListe* form = shell::appForm(frmEDM_EFaturaListe, "frmEDM_EFaturaListe");
+            if (frmAnaForm != nullptr)
+                frmAnaForm->fnk_TabForm_Show(form, true);
+            form->fnkFormShow(id == 433 ? 0 : 1);
+        };
 }
 
 void faturaHtmlGoster(const QString& evrakNo, const QString& ettn, bool gelen) {

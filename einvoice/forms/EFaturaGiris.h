@@ -1,12 +1,13 @@
 #pragma once
 // What the e-invoice subsystem offers the invoice screens through the entry-point table: the send
-// dialog's operations and the integrator's HTML view of an invoice.
+// dialog's operations, the integrator's HTML view of an invoice and its download dialog; and the
+// menu's integrator document lists (433 outgoing, 434 incoming).
 
 #include <QString>
 
 namespace efaturagiris {
 
-// Fills the e-invoice slots of shell::entryPoints().
+// Fills the e-invoice slots of shell::entryPoints() and the menu ids of its screens.
 void installEntryPoints();
 
 // "Fatura Önizleme": downloads the HTML view of the invoice (by number and ETTN) into the company's

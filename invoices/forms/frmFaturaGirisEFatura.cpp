@@ -1,5 +1,5 @@
 // The invoice entry's e-invoice actions: the send dialog, its preview, the draft signing, the
-// status and the integrator's HTML view. The e-invoice subsystem sits above the invoices, so the
+// status, the integrator's HTML view and the download dialog. The e-invoice subsystem sits above the invoices, so the
 // screen reaches it through the entry-point table that the program's main fills.
 
 #include "invoices/forms/frmFaturaGiris.h"
@@ -61,6 +61,15 @@ void TfrmFaturaGiris::efaturaHtmlOnizleme() {
         return;
     slot(metin(baslik(QStringLiteral("EVRAKNO"))), metin(baslik(QStringLiteral("EFATURA_ETTN"))),
          baslik(QStringLiteral("ISLEMKODU")).toInt() != 0);
+}
+
+void TfrmFaturaGiris::efaturaIndir() {
+    const auto& slot = shell::entryPoints().efaturaIndir;
+    if (!slot)
+        return henuzYok(QStringLiteral("E-fatura indirme"), true);
+    if (!adoFaturaList->isOpen() || adoFaturaList->isEmpty())
+        return;
+    slot(metin(baslik(QStringLiteral("EVRAKNO"))), metin(baslik(QStringLiteral("EFATURA_ETTN"))));
 }
 
 void TfrmFaturaGiris::efaturaStilDosyasi() {

@@ -252,8 +252,3 @@ int TfrmFaturaGiris::kuralFaturaBakiye(int vFaturaID) {
     return 0;
 }
 
-// ---- e-invoices --------------------------------------------------------------------------------
-
-void TfrmFaturaGiris::efaturaIndir() {
-    henuzYok(QStringLiteral("E-fatura indirme"), true);
-}

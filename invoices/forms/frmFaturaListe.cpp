@@ -449,10 +449,15 @@ void TfrmFaturaListe::mnuEFaturaIndirClick() {
         platform::dialogs::showMessage(faturaliste::indirmeyeUygunDegil(), DialogType::Warning);
         return;
     }
-    // The download dialog (frmEFTR_Indir) comes with the integrator's document lists; until then
-    // this is where it opens with EVRAKNO and EFATURA_ETTN.
-    platform::dialogs::showMessage(QStringLiteral("E-Fatura/Arşiv İndirme ekranı bu sürümde henüz yok."),
-                                   DialogType::Warning);
+    const auto& indir = shell::entryPoints().efaturaIndir;
+    if (!indir) {
+        platform::dialogs::showMessage(QStringLiteral("E-Fatura/Arşiv İndirme ekranı bu sürümde henüz yok."),
+                                       DialogType::Warning);
+        return;
+    }
+    indir(textOf(adoFaturaList->value(QStringLiteral("EVRAKNO"))),
+          textOf(adoFaturaList->value(QStringLiteral("EFATURA_ETTN"))));
+    yenidenYukle();
 }
 
 bool TfrmFaturaListe::btnEFaturaDurumCtrl() {

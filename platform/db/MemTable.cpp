@@ -108,4 +108,12 @@ QVariant MemTable::value(const QString& field) const {
     return m_rows.value(m_row, index);
 }
 
+RecordSet MemTable::recordSet() const {
+    RecordSet rs;
+    for (const Field& f : m_fields)
+        rs.fields.append(FieldDef{f.name, f.type, f.size});
+    rs.rows = m_rows;
+    return rs;
+}
+
 } // namespace platform::db

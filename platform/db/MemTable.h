@@ -46,6 +46,8 @@ public:
     void setRecNo(int row);
     // The current row's value; throws DbError for an unknown field or an empty table.
     QVariant value(const QString& field) const;
+    // The fields and rows as a dataset reads them (a grid shows them through Query::openRows).
+    RecordSet recordSet() const;
 
 private:
     QString who() const;

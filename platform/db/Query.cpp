@@ -202,7 +202,16 @@ void Query::open() {
     close();
     if (!m_connection)
         throw DbError(QStringLiteral("%1: sorgunun veritabanı bağlantısı yok.").arg(who()));
-    m_data = m_connection->executeQuery(m_sql, m_params); // the connection's events fire
+    openOn(m_connection->executeQuery(m_sql, m_params)); // the connection's events fire
+}
+
+void Query::openRows(RecordSet data) {
+    close();
+    openOn(std::move(data));
+}
+
+void Query::openOn(RecordSet data) {
+    m_data = std::move(data);
     try {
         addCalculatedColumns();
     } catch (...) {

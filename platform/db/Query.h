@@ -36,6 +36,9 @@ public:
     Params& parameters() { return m_params; }
 
     void open(); // throws DbError
+    // Opens on rows the program holds (an in-memory table shown in a grid): no statement runs, and
+    // with no update table nothing is written back.
+    void openRows(RecordSet data);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
     State state() const { return m_state; }
@@ -153,6 +156,7 @@ private:
     void requireActive() const;
     int requireField(const QString& field) const;
     void checkBrowseMode();
+    void openOn(RecordSet data);
     void scrolled(int row, bool bof, bool eof);
     const WriteTarget& writeTarget();
     void postInsert(const WriteTarget& target);

@@ -628,6 +628,7 @@ QVariant DatasetModel::data(const QModelIndex& index, int role) const {
     switch (role) {
     case Qt::ForegroundRole:
     case Qt::BackgroundRole:
+    case Qt::FontRole:
         return m_cellHook ? m_cellHook(sr, index.column(), role) : QVariant();
     case Qt::DisplayRole:
         return cellText(sr, index.column());

@@ -90,8 +90,9 @@ public:
     QString summaryText(int column) const;
 
     // Cells a screen computes itself: the value of a column without a dataset field (role
-    // Qt::EditRole), and the colours of any cell (Qt::ForegroundRole, Qt::BackgroundRole), by
-    // stored row; a null answer leaves the cell as the model has it. calculatedChanged() repaints.
+    // Qt::EditRole), and the colours and font of any cell (Qt::ForegroundRole, Qt::BackgroundRole,
+    // Qt::FontRole), by stored row; a null answer leaves the cell as the model has it.
+    // calculatedChanged() repaints.
     using CellHook = std::function<QVariant(int sourceRow, int column, int role)>;
     void setCellHook(CellHook hook);
     void calculatedChanged();

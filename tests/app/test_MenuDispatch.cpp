@@ -17,6 +17,7 @@
 #include "app/AppSetup.h"
 #include "data/common/zvk_dizin.h"
 #include "data/forms/frmLisan.h"
+#include "einvoice/forms/frmEDM_EFaturaListe.h"
 #include "shell/AppForms.h"
 #include "shell/MenuTablosu.h"
 #include "shell/forms/TabSheet.h"
@@ -36,6 +37,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -60,7 +62,7 @@ protected:
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
                                  "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1",
-                                 "frmKasaListe", "frmCariALExcel"})
+                                 "frmKasaListe", "frmCariALExcel", "frmEDM_EFaturaListe"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -307,6 +309,33 @@ TEST_F(MenuDispatch, TheExcelImportDocksOnceWithTodayAsTheOpeningBalanceDate) {
     EXPECT_EQ(frmCariALExcel, first);
     EXPECT_EQ(main->pageCtrlMain->count(), 2);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
+}
+
+TEST_F(MenuDispatch, TheIntegratorListsDockOneTabForBothDirections) {
+    struct Case {
+        int id;
+        bool gelen;
+        const char* title;
+    };
+    TfrmEDM_EFaturaListe* first = nullptr;
+    for (const Case& c : {Case{433, false, "GİDEN (SATIŞ) FATURALARI"}, Case{434, true, "GELEN (ALIŞ) FATURALARI"}}) {
+        SCOPED_TRACE(c.id);
+        main->fnkMenuSEC(c.id);
+        ASSERT_NE(frmEDM_EFaturaListe, nullptr);
+        if (first == nullptr)
+            first = frmEDM_EFaturaListe;
+        EXPECT_EQ(frmEDM_EFaturaListe, first) << "one list for both directions";
+        TTabSheet* sheet = main->fnk_TabFind(frmEDM_EFaturaListe);
+        ASSERT_NE(sheet, nullptr);
+        EXPECT_EQ(sheet->objectName(), "pform_frmEDM_EFaturaListe");
+        EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+        EXPECT_EQ(main->pageCtrlMain->count(), 2);
+        EXPECT_EQ(frmEDM_EFaturaListe->rbGelen->isChecked(), c.gelen);
+        EXPECT_EQ(frmEDM_EFaturaListe->lblBaslik->text(), c.title);
+        EXPECT_TRUE(frmEDM_EFaturaListe->tmrAramaYap->isActive()) << "the listing follows on its timer";
+        frmEDM_EFaturaListe->tmrAramaYap->stop();
+    }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
 }
 
 TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {

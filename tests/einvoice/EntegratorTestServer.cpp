@@ -269,6 +269,73 @@ private:
     QXmlStreamWriter m_xml;
 };
 
+// The text of the element reached from the root by local names ("" when missing).
+QString ublText(const QByteArray& ubl, const QStringList& path) {
+    xmlDocPtr doc = xmlReadMemory(ubl.constData(), int(ubl.size()), "ubl.xml", nullptr,
+                                  XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+    if (doc == nullptr)
+        return {};
+    xmlNode* at = xmlDocGetRootElement(doc);
+    for (const QString& name : path) {
+        xmlNode* next = nullptr;
+        for (xmlNode* c = at ? at->children : nullptr; c && !next; c = c->next)
+            if (c->type == XML_ELEMENT_NODE && fromXml(c->name) == name)
+                next = c;
+        at = next;
+    }
+    QString text;
+    if (at != nullptr) {
+        xmlChar* content = xmlNodeGetContent(at);
+        text = fromXml(content).trimmed();
+        xmlFree(content);
+    }
+    xmlFreeDoc(doc);
+    return text;
+}
+
+// A one-page PDF that shows the lines (Latin letters only; Turkish ones are written without their
+// marks), with a correct cross-reference table so that PDF readers open it.
+QByteArray testPdf(const QStringList& lines) {
+    QByteArray text = "BT /F1 12 Tf 50 800 Td 16 TL\n";
+    for (const QString& line : lines) {
+        QString plain = line;
+        const QString from = QStringLiteral("çÇğĞıİöÖşŞüÜ");
+        const QString to = QStringLiteral("cCgGiIoOsSuU");
+        for (int i = 0; i < from.size(); ++i)
+            plain.replace(from[i], to[i]);
+        QByteArray ascii;
+        for (const QChar c : plain) {
+            const char ch = c.unicode() < 128 ? char(c.unicode()) : '?';
+            if (ch == '(' || ch == ')' || ch == '\\')
+                ascii += '\\';
+            ascii += ch;
+        }
+        text += "(" + ascii + ") Tj T*\n";
+    }
+    text += "ET\n";
+    const QList<QByteArray> objects = {
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 4 0 R >> >> "
+        "/Contents 5 0 R >>",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "endstream",
+    };
+    QByteArray pdf = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << pdf.size();
+        pdf += QByteArray::number(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const qsizetype xref = pdf.size();
+    pdf += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (const qsizetype o : offsets)
+        pdf += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    pdf += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           QByteArray::number(xref) + "\n%%EOF\n";
+    return pdf;
+}
+
 QString envelope(const QString& inner) {
     return QStringLiteral(
                "<?xml version=\"1.0\" encoding=\"utf-8\"?><s:Envelope xmlns:s=\"%1\"><s:Body>%2</s:Body>"
@@ -466,6 +533,8 @@ void EntegratorTestServer::addUser(const Mailbox& mailbox) {
 
 void EntegratorTestServer::keepInvoice(const KeptInvoice& invoice) {
     std::lock_guard lock(m_mutex);
+    if (!m_invoices.contains(invoice.uuid))
+        m_keptOrder << invoice.uuid;
     m_invoices.insert(invoice.uuid, invoice);
 }
 
@@ -754,6 +823,37 @@ QString EntegratorTestServer::answerFor(const ReceivedRequest& seen, QString& fa
             k.draft = load;
             k.status = load ? QStringLiteral("LOAD-SUCCEED") : QStringLiteral("SEND-WAIT_GIB_RESPONSE");
             k.statusDescription = load ? QStringLiteral("Taslak") : QStringLiteral("GIB yanıtı bekleniyor");
+            const XmlNode* header = i->child(QStringLiteral("HEADER"));
+            const XmlNode* sender = e.child(QStringLiteral("SENDER"));
+            const XmlNode* receiver = e.child(QStringLiteral("RECEIVER"));
+            k.sender = sender ? sender->attributes.value(QStringLiteral("vkn"))
+                              : header ? header->childText(QStringLiteral("SENDER")) : QString();
+            k.receiver = receiver ? receiver->attributes.value(QStringLiteral("vkn"))
+                                  : header ? header->childText(QStringLiteral("RECEIVER")) : QString();
+            k.profileId = ublText(k.content, {QStringLiteral("ProfileID")});
+            k.invoiceType = ublText(k.content, {QStringLiteral("InvoiceTypeCode")});
+            k.sendType = k.profileId == u"EARSIVFATURA" ? QStringLiteral("ELEKTRONIK") : QStringLiteral("EFATURA");
+            k.issueDate = QDate::fromString(ublText(k.content, {QStringLiteral("IssueDate")}), Qt::ISODate);
+            k.supplier = ublText(k.content, {QStringLiteral("AccountingSupplierParty"), QStringLiteral("Party"),
+                                             QStringLiteral("PartyName"), QStringLiteral("Name")});
+            k.customer = ublText(k.content, {QStringLiteral("AccountingCustomerParty"), QStringLiteral("Party"),
+                                             QStringLiteral("PartyName"), QStringLiteral("Name")});
+            if (m_renderDocuments) {
+                const QStringList lines = {QStringLiteral("E-FATURA (test entegratoru)"),
+                                           QStringLiteral("Fatura No: ") + k.id,
+                                           QStringLiteral("ETTN: ") + k.uuid,
+                                           QStringLiteral("Tarih: ") + k.issueDate.toString(Qt::ISODate),
+                                           QStringLiteral("Satici: ") + k.supplier,
+                                           QStringLiteral("Alici: ") + k.customer};
+                k.documents.insert(QStringLiteral("PDF"), testPdf(lines));
+                k.documents.insert(QStringLiteral("HTML"),
+                                   (QStringLiteral("<html><body><p>") +
+                                    lines.join(QStringLiteral("</p><p>")).toHtmlEscaped() +
+                                    QStringLiteral("</p></body></html>"))
+                                       .toUtf8());
+            }
+            if (!m_invoices.contains(k.uuid))
+                m_keptOrder << k.uuid;
             m_invoices.insert(k.uuid, k);
             replies << std::pair{k, QString()};
         }
@@ -788,6 +888,49 @@ QString EntegratorTestServer::answerFor(const ReceivedRequest& seen, QString& fa
         out.text("STATUS", k->status);
         out.text("STATUS_DESCRIPTION", k->statusDescription);
         out.end();
+    } else if (op == u"GetInvoice" && e.childText(QStringLiteral("HEADER_ONLY")) == u"Y") {
+        // A listing: headers only.
+        const XmlNode* key = e.child(QStringLiteral("INVOICE_SEARCH_KEY"));
+        const auto keyText = [key](const char* name) {
+            return key ? key->childText(QString::fromLatin1(name)) : QString();
+        };
+        const QString direction = keyText("DIRECTION").isEmpty() ? QStringLiteral("OUT") : keyText("DIRECTION");
+        const QDate start = QDate::fromString(keyText("START_DATE"), Qt::ISODate);
+        const QDate end = QDate::fromString(keyText("END_DATE"), Qt::ISODate);
+        bool limitOk = false;
+        const int limit = keyText("LIMIT").toInt(&limitOk);
+        int listed = 0;
+        for (const QString& uuid : m_keptOrder) {
+            const KeptInvoice& k = m_invoices[uuid];
+            if (k.direction != direction || (!keyText("ID").isEmpty() && k.id != keyText("ID")) ||
+                (!keyText("UUID").isEmpty() && k.uuid != keyText("UUID")) ||
+                (start.isValid() && (!k.issueDate.isValid() || k.issueDate < start)) ||
+                (end.isValid() && (!k.issueDate.isValid() || k.issueDate > end)))
+                continue;
+            if (limitOk && listed >= limit)
+                break;
+            ++listed;
+            out.start("INVOICE");
+            out.attribute("TRXID", QString::number(listed));
+            out.attribute("UUID", k.uuid);
+            out.attribute("ID", k.id);
+            out.start("HEADER");
+            out.text("INVOICE_TYPE", k.invoiceType);
+            out.text("INVOICE_SEND_TYPE", k.sendType);
+            out.text("SENDER", k.sender);
+            out.text("RECEIVER", k.receiver);
+            out.text("SUPPLIER", k.supplier);
+            out.text("CUSTOMER", k.customer);
+            if (k.issueDate.isValid())
+                out.text("ISSUE_DATE", k.issueDate.toString(Qt::ISODate));
+            out.text("PROFILEID", k.profileId);
+            out.text("STATUS", k.status);
+            out.text("STATUS_DESCRIPTION", k.statusDescription);
+            out.text("INTERNETSALES", QStringLiteral("false"));
+            out.text("EARCHIVE", k.profileId == u"EARSIVFATURA" ? QStringLiteral("true") : QStringLiteral("false"));
+            out.end();
+            out.end();
+        }
     } else if (op == u"GetInvoice") {
         const XmlNode* key = e.child(QStringLiteral("INVOICE_SEARCH_KEY"));
         const QString uuid = key ? key->childText(QStringLiteral("UUID")) : QString();

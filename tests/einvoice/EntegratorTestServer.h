@@ -14,7 +14,9 @@
 // GENERATEINVOICEIDONLOAD is true), sending a loaded draft starts an SMS signing (its reference in
 // HEADER/RESPONSE_CODE), the server signing checks the reference and the SMS code (setSmsCode,
 // "123456" unless set) and puts the invoice to "SEND-WAIT_GIB_RESPONSE", GetInvoiceStatus and
-// GetInvoice answer from the kept invoices (keepInvoice sets any status or document). A queued reply
+// GetInvoice answer from the kept invoices (keepInvoice sets any status or document; with
+// HEADER_ONLY "Y" GetInvoice is a listing: the headers of the kept invoices of the DIRECTION asked,
+// filtered by ID, UUID and ISSUE_DATE range, at most LIMIT, in the order they were kept). A queued reply
 // (fault, dropped connection, text that is not XML, a held reply, a body of one's own) replaces
 // the next answer of its operation.
 //
@@ -24,6 +26,7 @@
 #include <httplib.h>
 
 #include <QByteArray>
+#include <QDate>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -108,6 +111,17 @@ struct KeptInvoice {
     bool draft = false;
     QString smsReference;     // of the signing that sending the draft started
     std::optional<bool> read; // the last mark
+    // The header a listing (GetInvoice with HEADER_ONLY "Y") gives. A sent or loaded invoice takes
+    // them from its request and its UBL.
+    QString direction = QStringLiteral("OUT"); // "OUT" or "IN"
+    QString profileId;
+    QString invoiceType;
+    QString sendType;
+    QDate issueDate;
+    QString sender;   // tax numbers
+    QString receiver;
+    QString supplier; // titles
+    QString customer;
 };
 
 class EntegratorTestServer {
@@ -141,6 +155,12 @@ public:
     void setCounter(int left) {
         std::lock_guard l(m_mutex);
         m_counter = left;
+    }
+    // On: a sent or loaded invoice also gets its "PDF" and "HTML" documents, small files made from
+    // its header (the hand-run service turns it on; tests keep the documents they set).
+    void setRenderDocuments(bool on) {
+        std::lock_guard l(m_mutex);
+        m_renderDocuments = on;
     }
 
     // The next request of `operation` gets `reply` instead of the service's own answer.
@@ -180,6 +200,8 @@ private:
     QString m_user, m_password, m_secretKey;
     QList<Mailbox> m_users;
     QMap<QString, KeptInvoice> m_invoices;
+    QStringList m_keptOrder; // UUIDs in the order they were first kept (listings answer in it)
+    bool m_renderDocuments = false;
     QString m_smsCode = QStringLiteral("123456");
     int m_counter = 100;
     int m_numberSeq = 0;

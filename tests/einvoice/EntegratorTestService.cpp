@@ -21,6 +21,7 @@ int main(int argc, char** argv) {
     m.alias = QStringLiteral("urn:mail:defaultpk@alici.example");
     m.title = unvan;
     server.addUser(m);
+    server.setRenderDocuments(true); // the documents a download asks for (PDF, HTML)
 
     std::printf("Integrator test service on %s (tests only; any login, SMS code 123456).\n"
                 "Company card: E_FATURA=True, EFTR_DEFURL=%s, EFTR_DEFWSDL=%s, EFTR_USEWDSL=False,\n"

@@ -554,6 +554,22 @@ TEST_F(FaturaGirisTest, ASentEInvoiceOpensReadOnlyWithTheAlertOthersStayEditable
     }
 }
 
+TEST_F(FaturaGirisTest, TheDownloadButtonOpensTheDownloadDialogOnTheNumberAndEttn) {
+    const int id = kayitliFatura(addCari(QStringLiteral("İNDİRME LTD")));
+    ASSERT_NE(id, 0);
+    exec("UPDATE qb_1_1_FATURABASLIK SET EVRAKNO = :N, EFATURA_ETTN = :E WHERE FATURAID = :ID",
+         {{"N", "TST2024000000042"}, {"E", "0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F0"}, {"ID", id}});
+    tfFaturaBaslik f;
+    f.ft_FaturaID = id;
+    form->fnk_FaturaDUZELT(f, faitDuzelt);
+    QStringList indirilen;
+    shell::entryPoints().efaturaIndir = [&](const QString& no, const QString& ettn) { indirilen << no << ettn; };
+    form->btnFaturaIndirClick();
+    EXPECT_EQ(indirilen, (QStringList{"TST2024000000042", "0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F0"}));
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    shell::entryPoints().efaturaIndir = nullptr;
+}
+
 // ---- the type change and a new invoice ----------------------------------------------------------
 
 TEST_F(FaturaGirisTest, TheTypeChangeAsksStoresTheTypeAndRecomputesEveryLine) {

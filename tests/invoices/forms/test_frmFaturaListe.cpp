@@ -393,9 +393,20 @@ TEST_F(FaturaListeFormTest, TheEDocumentActionWarnsOrRefusesByTheDateOnTheFixedC
     EXPECT_EQ(dialogs.messages(), QStringList{"E-Fatura Arşiv Gönderme ekranı bu sürümde henüz yok."});
 
     // The download refuses a draft.
+    QStringList indirilen;
+    shell::entryPoints().efaturaIndir = [&](const QString& no, const QString& ettn) { indirilen << no << ettn; };
     dialogs.records.clear();
     form->mnuEFaturaIndirClick();
     EXPECT_EQ(dialogs.messages(), QStringList{"Fatura E-Dönüşüm İşlemi Yapmaya Uygun Değil"});
+    EXPECT_TRUE(indirilen.isEmpty());
+
+    // A sent one opens the download dialog on its number and ETTN, and the list stays on it.
+    sec(gonderilmis);
+    dialogs.records.clear();
+    form->mnuEFaturaIndirClick();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_EQ(indirilen, (QStringList{"GX", "E-9"}));
+    EXPECT_EQ(form->adoFaturaList->value(QStringLiteral("FATURAID")).toInt(), gonderilmis);
 }
 
 class FaturaDurumTest : public FaturaListeFormTest {
