@@ -165,7 +165,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
         {113, QStringLiteral("Excel'den Cari Alma"), "frmCariALExcel"},
         {433, QStringLiteral("Giden e-Fatura Listesi"), "frmEDM_EFaturaListe"},
         {434, QStringLiteral("Gelen e-Fatura Listesi"), "frmEDM_EFaturaListe"},
-        {439, QStringLiteral("e-Fatura/e-Arşiv Tasarımı"), "frmEFaturaTasarim"},
     };
     return liste;
 }

@@ -2,12 +2,14 @@
 
 #include "einvoice/UblKontrol.h"
 #include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/forms/frmEFaturaTasarim.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
+#include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
 #include <QFileInfo>
@@ -29,6 +31,13 @@ void installEntryPoints() {
     ep.efaturaDurumGuncelle = [](const QString& ettn) { return gonderim()->fnk_eDurumUpdate(ettn); };
     ep.efaturaStilDosyasi = [] { gonderim()->btnCheckTempXSLTClick(); };
     ep.efaturaHtmlGoster = &faturaHtmlGoster;
+    // "eFatura/eArşiv Tasarımı": the design editor, docked.
+    ep.menuActions[439] = [] {
+        TfrmEFaturaTasarim* form = shell::appForm(frmEFaturaTasarim, "frmEFaturaTasarim");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->fnkFormShow();
+    };
 }
 
 void faturaHtmlGoster(const QString& evrakNo, const QString& ettn, bool gelen) {

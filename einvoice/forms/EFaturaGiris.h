@@ -6,7 +6,7 @@
 
 namespace efaturagiris {
 
-// Fills the e-invoice slots of shell::entryPoints().
+// Fills the e-invoice slots of shell::entryPoints(), the design editor's menu id among them.
 void installEntryPoints();
 
 // "Fatura Önizleme": downloads the HTML view of the invoice (by number and ETTN) into the company's
