@@ -47,8 +47,7 @@ struct Oturum {
         dizin::setSessionFolders(AktifDizin, SirketDonemTablePrefix);
         for (const QString& dir : dizin::sessionFolders(AktifDizin))
             platform::files::makePath(dir);
-        QFile::copy(QStringLiteral(PENDRA_SOURCE_DIR) +
-                        QStringLiteral("/resources/e-fatura/efatura-default.xslt"),
+        QFile::copy(QStringLiteral(PENDRA_EFATURA_DIR) + QStringLiteral("/efatura-default.xslt"),
                     AktifDizin.dir_appdataSkin_edonusum + QStringLiteral("efatura-default.xslt"));
 
         platform::db::Connection& c = *frmData->Bagla_AdoMainConnect;

@@ -539,7 +539,7 @@ TEST_F(GonderTest, TheDefaultPreviewDesignIsWrittenOnlyWhenMissing) {
     QDir(AktifDizin.dir_Skin + QStringLiteral("e-fatura")).removeRecursively();
     form->btnCheckTempXSLTClick();
     EXPECT_EQ(efaturatest::EFaturaFixture::oku(hedef),
-              efaturatest::EFaturaFixture::oku(testenv::sourceDir() + QStringLiteral("/resources/e-fatura/efatura-default.xslt")));
+              efaturatest::EFaturaFixture::oku(testenv::efaturaTasarimDir() + QStringLiteral("efatura-default.xslt")));
     {
         QFile f(hedef);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
