@@ -16,6 +16,7 @@
 #include "app/AppSetup.h"
 #include "data/common/zvk_dizin.h"
 #include "data/forms/frmLisan.h"
+#include "einvoice/forms/frmEFaturaTasarim.h"
 #include "shell/AppForms.h"
 #include "shell/MenuTablosu.h"
 #include "shell/forms/TabSheet.h"
@@ -31,9 +32,11 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -58,7 +61,7 @@ protected:
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
                                  "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1",
-                                 "frmKasaListe"})
+                                 "frmKasaListe", "frmEFaturaTasarim"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -290,6 +293,25 @@ TEST_F(MenuDispatch, TheMonthlyReportDocksOnceAndOffersTheCurrentYear) {
     EXPECT_EQ(frmCariAylikRapor1, first);
     EXPECT_EQ(main->pageCtrlMain->count(), 2);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
+}
+
+TEST_F(MenuDispatch, TheDesignEditorDocksOnceWithItsFolderPreparedAndSavingOff) {
+    main->fnkMenuSEC(439);
+    ASSERT_NE(frmEFaturaTasarim, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmEFaturaTasarim);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), "pform_frmEFaturaTasarim");
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_FALSE(frmEFaturaTasarim->isHidden());
+    EXPECT_TRUE(QFileInfo(AktifDizin.dir_Skin + "e-fatura/tasarim/").isDir());
+    EXPECT_FALSE(frmEFaturaTasarim->btnEFaturaKaydet->isEnabled());
+    TfrmEFaturaTasarim* first = frmEFaturaTasarim;
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    main->fnkMenuSEC(439);
+    EXPECT_EQ(frmEFaturaTasarim, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
 }
 
 TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {
