@@ -75,12 +75,15 @@ void TfrmEFaturaTasarim::hazirla() {
 }
 
 void TfrmEFaturaTasarim::fnkFormShow() {
-    if (isVisible()) {
-        raise();
-        return;
+    // Docked, the form may already be showing in its new tab: it is prepared once per opening.
+    if (!m_hazir) {
+        hazirla();
+        m_hazir = true;
     }
-    hazirla();
-    show();
+    if (isVisible())
+        raise();
+    else
+        show();
 }
 
 void TfrmEFaturaTasarim::showEvent(QShowEvent* event) {
@@ -89,6 +92,7 @@ void TfrmEFaturaTasarim::showEvent(QShowEvent* event) {
 }
 
 void TfrmEFaturaTasarim::closeEvent(QCloseEvent* event) {
+    m_hazir = false;
     m_efaturaTasarim.clear();
     m_eirsTasarim.clear();
     pnlKaydet->hide();

@@ -29,7 +29,8 @@ public:
     explicit TfrmEFaturaTasarim(QWidget* parent = nullptr);
     ~TfrmEFaturaTasarim() override;
 
-    // Prepares the design folder and the file set and shows the editor when it is not showing.
+    // Prepares the design folder and the file set (once per opening) and shows the editor when it
+    // is not showing.
     void fnkFormShow();
     // Builds the e-invoice design from the template and the settings and writes the preview XSLT.
     void btnUpdateTasarim();
@@ -118,6 +119,7 @@ private:
     QString m_efaturaSayfa;
     QString m_eirsSayfa;
     efaturatasarim::Belge m_kaydedilen = efaturatasarim::Belge::EFatura;
+    bool m_hazir = false; // prepared since it was last closed
 };
 
 inline TfrmEFaturaTasarim* frmEFaturaTasarim = nullptr;

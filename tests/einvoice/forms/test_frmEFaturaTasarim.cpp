@@ -61,6 +61,9 @@ protected:
 TEST_F(TasarimTest, ShowingPreparesTheDesignFolderWithSavingOffUntilAPreview) {
     const QString klasor = AktifDizin.dir_Skin + "e-fatura/tasarim/";
     QDir(klasor).removeRecursively();
+    // Docked into its tab, the form is showing before the menu calls fnkFormShow.
+    form->show();
+    form->btnEFaturaKaydet->setEnabled(true);
     form->fnkFormShow();
     EXPECT_TRUE(QFileInfo(klasor).isDir());
     EXPECT_EQ(form->tasarimKlasoru(), klasor);
@@ -88,6 +91,13 @@ TEST_F(TasarimTest, ShowingPreparesTheDesignFolderWithSavingOffUntilAPreview) {
     EXPECT_TRUE(QFileInfo(klasor + "_tmp-file.XSLT").isFile());
     EXPECT_EQ(form->onizlemeSayfasi(efaturatasarim::Belge::EFatura), klasor + "_tmp-file.onizleme.html");
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+
+    // Shown again while open: what was previewed stays; after closing, it is prepared anew.
+    form->fnkFormShow();
+    EXPECT_TRUE(form->btnEFaturaKaydet->isEnabled());
+    form->close();
+    form->fnkFormShow();
+    EXPECT_FALSE(form->btnEFaturaKaydet->isEnabled());
 }
 
 TEST_F(TasarimTest, APictureOf64KilobytesIsRefusedAndOneByteLessIsTakenAndPreviewed) {
