@@ -156,6 +156,7 @@ void TfrmEFaturaTasarim::buildSavePanel() {
     // The long caption is shown wrapped beside the box (a check box's caption never wraps); the
     // box keeps it as its own text, shown only as far as its indicator.
     cbProgramaKaydet->setFixedWidth(22);
+    cbProgramaKaydet->setStyleSheet(QStringLiteral("QCheckBox { color: transparent; }"));
     auto* uyari = formkit::label("lblProgramaKaydet", cbProgramaKaydet->text(), pnlKaydet);
     uyari->setWordWrap(true);
     v->addWidget(cbFarkliKaydet);
