@@ -47,9 +47,8 @@ struct Oturum {
         dizin::setSessionFolders(AktifDizin, SirketDonemTablePrefix);
         for (const QString& dir : dizin::sessionFolders(AktifDizin))
             platform::files::makePath(dir);
-        QFile::copy(QStringLiteral(PENDRA_SOURCE_DIR) +
-                        QStringLiteral("/resources/e-fatura/efatura-default.xslt"),
-                    AktifDizin.dir_appdataSkin_edonusum + QStringLiteral("efatura-default.xslt"));
+        QFile::copy(QStringLiteral(PENDRA_EFATURA_DIR "/") + dizin::kEFaturaGonderimTasarimi,
+                    AktifDizin.dir_appdataSkin_edonusum + dizin::kEFaturaGonderimTasarimi);
 
         platform::db::Connection& c = *frmData->Bagla_AdoMainConnect;
         c.execute(QStringLiteral("UPDATE qb_SIRKETKARTI SET VERGINO='1234567890', VERGIDAIRESI='KADIKÖY', "

@@ -1,6 +1,7 @@
 #include "einvoice/EFaturaUBLCreate.h"
 
 #include "data/FonkDB.h"
+#include "data/common/zvk_dizin.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "einvoice/UblYazici.h"
@@ -229,11 +230,11 @@ TfrmEFaturaUBLCreate::TfrmEFaturaUBLCreate(QObject* parent) : QObject(parent) {
 TfrmEFaturaUBLCreate::~TfrmEFaturaUBLCreate() = default;
 
 QString TfrmEFaturaUBLCreate::onizlemeTasarimi() {
-    return AktifDizin.dir_appdataSkin_edonusum + QStringLiteral("efatura-temp.xslt");
+    return AktifDizin.dir_appdataSkin_edonusum + dizin::kEFaturaOnizlemeTasarimi;
 }
 
 QString TfrmEFaturaUBLCreate::gonderimTasarimi() {
-    return AktifDizin.dir_appdataSkin_edonusum + QStringLiteral("efatura-default.xslt");
+    return AktifDizin.dir_appdataSkin_edonusum + dizin::kEFaturaGonderimTasarimi;
 }
 
 void TfrmEFaturaUBLCreate::ac(Query* query, const QString& sql, int faturaId) {

@@ -44,8 +44,8 @@ public:
     static const FieldList& baslikAlanlari();
 
     // The stylesheets in the company's e-document skin folder.
-    static QString onizlemeTasarimi(); // efatura-temp.xslt
-    static QString gonderimTasarimi(); // efatura-default.xslt
+    static QString onizlemeTasarimi(); // dizin::kEFaturaOnizlemeTasarimi
+    static QString gonderimTasarimi(); // dizin::kEFaturaGonderimTasarimi
 
     platform::db::Query* adoFaturaList = nullptr;     // the header
     platform::db::Query* AdoIrsliyeNoListe = nullptr; // linked waybills

@@ -41,6 +41,15 @@ QString fnk_UBLSayiFormat(int ondalik, double deger) {
 }
 
 namespace ubl {
+
+QString stilTalimati(const QString& yol) {
+    QString href = yol;
+    href.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
+        .replace(QLatin1Char('"'), QStringLiteral("&quot;"))
+        .replace(QStringLiteral("?>"), QStringLiteral("?&gt;"));
+    return QStringLiteral("type=\"text/xsl\" href=\"") + href + QLatin1Char('"');
+}
+
 namespace {
 
 const QString kTry = QStringLiteral("TRY");
@@ -54,9 +63,7 @@ public:
 
     void belge(const Tasarim& tasarim) {
         if (!tasarim.islemeYolu.isEmpty())
-            w.writeProcessingInstruction(QStringLiteral("xml-stylesheet"),
-                                         QStringLiteral("type=\"text/xsl\" href=\"") +
-                                             sozdeNitelik(tasarim.islemeYolu) + QLatin1Char('"'));
+            w.writeProcessingInstruction(QStringLiteral("xml-stylesheet"), stilTalimati(tasarim.islemeYolu));
         w.writeStartElement(QStringLiteral("Invoice"));
         w.writeAttribute(QStringLiteral("xmlns"), QLatin1String(kInvoiceNs));
         w.writeAttribute(QStringLiteral("xsi:schemaLocation"),
@@ -159,12 +166,6 @@ public:
 
 private:
     // A value inside the double quotes of a processing instruction's pseudo-attribute.
-    static QString sozdeNitelik(QString text) {
-        return text.replace(QLatin1Char('&'), QStringLiteral("&amp;"))
-            .replace(QLatin1Char('"'), QStringLiteral("&quot;"))
-            .replace(QStringLiteral("?>"), QStringLiteral("?&gt;"));
-    }
-
     void ac(const char* cacName) { w.writeStartElement(QStringLiteral("cac:") + QLatin1String(cacName)); }
     void kapat() { w.writeEndElement(); }
 

@@ -36,6 +36,10 @@ struct Tasarim {
     std::optional<QByteArray> ekliDosya;
 };
 
+// The data of the "xml-stylesheet" processing instruction that names the stylesheet at `yol`:
+// type="text/xsl" href="..." with the path's "&", '"' and "?>" written so the instruction stays whole.
+QString stilTalimati(const QString& yol);
+
 // The file's bytes (UTF-8, indented). Runs the model checks first (einvoice/UblKontrol.h), then
 // refuses, with the text the user sees (platform::Error), a party whose tax number is neither 10
 // nor 11 characters long (number + " -VKNTCKN formatı uygun değil!") and a TCKN party whose name has

@@ -162,7 +162,6 @@ const QList<HenuzYokEkran>& henuzYokListesi() {
     // Each later screen takes its ids off this list when it is built.
     static const QList<HenuzYokEkran> liste{
         {103, QStringLiteral("Borç/Alacak Raporları"), "frmCariHareket_Toplu"},
-        {439, QStringLiteral("e-Fatura/e-Arşiv Tasarımı"), "frmEFaturaTasarim"},
     };
     return liste;
 }

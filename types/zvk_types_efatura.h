@@ -78,3 +78,12 @@ struct tteKontor {
     QString tt_ErrorMsg;
     int tt_kontorSayisi = 0; // credits left
 };
+
+// The design editor's files in its design folder (full paths): the sample documents of the
+// previews and the design templates; each may be missing (the editor's built-in one serves).
+struct tfTasarimFile {
+    QString efatura_xmlFile;        // "zvk-efatura-std.xml"
+    QString efatura_xlstSablonFile; // "zvk-tasarim1-eftrstd.xslt"
+    QString eirs_xmlFile;           // "zvk-eirsaliye-std.xml"
+    QString eirs_xlstSablonFile;    // "zvk-tasarim1-eirsstd.xslt"
+};

@@ -80,6 +80,10 @@ QStringList sessionFolders(const tfAktifDizin& d) {
             d.dir_appdataSkin_edonusum};
 }
 
+QString tasarimSablonKlasoru(const tfAktifDizin& d) {
+    return d.dir_Skin.isEmpty() ? QString() : d.dir_Skin + QStringLiteral("e-fatura/");
+}
+
 QString makerWebRoot(const QString& path) {
     QString host = kurulum::value(kurulum::WebSunucu).trimmed();
     while (host.endsWith(QLatin1Char('/')))

@@ -4,10 +4,21 @@
 
 #include "types/zvk_types.h"
 
+#include <QLatin1String>
 #include <QString>
 #include <QStringList>
 
 namespace dizin {
+
+// The e-invoice and e-waybill designs, one lower-case name each, used by every writer and reader:
+// the program-wide copies in the template folder and the company's copies in its e-document folder
+// (dir_appdataSkin_edonusum) carry the same names.
+inline constexpr QLatin1String kEFaturaOnizlemeTasarimi("efatura-temp.xslt");
+inline constexpr QLatin1String kEFaturaGonderimTasarimi("efatura-default.xslt");
+inline constexpr QLatin1String kEIrsaliyeOnizlemeTasarimi("eirsaliye-temp.xslt");
+inline constexpr QLatin1String kEIrsaliyeGonderimTasarimi("eirsaliye-default.xslt");
+// The program-wide template folder of the designs: dir_Skin + "e-fatura/".
+QString tasarimSablonKlasoru(const tfAktifDizin& d);
 
 // The folder with "/" separators and a trailing "/".
 QString normalizedFolder(const QString& folder);

@@ -4,6 +4,7 @@
 #include "einvoice/forms/HtmlOnizleme.h"
 #include "einvoice/forms/frmEDM_EFaturaListe.h"
 #include "einvoice/forms/frmEFTR_Indir.h"
+#include "einvoice/forms/frmEFaturaTasarim.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "platform/dialogs/Dialogs.h"
@@ -43,6 +44,13 @@ void installEntryPoints() {
                 frmAnaForm->fnk_TabForm_Show(form, true);
             form->fnkFormShow(id == 433 ? 0 : 1);
         };
+    // "eFatura/eArşiv Tasarımı": the design editor, docked.
+    ep.menuActions[439] = [] {
+        TfrmEFaturaTasarim* form = shell::appForm(frmEFaturaTasarim, "frmEFaturaTasarim");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->fnkFormShow();
+    };
 }
 
 void faturaHtmlGoster(const QString& evrakNo, const QString& ettn, bool gelen) {

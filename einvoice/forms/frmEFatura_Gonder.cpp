@@ -2,10 +2,12 @@
 
 #include "data/FonkDB.h"
 #include "data/TekIslem.h"
+#include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
+#include "einvoice/EFaturaTasarim.h"
 #include "einvoice/EFaturaUBLCreate.h"
 #include "einvoice/forms/HtmlOnizleme.h"
 #include "einvoice/forms/MukellefComboBox.h"
@@ -440,25 +442,14 @@ void TfrmEFatura_Gonder::btnKapatClick() {
 // ---- the default preview design ---------------------------------------------------------------
 
 void TfrmEFatura_Gonder::btnCheckTempXSLTClick() {
-    if (AktifDizin.dir_Skin.isEmpty())
+    const QString klasor = dizin::tasarimSablonKlasoru(AktifDizin);
+    if (klasor.isEmpty())
         return;
-    const QString klasor = AktifDizin.dir_Skin + QStringLiteral("e-fatura/");
-    const QString hedef = klasor + QStringLiteral("efatura-temp.xslt");
+    const QString hedef = klasor + dizin::kEFaturaOnizlemeTasarimi;
     if (QFileInfo::exists(hedef))
         return; // a design the user saved is never overwritten
-    QFile kaynak(QStringLiteral(":/e-fatura/efatura-default.xslt"));
-    if (!kaynak.open(QIODevice::ReadOnly) || !platform::files::makePath(klasor))
+    const QByteArray data = efaturatasarim::varsayilanTasarim();
+    if (data.isEmpty() || !platform::files::makePath(klasor))
         return;
-    const QByteArray data = kaynak.readAll();
-    const QString gecici = platform::files::pendingName(hedef);
-    QFile::remove(gecici);
-    QString hata;
-    bool ok = platform::files::createNewFile(gecici, &hata);
-    if (ok) {
-        QFile f(gecici);
-        ok = f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
-    }
-    bool var = false;
-    if (!ok || !platform::files::publishNew(gecici, hedef, &var, &hata))
-        QFile::remove(gecici);
+    platform::files::writeNew(hedef, data);
 }

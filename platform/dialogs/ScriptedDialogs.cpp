@@ -19,6 +19,8 @@ int ScriptedDialogs::ask(const QString& message, DialogType type, const QStringL
 
 void ScriptedDialogs::message(const QString& text, DialogType type) {
     records.append({Record::Message, text, type, {}, {}});
+    if (onMessage)
+        onMessage(text);
 }
 
 bool ScriptedDialogs::input(const QString& caption, const QString& prompt, QString& value, bool masked) {

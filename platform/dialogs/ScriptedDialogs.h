@@ -29,6 +29,8 @@ public:
     QQueue<QString> files;  // for openFile(); an empty queue means cancelled
     // Called for each modal form instead of showing it; returns the modal result.
     std::function<int(QDialog*)> onModal;
+    // Called for each plain message as it is shown (a test looks at what stands at that moment).
+    std::function<void(const QString&)> onMessage;
     QList<Record> records;
 
     int ask(const QString& message, DialogType type, const QStringList& captions,

@@ -183,4 +183,28 @@ bool publishNew(const QString& pendingPath, const QString& finalPath, bool* exis
     return false;
 }
 
+bool writeNew(const QString& path, const QByteArray& data, bool* exists, QString* error) {
+    if (exists)
+        *exists = false;
+    if (QFileInfo::exists(path)) {
+        if (exists)
+            *exists = true;
+        return false;
+    }
+    const QString pending = pendingName(path);
+    QFile::remove(pending);
+    bool ok = createNewFile(pending, error);
+    if (ok) {
+        QFile f(pending);
+        ok = f.open(QIODevice::WriteOnly) && f.write(data) == data.size() && f.flush();
+        if (!ok && error)
+            *error = f.errorString();
+    }
+    if (!ok || !publishNew(pending, path, exists, error)) {
+        QFile::remove(pending);
+        return false;
+    }
+    return true;
+}
+
 } // namespace platform::files

@@ -36,5 +36,9 @@ void removeStalePending(const QString& finalPath);
 // Gives the finished file at `pendingPath` its final name, only when that name is still free. The
 // name appears complete or not at all; false with `*exists` set when another creator came first.
 bool publishNew(const QString& pendingPath, const QString& finalPath, bool* exists, QString* error = nullptr);
+// Writes `data` as the new file `path` only when that name is free, through a pending file and
+// publishNew: the file appears complete or not at all, and one that exists is never touched (false
+// with `*exists` set).
+bool writeNew(const QString& path, const QByteArray& data, bool* exists = nullptr, QString* error = nullptr);
 
 } // namespace platform::files

@@ -1,7 +1,8 @@
 <?xml version="1.0" encoding="UTF-8"?>
 <!--
   The program's e-invoice design: a UBL-TR 2.1 invoice as an HTML page. XSLT 1.0 only, so every
-  viewer renders it; it travels inside each invoice sent, so it loads nothing from outside.
+  viewer renders it; it travels inside each invoice sent, so it loads nothing from outside: the
+  build writes the QR library into the script of its head.
   The design editor fills the places marked by the tag pairs pnlLogo, pnlImza, pnlBanka,
   pnlKareKod_sag and pnlKareKod_orta; the variable qrCodeData holds the text of the QR code.
 -->
@@ -157,6 +158,9 @@
           .onizleme { position: absolute; top: 250px; left: 0; width: 100%; text-align: center;
                       font-size: 90px; color: rgba(200, 0, 0, 0.15); transform: rotate(-25deg); }
         </style>
+        <script type="text/javascript"><![CDATA[
+/*@QRCODE_GENERATOR_JS@*/
+]]></script>
       </head>
       <body>
         <div id="sayfa">

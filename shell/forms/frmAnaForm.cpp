@@ -1,5 +1,6 @@
 #include "shell/forms/frmAnaForm.h"
 
+#include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "platform/clock/Clock.h"
@@ -7,6 +8,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/files/FileMode.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
 #include "shell/AppAyarIni.h"
@@ -397,13 +399,14 @@ void TfrmAnaForm::tmrDataCtrlTimer() {
     tmrDataCtrl->stop();
     if (AktifDizin.dir_appdataSkin_edonusum.isEmpty())
         return;
-    for (const char* name : {"efatura-temp.xslt", "efatura-default.xslt"}) {
-        const QString target = AktifDizin.dir_appdataSkin_edonusum + QLatin1String(name);
+    for (const QLatin1String name : {dizin::kEFaturaOnizlemeTasarimi, dizin::kEFaturaGonderimTasarimi}) {
+        const QString target = AktifDizin.dir_appdataSkin_edonusum + name;
         if (QFileInfo::exists(target))
             continue; // a company's copy is made once and never overwritten
-        const QString source = AktifDizin.dir_Skin + QStringLiteral("e-fatura/") + QLatin1String(name);
-        if (QFileInfo(source).isFile())
-            QFile::copy(source, target);
+        QFile source(dizin::tasarimSablonKlasoru(AktifDizin) + name);
+        // Written aside and published whole: a kill never leaves a half copy that counts as made.
+        if (source.open(QIODevice::ReadOnly))
+            platform::files::writeNew(target, source.readAll());
     }
 }
 

@@ -18,6 +18,7 @@
 #include "data/common/zvk_dizin.h"
 #include "data/forms/frmLisan.h"
 #include "einvoice/forms/frmEDM_EFaturaListe.h"
+#include "einvoice/forms/frmEFaturaTasarim.h"
 #include "shell/AppForms.h"
 #include "shell/MenuTablosu.h"
 #include "shell/forms/TabSheet.h"
@@ -34,9 +35,11 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTimer>
@@ -62,7 +65,8 @@ protected:
         // The screens the dispatcher made; their globals clear themselves.
         for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
                                  "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1",
-                                 "frmKasaListe", "frmCariALExcel", "frmEDM_EFaturaListe"})
+                                 "frmKasaListe", "frmCariALExcel", "frmEDM_EFaturaListe",
+                                 "frmEFaturaTasarim"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
@@ -335,6 +339,25 @@ TEST_F(MenuDispatch, TheIntegratorListsDockOneTabForBothDirections) {
         EXPECT_TRUE(frmEDM_EFaturaListe->tmrAramaYap->isActive()) << "the listing follows on its timer";
         frmEDM_EFaturaListe->tmrAramaYap->stop();
     }
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+}
+
+TEST_F(MenuDispatch, TheDesignEditorDocksOnceWithItsFolderPreparedAndSavingOff) {
+    main->fnkMenuSEC(439);
+    ASSERT_NE(frmEFaturaTasarim, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmEFaturaTasarim);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->objectName(), "pform_frmEFaturaTasarim");
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_FALSE(frmEFaturaTasarim->isHidden());
+    EXPECT_TRUE(QFileInfo(AktifDizin.dir_Skin + "e-fatura/tasarim/").isDir());
+    EXPECT_FALSE(frmEFaturaTasarim->btnEFaturaKaydet->isEnabled());
+    TfrmEFaturaTasarim* first = frmEFaturaTasarim;
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    main->fnkMenuSEC(439);
+    EXPECT_EQ(frmEFaturaTasarim, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
 }
 

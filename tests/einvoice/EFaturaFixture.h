@@ -5,6 +5,7 @@
 // active company card, and the program's two designs copied into the company's folder as the main
 // window's session timer copies them. Dates are in the past: the receiver refuses future ones.
 
+#include "data/common/zvk_dizin.h"
 #include "einvoice/EFaturaUBLCreate.h"
 #include "invoices/fonkKontrol.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -158,12 +159,10 @@ protected:
 
     // The program's designs in the company's folder, as the session timer copies them.
     void tasarimlariKur() const {
-        for (const char* name : {"efatura-temp.xslt", "efatura-default.xslt"}) {
-            const QString target = AktifDizin.dir_appdataSkin_edonusum + QLatin1String(name);
+        for (const QLatin1String name : {dizin::kEFaturaOnizlemeTasarimi, dizin::kEFaturaGonderimTasarimi}) {
+            const QString target = AktifDizin.dir_appdataSkin_edonusum + name;
             QFile::remove(target);
-            ASSERT_TRUE(QFile::copy(
-                testenv::sourceDir() + QStringLiteral("/resources/e-fatura/") + QLatin1String(name), target))
-                << name;
+            ASSERT_TRUE(QFile::copy(testenv::efaturaTasarimDir() + name, target)) << name.data();
         }
     }
 

@@ -131,7 +131,7 @@ TEST_F(XsltDonusumTest, AMissingOrBrokenFileIsRefusedWithItsName) {
 }
 
 TEST_F(XsltDonusumTest, TheShippedDesignsRenderTheirPlaceholdersWithoutNetwork) {
-    const QString kaynak = testenv::sourceDir() + QStringLiteral("/resources/e-fatura/");
+    const QString kaynak = testenv::efaturaTasarimDir();
     for (const char* name : {"efatura-temp.xslt", "efatura-default.xslt"})
         ASSERT_TRUE(QFile::copy(kaynak + QLatin1String(name), dir.file(QLatin1String(name))));
     const QString xml = yaz(QStringLiteral("ubl.xml"),

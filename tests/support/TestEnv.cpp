@@ -31,6 +31,10 @@ QString sourceDir() {
     return QString::fromLocal8Bit(qgetenv("PENDRA_SOURCE_DIR"));
 }
 
+QString efaturaTasarimDir() {
+    return QString::fromLocal8Bit(qgetenv("PENDRA_BINARY_DIR")) + QStringLiteral("/resources/e-fatura/");
+}
+
 int modeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)

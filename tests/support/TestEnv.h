@@ -10,6 +10,9 @@ namespace testenv {
 
 // The source tree root (PENDRA_SOURCE_DIR set by ctest).
 QString sourceDir();
+// The e-invoice designs as the build completes them ("<build>/resources/e-fatura/", PENDRA_BINARY_DIR
+// set by ctest): the shipped ones carry their QR library only there.
+QString efaturaTasarimDir();
 // A file under tests/fixtures/ of the source tree ("jet/nwind.mdb"). Throws std::runtime_error
 // naming the path when it is missing, so a test without its fixture fails instead of checking nothing.
 QString fixture(const QString& relative);

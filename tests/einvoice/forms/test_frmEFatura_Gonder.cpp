@@ -3,11 +3,14 @@
 // and the draft with its SMS signing writing the number and the status back, the refusals, the
 // status update, the integrator's HTML view and the default preview design.
 
+#include "data/common/zvk_guvenlik.h"
+#include "einvoice/EFaturaTasarim.h"
 #include "einvoice/forms/EFaturaGiris.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "shell/EntryPoints.h"
+#include "tests/einvoice/UblTestSupport.h"
 #include "tests/einvoice/forms/GonderFixture.h"
 
 #include <QApplication>
@@ -276,6 +279,32 @@ TEST_F(GonderTest, ASendWritesTheNumberAndThenTheStatusToEveryHeaderWithTheEttn)
                            QStringLiteral("SONUC\r") + k->id + QStringLiteral(" Nolu fatura gönderildi.\rGönderim BAŞARILI")}));
 }
 
+TEST_F(GonderTest, ASendCarriesTheDesignTheEditorSavedForTheCompanyInUse) {
+    aliciKayitli();
+    const int id = fatura();
+    // Saved as the send design while this company is in use (its copy exists already).
+    efaturatasarim::Ayarlar a;
+    a.bankaMetni = QStringLiteral("IBAN TR00 & Co");
+    const QString tasarim = efaturatasarim::tasarimYap(
+        efaturatasarim::sablonMetni(efaturatasarim::Belge::EFatura, {}), a);
+    efaturatasarim::KayitSecimi secim;
+    secim.onizleme = false;
+    secim.gonderim = true;
+    efaturatasarim::kaydet(efaturatasarim::Belge::EFatura, tasarim, secim, AktifDizin);
+    beklerken = [&] { durumOlsun(efaturatest::kEttn, QStringLiteral("SEND-SUCCEED")); };
+    ac(id, [&] { gonder({mrYes}); });
+
+    const std::optional<entegratortest::KeptInvoice> k = server.invoice(efaturatest::kEttn);
+    ASSERT_TRUE(k.has_value());
+    QByteArray gomulu;
+    ASSERT_TRUE(base64TryDecode(
+        ubltest::Xml(k->content)
+            .text(QStringLiteral("cac:AdditionalDocumentReference/cac:Attachment/cbc:EmbeddedDocumentBinaryObject")),
+        gomulu));
+    EXPECT_EQ(gomulu, tasarim.toUtf8());
+    EXPECT_TRUE(gomulu.contains("IBAN&#160;TR00&#160;&amp;&#160;Co"));
+}
+
 TEST_F(GonderTest, AnInteractiveCompanyUploadsADraftAndSignsItWithTheSmsCode) {
     sirketTuru(efaturagonder::kInteraktif);
     aliciKayitli();
@@ -539,7 +568,7 @@ TEST_F(GonderTest, TheDefaultPreviewDesignIsWrittenOnlyWhenMissing) {
     QDir(AktifDizin.dir_Skin + QStringLiteral("e-fatura")).removeRecursively();
     form->btnCheckTempXSLTClick();
     EXPECT_EQ(efaturatest::EFaturaFixture::oku(hedef),
-              efaturatest::EFaturaFixture::oku(testenv::sourceDir() + QStringLiteral("/resources/e-fatura/efatura-default.xslt")));
+              efaturatest::EFaturaFixture::oku(testenv::efaturaTasarimDir() + QStringLiteral("efatura-default.xslt")));
     {
         QFile f(hedef);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
