@@ -213,6 +213,7 @@ TEST_F(MainMenu, TheCashAndBankGroupsOfAnotherEditionFillThePanel) {
           {202, "Ödeme Tahsilat Ekle"},
           {203, "Kasa Defteri"},
           {204, "Kasa Hareketleri"},
+          {270, "Kasa Banka Hareketleri"},
           {205, "Kasadan Kasaya Transfer"},
           {206, "Kasadan Bankaya Transfer"}}},
         {250,
