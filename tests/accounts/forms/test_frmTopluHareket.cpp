@@ -324,11 +324,25 @@ TEST_F(TopluHareketTest, ThePickersTickedAccountsOrItsCurrentRowJoinTheListAndNa
     cari->tmrAramaBaslatTimer();
     EXPECT_EQ(idler(cari.get()).size(), 3);
 
-    // The cash list's buttons start no search.
+    // Nothing ticked: the picker's current row is taken and selected. The cash list's buttons
+    // start no search.
     kasa->fnk_ShowForm(1);
     kasa->tmrAramaBaslat->stop();
+    dialogs.onModal = [&](QDialog*) {
+        frmCariSEC1->tmrAramaTimer();
+        EXPECT_TRUE(frmCariSEC1->adoCariSEC->locate(QStringLiteral("CARIID"), mehmet));
+        frmCariSEC1->btnSecimUygulaClick();
+        return int(QDialog::Accepted);
+    };
+    kasa->btnCariEkleClick();
+    dialogs.onModal = nullptr;
+    EXPECT_EQ(kasa->cariIDleri(), QList<int>{mehmet});
+    ASSERT_EQ(kasa->lstCariUnvan->count(), 1);
+    EXPECT_EQ(kasa->lstCariUnvan->currentItem()->text(), "MEHMET");
+    EXPECT_FALSE(kasa->tmrAramaBaslat->isActive());
     kasa->btnCariTemizleClick();
     EXPECT_FALSE(kasa->tmrAramaBaslat->isActive());
+    EXPECT_TRUE(kasa->cariIDleri().isEmpty());
 }
 
 TEST_F(TopluHareketTest, EveryReportItemPrintsTheListedMovementsAndTheRange) {
