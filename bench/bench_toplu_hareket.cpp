@@ -18,7 +18,6 @@
 #include "data/FonkDB.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Connection.h"
-#include "platform/db/JetDate.h"
 #include "platform/db/Query.h"
 #include "types/zvk_globals.h"
 
@@ -172,29 +171,43 @@ const char* const kKart[] = {"UNVAN",    "GRUP_ID1",     "CARIID",   "CHKODUTXT"
                              "TEL4",     "VERGIDAIRESI", "VERGINO",  "TCKIMLIK",  "EPOSTA",
                              "OZELKOD1", "OZELKOD2",     "OZELKOD3", "EKACIKLAMA"};
 
-// One year's sums per account and currency, by month, as one writes it for SQLite: the year as a
-// range of day numbers, the month from the day number.
+// The report's statement as one writes it for SQLite, the same shape: the year's movements grouped
+// by account, currency, direction and month, the months split with CASE, then per account and
+// currency with the card's columns; Jet's True is -1, the month and year from the day number.
 QByteArray rawRaporSql() {
-    const double d0 = platform::db::jet::toDayNumber(QDateTime(QDate(kYil, 1, 1), QTime(0, 0)));
-    const double d1 = platform::db::jet::toDayNumber(QDateTime(QDate(kYil + 1, 1, 1), QTime(0, 0)));
-    QString sql = QStringLiteral("SELECT SUM(h.BORC) AS hsb_ToplamBorc, SUM(h.ALACAK) AS hsb_ToplamAlacak, "
-                                 "SUM(h.BORC - h.ALACAK) AS hsb_KALANBAKIYE");
-    for (int ay = 1; ay <= 12; ++ay)
-        sql += QStringLiteral(", SUM(CASE WHEN h.AY = %1 THEN h.BORC ELSE 0.0 END) AS hsb_%2_Borc, "
-                              "SUM(CASE WHEN h.AY = %1 THEN h.ALACAK ELSE 0.0 END) AS hsb_%2_Alacak")
-                   .arg(ay)
-                   .arg(QLatin1String(kAylar[ay - 1]));
-    for (const char* k : kKart)
+    const QString ay = QStringLiteral("CAST(strftime('%m', h.TARIH + 2415018.5) AS INTEGER)");
+    QString sql =
+        QStringLiteral("SELECT SUM(w.sum_ToplamBorc) AS hsb_ToplamBorc, SUM(w.sum_ToplamAlacak) AS "
+                       "hsb_ToplamAlacak, SUM(w.sum_ToplamBorc - w.sum_ToplamAlacak) AS hsb_KALANBAKIYE");
+    for (const char* a : kAylar)
+        sql += QStringLiteral(", SUM(w.sum_%1_Borc) AS hsb_%1_Borc, SUM(w.sum_%1_Alacak) AS hsb_%1_Alacak")
+                   .arg(QLatin1String(a));
+    QStringList kart;
+    for (const char* k : kKart) {
         sql += QStringLiteral(", c.%1 AS JNCR_%1").arg(QLatin1String(k));
+        kart << QStringLiteral("c.") + QLatin1String(k);
+    }
     sql += QStringLiteral(
-               ", h.CARIID, h.PARABIRIMID, '%1' AS hsb_YIL FROM (SELECT CARIID, PARABIRIMID, BORC, "
-               "ALACAK, CAST(strftime('%m', TARIH + 2415018.5) AS INTEGER) AS AY FROM "
-               "QB_1_1_CARIHAREKET WHERE CARIID > 0 AND SILINDI <> -1 AND HAREKETTURKODU NOT IN (3,7) "
-               "AND HAREKETTURKODU < 100 AND TARIH >= %2 AND TARIH < %3) AS h JOIN QB_1_1_CHKART c ON "
-               "c.CARIID = h.CARIID GROUP BY h.CARIID, h.PARABIRIMID ORDER BY c.UNVAN")
-               .arg(kYil)
-               .arg(d0, 0, 'f', 1)
-               .arg(d1, 0, 'f', 1);
+               ", w.CARIID, w.PARABIRIMID, '%1' AS hsb_YIL FROM (SELECT h.PARABIRIMID, SUM(h.BORC) AS "
+               "sum_ToplamBorc, SUM(h.ALACAK) AS sum_ToplamAlacak")
+               .arg(kYil);
+    for (int m = 1; m <= 12; ++m)
+        sql += QStringLiteral(
+                   ", (CASE WHEN %1 = %2 THEN SUM(h.BORC) ELSE 0.0 END) AS sum_%3_Borc, (CASE WHEN %1 "
+                   "= %2 THEN SUM(h.ALACAK) ELSE 0.0 END) AS sum_%3_Alacak")
+                   .arg(ay)
+                   .arg(m)
+                   .arg(QLatin1String(kAylar[m - 1]));
+    sql +=
+        QStringLiteral(
+            ", h.CARIID FROM QB_1_1_CARIHAREKET h WHERE h.CARIID > 0 AND h.SILINDI <> -1 AND "
+            "h.HAREKETTURKODU NOT IN (3,7) AND h.HAREKETTURKODU < 100 AND CAST(strftime('%Y', "
+            "h.TARIH + 2415018.5) AS INTEGER) = %1 GROUP BY h.CARIID, h.PARABIRIMID, h.ISLEMKODU, ")
+            .arg(kYil) +
+        ay +
+        QStringLiteral(") AS w LEFT JOIN QB_1_1_CHKART c ON c.CARIID = w.CARIID WHERE c.CARIID > 0 GROUP BY "
+                       "w.CARIID, w.PARABIRIMID, ") +
+        kart.join(QStringLiteral(", ")) + QStringLiteral(" ORDER BY c.UNVAN ASC");
     return sql.toUtf8();
 }
 
