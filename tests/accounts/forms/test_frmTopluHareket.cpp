@@ -4,6 +4,7 @@
 
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket_Toplu.h"
+#include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaHareket_Toplu.h"
@@ -24,6 +25,8 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QTableView>
+#include <QTest>
 #include <QTimer>
 
 #include <cmath>
@@ -281,6 +284,37 @@ TEST_F(TopluHareketTest, TheAccountListEditsInTheMovementEntryAndDeletesThroughT
               0);
     EXPECT_EQ(idler(cari.get()), QList<int>{kalan});
     EXPECT_TRUE(sameBalances(bakiyeler(cari.get()), {10}));
+}
+
+TEST_F(TopluHareketTest, TheButtonOfTheTitleCellOpensTheRowsAccountProfile) {
+    const int ahmet = addCari(QStringLiteral("AHMET"));
+    const int mehmet = addCari(QStringLiteral("MEHMET"));
+    satir(ahmet, 1, 0, QStringLiteral("TRY"), gun(1));
+    const int id = satir(mehmet, 2, 0, QStringLiteral("TRY"), gun(2));
+    acCari();
+    cari->resize(1400, 800);
+    QTableView* table = cari->DBGCxCariHareket->table();
+    const QModelIndex cell =
+        table->model()->index(0, model(cari.get())->columnOfField(QStringLiteral("JNCR_UNVAN")));
+    table->scrollTo(cell);
+    const QRect rect = table->visualRect(cell);
+    ASSERT_FALSE(rect.isEmpty());
+    QStringList opened;
+    int profil = 0;
+    dialogs.onModal = [&](QDialog* d) {
+        opened.append(d->objectName());
+        if (frmCariProfil != nullptr && d == frmCariProfil)
+            profil = frmCariProfil->AdoCariKart->value(QStringLiteral("CARIID")).toInt();
+        return int(QDialog::Rejected);
+    };
+    // A click on the text selects the row only; a click on the button opens the profile.
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, rect.center() - QPoint(rect.width() / 3, 0));
+    EXPECT_TRUE(opened.isEmpty());
+    QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, QPoint(rect.right() - 5, rect.center().y()));
+    dialogs.onModal = nullptr;
+    EXPECT_EQ(opened, QStringList{"frmCariProfil"});
+    EXPECT_EQ(profil, mehmet);
+    EXPECT_EQ(cari->currentHareketID(), id) << "reloaded on the row";
 }
 
 TEST_F(TopluHareketTest, ThePickersTickedAccountsOrItsCurrentRowJoinTheListAndNarrowTheSearch) {
