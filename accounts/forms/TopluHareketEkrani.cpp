@@ -9,6 +9,7 @@
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
+#include "data/forms/GridStyles.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
@@ -28,9 +29,11 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTableView>
 #include <QTimer>
 
 using carihareketform::kAlacakB;
@@ -112,9 +115,29 @@ void TopluHareketEkrani::btnKapatClick() {
         close();
 }
 
+void TopluHareketEkrani::satirIzle() {
+    m_satirIzle = true;
+    QTableView* table = DBGCxCariHareket->table();
+    table->setMouseTracking(true);
+    table->viewport()->installEventFilter(this);
+}
+
 bool TopluHareketEkrani::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EdtAraBul && event->type() == QEvent::KeyRelease)
         tmrAramaBaslat->start();
+    if (m_satirIzle && watched == DBGCxCariHareket->table()->viewport() &&
+        (event->type() == QEvent::MouseMove || event->type() == QEvent::Leave)) {
+        int sr = -1;
+        if (event->type() == QEvent::MouseMove) {
+            const int row =
+                DBGCxCariHareket->table()->rowAt(static_cast<QMouseEvent*>(event)->position().toPoint().y());
+            sr = row >= 0 ? DBGCxCariHareket->model()->sourceRow(row) : -1;
+        }
+        if (sr != m_fareSatiri) {
+            m_fareSatiri = sr;
+            DBGCxCariHareket->table()->viewport()->update();
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -235,8 +258,12 @@ QVariant TopluHareketEkrani::movementCell(int sourceRow, int column, int role) c
         const auto* b = bakiye();
         if (field == kBakiye && b != nullptr && carihareket::gosterimTutari(b->bakiye) < 0)
             return carihareketform::eksiBakiyeRengi(role);
+        if (m_satirIzle && sourceRow == m_fareSatiri)
+            return style_mouseMove.textColor;
         return {};
     }
+    if (role == Qt::BackgroundRole)
+        return m_satirIzle && sourceRow == m_fareSatiri ? QVariant(style_mouseMove.color) : QVariant();
     if (role != Qt::EditRole)
         return {};
     if (field == kIslemTuru)

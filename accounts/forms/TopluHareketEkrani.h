@@ -64,6 +64,8 @@ public:
     QVariant bakiyeOf(int gridRow) const;
     // The chosen accounts' ids, from the hidden list.
     QList<int> cariIDleri() const;
+    // The stored row under the mouse; -1 for none (or a list that does not follow it).
+    int fareSatiri() const { return m_fareSatiri; }
     // The current row's movement id; 0 without one.
     int currentHareketID() const;
 
@@ -137,6 +139,8 @@ protected:
     void gosterimHazirla();
     // The grid's columns, read-only editing and formats.
     void gridAyarla();
+    // The row under the mouse takes the hover colours of the shared style.
+    void satirIzle();
     void reloadOn(int cariHareketId);
     bool satirVar() const;
     static int secilenIndex(const QList<QRadioButton*>& items);
@@ -159,5 +163,7 @@ private:
 
     Tanim m_tanim;
     std::optional<carihareket::Statement> m_sonArama; // the last search that opened
+    int m_fareSatiri = -1;                            // the stored row under the mouse; -1: none
+    bool m_satirIzle = false;
     std::vector<std::optional<parabirimbakiye::SatirBakiye>> m_bakiye;
 };

@@ -120,6 +120,7 @@ TfrmCariHareket_Toplu::TfrmCariHareket_Toplu(QWidget* parent) : TopluHareketEkra
 
     connect(btnDuzelt, &QToolButton::clicked, this, &TfrmCariHareket_Toplu::btnDuzeltClick);
     gridAyarla();
+    satirIzle();
 }
 
 TfrmCariHareket_Toplu::~TfrmCariHareket_Toplu() = default;

@@ -9,6 +9,7 @@
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaHareket_Toplu.h"
 #include "data/common/zvk_fonk.h"
+#include "data/forms/GridStyles.h"
 #include "platform/db/MemTable.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
@@ -20,9 +21,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTableView>
@@ -315,6 +318,20 @@ TEST_F(TopluHareketTest, TheButtonOfTheTitleCellOpensTheRowsAccountProfile) {
     EXPECT_EQ(opened, QStringList{"frmCariProfil"});
     EXPECT_EQ(profil, mehmet);
     EXPECT_EQ(cari->currentHareketID(), id) << "reloaded on the row";
+
+    // The row under the mouse takes the hover colours; the other keeps the grid's own.
+    const QModelIndex other = table->model()->index(1, cell.column());
+    const QPointF at = table->visualRect(other).center();
+    QMouseEvent move(QEvent::MouseMove, at, table->viewport()->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(table->viewport(), &move);
+    EXPECT_EQ(cari->fareSatiri(), model(cari.get())->sourceRow(1));
+    EXPECT_EQ(table->model()->data(other, Qt::BackgroundRole).value<QColor>(), style_mouseMove.color);
+    EXPECT_FALSE(table->model()->data(cell, Qt::BackgroundRole).isValid());
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(table->viewport(), &leave);
+    EXPECT_EQ(cari->fareSatiri(), -1);
+    EXPECT_FALSE(table->model()->data(other, Qt::BackgroundRole).isValid());
 }
 
 TEST_F(TopluHareketTest, ThePickersTickedAccountsOrItsCurrentRowJoinTheListAndNarrowTheSearch) {
