@@ -1,6 +1,7 @@
 #include "accounts/KasaBakiye.h"
 
 #include "accounts/CariBakiye.h"
+#include "accounts/OdemeKodu.h"
 #include "data/FonkDB.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
@@ -197,6 +198,14 @@ QString kasaBakiyeSQL(int kasaBankaID, bool tarihFiltre, const QDate& baslaTarih
     s += QStringLiteral(") AS KASABANKBKY ");
     s += QStringLiteral("GROUP BY PARABIRIMID ");
     return s;
+}
+
+bool odemeFormuDuzeltir(int hareketTurKodu, int odemeKodu) {
+    return hareketTurKodu == 0 && odemekodu::kasaBankaOdemesi(odemeKodu);
+}
+
+QString digerModulMesaji() {
+    return QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin");
 }
 
 } // namespace kasabakiye

@@ -83,4 +83,10 @@ void kasaBankaSorguUygula(platform::db::Query* query, const KasaBankaSorgu& sorg
 // the range columns equal the totals and before / after are 0. Only the dates of the range count.
 QString kasaBakiyeSQL(int kasaBankaID, bool tarihFiltre, const QDate& baslaTarih, const QDate& bitisTarih);
 
+// Whether a listed movement opens in the payment form for editing: only the form's own rows (type 0,
+// paid through a cash, bank or card account). An invoice line, a staff payment or a transfer is
+// edited where it was made; the screens then show digerModulMesaji().
+bool odemeFormuDuzeltir(int hareketTurKodu, int odemeKodu);
+QString digerModulMesaji();
+
 } // namespace kasabakiye

@@ -493,11 +493,16 @@ QString TFonkDB::fnk_IslemKoduText(int vIslemKodu, int vOdemeKodu, int vHareketT
     return {};
 }
 
-void TFonkDB::fnk_AciklamaOlustur(int type, const Query* query, QString& text) {
+void TFonkDB::fnk_AciklamaOlustur(int type, const Query* query, QString& text, int row) {
     if (type != 1)
         return;
-    const auto fieldText = [query](const char* field) {
-        return fnk_VarToStrDef(query->value(QString::fromLatin1(field)), QString());
+    const auto fieldText = [query, row](const char* field) {
+        const QString name = QString::fromLatin1(field);
+        if (row < 0)
+            return fnk_VarToStrDef(query->value(name), QString());
+        const int at = query->fieldIndex(name);
+        // A missing field: the current-row read throws the data layer's own error for it.
+        return fnk_VarToStrDef(at < 0 ? query->value(name) : query->cell(row, at), QString());
     };
     text = fieldText("JNSTK_STOKADI") + QStringLiteral("- ") + fieldText("MIKTAR") + QLatin1Char(' ') +
            fieldText("STOKBIRIM");

@@ -107,8 +107,9 @@ public:
     // nothing matches.
     static QString fnk_IslemKoduText(int vIslemKodu, int vOdemeKodu, int vHareketTurKodu);
     // Type 1: the stock name, "- ", the quantity, " " and the unit of the query's current row;
-    // any other type leaves the text as it is. A missing field throws DbError.
-    static void fnk_AciklamaOlustur(int type, const platform::db::Query* query, QString& text);
+    // any other type leaves the text as it is. A missing field throws DbError. A row of 0 or more
+    // reads that stored row instead of the current one (a grid's cell of any row).
+    static void fnk_AciklamaOlustur(int type, const platform::db::Query* query, QString& text, int row = -1);
     // The amount in Turkish words, upper case, words run together. iDonusTuru 0: lira words + " " +
     // TLTxt and, when there are kurus words, "-" + kurus words + " " + KurusTxt; 1: the lira part only;
     // 2: the kurus part only; anything else "". A negative amount is written by its absolute value;

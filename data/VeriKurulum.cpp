@@ -421,7 +421,8 @@ bool sirketVarMi() {
 
 // ---- the indexes ----------------------------------------------------------------------------------
 
-// Movements by account, by cash/bank account, by invoice and by the invoice they pay; cards by code
+// Movements by account, by cash/bank account, by invoice, by the invoice they pay and by date (the
+// bulk lists read the newest first and stop after their result count); cards by code
 // and by title; additional taxes by their line and waybills by their invoice (the invoice screens
 // read both for every line and every open invoice). "BAKIYE"
 // holds every column the balances read, in the order they filter and group, so the balance
@@ -438,6 +439,7 @@ void indeksKontrol(Connection& work, const QString& prefix, bool yeniDosya) {
         {"CARIHAREKET", "KASABANKAID", {QStringLiteral("KASABANKAID")}},
         {"CARIHAREKET", "FATURAID", {QStringLiteral("FATURAID")}},
         {"CARIHAREKET", "BAGLI_ODENENFATURAID", {QStringLiteral("BAGLI_ODENENFATURAID")}},
+        {"CARIHAREKET", "TARIH", {QStringLiteral("TARIH")}},
         {"CARIHAREKET",
          "BAKIYE",
          {QStringLiteral("CARIID"), QStringLiteral("PARABIRIMID"), QStringLiteral("SILINDI"),

@@ -69,6 +69,7 @@ std::optional<AltMenu> altMenu(int grup) {
                         altSatir(202, "altmnu_kodemetahsil", QStringLiteral("Ödeme Tahsilat Ekle")),
                         altSatir(203, "altmnu_kasadef", QStringLiteral("Kasa Defteri")),
                         altSatir(204, "altmnu_kasahar", QStringLiteral("Kasa Hareketleri")),
+                        altSatir(270, "altmnu_kasabankahar", QStringLiteral("Kasa Banka Hareketleri")),
                         altSatir(205, "altmnu_kasakasatrans", QStringLiteral("Kasadan Kasaya Transfer")),
                         altSatir(206, "altmnu_kasabankatrans", QStringLiteral("Kasadan Bankaya Transfer"))}};
     case 250:
@@ -147,6 +148,7 @@ const QList<int>& ekranKimlikleri() {
                                       254,
                                       255,
                                       256,
+                                      270,
                                       431,
                                       432,
                                       433,
@@ -156,21 +158,6 @@ const QList<int>& ekranKimlikleri() {
                                       kSirketIslemleri,
                                       kKullaniciIslemleri};
     return kimlikler;
-}
-
-const QList<HenuzYokEkran>& henuzYokListesi() {
-    // Each later screen takes its ids off this list when it is built.
-    static const QList<HenuzYokEkran> liste{
-        {103, QStringLiteral("Borç/Alacak Raporları"), "frmCariHareket_Toplu"},
-    };
-    return liste;
-}
-
-QString henuzYokMesaji(int id) {
-    for (const HenuzYokEkran& e : henuzYokListesi())
-        if (e.id == id)
-            return QStringLiteral("«%1» ekranı bu sürümde henüz yok.").arg(e.ekran);
-    return {};
 }
 
 } // namespace menutablosu

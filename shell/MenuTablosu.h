@@ -60,16 +60,4 @@ int menuSonucu(int id);
 // top-level modules), in table order; groups, the separator and 6000 are not among them.
 const QList<int>& ekranKimlikleri();
 
-// A screen that a menu id opens but this build does not have yet: the id, the screen's name as
-// the user knows it and the component name of its form (which the program creates at start-up
-// once the screen is built). Empty once every screen is built.
-struct HenuzYokEkran {
-    int id;
-    QString ekran;
-    const char* form;
-};
-const QList<HenuzYokEkran>& henuzYokListesi();
-// The message for an id on that list, or "" when the id is not on it.
-QString henuzYokMesaji(int id);
-
 } // namespace menutablosu

@@ -7,11 +7,13 @@
 #include "accounts/forms/frmAktarPendra3.h"
 #include "accounts/forms/frmAktar_Ostrika.h"
 #include "accounts/forms/frmCariALExcel.h"
+#include "accounts/forms/frmCariHareket_Toplu.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaHareket_Toplu.h"
 #include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "shell/AppForms.h"
@@ -81,6 +83,12 @@ void installMenuEntryPoints() {
             frmAnaForm->fnk_TabForm_Show(form, true);
         form->fnk_ShowForm(0, 0, faitDefault);
     };
+    actions[103] = [] {
+        TfrmCariHareket_Toplu* form = shell::appForm(frmCariHareket_Toplu, "frmCariHareket_Toplu");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->show();
+    };
     actions[104] = [] {
         tfCariInfo out;
         shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
@@ -107,6 +115,12 @@ void installMenuEntryPoints() {
     actions[204] = [] { sekmedeAc(frmKasaHareket, "frmKasaHareket", odemekodu::kKasa); };
     actions[205] = [] { transfer(odemekodu::kKasa, odemekodu::kKasa); };
     actions[206] = [] { transfer(odemekodu::kKasa, odemekodu::kBanka); };
+    actions[270] = [] {
+        TfrmKasaHareket_Toplu* form = shell::appForm(frmKasaHareket_Toplu, "frmKasaHareket_Toplu");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(form, true);
+        form->fnk_ShowForm(odemekodu::kKasa);
+    };
     actions[251] = [] { listeAc(QStringLiteral("Banka")); };
     actions[252] = [] { odemeEkle(odemekodu::kBanka); };
     actions[253] = [] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", odemekodu::kBanka); };

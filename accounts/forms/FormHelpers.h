@@ -2,6 +2,10 @@
 // What the account screens share: the entry form made on first use.
 
 #include "shell/AppForms.h"
+#include "shell/forms/TabSheet.h"
+#include "shell/forms/frmAnaForm.h"
+
+#include <QTabWidget>
 
 #include <QObject>
 #include <QString>
@@ -18,6 +22,17 @@ template <typename T> T* formOf(T*& global, const char* componentName) {
         QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
     }
     return global;
+}
+
+// The tab of a docked form takes the form's caption.
+inline void sekmeBasligi(QWidget* form) {
+    if (frmAnaForm == nullptr)
+        return;
+    if (TTabSheet* sheet = frmAnaForm->fnk_TabFind(form)) {
+        const int at = frmAnaForm->pageCtrlMain->indexOf(sheet);
+        if (at >= 0)
+            frmAnaForm->pageCtrlMain->setTabText(at, form->windowTitle());
+    }
 }
 
 } // namespace formhelpers

@@ -2,10 +2,12 @@
 // What the statement form's behaviour and its control building both use, and the cash/bank
 // movement screen with them.
 
+#include "accounts/ParaBirimBakiye.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/GridStyles.h"
 #include "platform/db/Query.h"
+#include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridColumn.h"
 #include "shell/forms/FormKit.h"
 
@@ -22,6 +24,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <optional>
+#include <vector>
 
 namespace carihareketform {
 
@@ -66,6 +70,38 @@ inline QVariant islemTuruText(const platform::db::Query& q, int sourceRow) {
         return {};
     return TFonkDB::fnk_IslemKoduText(fnk_VarToIntDef(islem, 0), fnk_VarToIntDef(cell("ODEMEKODU"), 0),
                                       fnk_VarToIntDef(cell("HAREKETTURKODU"), 0));
+}
+
+// The rows of a movement grid as it displays them (after the user's sort and filter, a pending new
+// row left out): their stored rows and their amounts, for parabirimbakiye::yuruyenBakiye. A null
+// amount stays null there.
+struct GorunenSatirlar {
+    std::vector<int> kaynaklar; // the query's row of each displayed row
+    std::vector<parabirimbakiye::Satir> satirlar;
+};
+inline GorunenSatirlar gorunenSatirlar(const platform::grid::DatasetModel& m, const platform::db::Query& q) {
+    GorunenSatirlar out;
+    if (!q.isOpen())
+        return out;
+    const auto amountOf = [](const QVariant& v) -> std::optional<double> {
+        if (v.isNull() || !v.isValid())
+            return std::nullopt;
+        return fnk_VarToFloatDef(v, 0.0);
+    };
+    const int fPB = q.fieldIndex(QStringLiteral("PARABIRIMID"));
+    const int fBorc = q.fieldIndex(QStringLiteral("BORC"));
+    const int fAlacak = q.fieldIndex(QStringLiteral("ALACAK"));
+    const int stored = q.recordCount();
+    const int rows = m.rowCount() - (m.insertRow() >= 0 ? 1 : 0);
+    for (int row = 0; row < rows; ++row) {
+        const int sr = m.sourceRow(row);
+        if (sr < 0 || sr >= stored)
+            continue;
+        out.kaynaklar.push_back(sr);
+        out.satirlar.push_back(
+            {amountOf(q.cell(sr, fAlacak)), amountOf(q.cell(sr, fBorc)), q.cell(sr, fPB).toString()});
+    }
+    return out;
 }
 
 // An unticked check group of a date range with its start and end fields (dd.MM.yyyy).

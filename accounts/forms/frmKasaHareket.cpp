@@ -69,12 +69,6 @@ int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);
 }
 
-std::optional<double> amountOf(const QVariant& v) {
-    if (v.isNull() || !v.isValid())
-        return std::nullopt;
-    return fnk_VarToFloatDef(v, 0.0);
-}
-
 QString amountFormat() {
     return shell::ayarStore().tutarFormati();
 }
@@ -283,12 +277,7 @@ int TfrmKasaHareket::fnk_FormShow1(int vKasaID, int vKasaBankaTuru, tfFormAcIT v
         lblBaslik->setText(baslik);
         btnYazdir->setMenu(kasa ? popKasaYazdir : popBankaYazdir);
     }
-    if (frmAnaForm != nullptr)
-        if (TTabSheet* sheet = frmAnaForm->fnk_TabFind(this)) {
-            const int at = frmAnaForm->pageCtrlMain->indexOf(sheet);
-            if (at >= 0)
-                frmAnaForm->pageCtrlMain->setTabText(at, windowTitle());
-        }
+    formhelpers::sekmeBasligi(this);
     tmrArama->start();
     if (!isVisible())
         show();
@@ -552,24 +541,11 @@ void TfrmKasaHareket::fnk_Bakiye() {
     d->bakiye.assign(static_cast<size_t>(q->isOpen() ? q->recordCount() : 0), std::nullopt);
     QString footer;
     if (q->isOpen()) {
-        const int fPB = q->fieldIndex(QStringLiteral("PARABIRIMID"));
-        const int fBorc = q->fieldIndex(QStringLiteral("BORC"));
-        const int fAlacak = q->fieldIndex(QStringLiteral("ALACAK"));
-        const int rows = m->rowCount() - (m->insertRow() >= 0 ? 1 : 0);
-        std::vector<int> sources;
-        std::vector<parabirimbakiye::Satir> satirlar;
-        for (int row = 0; row < rows; ++row) {
-            const int sr = m->sourceRow(row);
-            if (sr < 0 || sr >= static_cast<int>(d->bakiye.size()))
-                continue;
-            sources.push_back(sr);
-            satirlar.push_back(
-                {amountOf(q->cell(sr, fAlacak)), amountOf(q->cell(sr, fBorc)), q->cell(sr, fPB).toString()});
-        }
+        const carihareketform::GorunenSatirlar gorunen = carihareketform::gorunenSatirlar(*m, *q);
         const parabirimbakiye::Sonuc sonuc =
-            parabirimbakiye::yuruyenBakiye(satirlar, parabirimbakiye::Isaret::GirenEksiCikan);
-        for (size_t i = 0; i < sources.size(); ++i)
-            d->bakiye[sources[i]] = sonuc.satirlar[i];
+            parabirimbakiye::yuruyenBakiye(gorunen.satirlar, parabirimbakiye::Isaret::GirenEksiCikan);
+        for (size_t i = 0; i < gorunen.kaynaklar.size(); ++i)
+            d->bakiye[gorunen.kaynaklar[i]] = sonuc.satirlar[i];
         // One currency: its money left after the last row; several have no single total.
         if (sonuc.toplamlar.size() == 1)
             footer = carihareket::tutarText(amountFormat(), sonuc.toplamlar.first().bakiye);
@@ -595,12 +571,9 @@ void TfrmKasaHareket::btnDuzeltClick() {
     if (!hesapVar() || !satirVar())
         return;
     const Query* q = adoHareketCH;
-    const int odemeKodu = intOf(q->value(QStringLiteral("ODEMEKODU")));
-    // Only the payment form's own rows: an invoice line or a staff payment is edited where it was made.
-    if (intOf(q->value(QStringLiteral("HAREKETTURKODU"))) != 0 || odemeKodu < 1 || odemeKodu > 3) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
-            DialogType::Warning);
+    if (!kasabakiye::odemeFormuDuzeltir(intOf(q->value(QStringLiteral("HAREKETTURKODU"))),
+                                        intOf(q->value(QStringLiteral("ODEMEKODU"))))) {
+        platform::dialogs::showMessage(kasabakiye::digerModulMesaji(), DialogType::Warning);
         return;
     }
     const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
@@ -614,9 +587,7 @@ void TfrmKasaHareket::btnKayitSilClick() {
     if (!adoHareketCH->isOpen() || adoHareketCH->isEmpty() || adoHareketCH->state() == Query::State::Insert)
         return;
     if (intOf(adoHareketCH->value(QStringLiteral("HAREKETTURKODU"))) != 0) {
-        platform::dialogs::showMessage(
-            QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin"),
-            DialogType::Warning);
+        platform::dialogs::showMessage(kasabakiye::digerModulMesaji(), DialogType::Warning);
         return;
     }
     if (!evetMi(QStringLiteral("HAREKET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r")))

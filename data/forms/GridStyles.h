@@ -18,3 +18,6 @@ inline const platform::grid::GridStyle cstl_FindPanel{
 // Negative running balances of the statement.
 inline const platform::grid::GridStyle stlcolor_red{
     QStringLiteral("stlcolor_red"), {}, QColor(0xD0, 0x10, 0x10), false};
+// The row under the mouse, in the lists that follow it.
+inline const platform::grid::GridStyle style_mouseMove{
+    QStringLiteral("style_mouseMove"), QColor(0xE3, 0xEE, 0xFB), QColor(0x10, 0x10, 0x10), false};

@@ -233,8 +233,6 @@ int TfrmAnaForm::fnkMenuSEC(int MenuID) {
     } else if (MenuID == menutablosu::kYukseltmeMesaji) {
         platform::dialogs::showMessage(QStringLiteral("Programı Sorvanta Quilba'a yükseltmeniz gerekiyor"),
                                        DialogType::Information);
-    } else if (const QString notYet = menutablosu::henuzYokMesaji(MenuID); !notYet.isEmpty()) {
-        platform::dialogs::showMessage(notYet, DialogType::Information);
     }
     return menutablosu::menuSonucu(MenuID);
 }

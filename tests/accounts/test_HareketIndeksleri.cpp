@@ -3,6 +3,7 @@
 
 #include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
+#include "accounts/TopluHareket.h"
 #include "data/VeriKurulum.h"
 #include "platform/db/JetSql.h"
 #include "tests/accounts/AccountsFixture.h"
@@ -20,6 +21,7 @@ const QStringList kBeklenen = {
     "IX_QB_1_1_CARIHAREKET_CARIID|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_FATURAID|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CARIHAREKET_KASABANKAID|QB_1_1_CARIHAREKET",
+    "IX_QB_1_1_CARIHAREKET_TARIH|QB_1_1_CARIHAREKET",
     "IX_QB_1_1_CHKART_CHKODUTXT|QB_1_1_CHKART",
     "IX_QB_1_1_CHKART_UNVAN|QB_1_1_CHKART",
     "IX_QB_1_1_IRSALIYEBASLIK_BAGLI_FATURAID|QB_1_1_IRSALIYEBASLIK",
@@ -143,6 +145,17 @@ TEST_F(HareketIndeksleri, TheBalanceStatementAndThePickerReadMovementsFromTheBal
         for (const QString& step : steps)
             EXPECT_TRUE(step.contains("USING COVERING INDEX IX_QB_1_1_CARIHAREKET_BAKIYE"))
                 << c.what << ": " << step.toStdString();
+    }
+}
+
+TEST_F(HareketIndeksleri, TheBulkListsWalkTheDateIndexNewestFirstWithoutASort) {
+    for (const topluhareket::Liste liste : {topluhareket::Liste::Cari, topluhareket::Liste::KasaBanka}) {
+        topluhareket::Filtre f;
+        f.odemeKodu = liste == topluhareket::Liste::KasaBanka ? 1 : -1;
+        const QStringList steps = plan(topluhareket::aramaSQL(liste, f).sql);
+        const QString all = steps.join(QLatin1Char('\n'));
+        EXPECT_TRUE(all.contains("INDEX IX_QB_1_1_CARIHAREKET_TARIH")) << all.toStdString();
+        EXPECT_FALSE(all.contains("TEMP B-TREE")) << "the first rows come without sorting every row";
     }
 }
 

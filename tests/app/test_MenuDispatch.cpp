@@ -2,16 +2,18 @@
 // modal the test intercepts, with the menu's arguments) or is on the list of screens still to
 // come, never both; a docked screen chosen twice keeps one tab.
 
+#include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariALExcel.h"
-#include "accounts/forms/frmCariAylikRapor1.h"
+#include "accounts/forms/frmCariHareket_Toplu.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaDefteri.h"
 #include "accounts/forms/frmKasaHareket.h"
+#include "accounts/forms/frmKasaHareket_Toplu.h"
 #include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "app/AppSetup.h"
@@ -63,27 +65,21 @@ protected:
     void TearDown() override {
         dialogs.onModal = nullptr;
         // The screens the dispatcher made; their globals clear themselves.
-        for (const char* name : {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
-                                 "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1",
-                                 "frmKasaListe", "frmCariALExcel", "frmEDM_EFaturaListe",
-                                 "frmEFaturaTasarim"})
+        for (const char* name :
+             {"frmKasaDefteri", "frmCariHareket", "frmCariEkleDuzelt", "frmCariHar_EkleDuzelt",
+              "frmKasaBankaOdeme", "frmKasaHareket", "frmKasaParaTransfer", "frmCariAylikRapor1",
+              "frmKasaListe", "frmCariALExcel", "frmEDM_EFaturaListe", "frmEFaturaTasarim",
+              "frmCariHareket_Toplu", "frmKasaHareket_Toplu"})
             shell::freeAppForm(QString::fromLatin1(name));
         resetMenuForms();
         FormsFixture::TearDown();
     }
 };
 
-TEST_F(MenuDispatch, EveryScreenIdOpensItsScreenOrIsOnTheNotYetListNeverBoth) {
+TEST_F(MenuDispatch, EveryScreenIdOpensItsScreen) {
     const auto& actions = shell::entryPoints().menuActions;
-    for (int id : menutablosu::ekranKimlikleri()) {
-        SCOPED_TRACE(id);
-        const bool opens = actions.contains(id);
-        const bool notYet = !menutablosu::henuzYokMesaji(id).isEmpty();
-        EXPECT_NE(opens, notYet) << (opens ? "a built screen is still on the not-yet list"
-                                           : "an id opens nothing and is not on the not-yet list");
-    }
-    for (const menutablosu::HenuzYokEkran& e : menutablosu::henuzYokListesi())
-        EXPECT_TRUE(menutablosu::ekranKimlikleri().contains(e.id)) << e.id;
+    for (int id : menutablosu::ekranKimlikleri())
+        EXPECT_TRUE(actions.contains(id)) << "menu id " << id << " opens nothing";
     for (const auto& [id, action] : actions)
         EXPECT_TRUE(menutablosu::ekranKimlikleri().contains(id)) << "a registered id no menu has: " << id;
 }
@@ -204,7 +200,8 @@ TEST_F(MenuDispatch, TheCashAndBankMovementsDockOneScreenWhoseKindAndTabCaptionF
 TEST_F(MenuDispatch, TheCashAndBankBooksDockOneTabThatTakesTheKindsCaption) {
     const int kasa = insert(QStringLiteral("KASABANKATANIM"),
                             {{QStringLiteral("KASABANKAADI"), QStringLiteral("MERKEZ KASA")},
-                             {QStringLiteral("KASABANKATURU"), 1}, {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
+                             {QStringLiteral("KASABANKATURU"), 1},
+                             {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
     main->fnkMenuSEC(203);
     ASSERT_NE(frmKasaDefteri, nullptr);
     TTabSheet* sheet = main->fnk_TabFind(frmKasaDefteri);
@@ -226,10 +223,12 @@ TEST_F(MenuDispatch, TheCashAndBankBooksDockOneTabThatTakesTheKindsCaption) {
 TEST_F(MenuDispatch, TheCashAndBankListsDockOneTabAndListTheMenusKind) {
     const int kasa = insert(QStringLiteral("KASABANKATANIM"),
                             {{QStringLiteral("KASABANKAADI"), QStringLiteral("MERKEZ KASA")},
-                             {QStringLiteral("KASABANKATURU"), 1}, {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
-    const int banka = insert(QStringLiteral("KASABANKATANIM"),
-                             {{QStringLiteral("KASABANKAADI"), QStringLiteral("ZİRAAT")},
-                              {QStringLiteral("KASABANKATURU"), 2}, {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
+                             {QStringLiteral("KASABANKATURU"), 1},
+                             {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
+    const int banka =
+        insert(QStringLiteral("KASABANKATANIM"), {{QStringLiteral("KASABANKAADI"), QStringLiteral("ZİRAAT")},
+                                                  {QStringLiteral("KASABANKATURU"), 2},
+                                                  {QStringLiteral("PARABIRIMID"), QStringLiteral("TRY")}});
     struct Case {
         int id;
         int kind;
@@ -361,10 +360,31 @@ TEST_F(MenuDispatch, TheDesignEditorDocksOnceWithItsFolderPreparedAndSavingOff) 
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
 }
 
-TEST_F(MenuDispatch, AScreenStillToComeIsNamedInTheUsersWords) {
+TEST_F(MenuDispatch, TheBulkMovementListsDockOneTabEachAndTheCashOneListsCash) {
+    EXPECT_EQ(main->fnkMenuSEC(103), 1);
+    ASSERT_NE(frmCariHareket_Toplu, nullptr);
+    TTabSheet* sheet = main->fnk_TabFind(frmCariHareket_Toplu);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+    EXPECT_FALSE(frmCariHareket_Toplu->isHidden());
+    EXPECT_EQ(frmCariHareket_Toplu->windowTitle(), "Toplu Cari Hareketler");
+    TfrmCariHareket_Toplu* first = frmCariHareket_Toplu;
     main->fnkMenuSEC(103);
-    EXPECT_EQ(dialogs.messages(), QStringList{"«Borç/Alacak Raporları» ekranı bu sürümde henüz yok."});
-    EXPECT_EQ(main->pageCtrlMain->count(), 1);
+    EXPECT_EQ(frmCariHareket_Toplu, first);
+    EXPECT_EQ(main->pageCtrlMain->count(), 2);
+
+    main->fnkMenuSEC(270);
+    ASSERT_NE(frmKasaHareket_Toplu, nullptr);
+    TTabSheet* kasa = main->fnk_TabFind(frmKasaHareket_Toplu);
+    ASSERT_NE(kasa, nullptr);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), kasa);
+    EXPECT_EQ(main->pageCtrlMain->tabText(main->pageCtrlMain->indexOf(kasa)), "Toplu Kasa Hareketleri");
+    EXPECT_EQ(frmKasaHareket_Toplu->filtre().odemeKodu, 1) << "kind 1: cash";
+    main->fnkMenuSEC(270);
+    EXPECT_EQ(main->pageCtrlMain->count(), 3);
+    frmCariHareket_Toplu->tmrAramaBaslatTimer();
+    frmKasaHareket_Toplu->tmrAramaBaslatTimer();
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('\n').toStdString();
 }
 
 } // namespace

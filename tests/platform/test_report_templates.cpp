@@ -175,6 +175,17 @@ protected:
             table("AYLIK", cols.join(", "), values.join(", "));
         }
         bind("carirap_ayliktutar", "AYLIK");
+        // The bulk account movement list.
+        table("TOPLUHAR",
+              "TARIH DATETIME, VADETARIHI DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), BORC FLOAT, "
+              "ALACAK FLOAT, PARABIRIMID VARCHAR(5), OZELKOD1 VARCHAR(20), JNCR_UNVAN VARCHAR(100), "
+              "JNCR_CHKODUTXT VARCHAR(20), JNCR_SEHIR1 VARCHAR(30), JNCR_TEL1 VARCHAR(20), "
+              "JNKB_KASABANKAADI VARCHAR(70)",
+              "#2024-03-05#, NULL, 'CH-2', 'Tahsilat', 0, 400, 'TL', '', 'Işıklar Gıda', 'C-1', 'Ankara', "
+              "'0312', 'MERKEZ KASA'",
+              "#2024-03-01#, #2024-04-01#, 'CH-1', 'Satış', 1500, 0, 'TL', 'A', 'Deniz Ltd', 'C-2', 'İzmir', "
+              "'0232', ''");
+        bind("tchar_carihareket", "TOPLUHAR");
     }
     void TearDown() override {
         for (const QString& name : m_queries.keys())

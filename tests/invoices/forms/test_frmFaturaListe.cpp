@@ -531,7 +531,6 @@ protected:
 };
 
 TEST_F(FaturaListeMenuTest, MenuItem432DocksTheSalesInvoiceListInOneTab) {
-    EXPECT_TRUE(menutablosu::henuzYokMesaji(432).isEmpty());
     fatura("M1", QStringLiteral("ALICI"), kSimdi);
     fatura("M2", QStringLiteral("SATICI"), kSimdi, {}, 1);
     main->fnkMenuSEC(432);

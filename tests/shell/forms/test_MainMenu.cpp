@@ -213,6 +213,7 @@ TEST_F(MainMenu, TheCashAndBankGroupsOfAnotherEditionFillThePanel) {
           {202, "Ödeme Tahsilat Ekle"},
           {203, "Kasa Defteri"},
           {204, "Kasa Hareketleri"},
+          {270, "Kasa Banka Hareketleri"},
           {205, "Kasadan Kasaya Transfer"},
           {206, "Kasadan Bankaya Transfer"}}},
         {250,
@@ -379,11 +380,10 @@ TEST_F(MainMenu, TheKeyboardWalksTheTreeAndThePanel) {
     EXPECT_TRUE(dialogs.records.isEmpty());
 }
 
-TEST_F(MainMenu, TheDispatcherOpensRegisteredScreensNamesMissingOnesAndGivesItsResult) {
+TEST_F(MainMenu, TheDispatcherOpensRegisteredScreensAndGivesItsResult) {
     QList<int> opened;
     for (int id : menutablosu::ekranKimlikleri())
-        if (menutablosu::henuzYokMesaji(id).isEmpty())
-            shell::entryPoints().menuActions[id] = [&opened, id] { opened << id; };
+        shell::entryPoints().menuActions[id] = [&opened, id] { opened << id; };
 
     struct Case {
         int id;
@@ -396,12 +396,7 @@ TEST_F(MainMenu, TheDispatcherOpensRegisteredScreensNamesMissingOnesAndGivesItsR
         opened.clear();
         dialogs.records.clear();
         EXPECT_EQ(form->fnkMenuSEC(c.id), c.result);
-        const QString notYet = menutablosu::henuzYokMesaji(c.id);
-        if (!notYet.isEmpty()) {
-            EXPECT_TRUE(opened.isEmpty());
-            EXPECT_EQ(dialogs.messages(), QStringList{notYet});
-            EXPECT_FALSE(notYet.contains("frm")) << "the user's words, no class names";
-        } else if (menutablosu::ekranKimlikleri().contains(c.id)) {
+        if (menutablosu::ekranKimlikleri().contains(c.id)) {
             EXPECT_EQ(opened, QList<int>{c.id});
             EXPECT_TRUE(dialogs.records.isEmpty());
         } else if (c.id != 435) {
