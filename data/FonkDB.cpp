@@ -2,6 +2,7 @@
 
 #include "data/ErrorReport.h"
 #include "data/common/DbKind.h"
+#include "data/common/WaitCursor.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Command.h"
 #include "platform/db/Connection.h"
@@ -86,25 +87,6 @@ template <std::size_t N> QString applySteps(const QString& text, const std::arra
         result.replace(step.find, step.replaceBy, step.cs);
     return result;
 }
-
-// The SQL-wait cursor for the length of a reload, put back even when the reload fails. A program
-// without windows has no cursor to change.
-class WaitCursor {
-public:
-    WaitCursor() : m_shown(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr) {
-        if (m_shown)
-            QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    }
-    ~WaitCursor() {
-        if (m_shown)
-            QGuiApplication::restoreOverrideCursor();
-    }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-
-private:
-    bool m_shown;
-};
 
 const QString kSeparatorLine = QStringLiteral("------ o ------");
 

@@ -7,6 +7,7 @@
 #include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/FonkDB.h"
+#include "data/common/WaitCursor.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/forms/GridStyles.h"
@@ -49,13 +50,6 @@ namespace {
 int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);
 }
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "accounts/CariArama.h"
 #include "accounts/CariAylikRapor.h"
 #include "data/FonkDB.h"
+#include "data/common/WaitCursor.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "platform/clock/Clock.h"
@@ -31,13 +32,6 @@ namespace {
 
 const QString kLayoutFile = QStringLiteral("cari-aylik-rapor1.ini");
 const QString kSablon = QStringLiteral("cari/cari-aylik-rapor1.fr3");
-
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "accounts/forms/frmCariSEC1Parts.h"
 
 #include "data/FonkDB.h"
+#include "data/common/WaitCursor.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/CellValue.h"
@@ -48,14 +49,6 @@ namespace {
 
 const QString kLayoutFile = QStringLiteral("cari-sec1.ini");
 const QString kSecimField = QStringLiteral("SECIM");
-
-// The hourglass while the list is read.
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // A tick survives a new search when the same account and currency is listed again.
 QString secimAnahtari(const QVariant& cariId, const QVariant& paraBirimi) {
