@@ -185,11 +185,11 @@ void TopluHareketEkrani::buildFilter(QWidget* page) {
     }
 
     CBFiltreKayitTarih =
-        carihareketform::tarihAraligiGrubu("CBFiltreKayitTarih", QStringLiteral("Kayıt Tarih Aralığı"), page,
-                                           "EDTBaslaTarih", EDTBaslaTarih, "EdtBitisTarih", EdtBitisTarih);
-    grpIkinciTarih = carihareketform::tarihAraligiGrubu(m_tanim.ikinciTarihAdi, m_tanim.ikinciTarihBaslik,
-                                                        page, "EDTIkinciBasla", EDTIkinciBasla,
-                                                        "EdtIkinciBitis", EdtIkinciBitis);
+        formkit::dateRangeGroup("CBFiltreKayitTarih", QStringLiteral("Kayıt Tarih Aralığı"), page,
+                                "EDTBaslaTarih", EDTBaslaTarih, "EdtBitisTarih", EdtBitisTarih);
+    grpIkinciTarih =
+        formkit::dateRangeGroup(m_tanim.ikinciTarihAdi, m_tanim.ikinciTarihBaslik, page, "EDTIkinciBasla",
+                                EDTIkinciBasla, "EdtIkinciBitis", EdtIkinciBitis);
     l->addWidget(CBFiltreKayitTarih);
     l->addWidget(grpIkinciTarih);
 

@@ -133,12 +133,9 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
     }
-    chkDevirCari =
-        formkit::checkBox("chkDevirCari", cariarama::devirCariMetni(), pnlAramaAyar);
-    chkSikKullanilan = formkit::checkBox(
-        "chkSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaAyar);
-    chkEskiCari = formkit::checkBox("chkEskiCari", cariarama::eskiCariMetni(),
-                                    pnlAramaAyar);
+    chkDevirCari = formkit::checkBox("chkDevirCari", cariarama::devirCariMetni(), pnlAramaAyar);
+    chkSikKullanilan = formkit::checkBox("chkSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaAyar);
+    chkEskiCari = formkit::checkBox("chkEskiCari", cariarama::eskiCariMetni(), pnlAramaAyar);
     cbBakiyeDurum = formkit::named(new QComboBox(pnlAramaAyar), "cbBakiyeDurum");
     int v = 0;
     for (const QString& t : caribakiye::bakiyeDurumuMetinleri())
@@ -251,12 +248,10 @@ void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
     edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
     cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
     fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
-    grpTarihAralik = carihareketform::tarihAraligiGrubu("grpTarihAralik",
-                                                         QStringLiteral("Tarih Aralığı Belirle"), parent,
-                                                         "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
-    grpVadeAralik =
-        carihareketform::tarihAraligiGrubu("grpVadeAralik", QStringLiteral("Vade Tarih Aralığı"), parent,
-                                           "dtVadeBaslangic", dtVadeBaslangic, "dtVadeBitis", dtVadeBitis);
+    grpTarihAralik = formkit::dateRangeGroup("grpTarihAralik", QStringLiteral("Tarih Aralığı Belirle"),
+                                             parent, "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
+    grpVadeAralik = formkit::dateRangeGroup("grpVadeAralik", QStringLiteral("Vade Tarih Aralığı"), parent,
+                                            "dtVadeBaslangic", dtVadeBaslangic, "dtVadeBitis", dtVadeBitis);
     grpVadeAralik->hide();
 
     auto* odeme = new QGroupBox(QStringLiteral("ÖDEME ŞEKLİ"), parent);

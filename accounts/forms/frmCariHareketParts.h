@@ -104,23 +104,6 @@ inline GorunenSatirlar gorunenSatirlar(const platform::grid::DatasetModel& m, co
     return out;
 }
 
-// An unticked check group of a date range with its start and end fields (dd.MM.yyyy).
-inline QGroupBox* tarihAraligiGrubu(const char* name, const QString& caption, QWidget* parent,
-                                    const char* baslaName, QDateEdit*& basla, const char* bitisName,
-                                    QDateEdit*& bitis) {
-    auto* group = formkit::named(new QGroupBox(caption, parent), name);
-    group->setCheckable(true);
-    group->setChecked(false);
-    auto* l = new QHBoxLayout(group);
-    basla = formkit::dateEdit(baslaName, group);
-    bitis = formkit::dateEdit(bitisName, group);
-    for (QDateEdit* e : {basla, bitis}) {
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-        l->addWidget(e);
-    }
-    return group;
-}
-
 // The red of a negative running balance, for the text or the ground of its cell.
 inline QVariant eksiBakiyeRengi(int role) {
     const QColor color = role == Qt::ForegroundRole ? stlcolor_red.textColor : stlcolor_red.color;

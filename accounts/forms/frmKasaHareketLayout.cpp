@@ -211,9 +211,8 @@ void TfrmKasaHareket::buildToolBar(QWidget* parent) {
 void TfrmKasaHareket::buildSearchPanel(QWidget* parent) {
     auto* l = new QGridLayout(parent);
     btnListele = formkit::toolButton("btnListele", QStringLiteral("LİSTELE"), parent);
-    grpTarihAralik =
-        carihareketform::tarihAraligiGrubu("grpTarihAralik", QStringLiteral("Ödeme Tarih Aralığı"), parent,
-                                           "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
+    grpTarihAralik = formkit::dateRangeGroup("grpTarihAralik", QStringLiteral("Ödeme Tarih Aralığı"), parent,
+                                             "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
     edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
     cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
     fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));

@@ -148,18 +148,9 @@ void TfrmEDM_EFaturaListe::buildControls() {
     edtKayitSayisi = formkit::spinBox("edtKayitSayisi", this, 1, 100000, 20);
     search->addWidget(edtKayitSayisi);
 
-    CBFiltreKayitTarih =
-        formkit::named(new QGroupBox(QStringLiteral("Kayıt Tarih Aralığı"), this), "CBFiltreKayitTarih");
-    CBFiltreKayitTarih->setCheckable(true);
-    auto* dl = new QHBoxLayout(CBFiltreKayitTarih);
-    EDTBaslaTarih = formkit::dateEdit("EDTBaslaTarih", CBFiltreKayitTarih);
-    EdtBitisTarih = formkit::dateEdit("EdtBitisTarih", CBFiltreKayitTarih);
-    dl->addWidget(formkit::label({}, QStringLiteral("Başlangıç T."), CBFiltreKayitTarih));
-    dl->addWidget(EDTBaslaTarih);
-    dl->addWidget(formkit::label({}, QStringLiteral("Bitiş Tarihi"), CBFiltreKayitTarih));
-    dl->addWidget(EdtBitisTarih);
-    for (QDateEdit* e : {EDTBaslaTarih, EdtBitisTarih})
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    CBFiltreKayitTarih = formkit::dateRangeGroup(
+        "CBFiltreKayitTarih", QStringLiteral("Kayıt Tarih Aralığı"), this, "EDTBaslaTarih", EDTBaslaTarih,
+        "EdtBitisTarih", EdtBitisTarih, {QStringLiteral("Başlangıç T."), QStringLiteral("Bitiş Tarihi")});
     search->addWidget(CBFiltreKayitTarih);
 
     auto* legend = new QVBoxLayout;
@@ -356,18 +347,19 @@ QString TfrmEDM_EFaturaListe::fnkEFaturaLISTE() {
                     break;
                 }
             }
-            memEFatura->appendRecord({{QStringLiteral("ProfilID"), s.profilId},
-                                      {QStringLiteral("InvoiceType"), s.invoiceType},
-                                      {QStringLiteral("FaturaTipi"), s.faturaTipi},
-                                      {QStringLiteral("Tarih"), s.tarih.isValid() ? QVariant(s.tarih) : QVariant()},
-                                      {QStringLiteral("FaturaNo"), s.faturaNo},
-                                      {QStringLiteral("faturaUUID"), s.faturaUUID},
-                                      {QStringLiteral("Unvan"), s.unvan},
-                                      {QStringLiteral("efaturaStatu"), s.efaturaStatu},
-                                      {QStringLiteral("efaturaStatuText"), s.efaturaStatuText},
-                                      {QStringLiteral("CariID"), s.cariId},
-                                      {QStringLiteral("bagliFaturaID"), s.bagliFaturaId},
-                                      {kKayitli, efaturaliste::kayitliMetni(s.kayitli)}});
+            memEFatura->appendRecord(
+                {{QStringLiteral("ProfilID"), s.profilId},
+                 {QStringLiteral("InvoiceType"), s.invoiceType},
+                 {QStringLiteral("FaturaTipi"), s.faturaTipi},
+                 {QStringLiteral("Tarih"), s.tarih.isValid() ? QVariant(s.tarih) : QVariant()},
+                 {QStringLiteral("FaturaNo"), s.faturaNo},
+                 {QStringLiteral("faturaUUID"), s.faturaUUID},
+                 {QStringLiteral("Unvan"), s.unvan},
+                 {QStringLiteral("efaturaStatu"), s.efaturaStatu},
+                 {QStringLiteral("efaturaStatuText"), s.efaturaStatuText},
+                 {QStringLiteral("CariID"), s.cariId},
+                 {QStringLiteral("bagliFaturaID"), s.bagliFaturaId},
+                 {kKayitli, efaturaliste::kayitliMetni(s.kayitli)}});
         }
     } catch (const std::exception& e) {
         hata = platform::errorText(e);

@@ -103,19 +103,9 @@ void TfrmFaturaListe::buildControls() {
     grupBox->addWidget(cbAra_GrupList);
     search->addLayout(grupBox, 1);
 
-    CBFiltreKayitTarih =
-        formkit::named(new QGroupBox(QStringLiteral("Kayıt Tarih Aralığı"), this), "CBFiltreKayitTarih");
-    CBFiltreKayitTarih->setCheckable(true);
-    CBFiltreKayitTarih->setChecked(false);
-    auto* dl = new QHBoxLayout(CBFiltreKayitTarih);
-    EDTBaslaTarih = formkit::dateEdit("EDTBaslaTarih", CBFiltreKayitTarih);
-    EdtBitisTarih = formkit::dateEdit("EdtBitisTarih", CBFiltreKayitTarih);
-    dl->addWidget(formkit::label({}, QStringLiteral("Başlangıç T."), CBFiltreKayitTarih));
-    dl->addWidget(EDTBaslaTarih);
-    dl->addWidget(formkit::label({}, QStringLiteral("Bitiş Tarihi"), CBFiltreKayitTarih));
-    dl->addWidget(EdtBitisTarih);
-    for (QDateEdit* e : {EDTBaslaTarih, EdtBitisTarih})
-        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    CBFiltreKayitTarih = formkit::dateRangeGroup(
+        "CBFiltreKayitTarih", QStringLiteral("Kayıt Tarih Aralığı"), this, "EDTBaslaTarih", EDTBaslaTarih,
+        "EdtBitisTarih", EdtBitisTarih, {QStringLiteral("Başlangıç T."), QStringLiteral("Bitiş Tarihi")});
     search->addWidget(CBFiltreKayitTarih);
 
     btnListele = formkit::toolButton("btnListele", QStringLiteral("   LİSTELE   "), this);

@@ -109,6 +109,24 @@ QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty) {
     return e;
 }
 
+QGroupBox* dateRangeGroup(QAnyStringView name, const QString& caption, QWidget* parent,
+                          QAnyStringView startName, QDateEdit*& start, QAnyStringView endName,
+                          QDateEdit*& end, const DateRangeLabels& labels) {
+    auto* group = named(new QGroupBox(caption, parent), name);
+    group->setCheckable(true);
+    group->setChecked(false);
+    auto* l = new QHBoxLayout(group);
+    start = dateEdit(startName, group);
+    end = dateEdit(endName, group);
+    for (auto [e, text] : {std::pair{start, labels.start}, std::pair{end, labels.end}}) {
+        e->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+        if (!text.isEmpty())
+            l->addWidget(label({}, text, group));
+        l->addWidget(e);
+    }
+    return group;
+}
+
 QFrame* panel(QAnyStringView name, QWidget* parent) {
     return named(new QFrame(parent), name);
 }

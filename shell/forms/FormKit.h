@@ -56,6 +56,15 @@ QCheckBox* checkBox(QAnyStringView name, const QString& caption, QWidget* parent
 QSpinBox* spinBox(QAnyStringView name, QWidget* parent, int minimum, int maximum, int value);
 // A calendar date editor on Jet's range; one that may stay empty shows a blank for a null.
 QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty = false);
+// An unticked check group of a date range with its start and end fields (dd.MM.yyyy), each after
+// its label when labels are given.
+struct DateRangeLabels {
+    QString start;
+    QString end;
+};
+QGroupBox* dateRangeGroup(QAnyStringView name, const QString& caption, QWidget* parent,
+                          QAnyStringView startName, QDateEdit*& start, QAnyStringView endName,
+                          QDateEdit*& end, const DateRangeLabels& labels = {});
 
 // A plain frame holding a part of a form (a bar, a side menu, a colour sample).
 QFrame* panel(QAnyStringView name, QWidget* parent);
