@@ -326,6 +326,16 @@ TEST_F(EFaturaListeTest, ARefusedListingShowsItsReasonInsteadOfAnEmptyList) {
 
 // ---- download ----------------------------------------------------------------------------------
 
+// Binary contents with NUL bytes, taken to their last character.
+QByteArray pdfIcerik() {
+    static const char pdf[] = "%PDF-1.4\n\x00\xff binary";
+    return QByteArray(pdf, sizeof pdf - 1);
+}
+QByteArray zipIcerik() {
+    static const char zip[] = "PK\x03\x04\x00\x01zip";
+    return QByteArray(zip, sizeof zip - 1);
+}
+
 class EFaturaIndirTest : public EFaturaListeTest {
 protected:
     void SetUp() override {
@@ -334,9 +344,9 @@ protected:
             return;
         KeptInvoice k = belge(kUuid, kNo, "OUT", "SEND-SUCCEED", kMusteriVkn);
         k.content = QByteArray("<?xml version=\"1.0\"?><Invoice>ğüşİ</Invoice>");
-        k.documents = {{QStringLiteral("PDF"), QByteArray("%PDF-1.4\n\x00\xff binary", 20)},
+        k.documents = {{QStringLiteral("PDF"), pdfIcerik()},
                        {QStringLiteral("HTML"), QStringLiteral("<html>fatura ğ</html>").toUtf8()},
-                       {QStringLiteral("ALL"), QByteArray("PK\x03\x04\x00\x01zip", 10)}};
+                       {QStringLiteral("ALL"), zipIcerik()}};
         server.keepInvoice(k);
         shell::setSaveFileNameProvider([this](const QString&, const QString& suffix, const QString& proposed) {
             sorulan << suffix + QLatin1Char('|') + proposed;
@@ -363,9 +373,9 @@ TEST_F(EFaturaIndirTest, EachTypeIsSavedByteForByteAfterTheUnreadMark) {
         QByteArray bytes;
     } cases[] = {
         {&TfrmEFTR_Indir::rbXML, "XML", "XML", QByteArray("<?xml version=\"1.0\"?><Invoice>ğüşİ</Invoice>")},
-        {&TfrmEFTR_Indir::rbPDF, "PDF", "PDF", QByteArray("%PDF-1.4\n\x00\xff binary", 20)},
+        {&TfrmEFTR_Indir::rbPDF, "PDF", "PDF", pdfIcerik()},
         {&TfrmEFTR_Indir::rbHTML, "HTML", "HTML", QStringLiteral("<html>fatura ğ</html>").toUtf8()},
-        {&TfrmEFTR_Indir::rbZIP, "ZIP", "ALL", QByteArray("PK\x03\x04\x00\x01zip", 10)},
+        {&TfrmEFTR_Indir::rbZIP, "ZIP", "ALL", zipIcerik()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tur.toStdString());
