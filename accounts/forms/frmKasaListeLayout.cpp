@@ -4,6 +4,7 @@
 #include "accounts/KasaBakiye.h"
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/frmKasaListe.h"
+#include "accounts/forms/frmKasaSEC.h"
 #include "platform/db/Query.h"
 #include "platform/grid/GridView.h"
 #include "shell/forms/FormKit.h"
@@ -50,35 +51,15 @@ void TfrmKasaListe::buildControls() {
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    auto* filters = new QHBoxLayout;
-    auto* lblAranan = formkit::label("lblAranan", QStringLiteral("ARANAN :"), this);
-    EdtAraBul = formkit::lineEdit("EdtAraBul", this);
-    EdtAraBul->setPlaceholderText(QStringLiteral("arama yapın"));
-    EdtAraBul->installEventFilter(this);
-    btnAra = formkit::toolButton("btnAra", QStringLiteral("ARA"), this);
-    lbox_AramaKriter = formkit::named(new QComboBox(this), "lbox_AramaKriter");
-    fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Ada Göre Ara"), QStringLiteral("KASABANKAADI"));
-    fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Koda Göre Ara"), QStringLiteral("KasaKoduTXT"));
-    lbox_AramaKriter->setCurrentIndex(0);
-    auto* lblParaBirimi = formkit::label("lblParaBirimi", QStringLiteral("Para Birimi  :"), this);
-    lbox_parabirimlist = formkit::named(new QComboBox(this), "lbox_parabirimlist");
-    CBEskiCariGoster =
-        formkit::checkBox("CBEskiCariGoster", QStringLiteral("Eski Kasa Banka Kartlarını Göster"), this);
-    rdOdemeTuru = formkit::named(new QComboBox(this), "rdOdemeTuru");
+    KasaBankaFiltreleri f;
+    layout->addLayout(kasaBankaFiltreSatiri(this, f));
+    EdtAraBul = f.aranan;
+    btnAra = f.ara;
+    lbox_AramaKriter = f.kriter;
+    lbox_parabirimlist = f.paraBirimleri;
+    CBEskiCariGoster = f.eskiler;
+    rdOdemeTuru = f.tur;
     rdOdemeTuru->setToolTip(QStringLiteral("ÖDEME ŞEKLİ"));
-    rdOdemeTuru->addItem(QString()); // the index is the account kind: none at 0
-    for (int kod = odemekodu::kKasa; kod <= odemekodu::kKrediKarti; ++kod)
-        rdOdemeTuru->addItem(odemekodu::odemeSekli(kod)->secim);
-    rdOdemeTuru->setCurrentIndex(kasabakiye::kbtKasa);
-    rdOdemeTuru->setVisible(false);
-    filters->addWidget(lblAranan);
-    filters->addWidget(EdtAraBul, 1);
-    filters->addWidget(btnAra);
-    filters->addWidget(lbox_AramaKriter);
-    filters->addWidget(lblParaBirimi);
-    filters->addWidget(lbox_parabirimlist);
-    filters->addWidget(CBEskiCariGoster);
-    layout->addLayout(filters);
 
     DBGCxCariHareket = shell::createQueryGrid(QStringLiteral("DBGCxCariHareket"), fdKasaBankaList, {}, this);
     layout->addWidget(DBGCxCariHareket, 1);

@@ -68,34 +68,14 @@ TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    auto* filters = new QHBoxLayout;
-    auto* lblAranan = formkit::label("lblAranan", QStringLiteral("ARANAN :"), this);
-    EdtAraBul = formkit::lineEdit("EdtAraBul", this);
-    EdtAraBul->setPlaceholderText(QStringLiteral("arama yapın"));
-    EdtAraBul->installEventFilter(this);
-    btnAra = formkit::toolButton("btnAra", QStringLiteral("ARA"), this);
-    lbox_AramaKriter = formkit::named(new QComboBox(this), "lbox_AramaKriter");
-    fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Ada Göre Ara"), QStringLiteral("KASABANKAADI"));
-    fnk_ImageComboAdd(lbox_AramaKriter, QStringLiteral("Koda Göre Ara"), QStringLiteral("KasaKoduTXT"));
-    lbox_AramaKriter->setCurrentIndex(0);
-    auto* lblParaBirimi = formkit::label("lblParaBirimi", QStringLiteral("Para Birimi  :"), this);
-    lbox_parabirimlist = formkit::named(new QComboBox(this), "lbox_parabirimlist");
-    CBEskiCariGoster =
-        formkit::checkBox("CBEskiCariGoster", QStringLiteral("Eski Kasa Banka Kartlarını Göster"), this);
-    rdOdemeTuru = formkit::named(new QComboBox(this), "rdOdemeTuru");
-    rdOdemeTuru->addItem(QString()); // the index is the account kind: none at 0
-    for (int kod = odemekodu::kKasa; kod <= odemekodu::kKrediKarti; ++kod)
-        rdOdemeTuru->addItem(odemekodu::odemeSekli(kod)->secim);
-    rdOdemeTuru->setCurrentIndex(kasabakiye::kbtKasa);
-    rdOdemeTuru->setVisible(false);
-    filters->addWidget(lblAranan);
-    filters->addWidget(EdtAraBul, 1);
-    filters->addWidget(btnAra);
-    filters->addWidget(lbox_AramaKriter);
-    filters->addWidget(lblParaBirimi);
-    filters->addWidget(lbox_parabirimlist);
-    filters->addWidget(CBEskiCariGoster);
-    layout->addLayout(filters);
+    KasaBankaFiltreleri f;
+    layout->addLayout(kasaBankaFiltreSatiri(this, f));
+    EdtAraBul = f.aranan;
+    btnAra = f.ara;
+    lbox_AramaKriter = f.kriter;
+    lbox_parabirimlist = f.paraBirimleri;
+    CBEskiCariGoster = f.eskiler;
+    rdOdemeTuru = f.tur;
 
     adoKasaBankaList = new platform::db::Query(this);
     adoKasaBankaList->setObjectName(QStringLiteral("adoKasaBankaList"));
@@ -128,6 +108,37 @@ void TfrmKasaSEC::buildColumns(const QString& format) {
     grdKasaBankaList->setColumns(kasaBankaListeKolonlari(format));
 }
 
+QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, KasaBankaFiltreleri& out) {
+    auto* filters = new QHBoxLayout;
+    auto* lblAranan = formkit::label("lblAranan", QStringLiteral("ARANAN :"), form);
+    out.aranan = formkit::lineEdit("EdtAraBul", form);
+    out.aranan->setPlaceholderText(QStringLiteral("arama yapın"));
+    out.aranan->installEventFilter(form);
+    out.ara = formkit::toolButton("btnAra", QStringLiteral("ARA"), form);
+    out.kriter = formkit::named(new QComboBox(form), "lbox_AramaKriter");
+    fnk_ImageComboAdd(out.kriter, QStringLiteral("Ada Göre Ara"), QStringLiteral("KASABANKAADI"));
+    fnk_ImageComboAdd(out.kriter, QStringLiteral("Koda Göre Ara"), QStringLiteral("KasaKoduTXT"));
+    out.kriter->setCurrentIndex(0);
+    auto* lblParaBirimi = formkit::label("lblParaBirimi", QStringLiteral("Para Birimi  :"), form);
+    out.paraBirimleri = formkit::named(new QComboBox(form), "lbox_parabirimlist");
+    out.eskiler =
+        formkit::checkBox("CBEskiCariGoster", QStringLiteral("Eski Kasa Banka Kartlarını Göster"), form);
+    out.tur = formkit::named(new QComboBox(form), "rdOdemeTuru");
+    out.tur->addItem(QString()); // the index is the account kind: none at 0
+    for (int kod = odemekodu::kKasa; kod <= odemekodu::kKrediKarti; ++kod)
+        out.tur->addItem(odemekodu::odemeSekli(kod)->secim);
+    out.tur->setCurrentIndex(kasabakiye::kbtKasa);
+    out.tur->setVisible(false);
+    filters->addWidget(lblAranan);
+    filters->addWidget(out.aranan, 1);
+    filters->addWidget(out.ara);
+    filters->addWidget(out.kriter);
+    filters->addWidget(lblParaBirimi);
+    filters->addWidget(out.paraBirimleri);
+    filters->addWidget(out.eskiler);
+    return filters;
+}
+
 void kasaBankaListeAra(Query* liste, int kasaBankaTuru, const QCheckBox* eskiler, const QLineEdit* aranan,
                        const QComboBox* kriter, const QComboBox* paraBirimleri) {
     if (FonkDB == nullptr)
@@ -135,8 +146,9 @@ void kasaBankaListeAra(Query* liste, int kasaBankaTuru, const QCheckBox* eskiler
     // A currency list with fewer than two items has nothing but "TÜMÜ" to choose.
     const QString paraBirimi =
         paraBirimleri->count() < 2 ? QStringLiteral("-") : fnk_ImageComboValue(paraBirimleri).toString();
-    const kasabakiye::KasaBankaListeSecim secim = kasabakiye::listeEkraniSecimi(
-        kasaBankaTuru, eskiler->isChecked(), aranan->text(), fnk_ImageComboValue(kriter).toString(), paraBirimi);
+    const kasabakiye::KasaBankaListeSecim secim =
+        kasabakiye::listeEkraniSecimi(kasaBankaTuru, eskiler->isChecked(), aranan->text(),
+                                      fnk_ImageComboValue(kriter).toString(), paraBirimi);
     liste->setConnection(FonkDB->mainConnection());
     kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
     FonkDB->fnk_tblOPEN(liste); // a failure has been shown; the list stays closed

@@ -11,6 +11,7 @@
 
 class QCheckBox;
 class QComboBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QToolButton;
@@ -73,6 +74,18 @@ inline TfrmKasaSEC* frmKasaSEC = nullptr;
 // The columns of a cash/bank list grid (the picker and the list): code, name, in, out, left and
 // currency, description, address, then the hidden id and kind.
 QList<platform::grid::GridColumn> kasaBankaListeKolonlari(const QString& amountFormat);
+// The filter row of the picker and of the cash/bank list: the search text (its keys go to the
+// form's event filter), "ARA", the search field, the currency, old accounts and the hidden kind
+// (cash chosen).
+struct KasaBankaFiltreleri {
+    QLineEdit* aranan = nullptr;
+    QToolButton* ara = nullptr;
+    QComboBox* kriter = nullptr;
+    QComboBox* paraBirimleri = nullptr;
+    QCheckBox* eskiler = nullptr;
+    QComboBox* tur = nullptr;
+};
+QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, KasaBankaFiltreleri& out);
 // The search of the picker and of the cash/bank list, from their filter controls (the same ones
 // on both): the list balance of the kind into the query, opened through the query service.
 void kasaBankaListeAra(platform::db::Query* liste, int kasaBankaTuru, const QCheckBox* eskiler,
