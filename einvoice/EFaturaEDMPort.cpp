@@ -258,7 +258,15 @@ struct Node {
     }
 };
 
-Node readElement(QXmlStreamReader& xml) {
+[[noreturn]] void unreadable(const QString& why) {
+    throw platform::Error(QStringLiteral("Entegratör servisinin yanıtı okunamadı: ") + why);
+}
+
+// The element the reader stands on, `depth` its level (1 for the envelope). Deeper nesting than
+// the limit is refused before it is built: each level is a stack frame here.
+Node readElement(QXmlStreamReader& xml, int depth = 1) {
+    if (depth > platform::http::kMaxXmlDepth)
+        unreadable(QStringLiteral("öğeler en çok %1 düzey iç içe olabilir.").arg(platform::http::kMaxXmlDepth));
     Node node;
     node.ns = xml.namespaceUri().toString();
     node.name = xml.name().toString();
@@ -266,17 +274,13 @@ Node readElement(QXmlStreamReader& xml) {
     while (!xml.atEnd()) {
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement)
-            node.children << readElement(xml);
+            node.children << readElement(xml, depth + 1);
         else if (token == QXmlStreamReader::Characters)
             node.text += xml.text();
         else if (token == QXmlStreamReader::EndElement)
             break;
     }
     return node;
-}
-
-[[noreturn]] void unreadable(const QString& why) {
-    throw platform::Error(QStringLiteral("Entegratör servisinin yanıtı okunamadı: ") + why);
 }
 
 std::optional<QString> textOf(const Node& parent, QStringView name) {
@@ -533,104 +537,165 @@ QSet<QString>& warnedAddresses() {
     return set;
 }
 
+// Once per address and run: a plain-http WSDL can be changed on the way to name another service
+// address, a plain-http service address carries the password and the secret key in the open.
+void warnIfPlain(const QUrl& address, const QString& what, const QString& risk) {
+    if (address.isEmpty() || address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return;
+    const QString key = address.toString(QUrl::RemoveUserInfo);
+    if (warnedAddresses().contains(key))
+        return;
+    warnedAddresses().insert(key);
+    platform::dialogs::showMessage(
+        QStringLiteral("E-Fatura %1 şifreli bağlantı (https) kullanmıyor:\r%2\r%3 Firma kartındaki %1ni https "
+                       "ile başlayan adresle değiştirin.")
+            .arg(what, key, risk),
+        platform::dialogs::DialogType::Warning);
+}
+
 class EdmSoapPort : public EFaturaEDMPort {
 public:
     explicit EdmSoapPort(platform::http::SoapClient* client) : m_client(client) {}
 
     edm::LoginResponse Login(const edm::LoginRequest& request) override {
-        const Node r = call(QStringLiteral("Login"), yaz(request));
-        edm::LoginResponse out;
-        out.REQUEST_RETURN = readReturn(r);
-        out.SESSION_ID = textOf(r, u"SESSION_ID");
-        return out;
+        return yanit::Login(call(QStringLiteral("Login"), yaz(request)));
     }
     edm::LoadInvoiceResponse LoadInvoice(const edm::LoadInvoiceRequest& request) override {
-        return invoicesReply(call(QStringLiteral("LoadInvoice"), yaz(request)));
+        return yanit::LoadInvoice(call(QStringLiteral("LoadInvoice"), yaz(request)));
     }
     edm::SendInvoiceResponse SendInvoice(const edm::SendInvoiceRequest& request) override {
-        return invoicesReply(call(QStringLiteral("SendInvoice"), yaz(request)));
+        return yanit::SendInvoice(call(QStringLiteral("SendInvoice"), yaz(request)));
     }
     edm::GetInvoiceResponse GetInvoice(const edm::GetInvoiceRequest& request) override {
-        return readInvoices(call(QStringLiteral("GetInvoice"), yaz(request)));
+        return yanit::GetInvoice(call(QStringLiteral("GetInvoice"), yaz(request)));
     }
     edm::MarkInvoiceResponse MarkInvoice(const edm::MarkInvoiceRequest& request) override {
-        return {readReturn(call(QStringLiteral("MarkInvoice"), yaz(request)))};
+        return yanit::MarkInvoice(call(QStringLiteral("MarkInvoice"), yaz(request)));
     }
     edm::CheckUserResponse CheckUser(const edm::CheckUserRequest& request) override {
-        const Node r = call(QStringLiteral("CheckUser"), yaz(request));
-        edm::CheckUserResponse out;
-        for (const Node* n : r.all(u"USER")) {
-            GIBUSER u;
-            u.IDENTIFIER = textOf(*n, u"IDENTIFIER");
-            u.ALIAS = textOf(*n, u"ALIAS");
-            u.TITLE = textOf(*n, u"TITLE");
-            u.TYPE_ = textOf(*n, u"TYPE");
-            u.REGISTER_TIME = textOf(*n, u"REGISTER_TIME");
-            u.UNIT_ = textOf(*n, u"UNIT");
-            u.ALIAS_CREATION_TIME = textOf(*n, u"ALIAS_CREATION_TIME");
-            out << u;
-        }
-        return out;
+        return yanit::CheckUser(call(QStringLiteral("CheckUser"), yaz(request)));
     }
     edm::CheckCounterResponse CheckCounter(const edm::CheckCounterRequest& request) override {
-        const Node r = call(QStringLiteral("CheckCounter"), yaz(request));
-        const auto left = intOf(r, u"COUNTER_LEFT");
-        if (!left)
-            unreadable(QStringLiteral("COUNTER_LEFT yok."));
-        return {*left};
+        return yanit::CheckCounter(call(QStringLiteral("CheckCounter"), yaz(request)));
     }
     edm::GetInvoiceStatusResponse GetInvoiceStatus(const edm::GetInvoiceStatusRequest& request) override {
-        const Node r = call(QStringLiteral("GetInvoiceStatus"), yaz(request));
-        edm::GetInvoiceStatusResponse out;
-        if (const Node* n = r.child(u"INVOICE_STATUS")) {
-            INVOICE_STATUS s;
-            readInvoiceFields(*n, s);
-            s.STATUS = textOf(*n, u"STATUS");
-            s.STATUS_DESCRIPTION = textOf(*n, u"STATUS_DESCRIPTION");
-            s.GIB_STATUS_CODE = intOf(*n, u"GIB_STATUS_CODE");
-            s.GIB_STATUS_DESCRIPTION = textOf(*n, u"GIB_STATUS_DESCRIPTION");
-            s.RESPONSE_CODE = textOf(*n, u"RESPONSE_CODE");
-            s.RESPONSE_DESCRIPTION = textOf(*n, u"RESPONSE_DESCRIPTION");
-            s.CDATE = dateTimeOf(*n, u"CDATE");
-            s.ENVELOPE_IDENTIFIER = textOf(*n, u"ENVELOPE_IDENTIFIER");
-            out.INVOICE_STATUS = s;
-        }
-        return out;
+        return yanit::GetInvoiceStatus(call(QStringLiteral("GetInvoiceStatus"), yaz(request)));
     }
     edm::SendInvoiceResponseWithServerSignResponse
     SendInvoiceResponseWithServerSign(const edm::SendInvoiceResponseWithServerSignRequest& request) override {
-        return {readReturn(call(QStringLiteral("SendInvoiceResponseWithServerSign"), yaz(request)))};
+        return yanit::SendInvoiceResponseWithServerSign(
+            call(QStringLiteral("SendInvoiceResponseWithServerSign"), yaz(request)));
     }
 
 private:
-    static edm::LoadInvoiceResponse invoicesReply(const Node& r) {
-        edm::LoadInvoiceResponse out;
-        out.REQUEST_RETURN = readReturn(r);
-        out.INVOICE = readInvoices(r);
-        return out;
-    }
-
-    Node call(const QString& operation, const QByteArray& envelope) {
-        const QUrl address = m_client->endpoint();
-        if (address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0) {
-            const QString key = address.toString(QUrl::RemoveUserInfo);
-            if (!warnedAddresses().contains(key)) {
-                warnedAddresses().insert(key);
-                platform::dialogs::showMessage(
-                    QStringLiteral("E-Fatura servis adresi şifreli bağlantı (https) kullanmıyor:\r%1\r"
-                                   "Entegratör şifresi ve gizli anahtar ağda açık olarak gider. Firma "
-                                   "kartındaki servis adresini https ile başlayan adresle değiştirin.")
-                        .arg(key),
-                    platform::dialogs::DialogType::Warning);
-            }
-        }
-        return readReply(m_client->call(envelope, operation + QStringLiteral("Request")), operation);
+    // The reply body of one call.
+    QByteArray call(const QString& operation, const QByteArray& envelope) {
+        warnIfPlain(m_client->wsdlLocation(), QStringLiteral("WSDL adresi"),
+                    QStringLiteral("Servis adresi bu belgeden okunur; yolda değiştirilirse entegratör şifresi "
+                                   "ve gizli anahtar başka bir adrese gider."));
+        warnIfPlain(m_client->endpoint(), QStringLiteral("servis adresi"),
+                    QStringLiteral("Entegratör şifresi ve gizli anahtar ağda açık olarak gider."));
+        return m_client->call(envelope, operation + QStringLiteral("Request"));
     }
 
     platform::http::SoapClient* m_client;
 };
 
 } // namespace
+
+// ---- the replies ---------------------------------------------------------------------------------
+
+namespace yanit {
+
+namespace {
+
+LoadInvoiceResponse invoicesReply(const Node& r) {
+    LoadInvoiceResponse out;
+    out.REQUEST_RETURN = readReturn(r);
+    out.INVOICE = readInvoices(r);
+    return out;
+}
+
+} // namespace
+
+LoginResponse Login(const QByteArray& body) {
+    const Node r = readReply(body, QStringLiteral("Login"));
+    LoginResponse out;
+    out.REQUEST_RETURN = readReturn(r);
+    out.SESSION_ID = textOf(r, u"SESSION_ID");
+    // The id goes back in every request and into the trace files: a longer one is no session id.
+    if (out.SESSION_ID && out.SESSION_ID->trimmed().size() > kMaxSessionIdLength)
+        unreadable(QStringLiteral("SESSION_ID en çok %1 karakter olabilir (%2 karakter geldi).")
+                       .arg(kMaxSessionIdLength)
+                       .arg(out.SESSION_ID->trimmed().size()));
+    return out;
+}
+
+LoadInvoiceResponse LoadInvoice(const QByteArray& body) {
+    return invoicesReply(readReply(body, QStringLiteral("LoadInvoice")));
+}
+
+SendInvoiceResponse SendInvoice(const QByteArray& body) {
+    return invoicesReply(readReply(body, QStringLiteral("SendInvoice")));
+}
+
+GetInvoiceResponse GetInvoice(const QByteArray& body) {
+    return readInvoices(readReply(body, QStringLiteral("GetInvoice")));
+}
+
+MarkInvoiceResponse MarkInvoice(const QByteArray& body) {
+    return {readReturn(readReply(body, QStringLiteral("MarkInvoice")))};
+}
+
+CheckUserResponse CheckUser(const QByteArray& body) {
+    const Node r = readReply(body, QStringLiteral("CheckUser"));
+    CheckUserResponse out;
+    for (const Node* n : r.all(u"USER")) {
+        GIBUSER u;
+        u.IDENTIFIER = textOf(*n, u"IDENTIFIER");
+        u.ALIAS = textOf(*n, u"ALIAS");
+        u.TITLE = textOf(*n, u"TITLE");
+        u.TYPE_ = textOf(*n, u"TYPE");
+        u.REGISTER_TIME = textOf(*n, u"REGISTER_TIME");
+        u.UNIT_ = textOf(*n, u"UNIT");
+        u.ALIAS_CREATION_TIME = textOf(*n, u"ALIAS_CREATION_TIME");
+        out << u;
+    }
+    return out;
+}
+
+CheckCounterResponse CheckCounter(const QByteArray& body) {
+    const Node r = readReply(body, QStringLiteral("CheckCounter"));
+    const auto left = intOf(r, u"COUNTER_LEFT");
+    if (!left)
+        unreadable(QStringLiteral("COUNTER_LEFT yok."));
+    return {*left};
+}
+
+GetInvoiceStatusResponse GetInvoiceStatus(const QByteArray& body) {
+    const Node r = readReply(body, QStringLiteral("GetInvoiceStatus"));
+    GetInvoiceStatusResponse out;
+    if (const Node* n = r.child(u"INVOICE_STATUS")) {
+        INVOICE_STATUS s;
+        readInvoiceFields(*n, s);
+        s.STATUS = textOf(*n, u"STATUS");
+        s.STATUS_DESCRIPTION = textOf(*n, u"STATUS_DESCRIPTION");
+        s.GIB_STATUS_CODE = intOf(*n, u"GIB_STATUS_CODE");
+        s.GIB_STATUS_DESCRIPTION = textOf(*n, u"GIB_STATUS_DESCRIPTION");
+        s.RESPONSE_CODE = textOf(*n, u"RESPONSE_CODE");
+        s.RESPONSE_DESCRIPTION = textOf(*n, u"RESPONSE_DESCRIPTION");
+        s.CDATE = dateTimeOf(*n, u"CDATE");
+        s.ENVELOPE_IDENTIFIER = textOf(*n, u"ENVELOPE_IDENTIFIER");
+        out.INVOICE_STATUS = s;
+    }
+    return out;
+}
+
+SendInvoiceResponseWithServerSignResponse SendInvoiceResponseWithServerSign(const QByteArray& body) {
+    return {readReturn(readReply(body, QStringLiteral("SendInvoiceResponseWithServerSign")))};
+}
+
+} // namespace yanit
 
 } // namespace edm
 

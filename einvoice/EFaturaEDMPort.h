@@ -245,6 +245,25 @@ struct SendInvoiceResponseWithServerSignRequest {
 };
 using SendInvoiceResponseWithServerSignResponse = MarkInvoiceResponse;
 
+// A login reply with a longer session id is refused.
+inline constexpr int kMaxSessionIdLength = 64;
+
+// The readers of the replies, on the body as the service sent it (the interface below reads with
+// them). Elements nested deeper than platform::http::kMaxXmlDepth, a reply that is not the
+// operation's and a value that cannot be read throw platform::Error ("Entegratör servisinin yanıtı
+// okunamadı: ..."); a SOAP fault throws its text.
+namespace yanit {
+LoginResponse Login(const QByteArray& body);
+LoadInvoiceResponse LoadInvoice(const QByteArray& body);
+SendInvoiceResponse SendInvoice(const QByteArray& body);
+GetInvoiceResponse GetInvoice(const QByteArray& body);
+MarkInvoiceResponse MarkInvoice(const QByteArray& body);
+CheckUserResponse CheckUser(const QByteArray& body);
+CheckCounterResponse CheckCounter(const QByteArray& body);
+GetInvoiceStatusResponse GetInvoiceStatus(const QByteArray& body);
+SendInvoiceResponseWithServerSignResponse SendInvoiceResponseWithServerSign(const QByteArray& body);
+} // namespace yanit
+
 } // namespace edm
 
 // The operations the program calls. Each posts one request and returns its reply; a transport
@@ -268,8 +287,9 @@ public:
 // The binder: checks both addresses of `info` (throws platform::Error with the texts
 // "<address>\r WSDL adresi uygun değil!" / "<address>\r EFatura URL adresi uygun değil!"), binds
 // `HTTPRIO1` through the WSDL (service EFaturaEDM, port EFaturaEDMPort) or to the service address,
-// and returns the interface on it. An address that is not https is warned about once per address:
-// the password and the secret key travel in the body.
+// and returns the interface on it. A WSDL location or service address that is not https is warned
+// about once per address: the password and the secret key travel in the body, to the address the
+// WSDL gives.
 std::unique_ptr<EFaturaEDMPort> fnk_EFaturaEDMPortAl(const TEFtrConnInfo& info,
                                                      platform::http::SoapClient* HTTPRIO1);
 

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QStringList>
 #include <QTimer>
 
 using platform::db::Query;
@@ -55,6 +56,31 @@ const QString kTest = QStringLiteral("TEST");
 
 std::unique_ptr<EFaturaEDMPort> port() {
     return fnk_EFaturaEDMPortAl(EFtrConnInfo, frmData != nullptr ? frmData->HTTPRIO1 : nullptr);
+}
+
+// The refusal of a send or draft reply without an invoice number, with what the integrator said
+// (its return code, warnings and the returned invoice's descriptions).
+QString numarasizYanit(bool taslak, const edm::SendInvoiceResponse& reply) {
+    QString text = taslak ? QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; taslak "
+                                           "yüklenmiş sayılmadı.")
+                          : QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; fatura "
+                                           "gönderilmiş sayılmadı.");
+    QStringList said;
+    if (reply.REQUEST_RETURN) {
+        said << QStringLiteral("dönüş kodu %1").arg(reply.REQUEST_RETURN->RETURN_CODE);
+        for (const QString& w : reply.REQUEST_RETURN->WARNINGS)
+            if (!w.trimmed().isEmpty())
+                said << w.trimmed();
+    }
+    if (!reply.INVOICE.isEmpty() && reply.INVOICE.first().HEADER) {
+        const edm::HEADER& h = *reply.INVOICE.first().HEADER;
+        for (const auto& d : {h.STATUS_DESCRIPTION, h.RESPONSE_DESCRIPTION, h.GIB_STATUS_DESCRIPTION})
+            if (d && !d->trimmed().isEmpty())
+                said << d->trimmed();
+    }
+    if (!said.isEmpty())
+        text += QStringLiteral("\rEntegratörün yanıtı: ") + said.join(QStringLiteral("; "));
+    return text;
 }
 
 // "ID" and "UUID" of an invoice element, each only when its text is longer than `min`.
@@ -248,13 +274,16 @@ ttFaturaSend TfrmEDM_EFaturaFonk::gonder(bool taslak, const QString& fileName, c
             request.INVOICE << invoice;
             reply = port()->SendInvoice(request);
         }
+        // The invoice is sent (or kept as a draft) only under the number the integrator gave it.
+        const QString numara =
+            reply.INVOICE.isEmpty() ? QString() : reply.INVOICE.first().ID.value_or(QString()).trimmed();
+        if (numara.isEmpty())
+            throw platform::Error(numarasizYanit(taslak, reply));
         r.tt_Error = false;
         r.tt_Aciklama = kGonderimBasarili;
         r.tt_RETURN_CODE = reply.REQUEST_RETURN ? reply.REQUEST_RETURN->RETURN_CODE : 0;
-        if (!reply.INVOICE.isEmpty()) {
-            r.tt_UUID = reply.INVOICE.first().UUID.value_or(QString());
-            r.tt_FaturaNo = reply.INVOICE.first().ID.value_or(QString());
-        }
+        r.tt_UUID = reply.INVOICE.first().UUID.value_or(QString());
+        r.tt_FaturaNo = numara;
     } catch (const std::exception& e) {
         r.tt_Error = true;
         r.tt_Aciklama = platform::errorText(e);

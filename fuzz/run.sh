@@ -30,6 +30,8 @@ for program in "$work"/fuzz_*; do
   case $name in
     jet_lexer | jet_rewrite | jet_rewrite_schema | report_expression | dataset_filter) options+=(-max_len=8192) ;;
     report_template) options+=(-max_len=16384) ;;
+    # 257 elements of a reply or WSDL, inside an envelope with namespaced names.
+    integrator_reply | wsdl) options+=(-max_len=16384) ;;
     # A workbook's compound file has at least a header and a few 512-byte sectors.
     xls_formulas) options+=(-max_len=16384) ;;
   esac

@@ -83,6 +83,23 @@ HttpClient::Reply HttpClient::transfer(QNetworkReply* reply) {
     connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     m_waiting = reply;
     m_timedOut = false;
+    m_tooLarge = false;
+    if (m_maxReplyBytes > 0) {
+        // Stopped as it comes (its announced length first), so a huge body is never held whole.
+        const auto limit = [this, reply](qint64 received) {
+            if (received <= m_maxReplyBytes || m_tooLarge)
+                return;
+            m_tooLarge = true;
+            reply->abort();
+        };
+        connect(reply, &QNetworkReply::metaDataChanged, this, [reply, limit] {
+            const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+            if (length.isValid())
+                limit(length.toLongLong());
+        });
+        connect(reply, &QNetworkReply::downloadProgress, this,
+                [limit](qint64 received, qint64) { limit(received); });
+    }
     m_timer->start(m_timeoutMs);
     emit waitStarted();
     if (!reply->isFinished())
@@ -99,6 +116,11 @@ HttpClient::Reply HttpClient::transfer(QNetworkReply* reply) {
     const QString errorText = reply->errorString();
     reply->deleteLater();
 
+    if (m_tooLarge)
+        throw Error(QStringLiteral("%1nin yanıtı %2 MB sınırını aşıyor; okunmadı (%3).")
+                        .arg(m_serviceName)
+                        .arg(m_maxReplyBytes / (1024 * 1024))
+                        .arg(addressText(url)));
     if (m_timedOut)
         throw Error(QStringLiteral("%1 %2 saniye içinde yanıt vermedi (%3).")
                         .arg(m_serviceName)

@@ -39,6 +39,9 @@ public:
 
     void setTimeoutMs(int ms) { m_timeoutMs = ms; }
     int timeoutMs() const { return m_timeoutMs; }
+    // A reply body longer than `bytes` ends the exchange as it arrives and throws (0: no limit).
+    void setMaxReplyBytes(qint64 bytes) { m_maxReplyBytes = bytes; }
+    qint64 maxReplyBytes() const { return m_maxReplyBytes; }
 
     // The exchange of a prepared request; any status comes back (the caller judges it). Throws
     // when no whole reply came (no connection, a certificate refused, the time-out, another
@@ -67,7 +70,9 @@ private:
     QTimer* m_timer = nullptr;
     QNetworkReply* m_waiting = nullptr;
     bool m_timedOut = false;
+    bool m_tooLarge = false;
     int m_timeoutMs = kDefaultTimeoutMs;
+    qint64 m_maxReplyBytes = 0;
 };
 
 } // namespace platform::http

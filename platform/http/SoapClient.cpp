@@ -20,8 +20,45 @@ QString addressText(const QUrl& url) {
 
 } // namespace
 
+QUrl wsdlAddress(const QByteArray& body, const QString& service, const QString& port, const QUrl& wsdl) {
+    QXmlStreamReader xml(body);
+    bool inService = false;
+    bool inPort = false;
+    int depth = 0;
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++depth > kMaxXmlDepth)
+                throw Error(QStringLiteral("WSDL okunamadı (%1): öğeler en çok %2 düzey iç içe olabilir.")
+                                .arg(addressText(wsdl))
+                                .arg(kMaxXmlDepth));
+            if (xml.namespaceUri() == kWsdlNs && xml.name() == u"service")
+                inService = xml.attributes().value(QLatin1String("name")) == service;
+            else if (inService && xml.namespaceUri() == kWsdlNs && xml.name() == u"port")
+                inPort = xml.attributes().value(QLatin1String("name")) == port;
+            else if (inPort && xml.namespaceUri() == kWsdlSoapNs && xml.name() == u"address") {
+                const QUrl address(xml.attributes().value(QLatin1String("location")).toString().trimmed());
+                if (!address.isValid() || address.scheme().isEmpty() || address.host().isEmpty())
+                    break;
+                return address;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            --depth;
+            if (xml.name() == u"service")
+                inService = false;
+            else if (xml.name() == u"port")
+                inPort = false;
+        }
+    }
+    if (xml.hasError())
+        throw Error(QStringLiteral("WSDL okunamadı (%1): %2").arg(addressText(wsdl), xml.errorString()));
+    throw Error(QStringLiteral("WSDL belgesinde %1 servisinin %2 kapısına adres yok (%3).")
+                    .arg(service, port, addressText(wsdl)));
+}
+
 SoapClient::SoapClient(QObject* parent) : QObject(parent) {
     m_http = new HttpClient(QStringLiteral("SOAP servisi"), this);
+    m_http->setMaxReplyBytes(kMaxReplyBytes);
     connect(m_http, &HttpClient::waitStarted, this, &SoapClient::waitStarted);
 }
 
@@ -67,35 +104,7 @@ QUrl SoapClient::readWsdlAddress() {
     if (reply.status != 200)
         throw Error(QStringLiteral("WSDL okunamadı (%1): %2")
                         .arg(addressText(m_wsdl), httpStatusText(reply.status, {})));
-    const QByteArray& body = reply.body;
-
-    QXmlStreamReader xml(body);
-    bool inService = false;
-    bool inPort = false;
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (xml.namespaceUri() == kWsdlNs && xml.name() == u"service")
-                inService = xml.attributes().value(QLatin1String("name")) == m_service;
-            else if (inService && xml.namespaceUri() == kWsdlNs && xml.name() == u"port")
-                inPort = xml.attributes().value(QLatin1String("name")) == m_port;
-            else if (inPort && xml.namespaceUri() == kWsdlSoapNs && xml.name() == u"address") {
-                const QUrl address(xml.attributes().value(QLatin1String("location")).toString().trimmed());
-                if (!address.isValid() || address.scheme().isEmpty() || address.host().isEmpty())
-                    break;
-                return address;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            if (xml.name() == u"service")
-                inService = false;
-            else if (xml.name() == u"port")
-                inPort = false;
-        }
-    }
-    if (xml.hasError())
-        throw Error(QStringLiteral("WSDL okunamadı (%1): %2").arg(addressText(m_wsdl), xml.errorString()));
-    throw Error(QStringLiteral("WSDL belgesinde %1 servisinin %2 kapısına adres yok (%3).")
-                    .arg(m_service, m_port, addressText(m_wsdl)));
+    return wsdlAddress(reply.body, m_service, m_port, m_wsdl);
 }
 
 QByteArray SoapClient::call(const QByteArray& envelope, const QString& soapAction) {

@@ -4,7 +4,8 @@
 // host-name verification against the process's default roots. The address is either given
 // directly or taken from a WSDL document (the soap:address of a named service and port). The
 // trace handlers see the request before it goes and the reply as it came; a handler that throws
-// ends the call with its error.
+// ends the call with its error. What the service sends (its replies and the WSDL) is read only up
+// to kMaxReplyBytes and kMaxXmlDepth.
 
 #include <QByteArray>
 #include <QObject>
@@ -16,6 +17,16 @@
 namespace platform::http {
 
 class HttpClient;
+
+// A reply or WSDL longer than this is refused as it arrives.
+inline constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+// Elements nested deeper than this are refused, as in the program's other readers.
+inline constexpr int kMaxXmlDepth = 256;
+
+// The soap:address of `port` in `service` of the WSDL document `body` (fetched from `wsdl`, which
+// only names it in the messages). Throws platform::Error with a Turkish text when the document is
+// not well-formed, nested deeper than kMaxXmlDepth or names no such port.
+QUrl wsdlAddress(const QByteArray& body, const QString& service, const QString& port, const QUrl& wsdl);
 
 class SoapClient : public QObject {
     Q_OBJECT
@@ -30,6 +41,8 @@ public:
     // WSDL binding: the address is the soap:address of `port` in `service` of the document at
     // `wsdlLocation`, read anew at the first call after this.
     void setWSDL(const QUrl& wsdlLocation, const QString& service, const QString& port);
+    // The WSDL location of a WSDL binding, empty for a direct one.
+    QUrl wsdlLocation() const { return m_wsdl; }
 
     void setTimeoutMs(int ms);
     int timeoutMs() const;

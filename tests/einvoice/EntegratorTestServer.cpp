@@ -417,6 +417,37 @@ void trustTestCa() {
 
 // ---- the server ------------------------------------------------------------------------------------
 
+Reply Reply::nested(int depth) {
+    QString inner;
+    inner.reserve(depth * 7);
+    for (int i = 0; i < depth; ++i)
+        inner += QStringLiteral("<a>");
+    for (int i = 0; i < depth; ++i)
+        inner += QStringLiteral("</a>");
+    return body(inner);
+}
+
+Reply Reply::padded(qsizetype bytes, bool chunked) {
+    Reply r = body(QStringLiteral("<REQUEST_RETURN><INTL_TXN_ID>0</INTL_TXN_ID><RETURN_CODE>0</RETURN_CODE>"
+                                  "<WARNINGS>%1</WARNINGS></REQUEST_RETURN>")
+                       .arg(QString(bytes, QLatin1Char('x'))));
+    r.chunked = chunked;
+    return r;
+}
+
+Reply Reply::sessionOfLength(int length) {
+    return body(QStringLiteral("<REQUEST_RETURN><INTL_TXN_ID>0</INTL_TXN_ID><RETURN_CODE>0</RETURN_CODE>"
+                               "</REQUEST_RETURN><SESSION_ID>%1</SESSION_ID>")
+                    .arg(QString(length, QLatin1Char('S'))));
+}
+
+Reply Reply::invoiceWithoutNumber(const QString& uuid, int returnCode, const QString& warning) {
+    return body(QStringLiteral("<REQUEST_RETURN><INTL_TXN_ID>0</INTL_TXN_ID><RETURN_CODE>%1</RETURN_CODE>"
+                               "<WARNINGS>%2</WARNINGS></REQUEST_RETURN><INVOICE TRXID=\"0\" UUID=\"%3\"/>")
+                    .arg(returnCode)
+                    .arg(escaped(warning), escaped(uuid)));
+}
+
 EntegratorTestServer::EntegratorTestServer(Scheme scheme) : m_https(scheme == Scheme::Https) {
     m_nsHost = QString::fromLatin1(edm::kVarsayilanAdAlaniSunucu);
     if (m_https) {
@@ -447,6 +478,19 @@ EntegratorTestServer::EntegratorTestServer(Scheme scheme) : m_https(scheme == Sc
                                      [](size_t, size_t, httplib::DataSink&) { return false; });
             return;
         }
+        if (a.chunked) {
+            auto body = std::make_shared<std::string>(a.body.toStdString());
+            res.set_chunked_content_provider(a.contentType.toStdString(),
+                                             [body](size_t offset, httplib::DataSink& sink) {
+                                                 if (offset >= body->size()) {
+                                                     sink.done();
+                                                     return true;
+                                                 }
+                                                 const size_t n = std::min<size_t>(64 * 1024, body->size() - offset);
+                                                 return sink.write(body->data() + offset, n);
+                                             });
+            return;
+        }
         res.set_content(a.body.toStdString(), a.contentType.toStdString());
     };
     m_server->Post(kServicePath, soap);
@@ -458,13 +502,19 @@ EntegratorTestServer::EntegratorTestServer(Scheme scheme) : m_https(scheme == Sc
             return;
         }
         QString address;
+        QByteArray own;
         {
             std::lock_guard lock(m_mutex);
             address = m_wsdlAddress.isEmpty() ? wsdlServiceUrl() : m_wsdlAddress;
+            own = m_wsdlBody;
             ReceivedRequest seen;
             seen.method = QStringLiteral("GET");
             seen.path = QString::fromStdString(req.path);
             m_requests << seen;
+        }
+        if (!own.isEmpty()) {
+            res.set_content(own.toStdString(), "text/xml; charset=utf-8");
+            return;
         }
         const QString ns = nsUri();
         // A second port with another address: the client must pick EFaturaEDMPort.
@@ -507,6 +557,11 @@ QString EntegratorTestServer::url(const QString& path) const {
 void EntegratorTestServer::setWsdlAddress(const QString& address) {
     std::lock_guard lock(m_mutex);
     m_wsdlAddress = address;
+}
+
+void EntegratorTestServer::setWsdlBody(const QByteArray& body) {
+    std::lock_guard lock(m_mutex);
+    m_wsdlBody = body;
 }
 
 void EntegratorTestServer::setNamespaceHost(const QString& host) {
@@ -725,6 +780,14 @@ EntegratorTestServer::Answer EntegratorTestServer::serve(ReceivedRequest& seen) 
         case Reply::Kind::Body:
             inner = queued->text;
             break;
+        }
+        if (queued->chunked) {
+            Answer a;
+            a.chunked = true;
+            a.body = envelope(QStringLiteral("<r:%1Response xmlns:r=\"%2\">%3</r:%1Response>")
+                                  .arg(seen.operation, escaped(ns), inner))
+                         .toUtf8();
+            return a;
         }
     } else {
         QString fault;

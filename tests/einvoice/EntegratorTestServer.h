@@ -80,6 +80,7 @@ struct Reply {
     Kind kind = Kind::Body;
     QString text; // Body: the reply element's inner XML; Fault: the faultstring; NotXml: the text
     int status = 200;
+    bool chunked = false; // sent in pieces without a Content-Length
 
     static Reply body(const QString& innerXml) { return {Kind::Body, innerXml, 200}; }
     static Reply fault(const QString& faultString) { return {Kind::Fault, faultString, 500}; }
@@ -88,6 +89,17 @@ struct Reply {
     static Reply raw(const QString& wholeBody) { return {Kind::NotXml, wholeBody, 200}; } // the body as given
     static Reply hold() { return {Kind::Hold, {}, 200}; } // waits until release()
     static Reply httpStatus(int status) { return {Kind::HttpStatus, {}, status}; }
+
+    // Crafted replies of a service that misbehaves, each a well-formed reply of the operation:
+    // elements nested `depth` levels inside the reply element;
+    static Reply nested(int depth);
+    // a warning text that makes the whole body at least `bytes` long (`chunked`: without a length);
+    static Reply padded(qsizetype bytes, bool chunked = false);
+    // a login that issues a session id of `length` characters;
+    static Reply sessionOfLength(int length);
+    // a send or draft upload that returns its invoice without a number (ID), with a return code
+    // and a warning.
+    static Reply invoiceWithoutNumber(const QString& uuid, int returnCode, const QString& warning);
 };
 
 // A mailbox of CheckUser.
@@ -139,6 +151,8 @@ public:
     QString wsdlServiceUrl() const { return url(QStringLiteral("/baska/EFaturaEDM.svc")); }
     // The address the WSDL gives (wsdlServiceUrl() unless set).
     void setWsdlAddress(const QString& address);
+    // The WSDL served as it is given instead of the service's own ("" for the own again).
+    void setWsdlBody(const QByteArray& body);
 
     // The service's namespace host (edm::kVarsayilanAdAlaniSunucu unless set).
     void setNamespaceHost(const QString& host);
@@ -180,6 +194,7 @@ private:
         QByteArray body;
         bool drop = false;
         bool hold = false;
+        bool chunked = false;
         QByteArray contentType = "text/xml; charset=utf-8";
     };
     Answer handle(const httplib::Request& req);
@@ -197,6 +212,7 @@ private:
     bool m_isReleased = false;
     QString m_nsHost;
     QString m_wsdlAddress;
+    QByteArray m_wsdlBody;
     QString m_user, m_password, m_secretKey;
     QList<Mailbox> m_users;
     QMap<QString, KeptInvoice> m_invoices;

@@ -373,6 +373,84 @@ TEST_F(EntegratorWire, AReplyThatIsNotTheOperationsReplyIsRefused) {
               QStringLiteral("Entegratör servisi hata bildirdi (açıklama yok)."));
 }
 
+// What a misbehaving service sends is refused with a message, and the client goes on.
+TEST_F(EntegratorWire, CraftedRepliesAreRefusedWithinTheirLimits) {
+    girisYap();
+    const QString okunamadi = QStringLiteral("Entegratör servisinin yanıtı okunamadı: ");
+    const QString derin = okunamadi + QStringLiteral("öğeler en çok 256 düzey iç içe olabilir.");
+    const QString buyuk = QStringLiteral("SOAP servisinin yanıtı 8 MB sınırını aşıyor; okunmadı (%1).")
+                              .arg(server.serviceUrl());
+    const QString durumYok = QStringLiteral("E-Fatura entegratörü faturanın durumunu vermedi.");
+    const qsizetype sinir = platform::http::kMaxReplyBytes;
+    struct Case {
+        const char* name;
+        Reply reply;
+        QString message;
+    };
+    // Envelope, Body and the reply element are the first three levels.
+    const QList<Case> cases = {
+        {"20000 levels", Reply::nested(20000), derin},
+        {"257 levels", Reply::nested(254), derin},
+        {"256 levels", Reply::nested(253), durumYok},
+        {"over the size, with its length", Reply::padded(sinir), buyuk},
+        {"over the size, in pieces", Reply::padded(sinir, true), buyuk},
+        {"just under the size", Reply::padded(sinir - 4096), durumYok},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.queueReply(QStringLiteral("GetInvoiceStatus"), c.reply);
+        const ttFaturaStatus st = fonk->fnkFaturaStatu(QString(), kEttn);
+        EXPECT_TRUE(st.tt_Error);
+        EXPECT_EQ(st.tt_ErrorMsg, c.message);
+    }
+    // The client is usable after each of them.
+    EXPECT_FALSE(fonk->fnkEDM_KontorHesapla().tt_Error);
+}
+
+TEST_F(EntegratorWire, ALoginWithASessionIdOverSixtyFourCharactersIsRefused) {
+    girisYap();
+    server.queueReply(QStringLiteral("Login"), Reply::sessionOfLength(65));
+    const ttLoginInfo uzun = fonk->fnkEDM_UserBagla(kKullanici, kSifre);
+    EXPECT_TRUE(uzun.lgn_Error);
+    EXPECT_EQ(uzun.lgn_ErrorMsg, QStringLiteral("Entegratör servisinin yanıtı okunamadı: SESSION_ID en çok 64 "
+                                                 "karakter olabilir (65 karakter geldi)."));
+    EXPECT_TRUE(uzun.lgn_userSession.isEmpty());
+    EXPECT_EQ(EFtrSessionID, kOturum) << "the session of the earlier login stays";
+
+    server.queueReply(QStringLiteral("Login"), Reply::sessionOfLength(64));
+    const ttLoginInfo sinirda = fonk->fnkEDM_UserBagla(kKullanici, kSifre);
+    EXPECT_FALSE(sinirda.lgn_Error) << sinirda.lgn_ErrorMsg.toStdString();
+    EXPECT_EQ(EFtrSessionID, QString(64, QLatin1Char('S')));
+}
+
+TEST_F(EntegratorWire, ACraftedWsdlIsRefusedBeforeTheLogin) {
+    EFtrConnInfo.cnn_UseWSDL = true;
+    const QByteArray basi = "<wsdl:definitions xmlns:wsdl=\"http://schemas.xmlsoap.org/wsdl/\">";
+    const QByteArray sonu = "</wsdl:definitions>";
+    struct Case {
+        const char* name;
+        QByteArray wsdl;
+        QString message;
+    };
+    const QString adres = server.url(QStringLiteral("/EFaturaEDM21ea/EFaturaEDM.svc"));
+    const QList<Case> cases = {
+        {"20000 levels", basi + QByteArray("<x>").repeated(20000) + QByteArray("</x>").repeated(20000) + sonu,
+         QStringLiteral("WSDL okunamadı (%1): öğeler en çok 256 düzey iç içe olabilir.").arg(adres)},
+        {"over the size", basi + QByteArray(platform::http::kMaxReplyBytes, ' ') + sonu,
+         QStringLiteral("SOAP servisinin yanıtı 8 MB sınırını aşıyor; okunmadı (%1).").arg(adres)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.setWsdlBody(c.wsdl);
+        const ttLoginInfo login = fonk->fnkEDM_UserBagla(kKullanici, kSifre);
+        EXPECT_TRUE(login.lgn_Error);
+        EXPECT_EQ(login.lgn_ErrorMsg, c.message);
+    }
+    EXPECT_TRUE(server.requests(QStringLiteral("Login")).isEmpty());
+    server.setWsdlBody({});
+    girisYap();
+}
+
 TEST_F(EntegratorWire, AnUnansweredCallEndsAtItsTimeOut) {
     girisYap();
     server.queueReply(QStringLiteral("CheckCounter"), Reply::hold());
@@ -441,6 +519,27 @@ TEST_F(EntegratorPlainHttp, AServiceAddressThatIsNotHttpsIsWarnedAboutOnce) {
                             server.serviceUrl()))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[0].contains(QStringLiteral("şifresi ve gizli anahtar")));
+}
+
+// A WSDL read over plain http names the service address, so it is warned about like one, once,
+// even when the address it gives is https.
+TEST_F(EntegratorWire, AWsdlOverPlainHttpIsWarnedAboutOnce) {
+    EntegratorTestServer duz(EntegratorTestServer::Scheme::Http);
+    duz.setWsdlAddress(server.wsdlServiceUrl());
+    EFtrConnInfo.cnn_UseWSDL = true;
+    EFtrConnInfo.cnn_defWSDL = duz.wsdlUrl();
+    girisYap();
+    EXPECT_FALSE(fonk->fnkEDM_KontorHesapla().tt_Error);
+    const QStringList shown = dialogs.messages();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("E-Fatura WSDL adresi şifreli bağlantı (https) kullanmıyor:\r") +
+                                    duz.wsdlUrl() + QStringLiteral("\r")))
+        << shown[0].toStdString();
+    EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Firma kartındaki WSDL adresini https ile başlayan adresle "
+                                                 "değiştirin.")));
+    EXPECT_EQ(duz.requests().size(), 2) << "the WSDL is read for each call";
+    EXPECT_EQ(server.requests(QStringLiteral("CheckCounter")).size(), 1);
+    EXPECT_EQ(server.requests(QStringLiteral("CheckCounter")).first().path, QStringLiteral("/baska/EFaturaEDM.svc"));
 }
 
 } // namespace

@@ -229,6 +229,50 @@ TEST_F(EntegratorClient, AFailedSendSaysWhy) {
     EXPECT_EQ(server.requests(QStringLiteral("SendInvoice")).size(), 1);
 }
 
+// A reply without the invoice's number is no send: the integrator's own words are the reason.
+TEST_F(EntegratorClient, ASendOrDraftReplyWithoutANumberIsAFailure) {
+    girisYap();
+    const QString gonderim =
+        QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; fatura gönderilmiş sayılmadı.");
+    const QString taslak =
+        QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; taslak yüklenmiş sayılmadı.");
+    struct Case {
+        const char* name;
+        bool draft;
+        Reply reply;
+        QString message;
+    };
+    const QList<Case> cases = {
+        {"send, invoice without ID", false,
+         Reply::invoiceWithoutNumber(kEttn, 3, QStringLiteral("Numara serisi tükendi & <yok>")),
+         gonderim + QStringLiteral("\rEntegratörün yanıtı: dönüş kodu 3; Numara serisi tükendi & <yok>")},
+        {"draft, invoice without ID", true,
+         Reply::invoiceWithoutNumber(kEttn, 7, QStringLiteral("Taslak kaydedilemedi")),
+         taslak + QStringLiteral("\rEntegratörün yanıtı: dönüş kodu 7; Taslak kaydedilemedi")},
+        {"send, no invoice at all", false, Reply::body(QString()), gonderim},
+        {"draft, a blank ID", true,
+         Reply::body(QStringLiteral("<INVOICE TRXID=\"0\" UUID=\"%1\" ID=\"  \"><HEADER><STATUS_DESCRIPTION>"
+                                    "Kontör yetersiz</STATUS_DESCRIPTION><INTERNETSALES>false</INTERNETSALES>"
+                                    "<EARCHIVE>false</EARCHIVE></HEADER></INVOICE>")
+                         .arg(kEttn)),
+         taslak + QStringLiteral("\rEntegratörün yanıtı: Kontör yetersiz")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString operation = c.draft ? QStringLiteral("LoadInvoice") : QStringLiteral("SendInvoice");
+        server.queueReply(operation, c.reply);
+        const QString file = ublDosyasi("<Invoice/>");
+        const ttFaturaSend r =
+            c.draft ? fonk->frmEDM_FaturaGonderTaslakFile(file, QStringLiteral("ABC2009123456789"), kEttn, alici())
+                    : fonk->frmEDM_FaturaGonderFile(file, QStringLiteral("ABC2009123456789"), kEttn, alici());
+        EXPECT_TRUE(r.tt_Error);
+        EXPECT_EQ(r.tt_Aciklama, c.message);
+        EXPECT_TRUE(r.tt_FaturaNo.isEmpty());
+    }
+    EXPECT_EQ(server.requests(QStringLiteral("SendInvoice")).size(), 2);
+    EXPECT_EQ(server.requests(QStringLiteral("LoadInvoice")).size(), 2);
+}
+
 TEST_F(EntegratorClient, ADraftIsUploadedThenSignedWithTheSmsCode) {
     girisYap();
     server.setSmsCode(QStringLiteral("482913"));

@@ -398,6 +398,46 @@ TEST_F(GonderTest, AFailedUploadShowsTheErrorAndLeavesTheInvoiceUnsent) {
     EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QStringLiteral("TEMELFATURA")) << "the choices stay stored";
 }
 
+// A reply that returns the invoice without a number is a failed upload: nothing is marked as sent
+// and the integrator's words are shown.
+TEST_F(GonderTest, AnUploadAnsweredWithoutANumberLeavesTheInvoiceUnsent) {
+    struct Durum {
+        const char* ad;
+        QString tur;
+        QString islem;
+        QString neden;
+    };
+    const Durum durumlar[] = {
+        {"send", efaturagonder::kEFatura, QStringLiteral("SendInvoice"),
+         QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; fatura gönderilmiş sayılmadı.")},
+        {"draft", efaturagonder::kInteraktif, QStringLiteral("LoadInvoice"),
+         QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; taslak yüklenmiş sayılmadı.")},
+    };
+    aliciKayitli();
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        sirketTuru(d.tur);
+        Fatura f;
+        f.ettn = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        const int id = fatura(f);
+        server.queueReply(d.islem, entegratortest::Reply::invoiceWithoutNumber(f.ettn, 12, QStringLiteral("Seri dolu")));
+        dialogs.records.clear();
+        form->setResult(-1);
+        ac(id, [&] { gonder({mrYes, mrYes}); });
+        ASSERT_FALSE(dialogs.messages().isEmpty());
+        EXPECT_EQ(dialogs.messages().last(),
+                  QStringLiteral("SONUC\rİşlem Başarısızlıkla sonuçlandı.\rLütfen daha sonra tekrar deneyin.\r") +
+                      d.neden + QStringLiteral("\rEntegratörün yanıtı: dönüş kodu 12; Seri dolu"));
+        for (const QString& m : dialogs.messages())
+            EXPECT_FALSE(m.contains(QStringLiteral("Gönderim BAŞARILI"))) << m.toStdString();
+        EXPECT_FALSE(baslik(id, "EFATURA_AKTIF").toBool());
+        EXPECT_EQ(metin(id, "EVRAKNO"), QStringLiteral("SF000123"));
+        EXPECT_NE(form->result(), QDialog::Accepted);
+    }
+    EXPECT_TRUE(server.requests(QStringLiteral("GetInvoiceStatus")).isEmpty());
+    EXPECT_TRUE(server.requests(QStringLiteral("SendInvoiceResponseWithServerSign")).isEmpty());
+}
+
 // ---- refusals ----------------------------------------------------------------------------------
 
 // Nothing is stored, built or uploaded when a send must not start.
