@@ -92,8 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static char* argv[] = {name, nullptr};
     static const bool platformSet = qputenv("QT_QPA_PLATFORM", "offscreen");
     (void)platformSet;
-    static QApplication app(argc, argv);
-    static Form form;
+    // Never destroyed: the engine's library, linked in, tears down its GL context in the
+    // application's post routines, which at exit run after the thread storage they need is gone.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+    static Form& form = *new Form;
     static const platform::browser::TClassMap& map = platform::browser::automationClassMap();
 
     QObject holder; // every dispatch object of this input goes with it
