@@ -137,7 +137,7 @@ TEST_F(Explorer, HistoryKeepsItsOwnListAsTheEngineNavigates) {
 }
 
 TEST_F(Explorer, NewWindowsGoToTheSystemBrowserOnlyForWebAddresses) {
-    const QString links = page("links", "<html><body>"
+    const QString links = localPage("links", "<html><body>"
                                         "<a id='web' target='_blank' href='https://ornek.test/yeni'>w</a>"
                                         "<a id='file' target='_blank' href='b.html'>f</a></body></html>");
     ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(links); }, links));
@@ -183,9 +183,11 @@ TEST_F(Explorer, LocalPagesReachNoOtherLocalFileAndNoBridge) {
         EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.body.innerText"), "önizleme");
     }
     // The window's buttons go back to a page it was sent to.
+    const QString third = localPage("ucuncu", "<html><body>üçüncü</body></html>");
     ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(other); }, other));
-    ASSERT_TRUE(reaches([&] { window.btnGeriClick(); }, probe));
-    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.body.innerText"), "önizleme");
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(third); }, third));
+    ASSERT_TRUE(reaches([&] { window.btnGeriClick(); }, other));
+    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.body.innerText"), "başka dosya");
 }
 
 TEST_F(Explorer, AFormPostSendsTheEncodedBodyWithItsContentTypeHeader) {
