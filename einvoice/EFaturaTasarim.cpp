@@ -3,6 +3,7 @@
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_guvenlik.h"
 #include "einvoice/UblYazici.h"
+#include "einvoice/XsltDonusum.h"
 #include "platform/Error.h"
 #include "platform/files/FileMode.h"
 
@@ -181,6 +182,10 @@ Onizleme onizlemeYaz(Belge b, const tfTasarimFile& f, const Ayarlar& a, const QS
 
 QStringList kaydet(Belge b, const QString& tasarim, const KayitSecimi& secim, const tfAktifDizin& d) {
     const QByteArray data = tasarim.toUtf8();
+    // A design that does not compile would break every preview and travel in every invoice sent:
+    // it is checked, its imports read as from the design folder, before any file is written.
+    const QString klasor = tasarimKlasoru(d);
+    xsltdonusum::derle(data, klasor.isEmpty() ? QString() : klasor + onizlemeAdi(b, "XSLT"));
     QStringList bilgi;
     if (!secim.farkliDosya.isEmpty()) {
         yaz(secim.farkliDosya, data);

@@ -89,8 +89,9 @@ struct KayitSecimi {
 };
 // Writes the design to each chosen place and returns the info lines, in order ("KAYDETİLDİ :" +
 // path, "Önizleme Tasarımı Kaydedildi ", "Gönderim Tasarımı Kaydedildi "). The program-wide
-// e-invoice designs also go to the active company's copy when a session has one. The first file
-// that cannot be written throws platform::Error; the ones before it stay written.
+// e-invoice designs also go to the active company's copy when a session has one. A design that
+// does not parse and compile as a stylesheet throws platform::Error before anything is written;
+// the first file that cannot be written throws platform::Error; the ones before it stay written.
 QStringList kaydet(Belge b, const QString& tasarim, const KayitSecimi& secim, const tfAktifDizin& d);
 
 } // namespace efaturatasarim

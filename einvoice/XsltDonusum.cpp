@@ -2,11 +2,15 @@
 
 #include "platform/Error.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <libexslt/exslt.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
+#include <libxml/xmlerror.h>
 #include <libxslt/security.h>
 #include <libxslt/transform.h>
 #include <libxslt/xslt.h>
@@ -37,16 +41,80 @@ void hataTopla(void*, const char* format, ...) {
     g_hatalar->append(QString::fromUtf8(buffer));
 }
 
+// libxml2's own report of a parse error quotes the line it stopped at: of a file the design
+// named, that line could be anything (a password file's first line). Its errors are taken
+// structured instead, as file, line and message, and the quoted line is left out.
+void yapiliHataTopla(void*, xmlErrorPtr e) {
+    if (g_hatalar == nullptr || e == nullptr)
+        return;
+    QString satir;
+    if (e->file != nullptr)
+        satir = QString::fromUtf8(e->file) + QLatin1Char(':') + QString::number(e->line) + QStringLiteral(": ");
+    satir += QString::fromUtf8(e->message != nullptr ? e->message : "").trimmed();
+    g_hatalar->append(satir + QLatin1Char('\n'));
+}
+
+// What a transform may read: files inside the design's folder and the document being shown,
+// every symbolic link resolved. Set for the time of one transform.
+struct Okunabilir {
+    QString klasor; // with a trailing slash
+    QString belge;
+    bool reddedildi = false; // a read was refused: the design fails as a whole
+};
+Okunabilir* g_okunabilir = nullptr;
+
+bool okunabilir(const QString& yol) {
+    if (g_okunabilir == nullptr || yol.isEmpty())
+        return false;
+    const QString gercek = QFileInfo(yol).canonicalFilePath();
+    // What does not exist is not read either.
+    const bool izinli =
+        !gercek.isEmpty() && ((!g_okunabilir->belge.isEmpty() && gercek == g_okunabilir->belge) ||
+                              (!g_okunabilir->klasor.isEmpty() && gercek.startsWith(g_okunabilir->klasor)));
+    if (!izinli)
+        g_okunabilir->reddedildi = true;
+    return izinli;
+}
+
+// libxslt's read-file check (document(), xsl:import, xsl:include): it hands over the path part
+// of a file address or a plain path.
+int dosyaOkumaDenetle(xsltSecurityPrefsPtr, xsltTransformContextPtr, const char* yol) {
+    return yol != nullptr && okunabilir(QString::fromUtf8(yol)) ? 1 : 0;
+}
+
+// Every document and entity libxml2 loads meanwhile (an external entity of an imported design
+// among them) passes the same check; the network is never reached.
+xmlExternalEntityLoader g_oncekiYukleyici = nullptr;
+
+xmlParserInputPtr varlikYukle(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
+    const QString adres = QString::fromUtf8(url != nullptr ? url : "");
+    const QUrl u(adres);
+    const QString yol = u.isLocalFile() ? u.toLocalFile() : (u.scheme().isEmpty() ? adres : QString());
+    if (!okunabilir(yol)) {
+        if (g_hatalar != nullptr)
+            g_hatalar->append(QStringLiteral("Okunmasına izin verilmeyen dosya: ") + adres + QLatin1Char('\n'));
+        return nullptr;
+    }
+    return g_oncekiYukleyici != nullptr ? g_oncekiYukleyici(url, id, ctxt) : nullptr;
+}
+
 struct HataToplayici {
     QString metin;
-    HataToplayici() {
+    explicit HataToplayici(Okunabilir& izin) {
         g_hatalar = &metin;
+        g_okunabilir = &izin;
         xmlSetGenericErrorFunc(nullptr, hataTopla);
+        xmlSetStructuredErrorFunc(nullptr, yapiliHataTopla);
         xsltSetGenericErrorFunc(nullptr, hataTopla);
+        g_oncekiYukleyici = xmlGetExternalEntityLoader();
+        xmlSetExternalEntityLoader(varlikYukle);
     }
     ~HataToplayici() {
+        xmlSetExternalEntityLoader(g_oncekiYukleyici);
         xmlSetGenericErrorFunc(nullptr, nullptr);
+        xmlSetStructuredErrorFunc(nullptr, nullptr);
         xsltSetGenericErrorFunc(nullptr, nullptr);
+        g_okunabilir = nullptr;
         g_hatalar = nullptr;
     }
     QString ozet() const { return metin.trimmed(); }
@@ -57,6 +125,7 @@ xsltSecurityPrefsPtr yeniGuvenlik() {
     for (xsltSecurityOption o : {XSLT_SECPREF_WRITE_FILE, XSLT_SECPREF_CREATE_DIRECTORY,
                                  XSLT_SECPREF_READ_NETWORK, XSLT_SECPREF_WRITE_NETWORK})
         xsltSetSecurityPrefs(prefs, o, xsltSecurityForbid);
+    xsltSetSecurityPrefs(prefs, XSLT_SECPREF_READ_FILE, dosyaOkumaDenetle);
     return prefs;
 }
 
@@ -92,6 +161,16 @@ QByteArray dosyaYolu(const QString& path) {
     return QFile::encodeName(QFileInfo(path).absoluteFilePath());
 }
 
+// The design's folder, every link resolved, with a trailing slash; empty when it does not exist.
+QString klasorOf(const QString& tasarim) {
+    if (tasarim.isEmpty())
+        return {};
+    QString k = QFileInfo(QFileInfo(tasarim).absolutePath()).canonicalFilePath();
+    if (!k.isEmpty() && !k.endsWith(QLatin1Char('/')))
+        k += QLatin1Char('/');
+    return k;
+}
+
 [[noreturn]] void hata(const QString& ne, const HataToplayici& h) {
     const QString ayrinti = h.ozet();
     throw platform::Error(ayrinti.isEmpty() ? ne : ne + QLatin1Char('\r') + ayrinti);
@@ -101,11 +180,12 @@ QByteArray dosyaYolu(const QString& path) {
 
 QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
     baslat();
-    HataToplayici h;
     if (!QFileInfo(xsltDosyasi).isFile())
         throw platform::Error(QStringLiteral("Tasarım dosyası bulunamadı: ") + xsltDosyasi);
     if (!QFileInfo(xmlDosyasi).isFile())
         throw platform::Error(QStringLiteral("Fatura dosyası bulunamadı: ") + xmlDosyasi);
+    Okunabilir izin{klasorOf(xsltDosyasi), QFileInfo(xmlDosyasi).canonicalFilePath()};
+    HataToplayici h(izin);
 
     const QByteArray stilYolu = dosyaYolu(xsltDosyasi);
     std::unique_ptr<xmlDoc, DocSil> stilDoc(xmlReadFile(stilYolu.constData(), nullptr, kAyristirma));
@@ -115,7 +195,7 @@ QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
     std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(stilDoc.get()));
     if (stil)
         (void)stilDoc.release();
-    if (!stil || stil->errors > 0)
+    if (!stil || stil->errors > 0 || izin.reddedildi)
         hata(QStringLiteral("Tasarım dosyası hatalı: ") + xsltDosyasi, h);
 
     const QByteArray xmlYolu = dosyaYolu(xmlDosyasi);
@@ -132,7 +212,7 @@ QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
 
     std::unique_ptr<xmlDoc, DocSil> sonuc(
         xsltApplyStylesheetUser(stil.get(), doc.get(), nullptr, nullptr, nullptr, ctx.get()));
-    if (!sonuc || ctx->state != XSLT_STATE_OK)
+    if (!sonuc || ctx->state != XSLT_STATE_OK || izin.reddedildi)
         hata(QStringLiteral("Tasarım uygulanamadı: ") + xsltDosyasi, h);
 
     xmlChar* bytes = nullptr;
@@ -142,6 +222,23 @@ QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
     QByteArray out(reinterpret_cast<const char*>(bytes), size);
     xmlFree(bytes);
     return out;
+}
+
+void derle(const QByteArray& xslt, const QString& yol) {
+    baslat();
+    Okunabilir izin{klasorOf(yol), QString()};
+    HataToplayici h(izin);
+    const QByteArray url = yol.isEmpty() ? QByteArray() : dosyaYolu(yol);
+    std::unique_ptr<xmlDoc, DocSil> doc(xmlReadMemory(xslt.constData(), int(xslt.size()),
+                                                      url.isEmpty() ? nullptr : url.constData(), nullptr,
+                                                      kAyristirma));
+    if (!doc)
+        hata(QStringLiteral("Tasarım dosyası okunamadı: ") + yol, h);
+    std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(doc.get()));
+    if (stil)
+        (void)doc.release();
+    if (!stil || stil->errors > 0 || izin.reddedildi)
+        hata(QStringLiteral("Tasarım dosyası hatalı: ") + yol, h);
 }
 
 } // namespace xsltdonusum

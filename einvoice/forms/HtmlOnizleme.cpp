@@ -30,9 +30,12 @@ QString sayfaDosyasi(const QString& path) {
     const QFileInfo info(path);
     if (info.suffix().compare(QLatin1String("xml"), Qt::CaseInsensitive) != 0)
         return path;
-    const QString stil = stilYolu(data);
+    QString stil = stilYolu(data);
     if (stil.isEmpty())
         return path;
+    // A relative design is the one beside the document, wherever the program runs from.
+    if (QFileInfo(stil).isRelative())
+        stil = info.absolutePath() + QLatin1Char('/') + stil;
     // The engine would apply the design itself; the page shown is libxslt's, as everywhere else.
     const QString sayfa =
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".onizleme.html");
@@ -85,7 +88,9 @@ QString stilYolu(const QByteArray& xml) {
             const auto m = kHref.match(r.processingInstructionData().toString());
             if (m.hasMatch()) {
                 QString href = m.captured(2).isNull() ? m.captured(3) : m.captured(2);
-                href.replace(QLatin1String("&quot;"), QLatin1String("\""))
+                // The writer's three escapes (ubl::stilTalimati), undone in the reverse order.
+                href.replace(QLatin1String("?&gt;"), QLatin1String("?>"))
+                    .replace(QLatin1String("&quot;"), QLatin1String("\""))
                     .replace(QLatin1String("&amp;"), QLatin1String("&"));
                 return QUrl(href).isLocalFile() ? QUrl(href).toLocalFile() : href;
             }

@@ -2,6 +2,7 @@
 
 #include "einvoice/forms/HtmlOnizleme.h"
 #include "platform/Error.h"
+#include "platform/browser/RequestGuard.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "shell/forms/SaveFileDialog.h"
@@ -22,6 +23,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 using efaturatasarim::Belge;
@@ -50,6 +52,16 @@ TfrmEFaturaTasarim::TfrmEFaturaTasarim(QWidget* parent) : QWidget(parent) {
     connect(btnImzaSec, &QToolButton::clicked, this, &TfrmEFaturaTasarim::btnImzaSecClick);
     connect(btnPnlKaydet, &QPushButton::clicked, this, &TfrmEFaturaTasarim::btnPnlKaydetClick);
     connect(btnPnlKapat, &QPushButton::clicked, this, &TfrmEFaturaTasarim::btnPnlKapatClick);
+    // A preview is made from a design the user may have been given: its page reaches no local file
+    // but itself (the views go before the profile, made after them).
+    QWebEngineProfile* profil = platform::browser::newLocalPageProfile(this);
+    for (QWebEngineView* browser : {wbEFatura, wbEIrsaliye}) {
+        const QString& sayfa = browser == wbEFatura ? m_efaturaSayfa : m_eirsSayfa;
+        auto* page = new QWebEnginePage(profil, browser);
+        page->setUrlRequestInterceptor(new platform::browser::RequestGuard(
+            [&sayfa](const QUrl& url) { return platform::browser::onlyThisFile(url, sayfa); }, page));
+        browser->setPage(page);
+    }
     for (QWebEngineView* browser : {wbEFatura, wbEIrsaliye})
         // A page whose script fails still shows; the failure is of no interest here.
         connect(browser, &QWebEngineView::loadFinished, this,
@@ -177,15 +189,20 @@ void TfrmEFaturaTasarim::btnUpdateTasarim() {
 bool TfrmEFaturaTasarim::onizle(Belge b) {
     const bool efatura = b == Belge::EFatura;
     QString sayfa;
+    QString tasarim;
     try {
         const efaturatasarim::Onizleme o = efaturatasarim::onizlemeYaz(b, m_dosyalar, ayarlar(), m_klasor);
-        (efatura ? m_efaturaTasarim : m_eirsTasarim) = o.tasarim;
         // The page shown is libxslt's HTML of the sample, as for every e-invoice preview.
         sayfa = htmlonizleme::sayfaDosyasi(o.xmlYolu);
+        tasarim = o.tasarim;
     } catch (const platform::Error& e) {
+        // Only a design whose preview came out can be saved: not this one, nor the one before.
+        (efatura ? m_efaturaTasarim : m_eirsTasarim).clear();
+        (efatura ? btnEFaturaKaydet : btnEIrsKaydet)->setEnabled(false);
         platform::dialogs::showMessage(e.message(), DialogType::Error);
         return false;
     }
+    (efatura ? m_efaturaTasarim : m_eirsTasarim) = tasarim;
     (efatura ? m_efaturaSayfa : m_eirsSayfa) = sayfa;
     QWebEngineView* browser = efatura ? wbEFatura : wbEIrsaliye;
     browser->load(QUrl::fromLocalFile(sayfa));

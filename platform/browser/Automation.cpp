@@ -150,6 +150,10 @@ QList<QObject*> ObjectModel::components(QObject* object) const {
     return named;
 }
 
+bool ObjectModel::isSecret(QObject*) const {
+    return false;
+}
+
 const ObjectModel& objectModel() {
     return g_model != nullptr ? *g_model : g_defaultModel;
 }
@@ -364,50 +368,31 @@ QMetaProperty propertyOf(QObject* o, const QString& name) {
     return {};
 }
 
-// An invokable method or slot of that name taking that many arguments.
-QMetaMethod methodOf(QObject* o, const QString& name, int argc) {
+// A public invokable method or slot of that name, of any arity.
+bool hasMethod(QObject* o, const QString& name) {
     const QMetaObject* meta = o->metaObject();
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
-        if (m.methodType() != QMetaMethod::Method && m.methodType() != QMetaMethod::Slot)
-            continue;
-        if (m.access() != QMetaMethod::Public || m.parameterCount() != argc)
-            continue;
-        if (name.compare(QLatin1String(m.name()), Qt::CaseInsensitive) == 0)
-            return m;
+        if ((m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot) &&
+            m.access() == QMetaMethod::Public && name.compare(QLatin1String(m.name()), Qt::CaseInsensitive) == 0)
+            return true;
     }
-    return {};
+    return false;
 }
 
-bool invokeMethod(QObject* o, const QMetaMethod& m, const QVariantList& args, QVariant& result) {
-    if (args.size() > 4)
-        return false;
-    QVariantList converted;
-    for (int i = 0; i < args.size(); ++i) {
-        QVariant v = args.at(i);
-        if (!v.convert(m.parameterMetaType(i)))
-            throw Error(QStringLiteral("Type mismatch in argument %1 of '%2'")
-                            .arg(i + 1)
-                            .arg(QLatin1String(m.name())));
-        converted << v;
-    }
-    QGenericArgument a[4];
-    for (int i = 0; i < converted.size(); ++i)
-        a[i] = QGenericArgument(converted[i].metaType().name(), converted[i].constData());
-    QVariant ret;
-    QGenericReturnArgument r;
-    if (m.returnMetaType().id() != QMetaType::Void) {
-        ret = QVariant(m.returnMetaType());
-        r = QGenericReturnArgument(m.returnMetaType().name(), ret.data());
-    }
-    if (!m.invoke(o, Qt::DirectConnection, r, a[0], a[1], a[2], a[3]))
-        return false;
-    result = ret;
-    return true;
-}
+// The wrappers' own methods that change something: known, and refused.
+constexpr const char* kChanging[] = {"Add", "Clear", "Delete", "SetChecked", "SetState", "SetHeader",
+                                     "SetItemEnabled", "Click", "Expand"};
 
 QString notFound(const QString& name) {
     return QStringLiteral("'%1' is not defined").arg(name);
+}
+
+template <size_t N> bool listed(const char* const (&list)[N], const QString& name) {
+    for (const char* member : list)
+        if (name.compare(QLatin1String(member), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 } // namespace
@@ -432,6 +417,16 @@ QObject* TAutoObjectDispatch::root() {
     while (qobject_cast<TAutoObjectDispatch*>(r->parent()) != nullptr)
         r = r->parent();
     return r;
+}
+
+QVariant TAutoObjectDispatch::refused(const QString& name) {
+    auto* r = qobject_cast<TAutoObjectDispatch*>(root());
+    if (m_revoked || (r != nullptr && r->m_revoked))
+        return failure(QStringLiteral("The bridge is closed"));
+    QObject* o = m_wrapper->wrapped();
+    if (o != nullptr && objectModel().isSecret(o))
+        return failure(QStringLiteral("'%1' is not available").arg(name));
+    return {};
 }
 
 TAutoObjectDispatch* dispatchFor(QObject* object, const TClassMap& map, QObject* parent) {
@@ -465,6 +460,8 @@ QVariant TAutoObjectDispatch::wrapResult(const QVariant& value) {
 }
 
 QVariant TAutoObjectDispatch::get(const QString& name) {
+    if (const QVariant no = refused(name); no.isValid())
+        return no;
     try {
         QVariant value;
         if (m_wrapper->readMember(name, value))
@@ -485,36 +482,31 @@ QVariant TAutoObjectDispatch::get(const QString& name) {
 }
 
 QVariant TAutoObjectDispatch::set(const QString& name, const QVariant& value) {
+    if (const QVariant no = refused(name); no.isValid())
+        return no;
     try {
-        if (m_wrapper->writeMember(name, value))
+        if (listed(kBridgeWritable, name) && m_wrapper->writeMember(name, value))
             return true;
-        QObject* o = m_wrapper->wrapped();
-        if (o != nullptr) {
-            const QMetaProperty p = propertyOf(o, name);
-            if (p.isValid()) {
-                QVariant v = value;
-                if (!p.isWritable() || !v.convert(p.metaType()) || !p.write(o, v))
-                    return failure(QStringLiteral("'%1' cannot be written").arg(name));
-                return true;
-            }
-        }
-        return failure(notFound(name));
+        // Read-only for pages. No member is looked up to tell a missing one from a refused one:
+        // some reads make objects.
+        return failure(QStringLiteral("'%1' cannot be written").arg(name));
     } catch (const std::exception& e) {
         return failure(platform::errorText(e));
     }
 }
 
 QVariant TAutoObjectDispatch::call(const QString& name, const QVariantList& args) {
+    if (const QVariant no = refused(name); no.isValid())
+        return no;
     try {
         QVariant result;
-        if (m_wrapper->callMember(name, args, result))
+        if (listed(kBridgeCallable, name) && m_wrapper->callMember(name, args, result))
             return wrapResult(result);
+        // Only reading methods: the object's own slots and the wrappers' changing methods are
+        // refused; a name nobody has is unknown.
         QObject* o = m_wrapper->wrapped();
-        if (o != nullptr) {
-            const QMetaMethod m = methodOf(o, name, int(args.size()));
-            if (m.isValid() && invokeMethod(o, m, args, result))
-                return wrapResult(result);
-        }
+        if (listed(kChanging, name) || (o != nullptr && hasMethod(o, name)))
+            return failure(QStringLiteral("'%1' cannot be called").arg(name));
         return failure(notFound(name));
     } catch (const std::exception& e) {
         return failure(platform::errorText(e));

@@ -9,6 +9,11 @@
 // The classes are the program's own class names (TObject, TComponent, TWinControl...) with an
 // explicit parent chain; an object model installed by the widget side says which class a Qt object
 // is and which components it owns. Everything runs on the user-interface thread.
+//
+// What a page may change is kept short: it reads what it likes, but writes only the members of
+// kBridgeWritable and calls only the reading methods of kBridgeCallable; the wrapped objects' own
+// slots and property writes (close, deleteLater, exec, setText...) are never reached, and nothing
+// at all of a password field is.
 
 #include <QList>
 #include <QObject>
@@ -43,7 +48,18 @@ public:
     virtual ~ObjectModel() = default;
     virtual const ClassRef* classOf(QObject* object) const;
     virtual QList<QObject*> components(QObject* object) const;
+    // An object no page may touch (a password field): every member of it is refused.
+    virtual bool isSecret(QObject* object) const;
 };
+
+// The members a page may write (the bridge root's) and the methods it may call (those that only
+// read). Any other write or call is refused, whatever the wrapper or the object offers.
+inline constexpr const char* kBridgeWritable[] = {"commandText", "myFonk"};
+inline constexpr const char* kBridgeCallable[] = {
+    "InheritsFrom", "GetComponent", "FindComponent", "GetObjFromHandle", "ControlAtPos", "GetControls",
+    "HandleAllocated", "GetForm", "GetItems", "GetItem", "GetTabRect", "GetCellRect", "GetCells",
+    "GetStrings", "GetObjects", "IndexOf", "FindItem", "GetChecked", "GetState", "GetHeader",
+    "GetItemEnabled", "GetItemRect"};
 const ObjectModel& objectModel();
 void setObjectModel(const ObjectModel* model); // not owned; nullptr puts the default back
 
@@ -204,6 +220,10 @@ public:
     Q_INVOKABLE QVariant call(const QString& name, const QVariantList& args);
 
     TObjectWrapper* wrapper() const { return m_wrapper.get(); }
+    // Takes the bridge from the page at once: from now on this root and every object it handed
+    // out answer nothing but a failure.
+    void revoke() { m_revoked = true; }
+    bool revoked() const { return m_revoked; }
     // The object-result hook: a QObject* (or a rectangle or point) becomes a dispatch object.
     QVariant wrapResult(const QVariant& value);
 
@@ -212,8 +232,11 @@ public:
 
 private:
     QObject* root();
+    // The failure for this member, or an invalid value when the page may go on.
+    QVariant refused(const QString& name);
     std::unique_ptr<TObjectWrapper> m_wrapper;
     const TClassMap& m_map;
+    bool m_revoked = false;
 };
 
 // Wraps an object found through the map in a new dispatch object under `parent`.

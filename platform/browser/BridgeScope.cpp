@@ -6,7 +6,11 @@
 namespace platform::browser {
 
 bool bridgeOffered(const QUrl& url, bool isMainFrame, const QString& dashboardFolder) {
-    if (!isMainFrame || !url.isLocalFile() || !url.host().isEmpty() || dashboardFolder.isEmpty())
+    return isMainFrame && insideFolder(url, dashboardFolder);
+}
+
+bool insideFolder(const QUrl& url, const QString& dashboardFolder) {
+    if (!url.isLocalFile() || !url.host().isEmpty() || dashboardFolder.isEmpty())
         return false;
     const QString folder = QFileInfo(dashboardFolder).canonicalFilePath();
     const QString file = QFileInfo(url.toLocalFile()).canonicalFilePath();

@@ -1,6 +1,7 @@
 #include "shell/forms/ExplorerUnit.h"
 
 #include "platform/browser/BrowserHistory.h"
+#include "platform/browser/RequestGuard.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "shell/AppForms.h"
 #include "shell/forms/FormKit.h"
@@ -48,7 +49,11 @@ public:
         : QWebEnginePage(profile, window), m_window(window) {}
 
 protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        // A local page stays where the window sent it: its own links and scripts lead to no other
+        // local file (the guard would leave only an error page).
+        if (isMainFrame && type != NavigationTypeTyped && !m_window->mayShow(url))
+            return false;
         m_window->beforeNavigate(url);
         return true;
     }
@@ -151,21 +156,23 @@ TFrmExplorer::~TFrmExplorer() {
     delete m_page;
 }
 
-void TFrmExplorer::usePage(bool outside) {
+void TFrmExplorer::usePage(bool local) {
     QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    if (outside) {
-        if (m_outsideProfile == nullptr) {
-            m_outsideProfile = new QWebEngineProfile(this); // off the record, nothing kept
-            auto* s = m_outsideProfile->settings();
-            s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-            s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    if (local) {
+        if (m_localProfile == nullptr) {
+            m_localProfile = platform::browser::newLocalPageProfile(this);
+            // Of the local files, a page gets only the one the window was sent to.
+            m_guard = new platform::browser::RequestGuard(
+                [this](const QUrl& url) { return platform::browser::onlyThisFile(url, m_shownFile); }, this);
         }
-        profile = m_outsideProfile;
+        profile = m_localProfile;
     }
     if (m_page != nullptr && m_page->profile() == profile)
         return;
     QWebEnginePage* old = m_page;
     auto* page = new ExplorerPage(profile, this);
+    if (local)
+        page->setUrlRequestInterceptor(m_guard);
     m_page = page;
     WebBrowser1->setPage(page);
     delete old;
@@ -189,28 +196,41 @@ void TFrmExplorer::updateButtons() {
     btnIleri->setEnabled(m_history.canGoForward());
 }
 
+bool TFrmExplorer::mayShow(const QUrl& url) const {
+    return !m_local || platform::browser::onlyThisFile(url, m_shownFile);
+}
+
+void TFrmExplorer::allowOnly(const QString& address) {
+    const QUrl url(address);
+    m_shownFile = url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
 void TFrmExplorer::navigate(const QString& address) {
-    usePage(m_outside);
+    usePage(m_local);
+    if (m_local)
+        allowOnly(address);
     URLs->setEditText(address);
     WebBrowser1->load(QUrl(address));
 }
 
 void TFrmExplorer::fnk_GoToURL(const QString& url) {
-    m_outside = false;
-    usePage(false);
+    m_local = true;
+    usePage(true);
+    allowOnly(url);
     WebBrowser1->load(QUrl(url));
     show();
 }
 
 void TFrmExplorer::showOutsideContent(const QString& url) {
-    m_outside = true;
+    m_local = true;
     usePage(true);
+    allowOnly(url);
     WebBrowser1->load(QUrl(url));
     show();
 }
 
 int TFrmExplorer::postForm(const QWebEngineHttpRequest& request) {
-    m_outside = false;
+    m_local = false;
     usePage(false);
     WebBrowser1->load(request);
     setWindowState(Qt::WindowMaximized);

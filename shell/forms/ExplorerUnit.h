@@ -18,6 +18,7 @@ class QPushButton;
 class QTabWidget;
 class QWebEnginePage;
 class QWebEngineProfile;
+class QWebEngineUrlRequestInterceptor;
 class QWebEngineView;
 
 class TFrmExplorer : public QDialog {
@@ -26,10 +27,12 @@ public:
     explicit TFrmExplorer(QWidget* parent = nullptr);
     ~TFrmExplorer() override;
 
-    // Navigates to the address and shows the window without waiting.
+    // Navigates to the address and shows the window without waiting. The pages it shows (e-invoice
+    // previews) run in a profile of their own without the bridge: a local page reaches no local
+    // file but itself, its own links and scripts included; the window's buttons go back to the
+    // pages it was sent to.
     void fnk_GoToURL(const QString& url);
-    // Outside content (HTML the integrator sent): its own profile, no access to other local files,
-    // no bridge. Shown without waiting, like fnk_GoToURL.
+    // Outside content (HTML the integrator sent), shown the same way.
     void showOutsideContent(const QString& url);
     // The form post: navigates with the request, maximised and modal.
     int postForm(const QWebEngineHttpRequest& request);
@@ -43,6 +46,8 @@ public:
     const platform::browser::BrowserHistory& history() const { return m_history; }
     // Called before every navigation the engine starts, frames included.
     void beforeNavigate(const QUrl& url);
+    // Whether the page may go to the address by itself (a local page: only to its own file).
+    bool mayShow(const QUrl& url) const;
 
     QWebEngineView* WebBrowser1 = nullptr;
     QFrame* PNLAdres = nullptr;
@@ -65,14 +70,17 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void usePage(bool outside);
+    void usePage(bool local);
+    void allowOnly(const QString& address);
     void navigate(const QString& address);
     void updateButtons();
 
     platform::browser::BrowserHistory m_history;
-    QWebEngineProfile* m_outsideProfile = nullptr;
+    QWebEngineProfile* m_localProfile = nullptr;
+    QWebEngineUrlRequestInterceptor* m_guard = nullptr;
+    QString m_shownFile; // the one local file the page may load
     QWebEnginePage* m_page = nullptr;
-    bool m_outside = false;
+    bool m_local = false;
 };
 
 inline TFrmExplorer* FrmExplorer = nullptr;

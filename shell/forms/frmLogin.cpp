@@ -280,6 +280,9 @@ void TfrmLogin::btnLoginLocal() {
         pcLogin->setCurrentWidget(tblogin);
         return;
     }
+    // Checked: the password has done its work and stays in no control (a dashboard page reads
+    // the program's controls).
+    edtUserSifre->clear();
 
     frmData->AKtifUser->close();
     frmData->AKtifUser->setSql(

@@ -480,7 +480,14 @@ void TfrmSirketDonemIslem::btnEGirisYukleClick() {
         platform::dialogs::showMessage(QStringLiteral("Kullanıcı adı ve Şifre geçersiz"), DialogType::Warning);
         return;
     }
-    edtEFTR_LOGINMAIL->setText(mail); // the row gets it with the reply, so a failure leaves it as it was
+    // The trimmed address goes back into the field, on screen and in the row alike: a save after a
+    // failed fetch keeps what the screen shows.
+    if (edtEFTR_LOGINMAIL->text() != mail || text(adoSirket, "EFTR_LOGINMAIL") != mail) {
+        edtEFTR_LOGINMAIL->setText(mail);
+        if (!ensureEditing())
+            return;
+        adoSirket->setValue(QStringLiteral("EFTR_LOGINMAIL"), mail);
+    }
     // The password goes only to an https address.
     const QString url = ProgramInfo.urlAPIRoot + QStringLiteral("/e-fatura/user-info.php");
     if (!isHttps(url)) {

@@ -170,10 +170,48 @@ TEST_F(EFaturaTasarimTest, ASavedDesignGoesToTheProgramsFilesAndTheCompanysCopyU
 
     // The e-waybill twins stay program-wide.
     secim.farkliDosya.clear();
-    efaturatasarim::kaydet(Belge::EIrsaliye, QStringLiteral("<irs/>"), secim, AktifDizin);
-    EXPECT_EQ(EFaturaFixture::oku(sablonlar + "eirsaliye-temp.xslt"), "<irs/>");
-    EXPECT_EQ(EFaturaFixture::oku(sablonlar + "eirsaliye-default.xslt"), "<irs/>");
+    const QString irs = efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(Belge::EIrsaliye, dosyalar), Ayarlar{});
+    efaturatasarim::kaydet(Belge::EIrsaliye, irs, secim, AktifDizin);
+    EXPECT_EQ(EFaturaFixture::oku(sablonlar + "eirsaliye-temp.xslt"), irs.toUtf8());
+    EXPECT_EQ(EFaturaFixture::oku(sablonlar + "eirsaliye-default.xslt"), irs.toUtf8());
     EXPECT_EQ(EFaturaFixture::oku(AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"), tasarim.toUtf8());
+}
+
+TEST_F(EFaturaTasarimTest, ADesignThatDoesNotCompileIsWrittenNowhere) {
+    tasarimlariKur();
+    const QString sablonlar = AktifDizin.dir_Skin + "e-fatura/";
+    const QStringList hedefler{sablonlar + "efatura-temp.xslt", sablonlar + "efatura-default.xslt",
+                               AktifDizin.dir_appdataSkin_edonusum + "efatura-temp.xslt",
+                               AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"};
+    QList<QByteArray> once;
+    for (const QString& yol : hedefler)
+        once << EFaturaFixture::oku(yol);
+    const QByteArray xsl = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+    const struct {
+        const char* name;
+        QString tasarim;
+    } bozuklar[] = {
+        {"not XML", QStringLiteral("<xsl:stylesheet")},
+        {"not a stylesheet", QStringLiteral("<html><body/></html>")},
+        {"an XPath that does not compile",
+         QString::fromUtf8(xsl + "<xsl:template match=\"/\"><xsl:value-of select=\"((\"/></xsl:template>"
+                                 "</xsl:stylesheet>")},
+        {"an import from outside the design folder",
+         QString::fromUtf8(xsl + "<xsl:import href=\"/etc/passwd\"/></xsl:stylesheet>")},
+    };
+    efaturatasarim::KayitSecimi secim;
+    secim.onizleme = true;
+    secim.gonderim = true;
+    secim.farkliDosya = AktifDizin.dir_userDataSirket_temp + "benim.XSLT";
+    for (const auto& b : bozuklar) {
+        SCOPED_TRACE(b.name);
+        const QString m = testenv::messageOf([&] { efaturatasarim::kaydet(Belge::EFatura, b.tasarim, secim, AktifDizin); });
+        EXPECT_TRUE(m.startsWith("Tasarım dosyası")) << m.toStdString();
+        EXPECT_FALSE(m.contains("root:")) << m.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(secim.farkliDosya));
+        for (int i = 0; i < hedefler.size(); ++i)
+            EXPECT_EQ(EFaturaFixture::oku(hedefler[i]), once[i]) << hedefler[i].toStdString();
+    }
 }
 
 TEST_F(EFaturaTasarimTest, AnInvoiceSentWithTheSavedDesignCarriesItAndPassesTheSchema) {

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QUrl>
 
 #include <httplib.h>
 
@@ -109,6 +110,71 @@ TEST_F(XsltDonusumTest, ADesignCannotReachTheNetwork) {
     server.stop();
     t.join();
     EXPECT_EQ(istek.load(), 0);
+}
+
+// A design reads only inside its own folder and the document being shown. Whatever else it
+// names, nothing of that file reaches the page or the message, only its path.
+TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tasarim")));
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("temp")));
+    const QString gizliXml = yaz(QStringLiteral("gizli.xml"), "<g>GİZLİ-XML</g>");
+    const QString gizliMetin = yaz(QStringLiteral("gizli.txt"), "root:x:0:0:GİZLİ-SATIR\nikinci\n");
+    ASSERT_TRUE(QFile::link(gizliXml, dir.file(QStringLiteral("tasarim/bag.xml"))));
+    yaz(QStringLiteral("tasarim/ek.xml"), "<e>EK-BELGE</e>");
+    yaz(QStringLiteral("tasarim/notlar.txt"), "İÇERİDEKİ-SATIR ve devamı\n");
+    // An imported design of the folder that pulls a file in as an external entity.
+    yaz(QStringLiteral("tasarim/varlik.xslt"),
+        "<?xml version=\"1.0\"?><!DOCTYPE xsl:stylesheet [<!ENTITY g SYSTEM \"" +
+            QUrl::fromLocalFile(gizliMetin).toEncoded() +
+            "\">]><xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
+            "<xsl:template name=\"bant\"><p>&g;</p></xsl:template></xsl:stylesheet>");
+    const QString xml = yaz(QStringLiteral("temp/fatura.xml"), "<Invoice><ID>SF000123</ID></Invoice>");
+    const auto ithal = [](const QByteArray& href) {
+        return "<?xml version=\"1.0\"?><xsl:stylesheet version=\"1.0\" "
+               "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:import href=\"" +
+               href + "\"/><xsl:template match=\"/\"><html><xsl:call-template name=\"bant\"/></html>"
+                      "</xsl:template></xsl:stylesheet>";
+    };
+    const QByteArray gizliXmlUrl = QUrl::fromLocalFile(gizliXml).toEncoded();
+    const struct {
+        const char* name;
+        QByteArray design;
+        QString path; // the message names it
+    } refused[] = {
+        {"document() of a file elsewhere", stil("<html><xsl:value-of select=\"document('../gizli.xml')\"/></html>"),
+         gizliXml},
+        {"document() by address", stil("<html><xsl:value-of select=\"document('" + gizliXmlUrl + "')\"/></html>"),
+         gizliXml},
+        {"document() through a link", stil("<html><xsl:value-of select=\"document('bag.xml')\"/></html>"),
+         dir.file(QStringLiteral("tasarim/bag.xml"))},
+        {"import of a file elsewhere", ithal(gizliMetin.toUtf8()), gizliMetin},
+        {"entity of an imported design", ithal("varlik.xslt"), QUrl::fromLocalFile(gizliMetin).toString()},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        const QString s = yaz(QStringLiteral("tasarim/tasarim.xslt"), c.design);
+        QByteArray out;
+        const QString m = testenv::messageOf([&] { out = xsltdonusum::donustur(xml, s); });
+        EXPECT_TRUE(m.contains(c.path)) << m.toStdString();
+        for (const QString& icerik : {QStringLiteral("GİZLİ-XML"), QStringLiteral("GİZLİ-SATIR")}) {
+            EXPECT_FALSE(m.contains(icerik)) << m.toStdString();
+            EXPECT_FALSE(QString::fromUtf8(out).contains(icerik));
+        }
+    }
+
+    // A file of the folder that is no design: its path and the reason, not its first line.
+    const QString s = yaz(QStringLiteral("tasarim/tasarim.xslt"), ithal("notlar.txt"));
+    const QString m = testenv::messageOf([&] { xsltdonusum::donustur(xml, s); });
+    EXPECT_TRUE(m.contains(QStringLiteral("notlar.txt"))) << m.toStdString();
+    EXPECT_FALSE(m.contains(QStringLiteral("İÇERİDEKİ-SATIR"))) << m.toStdString();
+
+    // Its own folder and the document shown are read.
+    const QString okur = yaz(QStringLiteral("tasarim/tasarim.xslt"),
+                             stil("<html><b><xsl:value-of select=\"document('ek.xml')/e\"/></b>"
+                                  "<i><xsl:value-of select=\"document('../temp/fatura.xml')//ID\"/></i></html>"));
+    const QString html = QString::fromUtf8(xsltdonusum::donustur(xml, okur));
+    EXPECT_TRUE(html.contains(QStringLiteral("<b>EK-BELGE</b>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(QStringLiteral("<i>SF000123</i>"))) << html.toStdString();
 }
 
 TEST_F(XsltDonusumTest, AMissingOrBrokenFileIsRefusedWithItsName) {

@@ -281,6 +281,11 @@ public:
         return cls("TPanel");
     }
 
+    bool isSecret(QObject* o) const override {
+        auto* edit = qobject_cast<QLineEdit*>(o);
+        return edit != nullptr && edit->echoMode() != QLineEdit::Normal;
+    }
+
     QList<QObject*> components(QObject* o) const override {
         QList<QObject*> list;
         auto named = [](QObject* c) {

@@ -1,6 +1,7 @@
 #include "platform/browser/widgets/MainContentU.h"
 
 #include "platform/browser/BridgeScope.h"
+#include "platform/browser/RequestGuard.h"
 #include "platform/browser/widgets/AutomationWidgets.h"
 #include "platform/dialogs/Dialogs.h"
 
@@ -47,15 +48,56 @@ const char* const kBootstrap = R"JS(
 (function () {
     if (typeof qt === 'undefined' || !qt.webChannelTransport)
         return;
+    // A frame of the page's origin (srcdoc, about:, one of its files) reaches whatever the page's
+    // globals hold, and the engine asks the program about none of the first two. So the transport
+    // sends only for this script (the engine delivers the answers through qt.webChannelTransport,
+    // which therefore stays, fixed), and the bridge closes for good once the page held a frame.
+    var call = Function.prototype.call;
+    var OwnPromise = Promise;
+    var OwnReferenceError = ReferenceError;
+    var transport = qt.webChannelTransport;
+    var send = call.bind(transport.send);
+    var own = { send: function (data) { send(transport, data); } };
+    Object.defineProperty(transport, 'onmessage', {
+        value: function (message) { if (typeof own.onmessage === 'function') own.onmessage(message); }
+    });
+    Object.defineProperty(transport, 'send', {
+        value: function () { throw new OwnReferenceError('The bridge is closed'); }
+    });
+    Object.freeze(transport);
+    Object.defineProperty(window, 'qt', { value: window.qt, writable: false, configurable: false });
+    Object.freeze(window.qt);
+    var frameCount = call.bind(Object.getOwnPropertyDescriptor(window, 'length').get);
+    var matches = call.bind(Element.prototype.matches);
+    var find = call.bind(Element.prototype.querySelector);
+    var kFrames = 'iframe,frame,object,embed';
+    var closed = false;
+    new MutationObserver(function (records) {
+        records.forEach(function (r) {
+            r.addedNodes.forEach(function (n) {
+                if (n.nodeType === 1 && (matches(n, kFrames) || find(n, kFrames) !== null))
+                    closed = true;
+            });
+        });
+    }).observe(document, { childList: true, subtree: true });
+    function isOpen() {
+        if (frameCount(window) > 0)
+            closed = true;
+        return !closed;
+    }
     function unwrap(v) {
         if (v && typeof v === 'object' && 'bridgeError' in v)
-            throw new ReferenceError(v.bridgeError);
+            throw new OwnReferenceError(v.bridgeError);
         if (v && typeof v === 'object' && typeof v.get === 'function' && typeof v.call === 'function')
             return wrap(v);
         return v;
     }
     function promised(send) {
-        return new Promise(function (resolve, reject) {
+        return new OwnPromise(function (resolve, reject) {
+            if (!isOpen()) {
+                reject(new OwnReferenceError('The bridge is closed'));
+                return;
+            }
             send(function (v) { try { resolve(unwrap(v)); } catch (e) { reject(e); } });
         });
     }
@@ -69,7 +111,7 @@ const char* const kBootstrap = R"JS(
             }
         };
     }
-    new QWebChannel(qt.webChannelTransport, function (channel) {
+    new QWebChannel(own, function (channel) {
         window.external = wrap(channel.objects.external);
         window.dispatchEvent(new Event('externalready'));
     });
@@ -99,8 +141,18 @@ public:
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool isMainFrame) override {
-        if (!isMainFrame)
+        if (!isMainFrame) {
+            if (!m_bridged)
+                return true;
+            // A frame of the dashboard's page: only its own files (srcdoc, about: and everything
+            // else stay empty). A frame of the same origin could use the page's bridge, so the
+            // page gives it up before the frame's first script: every call then fails.
+            if (!insideFolder(url, m_host->m_dashboardFolder))
+                return false;
+            if (m_host->m_root)
+                m_host->m_root->revoke();
             return true;
+        }
         // The document about to come decides, before any of its scripts runs.
         const bool offered = bridgeOffered(url, true, m_host->m_dashboardFolder);
         if (offered == m_bridged) {
@@ -128,6 +180,9 @@ TWebBrowser::TWebBrowser(const QString& dashboardFolder, QWidget* parent)
     m_bridgePage = new BridgePage(this, true);
     addBridgeScript(m_bridgePage);
     m_bridgePage->setWebChannel(m_channel);
+    // The page with the bridge fetches nothing but the dashboard's own files.
+    m_bridgePage->setUrlRequestInterceptor(new RequestGuard(
+        [this](const QUrl& url) { return insideFolder(url, m_dashboardFolder); }, this));
     setPage(m_plainPage);
 }
 
@@ -138,12 +193,18 @@ TWebBrowser::~TWebBrowser() {
     delete m_plainPage;
 }
 
+void TWebBrowser::dropRoot() {
+    if (!m_root)
+        return;
+    // Refused at once; the objects go when the events run (a call may be on its way out).
+    m_root->revoke();
+    m_channel->deregisterObject(m_root);
+    m_root->deleteLater();
+    m_root = nullptr;
+}
+
 void TWebBrowser::freshRoot() {
-    if (m_root) {
-        m_channel->deregisterObject(m_root);
-        m_root->deleteLater();
-        m_root = nullptr;
-    }
+    dropRoot();
     // Every page gets a fresh bridge root; the objects it hands out go with it.
     auto wrapper = std::make_unique<maincontent::TApplicationWrapper>();
     wrapper->Connect(QCoreApplication::instance());
@@ -153,11 +214,8 @@ void TWebBrowser::freshRoot() {
 
 void TWebBrowser::showOnPage(bool bridged, const QUrl& url) {
     QWebEnginePage* target = bridged ? m_bridgePage : m_plainPage;
-    if (!bridged && m_root) {
-        m_channel->deregisterObject(m_root);
-        m_root->deleteLater();
-        m_root = nullptr;
-    }
+    if (!bridged)
+        dropRoot();
     QWebEnginePage* old = page();
     if (old != target) {
         old->triggerAction(QWebEnginePage::Stop);

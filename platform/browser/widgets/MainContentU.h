@@ -43,6 +43,7 @@ signals:
 private:
     friend class BridgePage;
     void freshRoot();
+    void dropRoot();
     void showOnPage(bool bridged, const QUrl& url);
 
     QString m_dashboardFolder;

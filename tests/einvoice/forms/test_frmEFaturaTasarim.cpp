@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
+#include <QWebEngineProfile>
 #include <QWebEngineView>
 
 namespace {
@@ -196,6 +197,61 @@ TEST_F(TasarimTest, ASaveThatCannotWriteSaysWhyAndKeepsThePanelOpen) {
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Tasarım dosyası yazılamadı: ")) << dialogs.messages()[0].toStdString();
     EXPECT_FALSE(form->pnlKaydet->isHidden());
     EXPECT_TRUE(form->mmInfo->toPlainText().isEmpty());
+}
+
+// A design given by someone else: what it tries to read of the disk shows nowhere, and one that
+// cannot be previewed cannot be saved, the design previewed before it included.
+TEST_F(TasarimTest, ADesignThatReadsALocalFileShowsNothingOfItAndCannotBeSaved) {
+    const QString gizli = AktifDizin.dir_userDataSirket_temp + "gizli.xml";
+    {
+        QFile f(gizli);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<g>GİZLİ-İÇERİK</g>");
+    }
+    const QByteArray adres = QUrl::fromLocalFile(gizli).toEncoded();
+    const auto tasarim = [](const QByteArray& govde) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xsl:stylesheet version=\"1.0\" "
+               "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
+               "<xsl:template match=\"/\"><html><body>" + govde + "</body></html></xsl:template></xsl:stylesheet>";
+    };
+    form->fnkFormShow();
+    const QString sablon = form->dosyalar().efatura_xlstSablonFile;
+    const auto sablonYaz = [&](const QByteArray& metin) {
+        QFile f(sablon);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(metin);
+    };
+
+    // The page reads it: a frame, a picture and a request of its script get nothing.
+    sablonYaz(tasarim("önizleme<iframe src=\"" + adres + "\"></iframe><img id=\"r\" src=\"" + adres + "\"/>"));
+    bool yuklendi = false;
+    QObject::connect(form->wbEFatura, &QWebEngineView::loadFinished, [&](bool ok) { yuklendi = ok; });
+    form->btnEFaturaOnizlemeClick();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return yuklendi; }, 60000)) << "the preview page did not load";
+    QWebEnginePage* page = form->wbEFatura->page();
+    EXPECT_NE(page->profile(), QWebEngineProfile::defaultProfile());
+    const QString okunan = browsertest::evaluate(
+        page, "new Promise(r => { let frame = 'blocked'; try { const d = document.querySelector('iframe')"
+              ".contentDocument; if (d && d.body) frame = 'read:' + d.body.innerText; } catch (e) { } "
+              "const x = new XMLHttpRequest(); x.open('GET', '" + QString::fromUtf8(adres) + "'); "
+              "x.onload = () => r(frame + ' read:' + x.responseText); x.onerror = () => r(frame + ' blocked'); "
+              "x.send(); })");
+    EXPECT_FALSE(okunan.contains("GİZLİ")) << okunan.toStdString();
+    EXPECT_TRUE(okunan.endsWith("blocked")) << okunan.toStdString();
+    EXPECT_EQ(browsertest::evaluate(page, "String(document.getElementById('r').naturalWidth)"), "0");
+    EXPECT_TRUE(form->btnEFaturaKaydet->isEnabled()) << "a design that only tries is previewed";
+
+    // The design reads it: the preview fails with the path, and nothing can be saved.
+    sablonYaz(tasarim("<xsl:value-of select=\"document('" + adres + "')\"/>"));
+    dialogs.records.clear();
+    form->btnEFaturaOnizlemeClick();
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_TRUE(dialogs.messages()[0].contains(gizli)) << dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(dialogs.messages()[0].contains("GİZLİ")) << dialogs.messages()[0].toStdString();
+    EXPECT_FALSE(form->btnEFaturaKaydet->isEnabled());
+    form->btnEFaturaKaydetClick();
+    EXPECT_TRUE(form->pnlKaydet->isHidden());
+    EXPECT_FALSE(browsertest::evaluate(page, "document.body.innerText").contains("GİZLİ"));
 }
 
 TEST_F(TasarimTest, ThePreviewDrawsTheLogoAndAQrCodeThatReadsBackToTheInvoice) {

@@ -1,6 +1,8 @@
 // The script bridge in real pages of the engine: which pages get window.external, and what a
 // script reaches through it (the class map, the fall-through to a wrapped object's own properties
-// and owned components, the bridge root's members, the error for a name that does not exist).
+// and owned components, the bridge root's members, the error for a name that does not exist);
+// that it changes nothing but the root's own members, hides password fields whole, and that no
+// frame of a dashboard page loads from elsewhere or reaches the page's bridge.
 
 #include "platform/browser/widgets/AutomationWidgets.h"
 #include "platform/browser/widgets/MainContentU.h"
@@ -28,6 +30,10 @@ public:
         edtAd = new QLineEdit("Ayşe", this);
         edtAd->setObjectName("edtAd");
         layout->addWidget(edtAd);
+        edtSifre = new QLineEdit("gizli-şifre", this);
+        edtSifre->setObjectName("edtSifre");
+        edtSifre->setEchoMode(QLineEdit::Password);
+        layout->addWidget(edtSifre);
         pcSayfa = new QTabWidget(this);
         pcSayfa->setObjectName("pcSayfa");
         pcSayfa->addTab(new QWidget, "Birinci");
@@ -42,6 +48,7 @@ public:
         resize(400, 300);
     }
     QLineEdit* edtAd;
+    QLineEdit* edtSifre;
     QTabWidget* pcSayfa;
     QPlainTextEdit* mmNot;
     QTimer* tmrOrnek;
@@ -141,16 +148,58 @@ TEST_F(Bridge, ADashboardPageReachesTheProgramThroughExternal) {
         EXPECT_EQ(evaluate(browser.page(), c.script), QString::fromUtf8(c.result)) << c.script;
     EXPECT_TRUE(dialogs.messages().isEmpty());
 
-    // A write goes to the control; the page sees it on the next read.
-    EXPECT_EQ(evaluate(browser.page(),
-                       "external.get('Application').then(a => a.get('frmOrnekAna')).then(f => "
-                       "f.get('edtAd')).then(e => e.set('Text', 'Fatma'))"),
-              "true");
-    EXPECT_EQ(mainForm.edtAd->text(), "Fatma");
-    EXPECT_EQ(evaluate(browser.page(),
-                       "external.get('Application').then(a => a.get('frmOrnekAna')).then(f => "
-                       "f.get('edtAd')).then(e => e.set('Yok', 1))"),
-              "ERR:'Yok' is not defined");
+}
+
+TEST_F(Bridge, APageChangesNothingButTheRootsOwnMembers) {
+    loadDashboardPage("default.html");
+    ASSERT_EQ(evaluate(browser.page(), kWaitForBridge), "ready");
+    const QString form = "external.get('Application').then(a => a.get('frmOrnekAna'))";
+    struct Case {
+        const char* script; // after the form
+        const char* result;
+    } cases[] = {
+        // Member writes of the wrappers and of the objects' own properties.
+        {".then(f => f.get('edtAd')).then(e => e.set('Text', 'Fatma'))", "ERR:'Text' cannot be written"},
+        {".then(f => f.get('edtAd')).then(e => e.set('text', 'Fatma'))", "ERR:'text' cannot be written"},
+        {".then(f => f.get('edtAd')).then(e => e.set('Visible', false))", "ERR:'Visible' cannot be written"},
+        {".then(f => f.get('edtAd')).then(e => e.set('Yok', 1))", "ERR:'Yok' cannot be written"},
+        {".then(f => f.get('tmrOrnek')).then(t => t.set('interval', 5))", "ERR:'interval' cannot be written"},
+        // The objects' slots and the wrappers' changing methods.
+        {".then(f => f.call('close'))", "ERR:'close' cannot be called"},
+        {".then(f => f.call('deleteLater'))", "ERR:'deleteLater' cannot be called"},
+        {".then(f => f.call('hide'))", "ERR:'hide' cannot be called"},
+        {".then(f => f.get('edtAd')).then(e => e.call('setText', 'Fatma'))", "ERR:'setText' cannot be called"},
+        {".then(f => f.get('edtAd')).then(e => e.call('clear'))", "ERR:'clear' cannot be called"},
+        {".then(f => f.get('tmrOrnek')).then(t => t.call('start'))", "ERR:'start' cannot be called"},
+        {".then(f => f.get('mmNot')).then(m => m.get('Lines')).then(l => l.call('Add', 'dört'))",
+         "ERR:'Add' cannot be called"},
+        {".then(f => f.get('mmNot')).then(m => m.get('Lines')).then(l => l.call('Clear'))",
+         "ERR:'Clear' cannot be called"},
+        // The password field: nothing of it, not even what it is.
+        {".then(f => f.get('edtSifre')).then(e => e.get('Text'))", "ERR:'Text' is not available"},
+        {".then(f => f.get('edtSifre')).then(e => e.get('text'))", "ERR:'text' is not available"},
+        {".then(f => f.get('edtSifre')).then(e => e.get('ClassName'))", "ERR:'ClassName' is not available"},
+        {".then(f => f.call('FindComponent', 'edtSifre')).then(e => e.get('displayText'))",
+         "ERR:'displayText' is not available"},
+        {".then(f => f.get('edtSifre')).then(e => e.call('selectAll'))", "ERR:'selectAll' is not available"},
+        {".then(f => f.get('edtSifre')).then(e => e.set('Text', ''))", "ERR:'Text' is not available"},
+        // Reading goes on as before.
+        {".then(f => f.get('edtAd')).then(e => e.get('Text'))", "Ayşe"},
+        {".then(f => f.get('mmNot')).then(m => m.get('Lines')).then(l => l.call('GetStrings', 2))", "üç"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(evaluate(browser.page(), form + QString::fromUtf8(c.script)), QString::fromUtf8(c.result))
+            << c.script;
+    QTest::qWait(50); // a deleteLater that got through would run now
+    EXPECT_EQ(mainForm.edtAd->text(), "Ayşe");
+    EXPECT_TRUE(mainForm.edtAd->isVisible());
+    EXPECT_TRUE(mainForm.isVisible());
+    EXPECT_EQ(mainForm.edtSifre->text(), "gizli-şifre");
+    EXPECT_EQ(mainForm.tmrOrnek->interval(), 250);
+    EXPECT_FALSE(mainForm.tmrOrnek->isActive());
+    EXPECT_EQ(mainForm.mmNot->toPlainText(), "bir\niki\nüç");
+    // The root's own members stay writable (and keep nothing).
+    EXPECT_EQ(evaluate(browser.page(), "external.set('commandText', 'x')"), "true");
 }
 
 TEST_F(Bridge, MyFonkShowsItsMessagesAndKeepsNothing) {
@@ -195,6 +244,91 @@ TEST_F(Bridge, OnlyMainFramePagesInsideTheDashboardFolderGetTheBridge) {
     loadDashboardPage("holder.html");
     EXPECT_EQ(evaluate(browser.page(), kWaitForBridge), "ready") << "the page holding the frame";
     EXPECT_EQ(evaluate(browser.page(), "window.frameState"), "undefined|undefined") << "frame";
+}
+
+TEST_F(Bridge, FramesOfADashboardPageComeOnlyFromItsFolderAndNeverReachItsBridge) {
+    browsertest::LoopbackServer server;
+    server.setPage("uzak.html", "<html><body>uzak</body></html>");
+    browsertest::writeFile(root.file("outside.html"), "<html><body>dışarıda</body></html>");
+    ASSERT_TRUE(QFile::link(root.file("outside.html"), dash + "link.html"));
+    // A frame of the folder tries the page's bridge, and the raw transport.
+    browsertest::writeFile(dash + "frame.html",
+                           "<html><body>çerçeve<script>window.fromParent = "
+                           "parent.external.get('commandText').then(v => 'answers:' + v, e => 'ERR:' + "
+                           "e.message); </script></body></html>");
+    const QString waitLoaded =
+        "new Promise(r => document.readyState === 'complete' ? r('loaded') : "
+        "window.addEventListener('load', () => r('loaded')))";
+    // What the page's frame shows, read from the page (an empty or refused frame is of its origin).
+    const QString frameText =
+        "(() => { try { return document.querySelector('iframe').contentDocument.body.innerText; } "
+        "catch (e) { return 'cross-origin'; } })()";
+    const QString bridgeAnswers = "external.get('commandText').then(v => 'answers:' + v)";
+    const QString srcdocScript =
+        "<script>window.fromParent = parent.external.get('commandText').then(v => 'answers:' + v, "
+        "e => 'ERR:' + e.message);</script>";
+
+    const struct {
+        const char* name;
+        QString frame;
+        const char* shows; // the frame's text
+    } frames[] = {
+        {"srcdoc", "<iframe srcdoc=\"<b>srcdoc</b>" + srcdocScript.toHtmlEscaped() + "\"></iframe>", "srcdoc"},
+        {"about:", "<iframe src=\"about:blank#x\"></iframe>", ""},
+        {"file outside", "<iframe src=\"" + QUrl::fromLocalFile(root.file("outside.html")).toString() + "\"></iframe>",
+         ""},
+        {"link out of the folder", "<iframe src=\"link.html\"></iframe>", ""},
+        {"remote", "<iframe src=\"" + server.url("/page/uzak.html") + "\"></iframe>", ""},
+        {"data:", "<iframe src=\"data:text/html,<b>veri</b>\"></iframe>", ""},
+        {"file of the folder", "<iframe src=\"frame.html\"></iframe>", "çerçeve"},
+    };
+    for (const auto& c : frames) {
+        SCOPED_TRACE(c.name);
+        browsertest::writeFile(dash + "holder.html", ("<html><body>" + c.frame + "</body></html>").toUtf8());
+        loadDashboardPage("holder.html");
+        ASSERT_EQ(evaluate(browser.page(), waitLoaded), "loaded");
+        EXPECT_EQ(evaluate(browser.page(), kWaitForBridge), "ready");
+        const QString shown = evaluate(browser.page(), frameText);
+        EXPECT_TRUE(shown == QString::fromUtf8(c.shows) || (c.shows[0] == 0 && shown == "cross-origin"))
+            << shown.toStdString();
+        // Neither the page nor its frame gets through, and the transport is out of reach.
+        EXPECT_EQ(evaluate(browser.page(), bridgeAnswers), "ERR:The bridge is closed");
+        EXPECT_EQ(evaluate(browser.page(), "(() => { try { qt.webChannelTransport.send('{}'); return 'sent'; } "
+                                           "catch (e) { return e.message; } })()"),
+                  "The bridge is closed");
+        if (QString::fromUtf8(c.name) == "srcdoc" || QString::fromUtf8(c.name) == "file of the folder")
+            EXPECT_EQ(evaluate(browser.page(), "document.querySelector('iframe').contentWindow.fromParent"),
+                      "ERR:The bridge is closed");
+    }
+    for (const auto& r : server.requests())
+        EXPECT_NE(r.path, "/page/uzak.html") << "the remote frame was fetched";
+    // A file of the folder in a frame also closes the bridge on the program's side.
+    ASSERT_NE(browser.bridgeRoot(), nullptr);
+    EXPECT_TRUE(browser.bridgeRoot()->revoked());
+
+    // A frame added later closes the bridge for the objects handed out before it too, and for good.
+    loadDashboardPage("default.html");
+    ASSERT_EQ(evaluate(browser.page(), kWaitForBridge), "ready");
+    EXPECT_EQ(evaluate(browser.page(), "external.get('Application').then(a => { window.app = a; "
+                                       "return a.get('ClassName'); })"),
+              "TApplication");
+    EXPECT_EQ(evaluate(browser.page(), "new Promise(r => { const f = document.createElement('iframe'); "
+                                       "f.srcdoc = '<b>x</b>'; f.onload = () => { f.remove(); r('gone'); }; "
+                                       "document.body.appendChild(f); })"),
+              "gone");
+    EXPECT_EQ(evaluate(browser.page(), "window.app.get('ClassName')"), "ERR:The bridge is closed");
+    EXPECT_EQ(evaluate(browser.page(), bridgeAnswers), "ERR:The bridge is closed");
+
+    // The next dashboard page has a bridge of its own again; it fetches nothing from outside.
+    browsertest::writeFile(dash + "default.html",
+                           "<html><body><img src=\"" + QUrl::fromLocalFile(root.file("outside.html")).toEncoded() +
+                               "\"><script src=\"" + server.url("/page/uzak.js").toUtf8() +
+                               "\"></script>pano</body></html>");
+    loadDashboardPage("default.html");
+    ASSERT_EQ(evaluate(browser.page(), kWaitForBridge), "ready");
+    EXPECT_EQ(evaluate(browser.page(), bridgeAnswers), "answers:");
+    for (const auto& r : server.requests())
+        EXPECT_NE(r.path, "/page/uzak.js") << "a remote script would run with the bridge";
 }
 
 TEST(ClassMapEntries, EveryWrapperIsInTheMapAheadOfItsAncestors) {

@@ -5,6 +5,7 @@
 #include "platform/browser/BridgeScope.h"
 #include "platform/browser/BrowserHistory.h"
 #include "platform/browser/FormPost.h"
+#include "platform/browser/RequestGuard.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -182,3 +183,33 @@ TEST(BridgeScope, OnlyMainFrameFilesInsideTheDashboardFolderAfterLinksAreResolve
         EXPECT_EQ(bridgeOffered(c.url, c.mainFrame, dash), c.offered) << c.url.toString().toStdString();
     EXPECT_FALSE(bridgeOffered(QUrl::fromLocalFile(dash + "default.html"), true, ""));
 }
+
+TEST(RequestGuard, APageFromAFileLoadsThatFileAndNoOtherLocalOne) {
+    testenv::ProgramFolder root;
+    const QString page = root.file("onizleme.html");
+    for (const QString& f : {page, root.file("gizli.txt")}) {
+        QFile file(f);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    ASSERT_TRUE(QFile::link(page, root.file("bag.html")));
+    ASSERT_TRUE(QFile::link(root.file("gizli.txt"), root.file("bag.txt")));
+    const struct {
+        QUrl url;
+        bool allowed;
+    } cases[] = {
+        {QUrl::fromLocalFile(page), true},
+        {QUrl(QUrl::fromLocalFile(page).toString() + "?t=1#alt"), true},
+        {QUrl::fromLocalFile(root.file("bag.html")), true}, // the same file through a link
+        {QUrl::fromLocalFile(root.file("gizli.txt")), false},
+        {QUrl::fromLocalFile(root.file("bag.txt")), false},
+        {QUrl::fromLocalFile(root.file("yok.html")), false},
+        {QUrl("file://server" + page), false},
+        {QUrl("FILE:///etc/passwd"), false},
+        {QUrl("https://ornek.test/logo.png"), true}, // not a local file: left to the page
+        {QUrl("data:text/plain,x"), true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(onlyThisFile(c.url, page), c.allowed) << c.url.toString().toStdString();
+    EXPECT_FALSE(onlyThisFile(QUrl::fromLocalFile(page), QString())) << "no page shown: no file either";
+}
+

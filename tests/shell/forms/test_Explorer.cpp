@@ -1,6 +1,7 @@
 // The browser window in real pages of the engine: its history as the engine navigates, the
-// captions, the page title, new windows handed to the system browser, outside content without
-// local files, the form post and the print preview.
+// captions, the page title, new windows handed to the system browser, local pages (previews,
+// outside content) that reach no other local file, the form post and the print preview. The
+// history's pages are web pages of a loopback server: a local page may not lead to another file.
 
 #include "platform/browser/FormPost.h"
 #include "platform/dialogs/ScriptedDialogs.h"
@@ -42,12 +43,15 @@ protected:
     void TearDown() override { platform::browser::setSystemBrowserForTests(nullptr); }
 
     QString page(const QString& name, const QString& html) {
+        server.setPage((name + ".html").toStdString(), html.toStdString());
+        return server.url("/page/" + name + ".html");
+    }
+    QString url(const char* name) const { return server.url("/page/" + QString::fromLatin1(name) + ".html"); }
+    // A local page of the window, as an e-invoice preview is.
+    QString localPage(const QString& name, const QString& html) {
         const QString path = folder.file(name + ".html");
         browsertest::writeFile(path, html.toUtf8());
         return QUrl::fromLocalFile(path).toString();
-    }
-    QString url(const char* name) const {
-        return QUrl::fromLocalFile(folder.file(QString::fromLatin1(name) + ".html")).toString();
     }
 
     // Runs the navigation and waits until the window shows the address, loaded.
@@ -71,6 +75,7 @@ protected:
     }
 
     testenv::ProgramFolder folder;
+    browsertest::LoopbackServer server;
     platform::dialogs::ScriptedDialogs dialogs;
     TFrmExplorer window;
 };
@@ -132,7 +137,7 @@ TEST_F(Explorer, HistoryKeepsItsOwnListAsTheEngineNavigates) {
 }
 
 TEST_F(Explorer, NewWindowsGoToTheSystemBrowserOnlyForWebAddresses) {
-    const QString links = page("links", "<html><body>"
+    const QString links = localPage("links", "<html><body>"
                                         "<a id='web' target='_blank' href='https://ornek.test/yeni'>w</a>"
                                         "<a id='file' target='_blank' href='b.html'>f</a></body></html>");
     ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(links); }, links));
@@ -145,24 +150,44 @@ TEST_F(Explorer, NewWindowsGoToTheSystemBrowserOnlyForWebAddresses) {
     EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.getElementById('web').innerText"), "w");
 }
 
-TEST_F(Explorer, OutsideContentReachesNoOtherLocalFileAndNoBridge) {
+TEST_F(Explorer, LocalPagesReachNoOtherLocalFileAndNoBridge) {
     browsertest::writeFile(folder.file("gizli.txt"), "gizli");
-    const QString probe =
-        page("probe",
-             "<html><body><script>window.seen = new Promise(r => { var f = document.createElement('iframe');"
-             "f.onload = () => { try { r(f.contentDocument && f.contentDocument.body ? "
-             "'read:' + f.contentDocument.body.innerText : 'blocked'); } catch (e) { r('blocked'); } };"
-             "f.src = 'gizli.txt'; document.body.appendChild(f); });</script></body></html>");
-    ASSERT_TRUE(reaches([&] { window.showOutsideContent(probe); }, probe));
-    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.seen"), "blocked");
-    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "typeof qt"), "undefined");
-    EXPECT_NE(window.WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
-
-    // The window's own pages load their neighbours as before.
-    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(probe); }, probe));
-    EXPECT_EQ(window.WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
-    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.seen.then(s => s.startsWith('read:') || s)"),
-              "true");
+    browsertest::writeFile(folder.file("resim.png"), QByteArray::fromHex(
+        "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0"
+        "f01f0005000201f7e15cc40000000049454e44ae426082"));
+    // A page that tries what a design could: a frame, a picture, a request of its script, a link.
+    const QString probe = localPage(
+        "probe",
+        "<html><body><script>"
+        "window.frame = new Promise(r => { var f = document.createElement('iframe');"
+        "f.onload = () => { try { r(f.contentDocument && f.contentDocument.body ? "
+        "'read:' + f.contentDocument.body.innerText : 'blocked'); } catch (e) { r('blocked'); } };"
+        "f.src = 'gizli.txt'; document.body.appendChild(f); });"
+        "window.picture = new Promise(r => { var i = new Image(); i.onload = () => r('loaded'); "
+        "i.onerror = () => r('blocked'); i.src = 'resim.png'; });"
+        "window.request = new Promise(r => { var x = new XMLHttpRequest(); x.open('GET', 'gizli.txt'); "
+        "x.onload = () => r('read:' + x.responseText); x.onerror = () => r('blocked'); x.send(); });"
+        "</script>önizleme</body></html>");
+    const QString other = localPage("diger", "<html><body>başka dosya</body></html>");
+    for (const bool outside : {true, false}) {
+        SCOPED_TRACE(outside ? "outside content" : "the window's own page");
+        ASSERT_TRUE(reaches([&] { outside ? window.showOutsideContent(probe) : window.fnk_GoToURL(probe); }, probe));
+        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.frame"), "blocked");
+        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.picture"), "blocked");
+        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.request"), "blocked");
+        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "typeof qt"), "undefined");
+        EXPECT_NE(window.WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
+        // Nor does it lead the window to another file.
+        window.WebBrowser1->page()->runJavaScript("location.href = '" + other + "'");
+        QTest::qWait(500);
+        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.body.innerText"), "önizleme");
+    }
+    // The window's buttons go back to a page it was sent to.
+    const QString third = localPage("ucuncu", "<html><body>üçüncü</body></html>");
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(other); }, other));
+    ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(third); }, third));
+    ASSERT_TRUE(reaches([&] { window.btnGeriClick(); }, other));
+    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.body.innerText"), "başka dosya");
 }
 
 TEST_F(Explorer, AFormPostSendsTheEncodedBodyWithItsContentTypeHeader) {

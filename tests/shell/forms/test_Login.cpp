@@ -163,6 +163,7 @@ TEST_F(Login, UserCheckFollowsItsRules) {
             EXPECT_TRUE(sessionStarted());
             EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
             EXPECT_EQ(frmData->AKtifUser->value("KULLANICIADI").toString(), QString::fromUtf8(c.rowName));
+            EXPECT_TRUE(login->edtUserSifre->text().isEmpty()) << "cleared once the login is done";
         } else {
             EXPECT_EQ(dialogs.messages(), QStringList{kYanlis});
             EXPECT_FALSE(UserInfo.isLogin);
@@ -446,6 +447,7 @@ TEST_F(Login, KeyboardFocusAndEnterLeadToTheSession) {
     const int sirket = addCompany("Şirket");
     addPeriod(sirket, "2025");
     QWidget* afterEnter[2] = {};
+    QString typed;
     bool startedBeforeButton = true;
     dialogs.onModal = [&](QDialog* d) {
         d->show();
@@ -456,6 +458,7 @@ TEST_F(Login, KeyboardFocusAndEnterLeadToTheSession) {
         QTest::keyClick(login->edtUserName, Qt::Key_Return);
         afterEnter[0] = QApplication::focusWidget();
         QTest::keyClicks(QApplication::focusWidget(), "sifre123");
+        typed = login->edtUserSifre->text();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         afterEnter[1] = QApplication::focusWidget();
         startedBeforeButton = UserInfo.isLogin; // Enter in the password field pressed nothing
@@ -466,7 +469,8 @@ TEST_F(Login, KeyboardFocusAndEnterLeadToTheSession) {
 
     EXPECT_EQ(afterEnter[0], login->edtUserSifre);
     EXPECT_EQ(afterEnter[1], login->btnDevam);
-    EXPECT_EQ(login->edtUserSifre->text(), "sifre123");
+    EXPECT_EQ(typed, "sifre123");
+    EXPECT_TRUE(login->edtUserSifre->text().isEmpty()) << "the password stays in no control";
     EXPECT_TRUE(sessionStarted()) << dialogs.messages().join('|').toStdString();
     EXPECT_FALSE(startedBeforeButton);
     EXPECT_FALSE(login->isVisible());

@@ -7,6 +7,7 @@
 
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "platform/clock/Clock.h"
+#include "platform/browser/widgets/AutomationWidgets.h"
 #include "platform/db/Query.h"
 #include "shell/MailSifre.h"
 #include "shell/forms/frmSirketDonemIslem.h"
@@ -454,6 +455,7 @@ TEST_F(EGirisYukle, AFailedFetchWritesNothingAndSaysWhy) {
         {"not JSON", 200, "<html>bakımda</html>", kHesapHatali},
         {"HTTP error", 500, R"({"error":0})", kYuklenemiyor},
     };
+    set(sirket1, "EFTR_LOGINMAIL", "hesap@firma.example"); // nothing to trim: the row stays unedited
     ac(sirket1);
     form->cbFirmaBilgiYukle->setChecked(true);
     const QVariantList before = satir();
@@ -467,6 +469,49 @@ TEST_F(EGirisYukle, AFailedFetchWritesNothingAndSaysWhy) {
         EXPECT_EQ(form->adoSirket->state(), platform::db::Query::State::Browse);
     }
     EXPECT_EQ(api.seen().size(), int(std::size(cases)));
+}
+
+TEST_F(EGirisYukle, TheTrimmedMailGoesIntoTheRowAsTheScreenShowsIt) {
+    api.reply(500, R"({"error":0})");
+    ac(sirket1);
+    ASSERT_EQ(form->edtEFTR_LOGINMAIL->text(), "  hesap@firma.example ");
+    form->btnEGirisYukleClick();
+    EXPECT_EQ(dialogs.messages(), QStringList{kYuklenemiyor});
+    EXPECT_EQ(form->edtEFTR_LOGINMAIL->text(), "hesap@firma.example");
+    EXPECT_EQ(form->adoSirket->value("EFTR_LOGINMAIL").toString(), "hesap@firma.example");
+    EXPECT_EQ(col(sirket1, "EFTR_LOGINMAIL").toString(), "  hesap@firma.example ") << "not saved by itself";
+    // Saved, the row holds what the screen showed.
+    form->btnKaydetClick();
+    EXPECT_EQ(col(sirket1, "EFTR_LOGINMAIL").toString(), "hesap@firma.example");
+    EXPECT_EQ(form->edtEFTR_LOGINMAIL->text(), "hesap@firma.example");
+}
+
+// The opened login password is in the screen only as a password field, and a dashboard page,
+// reading the screen through the script bridge, gets nothing of that field.
+TEST_F(EGirisYukle, TheOpenedPasswordIsInNoControlAPageCanRead) {
+    ac(sirket1);
+    ASSERT_EQ(form->edtEFTR_LOGINPASS->text(), "hesap&şifre");
+    using namespace platform::browser;
+    QObject holder;
+    TAutoObjectDispatch* screen = dispatchFor(form.get(), automationClassMap(), &holder);
+    ASSERT_NE(screen, nullptr);
+    int read = 0;
+    for (QObject* c : widgetObjectModel().components(form.get())) {
+        const QVariant got = screen->get(c->objectName());
+        auto* d = qobject_cast<TAutoObjectDispatch*>(got.value<QObject*>());
+        ASSERT_NE(d, nullptr) << c->objectName().toStdString();
+        for (const char* member : {"Text", "text", "displayText", "placeholderText", "toolTip", "currentText"}) {
+            const QVariant v = d->get(QString::fromLatin1(member));
+            if (!TAutoObjectDispatch::isFailure(v))
+                ++read;
+            EXPECT_FALSE(v.toString().contains("hesap&şifre")) << c->objectName().toStdString() << "." << member;
+        }
+    }
+    EXPECT_GT(read, 50) << "the screen's other controls are read";
+    const QVariant field = screen->get("edtEFTR_LOGINPASS");
+    auto* d = qobject_cast<TAutoObjectDispatch*>(field.value<QObject*>());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->get("Text").toMap().value("bridgeError").toString(), "'Text' is not available");
 }
 
 TEST_F(EGirisYukle, AShortLoginSendsNothing) {
