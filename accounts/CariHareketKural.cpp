@@ -3,6 +3,7 @@
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
 #include "data/SystemLog.h"
+#include "data/common/DbKind.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
@@ -318,13 +319,26 @@ KartSilme cariKartSil(int cariId) {
     return {sonuc, {}};
 }
 
+namespace {
+
+// A row's UNVAN that is null or differs from :UNVAN letter by letter. Both engines' <> ignore case,
+// so a rename to "Acme" would never reach rows of "ACME": Jet's InStr with compare 0 is binary (with
+// equal lengths a match at 1 is equality), SQL Server compares under a binary collation.
+QString unvanFarkliKosulu() {
+    if (dbkind::ofConnection(DBConnInfo) == dbkind::Kind::MsSql)
+        return QStringLiteral("(UNVAN IS NULL OR UNVAN COLLATE Latin1_General_BIN2<>:UNVAN)");
+    return QStringLiteral("(UNVAN IS NULL OR Len(UNVAN)<>Len(:UNVAN) OR InStr(1, UNVAN, :UNVAN, 0)<>1)");
+}
+
+} // namespace
+
 bool unvanDegisikliginiYay(int cariId, const QString& unvan) {
-    return FonkDB && FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
-                                              QStringLiteral(" SET UNVAN=:UNVAN WHERE CARIID=") +
-                                              QString::number(cariId) +
-                                              QStringLiteral(" AND (UNVAN<>:UNVAN OR UNVAN IS NULL)") +
-                                              QStringLiteral(" AND HAREKETTURKODU IN (0,1,4,5)"),
-                                          Params{{QStringLiteral("UNVAN"), unvan}});
+    return FonkDB &&
+           FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+                                    QStringLiteral(" SET UNVAN=:UNVAN WHERE CARIID=") +
+                                    QString::number(cariId) + QStringLiteral(" AND ") + unvanFarkliKosulu() +
+                                    QStringLiteral(" AND HAREKETTURKODU IN (0,1,4,5)"),
+                                Params{{QStringLiteral("UNVAN"), unvan}});
 }
 
 } // namespace carihareket

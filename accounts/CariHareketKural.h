@@ -156,7 +156,7 @@ struct KartSilme {
 KartSilme cariKartSil(int cariId);
 
 // After the card is posted: its title goes into its rows of types 0, 1, 4 and 5 (deleted ones too)
-// whose UNVAN differs or is null. The title travels as a parameter.
+// whose UNVAN differs (a change of letter case too) or is null. The title travels as a parameter.
 bool unvanDegisikliginiYay(int cariId, const QString& unvan);
 
 } // namespace carihareket

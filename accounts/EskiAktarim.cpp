@@ -8,6 +8,7 @@
 #include "data/zvk_fonkDB.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/locale/Locale.h"
 #include "platform/tablesource/TableSource.h"
 #include "types/zvk_globals.h"
@@ -16,6 +17,8 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <memory>
 
 using platform::db::Query;
@@ -31,6 +34,27 @@ QString metin(const Table& t, const char* kolon) {
 
 double sayi(const Table& t, const char* kolon) {
     return fnk_VarToFloatDef(t.value(QString::fromLatin1(kolon)), 0.0);
+}
+
+// An amount column: null or blank is 0; a text that is no number reads as NaN, which the amount
+// check refuses, rather than as an amount of 0.
+double tutar(const Table& t, const char* kolon) {
+    const QVariant v = t.value(QString::fromLatin1(kolon));
+    if (!v.isValid() || v.isNull() || (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty()))
+        return 0.0;
+    return fnk_VarToFloatDef(v, std::numeric_limits<double>::quiet_NaN());
+}
+
+// The amount check of every writer of movements (AmountLimit.h) on an amount as it will be stored;
+// "" when it can be kept. The imports check every amount of the source before writing anything.
+QString tutarHatasi(const QString& kayit, const QString& aciklama, double deger) {
+    QString neden = platform::locale::amountLimitMessage(deger);
+    if (neden.isEmpty())
+        return {};
+    if (std::isnan(deger))
+        neden = QStringLiteral("Tutar bir sayı değil.");
+    return kayit + QStringLiteral(" - \"") + aciklama +
+           QStringLiteral("\" hareketinin tutarı aktarılamaz; hiçbir kayıt aktarılmadı.\r") + neden;
 }
 
 // The key a movement names its box or card by, whatever type the source gives it.
@@ -98,8 +122,8 @@ QList<Kasa> ostrikaOku(TableSource& kaynak) {
         KasaHareketi h;
         h.aciklama = metin(*hareketTablo, "Aciklama");
         h.tarih = hareketTablo->value(QStringLiteral("Tarih"));
-        h.giren = sayi(*hareketTablo, "Giren");
-        h.cikan = sayi(*hareketTablo, "Cikan");
+        h.giren = tutar(*hareketTablo, "Giren");
+        h.cikan = tutar(*hareketTablo, "Cikan");
         h.islemKodu = fnk_VarToIntDef(hareketTablo->value(QStringLiteral("IslemKodu")), 0);
         kasalar[*it].hareketler << h;
     }
@@ -159,8 +183,8 @@ QList<CariKart> pendra3Oku(TableSource& kaynak) {
         h.sn = sayi(*hareketTablo, "Sn");
         h.tarih = hareketTablo->value(QStringLiteral("TARIH"));
         h.aciklama = metin(*hareketTablo, "ACIKLAMA");
-        h.borc = sayi(*hareketTablo, "BORC");
-        h.alacak = sayi(*hareketTablo, "ALACAK");
+        h.borc = tutar(*hareketTablo, "BORC");
+        h.alacak = tutar(*hareketTablo, "ALACAK");
         kartlar[*it].hareketler << h;
     }
     // A card's movements in the order of their key.
@@ -212,6 +236,13 @@ Sonuc ostrikaAktar(TableSource& kaynak, const Gunluk& gunluk) {
     QList<Kasa> kasalar;
     if (!kaynakOku([&] { kasalar = ostrikaOku(kaynak); }, sonuc))
         return sonuc;
+    // A row stores Giren + Cikan as its amount.
+    for (const Kasa& kasa : kasalar)
+        for (const KasaHareketi& h : kasa.hareketler)
+            if (const QString hata = tutarHatasi(kasa.adi, h.aciklama, h.giren + h.cikan); !hata.isEmpty()) {
+                sonuc.mesaj = hata;
+                return sonuc;
+            }
     const auto kasaTampon = tampon(QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAID"));
     const auto hareketTampon = tampon(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     if (!kasaTampon || !hareketTampon)
@@ -266,6 +297,14 @@ Sonuc pendra3Aktar(TableSource& kaynak, const Gunluk& gunluk) {
     QList<CariKart> kartlar;
     if (!kaynakOku([&] { kartlar = pendra3Oku(kaynak); }, sonuc))
         return sonuc;
+    // Each side is stored with its magnitude, on its own side or the other.
+    for (const CariKart& kart : kartlar)
+        for (const CariHareketi& h : kart.hareketler)
+            for (const double deger : {h.borc, h.alacak})
+                if (const QString hata = tutarHatasi(kart.unvan, h.aciklama, deger); !hata.isEmpty()) {
+                    sonuc.mesaj = hata;
+                    return sonuc;
+                }
     const auto kartTampon = tampon(QStringLiteral("CHKART"), QStringLiteral("CARIID"));
     const auto hareketTampon = tampon(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     if (!kartTampon || !hareketTampon)

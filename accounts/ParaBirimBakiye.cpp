@@ -1,6 +1,25 @@
 #include "accounts/ParaBirimBakiye.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace parabirimbakiye {
+
+namespace {
+
+constexpr double kMutlakPay = 1e-6;
+constexpr double kGoreliPay = 1e-15;
+
+} // namespace
+
+int karsilastir(double tutar, double sinir) {
+    const double pay = std::max(kMutlakPay, kGoreliPay * std::max(std::fabs(tutar), std::fabs(sinir)));
+    if (tutar < sinir - pay)
+        return -1;
+    if (tutar > sinir + pay)
+        return 1;
+    return 0;
+}
 
 Sonuc yuruyenBakiye(const std::vector<Satir>& satirlar, Isaret isaret) {
     Sonuc out;
@@ -20,9 +39,10 @@ Sonuc yuruyenBakiye(const std::vector<Satir>& satirlar, Isaret isaret) {
         SatirBakiye b;
         b.paraBirimi = s.paraBirimi;
         b.bakiye = toplam;
-        if (toplam > 0)
+        const int isaret = karsilastir(toplam, 0.0);
+        if (isaret > 0)
             b.borcB = toplam;
-        else
+        else if (isaret < 0)
             b.alacakB = -toplam;
         out.satirlar.push_back(b);
     }

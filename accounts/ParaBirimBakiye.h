@@ -11,6 +11,13 @@
 
 namespace parabirimbakiye {
 
+// Balances are compared with a tolerance, never after rounding: a sum of doubles carries noise far
+// below a kuruş (0.3 - 0.4 is -0.10000000000000003, which is -0.1), while a typed amount may hold
+// more decimals than the kuruş (-0.104 is below -0.1). The tolerance is a millionth, or a few
+// units of the last digit a double holds for a large value (1e-15 of the larger magnitude).
+// -1 when `tutar` is below `sinir`, 1 when above, 0 when the two are the same within the tolerance.
+int karsilastir(double tutar, double sinir);
+
 // One row as displayed. A null amount counts as 0: the row still gets its currency's running value.
 struct Satir {
     std::optional<double> giren; // in (ALACAK)
@@ -25,7 +32,8 @@ struct SatirBakiye {
     QString paraBirimi;
     double bakiye = 0.0;  // the currency's running value after this row
     double borcB = 0.0;   // "BORÇ B.": the value when it is above 0, else 0
-    double alacakB = 0.0; // "ALACAK B.": its negation when it is 0 or below, else 0
+    double alacakB = 0.0; // "ALACAK B.": its negation when it is below 0, else 0 (within the
+                          // tolerance of 0 both are 0)
 };
 
 struct ParaBirimToplam {

@@ -2,10 +2,12 @@
 
 #include "data/common/KurulumAyar.h"
 #include "platform/Error.h"
+#include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -46,6 +48,21 @@ const unsigned char* u(const QByteArray& b) {
     return reinterpret_cast<const unsigned char*>(b.constData());
 }
 
+// Gives the key file the mode of a new file of its folder; a file left with a wider mode (one this
+// user may not change) does not get the key.
+void keyFileMode(const QString& file) {
+    if (platform::files::applyNewFileMode(file))
+        return;
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup |
+                                            QFileDevice::ExeGroup | QFileDevice::ReadOther |
+                                            QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions wanted =
+        platform::files::newFilePermissions(QFileInfo(file).absolutePath());
+    if ((QFile::permissions(file) & others & ~wanted) != 0)
+        throw platform::Error(QStringLiteral("Dosyanın izinleri daraltılamadı: ") +
+                              QDir::toNativeSeparators(file));
+}
+
 } // namespace
 
 QByteArray installationKey() {
@@ -53,13 +70,15 @@ QByteArray installationKey() {
     if (setting.isEmpty()) {
         setting = QString::fromLatin1(randomBytes(kKeyBytes).toBase64());
         const QString file = kurulum::fileName();
-        const bool created = !QFileInfo::exists(file);
         try {
+            // The file is about to hold a secret: only its owner (or the group of a shared program
+            // folder) may read it, also when it was there before with wider modes. It is narrowed
+            // before the key goes in, and the write keeps the mode of the file it replaces.
+            if (QFileInfo::exists(file))
+                keyFileMode(file);
             platform::ini::IniFile(file).writeString(QStringLiteral("kurulum"),
                                                      QString::fromLatin1(kKeySetting), setting);
-            // A file made here holds a secret: only its owner may read it.
-            if (created)
-                QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+            keyFileMode(file);
         } catch (const std::exception& e) {
             fail(QStringLiteral("Mail şifresi korunamadı: kurulum ayarları yazılamadı.\r") +
                  platform::errorText(e));

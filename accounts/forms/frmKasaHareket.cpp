@@ -181,6 +181,9 @@ struct TfrmKasaHareket::Private {
     // The running balance of the last pass, by stored row of the movement query.
     std::vector<std::optional<parabirimbakiye::SatirBakiye>> bakiye;
     QImage resim; // the pane's one picture, made once
+    // The next balance pass builds the balance panel (and its warning) too: a listing, a delete
+    // or a reload asks for it, a sort or filter of the grid only recounts the running balance.
+    bool panelBekliyor = false;
 };
 
 TfrmKasaHareket::TfrmKasaHareket(QWidget* parent) : QWidget(parent), d(new Private) {
@@ -209,10 +212,11 @@ TfrmKasaHareket::TfrmKasaHareket(QWidget* parent) : QWidget(parent), d(new Priva
 
     buildControls();
 
-    connect(adoHareketCH, &Query::afterOpen, this, [this] { tmrBakiye->start(); });
-    connect(adoHareketCH, &Query::afterDelete, this, [this] { tmrBakiye->start(); });
-    // A new sort or filter of the user's: recount in the new order.
-    connect(DBGCxCariHareket->model(), &QAbstractItemModel::modelReset, this, [this] { tmrBakiye->start(); });
+    connect(adoHareketCH, &Query::afterOpen, this, [this] { bakiyeBaslat(true); });
+    connect(adoHareketCH, &Query::afterDelete, this, [this] { bakiyeBaslat(true); });
+    // A new sort or filter of the user's: recount in the new order, without warning again.
+    connect(DBGCxCariHareket->model(), &QAbstractItemModel::modelReset, this,
+            [this] { bakiyeBaslat(false); });
 }
 
 TfrmKasaHareket::~TfrmKasaHareket() {
@@ -462,7 +466,7 @@ void TfrmKasaHareket::btnListeleClick() {
     if (!hesapVar() || FonkDB == nullptr) {
         adoHareketCH->close();
         d->bakiye.clear();
-        tmrBakiye->start();
+        bakiyeBaslat(true);
         return;
     }
     QString pb = fnk_ImageComboValue(cbParaBirimi).toString();
@@ -479,7 +483,7 @@ void TfrmKasaHareket::btnListeleClick() {
     if (FonkDB->fnk_tblOPEN(adoHareketCH))
         adoHareketCH->last();
     QApplication::restoreOverrideCursor();
-    tmrBakiye->start();
+    bakiyeBaslat(true);
 }
 
 void TfrmKasaHareket::reloadOn(int cariHareketId) {
@@ -490,7 +494,7 @@ void TfrmKasaHareket::reloadOn(int cariHareketId) {
     } catch (const DbError& e) {
         platform::dialogs::showMessage(e.message(), DialogType::Error);
     }
-    tmrBakiye->start();
+    bakiyeBaslat(true);
 }
 
 // ---- balances ----------------------------------------------------------------------------------
@@ -500,13 +504,21 @@ QString TfrmKasaHareket::eksiBakiyeUyarisi() {
 }
 
 bool TfrmKasaHareket::eksiBakiyeMi(double kalanTutar) {
-    // Compared in cents: a sum of -0.1 that floating point makes -0.10000000000000003 is -0.1.
-    return std::round(kalanTutar * 100.0) / 100.0 < -0.1;
+    // With the balances' tolerance: -0.10000000000000003 is -0.1 and gives no warning, -0.104 does.
+    return parabirimbakiye::karsilastir(kalanTutar, -0.1) < 0;
+}
+
+void TfrmKasaHareket::bakiyeBaslat(bool panel) {
+    d->panelBekliyor = d->panelBekliyor || panel;
+    tmrBakiye->start();
 }
 
 void TfrmKasaHareket::tmrBakiyeTimer() {
     tmrBakiye->stop();
-    fnk_BakiyePaneli();
+    if (d->panelBekliyor) {
+        d->panelBekliyor = false;
+        fnk_BakiyePaneli();
+    }
     fnk_Bakiye();
 }
 

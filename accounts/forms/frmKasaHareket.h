@@ -44,7 +44,7 @@ public:
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
     void tmrAramaTimer();    // the account search
-    void tmrBakiyeTimer();   // the balance panel, then the running balance
+    void tmrBakiyeTimer();   // the balance panel when one is owed, then the running balance
     void btnListeleClick();  // "LİSTELE"
     void fnk_Bakiye();       // the running balance over the grid as displayed
     void fnk_BakiyePaneli(); // the cash balance of the chosen account, and the warning
@@ -146,6 +146,8 @@ private:
     void firstShow();
     void hesapBilgisi();
     void reloadOn(int cariHareketId);
+    // Starts the balance timer; `panel`: the pass builds the balance panel and its warning too.
+    void bakiyeBaslat(bool panel);
     void paneReload(int kasaBankaId);
     bool hesapVar() const;
     int kasaBankaID() const;

@@ -12,6 +12,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/locale/FormatFloat.h"
+#include "platform/locale/Rounding.h"
 #include "platform/locale/TypedAmount.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
@@ -209,9 +210,7 @@ int TfrmKasaParaTransfer::fnk_FormAc(int KaynakKasaBankaTurId, int HedefKasaBank
     // 4. and 5. A list that cannot be read has said so; the form is not shown without it.
     if (!listeAc(adoKaynak, m_kaynakTuru, vKaynakKB_id) || !listeAc(adoHedef, m_hedefTuru, vHedefKB_id))
         return 0;
-    // A cash-to-cash transfer does not start with the same account on both sides.
-    if (adoHedef->recordCount() > 1)
-        adoHedef->next();
+    hedefBaslangici();
     // 6.
     secimGoster();
     fnk_AciklamaYaz();
@@ -233,6 +232,24 @@ bool TfrmKasaParaTransfer::listeAc(Query* liste, int tur, int kasaBankaID) {
     secim.tumKartAlanlari = true;
     kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
     return FonkDB->fnk_tblOPEN(liste);
+}
+
+// A cash-to-cash transfer does not start with the same account on both sides: the target starts
+// on its second entry, and when that is the source's account in another currency, on the first
+// entry after it of another account (when there is one).
+void TfrmKasaParaTransfer::hedefBaslangici() {
+    if (!satirVar(adoHedef) || adoHedef->recordCount() < 2)
+        return;
+    const int kaynak = kasaBankaID(adoKaynak);
+    const int id = adoHedef->fieldIndex(QStringLiteral("KASABANKAID"));
+    int at = 1;
+    for (int i = 1; i < adoHedef->recordCount(); ++i) {
+        if (fnk_VarToIntDef(adoHedef->cell(i, id), 0) != kaynak) {
+            at = i;
+            break;
+        }
+    }
+    adoHedef->setRecNo(at);
 }
 
 void TfrmKasaParaTransfer::secimGoster() {
@@ -282,7 +299,9 @@ bool TfrmKasaParaTransfer::tutarOku() {
         tutarGoster(m_tutar);
         return false;
     }
-    tutarGoster(okunan.value);
+    // The amount is kept to the kuruş, as the field shows it: the question and both rows carry the
+    // one amount the user sees.
+    tutarGoster(platform::locale::roundHalfAway(okunan.value, 2));
     return true;
 }
 

@@ -110,6 +110,7 @@ protected:
 
 private:
     bool listeAc(platform::db::Query* liste, int tur, int kasaBankaID);
+    void hedefBaslangici();
     void secimGoster();
     void secildi(TLookupComboBox* lookup, platform::db::Query* liste);
     bool tutarOku();

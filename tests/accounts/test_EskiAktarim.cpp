@@ -6,6 +6,7 @@
 
 #include "accounts/EskiAktarim.h"
 #include "data/common/zvk_fonk.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/tablesource/MemoryTableSource.h"
 #include "tests/accounts/AccountsFixture.h"
 
@@ -323,6 +324,71 @@ TEST_F(EskiAktarimTest, ARefusedCashMovementTakesItsBoxAway) {
     EXPECT_TRUE(s.mesaj.contains(QStringLiteral("kasa hareketi reddedildi"))) << s.mesaj.toStdString();
     EXPECT_TRUE(kasalar().rows.isEmpty());
     EXPECT_EQ(satirSayisi(QStringLiteral("CARIHAREKET")), hareketOnce);
+}
+
+TEST_F(EskiAktarimTest, AnAmountTheProgramCannotKeepStopsTheImportBeforeAnythingIsWritten) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const QString sinir = platform::locale::amountLimitMessage(platform::locale::kAmountLimit);
+    const QString sayiDegil = QStringLiteral("Tutar bir sayı değil.");
+    struct Case {
+        const char* ad;
+        QVariant borc, alacak; // Pendra3's sides; Ostrika's Giren and Cikan
+        QString neden;         // empty: imported
+    };
+    const Case cases[] = {
+        {"the largest amount", 9999999999999.99, 0.0, {}},
+        {"a negative side at the limit's edge", -9999999999999.99, QVariant(), {}},
+        {"a blank text", QStringLiteral(" "), 12.5, {}},
+        {"the limit", 1e13, 0.0, sinir},
+        {"beyond it below zero", 0.0, -1e15, sinir},
+        {"infinity", inf, 0.0, sinir},
+        {"NaN", std::nan(""), 0.0, sayiDegil},
+        {"a text that is no number", QStringLiteral("on beş"), 0.0, sayiDegil},
+        {"a number written out too large", QStringLiteral("1e400"), 0.0, sayiDegil},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ad);
+        const int kartOnce = satirSayisi(QStringLiteral("CHKART"));
+        const int hareketOnce = satirSayisi(QStringLiteral("CARIHAREKET"));
+        const int kasaOnce = satirSayisi(QStringLiteral("KASABANKATANIM"));
+
+        kaynak = MemoryTableSource();
+        pendra3Tablolari();
+        kart(1, QStringLiteral("ÖNCEKİ CARİ"));
+        kart(2, QStringLiteral("TUTARLI CARİ"));
+        hareket(1, 1, QStringLiteral("SORUNSUZ"), 5, 0);
+        kaynak.addRow(QStringLiteral("Hareket"),
+                      {2, 2, QString(), gun(3, 4), QStringLiteral("DENENEN"), c.borc, c.alacak});
+        const eskiaktarim::Sonuc p = eskiaktarim::pendra3Aktar(kaynak, kaydet());
+
+        kaynak = MemoryTableSource();
+        ostrikaTablolari();
+        kasa(1, QStringLiteral("AKTARILAN KASA"));
+        kaynak.addRow(QStringLiteral("KasaHareket"), {1, 1, QStringLiteral("E-1"), gun(2, 1),
+                                                      QStringLiteral("DENENEN"), 0.0, c.borc, c.alacak, 0});
+        const eskiaktarim::Sonuc o = eskiaktarim::ostrikaAktar(kaynak, kaydet());
+
+        if (c.neden.isEmpty()) {
+            EXPECT_TRUE(p.ok) << p.mesaj.toStdString();
+            EXPECT_TRUE(o.ok) << o.mesaj.toStdString();
+            EXPECT_EQ(satirSayisi(QStringLiteral("CHKART")), kartOnce + 2);
+            EXPECT_EQ(satirSayisi(QStringLiteral("KASABANKATANIM")), kasaOnce + 1);
+            continue;
+        }
+        EXPECT_FALSE(p.ok);
+        EXPECT_EQ(p.mesaj, QStringLiteral("TUTARLI CARİ - \"DENENEN\" hareketinin tutarı aktarılamaz; hiçbir "
+                                          "kayıt aktarılmadı.\r") +
+                               c.neden);
+        EXPECT_FALSE(o.ok);
+        EXPECT_EQ(o.mesaj, QStringLiteral("AKTARILAN KASA - \"DENENEN\" hareketinin tutarı aktarılamaz; hiçbir "
+                                          "kayıt aktarılmadı.\r") +
+                               c.neden);
+        // Not even the cards and the box before it.
+        EXPECT_EQ(p.kartSayisi + o.kartSayisi, 0);
+        EXPECT_EQ(satirSayisi(QStringLiteral("CHKART")), kartOnce);
+        EXPECT_EQ(satirSayisi(QStringLiteral("KASABANKATANIM")), kasaOnce);
+        EXPECT_EQ(satirSayisi(QStringLiteral("CARIHAREKET")), hareketOnce);
+    }
 }
 
 TEST_F(EskiAktarimTest, ASourceWithoutATableOrColumnWritesNothing) {

@@ -57,4 +57,53 @@ TEST(ParaBirimBakiye, TheSignIsTheCallersAndTheValueSplitsByItsSide) {
     EXPECT_TRUE(yuruyenBakiye({}, Isaret::GirenEksiCikan).toplamlar.isEmpty());
 }
 
+TEST(ParaBirimBakiye, BalancesCompareWithAToleranceNotAfterRounding) {
+    struct Case {
+        double tutar, sinir;
+        int sonuc;
+    };
+    const Case cases[] = {
+        {0.3 - 0.4, -0.1, 0},    // -0.10000000000000003: floating-point noise
+        {-0.104, -0.1, -1},      // shows as -0,10, yet below a tenth
+        {-0.1004, -0.1, -1},     // a sub-kuruş amount is no noise
+        {-0.0996, -0.1, 1},      // above it
+        {-0.1, -0.1, 0},         // the edge itself
+        {0.1 + 0.2 - 0.3, 0, 0}, // 5.6e-17
+        {0.3 - 0.1 - 0.2, 0, 0}, // -2.8e-17
+        {0.001, 0, 1},           // a tenth of a kuruş counts
+        {-0.001, 0, -1},         // on the other side too
+        {1e12 + 0.01, 1e12, 1},  // a kuruş on a large balance counts
+        {1e12 + 1e-4, 1e12, 0},  // far below a kuruş there is noise
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tutar << " vs " << c.sinir);
+        EXPECT_EQ(parabirimbakiye::karsilastir(c.tutar, c.sinir), c.sonuc);
+        EXPECT_EQ(parabirimbakiye::karsilastir(c.sinir, c.tutar), -c.sonuc);
+    }
+}
+
+TEST(ParaBirimBakiye, ARunningValueWithinTheToleranceOfZeroIsOnNeitherSide) {
+    struct Case {
+        std::vector<Satir> rows;
+        double borcB, alacakB;
+    };
+    const Case cases[] = {
+        {{satir(0.1, 0, "TRY"), satir(0.2, 0, "TRY"), satir(0, 0.3, "TRY")}, 0, 0},
+        {{satir(0.3, 0, "TRY"), satir(0, 0.1, "TRY"), satir(0, 0.2, "TRY")}, 0, 0},
+        {{satir(0.1, 0, "TRY"), satir(0.2, 0, "TRY"), satir(0, 0.299, "TRY")}, 0.001, 0},
+        {{satir(0.1, 0, "TRY"), satir(0, 0.104, "TRY")}, 0, 0.004},
+    };
+    for (const Case& c : cases) {
+        const auto s = yuruyenBakiye(c.rows, Isaret::GirenEksiCikan);
+        SCOPED_TRACE(s.satirlar.back().bakiye);
+        EXPECT_NEAR(s.satirlar.back().borcB, c.borcB, 1e-12);
+        EXPECT_NEAR(s.satirlar.back().alacakB, c.alacakB, 1e-12);
+        EXPECT_FALSE(s.satirlar.back().borcB != 0 && s.satirlar.back().alacakB != 0);
+        if (c.borcB == 0)
+            EXPECT_EQ(s.satirlar.back().borcB, 0.0) << "noise is no debit";
+        if (c.alacakB == 0)
+            EXPECT_EQ(s.satirlar.back().alacakB, 0.0) << "noise is no credit";
+    }
+}
+
 } // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class MailSifre : public ::testing::Test {
@@ -75,6 +77,49 @@ TEST_F(MailSifre, TheKeyIsMadeOnceWhenTheInstallationHasNone) {
     mailsifre::protect(QStringLiteral("ikinci"));
     EXPECT_EQ(kurulum::value(kurulum::PostaSifreAnahtari), key);
     EXPECT_EQ(mailsifre::unprotect(stored), QStringLiteral("sifre"));
+}
+
+TEST_F(MailSifre, TheKeyFileIsOwnerOnlyOrGroupSharedWhateverModeItHadBefore) {
+    const auto mode = [](const QString& path) {
+        struct stat st {};
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    struct Case {
+        const char* ad;
+        int klasor; // the program folder's mode: group-writable is a shared folder
+        int once;   // the file's mode before the key is written; -1: no file yet
+        int sonra;
+    };
+    const Case cases[] = {
+        {"new file", 0700, -1, 0600},
+        {"readable by all", 0700, 0644, 0600},
+        {"writable by all", 0700, 0666, 0600},
+        {"group-readable", 0755, 0640, 0600},
+        {"already owner-only", 0700, 0600, 0600},
+        {"new file, shared folder", 0770, -1, 0660},
+        {"readable by all, shared folder", 0770, 0644, 0660},
+        {"writable by all, shared folder", 0775, 0666, 0660},
+    };
+    const QString file = kurulum::fileName();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ad);
+        ASSERT_EQ(::chmod(QFile::encodeName(prog.path()).constData(), mode_t(c.klasor)), 0);
+        QFile::remove(file);
+        if (c.once >= 0) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+            f.write("[kurulum]\r\nWebSunucu=ornek.test\r\n");
+            f.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.once)), 0);
+        }
+        const QString stored = mailsifre::protect(QStringLiteral("sifre"));
+        EXPECT_EQ(mode(file), c.sonra) << std::oct << mode(file);
+        EXPECT_FALSE(kurulum::value(kurulum::PostaSifreAnahtari).isEmpty());
+        if (c.once >= 0)
+            EXPECT_EQ(kurulum::value(kurulum::WebSunucu), QStringLiteral("ornek.test"));
+        EXPECT_EQ(mailsifre::unprotect(stored), QStringLiteral("sifre"));
+    }
+    ::chmod(QFile::encodeName(prog.path()).constData(), 0700);
 }
 
 TEST_F(MailSifre, APasswordTooLongForTheColumnIsRefused) {

@@ -510,6 +510,40 @@ TEST_F(CariKart, SavingARenamedCardCopiesTheTitleIntoItsMovementsByType) {
     EXPECT_EQ(unvan(silinmis), QStringLiteral("YENİ AD"));
 }
 
+TEST_F(CariKart, ARenameThatOnlyChangesLetterCaseReachesTheMovementsToo) {
+    struct Case {
+        const char* eski;
+        const char* yeni;
+    };
+    const Case cases[] = {
+        {"ACME LTD", "Acme Ltd"},         // to mixed case
+        {"beta ltd", "BETA LTD"},         // to capitals
+        {"IŞIK TİCARET", "Işık Ticaret"}, // Turkish casing: I/ı and İ/i
+        {"çiçek ışığı", "ÇİÇEK IŞIĞI"},   // and back
+        {"Kiraz", "kiraz"},               // one letter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.yeni);
+        const QString eski = QString::fromUtf8(c.eski);
+        const QString yeni = QString::fromUtf8(c.yeni);
+        const int cari = addCari(eski);
+        const int hareket = addHareket({.cariId = cari, .borc = 5, .unvan = eski});
+        const int fatura = addHareket({.cariId = cari, .borc = 5, .hareketTuru = 2, .unvan = eski});
+        ac(cari, faitDuzelt, [&](TfrmCariEkleDuzelt& f) {
+            yaz(f.edtUNVAN, yeni);
+            f.btnKaydet->click();
+        });
+        ASSERT_EQ(kart(cari, "UNVAN").toString(), yeni);
+        const auto unvan = [&](int id) {
+            return row(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), id)
+                .value(0, "UNVAN")
+                .toString();
+        };
+        EXPECT_EQ(unvan(hareket), yeni);
+        EXPECT_EQ(unvan(fatura), eski) << "an invoice row keeps the title it was written with";
+    }
+}
+
 TEST_F(CariKart, TheBalancesTabShowsOneRowPerCurrencyWithItsSign) {
     const int cari = addCari(QStringLiteral("İKİ DÖVİZLİ"));
     addHareket({.cariId = cari, .borc = 100});

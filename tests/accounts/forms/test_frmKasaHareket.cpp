@@ -180,9 +180,11 @@ TEST_F(KasaHareketTest, MoneyLeftBelowMinusATenthWarnsAndATenthOrLessDoesNot) {
         double giren, cikan;
         bool uyar;
     };
-    // 0.3 - 0.4 is -0.10000000000000003 in floating point: still a tenth.
+    // 0.3 - 0.4 is -0.10000000000000003 in floating point: still a tenth. -0.104 is below a tenth,
+    // though it shows as -0,10.
     for (const Case& c : {Case{0, 0.05, false}, Case{0, 0.1, false}, Case{0.3, 0.4, false},
-                          Case{0, 0.11, true}, Case{0, 25, true}, Case{10, 0, false}}) {
+                          Case{0, 0.11, true}, Case{0, 25, true}, Case{10, 0, false}, Case{0, 0.104, true},
+                          Case{0.3, 0.404, true}, Case{0, 0.1004, true}}) {
         SCOPED_TRACE(c.cikan - c.giren);
         exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET ALACAK=:A, BORC=:B WHERE CARIHAREKETID=:ID"),
              {{QStringLiteral("A"), c.giren}, {QStringLiteral("B"), c.cikan}, {QStringLiteral("ID"), id}});
@@ -192,6 +194,35 @@ TEST_F(KasaHareketTest, MoneyLeftBelowMinusATenthWarnsAndATenthOrLessDoesNot) {
                   c.uyar ? QStringList{"KASA/BANKA Eksi Kalan Veriyor!\rLütfen Kasanızı kontrol ediniz.\r"}
                          : QStringList{});
     }
+}
+
+TEST_F(KasaHareketTest, TheWarningComesWithEachListingNotWithEachSort) {
+    const int kasa = addKasaBanka(QStringLiteral("EKSİ KASA"));
+    hareket(kasa, 10, 0, QStringLiteral("TRY"), QStringLiteral("b giriş"), gun(5, 1));
+    hareket(kasa, 0, 25, QStringLiteral("TRY"), QStringLiteral("a çıkış"), gun(5, 2));
+    const QStringList uyari{TfrmKasaHareket::eksiBakiyeUyarisi()};
+    dialogs.records.clear();
+    ac(1);
+    EXPECT_EQ(dialogs.messages(), uyari);
+    EXPECT_TRUE(sameBalances(bakiyeler(), {10, -15}));
+
+    // Sorted twice by the user: the running balance follows the order, the warning stays away.
+    dialogs.records.clear();
+    for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+        model()->sort(model()->columnOfField(QStringLiteral("ACIKLAMA")), order);
+        ASSERT_TRUE(form->tmrBakiye->isActive());
+        form->tmrBakiyeTimer();
+    }
+    EXPECT_EQ(column(QStringLiteral("ACIKLAMA")), (QStringList{"b giriş", "a çıkış"}));
+    EXPECT_TRUE(sameBalances(bakiyeler(), {10, -15}));
+    model()->sort(model()->columnOfField(QStringLiteral("ACIKLAMA")), Qt::AscendingOrder);
+    form->tmrBakiyeTimer();
+    EXPECT_TRUE(sameBalances(bakiyeler(), {-25, -15}));
+    EXPECT_EQ(dialogs.messages(), QStringList{});
+
+    // A listing warns again.
+    listele();
+    EXPECT_EQ(dialogs.messages(), uyari);
 }
 
 // ---- the list --------------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "accounts/forms/frmKasaParaTransfer.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/frmError.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/TypedAmount.h"
 #include "shell/AyarStore.h"
@@ -482,6 +483,85 @@ TEST_F(KasaParaTransfer, AConfirmedChoiceRebuildsBothDescriptions) {
     EXPECT_EQ(r.value(1, "KASABANKAID").toInt(), c);
     EXPECT_DOUBLE_EQ(listeBakiyesi(a, 1, "USD"), 2.0);
     EXPECT_DOUBLE_EQ(listeBakiyesi(a, 1, "TRY"), 10.0);
+}
+
+TEST_F(KasaParaTransfer, CashToCashStartsTheTargetOnAnotherAccountNotTheSourcesOtherCurrency) {
+    const int a = addKasaBanka(QStringLiteral("A KASA"));
+    const int b = addKasaBanka(QStringLiteral("B KASA"));
+    girisYaz(a, 10);
+    girisYaz(a, 7, QStringLiteral("USD"));
+    girisYaz(b, 3);
+    ac(1, 1, 0, 0, [&](TfrmKasaParaTransfer& f) {
+        ASSERT_EQ(secenekler(f.lkpHedef).size(), 3) << secenekler(f.lkpHedef).join(", ").toStdString();
+        const int kaynak = f.adoKaynak->value("KASABANKAID").toInt();
+        const int hedef = f.adoHedef->value("KASABANKAID").toInt();
+        EXPECT_EQ(f.adoKaynak->recNo(), 0);
+        EXPECT_NE(hedef, kaynak) << secenekler(f.lkpHedef).join(", ").toStdString();
+        EXPECT_EQ(hedef, kaynak == a ? b : a);
+        EXPECT_EQ(f.lkpHedef->currentIndex(), f.adoHedef->recNo());
+        // The descriptions name the target the form starts on.
+        EXPECT_TRUE(f.edtKaynakAciklama->text().startsWith(f.adoHedef->value("KASABANKAADI").toString()));
+    });
+}
+
+TEST_F(KasaParaTransfer, TheAmountAskedAboutIsTheAmountBothRowsStore) {
+    const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"));
+    addKasaBanka(QStringLiteral("ZİRAAT"), 2);
+    girisYaz(kasa, 1e12);
+    const QString sinir = platform::locale::amountError(platform::locale::kAmountLimit);
+    struct Case {
+        const char* ad;
+        QString yazilan;
+        QString mesaj;   // the refusal; empty when the transfer goes on
+        QString soruda;  // the amount as the question shows it
+        double saklanan; // in both rows
+    };
+    const Case cases[] = {
+        {"more decimals than a kuruş", "10,005", {}, "10,01", 10.01},
+        {"half a kuruş below zero", "-2,345", {}, "-2,35", -2.35},
+        {"a plain amount", "1.234,5", {}, "1.234,50", 1234.5},
+        {"the largest amount", "9.999.999.999.999,99", {}, "9.999.999.999.999,99", 9999999999999.99},
+        // The double nearest to it is 9999999999999.99414...: on 15 digits the largest amount.
+        {"past the largest", "9.999.999.999.999,995", {}, "9.999.999.999.999,99", 9999999999999.99},
+        {"rounds up to the limit", "9.999.999.999.999,999", sinir, {}, 0},
+        {"the limit itself", "10.000.000.000.000", sinir, {}, 0},
+        {"far beyond", "-1.000.000.000.000.000.000", sinir, {}, 0},
+        {"rounds to zero", "0,004", "Aktarma tutarı Sıfır (0) olamaz.", {}, 0},
+        {"not a number", "nan", platform::locale::readTypedAmount(u"nan").error, {}, 0},
+        {"infinity", "inf", platform::locale::readTypedAmount(u"inf").error, {}, 0},
+        {"an exponent", "1e400", platform::locale::readTypedAmount(u"1e400").error, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ad);
+        exec(QStringLiteral("DELETE FROM qb_1_1_CARIHAREKET WHERE HAREKETTURKODUTXT='TRANSFER'"));
+        ac(1, 2, 0, 0, [&](TfrmKasaParaTransfer& f) {
+            f.edtTutar->setText(c.yazilan); // typed, not yet confirmed
+            f.edtTutar->setModified(true);
+            dialogs.records.clear();
+            if (c.mesaj.isEmpty())
+                dialogs.answers.enqueue(platform::dialogs::mrYes);
+            f.btnTransferEt->click();
+            if (!c.mesaj.isEmpty()) {
+                EXPECT_EQ(dialogs.messages(), QStringList{c.mesaj});
+                EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsGiris);
+                return;
+            }
+            ASSERT_FALSE(dialogs.records.isEmpty());
+            EXPECT_TRUE(dialogs.records.last().text.contains(c.soruda + QStringLiteral(" TRY Tutarında")))
+                << dialogs.records.last().text.toStdString();
+            EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsSonuc);
+        });
+        const RecordSet r = transferler();
+        if (!c.mesaj.isEmpty()) {
+            EXPECT_TRUE(r.rows.isEmpty());
+            continue;
+        }
+        ASSERT_EQ(r.rows.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(r.value(i, "TUTAR").toDouble(), c.saklanan) << i;
+            EXPECT_EQ(r.value(i, i == 0 ? "BORC" : "ALACAK").toDouble(), c.saklanan) << i;
+        }
+    }
 }
 
 TEST_F(KasaParaTransfer, APosSourceGivenByTheCallerPaysWithCodeThreeInTheDefaultCurrency) {
