@@ -184,8 +184,15 @@ Sheet Workbook::readSheet(int index) const {
         if (e != FREEXL_OK)
             throw Error(okunamadi(m_path, freexlNedeni(e)));
         Cell c = cellOf(v);
-        if (c.isEmpty())
+        if (c.isEmpty()) {
             c = formulas.value(biff::cellKey(row, column)); // FreeXL leaves formula cells empty
+        } else if (c.type == CellType::Text) {
+            // FreeXL ends a text at a NUL; the reader gives it whole, for the caller to refuse.
+            const auto whole = formulas.constFind(biff::cellKey(row, column));
+            if (whole != formulas.constEnd() && whole->type == CellType::Text &&
+                whole->text.contains(QChar(0)) && whole->text.startsWith(c.text))
+                c = *whole;
+        }
         return c;
     };
     if (rowCount == 0)

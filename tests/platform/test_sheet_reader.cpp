@@ -1,6 +1,7 @@
 // The .xls reader against workbooks that two independent writers make at test time: the sheet
 // list, the header names, the cells with their types, the stored results of formula cells, and a
-// shared-string table long enough to continue over several records.
+// shared-string table long enough to continue over several records, and texts holding a NUL, which
+// come whole rather than cut short at it.
 
 #include "platform/sheet/SheetReader.h"
 #include "tests/support/SheetWriter.h"
@@ -106,6 +107,38 @@ TEST(SheetReaderFormulas, AFormulaCellGivesItsStoredResult) {
     EXPECT_DOUBLE_EQ(s.rows[0][1].number, 20.5);
     EXPECT_EQ(s.rows[1][0].type, CellType::Boolean);
     EXPECT_DOUBLE_EQ(s.rows[1][0].number, 1.0);
+}
+
+// A NUL inside a text: FreeXL ends the text there, the reader gives it whole so that the import can
+// refuse it, also where the text goes on in the next record of the shared strings and where it is
+// kept in 16-bit characters. Texts without one read as before.
+TEST(SheetReaderNul, ATextHoldingANulComesWhole) {
+    if (const QString missing = testenv::xlwtMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    testenv::ProgramFolder dir;
+    const QString path = dir.file(QStringLiteral("nul.xls"));
+    const QString nul(QChar(0));
+    TestSheet sheet{QStringLiteral("Sayfa1"), {{"Ünvan", "Not"}}};
+    sheet.rows.append({SheetCell(QStringLiteral("AB") + nul + QStringLiteral("CD")), "düz"});
+    sheet.rows.append({SheetCell(QStringLiteral("İŞ") + nul + QStringLiteral("Ğ")), SheetCell(nul)});
+    // Enough text before it that the last one's characters go on in a CONTINUE record.
+    for (int i = 0; i < 60; ++i)
+        sheet.rows.append({QStringLiteral("CARİ %1 ").arg(i) + QString(150, QChar(u'Ş')), "x"});
+    const QString uzun = QString(3000, QChar(u'Ç')) + nul + QString(3000, QChar(u'a'));
+    sheet.rows.append({SheetCell(uzun), "son"});
+    testenv::writeWithXlwt(path, {sheet});
+
+    const platform::sheet::Sheet s = Workbook::open(path)->readSheet(0);
+    ASSERT_EQ(s.rows.size(), sheet.rows.size() - 1);
+    EXPECT_EQ(s.rows[0][0].type, CellType::Text);
+    EXPECT_EQ(s.rows[0][0].text, QStringLiteral("AB") + nul + QStringLiteral("CD"));
+    EXPECT_EQ(s.rows[0][1].text, QStringLiteral("düz"));
+    EXPECT_EQ(s.rows[1][0].text, QStringLiteral("İŞ") + nul + QStringLiteral("Ğ"));
+    EXPECT_EQ(s.rows[1][1].text, nul);
+    EXPECT_EQ(s.rows[2][0].text, QStringLiteral("CARİ 0 ") + QString(150, QChar(u'Ş')));
+    EXPECT_EQ(s.rows.last()[0].text.size(), uzun.size());
+    EXPECT_EQ(s.rows.last()[0].text, uzun);
+    EXPECT_EQ(s.rows.last()[1].text, QStringLiteral("son"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, SheetReader, ::testing::Values(Writer::Xlwt, Writer::Ssconvert),
