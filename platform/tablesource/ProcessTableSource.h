@@ -15,9 +15,11 @@ QString readerProgram();
 // Makes readerProgram() answer `path` (tests: the reader in the build tree); "" puts the real one back.
 void setReaderProgramForTests(const QString& path);
 
-// The reader's mode arguments, shared by both sides.
+// The reader's mode arguments, shared by both sides: an Access file's table names, one of its
+// tables, and every sheet of an Excel workbook (its other library, FreeXL, is read apart too).
 inline constexpr char kReaderTablesMode[] = "--mdb-tablolar";
 inline constexpr char kReaderTableMode[] = "--mdb-tablo";
+inline constexpr char kReaderXlsMode[] = "--xls";
 
 class ProcessTableSource : public TableSource {
 public:

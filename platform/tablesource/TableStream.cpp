@@ -91,7 +91,24 @@ public:
             const QDate date = QDate::fromJulianDay(day);
             if (!date.isValid() || ms >= quint32(kMsPerDay))
                 fail();
-            return QDateTime(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+            // A day far outside what a moment can hold; the reader writes none (it gives nulls for
+            // moments that are not valid).
+            const QDateTime at(date, QTime::fromMSecsSinceStartOfDay(int(ms)));
+            if (!at.isValid())
+                fail();
+            return at;
+        }
+        case 'd': {
+            const QDate date = QDate::fromJulianDay(i64());
+            if (!date.isValid())
+                fail();
+            return date;
+        }
+        case 't': {
+            const quint32 ms = u32();
+            if (ms >= quint32(kMsPerDay))
+                fail();
+            return QTime::fromMSecsSinceStartOfDay(int(ms));
         }
         case 'Y':
             return bytes();
@@ -139,20 +156,14 @@ QStringList parseTableNames(const QByteArray& stream, const QString& unreadable)
     return names;
 }
 
-StreamedTable parseTable(const QByteArray& stream, const QString& unreadable, qsizetype maxCells) {
-    if (stream.size() > kMaxStreamBytes)
-        throw platform::Error(unreadable);
-    Parser p(stream, unreadable);
-    StreamedTable table;
-    char t = p.tag();
-    if (t != 'C') {
-        p.finish(t);
-        p.fail();
-    }
+namespace {
+
+// The columns (after their 'C') and the rows of a table; gives the tag that ends them.
+char readTable(Parser& p, StreamedTable& table, qsizetype& cells, qsizetype maxCells) {
     table.columns = p.names();
     const qsizetype width = table.columns.size();
-    qsizetype cells = 0;
-    for (t = p.tag(); t == 'R'; t = p.tag()) {
+    char t = p.tag();
+    for (; t == 'R'; t = p.tag()) {
         cells += qMax<qsizetype>(width, 1);
         if (cells > maxCells)
             p.fail();
@@ -162,8 +173,55 @@ StreamedTable parseTable(const QByteArray& stream, const QString& unreadable, qs
             row << p.value();
         table.rows << row;
     }
-    p.finish(t);
+    return t;
+}
+
+} // namespace
+
+StreamedTable parseTable(const QByteArray& stream, const QString& unreadable, qsizetype maxCells) {
+    if (stream.size() > kMaxStreamBytes)
+        throw platform::Error(unreadable);
+    Parser p(stream, unreadable);
+    StreamedTable table;
+    const char t = p.tag();
+    if (t != 'C') {
+        p.finish(t);
+        p.fail();
+    }
+    qsizetype cells = 0;
+    p.finish(readTable(p, table, cells, maxCells));
     return table;
+}
+
+QList<StreamedPart> parseTables(const QByteArray& stream, const QString& unreadable, qsizetype maxCells) {
+    if (stream.size() > kMaxStreamBytes)
+        throw platform::Error(unreadable);
+    Parser p(stream, unreadable);
+    const char t = p.tag();
+    if (t != 'W') {
+        p.finish(t);
+        p.fail();
+    }
+    const quint32 count = p.u32();
+    if (count > kMaxStreamNames)
+        p.fail();
+    QList<StreamedPart> parts;
+    qsizetype cells = 0;
+    for (quint32 i = 0; i < count; ++i) {
+        StreamedPart part;
+        part.name = p.text();
+        const char kind = p.tag();
+        if (kind == 'X') {
+            part.error = p.text();
+            if (part.error.isEmpty())
+                p.fail();
+        } else if (kind != 'C' || readTable(p, part.table, cells, maxCells) != 'E') {
+            p.fail();
+        }
+        parts << part;
+    }
+    p.finish(p.tag());
+    return parts;
 }
 
 void TableStreamWriter::bytes(const char* data, qsizetype size) {
@@ -238,6 +296,27 @@ void TableStreamWriter::row(const QVariantList& values) {
             u32(quint32(at.time().msecsSinceStartOfDay()));
             break;
         }
+        case QMetaType::QDate: {
+            const QDate day = v.toDate();
+            if (!day.isValid()) {
+                bytes("N", 1);
+                break;
+            }
+            bytes("d", 1);
+            qToLittleEndian(day.toJulianDay(), b);
+            bytes(b, 8);
+            break;
+        }
+        case QMetaType::QTime: {
+            const QTime time = v.toTime();
+            if (!time.isValid()) {
+                bytes("N", 1);
+                break;
+            }
+            bytes("t", 1);
+            u32(quint32(time.msecsSinceStartOfDay()));
+            break;
+        }
         case QMetaType::UnknownType:
             bytes("N", 1);
             break;
@@ -253,6 +332,24 @@ void TableStreamWriter::end() {
     bytes("E", 1);
     if (m_ok && std::fflush(m_out) != 0)
         m_ok = false;
+}
+
+void TableStreamWriter::tablesStart(quint32 count) {
+    bytes("W", 1);
+    u32(count);
+}
+
+void TableStreamWriter::part(const QString& name) {
+    string(name.toUtf8());
+}
+
+void TableStreamWriter::partEnd() {
+    bytes("E", 1);
+}
+
+void TableStreamWriter::partError(const QString& message) {
+    bytes("X", 1);
+    string(message.toUtf8());
 }
 
 void TableStreamWriter::error(const QString& message) {

@@ -11,7 +11,12 @@
 //   end     := 'E'                         all is read
 //            | 'X' string                  the reader's own error text (platform::Error)
 //   value   := 'N' | 'S' string | 'I' i64 | 'D' f64 | 'B' u8 | 'T' i64 julianDay u32 msOfDay
-//            | 'Y' string (bytes)
+//            | 'd' i64 julianDay | 't' u32 msOfDay | 'Y' string (bytes)
+//
+// Several tables (the sheets of a workbook), each with its name, and each read or refused alone:
+//
+//   stream  := 'W' u32 n (string part)*n end
+//   part    := 'C' u32 n string*n ('R' value*columns)* 'E' | 'X' string
 //   string  := u32 length, bytes (UTF-8 for texts)
 //
 // Numbers are little-endian. Nothing may follow the end.
@@ -43,6 +48,16 @@ QStringList parseTableNames(const QByteArray& stream, const QString& unreadable)
 StreamedTable parseTable(const QByteArray& stream, const QString& unreadable,
                          qsizetype maxCells = kMaxStreamCells);
 
+// One table of a stream of several: its name, and its rows or the reader's error for it.
+struct StreamedPart {
+    QString name;
+    StreamedTable table;
+    QString error; // not empty: this table could not be read
+};
+// The same errors; `maxCells` counts the values of all the tables.
+QList<StreamedPart> parseTables(const QByteArray& stream, const QString& unreadable,
+                                qsizetype maxCells = kMaxStreamCells);
+
 // The reader's side: records written to a C stream as they come. Values as the table-source
 // interface gives them (null, text, whole number, double, date, Yes/No, bytes).
 class TableStreamWriter {
@@ -53,6 +68,12 @@ public:
     void row(const QVariantList& values);
     void end();
     void error(const QString& message);
+    // Several tables: the count, then for each its name, its columns, rows and partEnd(), or
+    // partError(); then end().
+    void tablesStart(quint32 count);
+    void part(const QString& name);
+    void partEnd();
+    void partError(const QString& message);
     // False once a write failed (the program stopped reading).
     bool ok() const { return m_ok; }
 

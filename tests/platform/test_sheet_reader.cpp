@@ -1,9 +1,12 @@
 // The .xls reader against workbooks that two independent writers make at test time: the sheet
 // list, the header names, the cells with their types, the stored results of formula cells, and a
 // shared-string table long enough to continue over several records, and texts holding a NUL, which
-// come whole rather than cut short at it.
+// come whole rather than cut short at it. Every workbook is read through the reader process, as the
+// program reads it; one that makes FreeXL read outside its buffers, or a reader that crashes, is a
+// workbook that cannot be read.
 
 #include "platform/sheet/SheetReader.h"
+#include "platform/tablesource/ProcessTableSource.h"
 #include "tests/support/SheetWriter.h"
 #include "tests/support/TestEnv.h"
 
@@ -14,6 +17,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The reader the build makes, for every test of the binary.
+class ReaderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { platform::tablesource::setReaderProgramForTests(testenv::readerProgram()); }
+    void TearDown() override { platform::tablesource::setReaderProgramForTests(QString()); }
+};
+[[maybe_unused]] ::testing::Environment* const kReader =
+    ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
 
 using platform::sheet::CellType;
 using platform::sheet::Workbook;
@@ -206,6 +218,35 @@ TEST(SheetReaderFiles, ADamagedWorkbookIsRefusedOrReadButNeverReadOutsideItself)
             damaged[at + i] = char(0xFF);
         tryRead(damaged);
     }
+}
+
+TEST(SheetReaderFiles, AWorkbookThatBreaksFreeXlOrItsReaderIsUnreadable) {
+    // A file the fuzzer found: FreeXL's opening reads past a buffer of its own (the sanitizer's
+    // report), so it is read in the reader process only. Whatever the reader does with it, the
+    // program gets a message.
+    const QString found = testenv::fixture(QStringLiteral("xls/freexl-reads-past-a-stack-buffer.xls"));
+    EXPECT_TRUE(testenv::messageOf([&] {
+                    Workbook::open(found);
+                }).startsWith(QStringLiteral("Excel dosyası okunamadı")));
+
+    // A reader that crashes in the middle of a workbook.
+    testenv::ProgramFolder dir;
+    const QString path = dir.file(QStringLiteral("kitap.xls"));
+    testenv::writeWithXlwt(path, {{QStringLiteral("Sayfa1"), {{"Ünvan"}, {"A"}}}});
+    const QString script = dir.file(QStringLiteral("okuyucu.sh"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nprintf 'W\\001\\000\\000\\000'; kill -SEGV $$\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::tablesource::setReaderProgramForTests(script);
+    const QString message = testenv::messageOf([&] { Workbook::open(path); });
+    platform::tablesource::setReaderProgramForTests(testenv::readerProgram());
+    EXPECT_EQ(message, QStringLiteral(
+                           "Excel dosyası okunamadı: %1\rDosya bozuk ya da desteklenmeyen bir Excel dosyası.")
+                           .arg(path));
+    // The same file through the genuine reader reads.
+    EXPECT_EQ(Workbook::open(path)->readSheet(0).rows.value(0).value(0).text, QStringLiteral("A"));
 }
 
 } // namespace

@@ -141,6 +141,70 @@ TEST(TableStream, TheReadersErrorPassesThroughAndAnythingElseIsUnreadable) {
     }
 }
 
+// The sheets of a workbook: each with its name, read or refused alone, dates and times of day as
+// their own kinds.
+TEST(TableStream, SeveralTablesComeBackEachWithItsRowsOrItsError) {
+    const QByteArray stream = written([](TableStreamWriter& w) {
+        w.tablesStart(3);
+        w.part(QStringLiteral("Cariler"));
+        w.columns({"Ünvan", "Gün", "Saat"});
+        w.row({QStringLiteral("A\0B"), QDate(2024, 3, 1), QTime(13, 45, 10)});
+        w.row({QVariant(), QDate(), QTime()});
+        w.partEnd();
+        w.part(QStringLiteral("Bozuk"));
+        w.partError(QStringLiteral("sayfa okunamadı"));
+        w.part(QStringLiteral("Boş"));
+        w.columns({});
+        w.partEnd();
+        w.end();
+    });
+    const QList<StreamedPart> parts = parseTables(stream, kUnreadable);
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0].name, QStringLiteral("Cariler"));
+    EXPECT_TRUE(parts[0].error.isEmpty());
+    ASSERT_EQ(parts[0].table.rows.size(), 2);
+    EXPECT_EQ(parts[0].table.rows[0],
+              (QVariantList{QStringLiteral("A\0B"), QDate(2024, 3, 1), QTime(13, 45, 10)}));
+    EXPECT_EQ(parts[0].table.rows[0][1].typeId(), QMetaType::QDate);
+    EXPECT_EQ(parts[0].table.rows[0][2].typeId(), QMetaType::QTime);
+    for (const QVariant& v : parts[0].table.rows[1])
+        EXPECT_TRUE(v.isNull());
+    EXPECT_EQ(parts[1].name, QStringLiteral("Bozuk"));
+    EXPECT_EQ(parts[1].error, QStringLiteral("sayfa okunamadı"));
+    EXPECT_TRUE(parts[2].error.isEmpty());
+    EXPECT_TRUE(parts[2].table.rows.isEmpty());
+
+    // The reader's error for the whole file, and streams that do not hold together.
+    EXPECT_EQ(testenv::messageOf([&] { parseTables("X" + str("dosya açılamadı"), kUnreadable); }),
+              QStringLiteral("dosya açılamadı"));
+    struct Case {
+        const char* name;
+        QByteArray stream;
+    };
+    const Case cases[] = {
+        {"cut", stream.chopped(1)},
+        {"fewer parts than counted", "W" + u32(2) + str("A") + "C" + u32(0) + "E" + "E"},
+        {"a part without its end", "W" + u32(1) + str("A") + "C" + u32(0) + "RE"},
+        {"a part of another kind", "W" + u32(1) + str("A") + "L" + u32(0) + "E"},
+        {"an empty error of a part", "W" + u32(1) + str("A") + "X" + str("") + "E"},
+        {"a single table", "C" + u32(0) + "E"},
+        {"more parts than allowed", "W" + u32(kMaxStreamNames + 1)},
+        {"a day out of range", "W" + u32(1) + str("A") + "C" + u32(1) + str("G") + "Rd" +
+                                   QByteArray::fromHex("ffffffffffffff7f") + "E" + "E"},
+        {"a time past the day",
+         "W" + u32(1) + str("A") + "C" + u32(1) + str("S") + "Rt" + u32(86400000) + "E" + "E"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(testenv::messageOf([&] { parseTables(c.stream, kUnreadable); }), kUnreadable);
+    }
+    // The cells of all the sheets count against one limit.
+    const QByteArray two = "W" + u32(2) + str("A") + "C" + u32(1) + str("x") + "RN" + "RN" + "E" + str("B") +
+                           "C" + u32(1) + str("y") + "RN" + "E" + "E";
+    EXPECT_EQ(parseTables(two, kUnreadable, 3).size(), 2);
+    EXPECT_EQ(testenv::messageOf([&] { parseTables(two, kUnreadable, 2); }), kUnreadable);
+}
+
 TEST(TableStream, MoreCellsThanTheLimitAreRefusedBeforeTheyAreKept) {
     // Null cells cost a byte each in the stream but a value each in memory.
     const int width = 10;

@@ -5,6 +5,7 @@
 // the card cannot take whole, left out with a line of the log while the import goes on.
 
 #include "accounts/forms/frmCariALExcel.h"
+#include "platform/tablesource/ProcessTableSource.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
 #include "tests/support/SheetWriter.h"
@@ -19,6 +20,15 @@
 #include <QTimer>
 
 namespace {
+
+// The workbooks are read through the reader the build makes, for every test of the binary.
+class ReaderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { platform::tablesource::setReaderProgramForTests(testenv::readerProgram()); }
+    void TearDown() override { platform::tablesource::setReaderProgramForTests(QString()); }
+};
+[[maybe_unused]] ::testing::Environment* const kReader =
+    ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
 
 using namespace accountstest;
 using platform::dialogs::mrCancel;
