@@ -147,6 +147,35 @@ QString tutarAtlandi(const QString& unvan, const QString& devirAciklamasi, const
            QLatin1Char('.');
 }
 
+std::optional<QHash<QString, int>> kartGenislikleri() {
+    if (FonkDB == nullptr)
+        return std::nullopt;
+    const auto q = FonkDB->fnk_AdoCreate(QStringLiteral("SELECT * FROM ") + tablo("CHKART") +
+                                         QStringLiteral(" WHERE CARIID=0"));
+    if (!q)
+        return std::nullopt;
+    QHash<QString, int> out;
+    const QStringList names = q->fieldNames();
+    for (int i = 0; i < names.size(); ++i)
+        out.insert(names[i].toUpper(), q->fieldWidth(i));
+    return out;
+}
+
+QString metinKusuru(const QString& metin, const QString& alan, int genislik) {
+    if (metin.contains(QChar(0)))
+        return QStringLiteral("metin NUL (0) karakteri içeriyor");
+    if (genislik > 0 && metin.size() > genislik)
+        return QStringLiteral("metin %1 karakter; \"%2\" alanına en çok %3 karakter yazılabilir")
+            .arg(metin.size())
+            .arg(alan)
+            .arg(genislik);
+    return {};
+}
+
+QString satirAtlandi(int sayfaSatiri, const QString& sutun, const QString& neden) {
+    return QStringLiteral("%1. satır aktarılmadı: \"%2\" sütununda %3.").arg(sayfaSatiri).arg(sutun, neden);
+}
+
 std::optional<int> kartBul(const QString& unvan, const QString& kod, bool ve) {
     if (FonkDB == nullptr)
         return std::nullopt;

@@ -9,6 +9,7 @@
 #include "platform/sheet/SheetReader.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -52,6 +53,16 @@ struct Tutar {
 Tutar hucreTutari(const platform::sheet::Cell& hucre);
 // The memo line of a movement left out for its amount.
 QString tutarAtlandi(const QString& unvan, const QString& devirAciklamasi, const QString& neden);
+
+// The most characters each text column of the card takes, by column name in capitals (0 or missing:
+// no limit); nothing after a failure, which the error dialog has shown.
+std::optional<QHash<QString, int>> kartGenislikleri();
+// Why a text cannot go into a card column as it is: a NUL in it (a cut text would lose what follows),
+// or more characters than the column takes. "" when it can.
+QString metinKusuru(const QString& metin, const QString& alan, int genislik);
+// The memo line of a sheet row left out for one of its texts: the row as the sheet numbers it (the
+// header is row 1), the sheet column and the reason. The import goes on with the next row.
+QString satirAtlandi(int sayfaSatiri, const QString& sutun, const QString& neden);
 
 // The card a sheet row belongs to: a live card (not flagged deleted) with the title, or with the
 // code when one is given, both with `ve`. The title and the code travel as parameters. 0 for none;

@@ -33,7 +33,9 @@ for program in "$work"/fuzz_*; do
     # 257 elements of a reply or WSDL, inside an envelope with namespaced names.
     integrator_reply | wsdl) options+=(-max_len=16384) ;;
     # A workbook's compound file has at least a header and a few 512-byte sectors.
-    xls_formulas) options+=(-max_len=16384) ;;
+    xls_formulas | xls_workbook) options+=(-max_len=16384) ;;
+    # The reader's stream of a whole small table (the seeds are real tables of the fixtures).
+    table_stream) options+=(-max_len=16384) ;;
   esac
   # The harnesses that draw widgets: the font cache's allocations are only recognised with whole
   # stacks, which the fast unwinder does not give through Qt's libraries.

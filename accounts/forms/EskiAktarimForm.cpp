@@ -2,7 +2,7 @@
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/mdb/MdbTableSource.h"
+#include "platform/tablesource/ProcessTableSource.h"
 #include "shell/forms/FormKit.h"
 
 #include <QCloseEvent>
@@ -31,7 +31,7 @@ EskiAktarimForm::EskiAktarimForm(const Tanim& tanim, QWidget* parent) : QDialog(
     setWindowTitle(tanim.baslik);
     resize(640, 460);
     kaynakAc = [](const QString& dosya) -> std::unique_ptr<platform::tablesource::TableSource> {
-        return std::make_unique<platform::mdb::MdbTableSource>(dosya);
+        return std::make_unique<platform::tablesource::ProcessTableSource>(dosya);
     };
     buildControls();
     connect(btnDosyaSec, &QToolButton::clicked, this, &EskiAktarimForm::btnDosyaSecClick);

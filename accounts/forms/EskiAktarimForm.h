@@ -34,7 +34,7 @@ public:
     void reject() override;
 
     // Opens the chosen file as a table source (throws platform::Error when it cannot); the older
-    // products' Access files through libmdb unless a test gives its own tables.
+    // products' Access files through the reader process unless a test gives its own tables.
     std::function<std::unique_ptr<platform::tablesource::TableSource>(const QString& dosya)> kaynakAc;
 
     QLabel* lblDosya = nullptr;

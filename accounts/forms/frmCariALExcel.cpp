@@ -232,12 +232,18 @@ void TfrmCariALExcel::aktar() {
         return;
 
     // The choices as they are at the start.
-    QList<QPair<int, QString>> kolonlar; // sheet column, card column
+    struct Eslesme {
+        int sutun;     // sheet column
+        QString kolon; // card column
+        QString alan;  // the field's caption
+    };
+    QList<Eslesme> kolonlar;
     const QList<cariexcel::Alan>& alanlar = cariexcel::alanlar();
     for (int i = 0; i < alanlar.size(); ++i) {
         const int kolon = kolonu(alanListeleri[i]);
         if (kolon >= 0 && *alanlar[i].kolon != '\0')
-            kolonlar.append({kolon, QString::fromLatin1(alanlar[i].kolon)});
+            kolonlar.append(
+                {kolon, QString::fromLatin1(alanlar[i].kolon), QString::fromUtf8(alanlar[i].baslik)});
     }
     const int kodKolonu = CBAyniKayitCariKodu->isChecked() ? kolonu(ExlChKodu) : -1;
     const int borcKolonu = kolonu(ExlDevirBorcBakiye);
@@ -247,10 +253,33 @@ void TfrmCariALExcel::aktar() {
     const QDate devirTarihi =
         EdtDevirTarih->date().isValid() ? EdtDevirTarih->date() : platform::clock::today();
 
+    const std::optional<QHash<QString, int>> genislikler = cariexcel::kartGenislikleri();
+    if (!genislikler)
+        return; // the error dialog has been shown
+    // A text the card cannot take whole: the row is left out with its line, the import goes on.
+    const auto kusuru = [&](const QList<Cell>& row, int sayfaSatiri) -> QString {
+        for (const Eslesme& e : kolonlar) {
+            const QString neden = cariexcel::metinKusuru(alanMetni(row.value(e.sutun)), e.alan,
+                                                         genislikler->value(e.kolon.toUpper()));
+            if (!neden.isEmpty())
+                return cariexcel::satirAtlandi(sayfaSatiri, sayfa.columns.value(e.sutun), neden);
+        }
+        for (const int kolon : {borcKolonu, alacakKolonu}) {
+            if (kolon < 0)
+                continue;
+            const QString neden = cariexcel::metinKusuru(hucreMetni(row.value(kolon)), QString(), 0);
+            if (!neden.isEmpty())
+                return cariexcel::satirAtlandi(sayfaSatiri, sayfa.columns.value(kolon), neden);
+        }
+        return {};
+    };
+
     QPointer<TfrmCariALExcel> self(this);
     int acilan = 0;
     int guncellenen = 0;
+    int sayfaSatiri = 1; // the header
     for (const QList<Cell>& row : sayfa.rows) {
+        ++sayfaSatiri;
         QApplication::processEvents();
         if (!self)
             return;
@@ -258,6 +287,10 @@ void TfrmCariALExcel::aktar() {
         const QString baslik = hucreMetni(row.value(unvanKolonu));
         if (baslik.trimmed().isEmpty())
             continue;
+        if (const QString kusur = kusuru(row, sayfaSatiri); !kusur.isEmpty()) {
+            durum(kusur);
+            continue;
+        }
         const QString unvan = alanMetni(row.value(unvanKolonu));
         if (satirOnayi && fnk_AskDialog(cariexcel::satirOnaySorusu(baslik), DialogType::Confirmation,
                                         kEvetHayir) != platform::dialogs::mrYes)
@@ -279,8 +312,8 @@ void TfrmCariALExcel::aktar() {
 
         cariexcel::Satir satir;
         satir.devirTarihi = devirTarihi;
-        for (const auto& [sheetColumn, cardColumn] : kolonlar)
-            satir.kolonlar.append({cardColumn, alanMetni(row.value(sheetColumn))});
+        for (const Eslesme& e : kolonlar)
+            satir.kolonlar.append({e.kolon, alanMetni(row.value(e.sutun))});
         const auto tutar = [&](int kolon, const QString& aciklama) -> std::optional<double> {
             if (kolon < 0)
                 return std::nullopt;

@@ -81,7 +81,7 @@ void useTurkishForJet3(MdbHandle* mdb) {
 }
 
 QString openError(const QString& path) {
-    return QStringLiteral("Kaynak veri dosyası okunamadı (Access veri dosyası değil ya da bozuk):\r") + path;
+    return platform::tablesource::unreadableText(path);
 }
 
 class MdbTable : public Table {

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QXmlStreamReader>
 
+#include <cmath>
+
 namespace platform::report {
 
 namespace {
@@ -31,15 +33,37 @@ qint64 tooDeepAt(const QByteArray& xml) {
     return 0;
 }
 
-double num(const QDomElement& e, const char* name, double fallback) {
+// Lengths are millimetres: no paper is five metres long, so a larger number is a broken file
+// rather than a layout, and refusing it keeps every later sum and conversion to pixels in range.
+constexpr double kMaxLength = 5000.0;
+constexpr double kMaxFontSize = 1000.0;
+constexpr double kMaxLineWidth = 1000.0;
+constexpr int kMaxColumns = 100;
+
+// A numeric attribute within [low, high], or `fallback` when the element does not have it. Text
+// that is no number, infinities and NaN are refused as well as numbers outside the range.
+double num(const QDomElement& e, const char* name, double fallback, double low = -kMaxLength,
+           double high = kMaxLength) {
     if (!e.hasAttribute(QLatin1String(name)))
         return fallback;
     bool ok = false;
-    const double v = e.attribute(QLatin1String(name)).toDouble(&ok);
-    if (!ok)
+    const QString text = e.attribute(QLatin1String(name));
+    const double v = text.toDouble(&ok);
+    if (!ok || !std::isfinite(v))
         throw ReportError(QStringLiteral("Rapor şablonunda geçersiz sayı: <%1 %2=\"%3\">")
-                              .arg(e.tagName(), QLatin1String(name), e.attribute(QLatin1String(name))));
+                              .arg(e.tagName(), QLatin1String(name), text));
+    if (v < low || v > high)
+        throw ReportError(
+            QStringLiteral("Rapor şablonunda geçersiz sayı: <%1 %2=\"%3\"> (%4 ile %5 arası olmalı)")
+                .arg(e.tagName(), QLatin1String(name), text)
+                .arg(low, 0, 'g', 12)
+                .arg(high, 0, 'g', 12));
     return v;
+}
+
+// A length that cannot be negative: a height, a margin, a page size.
+double length(const QDomElement& e, const char* name, double fallback) {
+    return num(e, name, fallback, 0.0, kMaxLength);
 }
 
 bool flag(const QDomElement& e, const char* name) {
@@ -61,9 +85,13 @@ ReportObject readObject(const QDomElement& e, const QString& folder) {
     else
         throw ReportError(QStringLiteral("Rapor şablonunda bilinmeyen nesne: <%1>").arg(tag));
     o.name = e.attribute(QStringLiteral("name"));
-    o.rect = QRectF(num(e, "left", 0), num(e, "top", 0), num(e, "width", 0), num(e, "height", 0));
+    // A line runs to the opposite corner, which may lie to the left of or above its start; every
+    // other object spans its width and height.
+    const double lowSize = o.kind == ItemKind::Line ? -kMaxLength : 0.0;
+    o.rect = QRectF(length(e, "left", 0), length(e, "top", 0), num(e, "width", 0, lowSize),
+                    num(e, "height", 0, lowSize));
     o.text = e.text();
-    o.font.size = num(e, "size", o.font.size);
+    o.font.size = num(e, "size", o.font.size, 0.5, kMaxFontSize);
     if (e.hasAttribute(QStringLiteral("font")))
         o.font.family = e.attribute(QStringLiteral("font"));
     o.font.bold = flag(e, "bold");
@@ -90,7 +118,7 @@ ReportObject readObject(const QDomElement& e, const QString& folder) {
         o.color = QColor(e.attribute(QStringLiteral("color")));
     if (e.hasAttribute(QStringLiteral("fill")))
         o.fill = QColor(e.attribute(QStringLiteral("fill")));
-    o.lineWidth = num(e, "lineWidth", o.lineWidth);
+    o.lineWidth = num(e, "lineWidth", o.lineWidth, 0.0, kMaxLineWidth);
     if (o.kind == ItemKind::Picture && e.hasAttribute(QStringLiteral("file"))) {
         o.file = e.attribute(QStringLiteral("file"));
         const QString path = QFileInfo(o.file).isAbsolute() ? o.file : folder + QLatin1Char('/') + o.file;
@@ -104,7 +132,7 @@ Band readBand(const QDomElement& e, const QString& folder) {
     if (e.isNull())
         return b;
     b.present = true;
-    b.height = num(e, "height", 0);
+    b.height = length(e, "height", 0);
     b.stretch = flag(e, "stretch");
     b.newPage = flag(e, "newPage");
     for (QDomElement c = e.firstChildElement(); !c.isNull(); c = c.nextSiblingElement()) {
@@ -120,7 +148,12 @@ std::shared_ptr<DataBand> readData(const QDomElement& e, const QString& folder) 
     auto d = std::make_shared<DataBand>();
     d->name = e.attribute(QStringLiteral("name"));
     d->dataset = e.attribute(QStringLiteral("dataset"));
-    d->columns = qMax(1, static_cast<int>(num(e, "columns", 1)));
+    const double columns = num(e, "columns", 1, 1, kMaxColumns);
+    if (columns != std::floor(columns))
+        throw ReportError(
+            QStringLiteral("Rapor şablonunda geçersiz sayı: <%1 columns=\"%2\"> (tam sayı olmalı)")
+                .arg(e.tagName(), e.attribute(QStringLiteral("columns"))));
+    d->columns = static_cast<int>(columns);
     d->printIfEmpty = flag(e, "printIfEmpty");
     const QString link = e.attribute(QStringLiteral("link"));
     if (!link.isEmpty()) {
@@ -142,7 +175,7 @@ std::shared_ptr<DataBand> readData(const QDomElement& e, const QString& folder) 
         d->row.newPage = d->row.newPage || flag(e, "newPage");
     }
     if (rowEl.isNull() || !rowEl.hasAttribute(QStringLiteral("height")))
-        d->row.height = num(e, "height", d->row.height);
+        d->row.height = length(e, "height", d->row.height);
     if (rowEl.isNull()) {
         d->row.stretch = flag(e, "stretch");
         d->row.newPage = flag(e, "newPage");
@@ -214,15 +247,15 @@ ReportTemplate ReportTemplate::parse(const QByteArray& xml, const QString& fileN
     t.title = root.attribute(QStringLiteral("title"));
     const QDomElement page = root.firstChildElement(QStringLiteral("page"));
     if (!page.isNull()) {
-        t.page.width = num(page, "width", t.page.width);
-        t.page.height = num(page, "height", t.page.height);
+        t.page.width = length(page, "width", t.page.width);
+        t.page.height = length(page, "height", t.page.height);
         if (page.attribute(QStringLiteral("orientation")) == QLatin1String("landscape") &&
             t.page.width < t.page.height)
             std::swap(t.page.width, t.page.height);
-        t.page.left = num(page, "left", t.page.left);
-        t.page.top = num(page, "top", t.page.top);
-        t.page.right = num(page, "right", t.page.right);
-        t.page.bottom = num(page, "bottom", t.page.bottom);
+        t.page.left = length(page, "left", t.page.left);
+        t.page.top = length(page, "top", t.page.top);
+        t.page.right = length(page, "right", t.page.right);
+        t.page.bottom = length(page, "bottom", t.page.bottom);
         if (t.page.width - t.page.left - t.page.right <= 0 || t.page.height - t.page.top - t.page.bottom <= 0)
             throw ReportError(QStringLiteral("Rapor şablonunda sayfa boyutu geçersiz: %1").arg(fileName));
     }

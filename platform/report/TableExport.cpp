@@ -138,9 +138,20 @@ void writeXlsx(const ExportTable& table, const QString& fileName, const QString&
             throw ReportError(QStringLiteral("Dosya yazılamadı:\r%1").arg(fileName));
         tmp = probe.fileName() + QStringLiteral(".part");
     }
-    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp).constData());
-    if (!wb)
+    // The library truncates and fills the file it is given, so it is made first with the mode every
+    // file of the program gets: no byte of the books is ever readable by others, not even the
+    // temporary ones. A file that is replaced keeps its own mode.
+    if (!files::createNewFile(tmp))
         throw ReportError(QStringLiteral("Dosya yazılamadı:\r%1").arg(fileName));
+    if (target.exists() && !QFile::setPermissions(tmp, QFile::permissions(fileName))) {
+        QFile::remove(tmp);
+        throw ReportError(QStringLiteral("Dosya yazılamadı:\r%1").arg(fileName));
+    }
+    lxw_workbook* wb = workbook_new(QFile::encodeName(tmp).constData());
+    if (!wb) {
+        QFile::remove(tmp);
+        throw ReportError(QStringLiteral("Dosya yazılamadı:\r%1").arg(fileName));
+    }
     const QByteArray sheet = (sheetName.isEmpty() ? QStringLiteral("sorvanta") : sheetName).toUtf8();
     lxw_worksheet* ws = workbook_add_worksheet(wb, sheet.constData());
     lxw_format* head = workbook_add_format(wb);

@@ -2,6 +2,7 @@
 
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform::sheet::biff {
@@ -159,7 +160,62 @@ Record recordAt(const QByteArray& s, qsizetype at) {
     return {u16(s, at), s.mid(at + 4, length)};
 }
 
-QHash<quint64, Cell> sheetFormulas(const QByteArray& s, qsizetype at) {
+// The shared-string table's body and its CONTINUE records, read as one run of bytes that knows
+// where each record starts: a string's characters that go on in the next record start there with
+// a flags byte of their own, which says whether they are 8- or 16-bit.
+class SharedStrings {
+public:
+    void add(const QByteArray& body) {
+        m_starts.append(m_bytes.size());
+        m_bytes += body;
+    }
+
+    // The strings holding a NUL, by their index; FreeXL gives them cut short at it.
+    QHash<quint32, QString> withNul() {
+        QHash<quint32, QString> out;
+        m_at = 8; // total and unique counts
+        const quint32 count = u32(m_bytes, 4);
+        for (quint32 i = 0; i < count && m_at + 3 <= m_bytes.size(); ++i) {
+            const quint16 chars = u16(m_bytes, m_at);
+            quint8 flags = quint8(m_bytes.at(m_at + 2));
+            m_at += 3;
+            const quint16 runs = (flags & 0x08) ? u16(m_bytes, m_at) : 0;
+            m_at += (flags & 0x08) ? 2 : 0;
+            const quint32 extension = (flags & 0x04) ? u32(m_bytes, m_at) : 0;
+            m_at += (flags & 0x04) ? 4 : 0;
+            QString text;
+            for (int c = 0; c < chars && m_at < m_bytes.size(); ++c) {
+                if (isRecordStart(m_at)) {
+                    flags = quint8(m_bytes.at(m_at));
+                    ++m_at;
+                }
+                if (flags & 0x01) {
+                    text.append(QChar(u16(m_bytes, m_at)));
+                    m_at += 2;
+                } else if (m_at < m_bytes.size()) {
+                    text.append(QChar(quint8(m_bytes.at(m_at))));
+                    m_at += 1;
+                }
+            }
+            m_at += qsizetype(runs) * 4 + qsizetype(extension);
+            if (text.contains(QChar(0)))
+                out.insert(i, text);
+        }
+        return out;
+    }
+
+private:
+    bool isRecordStart(qsizetype at) const {
+        return std::binary_search(m_starts.cbegin(), m_starts.cend(), at);
+    }
+
+    QByteArray m_bytes;
+    QList<qsizetype> m_starts;
+    qsizetype m_at = 0;
+};
+
+QHash<quint64, Cell> sheetFormulas(const QByteArray& s, qsizetype at,
+                                   const QHash<quint32, QString>& nulTexts) {
     QHash<quint64, Cell> out;
     quint64 pending = 0;
     bool waitingForString = false;
@@ -193,6 +249,14 @@ QHash<quint64, Cell> sheetFormulas(const QByteArray& s, qsizetype at) {
                 }
             }
             out.insert(key, c);
+        } else if (r.type == 0x00FD && r.body.size() >= 10) { // LABELSST
+            const auto it = nulTexts.constFind(u32(r.body, 6));
+            if (it != nulTexts.constEnd())
+                out.insert(cellKey(u16(r.body, 0), u16(r.body, 2)), Cell{CellType::Text, 0.0, *it, {}});
+        } else if (r.type == 0x0204 && r.body.size() >= 9) { // LABEL (a text in the cell itself)
+            const QString text = biffText(r.body, 9, u16(r.body, 6), quint8(r.body.at(8)) & 0x01);
+            if (text.contains(QChar(0)))
+                out.insert(cellKey(u16(r.body, 0), u16(r.body, 2)), Cell{CellType::Text, 0.0, text, {}});
         } else if (r.type == 0x0207 && waitingForString && r.body.size() >= 3) { // STRING
             Cell c;
             c.type = CellType::Text;
@@ -212,18 +276,34 @@ FormulaResults readFormulaResults(const QByteArray& file) {
     if (s.isEmpty())
         return {};
     FormulaResults out;
-    // The workbook globals name every sheet and where its records start.
+    // The workbook globals name every sheet and where its records start, and hold the shared strings.
+    QList<QPair<QString, quint32>> sheets;
+    SharedStrings strings;
+    bool inStrings = false;
     qsizetype at = 0;
     while (at + 4 <= s.size()) {
         const Record r = recordAt(s, at);
         at += 4 + u16(s, at + 2);
         if (r.type == 0x000A || r.type == 0)
             break;
+        if (r.type == 0x00FC) { // SST
+            strings.add(r.body);
+            inStrings = true;
+            continue;
+        }
+        if (r.type == 0x003C && inStrings) { // its CONTINUE records
+            strings.add(r.body);
+            continue;
+        }
+        inStrings = false;
         if (r.type != 0x0085 || r.body.size() < 8 || r.body.at(5) != 0) // BOUNDSHEET of a worksheet
             continue;
         const QString name = biffText(r.body, 8, quint8(r.body.at(6)), quint8(r.body.at(7)) & 0x01);
-        out.insert(name, sheetFormulas(s, u32(r.body, 0)));
+        sheets.append({name, u32(r.body, 0)});
     }
+    const QHash<quint32, QString> nulTexts = strings.withNul();
+    for (const auto& [name, start] : sheets)
+        out.insert(name, sheetFormulas(s, start, nulTexts));
     return out;
 }
 

@@ -2,6 +2,8 @@
 
 #include "platform/Error.h"
 #include "platform/sheet/BiffFormulas.h"
+#include "platform/tablesource/ProcessTableSource.h"
+#include "platform/tablesource/TableStream.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -36,6 +38,13 @@ QString freexlNedeni(int code) {
         return QStringLiteral("Dosya bozuk ya da desteklenmeyen bir Excel dosyası (FreeXL hata kodu %1).")
             .arg(code);
     }
+}
+
+QString xlsxMesaji(const QString& path) {
+    return okunamadi(path, QStringLiteral("Dosya Excel 2007 ve sonrası (.xlsx) biçiminde; bu sürüm "
+                                          "yalnızca Excel 97-2003 (.xls) dosyalarını okur. Dosyayı "
+                                          "Excel'de \"Excel 97-2003 Çalışma Kitabı (*.xls)\" olarak "
+                                          "kaydedip yeniden deneyin."));
 }
 
 // Jet's text of a date cell, from FreeXL's "YYYY-MM-DD", "YYYY-MM-DD HH:MM:SS" or "HH:MM:SS".
@@ -116,13 +125,132 @@ bool isXlsxFile(const QString& path) {
     return f.read(4) == QByteArray("PK\x03\x04", 4);
 }
 
+namespace {
+
+QVariant toValue(const Cell& c) {
+    switch (c.type) {
+    case CellType::Number:
+        return c.number;
+    case CellType::Boolean:
+        return c.number != 0.0;
+    case CellType::Text:
+        return c.text;
+    case CellType::Date:
+        return c.moment.date();
+    case CellType::DateTime:
+        return c.moment;
+    case CellType::Time:
+        return c.moment.time();
+    case CellType::Empty:
+        break;
+    }
+    return {};
+}
+
+Cell fromValue(const QVariant& v) {
+    Cell c;
+    switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+    case QMetaType::Double:
+        c.type = CellType::Number;
+        c.number = v.toDouble();
+        break;
+    case QMetaType::Bool:
+        c.type = CellType::Boolean;
+        c.number = v.toBool() ? 1.0 : 0.0;
+        break;
+    case QMetaType::QString:
+        c.type = CellType::Text;
+        c.text = v.toString();
+        break;
+    case QMetaType::QDate:
+        c.type = CellType::Date;
+        c.moment = QDateTime(v.toDate(), QTime(0, 0));
+        break;
+    case QMetaType::QDateTime:
+        c.type = CellType::DateTime;
+        c.moment = v.toDateTime();
+        break;
+    case QMetaType::QTime:
+        c.type = CellType::Time;
+        c.moment = QDateTime(QDate(1899, 12, 30), v.toTime());
+        break;
+    default:
+        break;
+    }
+    return c;
+}
+
+} // namespace
+
+void writeWorkbook(const QString& path, platform::tablesource::TableStreamWriter& out) {
+    std::unique_ptr<Workbook> wb;
+    try {
+        wb = Workbook::openHere(path);
+    } catch (const Error& e) {
+        out.error(e.message());
+        return;
+    }
+    const QStringList names = wb->sheetNames();
+    out.tablesStart(quint32(names.size()));
+    for (int i = 0; i < names.size() && out.ok(); ++i) {
+        out.part(names[i]);
+        Sheet sheet;
+        try {
+            sheet = wb->readSheet(i);
+        } catch (const Error& e) {
+            out.partError(e.message());
+            continue;
+        }
+        out.columns(sheet.columns);
+        QVariantList values;
+        for (const QList<Cell>& row : sheet.rows) {
+            values.clear();
+            for (const Cell& c : row)
+                values << toValue(c);
+            out.row(values);
+        }
+        out.partEnd();
+    }
+    out.end();
+}
+
 std::unique_ptr<Workbook> Workbook::open(const QString& path) {
     if (isXlsxFile(path) ||
         QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0)
-        throw Error(okunamadi(path, QStringLiteral("Dosya Excel 2007 ve sonrası (.xlsx) biçiminde; bu sürüm "
-                                                   "yalnızca Excel 97-2003 (.xls) dosyalarını okur. Dosyayı "
-                                                   "Excel'de \"Excel 97-2003 Çalışma Kitabı (*.xls)\" olarak "
-                                                   "kaydedip yeniden deneyin.")));
+        throw Error(xlsxMesaji(path));
+    const QString unreadable =
+        okunamadi(path, QStringLiteral("Dosya bozuk ya da desteklenmeyen bir Excel dosyası."));
+    const QList<platform::tablesource::StreamedPart> parts = platform::tablesource::parseTables(
+        platform::tablesource::runReader({QLatin1String(platform::tablesource::kReaderXlsMode), path},
+                                         unreadable),
+        unreadable);
+    std::unique_ptr<Workbook> wb(new Workbook);
+    wb->m_path = path;
+    for (const platform::tablesource::StreamedPart& part : parts) {
+        Read r;
+        r.sheet.name = part.name;
+        r.sheet.columns = part.table.columns;
+        r.error = part.error;
+        for (const QVariantList& values : part.table.rows) {
+            QList<Cell> row;
+            row.reserve(values.size());
+            for (const QVariant& v : values)
+                row << fromValue(v);
+            r.sheet.rows << row;
+        }
+        wb->m_names << part.name;
+        wb->m_read << r;
+    }
+    // The reader opened it: it has a sheet, as a workbook read here has.
+    if (wb->m_names.isEmpty())
+        throw Error(unreadable);
+    return wb;
+}
+
+std::unique_ptr<Workbook> Workbook::openHere(const QString& path) {
+    if (isXlsxFile(path) ||
+        QFileInfo(path).suffix().compare(QStringLiteral("xlsx"), Qt::CaseInsensitive) == 0)
+        throw Error(xlsxMesaji(path));
     std::unique_ptr<Workbook> wb(new Workbook);
     wb->m_path = path;
     const QByteArray name = QFile::encodeName(path);
@@ -167,6 +295,12 @@ Workbook::~Workbook() {
 Sheet Workbook::readSheet(int index) const {
     if (index < 0 || index >= m_names.size())
         throw Error(okunamadi(m_path, freexlNedeni(FREEXL_BIFF_ILLEGAL_SHEET_INDEX)));
+    if (!m_read.isEmpty()) {
+        const Read& r = m_read.at(index);
+        if (!r.error.isEmpty())
+            throw Error(r.error);
+        return r.sheet;
+    }
     int rc = freexl_select_active_worksheet(m_handle, static_cast<unsigned short>(index));
     unsigned int rowCount = 0;
     unsigned short columnCount = 0;
@@ -184,8 +318,15 @@ Sheet Workbook::readSheet(int index) const {
         if (e != FREEXL_OK)
             throw Error(okunamadi(m_path, freexlNedeni(e)));
         Cell c = cellOf(v);
-        if (c.isEmpty())
+        if (c.isEmpty()) {
             c = formulas.value(biff::cellKey(row, column)); // FreeXL leaves formula cells empty
+        } else if (c.type == CellType::Text) {
+            // FreeXL ends a text at a NUL; the reader gives it whole, for the caller to refuse.
+            const auto whole = formulas.constFind(biff::cellKey(row, column));
+            if (whole != formulas.constEnd() && whole->type == CellType::Text &&
+                whole->text.contains(QChar(0)) && whole->text.startsWith(c.text))
+                c = *whole;
+        }
         return c;
     };
     if (rowCount == 0)

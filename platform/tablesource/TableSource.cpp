@@ -9,6 +9,10 @@ int indexOf(const QStringList& names, const QString& name) {
     return -1;
 }
 
+QString unreadableText(const QString& path) {
+    return QStringLiteral("Kaynak veri dosyası okunamadı (Access veri dosyası değil ya da bozuk):\r") + path;
+}
+
 QString noTableText(const QString& table) {
     return QStringLiteral("Kaynak veri dosyasında \"%1\" tablosu yok.").arg(table);
 }

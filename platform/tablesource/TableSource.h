@@ -38,6 +38,8 @@ public:
 // Where `name` is in `names` without regard to case; -1 when it is not.
 int indexOf(const QStringList& names, const QString& name);
 // The errors both kinds of source give.
+// A file that cannot be read as an older product's data file, whatever went wrong in the reading.
+QString unreadableText(const QString& path);
 QString noTableText(const QString& table);
 QString noColumnText(const QString& table, const QString& column);
 

@@ -2,13 +2,17 @@
 // fixtures (copied first): the table list, the column names, every row against what mdb-export
 // prints where its text is right, dates by their stored day number from year 632 to 9999, a table
 // name that is not ASCII, Jet 3 text read as Turkish, the numeric locale left as it was, and the
-// refusals.
+// refusals. Then the same files through the reader process, which gives the same tables and rows,
+// and a file that crashes libmdb, which ends only the reader; and readers that go wrong.
 
 #include "platform/Error.h"
 #include "platform/mdb/MdbTableSource.h"
+#include "platform/tablesource/ProcessTableSource.h"
+#include "platform/tablesource/TableSource.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -21,6 +25,7 @@
 namespace {
 
 using platform::mdb::MdbTableSource;
+using platform::tablesource::ProcessTableSource;
 using platform::tablesource::Table;
 
 // mdb-export's CSV: fields split on commas, quoted texts with doubled quotes and line breaks.
@@ -266,6 +271,151 @@ TEST_F(MdbTableSourceTest, RefusesWhatItCannotRead) {
     ASSERT_TRUE(t->next());
     EXPECT_EQ(testenv::messageOf([&] { t->value(QStringLiteral("KasaAdi")); }),
               QStringLiteral("Kaynak veri dosyasının \"Shippers\" tablosunda \"KasaAdi\" alanı yok."));
+}
+
+// ---- Through the reader process --------------------------------------------------------------------
+
+class ReaderProcessTest : public MdbTableSourceTest {
+protected:
+    void SetUp() override {
+        MdbTableSourceTest::SetUp();
+        platform::tablesource::setReaderProgramForTests(testenv::readerProgram());
+    }
+    void TearDown() override { platform::tablesource::setReaderProgramForTests(QString()); }
+
+    // A reader of our own making: a shell script in place of the program.
+    void readerScript(const QByteArray& body) {
+        const QString script = dir.filePath(QStringLiteral("okuyucu.sh"));
+        QFile f(script);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write("#!/bin/sh\n" + body + "\n");
+        f.close();
+        f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        platform::tablesource::setReaderProgramForTests(script);
+    }
+
+    // The DateTest table's definition page (page 18 of 4 KiB) names the row of its usage map at
+    // byte 55; pointing it far outside the file makes libmdb read through a wild pointer.
+    QString crashingFile() {
+        const QString file = copy(QStringLiteral("DateTestDatabase.mdb"));
+        QFile f(file);
+        EXPECT_TRUE(f.open(QIODevice::ReadWrite));
+        EXPECT_TRUE(f.seek(18 * 4096 + 55));
+        f.write("\xFF", 1);
+        f.close();
+        return file;
+    }
+};
+
+TEST_F(ReaderProcessTest, TheGenuineFilesGiveTheSameTablesColumnsAndRowsAsTheLibrary) {
+    for (const QString& name : {QStringLiteral("nwind.mdb"), QStringLiteral("DateTestDatabase.mdb")}) {
+        SCOPED_TRACE(name.toStdString());
+        const QString file = copy(name);
+        MdbTableSource direct(file);
+        ProcessTableSource child(file);
+        ASSERT_EQ(child.tableNames(), direct.tableNames());
+        int rows = 0;
+        for (const QString& table : direct.tableNames()) {
+            SCOPED_TRACE(table.toStdString());
+            const auto a = direct.openTable(table);
+            const auto b = child.openTable(table.toUpper()); // names without regard to case, as there
+            EXPECT_EQ(b->name(), a->name());
+            ASSERT_EQ(b->columnNames(), a->columnNames());
+            const QList<QVariantList> expected = rowsOf(*a);
+            const QList<QVariantList> got = rowsOf(*b);
+            ASSERT_EQ(got.size(), expected.size());
+            for (int r = 0; r < got.size(); ++r)
+                for (int c = 0; c < got[r].size(); ++c) {
+                    // Same kind and same value: a text stays a text, a date a date, a null a null.
+                    EXPECT_EQ(got[r][c].typeId(), expected[r][c].typeId()) << r << "," << c;
+                    EXPECT_EQ(got[r][c], expected[r][c]) << r << "," << c;
+                }
+            rows += got.size();
+        }
+        EXPECT_GT(rows, 0);
+    }
+    // The interface's own refusals, the same texts as in the program.
+    ProcessTableSource src(dir.filePath(QStringLiteral("nwind.mdb")));
+    EXPECT_EQ(testenv::messageOf([&] { src.openTable(QStringLiteral("KasaTanim")); }),
+              QStringLiteral("Kaynak veri dosyasında \"KasaTanim\" tablosu yok."));
+    const auto t = src.openTable(QStringLiteral("Shippers"));
+    EXPECT_EQ(testenv::messageOf([&] { t->value(QStringLiteral("CompanyName")); }),
+              QStringLiteral("Kaynak tabloda okunacak satır yok: Shippers"));
+    ASSERT_TRUE(t->next());
+    EXPECT_EQ(testenv::messageOf([&] { t->value(QStringLiteral("KasaAdi")); }),
+              QStringLiteral("Kaynak veri dosyasının \"Shippers\" tablosunda \"KasaAdi\" alanı yok."));
+}
+
+TEST_F(ReaderProcessTest, AFileThatCrashesTheLibraryEndsOnlyTheReader) {
+    const QString file = crashingFile();
+    // The reader itself dies of it: the file is a real crash of the library, not a refusal.
+    QProcess p;
+    p.start(testenv::readerProgram(), {QStringLiteral("--mdb-tablo"), file, QStringLiteral("DateTest")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
+
+    // The program lists the tables (that part of the file is sound) and is told the file is unreadable
+    // when it opens the table.
+    ProcessTableSource src(file);
+    EXPECT_EQ(src.tableNames(), QStringList{QStringLiteral("DateTest")});
+    EXPECT_EQ(testenv::messageOf([&] { src.openTable(QStringLiteral("DateTest")); }),
+              platform::tablesource::unreadableText(file));
+    EXPECT_EQ(platform::tablesource::unreadableText(file),
+              QStringLiteral("Kaynak veri dosyası okunamadı (Access veri dosyası değil ya da bozuk):\r") +
+                  file);
+
+    // A file that is no Access file at all, and one that is not there.
+    const QString text = dir.filePath(QStringLiteral("Kasa.data"));
+    QFile f(text);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(QByteArray(8192, 'x'));
+    f.close();
+    EXPECT_EQ(testenv::messageOf([&] { ProcessTableSource s(text); }),
+              platform::tablesource::unreadableText(text));
+    const QString missing = dir.filePath(QStringLiteral("yok.mdb"));
+    EXPECT_EQ(testenv::messageOf([&] { ProcessTableSource s(missing); }),
+              platform::tablesource::unreadableText(missing));
+}
+
+TEST_F(ReaderProcessTest, AReaderThatGoesWrongIsAnUnreadableFile) {
+    const QString file = copy(QStringLiteral("DateTestDatabase.mdb"));
+    const QString unreadable = platform::tablesource::unreadableText(file);
+    struct Case {
+        const char* name;
+        QByteArray script;
+        int idleMs;
+    };
+    const Case cases[] = {
+        // A complete, valid stream and then a failing exit: what it wrote is not trusted.
+        {"bad exit", "printf 'L\\001\\000\\000\\000\\001\\000\\000\\000AE'; exit 3", 60000},
+        {"killed by a signal", "printf 'L'; kill -SEGV $$", 60000},
+        {"cut in the middle", "printf 'L\\002\\000\\000\\000\\001'", 60000},
+        {"something else", "echo merhaba", 60000},
+        {"silent", "exec sleep 30", 300},
+        {"without end", "exec cat /dev/zero", 60000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        readerScript(c.script);
+        QElapsedTimer clock;
+        clock.start();
+        EXPECT_EQ(testenv::messageOf([&] {
+                      platform::tablesource::runReader({QStringLiteral("--mdb-tablolar"), file}, unreadable,
+                                                       c.idleMs);
+                      ProcessTableSource s(file);
+                  }),
+                  unreadable);
+        EXPECT_LT(clock.elapsed(), 20000) << "the reader was stopped";
+    }
+    // The reader's own text for what it refuses reaches the user as it is.
+    readerScript("printf 'X\\005\\000\\000\\000hat\\303\\247'");
+    EXPECT_EQ(testenv::messageOf([&] { ProcessTableSource s(file); }), QStringLiteral("hatç"));
+    // No reader beside the program.
+    platform::tablesource::setReaderProgramForTests(dir.filePath(QStringLiteral("yok/Pendra4Okuyucu")));
+    EXPECT_EQ(
+        testenv::messageOf([&] { ProcessTableSource s(file); }),
+        QStringLiteral("Kaynak veri dosyası okunamadı (okuyucu program bulunamadı ya da başlatılamadı):\r") +
+            dir.filePath(QStringLiteral("yok/Pendra4Okuyucu")));
 }
 
 } // namespace

@@ -450,6 +450,70 @@ TEST_F(ReportEngine, TemplatesNestedPastTheirDepthAreAMessageNotACrash) {
     }
 }
 
+// Numbers of a template are read within what they can mean: a number that is no number, an
+// infinity, a NaN, one out of range or a negative length is its error, naming the element and the
+// attribute; the values at the edges of each range still load.
+TEST_F(ReportEngine, TemplateNumbersOutsideTheirMeaningAreAMessage) {
+    const auto inBand = [](const QString& object) {
+        return "<report><reportTitle height=\"5\">" + object + "</reportTitle></report>";
+    };
+    const auto master = [](const QString& attributes) {
+        return "<report><masterData name=\"M\" dataset=\"Liste\" height=\"5\" " + attributes + "/></report>";
+    };
+    struct Case {
+        QString xml;
+        const char* shown; // the part of the element the message quotes
+    };
+    const Case refused[] = {
+        {master("columns=\"1e300\""), "<masterData columns=\"1e300\">"},
+        {master("columns=\"-3\""), "<masterData columns=\"-3\">"},
+        {master("columns=\"0\""), "<masterData columns=\"0\">"},
+        {master("columns=\"2.5\""), "<masterData columns=\"2.5\">"},
+        {master("columns=\"nan\""), "<masterData columns=\"nan\">"},
+        {master("columns=\"101\""), "<masterData columns=\"101\">"},
+        {"<report><masterData name=\"M\" dataset=\"Liste\" height=\"inf\"/></report>",
+         "<masterData height=\"inf\">"},
+        {"<report><masterData name=\"M\" dataset=\"Liste\" height=\"-5\"/></report>",
+         "<masterData height=\"-5\">"},
+        {"<report><page width=\"NaN\"/></report>", "<page width=\"NaN\">"},
+        {"<report><page height=\"1e308\"/></report>", "<page height=\"1e308\">"},
+        {"<report><page left=\"-1\"/></report>", "<page left=\"-1\">"},
+        {"<report><page bottom=\"-inf\"/></report>", "<page bottom=\"-inf\">"},
+        {"<report><pageHeader height=\"5001\"/></report>", "<pageHeader height=\"5001\">"},
+        {inBand("<text left=\"-10\" width=\"5\" height=\"5\">x</text>"), "<text left=\"-10\">"},
+        {inBand("<text top=\"1e300\" width=\"5\" height=\"5\">x</text>"), "<text top=\"1e300\">"},
+        {inBand("<text width=\"-5\" height=\"5\">x</text>"), "<text width=\"-5\">"},
+        {inBand("<rect width=\"5\" height=\"-0.1\"/>"), "<rect height=\"-0.1\">"},
+        {inBand("<text width=\"5\" height=\"5\" size=\"0\">x</text>"), "<text size=\"0\">"},
+        {inBand("<text width=\"5\" height=\"5\" size=\"1e9\">x</text>"), "<text size=\"1e9\">"},
+        {inBand("<text width=\"5\" height=\"5\" size=\"nan\">x</text>"), "<text size=\"nan\">"},
+        {inBand("<line width=\"-1e300\" height=\"0\"/>"), "<line width=\"-1e300\">"},
+        {inBand("<line width=\"5\" lineWidth=\"-1\"/>"), "<line lineWidth=\"-1\">"},
+        {inBand("<line width=\"5\" lineWidth=\"inf\"/>"), "<line lineWidth=\"inf\">"},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.xml.toStdString());
+        try {
+            ReportTemplate::parse(c.xml.toUtf8(), "bozuk.fr3");
+            ADD_FAILURE() << "read";
+        } catch (const ReportError& e) {
+            EXPECT_TRUE(e.message().startsWith("Rapor şablonunda geçersiz sayı: "))
+                << e.message().toStdString();
+            // The element's tag and the attribute with its text as the file has it.
+            EXPECT_TRUE(e.message().contains(QString::fromUtf8(c.shown))) << e.message().toStdString();
+        }
+    }
+    // The edges of the ranges, and a line drawn up and to the left, are layouts.
+    const ReportTemplate edges = ReportTemplate::parse(
+        "<report><page width=\"5000\" height=\"5000\" left=\"0\" top=\"0\" right=\"0\" bottom=\"0\"/>"
+        "<reportTitle height=\"0\"><line left=\"10\" top=\"4\" width=\"-10\" height=\"-4\" lineWidth=\"0\"/>"
+        "<text width=\"5000\" height=\"5\" size=\"0.5\">x</text></reportTitle>"
+        "<masterData name=\"M\" dataset=\"Liste\" height=\"5\" columns=\"100\"/></report>");
+    EXPECT_EQ(edges.masters.front()->columns, 100);
+    EXPECT_EQ(edges.reportTitle.objects.front().rect, QRectF(10, 4, -10, -4));
+    EXPECT_EQ(edges.page.width, 5000.0);
+}
+
 TEST_F(ReportEngine, PicturesAreSetByName) {
     report.setTemplate(ReportTemplate::parse(R"(<report><reportTitle height="20">
         <picture name="rprLogoResmi" width="30" height="20"/></reportTitle></report>)"));

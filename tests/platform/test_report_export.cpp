@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 using namespace platform::report;
 
 namespace {
@@ -207,6 +209,50 @@ TEST_F(TableFiles, XlsxOpensBackWithTypesBoldRedTitlesAndWidths) {
 
     EXPECT_THROW(writeXlsx(table, out.file("yok/a.xlsx"), "x"), ReportError);
     EXPECT_TRUE(QDir(out.path()).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
+// The spreadsheet is written by a library that opens its file by name; it still gets the modes of
+// every file the program writes, whatever the umask: private in an ordinary folder, group-shared in
+// a group-writable one, and a file it replaces keeps its own.
+TEST_F(TableFiles, XlsxGetsTheModeOfEveryFileTheProgramWrites) {
+    struct Case {
+        mode_t folderMode;
+        mode_t existing; // 0: a new file
+        mode_t expected;
+    };
+    const Case cases[] = {
+        {0755, 0, 0600}, {0775, 0, 0660}, {0770, 0, 0660}, {0755, 0640, 0640}, {0775, 0604, 0604},
+    };
+    struct Umask {
+        mode_t old = ::umask(022);
+        ~Umask() { ::umask(old); }
+    } umask022;
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(n);
+        const QString dir = out.file(QStringLiteral("k%1").arg(n++));
+        ASSERT_TRUE(QDir().mkpath(dir));
+        ASSERT_EQ(::chmod(QFile::encodeName(dir).constData(), c.folderMode), 0);
+        const QString grid = dir + QStringLiteral("/liste.xlsx");
+        const QString report = dir + QStringLiteral("/rapor.xlsx");
+        if (c.existing != 0) {
+            for (const QString& f : {grid, report}) {
+                QFile file(f);
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("eski");
+                file.close();
+                ASSERT_EQ(::chmod(QFile::encodeName(f).constData(), c.existing), 0);
+            }
+        }
+        writeXlsx(table, grid, "Sorvanta Excel");
+        EXPECT_EQ(testenv::modeOf(grid), int(c.expected));
+        PreparedReport one;
+        one.pages.append(Page());
+        exportReportXlsx(one, report);
+        EXPECT_EQ(testenv::modeOf(report), int(c.expected));
+        EXPECT_TRUE(readAll(grid).startsWith("PK")) << "the new workbook, not the old bytes";
+        EXPECT_TRUE(QDir(dir).entryList({"*.part"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 TEST_F(TableFiles, HtmlAndRtfEscapeWhatWouldBreakThem) {

@@ -1,8 +1,12 @@
 // The .xls reader against workbooks that two independent writers make at test time: the sheet
 // list, the header names, the cells with their types, the stored results of formula cells, and a
-// shared-string table long enough to continue over several records.
+// shared-string table long enough to continue over several records, and texts holding a NUL, which
+// come whole rather than cut short at it. Every workbook is read through the reader process, as the
+// program reads it; one that makes FreeXL read outside its buffers, or a reader that crashes, is a
+// workbook that cannot be read.
 
 #include "platform/sheet/SheetReader.h"
+#include "platform/tablesource/ProcessTableSource.h"
 #include "tests/support/SheetWriter.h"
 #include "tests/support/TestEnv.h"
 
@@ -13,6 +17,15 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The reader the build makes, for every test of the binary.
+class ReaderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { platform::tablesource::setReaderProgramForTests(testenv::readerProgram()); }
+    void TearDown() override { platform::tablesource::setReaderProgramForTests(QString()); }
+};
+[[maybe_unused]] ::testing::Environment* const kReader =
+    ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
 
 using platform::sheet::CellType;
 using platform::sheet::Workbook;
@@ -108,6 +121,38 @@ TEST(SheetReaderFormulas, AFormulaCellGivesItsStoredResult) {
     EXPECT_DOUBLE_EQ(s.rows[1][0].number, 1.0);
 }
 
+// A NUL inside a text: FreeXL ends the text there, the reader gives it whole so that the import can
+// refuse it, also where the text goes on in the next record of the shared strings and where it is
+// kept in 16-bit characters. Texts without one read as before.
+TEST(SheetReaderNul, ATextHoldingANulComesWhole) {
+    if (const QString missing = testenv::xlwtMissing(); !missing.isEmpty())
+        GTEST_SKIP() << missing.toStdString();
+    testenv::ProgramFolder dir;
+    const QString path = dir.file(QStringLiteral("nul.xls"));
+    const QString nul(QChar(0));
+    TestSheet sheet{QStringLiteral("Sayfa1"), {{"Ünvan", "Not"}}};
+    sheet.rows.append({SheetCell(QStringLiteral("AB") + nul + QStringLiteral("CD")), "düz"});
+    sheet.rows.append({SheetCell(QStringLiteral("İŞ") + nul + QStringLiteral("Ğ")), SheetCell(nul)});
+    // Enough text before it that the last one's characters go on in a CONTINUE record.
+    for (int i = 0; i < 60; ++i)
+        sheet.rows.append({QStringLiteral("CARİ %1 ").arg(i) + QString(150, QChar(u'Ş')), "x"});
+    const QString uzun = QString(3000, QChar(u'Ç')) + nul + QString(3000, QChar(u'a'));
+    sheet.rows.append({SheetCell(uzun), "son"});
+    testenv::writeWithXlwt(path, {sheet});
+
+    const platform::sheet::Sheet s = Workbook::open(path)->readSheet(0);
+    ASSERT_EQ(s.rows.size(), sheet.rows.size() - 1);
+    EXPECT_EQ(s.rows[0][0].type, CellType::Text);
+    EXPECT_EQ(s.rows[0][0].text, QStringLiteral("AB") + nul + QStringLiteral("CD"));
+    EXPECT_EQ(s.rows[0][1].text, QStringLiteral("düz"));
+    EXPECT_EQ(s.rows[1][0].text, QStringLiteral("İŞ") + nul + QStringLiteral("Ğ"));
+    EXPECT_EQ(s.rows[1][1].text, nul);
+    EXPECT_EQ(s.rows[2][0].text, QStringLiteral("CARİ 0 ") + QString(150, QChar(u'Ş')));
+    EXPECT_EQ(s.rows.last()[0].text.size(), uzun.size());
+    EXPECT_EQ(s.rows.last()[0].text, uzun);
+    EXPECT_EQ(s.rows.last()[1].text, QStringLiteral("son"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Writers, SheetReader, ::testing::Values(Writer::Xlwt, Writer::Ssconvert),
                          [](const auto& info) {
                              return std::string(info.param == Writer::Xlwt ? "Xlwt" : "Ssconvert");
@@ -173,6 +218,35 @@ TEST(SheetReaderFiles, ADamagedWorkbookIsRefusedOrReadButNeverReadOutsideItself)
             damaged[at + i] = char(0xFF);
         tryRead(damaged);
     }
+}
+
+TEST(SheetReaderFiles, AWorkbookThatBreaksFreeXlOrItsReaderIsUnreadable) {
+    // A file the fuzzer found: FreeXL's opening reads past a buffer of its own (the sanitizer's
+    // report), so it is read in the reader process only. Whatever the reader does with it, the
+    // program gets a message.
+    const QString found = testenv::fixture(QStringLiteral("xls/freexl-reads-past-a-stack-buffer.xls"));
+    EXPECT_TRUE(testenv::messageOf([&] {
+                    Workbook::open(found);
+                }).startsWith(QStringLiteral("Excel dosyası okunamadı")));
+
+    // A reader that crashes in the middle of a workbook.
+    testenv::ProgramFolder dir;
+    const QString path = dir.file(QStringLiteral("kitap.xls"));
+    testenv::writeWithXlwt(path, {{QStringLiteral("Sayfa1"), {{"Ünvan"}, {"A"}}}});
+    const QString script = dir.file(QStringLiteral("okuyucu.sh"));
+    QFile f(script);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\nprintf 'W\\001\\000\\000\\000'; kill -SEGV $$\n");
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    platform::tablesource::setReaderProgramForTests(script);
+    const QString message = testenv::messageOf([&] { Workbook::open(path); });
+    platform::tablesource::setReaderProgramForTests(testenv::readerProgram());
+    EXPECT_EQ(message, QStringLiteral(
+                           "Excel dosyası okunamadı: %1\rDosya bozuk ya da desteklenmeyen bir Excel dosyası.")
+                           .arg(path));
+    // The same file through the genuine reader reads.
+    EXPECT_EQ(Workbook::open(path)->readSheet(0).rows.value(0).value(0).text, QStringLiteral("A"));
 }
 
 } // namespace

@@ -35,6 +35,10 @@ QString efaturaTasarimDir() {
     return QString::fromLocal8Bit(qgetenv("PENDRA_BINARY_DIR")) + QStringLiteral("/resources/e-fatura/");
 }
 
+QString readerProgram() {
+    return QString::fromLocal8Bit(qgetenv("PENDRA_BINARY_DIR")) + QStringLiteral("/app/Pendra4Okuyucu");
+}
+
 int modeOf(const QString& path) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)

@@ -13,6 +13,8 @@ QString sourceDir();
 // The e-invoice designs as the build completes them ("<build>/resources/e-fatura/", PENDRA_BINARY_DIR
 // set by ctest): the shipped ones carry their QR library only there.
 QString efaturaTasarimDir();
+// The reader of the older products' files as the build makes it ("<build>/app/Pendra4Okuyucu").
+QString readerProgram();
 // A file under tests/fixtures/ of the source tree ("jet/nwind.mdb"). Throws std::runtime_error
 // naming the path when it is missing, so a test without its fixture fails instead of checking nothing.
 QString fixture(const QString& relative);

@@ -1,14 +1,15 @@
 // The two import forms of the older products as a user drives them (offscreen, scripted dialogs):
 // the settings page's buttons opening them, the browse button and its filter, the missing-file
 // message, a file that is not the product's Access file, the log growing row by row while the
-// start button is off and the window answers, the closing messages, and a refused movement
-// reported instead of the success message.
+// start button is off and the window answers, the closing messages, a refused movement reported
+// instead of the success message, and a file that crashes the Access library while it is read.
 
 #include "accounts/forms/AccountsMenu.h"
 #include "accounts/forms/frmAktarPendra3.h"
 #include "accounts/forms/frmAktar_Ostrika.h"
 #include "data/common/zvk_fonk.h"
 #include "platform/tablesource/MemoryTableSource.h"
+#include "platform/tablesource/ProcessTableSource.h"
 #include "tests/accounts/forms/FormsFixture.h"
 
 #include <QFile>
@@ -32,6 +33,12 @@ protected:
             return;
         fnk_SetTurkishLocale();
         accountsmenu::installAktarimEntryPoints(*FrmAyarlar);
+        // The forms read the Access files through the reader the build makes.
+        platform::tablesource::setReaderProgramForTests(testenv::readerProgram());
+    }
+    void TearDown() override {
+        platform::tablesource::setReaderProgramForTests(QString());
+        FormsFixture::TearDown();
     }
 
     // The form as the settings page opens it; the modal window is closed at once.
@@ -164,6 +171,42 @@ TEST_F(EskiAktarimFormTest, AFileThatIsNotTheProductsAccessFileIsReportedAndNoth
               QStringList{QStringLiteral("Kaynak veri dosyasında \"ChKart\" tablosu yok.")});
     EXPECT_EQ(satirSayisi(QStringLiteral("CHKART")), kartlar);
     EXPECT_TRUE(p->btnAktarimBaslat->isEnabled());
+}
+
+// The table of the file's own catalog names the row of its usage map at byte 55 of page 2; pointed
+// far outside the file it makes libmdb read through a wild pointer. Only the reader ends: the user
+// is told the file cannot be read, and nothing is written.
+TEST_F(EskiAktarimFormTest, AFileThatCrashesTheAccessLibraryIsUnreadableAndNothingIsWritten) {
+    const QString dosya = prog.file(QStringLiteral("Kasa.data"));
+    ASSERT_TRUE(QFile::copy(testenv::fixture(QStringLiteral("jet/DateTestDatabase.mdb")), dosya));
+    QFile f(dosya);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.seek(2 * 4096 + 55));
+    f.write("\xFF", 1);
+    f.close();
+    const int kasalar = satirSayisi(QStringLiteral("KASABANKATANIM"));
+    const int kartlar = satirSayisi(QStringLiteral("CHKART"));
+    const int hareketler = satirSayisi(QStringLiteral("CARIHAREKET"));
+    TfrmAktar_Ostrika* o = ac(FrmAyarlar->btnAktarOstrika, frmAktar_Ostrika);
+    TfrmAktarPendra3* p = ac(FrmAyarlar->btnAktarPendra3, frmAktarPendra3);
+    for (EskiAktarimForm* form : {static_cast<EskiAktarimForm*>(o), static_cast<EskiAktarimForm*>(p)}) {
+        SCOPED_TRACE(form->objectName().toStdString());
+        dialogs.records.clear();
+        form->edtDosya->setText(dosya);
+        form->btnAktarimBaslat->click();
+        EXPECT_EQ(
+            dialogs.messages(),
+            QStringList{
+                QStringLiteral("Kaynak veri dosyası okunamadı (Access veri dosyası değil ya da bozuk):\r") +
+                dosya});
+        ASSERT_FALSE(dialogs.records.isEmpty());
+        EXPECT_EQ(dialogs.records[0].type, platform::dialogs::DialogType::Error);
+        EXPECT_TRUE(form->btnAktarimBaslat->isEnabled());
+        EXPECT_EQ(form->mmBilgi->toPlainText(), QStringLiteral("Aktarım Bilgisi"));
+    }
+    EXPECT_EQ(satirSayisi(QStringLiteral("KASABANKATANIM")), kasalar);
+    EXPECT_EQ(satirSayisi(QStringLiteral("CHKART")), kartlar);
+    EXPECT_EQ(satirSayisi(QStringLiteral("CARIHAREKET")), hareketler);
 }
 
 TEST_F(EskiAktarimFormTest, TheLogGrowsRowByRowWhileTheStartButtonIsOffAndTheWindowAnswers) {

@@ -1,9 +1,11 @@
 // The Excel import through its form on the test database, with workbooks that python3-xlwt and
 // gnumeric's ssconvert write at test time: the sheet list and the mapping lists, cards opened and
 // updated with cleaned texts, their opening-balance rows under the posting rules, the lookup
-// options, the questions, and a row that fails leaving nothing of itself behind.
+// options, the questions, a row that fails leaving nothing of itself behind, and rows whose texts
+// the card cannot take whole, left out with a line of the log while the import goes on.
 
 #include "accounts/forms/frmCariALExcel.h"
+#include "platform/tablesource/ProcessTableSource.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
 #include "tests/support/SheetWriter.h"
@@ -18,6 +20,15 @@
 #include <QTimer>
 
 namespace {
+
+// The workbooks are read through the reader the build makes, for every test of the binary.
+class ReaderEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { platform::tablesource::setReaderProgramForTests(testenv::readerProgram()); }
+    void TearDown() override { platform::tablesource::setReaderProgramForTests(QString()); }
+};
+[[maybe_unused]] ::testing::Environment* const kReader =
+    ::testing::AddGlobalTestEnvironment(new ReaderEnvironment);
 
 using namespace accountstest;
 using platform::dialogs::mrCancel;
@@ -371,6 +382,68 @@ TEST_P(CariALExcelTest, ARowThatCannotBeWrittenEndsTheImportAndLeavesNoCardWitho
     EXPECT_TRUE(dialogs.messages().last().contains(QStringLiteral("reddedildi")))
         << dialogs.messages().last().toStdString();
     EXPECT_TRUE(form->BTNTumuAktar->isEnabled());
+}
+
+// A text longer than its card column, or holding a NUL (xlwt can write one; a cut text would lose
+// what follows it), leaves its row out with a line naming the row and the column; the rows around it
+// are imported, and nothing of the row left out is written.
+TEST_P(CariALExcelTest, ARowWithATextTheCardCannotTakeIsLeftOutWithItsLineAndTheImportGoesOn) {
+    const QString sinirda = QString(225, QChar(u'A'));
+    const QString nul(QChar(0));
+    TestSheet s{QStringLiteral("Sayfa1"),
+                {{"Ünvan", "Şehir", "Borç"},
+                 {"KISA", "İzmir", 1},
+                 {SheetCell(QString(226, QChar(u'Ğ'))), "Ankara", 2},
+                 {SheetCell(sinirda), "Bursa", 3},
+                 {"UZUN ŞEHİRLİ", SheetCell(QString(71, QChar(u'x'))), 4},
+                 {"SON", "Van", 5}}};
+    const bool nulYazilir = GetParam() == Writer::Xlwt;
+    if (nulYazilir) {
+        s.rows.append({SheetCell(QStringLiteral("NUL") + nul + QStringLiteral("LI")), "Muş", 6});
+        s.rows.append({"NUL TUTARLI", "Muş", SheetCell(QStringLiteral("1") + nul + QStringLiteral("5"))});
+        s.rows.append({"EN SON", "Kars", 8});
+    }
+    yukle(kitap({s}));
+    eslestir("ExlChUnvan", "Ünvan");
+    eslestir("ExlSehir1", "Şehir");
+    eslestir("ExlDevirBorcBakiye", "Borç");
+    aktar();
+
+    QStringList beklenen{"KISA", "SON", sinirda};
+    if (nulYazilir)
+        beklenen << "EN SON";
+    beklenen.sort();
+    EXPECT_EQ(kartlar().keys(), beklenen);
+    const QStringList log = memo();
+    EXPECT_TRUE(log.contains(QStringLiteral("3. satır aktarılmadı: \"Ünvan\" sütununda metin 226 karakter; "
+                                            "\"Cari Ünvan\" alanına en çok 225 karakter yazılabilir.")))
+        << log.join('\n').toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("5. satır aktarılmadı: \"Şehir\" sütununda metin 71 karakter; "
+                                            "\"İli\" alanına en çok 70 karakter yazılabilir.")))
+        << log.join('\n').toStdString();
+    if (nulYazilir) {
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("7. satır aktarılmadı: \"Ünvan\" sütununda metin NUL (0) karakteri içeriyor.")))
+            << log.join('\n').toStdString();
+        EXPECT_TRUE(log.contains(
+            QStringLiteral("8. satır aktarılmadı: \"Borç\" sütununda metin NUL (0) karakteri içeriyor.")))
+            << log.join('\n').toStdString();
+    }
+    EXPECT_EQ(log.last(), QStringLiteral("Aktarma tamamlandı: %1 cari kart açıldı, 0 cari kart güncellendi.")
+                              .arg(beklenen.size()));
+    // Only the start question: no error stopped the import.
+    EXPECT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join('\n').toStdString();
+    // Nothing of the rows left out: no card cut to its column or at its NUL, no opening row.
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + kPrefix +
+                  QStringLiteral("CHKART WHERE UNVAN LIKE 'NUL%' OR UNVAN LIKE 'Ğ%' OR UNVAN='UZUN ŞEHİRLİ'"))
+                  .value(0, "N")
+                  .toInt(),
+              0);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM ") + kPrefix +
+                  QStringLiteral("CARIHAREKET WHERE ACIKLAMA LIKE 'DEVİR BORÇ%'"))
+                  .value(0, "N")
+                  .toInt(),
+              beklenen.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CariALExcelTest, ::testing::Values(Writer::Xlwt, Writer::Ssconvert),
