@@ -105,7 +105,7 @@ private:
     // Logs in (when the company uses e-invoicing) and looks the receiver up; fills the alias list,
     // the registered title and date, and the registration warning.
     void mukellefSorgula();
-    void senaryolariDoldur(bool kamuIle, bool konaklamaIle);
+    void senaryolariDoldur(bool konaklamaIle);
     efaturagonder::Secimler secimler() const;
     QString baslikMetni(const char* alan) const;
     void bekle(int ms);
