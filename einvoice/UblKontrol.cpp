@@ -230,7 +230,10 @@ void aliciKurallari(const ttEFaturaUBLInfo& model, const QList<KalemTevkifati>& 
             if (!listeler.istisna.contains(kod))
                 throw platform::Error(kalemAdi(sira, k) + kod + QStringLiteral(" -KDV İstisna Kodu listede yok!"));
             const QString gereken = istisnaTipi(kod, a);
-            if (!gereken.isEmpty() && tip != gereken && tip != QLatin1String("IADE"))
+            // A return takes every code; a registered export takes the exemptions' codes too.
+            const bool uyar = gereken.isEmpty() || tip == gereken || tip == QLatin1String("IADE") ||
+                              (gereken == QLatin1String("ISTISNA") && tip == QLatin1String("IHRACKAYITLI"));
+            if (!uyar)
                 throw platform::Error(kalemAdi(sira, k) + kod + QStringLiteral(" kodlu KDV istisnası ") + tip +
                                       QStringLiteral(" tipindeki faturada kullanılamaz.") + CR +
                                       QStringLiteral("Bu istisna kodu ") + gereken +

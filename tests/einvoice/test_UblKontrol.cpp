@@ -289,6 +289,7 @@ TEST_F(UblAliciKurallari, AnExemptionCodeMustBeTheProgramsAndFitTheInvoiceType) 
     const QList<Durum> durumlar{
         {"ISTISNA", "301", {}},
         {"IADE", "301", {}},
+        {"IHRACKAYITLI", "301", {}},
         {"SATIS", "351", {}},
         {"TEVKIFAT", "351", {}},
         {"ISTISNA", "351", {}},
