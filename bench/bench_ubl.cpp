@@ -1,22 +1,27 @@
 // The UBL file of a 100-line invoice, as the send button asks for it: the invoice in a main database
 // made by the real creation check, its lines' stored columns by the real stored rule, the company's
-// send design in its folder; each iteration runs fnk_EFatura (the header, waybill, VAT, withholding,
-// line and total statements through the query service, the model, the XML with the embedded design,
-// the file written and renamed into place). Reported: the median of the whole build, of the
-// gathering alone (the statements into the model) and of the writing alone (the model to the file's
-// bytes). Goal: the whole build under 10 ms ("goal_ms",
-// "within_goal" 1 when the median keeps to it).
+// send design in its folder, the constants file with the code lists the program ships; each
+// iteration runs fnk_EFatura (the header, waybill, VAT, withholding, line and total statements
+// through the query service, the model, the receiver's checks with the withholding codes read from
+// the constants file, the XML with the embedded design, the file written and renamed into place).
+// Reported: the median of the whole build, of the gathering alone (the statements into the model)
+// and of the writing alone (the model to the file's bytes). Goal: the whole build under 10 ms
+// ("goal_ms", "within_goal" 1 when the median keeps to it).
 
 #include "bench/BenchCompare.h"
 #include "bench/BenchFolder.h"
 #include "bench/BenchMain.h"
+#include "data/SabitListe.h"
 #include "data/common/zvk_dizin.h"
+#include "data/frmCreateAyarDB.h"
+#include "data/frmData.h"
 #include "einvoice/EFaturaUBLCreate.h"
 #include "einvoice/UblYazici.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/files/FileMode.h"
+#include "resources/tools/SabitTanimlarSource.h"
 #include "types/zvk_globals.h"
 
 #include <QDateTime>
@@ -49,6 +54,14 @@ struct Oturum {
             platform::files::makePath(dir);
         QFile::copy(QStringLiteral(PENDRA_EFATURA_DIR "/") + dizin::kEFaturaGonderimTasarimi,
                     AktifDizin.dir_appdataSkin_edonusum + dizin::kEFaturaGonderimTasarimi);
+        TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
+        {
+            platform::db::Connection sabit;
+            sabit.setConnectionString(frmData->fnk_connStrVariableDb(QString::fromLatin1(sabitliste::kDosyaAdi)));
+            sabit.open();
+            sabittanimlar::insertRows(
+                sabit, sabittanimlar::parseFile(QStringLiteral(PENDRA_SOURCE_DIR "/resources/sabit-tanimlar.txt")));
+        }
 
         platform::db::Connection& c = *frmData->Bagla_AdoMainConnect;
         c.execute(QStringLiteral("UPDATE qb_SIRKETKARTI SET VERGINO='1234567890', VERGIDAIRESI='KADIKÖY', "

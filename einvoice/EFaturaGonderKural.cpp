@@ -20,7 +20,7 @@ const QChar CR = QLatin1Char('\r');
 
 } // namespace
 
-Senaryolar senaryolar(const QString& mukellefTuru, bool kayitli, bool kamuIle) {
+Senaryolar senaryolar(const QString& mukellefTuru, bool kayitli) {
     Senaryolar s;
     if (mukellefTuru != kInteraktif && kayitli) {
         s.profil = EFatura;
@@ -29,14 +29,11 @@ Senaryolar senaryolar(const QString& mukellefTuru, bool kayitli, bool kamuIle) {
         s.profil = EArsiv;
         s.liste = {QStringLiteral("EARSIVFATURA")};
     }
-    if (kamuIle)
-        s.liste << QStringLiteral("KAMU");
     return s;
 }
 
 QStringList faturaTipleri(bool konaklamaIle) {
-    QStringList l{QStringLiteral("SATIS"), QStringLiteral("TEVKIFAT"), QStringLiteral("IADE"),
-                  QStringLiteral("ISTISNA")};
+    QStringList l{QStringLiteral("SATIS"), QStringLiteral("TEVKIFAT"), QStringLiteral("ISTISNA")};
     if (konaklamaIle)
         l << QStringLiteral("KONAKLAMAVERGISI");
     return l;

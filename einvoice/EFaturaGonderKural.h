@@ -23,10 +23,11 @@ struct Senaryolar {
     QStringList liste; // the first is selected
 };
 // "interaktif" or an unregistered receiver: e-archive ("EARSIVFATURA"); any other kind with a
-// registered receiver: "TEMELFATURA", "TICARIFATURA". "KAMU" follows when asked (the dialog asks,
-// the preview from the invoice screen does not).
-Senaryolar senaryolar(const QString& mukellefTuru, bool kayitli, bool kamuIle);
-// "SATIS", "TEVKIFAT", "IADE", "ISTISNA" and, when asked, "KONAKLAMAVERGISI".
+// registered receiver: "TEMELFATURA", "TICARIFATURA". "KAMU" is not offered: the writer writes
+// none of the parts that scenario needs (the public buyer, the payment account).
+Senaryolar senaryolar(const QString& mukellefTuru, bool kayitli);
+// "SATIS", "TEVKIFAT", "ISTISNA" and, when asked, "KONAKLAMAVERGISI". "IADE" is not offered: the
+// writer has no returned invoice's number and date to write.
 QStringList faturaTipleri(bool konaklamaIle);
 
 // The date part of the integrator's registration time ("yyyy-mm-dd" before a "T"); a null date

@@ -1,11 +1,13 @@
 #include "einvoice/EFaturaUBLCreate.h"
 
 #include "data/FonkDB.h"
+#include "data/SabitListe.h"
 #include "data/common/zvk_dizin.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "einvoice/UblYazici.h"
 #include "platform/Error.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/files/FileMode.h"
 #include "shell/AyarStore.h"
@@ -268,7 +270,9 @@ QString TfrmEFaturaUBLCreate::fnk_EFatura(const ttEftrGonderInfo& vEFtrGonderInf
         }
     }
 
-    // The checks of the model (the ETTN among them) run before the ETTN names the file.
+    // What the receiver refuses is refused here, before anything is built; the checks of the model
+    // (the ETTN among them) run before the ETTN names the file.
+    ubl::aliciKurallari(m_ubl, m_tevkifatlar, kodListeleri(), platform::clock::today());
     const QByteArray xml = ubl::ublYaz(m_ubl, tasarim);
     if (AktifDizin.dir_userDataSirket_temp.isEmpty())
         throw platform::Error(QStringLiteral("Geçici Dosya Klasörü Belirlenmemiş. UBL Dosyası Yazılamadı!"));
@@ -277,8 +281,32 @@ QString TfrmEFaturaUBLCreate::fnk_EFatura(const ttEftrGonderInfo& vEFtrGonderInf
     return QFileInfo(path).absoluteFilePath();
 }
 
+ubl::KodListeleri TfrmEFaturaUBLCreate::kodListeleri() const {
+    ubl::KodListeleri l;
+    l.alici = &ubl::aliciKodlari();
+    bool istisnaVar = false;
+    for (const ttEFtrKalemInfo& k : m_ubl.eftr_KalemList)
+        for (const ttEFtrVergiInfo& v : k.eftr_KalemVergiArr)
+            istisnaVar = istisnaVar || (v.ev_Percent == 0 && !v.ev_TaxExemptionReasonCode.isEmpty());
+    // The constants file is read only for an invoice that uses its codes.
+    if (m_tevkifatlar.isEmpty() && !istisnaVar)
+        return l;
+    const QString hata = QStringLiteral("Tevkifat ve İstisna Kod Listeleri Okunamadı. UBL Dosyası Oluşturulamadı!");
+    Query q;
+    if (!sabitliste::listeAc(q, QStringLiteral("SELECT kodu, payOran, paydaOran FROM efatura_tevkifatkodlist")))
+        throw platform::Error(hata);
+    for (q.first(); !q.eof(); q.next())
+        l.tevkifat.insert(metin(&q, "kodu"), {tamSayi(sayi(&q, "payOran")), tamSayi(sayi(&q, "paydaOran"))});
+    if (!sabitliste::listeAc(q, QStringLiteral("SELECT kodu FROM efatura_istisnakodlist")))
+        throw platform::Error(hata);
+    for (q.first(); !q.eof(); q.next())
+        l.istisna.insert(metin(&q, "kodu"));
+    return l;
+}
+
 void TfrmEFaturaUBLCreate::fnk_UBLBilgiTopla(const ttEftrGonderInfo& vEFtrGonderInfo) {
     m_ubl = ttEFaturaUBLInfo();
+    m_tevkifatlar.clear();
     m_haneAdi.clear();
     m_haneOndalikAdi.clear();
     if (FonkDB == nullptr)
@@ -457,10 +485,13 @@ void TfrmEFaturaUBLCreate::kalemleriOku(int faturaId) {
 
         const double pay = sayi(q, "TEVKIFATPAYORAN");
         const double payda = sayi(q, "TEVKIFATPAYDAORAN");
-        if (evet(q, "TEVKIFATKULLAN") && pay > 0.0 && payda > 0.0)
+        if (evet(q, "TEVKIFATKULLAN") && pay > 0.0 && payda > 0.0) {
+            m_tevkifatlar.append(
+                ubl::KalemTevkifati{int(m_ubl.eftr_KalemList.size()) + 1, metin(q, "TEVKIFAT_KODU"), pay, payda});
             k.eftr_KalemTevkifatArr.append(tevkifat(brutKdv, sayi(q, "CALC_TOPTEVKIFATTUTAR"),
                                                     tevkifatYuzdesi(pay, payda), metin(q, "TEVKIFATACIKLAMA"),
                                                     metin(q, "TEVKIFAT_KODU")));
+        }
         m_ubl.eftr_KalemList.append(k);
     }
 }

@@ -11,6 +11,7 @@
 // withholding's base included. One instance (frmEFaturaUBLCreate), created at start-up.
 
 #include "data/zvk_fonkDB.h"
+#include "einvoice/UblKontrol.h"
 #include "einvoice/zvk_types_efatura_ubl.h"
 
 #include <QObject>
@@ -30,7 +31,9 @@ public:
     // build names the company's preview stylesheet in a processing instruction (not in a raw
     // preview), a send build embeds the company's send stylesheet; either only when that file
     // exists. Refused data throws platform::Error with the text the user sees, and then no file is
-    // written (an older one stays as it was).
+    // written (an older one stays as it was): what the receiver's rules refuse (ubl::aliciKurallari,
+    // against the receiver's code lists and the withholding and exemption codes of the constants
+    // file, the issue date against the program's clock) and what the writer refuses (ubl::ublYaz).
     QString fnk_EFatura(const ttEftrGonderInfo& vEFtrGonderInfo);
     // The gathering step: resets the model and fills it from the database. Refuses a missing
     // invoice, a line without a unit code ("Stok Birim Kodu uygun değil") and a line with quantity
@@ -63,8 +66,10 @@ private:
     void tevkifatGruplariniOku(int faturaId);
     void kalemleriOku(int faturaId);
     void toplamlariOku(int faturaId);
+    ubl::KodListeleri kodListeleri() const;
 
     ttEFaturaUBLInfo m_ubl;
+    QList<ubl::KalemTevkifati> m_tevkifatlar; // the lines' withholding fractions, as stored
     QString m_haneAdi; // the header's currency unit words, for the amount in words
     QString m_haneOndalikAdi;
 };

@@ -176,7 +176,7 @@ int TfrmEFatura_Gonder::fnk_ShowForm(int vfaturaID) {
 void TfrmEFatura_Gonder::tmrShowTimer() {
     tmrShow->stop();
     mukellefSorgula();
-    senaryolariDoldur(true, true);
+    senaryolariDoldur(true);
     btnOnizleme->setEnabled(true);
     btnGonder->setEnabled(sirketEFatura());
     if (Fonk != nullptr)
@@ -240,9 +240,8 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
     bekle(100);
 }
 
-void TfrmEFatura_Gonder::senaryolariDoldur(bool kamuIle, bool konaklamaIle) {
-    const efaturagonder::Senaryolar s =
-        efaturagonder::senaryolar(sirket("EFATURA_GIB_MUKELLEFTURU"), m_kayitli, kamuIle);
+void TfrmEFatura_Gonder::senaryolariDoldur(bool konaklamaIle) {
+    const efaturagonder::Senaryolar s = efaturagonder::senaryolar(sirket("EFATURA_GIB_MUKELLEFTURU"), m_kayitli);
     setProfilIndex(s.profil);
     cbProfileID->clear();
     cbProfileID->addItems(s.liste);
@@ -322,7 +321,15 @@ void TfrmEFatura_Gonder::fnk_Onizleme(int vFaturaID) {
         return;
     alanlariDoldur();
     mukellefSorgula();
-    senaryolariDoldur(false, false);
+    senaryolariDoldur(false);
+    // The invoice as it was last chosen to go, where the lists still offer that: the first type
+    // ("SATIS") would only have the writer refuse a withholding or exemption invoice.
+    for (const auto& [combo, alan] : {std::pair{cbProfileID, "EFATURA_SENARYO"},
+                                      std::pair{cbInvoiceType, "EFATURA_FATURATIPKODU"}}) {
+        const int i = combo->findText(baslikMetni(alan));
+        if (i >= 0)
+            combo->setCurrentIndex(i);
+    }
     onizle();
 }
 

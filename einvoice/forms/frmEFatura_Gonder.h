@@ -42,8 +42,9 @@ public:
     // Loads the header, fills the fields and shows the dialog modally; the lookup follows after
     // one second (tmrShow). Always 0.
     int fnk_ShowForm(int vfaturaID);
-    // Without showing the dialog: loads, looks the receiver up, takes the first scenario and type
-    // and opens the preview. Writes nothing to the header.
+    // Without showing the dialog: loads, looks the receiver up, takes the header's stored scenario
+    // and type where the lists offer them (else the first) and opens the preview. Writes nothing to
+    // the header.
     void fnk_Onizleme(int vFaturaID);
     // Sends a loaded draft and runs the SMS signing.
     void fnk_TaslakGonder(const QString& faturaETTN);
@@ -105,7 +106,7 @@ private:
     // Logs in (when the company uses e-invoicing) and looks the receiver up; fills the alias list,
     // the registered title and date, and the registration warning.
     void mukellefSorgula();
-    void senaryolariDoldur(bool kamuIle, bool konaklamaIle);
+    void senaryolariDoldur(bool konaklamaIle);
     efaturagonder::Secimler secimler() const;
     QString baslikMetni(const char* alan) const;
     void bekle(int ms);

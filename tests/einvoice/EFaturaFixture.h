@@ -2,12 +2,17 @@
 // Invoices for the UBL writer's tests, made in a real period database (AccountsFixture): a header
 // row in FATURABASLIK, its lines in CARIHAREKET with their stored columns filled by the real stored
 // rule (fonkKontrol->fnk_StokHarGuncelle_FTR), waybills in IRSALIYEBASLIK, the supplier on the
-// active company card, and the program's two designs copied into the company's folder as the main
+// active company card, the program's withholding and exemption code lists in the constants file as
+// the build fills it, and the program's two designs copied into the company's folder as the main
 // window's session timer copies them. Dates are in the past: the receiver refuses future ones.
 
+#include "data/SabitListe.h"
 #include "data/common/zvk_dizin.h"
+#include "data/frmCreateAyarDB.h"
 #include "einvoice/EFaturaUBLCreate.h"
 #include "invoices/fonkKontrol.h"
+#include "platform/db/Connection.h"
+#include "resources/tools/SabitTanimlarSource.h"
 #include "tests/accounts/AccountsFixture.h"
 
 #include <QDir>
@@ -73,6 +78,7 @@ protected:
         m_kontrol.make();
         m_ubl.make();
         sirketKarti(QStringLiteral("1234567890"), QStringLiteral("KADIKÖY"));
+        sabitKodlariKur();
     }
     void TearDown() override {
         m_ubl.reset();
@@ -93,6 +99,16 @@ protected:
                     {"ADRES", QStringLiteral("Atatürk Cad. No 5")},
                     {"ILCE", QStringLiteral("KADIKÖY")}});
         ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
+    }
+
+    // The constants file with the code lists the program ships (resources/sabit-tanimlar.txt).
+    static void sabitKodlariKur() {
+        TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
+        platform::db::Connection sabit;
+        sabit.setConnectionString(frmData->fnk_connStrVariableDb(QString::fromLatin1(sabitliste::kDosyaAdi)));
+        sabit.open();
+        sabittanimlar::insertRows(
+            sabit, sabittanimlar::parseFile(testenv::sourceDir() + QStringLiteral("/resources/sabit-tanimlar.txt")));
     }
 
     int addFatura(const Fatura& f) const {

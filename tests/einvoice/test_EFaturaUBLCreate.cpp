@@ -9,11 +9,15 @@
 #include "einvoice/UblKontrol.h"
 #include "platform/db/Connection.h"
 #include "platform/files/FileMode.h"
+#include "platform/locale/AmountLimit.h"
+#include "platform/locale/Locale.h"
 #include "tests/einvoice/EFaturaFixture.h"
 #include "tests/einvoice/UblTestSupport.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
+
+#include <functional>
 
 namespace {
 
@@ -145,7 +149,9 @@ TEST_F(EFaturaUBLCreate, ABlankTypedAfterTheCompanysVknLeavesItAVkn) {
 }
 
 TEST_F(EFaturaUBLCreate, AmountsComeFromTheStoredColumnsWithTheGrossVatInTheTaxTotals) {
-    const int id = addFatura(Fatura{});
+    Fatura f;
+    f.tip = QStringLiteral("TEVKIFAT");
+    const int id = addFatura(f);
     Kalem indirimli;
     indirimli.miktar = 2;
     indirimli.fiyat = 100;
@@ -229,10 +235,18 @@ TEST_F(EFaturaUBLCreate, OnlyTheInvoicesOwnLiveLinesCountInLinesGroupsAndTotals)
     EXPECT_EQ(xml.text("cac:LegalMonetaryTotal/cbc:PayableAmount"), "120");
 }
 
+// An exemption invoice for the VAT groups and a withholding invoice for the withholding groups:
+// the receiver takes no invoice with both.
 TEST_F(EFaturaUBLCreate, LinesByKeyVatGroupsByRateThenExemptionWithholdingByCode) {
-    const int id = addFatura(Fatura{});
-    const auto kalem = [&](const char* ad, double oran, const char* istisna = "", const char* tevkifat = "",
-                           double pay = 0) {
+    Fatura istisnaFaturasi;
+    istisnaFaturasi.tip = QStringLiteral("ISTISNA");
+    const int id = addFatura(istisnaFaturasi);
+    Fatura tevkifatFaturasi;
+    tevkifatFaturasi.tip = QStringLiteral("TEVKIFAT");
+    tevkifatFaturasi.ettn = QStringLiteral("7C2F8D3B-4E50-4B6C-8D9E-1F2A3B4C5D6E");
+    const int tevkifatId = addFatura(tevkifatFaturasi);
+    const auto kalem = [&](int fatura, const char* ad, double oran, const char* istisna = "",
+                           const char* tevkifat = "", double pay = 0) {
         Kalem k;
         k.stokAdi = QString::fromUtf8(ad);
         k.kdvOran = oran;
@@ -245,14 +259,17 @@ TEST_F(EFaturaUBLCreate, LinesByKeyVatGroupsByRateThenExemptionWithholdingByCode
             k.pay = pay;
             k.payda = 10;
         }
-        addKalem(id, k);
+        addKalem(fatura, k);
     };
-    kalem("A", 20, "", "603", 5);
-    kalem("B", 0, "351");
-    kalem("C", 10);
-    kalem("D", 0, "301");
-    kalem("E", 20, "", "602", 9);
+    kalem(id, "A", 20);
+    kalem(tevkifatId, "A", 20, "", "603", 7);
+    kalem(id, "B", 0, "351");
+    kalem(id, "C", 10);
+    kalem(id, "D", 0, "301");
+    kalem(id, "E", 20);
+    kalem(tevkifatId, "E", 20, "", "602", 9);
     hesapla(id);
+    hesapla(tevkifatId);
     const Xml xml = xmlOf(id);
     EXPECT_EQ(xml.texts("cac:InvoiceLine/cac:Item/cbc:Name"), (QStringList{"A", "B", "C", "D", "E"}));
     EXPECT_EQ(xml.texts("cac:TaxTotal/cac:TaxSubtotal/cbc:Percent"), (QStringList{"0", "0", "10", "20"}));
@@ -262,11 +279,15 @@ TEST_F(EFaturaUBLCreate, LinesByKeyVatGroupsByRateThenExemptionWithholdingByCode
               (QStringList{"İstisna 301", "İstisna 351"}));
     EXPECT_EQ(xml.texts("cac:TaxTotal/cac:TaxSubtotal/cbc:TaxableAmount"),
               (QStringList{"100", "100", "100", "200"}));
+    EXPECT_EQ(xml.count("cac:WithholdingTaxTotal"), 0);
+
+    const Xml tevkifat = xmlOf(tevkifatId);
+    EXPECT_EQ(tevkifat.texts("cac:InvoiceLine/cac:Item/cbc:Name"), (QStringList{"A", "E"}));
     EXPECT_EQ(
-        xml.texts("cac:WithholdingTaxTotal/cac:TaxSubtotal/cac:TaxCategory/cac:TaxScheme/cbc:TaxTypeCode"),
+        tevkifat.texts("cac:WithholdingTaxTotal/cac:TaxSubtotal/cac:TaxCategory/cac:TaxScheme/cbc:TaxTypeCode"),
         (QStringList{"602", "603"}));
-    EXPECT_EQ(xml.texts("cac:WithholdingTaxTotal/cac:TaxSubtotal/cbc:Percent"), (QStringList{"90", "50"}));
-    EXPECT_EQ(xml.text("cac:WithholdingTaxTotal/cbc:TaxAmount"), "28");
+    EXPECT_EQ(tevkifat.texts("cac:WithholdingTaxTotal/cac:TaxSubtotal/cbc:Percent"), (QStringList{"90", "70"}));
+    EXPECT_EQ(tevkifat.text("cac:WithholdingTaxTotal/cbc:TaxAmount"), "32");
     // The same rows read again give the same file.
     const QByteArray first = oku(uret(id));
     EXPECT_EQ(oku(uret(id)), first);
@@ -418,6 +439,97 @@ TEST_F(EFaturaUBLCreate, ARefusalWritesNothingAndLeavesTheOlderFileAsItWas) {
         exec("UPDATE qb_1_1_FATURABASLIK SET UNVAN=:U WHERE FATURAID=:ID", Params{{"U", unvan}, {"ID", id}});
     }
     EXPECT_EQ(oku(uret(id)), eski); // everything back: the same file again
+}
+
+// What the receiver refuses and what no file may carry, on invoices saved as the invoice screen
+// saves them: each refused with its own message before the file is built, so no file is written;
+// the codes of the program's constants file and the program's clock decide.
+TEST_F(EFaturaUBLCreate, WhatTheReceiverRefusesIsRefusedBeforeTheFileIsBuilt) {
+    const auto tevkifat = [](const char* kod, double pay, double payda) {
+        return [=](Fatura&, Kalem& k) {
+            k.tevkifat = true;
+            k.tevkifatKodu = QString::fromLatin1(kod);
+            k.tevkifatAciklama = QStringLiteral("Tevkifat");
+            k.pay = pay;
+            k.payda = payda;
+        };
+    };
+    const auto tip = [](const char* t, std::function<void(Fatura&, Kalem&)> ayar) {
+        return [=](Fatura& f, Kalem& k) {
+            f.tip = QString::fromLatin1(t);
+            ayar(f, k);
+        };
+    };
+    const auto istisna = [](const char* kod) {
+        return [=](Fatura&, Kalem& k) {
+            k.kdvOran = 0;
+            k.istisnaKodu = QString::fromLatin1(kod);
+            k.istisnaAciklama = *kod ? QStringLiteral("İstisna") : QString();
+        };
+    };
+    struct Durum {
+        const char* ad;
+        std::function<void(Fatura&, Kalem&)> ayar;
+        QString mesaj; // empty: built
+    };
+    const QString kalem = QStringLiteral("1. Kalem (Ürün) : ");
+    const QList<Durum> durumlar{
+        {"a price of 1e308", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
+         "1. Kalemin Birim Fiyatı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e308)},
+        {"a quantity whose amount overflows", [](Fatura&, Kalem& k) { k.miktar = 1e300; k.fiyat = 1e300; },
+         "1. Kalemin Miktarı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e300)},
+        {"withholding in a sales invoice", tevkifat("602", 9, 10),
+         kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
+        {"withholding 602 at 9/10", tip("TEVKIFAT", tevkifat("602", 9, 10)), {}},
+        {"withholding 650 at 5/10", tip("TEVKIFAT", tevkifat("650", 5, 10)), {}},
+        {"withholding 603 at 2/3", tip("TEVKIFAT", tevkifat("603", 2, 3)),
+         kalem + "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
+        {"withholding 602 at 10/10", tip("TEVKIFAT", tevkifat("602", 10, 10)),
+         kalem + "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
+        {"a withholding code the list lacks", tip("TEVKIFAT", tevkifat("623", 5, 10)),
+         kalem + "623 -Tevkifat Kodu listede yok!"},
+        {"exemption 301 in an exemption invoice", tip("ISTISNA", istisna("301")), {}},
+        {"exemption 351 in a sales invoice", istisna("351"), {}},
+        {"exemption 301 in a sales invoice", istisna("301"),
+         kalem + "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA tipindeki "
+                 "faturada gönderilir."},
+        {"rate 0 without an exemption", tip("ISTISNA", istisna("")),
+         kalem + "KDV oranı 0 olan kalemin KDV İstisna Kodu seçilmemiş."},
+        {"an exemption code the list lacks", tip("ISTISNA", istisna("250")), kalem + "250 -KDV İstisna Kodu listede yok!"},
+        {"currency TL", [](Fatura& f, Kalem&) { f.paraBirimi = QStringLiteral("TL"); },
+         "TL -Para Birimi Kodu uygun değil!\rPara birimi ISO 4217 koduyla yazılmalıdır (TRY, USD, EUR...)."},
+        {"unit ADET", [](Fatura&, Kalem& k) { k.birimKodu = QStringLiteral("ADET"); },
+         kalem + "ADET -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM kilogram...)."},
+        // The program's clock, not the machine's, says which day it is.
+        {"dated after the program's today",
+         [](Fatura&, Kalem&) { platform::clock::setNow([] { return QDateTime(QDate(2024, 3, 14), QTime(23, 0)); }); },
+         "Fatura Tarihi " + platform::locale::dateToStr(QDate(2024, 3, 15)) +
+             " Günün Tarihinden İleri Olamaz.\rİleri tarihli fatura e-Fatura olarak gönderilemez."},
+        {"a KAMU invoice", [](Fatura& f, Kalem&) { f.senaryo = QStringLiteral("KAMU"); },
+         "KAMU Senaryosu Desteklenmiyor. \rKamu faturasının alıcı kurum ve ödeme hesabı bilgileri e-Faturaya "
+         "yazılamaz."},
+    };
+    int n = 0;
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Fatura f;
+        f.ettn = QStringLiteral("00000000-0000-4000-8000-%1").arg(++n, 12, 10, QLatin1Char('0'));
+        Kalem k;
+        d.ayar(f, k);
+        const int id = addFatura(f);
+        addKalem(id, k);
+        hesapla(id);
+        const QStringList onceki = dosyalar();
+        const QString mesaj = testenv::messageOf([&] { uret(id); });
+        platform::clock::setNow([] { return accountstest::kSimdi; });
+        EXPECT_EQ(mesaj, d.mesaj);
+        if (d.mesaj.isEmpty()) {
+            EXPECT_TRUE(QFileInfo::exists(AktifDizin.dir_userDataSirket_temp + f.ettn + ".xml"));
+        } else {
+            EXPECT_EQ(dosyalar(), onceki);
+            EXPECT_FALSE(QFileInfo::exists(AktifDizin.dir_userDataSirket_temp + f.ettn + ".xml"));
+        }
+    }
 }
 
 TEST_F(EFaturaUBLCreate, AnEttnThatIsNoUuidNamesNoFile) {

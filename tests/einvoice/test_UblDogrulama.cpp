@@ -2,10 +2,12 @@
 // rules: each against the UBL 2.1 invoice schema (xmllint) and the UBL-TR schematron (Saxon-HE on a
 // headless JRE, through the schematron checker), for the basic, commercial and e-archive scenarios
 // with sales, withholding and exemption invoices, TRY and foreign currencies, discounts, VKN and
-// TCKN parties and waybill references; and the program's two designs turning a preview file and a
-// sent file into HTML with xsltproc. The schema set, the schematron and the checker are copies in
-// tests/fixtures/ubl-tr; the tools come from scripts/install-deps.sh. One test runs every file, as
-// each schematron run starts a Java machine.
+// TCKN parties and waybill references (the schematron's general rules on currency and unit codes
+// and the issue date included; what it would refuse, the program refuses before it writes a file);
+// and the program's two designs turning a preview file and a sent file into HTML with xsltproc.
+// The schema set, the schematron and the checker are copies in tests/fixtures/ubl-tr; the tools
+// come from scripts/install-deps.sh. One test runs every file, as each schematron run starts a Java
+// machine.
 
 #include "data/common/zvk_guvenlik.h"
 #include "platform/locale/FormatFloat.h"
@@ -57,8 +59,8 @@ struct Senaryo {
     QStringList irsaliyeler = {};
     QString sirketVergiNo = QStringLiteral("1234567890");
     QString sirketAdiSoyadi = {};
-    // The schematron's message, when the shared copy refuses what the program writes.
-    QString sematronReddi = {};
+    // What the receiver refuses the program refuses before it writes the file: its message.
+    QString programReddi = {};
 };
 
 Kalem kalem(const char* ad, double miktar, double fiyat, double kdv, std::function<void(Kalem&)> ayar = {}) {
@@ -147,7 +149,7 @@ QList<Senaryo> senaryolar() {
         {"earsiv-tevkifat-usd",
          fatura("EARSIVFATURA", "TEVKIFAT", "504ACF65-6173-4E8F-9091-021324354656", "USD", 33.05),
          {kalem("Temizlik Hizmeti", 1, 800, 20, tevkifat("602", 9, 10)),
-          kalem("Bakım Onarım", 2, 300, 20, tevkifat("603", 5, 10))}},
+          kalem("Yemek Servisi", 2, 300, 20, tevkifat("604", 5, 10))}},
         {"earsiv-istisna-try",
          fatura("EARSIVFATURA", "ISTISNA", "615BD076-7284-4F90-A1A2-132435465767"),
          {kalem("Eğitim Hizmeti", 1, 5000, 0, istisna("301", "11/1-a Mal ihracatı"))}},
@@ -157,7 +159,8 @@ QList<Senaryo> senaryolar() {
          {},
          QStringLiteral("1234567890"),
          {},
-         QStringLiteral("Uyumsuz vergi tipi yüzdesi: '603' vergi tipinin yüzdesi '66' olamaz")},
+         QStringLiteral("1. Kalem (Yapım İşi) : 603 kodlu tevkifat 2/3 oranıyla gönderilemez.\r"
+                        "Tevkifat kod listesinde 603 kodunun oranı 7/10.")},
     };
 }
 
@@ -215,7 +218,6 @@ TEST_F(UblDogrulama, EveryFileOfTheSetPassesTheSchemaAndTheSchematronAndTheDesig
         QString ad;
         QString yol;
         QString profil;
-        QString red;
     };
     QList<Dosya> gonderim;
     QString onizleme;
@@ -227,26 +229,24 @@ TEST_F(UblDogrulama, EveryFileOfTheSetPassesTheSchemaAndTheSchematronAndTheDesig
         for (int i = 0; i < s.irsaliyeler.size(); ++i)
             addIrsaliye(id, s.irsaliyeler[i], QDate(2024, 3, 10 + i));
         hesapla(id);
+        if (!s.programReddi.isEmpty()) {
+            EXPECT_EQ(testenv::messageOf([&] { uret(id); }), s.programReddi) << s.ad;
+            EXPECT_FALSE(QFile::exists(AktifDizin.dir_userDataSirket_temp + s.fatura.ettn + QStringLiteral(".xml")));
+            continue;
+        }
         if (onizleme.isEmpty()) {
             // The first one also as a preview, moved aside before its send file takes the name.
             onizleme = AktifDizin.dir_userDataSirket_temp + QStringLiteral("onizleme.xml");
             ASSERT_TRUE(QFile::rename(uret(id, true), onizleme));
         }
-        gonderim.append({QString::fromLatin1(s.ad), uret(id), s.fatura.senaryo, s.sematronReddi});
+        gonderim.append({QString::fromLatin1(s.ad), uret(id), s.fatura.senaryo});
     }
 
     xsdGecerli(onizleme);
     for (const Dosya& d : gonderim) {
         SCOPED_TRACE(d.ad.toStdString());
         xsdGecerli(d.yol);
-        const QStringList failures = sematron(d.yol, d.profil);
-        if (d.red.isEmpty()) {
-            EXPECT_EQ(failures, QStringList()) << d.yol.toStdString();
-        } else {
-            EXPECT_FALSE(failures.isEmpty());
-            for (const QString& f : failures)
-                EXPECT_TRUE(f.contains(d.red)) << f.toStdString();
-        }
+        EXPECT_EQ(sematron(d.yol, d.profil), QStringList()) << d.yol.toStdString();
     }
 
     // Both designs: the preview file through its own instruction, the sent file through the design it

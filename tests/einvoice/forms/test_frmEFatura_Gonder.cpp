@@ -10,6 +10,8 @@
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "shell/EntryPoints.h"
+#include "platform/locale/AmountLimit.h"
+#include "platform/locale/Locale.h"
 #include "tests/einvoice/UblTestSupport.h"
 #include "tests/einvoice/forms/GonderFixture.h"
 
@@ -77,13 +79,14 @@ TEST_F(GonderTest, TheScenariosFollowTheCompanyKindAndTheReceiversRegistration) 
         QStringList senaryolar;
         QString grup;
     };
-    const QString kamu = QStringLiteral("KAMU");
+    // Neither KAMU nor IADE: the file would lack what they need (the public buyer and payment
+    // account, the returned invoice).
     const Durum durumlar[] = {
-        {"efatura", true, "E-FATURA", {"TEMELFATURA", "TICARIFATURA", kamu}, "GİB Kayıt Bilgileri"},
-        {"efatura", false, "E-ARSİV FATURA", {"EARSIVFATURA", kamu}, "GİB Kayıtlı DEĞİL"},
-        {"interaktif", true, "E-ARSİV FATURA", {"EARSIVFATURA", kamu}, "GİB Kayıt Bilgileri"},
-        {"interaktif", false, "E-ARSİV FATURA", {"EARSIVFATURA", kamu}, "GİB Kayıtlı DEĞİL"},
-        {"yok", true, "E-FATURA", {"TEMELFATURA", "TICARIFATURA", kamu}, "GİB Kayıt Bilgileri"},
+        {"efatura", true, "E-FATURA", {"TEMELFATURA", "TICARIFATURA"}, "GİB Kayıt Bilgileri"},
+        {"efatura", false, "E-ARSİV FATURA", {"EARSIVFATURA"}, "GİB Kayıtlı DEĞİL"},
+        {"interaktif", true, "E-ARSİV FATURA", {"EARSIVFATURA"}, "GİB Kayıt Bilgileri"},
+        {"interaktif", false, "E-ARSİV FATURA", {"EARSIVFATURA"}, "GİB Kayıtlı DEĞİL"},
+        {"yok", true, "E-FATURA", {"TEMELFATURA", "TICARIFATURA"}, "GİB Kayıt Bilgileri"},
     };
     bool eklendi = false;
     for (const Durum& d : durumlar) {
@@ -102,7 +105,7 @@ TEST_F(GonderTest, TheScenariosFollowTheCompanyKindAndTheReceiversRegistration) 
             EXPECT_EQ(comboItems(form->cbProfileID), d.senaryolar);
             EXPECT_EQ(form->cbProfileID->currentIndex(), 0);
             EXPECT_EQ(comboItems(form->cbInvoiceType),
-                      (QStringList{"SATIS", "TEVKIFAT", "IADE", "ISTISNA", "KONAKLAMAVERGISI"}));
+                      (QStringList{"SATIS", "TEVKIFAT", "ISTISNA", "KONAKLAMAVERGISI"}));
             EXPECT_EQ(form->pnlGibBilgi->title(), d.grup);
             EXPECT_EQ(form->pnlGibBilgi->isEnabled(), d.kayitli);
             EXPECT_EQ(form->edtgib_unvan->text(), d.kayitli ? kGibUnvan : QString());
@@ -174,7 +177,7 @@ TEST_F(GonderTest, StoringKeepsTheHeadersTitleUnlessTheRegisteredTitleIsLongerTh
         const int id = fatura(f);
         ac(id, [&] {
             form->setProfilIndex(d.profil);
-            form->cbInvoiceType->setCurrentIndex(3);
+            form->cbInvoiceType->setCurrentIndex(form->cbInvoiceType->findText(QStringLiteral("ISTISNA")));
             form->cbIrsaliyeYerineGecer->setChecked(true);
             form->btnFaturaUpdateClick();
         });
@@ -217,6 +220,45 @@ TEST_F(GonderTest, APreviewShowsTheChoicesAndWritesNothingToTheHeader) {
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
     EXPECT_EQ(yuklemeSayisi(), 0);
+}
+
+// The invoice screen's preview takes the header's stored type and scenario where the lists offer
+// them, so a withholding invoice is previewed as the withholding invoice it is; a type the lists
+// no longer offer gives way to the first.
+TEST_F(GonderTest, TheInvoiceScreensPreviewKeepsTheStoredChoicesTheListsOffer) {
+    aliciKayitli();
+    Fatura f;
+    f.senaryo = QStringLiteral("TICARIFATURA");
+    f.tip = QStringLiteral("TEVKIFAT");
+    const int id = addFatura(f);
+    Kalem k;
+    k.tevkifat = true;
+    k.tevkifatKodu = QStringLiteral("602");
+    k.tevkifatAciklama = QStringLiteral("ETÜT, PLAN-PROJE, DANIŞMANLIK");
+    k.pay = 9;
+    k.payda = 10;
+    addKalem(id, k);
+    hesapla(id);
+    const QString dosya = AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".xml");
+    form->fnk_Onizleme(id);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    const ubltest::Xml xml = ubltest::Xml::file(dosya);
+    EXPECT_EQ(xml.text(QStringLiteral("cbc:ProfileID")), QStringLiteral("TICARIFATURA"));
+    EXPECT_EQ(xml.text(QStringLiteral("cbc:InvoiceTypeCode")), QStringLiteral("TEVKIFAT"));
+    EXPECT_EQ(xml.count(QStringLiteral("cac:WithholdingTaxTotal")), 1);
+    EXPECT_EQ(metin(id, "EFATURA_FATURATIPKODU"), QStringLiteral("TEVKIFAT"));
+
+    exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFATURA_FATURATIPKODU='IADE', EFATURA_SENARYO='KAMU' "
+                        "WHERE FATURAID=:ID"),
+         Params{{"ID", id}});
+    exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET TEVKIFATKULLAN=False WHERE FATURAID=:ID"), Params{{"ID", id}});
+    hesapla(id);
+    form->fnk_Onizleme(id);
+    EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+    const ubltest::Xml ilk = ubltest::Xml::file(dosya);
+    EXPECT_EQ(ilk.text(QStringLiteral("cbc:ProfileID")), QStringLiteral("TEMELFATURA"));
+    EXPECT_EQ(ilk.text(QStringLiteral("cbc:InvoiceTypeCode")), QStringLiteral("SATIS"));
+    EXPECT_EQ(metin(id, "EFATURA_FATURATIPKODU"), QStringLiteral("IADE")) << "the header keeps what it had";
 }
 
 TEST_F(GonderTest, ARawPreviewShowsTheXmlText) {
@@ -502,6 +544,86 @@ TEST_F(GonderTest, ASendThatMustNotStartIsRefusedBeforeAnythingIsStored) {
         EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QString());
         EXPECT_FALSE(QFile::exists(AktifDizin.dir_userDataSirket_temp + f.ettn + QStringLiteral(".xml")));
     }
+}
+
+// What the receiver refuses is refused by the writer before anything is built: its message is the
+// last word, nothing is uploaded or written, and the invoice stays unsent with its number. A price
+// of 1e308 is never reported "Gönderim BAŞARILI".
+TEST_F(GonderTest, WhatTheReceiverRefusesIsNeitherBuiltNorSent) {
+    aliciKayitli();
+    struct Durum {
+        const char* ad;
+        const char* tip; // chosen in the dialog
+        std::function<void(Fatura&, Kalem&)> ayar;
+        QString mesaj;
+    };
+    const auto tevkifat = [](const char* kod, double pay, double payda) {
+        return [=](Fatura&, Kalem& k) {
+            k.tevkifat = true;
+            k.tevkifatKodu = QString::fromLatin1(kod);
+            k.tevkifatAciklama = QStringLiteral("Tevkifat");
+            k.pay = pay;
+            k.payda = payda;
+        };
+    };
+    const QString kalem = QStringLiteral("1. Kalem (Ürün) : ");
+    const QList<Durum> durumlar{
+        {"a price of 1e308", "SATIS", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
+         "1. Kalemin Birim Fiyatı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e308)},
+        {"withholding in a sales invoice", "SATIS", tevkifat("602", 9, 10),
+         kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
+        {"withholding at 2/3", "TEVKIFAT", tevkifat("603", 2, 3),
+         kalem + "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
+        {"withholding at 10/10", "TEVKIFAT", tevkifat("602", 10, 10),
+         kalem + "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
+        {"an exemption of another type", "SATIS",
+         [](Fatura&, Kalem& k) {
+             k.kdvOran = 0;
+             k.istisnaKodu = QStringLiteral("301");
+             k.istisnaAciklama = QStringLiteral("11/1-a Mal ihracatı");
+         },
+         kalem + "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA tipindeki "
+                 "faturada gönderilir."},
+        {"currency TL", "SATIS", [](Fatura& f, Kalem&) { f.paraBirimi = QStringLiteral("TL"); },
+         "TL -Para Birimi Kodu uygun değil!\rPara birimi ISO 4217 koduyla yazılmalıdır (TRY, USD, EUR...)."},
+        {"unit ADET", "SATIS", [](Fatura&, Kalem& k) { k.birimKodu = QStringLiteral("ADET"); },
+         kalem + "ADET -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM kilogram...)."},
+        {"dated after the program's today", "SATIS",
+         [](Fatura&, Kalem&) { platform::clock::setNow([] { return QDateTime(QDate(2024, 3, 14), QTime(23, 0)); }); },
+         "Fatura Tarihi " + platform::locale::dateToStr(QDate(2024, 3, 15)) +
+             " Günün Tarihinden İleri Olamaz.\rİleri tarihli fatura e-Fatura olarak gönderilemez."},
+    };
+    for (const Durum& d : durumlar) {
+        SCOPED_TRACE(d.ad);
+        Fatura f;
+        f.vergiNo = kAliciVkn;
+        f.ettn = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
+        f.senaryo.clear();
+        f.tip.clear();
+        Kalem k;
+        d.ayar(f, k);
+        const int id = addFatura(f);
+        addKalem(id, k);
+        hesapla(id);
+        dialogs.records.clear();
+        form->setResult(-1);
+        ac(id, [&] {
+            form->cbInvoiceType->setCurrentIndex(form->cbInvoiceType->findText(QLatin1String(d.tip)));
+            gonder({mrYes});
+        });
+        platform::clock::setNow([] { return accountstest::kSimdi; });
+        const QStringList m = dialogs.messages();
+        ASSERT_FALSE(m.isEmpty());
+        EXPECT_EQ(m.last(), d.mesaj);
+        EXPECT_FALSE(m.join('|').contains(QStringLiteral("BAŞARILI")));
+        EXPECT_EQ(yuklemeSayisi(), 0);
+        EXPECT_FALSE(QFile::exists(AktifDizin.dir_userDataSirket_temp + f.ettn + QStringLiteral(".xml")));
+        EXPECT_FALSE(baslik(id, "EFATURA_AKTIF").toBool());
+        EXPECT_EQ(metin(id, "EVRAKNO"), QStringLiteral("SF000123"));
+        EXPECT_EQ(metin(id, "EFATURA_FATURATIPKODU"), QLatin1String(d.tip)) << "the choices stay stored";
+        EXPECT_EQ(form->result(), -1) << "the dialog stays open";
+    }
+    EXPECT_TRUE(server.requests(QStringLiteral("GetInvoiceStatus")).isEmpty());
 }
 
 TEST_F(GonderTest, AnInvoiceWhoseSendFailedGoesAgain) {
