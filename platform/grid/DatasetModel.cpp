@@ -600,7 +600,7 @@ void DatasetModel::computeSummaries() {
             m_summaries[c] = value(groups.front());
             continue;
         }
-        // Rows without a key (an account without movements) add no line of nothing beside others.
+        // Rows without a key that total nothing (cards without movements) get no line beside others.
         for (auto it = groups.begin() + 1; it != groups.end(); ++it)
             if (!it->key.isEmpty() || it->sum != 0.0 || groups.size() == 2)
                 m_groupSummaries[c].emplace_back(it->key, value(*it));
