@@ -16,6 +16,7 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
@@ -229,9 +230,12 @@ void TopluHareketEkrani::fnk_Bakiye() {
         const parabirimbakiye::Sonuc sonuc = parabirimbakiye::yuruyenBakiye(gorunen.satirlar, m_tanim.isaret);
         for (size_t i = 0; i < gorunen.kaynaklar.size(); ++i)
             m_bakiye[gorunen.kaynaklar[i]] = sonuc.satirlar[i];
-        // The final balance of the currency of the last displayed row.
-        if (!sonuc.satirlar.empty())
-            footer = carihareket::tutarText(shell::ayarStore().tutarFormati(), sonuc.satirlar.back().bakiye);
+        // The final balance of each currency, a line each.
+        const QString format = shell::ayarStore().tutarFormati();
+        QList<platform::grid::GroupTotal> toplamlar;
+        for (const parabirimbakiye::ParaBirimToplam& t : sonuc.toplamlar)
+            toplamlar.append({t.paraBirimi, carihareket::tutarText(format, t.bakiye)});
+        footer = platform::grid::groupTotalsText(toplamlar);
         bakiyeSonrasi(sonuc);
     } catch (const std::exception&) {
         // a row that cannot be read ends the pass; the rows done keep their values

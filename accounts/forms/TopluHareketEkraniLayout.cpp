@@ -146,6 +146,8 @@ void TopluHareketEkrani::buildControls() {
 
     DBGCxCariHareket = formkit::named(new platform::grid::GridView(right), "DBGCxCariHareket");
     DBGCxCariHareket->setQuery(m_hareket);
+    // Movements of several currencies: "BORÇ" and "ALACAK" are footed per currency.
+    DBGCxCariHareket->model()->setSummaryGroupField(QStringLiteral("PARABIRIMID"));
     DBGCxCariHareket->model()->setCellHook(
         [this](int sr, int col, int role) { return movementCell(sr, col, role); });
     rl->addWidget(DBGCxCariHareket, 1);

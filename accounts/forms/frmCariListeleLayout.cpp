@@ -274,6 +274,8 @@ void TfrmCariListele::buildGrid(QWidget* parent) {
     DBGCxCariListe = formkit::named(new platform::grid::GridView(parent), "DBGCxCariListe");
     setGridColumns();
     DBGCxCariListe->setQuery(adoCariList);
+    // One row per account and currency: the footer totals each currency on its own line.
+    DBGCxCariListe->model()->setSummaryGroupField(QStringLiteral("JNCBky_PARABIRIMID"));
     // "SN": the row's place in the grid as shown, from 0001.
     DBGCxCariListe->model()->setCellHook([this](int sr, int col, int role) -> QVariant {
         if (role != Qt::EditRole || DBGCxCariListe->model()->column(col).fieldName != kSN)

@@ -112,6 +112,13 @@ QString fold(const QString& text) {
 
 } // namespace
 
+QString groupTotalsText(const QList<GroupTotal>& totals) {
+    QStringList lines;
+    for (const GroupTotal& t : totals)
+        lines.append(t.key.isEmpty() ? t.text : t.text + QLatin1Char(' ') + t.key);
+    return lines.join(QLatin1Char('\n'));
+}
+
 DatasetModel::DatasetModel(QObject* parent) : QAbstractTableModel(parent) {
     m_findTimer = new QTimer(this);
     m_findTimer->setInterval(0);
@@ -527,47 +534,78 @@ QVariant DatasetModel::sourceValue(int row, int column) const {
     return cellValue(sr, column);
 }
 
+void DatasetModel::setSummaryGroupField(const QString& fieldName) {
+    m_summaryGroupField = fieldName;
+    computeSummaries();
+}
+
 void DatasetModel::computeSummaries() {
     m_summaries.assign(m_columns.size(), QVariant());
+    m_groupSummaries.assign(m_columns.size(), {});
+    const int groupField =
+        m_query && !m_summaryGroupField.isEmpty() ? m_query->fieldIndex(m_summaryGroupField) : -1;
     bool any = false;
     for (int c = 0; c < m_columns.size(); ++c) {
         const SummaryKind kind = m_columns[c].summary;
         if (kind == SummaryKind::None || m_fieldOfColumn[c] < 0)
             continue;
         any = true;
-        double sum = 0.0;
-        int count = 0;
+        const bool grouped = groupField >= 0 && (kind == SummaryKind::Sum || kind == SummaryKind::Average);
+        struct Acc {
+            QString key;
+            double sum = 0.0;
+            int count = 0;
+        };
+        std::vector<Acc> groups(1); // one group when the footer is not kept per key
         QVariant best;
         for (int row = 0; row < m_rowCount; ++row) {
-            const QVariant v = cellValue(sourceRow(row), c);
+            const int sr = sourceRow(row);
+            const QVariant v = cellValue(sr, c);
             if (db::isNullCell(v))
                 continue;
-            ++count;
+            Acc* acc = &groups.front();
+            if (grouped) {
+                const QVariant k = m_query->cell(sr, groupField);
+                const QString key = db::isNullCell(k) ? QString() : k.toString();
+                const auto it = std::find_if(groups.begin() + 1, groups.end(),
+                                             [&](const Acc& a) { return a.key == key; });
+                acc = it != groups.end() ? &*it : &groups.emplace_back(Acc{key});
+            }
+            ++acc->count;
             if (kind == SummaryKind::Sum || kind == SummaryKind::Average)
-                sum += v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
+                acc->sum += v.typeId() == QMetaType::Bool ? (v.toBool() ? -1.0 : 0.0) : v.toDouble();
             else if (kind == SummaryKind::Min || kind == SummaryKind::Max) {
                 const int order = db::isNullCell(best) ? 0 : db::compareCells(v, best);
                 if (db::isNullCell(best) || (kind == SummaryKind::Min ? order < 0 : order > 0))
                     best = v;
             }
         }
-        switch (kind) {
-        case SummaryKind::Sum:
-            m_summaries[c] = sum;
-            break;
-        case SummaryKind::Count:
-            m_summaries[c] = count;
-            break;
-        case SummaryKind::Average:
-            m_summaries[c] = count > 0 ? QVariant(sum / count) : QVariant();
-            break;
-        case SummaryKind::Min:
-        case SummaryKind::Max:
-            m_summaries[c] = best;
-            break;
-        case SummaryKind::None:
-            break;
+        const auto value = [kind, &best](const Acc& a) -> QVariant {
+            switch (kind) {
+            case SummaryKind::Sum:
+                return a.sum;
+            case SummaryKind::Count:
+                return a.count;
+            case SummaryKind::Average:
+                return a.count > 0 ? QVariant(a.sum / a.count) : QVariant();
+            case SummaryKind::Min:
+            case SummaryKind::Max:
+                return best;
+            case SummaryKind::None:
+                break;
+            }
+            return {};
+        };
+        if (!grouped) {
+            m_summaries[c] = value(groups.front());
+            continue;
         }
+        // Rows without a key that total nothing (cards without movements) get no line beside others.
+        for (auto it = groups.begin() + 1; it != groups.end(); ++it)
+            if (!it->key.isEmpty() || it->sum != 0.0 || groups.size() == 2)
+                m_groupSummaries[c].emplace_back(it->key, value(*it));
+        if (m_groupSummaries[c].size() == 1)
+            m_summaries[c] = m_groupSummaries[c].front().second;
     }
     if (any || !m_summaries.empty())
         emit summariesChanged();
@@ -582,13 +620,21 @@ QVariant DatasetModel::summaryValue(int column) const {
 QString DatasetModel::summaryText(int column) const {
     if (const auto it = m_summaryTexts.find(column); it != m_summaryTexts.end())
         return it->second;
+    if (column < 0 || column >= m_columns.size())
+        return {};
+    const GridColumn& col = m_columns[column];
+    const QString format = col.summaryFormat.isEmpty() ? col.displayFormat : col.summaryFormat;
+    if (column < static_cast<int>(m_groupSummaries.size()) && !m_groupSummaries[column].empty()) {
+        QList<GroupTotal> totals;
+        for (const auto& [key, v] : m_groupSummaries[column])
+            totals.append({key, plainText(v, format)});
+        return groupTotalsText(totals);
+    }
     const QVariant v = summaryValue(column);
     if (db::isNullCell(v))
         return {};
-    const GridColumn& col = m_columns[column];
     if (col.summary == SummaryKind::Count)
         return QString::number(v.toInt());
-    const QString format = col.summaryFormat.isEmpty() ? col.displayFormat : col.summaryFormat;
     return plainText(v, format);
 }
 

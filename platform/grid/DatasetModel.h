@@ -32,6 +32,14 @@ class Query;
 
 namespace platform::grid {
 
+// A footer that holds one total per currency (or other key): one line each, "amount key", in the
+// order given; a line whose key is empty shows the amount alone.
+struct GroupTotal {
+    QString key;
+    QString text; // the amount, already formatted
+};
+QString groupTotalsText(const QList<GroupTotal>& totals);
+
 struct SortColumn {
     int column = -1; // model column
     Qt::SortOrder order = Qt::AscendingOrder;
@@ -88,6 +96,11 @@ public:
     // Footer value of a column over the visible rows (null when it has no summary) and its text.
     QVariant summaryValue(int column) const;
     QString summaryText(int column) const;
+    // Rows of several currencies are never summed into one footer: with a group field set (the
+    // currency field), Sum and Average footers are kept per value of that field and shown one line
+    // per value (groupTotalsText), and summaryValue() is null once two values meet.
+    void setSummaryGroupField(const QString& fieldName);
+    QString summaryGroupField() const { return m_summaryGroupField; }
 
     // Cells a screen computes itself: the value of a column without a dataset field (role
     // Qt::EditRole), and the colours and font of any cell (Qt::ForegroundRole, Qt::BackgroundRole,
@@ -169,6 +182,8 @@ private:
     mutable int m_findIndexed = 0;            // rows of m_findIndex folded so far
     QTimer* m_findTimer = nullptr;
     std::vector<QVariant> m_summaries;
+    QString m_summaryGroupField;
+    std::vector<std::vector<std::pair<QString, QVariant>>> m_groupSummaries; // per column, per key
     bool m_editable = false;
     bool m_inSetData = false;
     bool m_changedInSetData = false;

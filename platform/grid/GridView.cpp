@@ -612,7 +612,10 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
 
 GridFooter::GridFooter(QTableView* table, DatasetModel* model, QWidget* parent)
     : QWidget(parent), m_table(table), m_model(model) {
-    connect(model, &DatasetModel::summariesChanged, this, qOverload<>(&QWidget::update));
+    connect(model, &DatasetModel::summariesChanged, this, [this] {
+        updateGeometry(); // a footer per currency has a line for each
+        update();
+    });
     connect(table->horizontalHeader(), &QHeaderView::sectionResized, this, qOverload<>(&QWidget::update));
     connect(table->horizontalHeader(), &QHeaderView::sectionMoved, this, qOverload<>(&QWidget::update));
     connect(table->horizontalScrollBar(), &QScrollBar::valueChanged, this, qOverload<>(&QWidget::update));
@@ -623,7 +626,11 @@ QString GridFooter::textAt(int column) const {
 }
 
 QSize GridFooter::sizeHint() const {
-    return {100, fontMetrics().height() + 8};
+    int lines = 1;
+    for (int c = 0; c < m_model->columnCount(); ++c)
+        if (!m_table->horizontalHeader()->isSectionHidden(c))
+            lines = std::max(lines, static_cast<int>(textAt(c).count(QLatin1Char('\n'))) + 1);
+    return {100, lines * fontMetrics().height() + 8};
 }
 
 void GridFooter::paintEvent(QPaintEvent*) {

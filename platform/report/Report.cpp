@@ -3,6 +3,7 @@
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/locale/Locale.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExpression.h"
 
@@ -64,14 +65,23 @@ struct CompiledBand {
 struct Accumulator {
     double sum = 0;
     int count = 0;
-    double min = 0, max = 0;
+    // Numbers; a text that is no number keeps MIN and MAX as texts (one currency on a page: MIN = MAX).
+    QVariant min, max;
     void reset() { *this = Accumulator{}; }
-    void add(double v) {
-        if (count == 0 || v < min)
+    void add(const QVariant& value) {
+        const double number = toNumber(value);
+        double parsed = 0;
+        const bool text =
+            value.typeId() == QMetaType::QString && !locale::tryStrToFloat(value.toString(), parsed);
+        const QVariant v = text ? value : QVariant(number);
+        const auto less = [text](const QVariant& a, const QVariant& b) {
+            return text ? a.toString() < b.toString() : a.toDouble() < b.toDouble();
+        };
+        if (count == 0 || less(v, min))
             min = v;
-        if (count == 0 || v > max)
+        if (count == 0 || less(max, v))
             max = v;
-        sum += v;
+        sum += number;
         ++count;
     }
 };
@@ -160,9 +170,9 @@ public:
         if (node->name == QLatin1String("count"))
             return a.count;
         if (node->name == QLatin1String("min"))
-            return a.count ? QVariant(a.min) : QVariant();
+            return a.count ? a.min : QVariant();
         if (node->name == QLatin1String("max"))
-            return a.count ? QVariant(a.max) : QVariant();
+            return a.count ? a.max : QVariant();
         if (node->name == QLatin1String("avg"))
             return a.count ? QVariant(a.sum / a.count) : QVariant();
         return a.sum;
@@ -319,7 +329,7 @@ private:
             if (s.node->name == QLatin1String("count"))
                 s.acc.add(0);
             else
-                s.acc.add(toNumber(evaluate(*s.node->args.at(0), *this)));
+                s.acc.add(evaluate(*s.node->args.at(0), *this));
         }
     }
 

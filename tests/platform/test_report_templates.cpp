@@ -295,6 +295,40 @@ TEST_F(ShippedTemplates, TheReceiptAndTheListWithGroupAndPageTotals) {
     EXPECT_TRUE(all.contains("40.950,00"));
 }
 
+TEST_F(ShippedTemplates, TheListTotalsEachCurrencyApartAndGivesNoPageTotalOverTwo) {
+    // Two dollar accounts before the lira accounts of the first group, on the first page.
+    conn.execute("INSERT INTO LISTE (ID, HSB_GRUPADI, UNVAN, CALC_BORCBAKIYESI, CALC_ALACAKBAKIYESI, "
+                 "JNCBky_PARABIRIMID, CALC_BAKIYEDURUM) VALUES (-1, 'Bayiler', 'Dolar A', 1000, 0, "
+                 "'USD', '(B)'), (0, 'Bayiler', 'Dolar B', 500.5, 75, 'USD', '(B)')");
+    m_queries.value("carilst1_carikart")->close();
+    m_queries.value("carilst1_carikart")->open();
+    Report list;
+    list.loadFromFile(templateFile("cari/chlist-carilistesi1.fr3"));
+    const PreparedReport p = list.prepare();
+    ASSERT_GE(p.pages.size(), 2);
+    QStringList all;
+    for (int i = 0; i < static_cast<int>(p.pages.size()); ++i)
+        all += p.pageTexts(i);
+    // Bayiler: the dollar accounts, then the lira accounts 10 + ... + 300, each with its own total.
+    const auto footer = [&all](const char* count, const char* borc, const char* alacak, const char* pb) {
+        const int at = all.indexOf(QString::fromUtf8(count));
+        return at >= 0 && at + 3 < all.size() && all[at + 1] == borc && all[at + 2] == alacak &&
+               all[at + 3] == pb;
+    };
+    EXPECT_TRUE(footer("Grup Toplamı (2 kayıt)", "1.500,50", "75,00", "USD")) << all.join('|').toStdString();
+    EXPECT_TRUE(footer("Grup Toplamı (30 kayıt)", "4.650,00", "0,00", "TL"));
+    EXPECT_EQ(all.count("Grup: Bayiler"), 1);
+    EXPECT_FALSE(all.contains("6.150,50")) << "no sum of TL and USD";
+    const QStringList first = p.pageTexts(0);
+    const QStringList last = p.pageTexts(static_cast<int>(p.pages.size()) - 1);
+    EXPECT_TRUE(first.contains("Sayfada birden çok para birimi var"));
+    EXPECT_FALSE(first.contains("Sayfa Toplamı"));
+    const int at = last.indexOf("Sayfa Toplamı");
+    ASSERT_GE(at, 0) << "a page of one currency keeps its total";
+    ASSERT_LT(at + 3, last.size());
+    EXPECT_EQ(last[at + 3], "TL");
+}
+
 TEST_F(ShippedTemplates, EachCashAndBankBookPrintsItsFourDatasetsAndTheDateRange) {
     struct Case {
         const char* file;

@@ -184,14 +184,27 @@ TEST_F(CariListeleTest, EachBalanceStateListsItsRowsPerAccountAndCurrency) {
         ara();
         EXPECT_EQ(satirlar(), c.rows) << "state " << c.state;
     }
-    // The grid: the row number from 0001 and the footer sums of the balances.
+    // The grid: the row number from 0001 and the footer sums of the balances, per currency.
     form->cbAra_BakiyeDurum->setCurrentIndex(1);
     ara();
     const platform::grid::DatasetModel* m = form->DBGCxCariListe->model();
+    const auto footer = [m](const char* field) {
+        return m->summaryText(m->columnOfField(QString::fromLatin1(field)));
+    };
     EXPECT_EQ(m->displayText(0, m->columnOfField(QStringLiteral("SN"))), QStringLiteral("0001"));
     EXPECT_EQ(m->displayText(2, m->columnOfField(QStringLiteral("SN"))), QStringLiteral("0003"));
-    EXPECT_EQ(m->summaryText(m->columnOfField(QStringLiteral("CALC_BORCBAKIYESI"))),
-              QStringLiteral("150,00"));
+    EXPECT_EQ(footer("CALC_BORCBAKIYESI"), QStringLiteral("150,00 TRY"));
+    const int birSatir = form->DBGCxCariListe->footer()->sizeHint().height();
+    // Every state: TRY and USD each on a line of their own, never one sum of both; the cards
+    // without movements (no currency, nothing to add) make no line.
+    form->cbAra_BakiyeDurum->setCurrentIndex(0);
+    ara();
+    EXPECT_EQ(footer("CALC_BORCBAKIYESI"), QStringLiteral("150,05 TRY\n0,00 USD"));
+    EXPECT_EQ(footer("CALC_ALACAKBAKIYESI"), QStringLiteral("50,00 TRY\n20,00 USD"));
+    EXPECT_EQ(footer("HSB_Borc"), QStringLiteral("180,05 TRY\n0,00 USD"));
+    EXPECT_TRUE(m->summaryValue(m->columnOfField(QStringLiteral("CALC_ALACAKBAKIYESI"))).isNull())
+        << "no single value over two currencies";
+    EXPECT_GT(form->DBGCxCariListe->footer()->sizeHint().height(), birSatir) << "a line per currency";
 
     // A currency chosen: only its rows; an account without movements has none.
     form->cbAra_BakiyeDurum->setCurrentIndex(0);

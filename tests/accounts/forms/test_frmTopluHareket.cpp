@@ -148,9 +148,10 @@ TEST_F(TopluHareketTest, TwoCurrenciesWithTiedDatesRunApartInDisplayOrderAndAZer
               (QStringList{"30,00", "0,00", "0,00", "30,00", "100,00"}));
     EXPECT_EQ(kolon(cari.get(), QStringLiteral("CALC_ALACAKB")),
               (QStringList{"0,00", "20,00", "0,00", "0,00", "0,00"}));
-    EXPECT_EQ(footer(cari.get(), QStringLiteral("BAKIYE")), "100,00") << "the last row's currency";
-    EXPECT_EQ(footer(cari.get(), QStringLiteral("BORC")), "180,00");
-    EXPECT_EQ(footer(cari.get(), QStringLiteral("ALACAK")), "50,00");
+    // The footers per currency, in the order first shown; never one sum of TRY and USD.
+    EXPECT_EQ(footer(cari.get(), QStringLiteral("BAKIYE")), "100,00 TRY\n30,00 USD");
+    EXPECT_EQ(footer(cari.get(), QStringLiteral("BORC")), "130,00 TRY\n50,00 USD");
+    EXPECT_EQ(footer(cari.get(), QStringLiteral("ALACAK")), "30,00 TRY\n20,00 USD");
 
     // A sort of the grid counts at the next search, in the order then displayed.
     model(cari.get())->sort(model(cari.get())->columnOfField(QStringLiteral("EVRAKNO")), Qt::DescendingOrder);
@@ -160,7 +161,7 @@ TEST_F(TopluHareketTest, TwoCurrenciesWithTiedDatesRunApartInDisplayOrderAndAZer
     cari->fnk_AramaYap();
     ASSERT_EQ(idler(cari.get()), (QList<int>{t1, u1, t2, u2, t3}));
     EXPECT_TRUE(sameBalances(bakiyeler(cari.get()), {100, 50, 70, 30, 100}));
-    EXPECT_EQ(footer(cari.get(), QStringLiteral("BAKIYE")), "100,00");
+    EXPECT_EQ(footer(cari.get(), QStringLiteral("BAKIYE")), "100,00 TRY\n30,00 USD");
 }
 
 TEST_F(TopluHareketTest, TheCashListCountsInMinusOutAndAddsItsMallarLinesAtEverySearch) {
@@ -193,7 +194,7 @@ TEST_F(TopluHareketTest, TheCashListCountsInMinusOutAndAddsItsMallarLinesAtEvery
     ASSERT_EQ(idler(kasa.get()), (QList<int>{tahsilat, doviz, odeme}));
     EXPECT_TRUE(sameBalances(bakiyeler(kasa.get()), {100, 50, 70}));
     EXPECT_EQ(kolon(kasa.get(), QStringLiteral("CALC_BORCB")), (QStringList{"100,00", "50,00", "70,00"}));
-    EXPECT_EQ(footer(kasa.get(), QStringLiteral("BAKIYE")), "70,00");
+    EXPECT_EQ(footer(kasa.get(), QStringLiteral("BAKIYE")), "70,00 TRY\n50,00 USD");
     EXPECT_EQ(kasa->mmInfo->toPlainText().split(QLatin1Char('\n')),
               (QStringList{"Mallar > TRY (70 TL)", "Mallar > USD (50 TL)", "Mallar > TRY (70 TL)",
                            "Mallar > USD (50 TL)"}))
@@ -418,6 +419,19 @@ TEST_F(TopluHareketTest, EveryReportItemPrintsTheListedMovementsAndTheRange) {
         EXPECT_TRUE(all.contains(QStringLiteral("AHMET TİCARET"))) << all.toStdString();
         EXPECT_TRUE(all.contains(QStringLiteral("1.250,00")));
         EXPECT_TRUE(all.contains(QStringLiteral("01.05.2031"))) << "the range";
+        EXPECT_TRUE(texts.contains(QStringLiteral("TOPLAM :"))) << "one currency: its total";
+    }
+    // Lira and dollars: no total adds them.
+    satir(ahmet, 300, 0, QStringLiteral("USD"), gun(4), 0, 0, QStringLiteral("EV-2"));
+    cari->fnk_AramaYap();
+    for (const QString& menu : menus) {
+        SCOPED_TRACE(menu.toStdString());
+        texts.clear();
+        cari->fnk_RaporYazdir(menu);
+        EXPECT_TRUE(texts.contains(QStringLiteral("300,00")));
+        EXPECT_TRUE(texts.contains(QStringLiteral("TOPLAM : birden çok para birimi, toplanmaz")))
+            << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("1.550,00")));
     }
 }
 
