@@ -78,8 +78,8 @@ template <typename Oku> BaslikToplamlari baslikToplamlari(Oku oku, double odenen
 } // namespace
 
 QString toplamHatasi(const BaslikToplamlari& t) {
-    for (const double deger : {t.CALC_ARATOPLAM, t.CALC_TOPISKTUTAR, t.CALC_TOPKDVTUTAR_BRUT, t.CALC_TOPTEVKIFAT,
-                               t.CALC_TOPKDVTUTAR, t.CALC_NETTUTAR, t.CALC_ODENENTUTAR}) {
+    for (const double deger : {t.CALC_ARATOPLAM, t.CALC_TOPISKTUTAR, t.CALC_TOPKDVTUTAR_BRUT,
+                               t.CALC_TOPTEVKIFAT, t.CALC_TOPKDVTUTAR, t.CALC_NETTUTAR, t.CALC_ODENENTUTAR}) {
         const QString hata = faturakalemkural::tutarHatasi(QStringLiteral("Fatura Toplamı"), deger);
         if (!hata.isEmpty())
             return hata;
@@ -164,7 +164,8 @@ QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::
     if (!digerleri)
         return {};
     BaslikToplamlari t = baslikToplamlari(
-        [&](const char* alan) { return fnk_VarToFloatDef(digerleri->value(0, QLatin1String(alan)), 0.0); }, 0.0);
+        [&](const char* alan) { return fnk_VarToFloatDef(digerleri->value(0, QLatin1String(alan)), 0.0); },
+        0.0);
     // The line's own share: its subtotal before the discount, as the stored rule keeps it.
     const faturakalem::EkranHesabi h = faturakalem::ekranHesabi(kalem);
     t.CALC_ARATOPLAM += faturakalem::ekranHesabi(faturakalem::iskontosuz(kalem)).HSB_VergiMatrahi;

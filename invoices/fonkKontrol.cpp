@@ -124,16 +124,36 @@ private:
 
 // The columns the rule writes, money and quantities alike.
 const char* const kYazilanSutunlar[] = {
-    "CALC_BFIYAT_KDVHARIC",       "CALC_BFIYAT_KDVDAHIL",       "CALC_BRM_ISKTUTAR",
-    "CALC_BFIYAT_KDVHARIC_ISKHARIC", "CALC_VERGIMATRAHI",      "CALC_EKVERGITOPTUTAR",
-    "MATRAHAEKLENECEKVERGITUTARI", "CALC_TOPKDVTUTAR_BRUT",     "CALC_TOPTEVKIFATTUTAR",
-    "KDVTUTAR",                   "CALC_TOPKDVTUTAR",           "CALC_ARATOPLAM",
-    "CALC_TOPFIYAT_KDVHARIC",     "CALC_TOPFIYAT_KDVDAHIL",     "CALC_TOP_KALEMISK",
-    "CALC_TOPISKONTOTUTAR",       "CALC_TOP_GENELISK",          "CALC_CIKANSTOKMIK",
-    "CALC_GIRENSTOKMIK",          "CALC_CIKANSTOKTUTAR",        "CALC_GIRENSTOKTUTAR",
-    "CALC_CIKANSTOKTUTAR_KDVSIZ", "CALC_GIRENSTOKTUTAR_KDVSIZ", "CALC_CIKAN_KDVTUTAR",
-    "CALC_GIREN_KDVTUTAR",        "CALC_CIKAN_TOPISK",          "CALC_GIREN_TOPISK",
-    "BORC",                       "ALACAK",                     "TUTAR",
+    "CALC_BFIYAT_KDVHARIC",
+    "CALC_BFIYAT_KDVDAHIL",
+    "CALC_BRM_ISKTUTAR",
+    "CALC_BFIYAT_KDVHARIC_ISKHARIC",
+    "CALC_VERGIMATRAHI",
+    "CALC_EKVERGITOPTUTAR",
+    "MATRAHAEKLENECEKVERGITUTARI",
+    "CALC_TOPKDVTUTAR_BRUT",
+    "CALC_TOPTEVKIFATTUTAR",
+    "KDVTUTAR",
+    "CALC_TOPKDVTUTAR",
+    "CALC_ARATOPLAM",
+    "CALC_TOPFIYAT_KDVHARIC",
+    "CALC_TOPFIYAT_KDVDAHIL",
+    "CALC_TOP_KALEMISK",
+    "CALC_TOPISKONTOTUTAR",
+    "CALC_TOP_GENELISK",
+    "CALC_CIKANSTOKMIK",
+    "CALC_GIRENSTOKMIK",
+    "CALC_CIKANSTOKTUTAR",
+    "CALC_GIRENSTOKTUTAR",
+    "CALC_CIKANSTOKTUTAR_KDVSIZ",
+    "CALC_GIRENSTOKTUTAR_KDVSIZ",
+    "CALC_CIKAN_KDVTUTAR",
+    "CALC_GIREN_KDVTUTAR",
+    "CALC_CIKAN_TOPISK",
+    "CALC_GIREN_TOPISK",
+    "BORC",
+    "ALACAK",
+    "TUTAR",
 };
 
 // Last, in the rule's transaction: every selected row as the rule left it, its rates in range and
@@ -141,14 +161,10 @@ const char* const kYazilanSutunlar[] = {
 // 150 % discount or a price of 1E308 is refused rather than kept with a negative or unstorable
 // total: the run is undone and the line keeps the columns it had.
 void tutarKontrolu(Adimlar& a, const Secim& s) {
-    QStringList sutunlar{QStringLiteral("STOKADI"),
-                         QStringLiteral("BFIYAT"),
-                         QStringLiteral("KDVDAHIL"),
-                         QStringLiteral("KDVORAN"),
-                         QStringLiteral("MIKTAR"),
-                         QStringLiteral("TEVKIFATKULLAN"),
-                         QStringLiteral("TEVKIFATPAYORAN"),
-                         QStringLiteral("TEVKIFATPAYDAORAN")};
+    QStringList sutunlar{QStringLiteral("STOKADI"),         QStringLiteral("BFIYAT"),
+                         QStringLiteral("KDVDAHIL"),        QStringLiteral("KDVORAN"),
+                         QStringLiteral("MIKTAR"),          QStringLiteral("TEVKIFATKULLAN"),
+                         QStringLiteral("TEVKIFATPAYORAN"), QStringLiteral("TEVKIFATPAYDAORAN")};
     for (int i = 1; i <= 5; ++i)
         sutunlar << QStringLiteral("ISKORAN%1").arg(i);
     for (const char* sutun : kYazilanSutunlar)
@@ -165,8 +181,8 @@ void tutarKontrolu(Adimlar& a, const Secim& s) {
             if (!hata.isEmpty())
                 break;
             const QVariant deger = satirlar->value(i, QLatin1String(sutun));
-            hata = faturakalemkural::tutarHatasi(QStringLiteral("Kalem Tutarı"),
-                                                 fnk_VarToFloatDef(deger, 0.0));
+            hata =
+                faturakalemkural::tutarHatasi(QStringLiteral("Kalem Tutarı"), fnk_VarToFloatDef(deger, 0.0));
         }
         if (hata.isEmpty())
             continue;

@@ -144,7 +144,8 @@ public:
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
         auto* e = static_cast<QLineEdit*>(editor);
         const QVariant v = index.data(Qt::EditRole);
-        const QString metin = platform::db::isNullCell(v) ? QString() : platform::locale::floatToStr(v.toDouble());
+        const QString metin =
+            platform::db::isNullCell(v) ? QString() : platform::locale::floatToStr(v.toDouble());
         e->setText(metin);
         e->setProperty("gosterilen", metin);
     }
@@ -159,7 +160,8 @@ public:
         if (!yazilan.isEmpty() && !platform::locale::parseTurkishNumber(yazilan, sayi)) {
             platform::dialogs::showMessage(
                 model->headerData(index.column(), Qt::Horizontal).toString() +
-                    QStringLiteral(" Hatalı. \"%1\" bir sayı değil. Sayıyı 1.234,56 biçiminde yazın.").arg(yazilan),
+                    QStringLiteral(" Hatalı. \"%1\" bir sayı değil. Sayıyı 1.234,56 biçiminde yazın.")
+                        .arg(yazilan),
                 DialogType::Warning);
             e->setText(gosterilen); // the cell keeps its value, and the editor shows it again
             return;
@@ -369,7 +371,8 @@ void TfrmFaturaGiris::kalemKolonlari() {
          {"MIKTAR2", "BFIYAT2", "KDVORAN", "MIKTAR", "BFIYAT", "TEVKIFATPAYORAN", "TEVKIFATPAYDAORAN"}) {
         const int sutun = DBGCxStokHareket->model()->columnOfField(QString::fromLatin1(alan));
         if (sutun >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(sutun) == nullptr)
-            DBGCxStokHareket->table()->setItemDelegateForColumn(sutun, new SayiDelegate(DBGCxStokHareket->table()));
+            DBGCxStokHareket->table()->setItemDelegateForColumn(sutun,
+                                                                new SayiDelegate(DBGCxStokHareket->table()));
     }
     const int brm = DBGCxStokHareket->model()->columnOfField(QStringLiteral("STOKBIRIM2"));
     if (brm >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(brm) == nullptr)

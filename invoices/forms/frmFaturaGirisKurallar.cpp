@@ -87,9 +87,9 @@ void TfrmFaturaGiris::kuralKalemKayitOncesi(Query& kalem) {
     // into a discount) and every amount within the limit, or nothing of it is stored.
     QString hata = faturakalemkural::kalemTutarHatasi(kalem);
     if (hata.isEmpty())
-        hata = faturatoplam::faturaToplamiHatasi(faturaId(),
-                                                 fnk_VarToIntDef(kalem.value(QStringLiteral("CARIHAREKETID")), 0),
-                                                 faturakalemkural::girdi(kalem));
+        hata = faturatoplam::faturaToplamiHatasi(
+            faturaId(), fnk_VarToIntDef(kalem.value(QStringLiteral("CARIHAREKETID")), 0),
+            faturakalemkural::girdi(kalem));
     if (!hata.isEmpty())
         throw DbError(hata);
     faturakalemkural::kayitOncesi(kalem);

@@ -259,7 +259,8 @@ TEST(FaturaKalemKdv, ARateBelowZeroIsRefused) {
 
 TEST(FaturaKalemKdv, RatesAboveAHundredOrNoNumberAreRefused) {
     EXPECT_EQ(kural::kdvOranHatasi(100), QString());
-    EXPECT_EQ(kural::kdvOranHatasi(100.01), QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz."));
+    EXPECT_EQ(kural::kdvOranHatasi(100.01),
+              QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz."));
     EXPECT_EQ(kural::kdvOranHatasi(std::numeric_limits<double>::quiet_NaN()),
               QStringLiteral("KDV Oranı Hatalı. Girilen değer bir sayı değil."));
     const QString iskonto = QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.");
@@ -273,7 +274,8 @@ TEST(FaturaKalemKdv, RatesAboveAHundredOrNoNumberAreRefused) {
 // Every number a line takes and every amount computed from them: a line the program could not keep
 // to the kuruş, or whose total would turn negative, is refused with the reason.
 TEST(FaturaKalemTutar, ALineOutsideTheLimitsIsRefusedWithItsReason) {
-    const QString sinir = QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
+    const QString sinir =
+        QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     struct Case {
@@ -283,7 +285,12 @@ TEST(FaturaKalemTutar, ALineOutsideTheLimitsIsRefusedWithItsReason) {
     };
     const Case cases[] = {
         {"an ordinary line", [](auto&) {}, {}},
-        {"right below the limit with VAT", [](auto& g) { g.BFIYAT = 8333333333333.33; g.MIKTAR = 1; }, {}},
+        {"right below the limit with VAT",
+         [](auto& g) {
+             g.BFIYAT = 8333333333333.33;
+             g.MIKTAR = 1;
+         },
+         {}},
         {"a 100 % discount", [](auto& g) { g.ISKORAN1 = 100; }, {}},
         {"a price of 1E308", [](auto& g) { g.BFIYAT = 1e308; }, "TEMEL B. FİYAT Hatalı.\r" + sinir},
         {"a price of 10^13", [](auto& g) { g.BFIYAT = 1e13; }, "TEMEL B. FİYAT Hatalı.\r" + sinir},
@@ -291,21 +298,43 @@ TEST(FaturaKalemTutar, ALineOutsideTheLimitsIsRefusedWithItsReason) {
         {"an infinite price", [inf](auto& g) { g.BFIYAT = inf; }, "TEMEL B. FİYAT Hatalı.\r" + sinir},
         {"a price that is no number", [nan](auto& g) { g.BFIYAT = nan; },
          QStringLiteral("TEMEL B. FİYAT Hatalı. Girilen değer bir sayı değil.")},
-        {"a quantity of 1E14", [](auto& g) { g.MIKTAR = 1e14; g.BFIYAT = 0.01; },
+        {"a quantity of 1E14",
+         [](auto& g) {
+             g.MIKTAR = 1e14;
+             g.BFIYAT = 0.01;
+         },
          "TEMEL MİKTAR Hatalı.\r" + sinir},
         {"a quantity that is no number", [nan](auto& g) { g.MIKTAR = nan; },
          QStringLiteral("TEMEL MİKTAR Hatalı. Girilen değer bir sayı değil.")},
-        {"9E12 x 2", [](auto& g) { g.BFIYAT = 9e12; g.MIKTAR = 2; g.KDVORAN = 0; },
+        {"9E12 x 2",
+         [](auto& g) {
+             g.BFIYAT = 9e12;
+             g.MIKTAR = 2;
+             g.KDVORAN = 0;
+         },
          "Kalem Tutarı Hatalı.\r" + sinir},
-        {"9E12 with 20 % VAT on top", [](auto& g) { g.BFIYAT = 9e12; g.MIKTAR = 1; },
+        {"9E12 with 20 % VAT on top",
+         [](auto& g) {
+             g.BFIYAT = 9e12;
+             g.MIKTAR = 1;
+         },
          "Kalem Tutarı Hatalı.\r" + sinir},
         {"before its discount the line is beyond the limit",
-         [](auto& g) { g.BFIYAT = 9e12; g.MIKTAR = 2; g.KDVORAN = 0; g.ISKORAN1 = 60; },
+         [](auto& g) {
+             g.BFIYAT = 9e12;
+             g.MIKTAR = 2;
+             g.KDVORAN = 0;
+             g.ISKORAN1 = 60;
+         },
          "Kalem Tutarı Hatalı.\r" + sinir},
         {"an added base beyond the limit", [](auto& g) { g.MATRAHAEKLENECEKVERGITUTARI = 2e13; },
          "Matraha Eklenecek Vergi Tutarı Hatalı.\r" + sinir},
         {"a withholding numerator that overflows the VAT",
-         [](auto& g) { g.TEVKIFATKULLAN = true; g.TEVKIFATPAYORAN = 9e12; g.TEVKIFATPAYDAORAN = 0.001; },
+         [](auto& g) {
+             g.TEVKIFATKULLAN = true;
+             g.TEVKIFATPAYORAN = 9e12;
+             g.TEVKIFATPAYDAORAN = 0.001;
+         },
          "Kalem Tutarı Hatalı.\r" + sinir},
         {"a 150 % discount", [](auto& g) { g.ISKORAN1 = 150; },
          QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.")},

@@ -655,7 +655,8 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheLineAndItsTaxesAsTheyWere) {
 // amount the program cannot keep is refused by the stored rule: nothing of it is computed, a
 // message names the line, and a whole invoice with such a line keeps all its lines as they were.
 TEST_F(FonkKontrol, ALineOutsideTheLimitsIsRefusedAndKeepsItsStoredColumns) {
-    const QString sinir = QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
+    const QString sinir =
+        QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
     const QString iskonto = QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.");
     struct Case {
         const char* ne;
@@ -664,8 +665,16 @@ TEST_F(FonkKontrol, ALineOutsideTheLimitsIsRefusedAndKeepsItsStoredColumns) {
         std::optional<EkVergi> vergi = std::nullopt;
     };
     const std::vector<Case> cases = {
-        {"a 150 % discount", [](Kalem& k) { k.iskonto = {150, 0, 0, 0, 0}; }, iskonto},
-        {"a negative discount", [](Kalem& k) { k.iskonto = {10, -10, 0, 0, 0}; }, iskonto},
+        {"a 150 % discount",
+         [](Kalem& k) {
+             k.iskonto = {150, 0, 0, 0, 0};
+         },
+         iskonto},
+        {"a negative discount",
+         [](Kalem& k) {
+             k.iskonto = {10, -10, 0, 0, 0};
+         },
+         iskonto},
         {"a VAT rate of 101", [](Kalem& k) { k.kdvOran = 101; },
          QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz.")},
         {"a negative VAT rate", [](Kalem& k) { k.kdvOran = -5; },
@@ -674,7 +683,11 @@ TEST_F(FonkKontrol, ALineOutsideTheLimitsIsRefusedAndKeepsItsStoredColumns) {
          QStringLiteral("TEMEL B. FİYAT Hatalı.\r") + sinir},
         {"an infinite price", [](Kalem& k) { k.fiyat = std::numeric_limits<double>::infinity(); },
          QStringLiteral("TEMEL B. FİYAT Hatalı.\r") + sinir},
-        {"9E12 twice", [](Kalem& k) { k.fiyat = 9e12; k.kdvOran = 0; },
+        {"9E12 twice",
+         [](Kalem& k) {
+             k.fiyat = 9e12;
+             k.kdvOran = 0;
+         },
          QStringLiteral("Kalem Tutarı Hatalı.\r") + sinir},
         {"an additional tax beyond the limit", [](Kalem& k) { k.kdvOran = 0; },
          QStringLiteral("Kalem Tutarı Hatalı.\r") + sinir,
@@ -691,21 +704,22 @@ TEST_F(FonkKontrol, ALineOutsideTheLimitsIsRefusedAndKeepsItsStoredColumns) {
             addEkVergi(id, *c.vergi, 60);
         dialogs.records.clear();
         EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle(id), 0) << c.ne;
-        EXPECT_EQ(dialogs.messages(),
-                  QStringList{QStringLiteral("Fatura Kalemi Hesaplanamadı: ") + QString::fromUtf8(c.ne) +
-                              QStringLiteral("\r") + c.mesaj})
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Fatura Kalemi Hesaplanamadı: ") +
+                                                  QString::fromUtf8(c.ne) + QStringLiteral("\r") + c.mesaj})
             << c.ne;
-        for (const char* sutun : {"CALC_BFIYAT_KDVHARIC", "CALC_VERGIMATRAHI", "KDVTUTAR", "CALC_TOPFIYAT_KDVDAHIL",
-                                  "TUTAR"})
+        for (const char* sutun :
+             {"CALC_BFIYAT_KDVHARIC", "CALC_VERGIMATRAHI", "KDVTUTAR", "CALC_TOPFIYAT_KDVDAHIL", "TUTAR"})
             EXPECT_TRUE(kalem(id, sutun).isNull()) << c.ne << " " << sutun;
 
         // The same line in a whole invoice: the good line beside it keeps its columns too.
         Kalem iyi;
         iyi.faturaId = 61;
         const int iyiId = addKalem(iyi);
-        exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET FATURAID = 61 WHERE CARIHAREKETID = :K"), {{"K", id}});
-        exec(QStringLiteral("UPDATE qb_1_1_STKHAR_EKVERGI SET BAGLI_FATURAID = 61 WHERE BAGLI_HAREKETID = :K"),
+        exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET FATURAID = 61 WHERE CARIHAREKETID = :K"),
              {{"K", id}});
+        exec(
+            QStringLiteral("UPDATE qb_1_1_STKHAR_EKVERGI SET BAGLI_FATURAID = 61 WHERE BAGLI_HAREKETID = :K"),
+            {{"K", id}});
         dialogs.records.clear();
         EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle_FTR(61), 0) << c.ne;
         EXPECT_EQ(dialogs.messages().size(), 1) << c.ne;

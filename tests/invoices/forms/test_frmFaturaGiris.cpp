@@ -836,7 +836,8 @@ TEST_F(FaturaGirisTest, ALineBeyondTheLimitsOrWithoutANumberIsRefusedAndNothingI
     const auto satirSayisi = [&] {
         return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt();
     };
-    const QString sinir = QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
+    const QString sinir =
+        QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
     const QString iskonto = QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.");
     struct Case {
         const char* ne;
@@ -854,9 +855,11 @@ TEST_F(FaturaGirisTest, ALineBeyondTheLimitsOrWithoutANumberIsRefusedAndNothingI
          QStringLiteral("MİKTAR Hatalı.\r") + sinir},
         {"a 150 % discount", {{"BFIYAT2", 10.0}, {"ISKORAN1", 150.0}}, iskonto},
         {"a negative discount", {{"BFIYAT2", 10.0}, {"ISKORAN1", -10.0}}, iskonto},
-        {"VAT 101", {{"BFIYAT2", 10.0}, {"KDVORAN", 101.0}},
+        {"VAT 101",
+         {{"BFIYAT2", 10.0}, {"KDVORAN", 101.0}},
          QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz.")},
-        {"a negative VAT rate", {{"BFIYAT2", 10.0}, {"KDVORAN", -1.0}},
+        {"a negative VAT rate",
+         {{"BFIYAT2", 10.0}, {"KDVORAN", -1.0}},
          QStringLiteral("KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz.")},
     };
     for (const Case& c : cases) {
@@ -901,9 +904,8 @@ TEST_F(FaturaGirisTest, ALineBeyondTheLimitsOrWithoutANumberIsRefusedAndNothingI
     const int kalem = addKalem(id, QStringLiteral("VİDA"));
     form->BTNAcFtHareket();
     ASSERT_EQ(q->recordCount(), 1);
-    for (const auto& [alan, deger] :
-         std::initializer_list<std::pair<const char*, QVariant>>{{"BFIYAT2", 1e308}, {"MIKTAR2", 1e13},
-                                                                 {"ISKORAN1", 150.0}, {"KDVORAN", 101.0}}) {
+    for (const auto& [alan, deger] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"BFIYAT2", 1e308}, {"MIKTAR2", 1e13}, {"ISKORAN1", 150.0}, {"KDVORAN", 101.0}}) {
         dialogs.records.clear();
         EXPECT_FALSE(hucre(0, alan, deger)) << alan;
         EXPECT_EQ(dialogs.messages().size(), 1) << alan;
@@ -934,8 +936,9 @@ TEST_F(FaturaGirisTest, ALineBeyondTheLimitsOrWithoutANumberIsRefusedAndNothingI
     dialogs.records.clear();
     QTest::keyClicks(form->edtHZ_Barkod, QStringLiteral("869999"));
     QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
-    EXPECT_EQ(dialogs.messages(),
-              QStringList{QStringLiteral("Fatura Kalemi Hesaplanamadı: PAHALI\rTEMEL B. FİYAT Hatalı.\r") + sinir});
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{QStringLiteral("Fatura Kalemi Hesaplanamadı: PAHALI\rTEMEL B. FİYAT Hatalı.\r") + sinir});
     EXPECT_EQ(satirSayisi(), 1);
 
     // Two lines each within the limit that the invoice could not total: the second is refused.
