@@ -47,4 +47,9 @@ EkranHesabi ekranHesabi(const KalemGirdisi& g) {
     return h;
 }
 
+KalemGirdisi iskontosuz(KalemGirdisi g) {
+    g.ISKORAN1 = g.ISKORAN2 = g.ISKORAN3 = g.ISKORAN4 = g.ISKORAN5 = 0.0;
+    return g;
+}
+
 } // namespace faturakalem

@@ -56,4 +56,8 @@ inline constexpr const char* kHsbAdlari[13] = {
 // both above 0.
 EkranHesabi ekranHesabi(const KalemGirdisi& girdi);
 
+// The same line before its discount (every discount rate 0): its subtotal as the stored rule
+// keeps it (CALC_ARATOPLAM) is the VAT base shown for it.
+KalemGirdisi iskontosuz(KalemGirdisi girdi);
+
 } // namespace faturakalem

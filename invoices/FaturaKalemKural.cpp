@@ -5,10 +5,15 @@
 #include "data/SabitListe.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
+#include "platform/db/RecordSet.h"
+#include "platform/locale/AmountLimit.h"
 #include "platform/locale/TypedAmount.h"
 #include "types/zvk_globals.h"
 
 #include <QStringList>
+
+#include <cmath>
+#include <utility>
 
 using platform::db::Params;
 using platform::db::Query;
@@ -189,22 +194,91 @@ void kalemlerHazirla(Query& kalemler, int faturaId) {
     kalemler.setUpdateCriteria(Query::UpdateCriteria::Key);
 }
 
-faturakalem::KalemGirdisi girdi(const Query& kalem) {
+namespace {
+
+// The inputs from whatever holds a line: oku(column) gives the column's value.
+template <typename Oku> faturakalem::KalemGirdisi girdiOku(Oku oku) {
+    const auto sayi = [&](const char* alan) { return fnk_VarToFloatDef(oku(alan), 0.0); };
     faturakalem::KalemGirdisi g;
-    g.BFIYAT = sayi(kalem, "BFIYAT");
-    g.KDVDAHIL = evet(kalem, "KDVDAHIL");
-    g.KDVORAN = sayi(kalem, "KDVORAN");
-    g.MIKTAR = sayi(kalem, "MIKTAR");
-    g.MATRAHAEKLENECEKVERGITUTARI = sayi(kalem, "MATRAHAEKLENECEKVERGITUTARI");
-    g.ISKORAN1 = sayi(kalem, "ISKORAN1");
-    g.ISKORAN2 = sayi(kalem, "ISKORAN2");
-    g.ISKORAN3 = sayi(kalem, "ISKORAN3");
-    g.ISKORAN4 = sayi(kalem, "ISKORAN4");
-    g.ISKORAN5 = sayi(kalem, "ISKORAN5");
-    g.TEVKIFATKULLAN = evet(kalem, "TEVKIFATKULLAN");
-    g.TEVKIFATPAYORAN = sayi(kalem, "TEVKIFATPAYORAN");
-    g.TEVKIFATPAYDAORAN = sayi(kalem, "TEVKIFATPAYDAORAN");
+    g.BFIYAT = sayi("BFIYAT");
+    g.KDVDAHIL = oku("KDVDAHIL").toBool(); // null reads as false
+    g.KDVORAN = sayi("KDVORAN");
+    g.MIKTAR = sayi("MIKTAR");
+    g.MATRAHAEKLENECEKVERGITUTARI = sayi("MATRAHAEKLENECEKVERGITUTARI");
+    g.ISKORAN1 = sayi("ISKORAN1");
+    g.ISKORAN2 = sayi("ISKORAN2");
+    g.ISKORAN3 = sayi("ISKORAN3");
+    g.ISKORAN4 = sayi("ISKORAN4");
+    g.ISKORAN5 = sayi("ISKORAN5");
+    g.TEVKIFATKULLAN = oku("TEVKIFATKULLAN").toBool();
+    g.TEVKIFATPAYORAN = sayi("TEVKIFATPAYORAN");
+    g.TEVKIFATPAYDAORAN = sayi("TEVKIFATPAYDAORAN");
     return g;
+}
+
+// Every amount the screen rule shows for the line.
+QString hesapHatasi(const faturakalem::EkranHesabi& h) {
+    for (const double deger :
+         {h.HSB_BFiyat_KDVHaric, h.HSB_BFiyat_KDVDahil, h.HSB_BFiyat_KDVHaric_IskHaric, h.HSB_VergiMatrahi,
+          h.HSB_AraToplam_KDVHaric, h.HSB_AraToplam_KDVDahil, h.HSB_TopFiyat_KDVHaric,
+          h.HSB_TopFiyat_KDVDahil, h.HSB_NetTutar, h.HSB_KalemIskToplamTutar, h.HSB_KDVTutar,
+          h.HSB_KDVTutar_Brut, h.HSB_TevkifatTutar}) {
+        const QString hata = tutarHatasi(QStringLiteral("Kalem Tutarı"), deger);
+        if (!hata.isEmpty())
+            return hata;
+    }
+    return {};
+}
+
+} // namespace
+
+QString tutarHatasi(const QString& ne, double deger) {
+    if (std::isnan(deger))
+        return ne + QStringLiteral(" Hatalı. Girilen değer bir sayı değil.");
+    const QString sinir = platform::locale::amountLimitMessage(deger);
+    return sinir.isEmpty() ? QString() : ne + QStringLiteral(" Hatalı.\r") + sinir;
+}
+
+faturakalem::KalemGirdisi girdi(const Query& kalem) {
+    return girdiOku([&](const char* alan) { return kalem.value(QLatin1String(alan)); });
+}
+
+faturakalem::KalemGirdisi girdi(const platform::db::RecordSet& satirlar, int satir) {
+    return girdiOku([&](const char* alan) { return satirlar.value(satir, QLatin1String(alan)); });
+}
+
+QString kalemTutarHatasi(const faturakalem::KalemGirdisi& g) {
+    QString hata = kdvOranHatasi(g.KDVORAN);
+    for (const double oran : {g.ISKORAN1, g.ISKORAN2, g.ISKORAN3, g.ISKORAN4, g.ISKORAN5})
+        if (hata.isEmpty())
+            hata = iskontoOranHatasi(oran);
+    const std::pair<const char*, double> girdiler[] = {
+        {"TEMEL B. FİYAT", g.BFIYAT},
+        {"TEMEL MİKTAR", g.MIKTAR},
+        {"Matraha Eklenecek Vergi Tutarı", g.MATRAHAEKLENECEKVERGITUTARI},
+        {"Tevkifat Pay", g.TEVKIFATPAYORAN},
+        {"Tevkifat Payda", g.TEVKIFATPAYDAORAN},
+    };
+    for (const auto& [ne, deger] : girdiler)
+        if (hata.isEmpty())
+            hata = tutarHatasi(QString::fromUtf8(ne), deger);
+    if (!hata.isEmpty())
+        return hata;
+    // The line as it is shown, and as it stands before its discount (the subtotal the invoice
+    // keeps is the amount before discount).
+    hata = hesapHatasi(faturakalem::ekranHesabi(g));
+    return hata.isEmpty() ? hesapHatasi(faturakalem::ekranHesabi(faturakalem::iskontosuz(g))) : hata;
+}
+
+QString kalemTutarHatasi(const Query& kalem) {
+    // The second unit is what the user typed, under the grid's own captions.
+    for (const auto& [alan, ne] : {std::pair<const char*, const char*>{"MIKTAR2", "MİKTAR"},
+                                   std::pair<const char*, const char*>{"BFIYAT2", "BİRİM FİYAT"}}) {
+        const QString hata = tutarHatasi(QString::fromUtf8(ne), sayi(kalem, alan));
+        if (!hata.isEmpty())
+            return hata;
+    }
+    return kalemTutarHatasi(girdi(kalem));
 }
 
 // ---- a new line -----------------------------------------------------------------------------------
@@ -244,9 +318,19 @@ void kayitOncesi(Query& kalem) {
 }
 
 QString kdvOranHatasi(double kdvOran) {
+    if (std::isnan(kdvOran))
+        return QStringLiteral("KDV Oranı Hatalı. Girilen değer bir sayı değil.");
     if (kdvOran < 0.0)
         return QStringLiteral("KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz.");
+    if (kdvOran > 100.0)
+        return QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz.");
     return {};
+}
+
+QString iskontoOranHatasi(double oran) {
+    if (oran >= 0.0 && oran <= 100.0) // false for NaN too
+        return {};
+    return QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.");
 }
 
 // ---- the two units --------------------------------------------------------------------------------
@@ -374,10 +458,8 @@ void istisnaKoduSec(Query& kalem, const Query* kod) {
 // ---- the discount typed as an amount --------------------------------------------------------------
 
 IskontoOrani iskontoTutarindanOran(double tutar, const faturakalem::KalemGirdisi& kalem) {
-    faturakalem::KalemGirdisi iskontosuz = kalem;
-    iskontosuz.ISKORAN1 = iskontosuz.ISKORAN2 = iskontosuz.ISKORAN3 = iskontosuz.ISKORAN4 =
-        iskontosuz.ISKORAN5 = 0.0;
-    const double taban = faturakalem::ekranHesabi(iskontosuz).HSB_BFiyat_KDVHaric * kalem.MIKTAR;
+    const double taban =
+        faturakalem::ekranHesabi(faturakalem::iskontosuz(kalem)).HSB_BFiyat_KDVHaric * kalem.MIKTAR;
     if (!(taban > 0.0))
         return {0.0, QLatin1String(kIskontoYok)};
     if (tutar < 0.0)
@@ -391,6 +473,8 @@ QString iskontoTutariUygula(Query& kalem, const QString& yazilan) {
     const platform::locale::TypedAmount tutar = platform::locale::readTypedAmount(yazilan);
     if (!tutar.ok())
         return tutar.error;
+    if (const QString sinir = platform::locale::amountLimitMessage(tutar.value); !sinir.isEmpty())
+        return sinir;
     const IskontoOrani oran = iskontoTutarindanOran(tutar.value, girdi(kalem));
     if (!oran.hata.isEmpty())
         return oran.hata;

@@ -14,6 +14,7 @@
 
 namespace platform::db {
 class Query;
+class RecordSet;
 }
 
 namespace faturakalemkural {
@@ -49,8 +50,24 @@ void yeniKalem(platform::db::Query& kalem, const platform::db::Query& baslik);
 // Before a line is posted: a line without withholding keeps no withholding code, text or fraction.
 void kayitOncesi(platform::db::Query& kalem);
 
-// The VAT rate as typed: "" or the refusal of a rate below 0.
+// The VAT rate as typed: "" or the refusal of a rate below 0 or above 100 (or of no number).
 QString kdvOranHatasi(double kdvOran);
+// A discount rate (ISKORAN1 to ISKORAN5): "" or the refusal of a rate below 0 or above 100 (or of
+// no number); a 150 % discount would leave the line a negative total.
+QString iskontoOranHatasi(double oran);
+
+// A number of a line (an amount, a quantity) that must be a number within the amount limit: ""
+// or the refusal, "<ne> Hatalı." and the limit's message.
+QString tutarHatasi(const QString& ne, double deger);
+// The money of a line about to be stored, or found stored: its rates in range, its price, quantity
+// and added base amount, and every amount the screen rule computes from them (before and after
+// the discount), each a number within the amount limit (platform/locale/AmountLimit.h). "" or the
+// first refusal, naming what is wrong.
+QString kalemTutarHatasi(const faturakalem::KalemGirdisi& kalem);
+// The same on a line in edit, with its second unit's quantity and price (MIKTAR2, BFIYAT2).
+QString kalemTutarHatasi(const platform::db::Query& kalem);
+// The inputs of the screen rule from one row of a result (empty numbers 0, empty Booleans false).
+faturakalem::KalemGirdisi girdi(const platform::db::RecordSet& satirlar, int satir);
 
 // ---- the two units --------------------------------------------------------------------------------
 

@@ -2,10 +2,12 @@
 
 #include "data/FonkDB.h"
 #include "data/zvk_fonkDB.h"
+#include "invoices/FaturaKalemKural.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
+#include "platform/dialogs/Dialogs.h"
 #include "types/zvk_globals.h"
 
 #include <QDateTime>
@@ -75,8 +77,18 @@ template <typename Oku> BaslikToplamlari baslikToplamlari(Oku oku, double odenen
 
 } // namespace
 
+QString toplamHatasi(const BaslikToplamlari& t) {
+    for (const double deger : {t.CALC_ARATOPLAM, t.CALC_TOPISKTUTAR, t.CALC_TOPKDVTUTAR_BRUT,
+                               t.CALC_TOPTEVKIFAT, t.CALC_TOPKDVTUTAR, t.CALC_NETTUTAR, t.CALC_ODENENTUTAR}) {
+        const QString hata = faturakalemkural::tutarHatasi(QStringLiteral("Fatura Toplamı"), deger);
+        if (!hata.isEmpty())
+            return hata;
+    }
+    return {};
+}
+
 bool baslikToplamlariniYaz(int faturaId, const BaslikToplamlari& t) {
-    if (FonkDB == nullptr)
+    if (FonkDB == nullptr || !toplamHatasi(t).isEmpty())
         return false;
     Params p = fatura(faturaId);
     p.set(QStringLiteral("CALC_ARATOPLAM"), t.CALC_ARATOPLAM);
@@ -135,8 +147,34 @@ EkranToplami ekranToplamlari(Query& CALCFaturaTutar, int faturaId, const QString
         [&](const char* alan) { return fnk_VarToFloatDef(CALCFaturaTutar.value(QLatin1String(alan)), 0.0); },
         *odenen);
     sonuc.fazlaOdeme = *odenen > sonuc.toplamlar.CALC_NETTUTAR;
-    sonuc.tamam = baslikToplamlariniYaz(faturaId, sonuc.toplamlar);
+    sonuc.hata = toplamHatasi(sonuc.toplamlar);
+    sonuc.tamam = sonuc.hata.isEmpty() && baslikToplamlariniYaz(faturaId, sonuc.toplamlar);
     return sonuc;
+}
+
+QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::KalemGirdisi& kalem) {
+    if (FonkDB == nullptr || faturaId == 0)
+        return {};
+    Params p = fatura(faturaId);
+    p.set(QStringLiteral("CARIHAREKETID"), cariHareketId);
+    const std::optional<RecordSet> digerleri = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT ") + toplamSutunlari() + QStringLiteral(" FROM ") + tablo("CARIHAREKET") +
+            kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3 AND CARIHAREKETID<>:CARIHAREKETID"),
+        p);
+    if (!digerleri)
+        return {};
+    BaslikToplamlari t = baslikToplamlari(
+        [&](const char* alan) { return fnk_VarToFloatDef(digerleri->value(0, QLatin1String(alan)), 0.0); },
+        0.0);
+    // The line's own share: its subtotal before the discount, as the stored rule keeps it.
+    const faturakalem::EkranHesabi h = faturakalem::ekranHesabi(kalem);
+    t.CALC_ARATOPLAM += faturakalem::ekranHesabi(faturakalem::iskontosuz(kalem)).HSB_VergiMatrahi;
+    t.CALC_TOPISKTUTAR += h.HSB_KalemIskToplamTutar;
+    t.CALC_TOPKDVTUTAR_BRUT += h.HSB_KDVTutar_Brut;
+    t.CALC_TOPTEVKIFAT += h.HSB_TevkifatTutar;
+    t.CALC_TOPKDVTUTAR += h.HSB_KDVTutar;
+    t.CALC_NETTUTAR += h.HSB_NetTutar;
+    return toplamHatasi(t);
 }
 
 // ---- any invoice ----------------------------------------------------------------------------------
@@ -174,6 +212,10 @@ bool faturaBakiyesiniYaz(int faturaId) {
                 return fnk_VarToFloatDef(gruplar->value(grup, QLatin1String(alan)), 0.0);
             },
             *odenen);
+    }
+    if (const QString hata = toplamHatasi(toplamlar); !hata.isEmpty()) {
+        platform::dialogs::showMessage(hata, platform::dialogs::DialogType::Warning);
+        return false;
     }
     return baslikToplamlariniYaz(faturaId, toplamlar);
 }

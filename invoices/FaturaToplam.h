@@ -10,6 +10,7 @@
 // leaves out. Only its payment rows (type 0, BAGLI_ODENENFATURAID) count.
 
 #include "data/TekIslem.h"
+#include "invoices/FaturaKalem.h"
 
 #include <QString>
 
@@ -35,8 +36,19 @@ struct BaslikToplamlari {
     double CALC_ODENENTUTAR = 0.0;      // the paid sum
 };
 
-// Writes the columns into the invoice's header row where SILINDI is not true.
+// "" when every total can be kept, else the refusal ("Fatura Toplamı Hatalı." and the amount
+// limit's message, platform/locale/AmountLimit.h).
+QString toplamHatasi(const BaslikToplamlari& toplamlar);
+
+// Writes the columns into the invoice's header row where SILINDI is not true; totals that
+// toplamHatasi refuses are not written (false).
 bool baslikToplamlariniYaz(int faturaId, const BaslikToplamlari& toplamlar);
+
+// The invoice's totals with one of its lines as it is about to be stored (the line's id, 0 for a
+// new one): the other live lines with their stored amounts, this one as the screen computes it.
+// "" or the refusal of toplamHatasi, so no line makes the invoice a total it cannot keep; "" after
+// a failing read (shown).
+QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::KalemGirdisi& kalem);
 
 // ---- the open invoice -----------------------------------------------------------------------------
 
@@ -60,10 +72,12 @@ struct EkranToplami {
     // form loaded it is 0 for an invoice whose totals were never written, and would call any
     // payment an over-payment.)
     bool fazlaOdeme = false;
+    QString hata; // the totals were refused (toplamHatasi) and not written
 };
 // The on-screen totals of the open invoice: the paid sum in the header's currency, the totals
 // dataset opened with it (on the main connection) and the seven header columns written. Not
-// `tamam` when a statement failed; the header keeps its totals then.
+// `tamam` when a statement failed or the totals were refused (`hata`); the header keeps its
+// totals then.
 EkranToplami ekranToplamlari(platform::db::Query& CALCFaturaTutar, int faturaId, const QString& paraBirimi);
 
 // ---- any invoice ----------------------------------------------------------------------------------
@@ -71,8 +85,8 @@ EkranToplami ekranToplamlari(platform::db::Query& CALCFaturaTutar, int faturaId,
 // The totals of any invoice written into its header without opening it (the body of the entry
 // form's fnk_upd_faturaBakiye): the live rows of the invoice of any type, grouped by currency; the
 // group of the invoice's own currency is taken, with the paid sum in that currency. An invoice
-// without rows in its currency gets 0 in every column. False after a failure (shown) or for an
-// invoice that is not there.
+// without rows in its currency gets 0 in every column. False after a failure (shown), for totals
+// toplamHatasi refuses (said, the header keeps its totals) or for an invoice that is not there.
 bool faturaBakiyesiniYaz(int faturaId);
 
 // ---- header values into the lines and payments ----------------------------------------------------

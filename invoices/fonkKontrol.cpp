@@ -110,10 +110,89 @@ public:
         return rows;
     }
     bool tamam() const { return m_tamam; }
+    // A line the rule must not store: nothing more runs, and the reason is shown.
+    void reddet(const QString& neden) {
+        m_tamam = false;
+        m_red = neden;
+    }
+    const QString& red() const { return m_red; }
 
 private:
     bool m_tamam = true;
+    QString m_red;
 };
+
+// The columns the rule writes, money and quantities alike.
+const char* const kYazilanSutunlar[] = {
+    "CALC_BFIYAT_KDVHARIC",
+    "CALC_BFIYAT_KDVDAHIL",
+    "CALC_BRM_ISKTUTAR",
+    "CALC_BFIYAT_KDVHARIC_ISKHARIC",
+    "CALC_VERGIMATRAHI",
+    "CALC_EKVERGITOPTUTAR",
+    "MATRAHAEKLENECEKVERGITUTARI",
+    "CALC_TOPKDVTUTAR_BRUT",
+    "CALC_TOPTEVKIFATTUTAR",
+    "KDVTUTAR",
+    "CALC_TOPKDVTUTAR",
+    "CALC_ARATOPLAM",
+    "CALC_TOPFIYAT_KDVHARIC",
+    "CALC_TOPFIYAT_KDVDAHIL",
+    "CALC_TOP_KALEMISK",
+    "CALC_TOPISKONTOTUTAR",
+    "CALC_TOP_GENELISK",
+    "CALC_CIKANSTOKMIK",
+    "CALC_GIRENSTOKMIK",
+    "CALC_CIKANSTOKTUTAR",
+    "CALC_GIRENSTOKTUTAR",
+    "CALC_CIKANSTOKTUTAR_KDVSIZ",
+    "CALC_GIRENSTOKTUTAR_KDVSIZ",
+    "CALC_CIKAN_KDVTUTAR",
+    "CALC_GIREN_KDVTUTAR",
+    "CALC_CIKAN_TOPISK",
+    "CALC_GIREN_TOPISK",
+    "BORC",
+    "ALACAK",
+    "TUTAR",
+};
+
+// Last, in the rule's transaction: every selected row as the rule left it, its rates in range and
+// its inputs and written amounts within the amount limit. A row stored by another writer with a
+// 150 % discount or a price of 1E308 is refused rather than kept with a negative or unstorable
+// total: the run is undone and the line keeps the columns it had.
+void tutarKontrolu(Adimlar& a, const Secim& s) {
+    QStringList sutunlar{QStringLiteral("STOKADI"),         QStringLiteral("BFIYAT"),
+                         QStringLiteral("KDVDAHIL"),        QStringLiteral("KDVORAN"),
+                         QStringLiteral("MIKTAR"),          QStringLiteral("TEVKIFATKULLAN"),
+                         QStringLiteral("TEVKIFATPAYORAN"), QStringLiteral("TEVKIFATPAYDAORAN")};
+    for (int i = 1; i <= 5; ++i)
+        sutunlar << QStringLiteral("ISKORAN%1").arg(i);
+    for (const char* sutun : kYazilanSutunlar)
+        sutunlar << QLatin1String(sutun);
+    const std::optional<RecordSet> satirlar =
+        a.oku(QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+                  kalemTablosu() + s.where(),
+              s.params);
+    if (!satirlar)
+        return;
+    for (int i = 0; i < satirlar->rowCount(); ++i) {
+        QString hata = faturakalemkural::kalemTutarHatasi(faturakalemkural::girdi(*satirlar, i));
+        for (const char* sutun : kYazilanSutunlar) {
+            if (!hata.isEmpty())
+                break;
+            const QVariant deger = satirlar->value(i, QLatin1String(sutun));
+            hata =
+                faturakalemkural::tutarHatasi(QStringLiteral("Kalem Tutarı"), fnk_VarToFloatDef(deger, 0.0));
+        }
+        if (hata.isEmpty())
+            continue;
+        const QString stok = fnk_VarToStrDef(satirlar->value(i, QStringLiteral("STOKADI")), QString());
+        a.reddet(QStringLiteral("Fatura Kalemi Hesaplanamadı") +
+                 (stok.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + stok) + QStringLiteral("\r") +
+                 hata);
+        return;
+    }
+}
 
 // First: the prices, the unit discount, the discounted price and the VAT base before the
 // additional taxes.
@@ -226,12 +305,16 @@ double toplam(const RecordSet& rows, int row, const char* alan) {
 // All the rule's statements or none: a statement that fails stops the rule and the lines keep the
 // stored columns they had, rather than a mix of recomputed and stale ones.
 int birIslemde(const std::function<void(Adimlar&)>& kural) {
+    QString red;
     const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
         Adimlar adimlar;
         kural(adimlar);
+        red = adimlar.red();
         return adimlar.tamam(); // a failing statement has been shown
     });
-    if (!sonuc.mesaj.isEmpty())
+    if (!red.isEmpty())
+        platform::dialogs::showMessage(red, platform::dialogs::DialogType::Warning);
+    else if (!sonuc.mesaj.isEmpty())
         errorreport::show({sonuc.mesaj}, QString()); // "HATA : " and the reason
     return sonuc.ok ? 1 : 0;
 }
@@ -352,6 +435,7 @@ int TfonkKontrol::fnk_StokKalemUpd(int vCariHarId) {
                        dolu ? toplam(*toplamlar, 0, "TOPMATRAHAEKLENECEK") : 0.0);
 
         toplamAdimlari(a, kalem);
+        tutarKontrolu(a, kalem);
     });
 }
 
@@ -404,6 +488,7 @@ int TfonkKontrol::fnk_StokHarUpd(int vFaturaID) {
         }
 
         toplamAdimlari(a, satirlar);
+        tutarKontrolu(a, satirlar);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "invoices/FaturaKalem.h"
 #include "invoices/FaturaKalemKural.h"
 #include "invoices/fonkKontrol.h"
+#include "platform/db/CellValue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
@@ -16,6 +17,8 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/Locale.h"
+#include "platform/locale/TurkishNumber.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
@@ -121,6 +124,51 @@ public:
 
 private:
     std::function<void()> m_tutarIle;
+};
+
+// The editor of a number typed into a line (quantity, price, VAT rate): the text as typed, which
+// the lines dataset reads the Turkish way ("1.234,56", "1,5E3"). A spin box would drop the letters
+// of "abc" without a word and could not take 1E308 to be refused; this way a text that is no number
+// is refused with its message, and a number is checked with the line before it is stored.
+class SayiDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+        auto* e = new QLineEdit(parent);
+        e->setObjectName(QStringLiteral("edtKalemSayi"));
+        e->setFrame(false);
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        return e;
+    }
+    void setEditorData(QWidget* editor, const QModelIndex& index) const override {
+        auto* e = static_cast<QLineEdit*>(editor);
+        const QVariant v = index.data(Qt::EditRole);
+        const QString metin =
+            platform::db::isNullCell(v) ? QString() : platform::locale::floatToStr(v.toDouble());
+        e->setText(metin);
+        e->setProperty("gosterilen", metin);
+    }
+    void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
+        auto* e = static_cast<QLineEdit*>(editor);
+        // Closed without a change it writes nothing (a focus change must never post a row).
+        const QString gosterilen = e->property("gosterilen").toString();
+        const QString yazilan = e->text().trimmed();
+        if (e->text() == gosterilen)
+            return;
+        double sayi = 0.0;
+        if (!yazilan.isEmpty() && !platform::locale::parseTurkishNumber(yazilan, sayi)) {
+            platform::dialogs::showMessage(
+                model->headerData(index.column(), Qt::Horizontal).toString() +
+                    QStringLiteral(" Hatalı. \"%1\" bir sayı değil. Sayıyı 1.234,56 biçiminde yazın.")
+                        .arg(yazilan),
+                DialogType::Warning);
+            e->setText(gosterilen); // the cell keeps its value, and the editor shows it again
+            return;
+        }
+        if (!model->setData(index, yazilan, Qt::EditRole))
+            e->setText(gosterilen); // refused (said): not handed over a second time
+    }
 };
 
 // The editor of "BİRİM": the current line's unit list, loaded when it opens; a choice is handed to
@@ -319,6 +367,13 @@ void TfrmFaturaGiris::kalemKolonlari() {
     if (isk >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(isk) == nullptr)
         DBGCxStokHareket->table()->setItemDelegateForColumn(
             isk, new IskontoDelegate([this] { btnIsk1TutarClick(); }, DBGCxStokHareket->table()));
+    for (const char* alan :
+         {"MIKTAR2", "BFIYAT2", "KDVORAN", "MIKTAR", "BFIYAT", "TEVKIFATPAYORAN", "TEVKIFATPAYDAORAN"}) {
+        const int sutun = DBGCxStokHareket->model()->columnOfField(QString::fromLatin1(alan));
+        if (sutun >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(sutun) == nullptr)
+            DBGCxStokHareket->table()->setItemDelegateForColumn(sutun,
+                                                                new SayiDelegate(DBGCxStokHareket->table()));
+    }
     const int brm = DBGCxStokHareket->model()->columnOfField(QStringLiteral("STOKBIRIM2"));
     if (brm >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(brm) == nullptr)
         DBGCxStokHareket->table()->setItemDelegateForColumn(

@@ -83,9 +83,13 @@ bool TfrmFaturaGiris::kuralBirimDonusumu(Query& kalem, bool ikinciBirimden) {
 }
 
 void TfrmFaturaGiris::kuralKalemKayitOncesi(Query& kalem) {
-    // The rate as it will be stored: a rate below 0 would turn the VAT into a discount.
-    const QString hata =
-        faturakalemkural::kdvOranHatasi(fnk_VarToFloatDef(kalem.value(QStringLiteral("KDVORAN")), 0.0));
+    // The line as it will be stored: rates in their range (a VAT rate below 0 would turn the VAT
+    // into a discount) and every amount within the limit, or nothing of it is stored.
+    QString hata = faturakalemkural::kalemTutarHatasi(kalem);
+    if (hata.isEmpty())
+        hata = faturatoplam::faturaToplamiHatasi(
+            faturaId(), fnk_VarToIntDef(kalem.value(QStringLiteral("CARIHAREKETID")), 0),
+            faturakalemkural::girdi(kalem));
     if (!hata.isEmpty())
         throw DbError(hata);
     faturakalemkural::kayitOncesi(kalem);
@@ -200,6 +204,7 @@ void TfrmFaturaGiris::kuralFaturaToplamlari() {
         return;
     const faturatoplam::EkranToplami t = faturatoplam::ekranToplamlari(
         *CALCFaturaTutar, faturaId(), baslik(QStringLiteral("PARABIRIMID")).toString());
+    uyar(t.hata);
     if (t.tamam && t.fazlaOdeme) {
         lblFazlaOdeme->setText(QString::fromUtf8(faturatoplam::kFazlaOdeme));
         lblFazlaOdeme->show();

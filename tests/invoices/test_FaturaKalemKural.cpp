@@ -8,6 +8,7 @@
 #include "tests/invoices/FaturaFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -238,6 +239,10 @@ TEST_F(FaturaKalemKural, TheTypedDiscountAmountIsReadAndReplacesTheRates) {
             << yanlis.toStdString();
         EXPECT_DOUBLE_EQ(q->value("ISKORAN1").toDouble(), 6.25);
     }
+    // An amount the program cannot keep is refused as every typed amount is.
+    EXPECT_EQ(kural::iskontoTutariUygula(*q, QStringLiteral("1E308")),
+              QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir."));
+    EXPECT_DOUBLE_EQ(q->value("ISKORAN1").toDouble(), 6.25);
     q->setValue("BFIYAT", 0.0);
     EXPECT_EQ(kural::iskontoTutariUygula(*q, QStringLiteral("10")), QLatin1String(kural::kIskontoYok));
     EXPECT_DOUBLE_EQ(q->value("ISKORAN1").toDouble(), 6.25);
@@ -250,6 +255,101 @@ TEST(FaturaKalemKdv, ARateBelowZeroIsRefused) {
     EXPECT_EQ(kural::kdvOranHatasi(-0.01).isEmpty(), false);
     for (const double oran : {0.0, 1.0, 20.0})
         EXPECT_EQ(kural::kdvOranHatasi(oran), QString()) << oran;
+}
+
+TEST(FaturaKalemKdv, RatesAboveAHundredOrNoNumberAreRefused) {
+    EXPECT_EQ(kural::kdvOranHatasi(100), QString());
+    EXPECT_EQ(kural::kdvOranHatasi(100.01),
+              QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz."));
+    EXPECT_EQ(kural::kdvOranHatasi(std::numeric_limits<double>::quiet_NaN()),
+              QStringLiteral("KDV Oranı Hatalı. Girilen değer bir sayı değil."));
+    const QString iskonto = QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.");
+    for (const double oran : {0.0, 0.5, 100.0})
+        EXPECT_EQ(kural::iskontoOranHatasi(oran), QString()) << oran;
+    for (const double oran : {-0.01, -10.0, 100.01, 150.0, std::numeric_limits<double>::quiet_NaN(),
+                              std::numeric_limits<double>::infinity()})
+        EXPECT_EQ(kural::iskontoOranHatasi(oran), iskonto) << oran;
+}
+
+// Every number a line takes and every amount computed from them: a line the program could not keep
+// to the kuruş, or whose total would turn negative, is refused with the reason.
+TEST(FaturaKalemTutar, ALineOutsideTheLimitsIsRefusedWithItsReason) {
+    const QString sinir =
+        QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* ne;
+        std::function<void(faturakalem::KalemGirdisi&)> ayar;
+        QString hata;
+    };
+    const Case cases[] = {
+        {"an ordinary line", [](auto&) {}, {}},
+        {"right below the limit with VAT",
+         [](auto& g) {
+             g.BFIYAT = 8333333333333.33;
+             g.MIKTAR = 1;
+         },
+         {}},
+        {"a 100 % discount", [](auto& g) { g.ISKORAN1 = 100; }, {}},
+        {"a price of 1E308", [](auto& g) { g.BFIYAT = 1e308; }, "TEMEL B. FİYAT Hatalı.\r" + sinir},
+        {"a price of 10^13", [](auto& g) { g.BFIYAT = 1e13; }, "TEMEL B. FİYAT Hatalı.\r" + sinir},
+        {"a negative price of 1E308", [](auto& g) { g.BFIYAT = -1e308; }, "TEMEL B. FİYAT Hatalı.\r" + sinir},
+        {"an infinite price", [inf](auto& g) { g.BFIYAT = inf; }, "TEMEL B. FİYAT Hatalı.\r" + sinir},
+        {"a price that is no number", [nan](auto& g) { g.BFIYAT = nan; },
+         QStringLiteral("TEMEL B. FİYAT Hatalı. Girilen değer bir sayı değil.")},
+        {"a quantity of 1E14",
+         [](auto& g) {
+             g.MIKTAR = 1e14;
+             g.BFIYAT = 0.01;
+         },
+         "TEMEL MİKTAR Hatalı.\r" + sinir},
+        {"a quantity that is no number", [nan](auto& g) { g.MIKTAR = nan; },
+         QStringLiteral("TEMEL MİKTAR Hatalı. Girilen değer bir sayı değil.")},
+        {"9E12 x 2",
+         [](auto& g) {
+             g.BFIYAT = 9e12;
+             g.MIKTAR = 2;
+             g.KDVORAN = 0;
+         },
+         "Kalem Tutarı Hatalı.\r" + sinir},
+        {"9E12 with 20 % VAT on top",
+         [](auto& g) {
+             g.BFIYAT = 9e12;
+             g.MIKTAR = 1;
+         },
+         "Kalem Tutarı Hatalı.\r" + sinir},
+        {"before its discount the line is beyond the limit",
+         [](auto& g) {
+             g.BFIYAT = 9e12;
+             g.MIKTAR = 2;
+             g.KDVORAN = 0;
+             g.ISKORAN1 = 60;
+         },
+         "Kalem Tutarı Hatalı.\r" + sinir},
+        {"an added base beyond the limit", [](auto& g) { g.MATRAHAEKLENECEKVERGITUTARI = 2e13; },
+         "Matraha Eklenecek Vergi Tutarı Hatalı.\r" + sinir},
+        {"a withholding numerator that overflows the VAT",
+         [](auto& g) {
+             g.TEVKIFATKULLAN = true;
+             g.TEVKIFATPAYORAN = 9e12;
+             g.TEVKIFATPAYDAORAN = 0.001;
+         },
+         "Kalem Tutarı Hatalı.\r" + sinir},
+        {"a 150 % discount", [](auto& g) { g.ISKORAN1 = 150; },
+         QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.")},
+        {"a negative fifth discount", [](auto& g) { g.ISKORAN5 = -1; },
+         QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.")},
+        {"VAT 101", [](auto& g) { g.KDVORAN = 101; },
+         QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz.")},
+        {"a negative VAT rate", [](auto& g) { g.KDVORAN = -1; },
+         QStringLiteral("KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz.")},
+    };
+    for (const Case& c : cases) {
+        faturakalem::KalemGirdisi g = girdiler(100, 2);
+        c.ayar(g);
+        EXPECT_EQ(kural::kalemTutarHatasi(g), c.hata) << c.ne;
+    }
 }
 
 TEST_F(FaturaKalemKural, ANewLineTakesTheHeaderAndShowsOneUnitAtNoPrice) {

@@ -2,6 +2,7 @@
 // totals of any invoice, the payments' currency, the header copy into the lines, the breakdowns,
 // and the linked waybills and orders with the unlink of a waybill.
 
+#include "invoices/FaturaKalem.h"
 #include "invoices/FaturaToplam.h"
 #include "tests/invoices/FaturaFixture.h"
 
@@ -146,6 +147,51 @@ TEST_F(FaturaToplam, AFailingTotalsQueryLeavesTheHeader) {
         EXPECT_EQ(hatalar.size(), 1) << n;
         EXPECT_EQ(baslik(fatura), std::vector<double>(7, 999.0)) << n;
     }
+}
+
+// Lines and payments each within the limit can add up beyond it: such totals are refused, with
+// the reason, and never written; the header keeps what it had. A line about to be stored is
+// refused when it would take the invoice there.
+TEST_F(FaturaToplam, TotalsBeyondTheAmountLimitAreRefusedAndNotWritten) {
+    const QString hata = QStringLiteral(
+        "Fatura Toplamı Hatalı.\rÇok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
+    const int satirlar = addFatura();
+    addHesapliSatir({.faturaId = satirlar, .fiyat = 5e12, .kdvOran = 0});
+    addHesapliSatir({.faturaId = satirlar, .fiyat = 5e12, .kdvOran = 0});
+    const int odemeler = addFatura();
+    addHesapliSatir({.faturaId = odemeler, .fiyat = 100});
+    addOdeme(odemeler, 6e12, "TRY");
+    addOdeme(odemeler, 6e12, "TRY");
+    for (const int fatura : {satirlar, odemeler}) {
+        eskiToplamlar(fatura);
+        Query calc;
+        const toplam::EkranToplami t = toplam::ekranToplamlari(calc, fatura, "TRY");
+        EXPECT_FALSE(t.tamam) << fatura;
+        EXPECT_EQ(t.hata, hata) << fatura;
+        dialogs.records.clear();
+        EXPECT_FALSE(toplam::faturaBakiyesiniYaz(fatura)) << fatura;
+        EXPECT_EQ(dialogs.messages(), QStringList{hata}) << fatura;
+        EXPECT_EQ(baslik(fatura), std::vector<double>(7, 999.0)) << fatura;
+    }
+
+    // A third line without VAT on an invoice of 2 x 4.999.999.999.999,95: 0,10 more makes 10^13;
+    // a line already stored counts with the amount typed for it, not twice.
+    const int fatura = addFatura();
+    const int ilk = addHesapliSatir({.faturaId = fatura, .fiyat = 4999999999999.95, .kdvOran = 0});
+    addHesapliSatir({.faturaId = fatura, .fiyat = 4999999999999.95, .kdvOran = 0});
+    faturakalem::KalemGirdisi yeni;
+    yeni.BFIYAT = 100;
+    yeni.MIKTAR = 1;
+    EXPECT_EQ(toplam::faturaToplamiHatasi(fatura, 0, yeni), hata);
+    yeni.BFIYAT = 0.1;
+    EXPECT_EQ(toplam::faturaToplamiHatasi(fatura, 0, yeni), hata) << "10^13 itself is beyond";
+    yeni.BFIYAT = 0.09;
+    EXPECT_EQ(toplam::faturaToplamiHatasi(fatura, 0, yeni), QString());
+    yeni.BFIYAT = 4999999999999.95;
+    EXPECT_EQ(toplam::faturaToplamiHatasi(fatura, ilk, yeni), QString()) << "the first line typed again";
+    yeni.MIKTAR = 1.01;
+    EXPECT_EQ(toplam::faturaToplamiHatasi(fatura, ilk, yeni), hata);
+    EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join('\n').toStdString();
 }
 
 // ---- any invoice ----------------------------------------------------------------------------------

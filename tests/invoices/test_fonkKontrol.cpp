@@ -12,6 +12,8 @@
 
 #include <array>
 #include <functional>
+#include <limits>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -171,7 +173,7 @@ struct StoredCase {
     const char* ne;
     Kalem kalem;
     Beklenen beklenen;
-    bool ekranlaAyni; // without additional taxes or negative rates the screen shows the same
+    bool ekranlaAyni; // without additional taxes the screen shows the same
 };
 
 std::vector<StoredCase> storedCases() {
@@ -187,9 +189,6 @@ std::vector<StoredCase> storedCases() {
     tevkifat.payda = 10;
     Kalem paydasiz = tevkifat;
     paydasiz.payda = 0;
-    Kalem eksiOran;
-    eksiOran.miktar = 1;
-    eksiOran.iskonto = {-10, 0, 0, 0, 0};
     Kalem alis = kdvDahil;
     alis.islemKodu = 1;
     return {
@@ -262,14 +261,6 @@ std::vector<StoredCase> storedCases() {
          paydasiz,
          {{"CALC_TOPTEVKIFATTUTAR", 0}, {"KDVTUTAR", 40}, {"CALC_TOPFIYAT_KDVDAHIL", 240}},
          true},
-        {"a negative discount rate raises the stored price",
-         eksiOran,
-         {{"CALC_BRM_ISKTUTAR", -10},
-          {"CALC_BFIYAT_KDVHARIC_ISKHARIC", 110},
-          {"CALC_VERGIMATRAHI", 110},
-          {"KDVTUTAR", 22},
-          {"CALC_TOPFIYAT_KDVDAHIL", 132}},
-         false},
     };
 }
 
@@ -523,14 +514,14 @@ TEST_F(FonkKontrol, NothingIsStoredRounded) {
     Kalem k;
     k.fiyat = 100;
     k.kdvDahil = true;
-    k.kdvOran = 200;
+    k.kdvOran = 50;
     k.miktar = 1;
     const int id = addKalem(k);
     ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(id), 1);
-    EXPECT_EQ(kalem(id, "CALC_BFIYAT_KDVHARIC").toDouble(), 100.0 / 3.0);
-    EXPECT_EQ(kalem(id, "CALC_VERGIMATRAHI").toDouble(), 100.0 / 3.0);
-    EXPECT_EQ(kalem(id, "CALC_TOPKDVTUTAR_BRUT").toDouble(), (100.0 / 3.0) * 200 / 100);
-    EXPECT_NE(kalem(id, "CALC_VERGIMATRAHI").toDouble(), 33.33);
+    EXPECT_EQ(kalem(id, "CALC_BFIYAT_KDVHARIC").toDouble(), 100.0 / 1.5);
+    EXPECT_EQ(kalem(id, "CALC_VERGIMATRAHI").toDouble(), 100.0 / 1.5);
+    EXPECT_EQ(kalem(id, "CALC_TOPKDVTUTAR_BRUT").toDouble(), (100.0 / 1.5) * 50 / 100);
+    EXPECT_NE(kalem(id, "CALC_VERGIMATRAHI").toDouble(), 66.67);
 }
 
 // ---- database kinds and failures ---------------------------------------------------------------
@@ -627,8 +618,8 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheWholeInvoiceAsItWas) {
                     EXPECT_TRUE(kalem(id, sutun).isNull()) << n << " " << sutun;
             EXPECT_TRUE(ekVergi(ev, "VERGIMATRAHI").isNull()) << n;
         });
-    // Ten updates and one read, and one update for the line with a tax.
-    EXPECT_EQ(adim, 12);
+    // Ten updates and one read, one update for the line with a tax, and the read of the amounts.
+    EXPECT_EQ(adim, 13);
     beklenen(iki, {{"CALC_VERGIMATRAHI", 220}, {"TUTAR", 264}}, "after the walk");
 }
 
@@ -636,10 +627,10 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheLineAndItsTaxesAsTheyWere) {
     const qint64 once = Connection::statementsRun();
     const int ilk = addKalem(Kalem{});
     ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(ilk), 1);
-    // Eleven updates and two reads, after the insert.
-    EXPECT_EQ(Connection::statementsRun() - once, 1 + 13);
+    // Eleven updates and two reads, and the read of the amounts, after the insert.
+    EXPECT_EQ(Connection::statementsRun() - once, 1 + 14);
 
-    for (int n = 1; n <= 13; ++n) {
+    for (int n = 1; n <= 14; ++n) {
         Kalem k;
         k.faturaId = 100 + n;
         const int id = addKalem(k);
@@ -658,6 +649,94 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheLineAndItsTaxesAsTheyWere) {
         EXPECT_TRUE(ekVergi(ev, "VERGITUTARI").isNull()) << n;
     }
     EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
+// A line stored by another writer (or by an older build) with a rate outside its range or an
+// amount the program cannot keep is refused by the stored rule: nothing of it is computed, a
+// message names the line, and a whole invoice with such a line keeps all its lines as they were.
+TEST_F(FonkKontrol, ALineOutsideTheLimitsIsRefusedAndKeepsItsStoredColumns) {
+    const QString sinir =
+        QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
+    const QString iskonto = QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.");
+    struct Case {
+        const char* ne;
+        std::function<void(Kalem&)> ayar;
+        QString mesaj;
+        std::optional<EkVergi> vergi = std::nullopt;
+    };
+    const std::vector<Case> cases = {
+        {"a 150 % discount",
+         [](Kalem& k) {
+             k.iskonto = {150, 0, 0, 0, 0};
+         },
+         iskonto},
+        {"a negative discount",
+         [](Kalem& k) {
+             k.iskonto = {10, -10, 0, 0, 0};
+         },
+         iskonto},
+        {"a VAT rate of 101", [](Kalem& k) { k.kdvOran = 101; },
+         QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz.")},
+        {"a negative VAT rate", [](Kalem& k) { k.kdvOran = -5; },
+         QStringLiteral("KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz.")},
+        {"a price of 1E308", [](Kalem& k) { k.fiyat = 1e308; },
+         QStringLiteral("TEMEL B. FİYAT Hatalı.\r") + sinir},
+        {"an infinite price", [](Kalem& k) { k.fiyat = std::numeric_limits<double>::infinity(); },
+         QStringLiteral("TEMEL B. FİYAT Hatalı.\r") + sinir},
+        {"9E12 twice",
+         [](Kalem& k) {
+             k.fiyat = 9e12;
+             k.kdvOran = 0;
+         },
+         QStringLiteral("Kalem Tutarı Hatalı.\r") + sinir},
+        {"an additional tax beyond the limit", [](Kalem& k) { k.kdvOran = 0; },
+         QStringLiteral("Kalem Tutarı Hatalı.\r") + sinir,
+         EkVergi{QStringLiteral("tutar"), 0, 0, 2e13, false, false}},
+    };
+    for (const Case& c : cases) {
+        Kalem k;
+        k.faturaId = 60;
+        c.ayar(k);
+        const int id = addKalem(k);
+        exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET STOKADI = :S WHERE CARIHAREKETID = :K"),
+             {{"S", QString::fromUtf8(c.ne)}, {"K", id}});
+        if (c.vergi)
+            addEkVergi(id, *c.vergi, 60);
+        dialogs.records.clear();
+        EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle(id), 0) << c.ne;
+        EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Fatura Kalemi Hesaplanamadı: ") +
+                                                  QString::fromUtf8(c.ne) + QStringLiteral("\r") + c.mesaj})
+            << c.ne;
+        for (const char* sutun :
+             {"CALC_BFIYAT_KDVHARIC", "CALC_VERGIMATRAHI", "KDVTUTAR", "CALC_TOPFIYAT_KDVDAHIL", "TUTAR"})
+            EXPECT_TRUE(kalem(id, sutun).isNull()) << c.ne << " " << sutun;
+
+        // The same line in a whole invoice: the good line beside it keeps its columns too.
+        Kalem iyi;
+        iyi.faturaId = 61;
+        const int iyiId = addKalem(iyi);
+        exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET FATURAID = 61 WHERE CARIHAREKETID = :K"),
+             {{"K", id}});
+        exec(
+            QStringLiteral("UPDATE qb_1_1_STKHAR_EKVERGI SET BAGLI_FATURAID = 61 WHERE BAGLI_HAREKETID = :K"),
+            {{"K", id}});
+        dialogs.records.clear();
+        EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle_FTR(61), 0) << c.ne;
+        EXPECT_EQ(dialogs.messages().size(), 1) << c.ne;
+        for (const int satir : {id, iyiId})
+            EXPECT_TRUE(kalem(satir, "TUTAR").isNull()) << c.ne << " " << satir;
+        exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET SILINDI = True WHERE FATURAID = 61"));
+    }
+    EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join('\n').toStdString();
+    EXPECT_EQ(conn().transactionDepth(), 0);
+
+    // Right at the edge: 4.999.999.999.999,99 twice without VAT is kept.
+    Kalem kenar;
+    kenar.fiyat = 4999999999999.99;
+    kenar.kdvOran = 0;
+    const int id = addKalem(kenar);
+    EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle(id), 1);
+    EXPECT_DOUBLE_EQ(kalem(id, "TUTAR").toDouble(), 9999999999999.98);
 }
 
 } // namespace

@@ -35,6 +35,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -45,6 +46,9 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
+
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -815,6 +819,147 @@ TEST_F(FaturaGirisTest, LinesTypedIntoTheGridAreStoredConvertedAndTotalled) {
                          .value(0, "KDVORAN")
                          .toDouble(),
                      20.0);
+}
+
+// A line the program cannot keep (an amount beyond 9.999.999.999.999,99 or no number, a rate
+// outside 0..100) is refused with its reason when it is left, as the user leaves it, and nothing
+// of it reaches the table; a text typed into a number cell is refused at the cell.
+TEST_F(FaturaGirisTest, ALineBeyondTheLimitsOrWithoutANumberIsRefusedAndNothingIsStored) {
+    const int cari = addCari(QStringLiteral("SINIR LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    Query* q = form->adoStokHareket;
+    const auto hucre = [&](int r, const char* alan, const QVariant& v) {
+        return m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), v, Qt::EditRole);
+    };
+    const auto satirSayisi = [&] {
+        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt();
+    };
+    const QString sinir =
+        QStringLiteral("Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.");
+    const QString iskonto = QStringLiteral("İskonto Oranı Hatalı. İskonto oranı 0 ile 100 arasında olmalı.");
+    struct Case {
+        const char* ne;
+        std::vector<std::pair<const char*, QVariant>> hucreler;
+        QString mesaj;
+    };
+    const std::vector<Case> cases = {
+        {"a price of 1E308", {{"BFIYAT2", 1e308}}, QStringLiteral("BİRİM FİYAT Hatalı.\r") + sinir},
+        {"9E12 x 2", {{"MIKTAR2", 2.0}, {"BFIYAT2", 9e12}}, QStringLiteral("Kalem Tutarı Hatalı.\r") + sinir},
+        {"a price that is no number",
+         {{"BFIYAT2", std::numeric_limits<double>::quiet_NaN()}},
+         QStringLiteral("BİRİM FİYAT Hatalı. Girilen değer bir sayı değil.")},
+        {"an infinite quantity",
+         {{"MIKTAR2", std::numeric_limits<double>::infinity()}, {"BFIYAT2", 10.0}},
+         QStringLiteral("MİKTAR Hatalı.\r") + sinir},
+        {"a 150 % discount", {{"BFIYAT2", 10.0}, {"ISKORAN1", 150.0}}, iskonto},
+        {"a negative discount", {{"BFIYAT2", 10.0}, {"ISKORAN1", -10.0}}, iskonto},
+        {"VAT 101",
+         {{"BFIYAT2", 10.0}, {"KDVORAN", 101.0}},
+         QStringLiteral("KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz.")},
+        {"a negative VAT rate",
+         {{"BFIYAT2", 10.0}, {"KDVORAN", -1.0}},
+         QStringLiteral("KDV Oranı Hatalı. KDV oranı sıfırdan küçük olamaz.")},
+    };
+    for (const Case& c : cases) {
+        if (q->state() != Query::State::Insert)
+            form->btnYeniKalemClick();
+        ASSERT_EQ(q->state(), Query::State::Insert) << c.ne;
+        const int r = m->insertRow();
+        ASSERT_TRUE(hucre(r, "STOKADI", QString::fromUtf8(c.ne))) << c.ne;
+        for (const auto& [alan, deger] : c.hucreler)
+            ASSERT_TRUE(hucre(r, alan, deger)) << c.ne << " " << alan;
+        dialogs.records.clear();
+        shell::settleNewRow(form->DBGCxStokHareket); // the row is left
+        EXPECT_EQ(dialogs.messages(), QStringList{c.mesaj}) << c.ne;
+        EXPECT_EQ(satirSayisi(), 0) << c.ne;
+        q->cancel();
+    }
+
+    // A text typed into a number cell is refused at the cell with the number's reading rule; the
+    // line keeps the price it had.
+    form->btnYeniKalemClick();
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    QTableView* t = form->DBGCxStokHareket->table();
+    const QModelIndex fiyat = m->index(m->insertRow(), m->columnOfField("BFIYAT2"));
+    t->setCurrentIndex(fiyat);
+    t->edit(fiyat);
+    QPointer<QLineEdit> editor = t->findChild<QLineEdit*>(QStringLiteral("edtKalemSayi"));
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_EQ(editor->text(), "0");
+    dialogs.records.clear();
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("abc"));
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(dialogs.messages(),
+              QStringList{"BİRİM FİYAT Hatalı. \"abc\" bir sayı değil. Sayıyı 1.234,56 biçiminde yazın."});
+    if (editor)
+        EXPECT_EQ(editor->text(), "0");
+    EXPECT_DOUBLE_EQ(q->value("BFIYAT2").toDouble(), 0.0);
+    q->cancel();
+    EXPECT_EQ(satirSayisi(), 0);
+
+    // A stored line: the refused edit leaves it as it was in the table.
+    const int kalem = addKalem(id, QStringLiteral("VİDA"));
+    form->BTNAcFtHareket();
+    ASSERT_EQ(q->recordCount(), 1);
+    for (const auto& [alan, deger] : std::initializer_list<std::pair<const char*, QVariant>>{
+             {"BFIYAT2", 1e308}, {"MIKTAR2", 1e13}, {"ISKORAN1", 150.0}, {"KDVORAN", 101.0}}) {
+        dialogs.records.clear();
+        EXPECT_FALSE(hucre(0, alan, deger)) << alan;
+        EXPECT_EQ(dialogs.messages().size(), 1) << alan;
+        const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+        EXPECT_DOUBLE_EQ(k.value(0, "BFIYAT").toDouble(), 10.0) << alan;
+        EXPECT_DOUBLE_EQ(k.value(0, "MIKTAR").toDouble(), 2.0) << alan;
+        EXPECT_DOUBLE_EQ(k.value(0, "KDVORAN").toDouble(), 20.0) << alan;
+        EXPECT_TRUE(k.value(0, "ISKORAN1").isNull() || k.value(0, "ISKORAN1").toDouble() == 0.0) << alan;
+    }
+    // The same rate through the line details.
+    dialogs.records.clear();
+    form->edtKA_KdvOran->setValue(101);
+    emit form->edtKA_KdvOran->editingFinished();
+    EXPECT_EQ(dialogs.messages(), QStringList{"KDV Oranı Hatalı. KDV oranı 100'den büyük olamaz."});
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "KDVORAN").toDouble(), 20.0);
+
+    // A stock card priced beyond the limit adds no line by its barcode.
+    insert(QStringLiteral("STOKKART"), {{"STOKADI", "PAHALI"},
+                                        {"BARKOD", "869999"},
+                                        {"SATISFIYAT1", 1e308},
+                                        {"KDVORAN", 20.0},
+                                        {"KDVDAHILSATISFIYAT", false},
+                                        {"STOKBIRIM", "ADET"},
+                                        {"STOKBIRIMKODU", "C62"},
+                                        {"SILINDI", false},
+                                        {"ESKISTOK", false}});
+    form->btnBarkodClick();
+    dialogs.records.clear();
+    QTest::keyClicks(form->edtHZ_Barkod, QStringLiteral("869999"));
+    QTest::keyClick(form->edtHZ_Barkod, Qt::Key_Return);
+    EXPECT_EQ(
+        dialogs.messages(),
+        QStringList{QStringLiteral("Fatura Kalemi Hesaplanamadı: PAHALI\rTEMEL B. FİYAT Hatalı.\r") + sinir});
+    EXPECT_EQ(satirSayisi(), 1);
+
+    // Two lines each within the limit that the invoice could not total: the second is refused.
+    form->BTNAcFtHareket();
+    for (const char* ad : {"BÜYÜK 1", "BÜYÜK 2"}) {
+        form->btnYeniKalemClick();
+        ASSERT_EQ(q->state(), Query::State::Insert) << ad;
+        const int r = m->insertRow();
+        ASSERT_TRUE(hucre(r, "STOKADI", QString::fromUtf8(ad)));
+        ASSERT_TRUE(hucre(r, "KDVORAN", 0.0));
+        ASSERT_TRUE(hucre(r, "BFIYAT2", 6e12));
+        dialogs.records.clear();
+        shell::settleNewRow(form->DBGCxStokHareket);
+    }
+    EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Fatura Toplamı Hatalı.\r") + sinir});
+    EXPECT_EQ(satirSayisi(), 2);
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE STOKADI = :S"),
+                  {{"S", QStringLiteral("BÜYÜK 2")}})
+                  .value(0, "N")
+                  .toInt(),
+              0);
 }
 
 // A unit chosen from the list, then Tab and the price typed as the keyboard delivers it (to the
