@@ -1,6 +1,10 @@
 #include "invoices/FaturaBaslik.h"
 
+#include "data/FonkDB.h"
 #include "data/Kimlik.h"
+#include "platform/db/Params.h"
+#include "platform/db/RecordSet.h"
+#include "types/zvk_globals.h"
 
 namespace faturabaslik {
 
@@ -72,6 +76,26 @@ bool gonderilmisEFatura(const QString& eftrDurumYap) {
         if (eftrDurumYap == QLatin1String(acik))
             return false;
     return true;
+}
+
+QString gonderilmisFaturayaKalemEklenmez() {
+    return QStringLiteral("Gönderilmiş E-Fatura/Arşiv faturasına kalem eklenemez.");
+}
+
+std::optional<bool> faturaCanli(int faturaId) {
+    if (FonkDB == nullptr)
+        return std::nullopt;
+    const std::optional<platform::db::RecordSet> rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT FATURAID FROM ") + SirketDonemTablePrefix +
+            QStringLiteral("FATURABASLIK WHERE FATURAID=:FATURAID AND SILINDI=False"),
+        platform::db::Params{{QStringLiteral("FATURAID"), faturaId}});
+    if (!rows)
+        return std::nullopt;
+    return faturaId != 0 && !rows->isEmpty();
+}
+
+QString kartVergiNo(const QString& vergiNo, const QString& tcKimlik) {
+    return vergiNo.trimmed().isEmpty() ? tcKimlik.trimmed() : vergiNo;
 }
 
 bool cariAramasiGerekir(int cariId, const QString& unvan, const QString& vergiNo) {

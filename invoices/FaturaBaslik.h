@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace faturabaslik {
 
 // One invoice type: ISLEMKODU (0 goods go out, 1 goods come in) with IADEFATURASI, its type text,
@@ -50,6 +52,16 @@ KontrolSonucu baslikKontrol(int cariId, const QString& evrakNoMetni, const QStri
 
 // A sent e-invoice: any status word but "", "RESEND", "TASLAK" and "BILINMIYOR".
 bool gonderilmisEFatura(const QString& eftrDurumYap);
+// The refusal of a line added to a sent e-invoice.
+QString gonderilmisFaturayaKalemEklenmez();
+
+// Whether the saved header is still there and not deleted (another user may have deleted it since
+// it was read): read on the main connection; nothing after a failed read, which has been shown.
+std::optional<bool> faturaCanli(int faturaId);
+
+// The tax number a header takes from a party's card: its VKN (VERGINO), or for a person without
+// one the TCKN (TCKIMLIK), so that an e-invoice to a person carries a number.
+QString kartVergiNo(const QString& vergiNo, const QString& tcKimlik);
 
 // The save looks for a card by tax number only for a header without an account whose title is
 // longer than 1 character and whose tax number is longer than 6.

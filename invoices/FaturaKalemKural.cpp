@@ -3,6 +3,8 @@
 #include "accounts/CariHareketKural.h"
 #include "data/FonkDB.h"
 #include "data/SabitListe.h"
+#include "invoices/fonkKontrol.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
@@ -13,8 +15,10 @@
 #include <QStringList>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
+using platform::db::DbError;
 using platform::db::Params;
 using platform::db::Query;
 
@@ -192,6 +196,41 @@ void kalemlerHazirla(Query& kalemler, int faturaId) {
     kalemler.parameters().set(QLatin1String(kFaturaIdParametresi), faturaId);
     kalemler.setUpdateTable(tablo("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     kalemler.setUpdateCriteria(Query::UpdateCriteria::Key);
+    // A line another user deleted since it was read is not written over.
+    kalemler.setCriteriaFields({QStringLiteral("SILINDI")});
+    kalemler.setAfterWrite([&kalemler] { kalemParasiniYaz(kalemler); });
+}
+
+void kalemParasiniYaz(Query& kalem) {
+    if (fonkKontrol == nullptr)
+        return;
+    const int faturaId = fnk_VarToIntDef(kalem.value(QStringLiteral("FATURAID")), 0);
+    const int id = fnk_VarToIntDef(kalem.value(QStringLiteral("CARIHAREKETID")), 0);
+    const QString kaydedilmedi = QStringLiteral("Fatura kalemi kaydedilmedi.");
+    switch (fonkKontrol->kalemParasiniYaz(faturaId, id)) {
+    case TfonkKontrol::KalemParasi::Yazildi:
+        break;
+    case TfonkKontrol::KalemParasi::FaturaSilinmis:
+        throw DbError(kalem.rowGoneMessage());
+    case TfonkKontrol::KalemParasi::Hata:
+        throw DbError(kaydedilmedi); // the failing statement has been shown
+    }
+    // The money as stored into the row the dataset keeps (the grid and the print read it), in the
+    // same step, so the screen never shows a line's money other than the stored one.
+    QStringList sutunlar;
+    for (const FieldDesc& f : kalemAlanlari())
+        if (f.name.startsWith(QLatin1String("CALC_")) || f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") ||
+            f.name == QLatin1String("KDVTUTAR") || f.name == QLatin1String("BORC") ||
+            f.name == QLatin1String("ALACAK") || f.name == QLatin1String("TUTAR"))
+            sutunlar << f.name;
+    const std::optional<platform::db::RecordSet> para = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tablo("CARIHAREKET") +
+            QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID"),
+        Params{{QStringLiteral("CARIHAREKETID"), id}});
+    if (!para || para->isEmpty())
+        throw DbError(kaydedilmedi);
+    for (const QString& s : sutunlar)
+        kalem.setValue(s, para->value(0, s));
 }
 
 namespace {

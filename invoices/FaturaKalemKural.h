@@ -31,9 +31,17 @@ inline constexpr const char* kFaturaIdParametresi = "FATURAID";
 QString kalemlerSql();
 
 // Makes the query the lines dataset of the invoice: the statement on the main connection with the
-// invoice as its parameter, its edits written to CARIHAREKET and located by CARIHAREKETID alone.
-// The caller declares the thirteen calculated fields (faturakalem::kHsbAdlari) once and opens it.
+// invoice as its parameter, its edits written to CARIHAREKET and located by CARIHAREKETID alone
+// (and refused when the line was deleted meanwhile); every post stores the line with its money
+// (kalemParasiniYaz) in one transaction. The caller declares the thirteen calculated fields
+// (faturakalem::kHsbAdlari) once and opens it.
 void kalemlerHazirla(platform::db::Query& kalemler, int faturaId);
+
+// Inside the post of a line (the lines dataset in Edit or Insert, its row written): the line's
+// money by TfonkKontrol::kalemParasiniYaz. Throws DbError, which undoes the line, when its invoice
+// was deleted meanwhile (the dataset's "başka bir kullanıcı tarafından silinmiş" text) or a
+// statement failed (shown already). Without the line-rules module the line is stored as it is.
+void kalemParasiniYaz(platform::db::Query& kalem);
 
 // The inputs of the screen rule from the current row of a dataset carrying them (empty numbers 0,
 // empty Booleans false). A missing field throws DbError naming it.

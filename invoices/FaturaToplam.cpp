@@ -3,6 +3,7 @@
 #include "data/FonkDB.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaKalemKural.h"
+#include "invoices/fonkKontrol.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
@@ -181,6 +182,9 @@ QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::
 
 bool faturaBakiyesiniYaz(int faturaId) {
     if (FonkDB == nullptr)
+        return false;
+    // Rows still missing their money first, or the sums would leave them out.
+    if (fonkKontrol != nullptr && !fonkKontrol->kalemParalariniOnar(faturaId))
         return false;
     const std::optional<RecordSet> baslik =
         FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT PARABIRIMID FROM ") + tablo("FATURABASLIK") +

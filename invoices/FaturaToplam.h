@@ -85,8 +85,9 @@ EkranToplami ekranToplamlari(platform::db::Query& CALCFaturaTutar, int faturaId,
 // The totals of any invoice written into its header without opening it (the body of the entry
 // form's fnk_upd_faturaBakiye): the live rows of the invoice of any type, grouped by currency; the
 // group of the invoice's own currency is taken, with the paid sum in that currency. An invoice
-// without rows in its currency gets 0 in every column. False after a failure (shown), for totals
-// toplamHatasi refuses (said, the header keeps its totals) or for an invoice that is not there.
+// without rows in its currency gets 0 in every column. Rows missing their money get it first
+// (TfonkKontrol::kalemParalariniOnar). False after a failure (shown), for totals toplamHatasi
+// refuses (said, the header keeps its totals) or for an invoice that is not there.
 bool faturaBakiyesiniYaz(int faturaId);
 
 // ---- header values into the lines and payments ----------------------------------------------------

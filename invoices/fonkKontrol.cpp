@@ -5,6 +5,7 @@
 #include "data/TekIslem.h"
 #include "data/common/DbKind.h"
 #include "data/zvk_fonkDB.h"
+#include "invoices/FaturaBaslik.h"
 #include "invoices/FaturaKalem.h"
 #include "invoices/FaturaKalemKural.h"
 #include "platform/Error.h"
@@ -492,6 +493,62 @@ int TfonkKontrol::fnk_StokHarUpd(int vFaturaID) {
     });
 }
 
+// ---- a line's money as it is written ----------------------------------------------------------------
+
+namespace {
+
+// The money columns the stored rule writes that the table leaves NULL until it runs; any of them
+// NULL on a live row means the row never got (all of) its money.
+const char* const kKuralinParaSutunlari[] = {
+    "CALC_BFIYAT_KDVHARIC",       "CALC_BFIYAT_KDVDAHIL",       "CALC_BRM_ISKTUTAR",
+    "CALC_BFIYAT_KDVHARIC_ISKHARIC", "CALC_VERGIMATRAHI",       "CALC_EKVERGITOPTUTAR",
+    "CALC_TOPKDVTUTAR_BRUT",      "CALC_TOPTEVKIFATTUTAR",      "KDVTUTAR",
+    "CALC_TOPKDVTUTAR",           "CALC_ARATOPLAM",             "CALC_TOPFIYAT_KDVHARIC",
+    "CALC_TOPFIYAT_KDVDAHIL",     "CALC_TOP_KALEMISK",          "CALC_TOPISKONTOTUTAR",
+    "CALC_TOP_GENELISK",          "CALC_CIKANSTOKMIK",          "CALC_GIRENSTOKMIK",
+    "CALC_CIKANSTOKTUTAR",        "CALC_GIRENSTOKTUTAR",        "CALC_CIKANSTOKTUTAR_KDVSIZ",
+    "CALC_GIRENSTOKTUTAR_KDVSIZ", "CALC_CIKAN_KDVTUTAR",        "CALC_GIREN_KDVTUTAR",
+    "CALC_CIKAN_TOPISK",          "CALC_GIREN_TOPISK",          "TUTAR",
+};
+
+bool kuralVar() {
+    return dbkind::ofConnection(DBConnInfo) != dbkind::Kind::Unknown;
+}
+
+} // namespace
+
+TfonkKontrol::KalemParasi TfonkKontrol::kalemParasiniYaz(int faturaId, int cariHareketId) {
+    const std::optional<bool> canli = faturabaslik::faturaCanli(faturaId);
+    if (!canli)
+        return KalemParasi::Hata;
+    if (!*canli)
+        return KalemParasi::FaturaSilinmis;
+    if (!kuralVar())
+        return KalemParasi::Yazildi; // no stored rule on this kind of database
+    return fnk_StokHarGuncelle(cariHareketId) == 1 ? KalemParasi::Yazildi : KalemParasi::Hata;
+}
+
+bool TfonkKontrol::kalemParalariniOnar(int faturaId) {
+    if (faturaId <= 0 || !kuralVar())
+        return true;
+    if (FonkDB == nullptr)
+        return false;
+    QStringList bos;
+    for (const char* sutun : kKuralinParaSutunlari)
+        bos << QLatin1String(sutun) + QStringLiteral(" IS NULL");
+    const std::optional<RecordSet> eksik = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT CARIHAREKETID FROM ") + kalemTablosu() +
+            QStringLiteral(" WHERE SILINDI=False AND FATURAID<>0 AND FATURAID=:FATURAID AND (") +
+            bos.join(QStringLiteral(" OR ")) + QStringLiteral(") ORDER BY CARIHAREKETID"),
+        Params{{QStringLiteral("FATURAID"), faturaId}});
+    if (!eksik)
+        return false;
+    for (int i = 0; i < eksik->rowCount(); ++i)
+        if (fnk_StokHarGuncelle(fnk_VarToIntDef(eksik->value(i, QStringLiteral("CARIHAREKETID")), 0)) != 1)
+            return false;
+    return true;
+}
+
 // ---- adding a line by barcode ------------------------------------------------------------------------
 
 namespace {
@@ -513,12 +570,14 @@ bool stokAlaniVar(const QString& alan) {
 // The header values a barcode line takes.
 struct FaturaBasligi {
     int faturaId = 0;
+    QString durum; // EFTR_DURUM_YAP
     QVariant refNo, tarih, cariId, unvan, islemKodu, evrakNo, paraBirimi, depoId, depoAdi;
 };
 
 FaturaBasligi basligiOku(const Query& baslik) {
     FaturaBasligi b;
     b.faturaId = fnk_VarToIntDef(baslik.value(QStringLiteral("FATURAID")), 0);
+    b.durum = fnk_VarToStrDef(baslik.value(QStringLiteral("EFTR_DURUM_YAP")), QString());
     b.refNo = baslik.value(QStringLiteral("REF_NO"));
     const QVariant tarih = baslik.value(QStringLiteral("TARIH"));
     b.tarih = tarih.isNull() ? QVariant() : QVariant(QDateTime(tarih.toDateTime().date(), QTime(0, 0)));
@@ -558,6 +617,11 @@ int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldT
     if (baslik.faturaId <= 0) {
         if (xFaturaTuru == QLatin1String("FATURA"))
             uyar(QStringLiteral("Fatura Bulunamadı. Henüz kaydedilmemiş olabilir"));
+        return 0;
+    }
+    // A sent e-invoice is read-only.
+    if (faturabaslik::gonderilmisEFatura(baslik.durum)) {
+        uyar(faturabaslik::gonderilmisFaturayaKalemEklenmez());
         return 0;
     }
     // 2. Nothing to search by, or no column of the card to search in.
@@ -705,7 +769,16 @@ int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldT
                                                      "FATURAID=:FATURAID AND SILINDI=False"),
                                   miktarlar))
             return false;
-        return fnk_StokHarGuncelle(kalemId) == 1;
+        switch (kalemParasiniYaz(baslik.faturaId, kalemId)) {
+        case KalemParasi::Yazildi:
+            return true;
+        case KalemParasi::FaturaSilinmis:
+            red = vAdoFatura.rowGoneMessage();
+            return false;
+        case KalemParasi::Hata:
+            break;
+        }
+        return false;
     });
     if (sonuc.ok)
         return kalemId;

@@ -46,7 +46,21 @@ public:
     // additional taxes are those of that invoice. An id of 0 or below does nothing (0).
     int fnk_StokHarUpd(int vFaturaID);
 
-    // Adds a line to the open invoice whose header row is current in vAdoFatura for the stock card
+    // The money of a line, stored in the transaction that writes the line (the lines dataset's
+    // post, fnk_KalemEkle), so that a kill leaves either no line or a line with all its money. The
+    // invoice must still be live: one another user deleted since it was read takes no line. Then
+    // the stored rule runs for the line (on a database kind without one, nothing more). This is the
+    // one place where a line gets its money when it is written.
+    enum class KalemParasi { Yazildi, FaturaSilinmis, Hata };
+    KalemParasi kalemParasiniYaz(int faturaId, int cariHareketId);
+
+    // Runs the stored rule on each live row of the invoice whose stored money is missing (a column
+    // the rule writes is NULL: a row written before its money by an older build, or by another
+    // writer). Opening an invoice and the list's totals call it. False after a failure (shown).
+    bool kalemParalariniOnar(int faturaId);
+
+    // Adds a line to the open invoice whose header row is current in vAdoFatura (not a sent
+    // e-invoice: refused with faturabaslik::gonderilmisFaturayaKalemEklenmez()) for the stock card
     // found by vArananKelime in the card's column vFieldName (QMetaType::QString: equal, or a scale
     // card whose first BarkodUzunluk characters agree; QMetaType::Int: equal), or with vEklemeTuru
     // "UPDATE" and the merging setting on raises the quantity of the invoice's first own line of

@@ -46,6 +46,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <optional>
+
 using platform::db::DbError;
 using platform::db::Params;
 using platform::db::Query;
@@ -410,6 +412,7 @@ int TfrmFaturaGiris::fnk_FaturaDUZELT(const tfFaturaBaslik& vFaturaInfo, tfFormA
                                        DialogType::Warning);
         return 0;
     }
+    kalemParalariniOnar();
     BTNAcFtHareket();
     depoListesiAc();
     btnAcVergiIstisnaKodList();
@@ -432,6 +435,7 @@ void TfrmFaturaGiris::fnk_FaturaYenile() {
     btnAcVergiIstisnaKodList();
     btnAcTevkifatList();
     fnk_BaslikAc(faturaId());
+    kalemParalariniOnar();
     BTNAcFtHareket();
     depoListesiAc();
     btnAcVergiIstisnaKodList();
@@ -444,6 +448,11 @@ void TfrmFaturaGiris::fnk_FaturaYenile() {
 
 int TfrmFaturaGiris::fnk_upd_faturaBakiye(int vFaturaID) {
     return kuralFaturaBakiye(vFaturaID);
+}
+
+void TfrmFaturaGiris::kalemParalariniOnar() {
+    if (fonkKontrol != nullptr && faturaId() != 0)
+        fonkKontrol->kalemParalariniOnar(faturaId());
 }
 
 void TfrmFaturaGiris::fnk_BaslikYaz(bool duzelt) {
@@ -746,9 +755,15 @@ bool TfrmFaturaGiris::fnk_FaturaKontrol() {
 
 void TfrmFaturaGiris::cariBilgiAktar(Query* kaynak, bool unvanAdresDahil) {
     baslikDegeri(QStringLiteral("CARIID"), intOf(kaynak->value(QStringLiteral("CARIID"))));
-    if (unvanAdresDahil)
-        for (const char* f : {"UNVAN", "ADRES1", "SEHIR1", "ILCE1", "VERGINO", "VERGIDAIRESI"})
+    if (unvanAdresDahil) {
+        for (const char* f : {"UNVAN", "ADRES1", "SEHIR1", "ILCE1", "VERGIDAIRESI"})
             baslikDegeri(QString::fromLatin1(f), kaynak->value(QString::fromLatin1(f)));
+        baslikDegeri(QStringLiteral("VERGINO"),
+                     faturabaslik::kartVergiNo(kaynak->value(QStringLiteral("VERGINO")).toString(),
+                                               kaynak->hasField(QStringLiteral("TCKIMLIK"))
+                                                   ? kaynak->value(QStringLiteral("TCKIMLIK")).toString()
+                                                   : QString()));
+    }
     baslikGoster();
 }
 
@@ -760,7 +775,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     Query kart;
     kart.setConnection(FonkDB->mainConnection());
     kart.setSql(
-        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI FROM ") +
+        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
         tablo("CHKART") + QStringLiteral(" WHERE SILINDI = False AND VERGINO = :VERGINO ORDER BY CARIID"));
     kart.parameters().set(QStringLiteral("VERGINO"), vergiNo);
     if (!FonkDB->fnk_tblOPEN(&kart))
@@ -793,7 +808,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     const int yeniId = FonkDB->fnk_sqlKimlik();
     kart.close();
     kart.setSql(
-        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI FROM ") +
+        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
         tablo("CHKART") + QStringLiteral(" WHERE CARIID = :CARIID"));
     kart.parameters().clear();
     kart.parameters().set(QStringLiteral("CARIID"), yeniId);
@@ -825,6 +840,16 @@ bool TfrmFaturaGiris::kaydet() {
     baslikDurumu();
     if (!bekleyenleriKaydet())
         return false;
+    // A header without changes is not written, so nothing else would notice that another user
+    // deleted the invoice meanwhile.
+    const std::optional<bool> canli = faturabaslik::faturaCanli(faturaId());
+    if (!canli)
+        return false;
+    if (!*canli) {
+        platform::dialogs::showMessage(QStringLiteral("Fatura kaydedilemedi.\r") + adoFaturaList->rowGoneMessage(),
+                                       DialogType::Error);
+        return false;
+    }
     // 4.
     BTNAcFtHareket();
     btnAcOdemeList();
@@ -934,6 +959,7 @@ void TfrmFaturaGiris::fnk_SaltOkunurKontrol() {
     pnlCariBilgi->setEnabled(true);
     btnIrsaliyeYukle->setEnabled(true);
     pnlKalemAyrinti->setEnabled(true);
+    pnlBarkod->setEnabled(true);
     const QString uyari = QStringLiteral(
         "Gönderilmiş E-Fatura Arşiv içiresinde yaptığınız değişiklikler GIB te etkin olmayacaktır");
     if (faturabaslik::gonderilmisEFatura(baslik(QStringLiteral("EFTR_DURUM_YAP")).toString())) {
@@ -946,6 +972,8 @@ void TfrmFaturaGiris::fnk_SaltOkunurKontrol() {
         btnIrsaliyeYukle->setEnabled(false);
         pnlKalemAyrinti->setEnabled(false);
         pnlCariBilgi->setEnabled(false);
+        pnlBarkod->hide();
+        pnlBarkod->setEnabled(false);
         pgFaturaBaslik->setTabVisible(pgFaturaBaslik->indexOf(tab_efatura_gonder), false);
         pgFaturaBaslik->setTabVisible(pgFaturaBaslik->indexOf(tab_efatura_bilgi), true);
         lblUyari->setText(uyari);

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -338,6 +339,8 @@ private:
     int cariId() const;
     bool baslikKaydet();       // posts the header when it is being edited or has changes; false on failure
     bool bekleyenleriKaydet(); // the header, then the current line
+    // Copies the party of the card row current in `kaynak` (CARIID; with unvanAdresDahil also the
+    // title, address, tax office and the card's tax number, its TCKN for a person without a VKN).
     void cariBilgiAktar(platform::db::Query* kaynak, bool unvanAdresDahil);
     bool cariVergiNoIleBul();
     bool kaydet();
@@ -349,6 +352,8 @@ private:
     void tabDegisti(int index);
     // Opens a list of the open invoice: the statement with the invoice as :FATURAID.
     void faturaListesiAc(platform::db::Query* liste, const QString& sql);
+    // The stored rule on the lines of the open invoice that are missing their money.
+    void kalemParalariniOnar();
 
     // ---- frmFaturaGirisKalem.cpp ----
     void kalemGridKur();
@@ -358,14 +363,16 @@ private:
     void yeniKalem(bool mesajla);
     void kalemKayitOncesi();
     void kalemKayitSonrasi();
-    void kalemHesaplariniYenile(int satir, int cariHareketId);
     void kalemAyrintiGoster();
     void kalemDegeri(const QString& field, const QVariant& value);
     bool irsaliyeKalemi(int sourceRow) const;
     bool barkodTusu(QKeyEvent* key);
-    // The unit list of the current line, for the editor of "BİRİM", and the row chosen in it.
-    QStringList birimAdlari();
-    void birimSecildi(int satir);
+    // The editor of "BİRİM" on a grid row: the line there (0 the new line, -1 none), its unit list,
+    // and the row of the list chosen for that line; the card of a line (nothing when it is gone).
+    int birimKalemi(int gridSatiri) const;
+    QStringList birimAdlari(int gridSatiri);
+    void birimSecildi(int kalem, int satir);
+    std::optional<int> birimStokId(int kalem) const;
 
     // ---- frmFaturaGirisKurallar.cpp: rules this build does not have yet ----
     // Each says so (a message when the user asked for it, else a log line) and does nothing else.

@@ -171,17 +171,20 @@ public:
     }
 };
 
-// The editor of "BİRİM": the current line's unit list, loaded when it opens; a choice is handed to
-// the line (its name, code, factor and the conversion), never typed into the cell.
+// The editor of "BİRİM": the unit list of the line it edits, loaded when it opens; a choice is
+// handed to that line (its name, code, factor and the conversion), never typed into the cell.
 class BirimDelegate : public QStyledItemDelegate {
 public:
-    BirimDelegate(std::function<QStringList()> liste, std::function<void(int)> sec, QObject* parent)
-        : QStyledItemDelegate(parent), m_liste(std::move(liste)), m_sec(std::move(sec)) {}
+    // `liste` gives the unit names of a grid row, `kalem` the line on a grid row (0 the new one, -1
+    // none) and `sec` takes a choice for that line.
+    BirimDelegate(std::function<QStringList(int)> liste, std::function<int(int)> kalem,
+                  std::function<void(int, int)> sec, QObject* parent)
+        : QStyledItemDelegate(parent), m_liste(std::move(liste)), m_kalem(std::move(kalem)), m_sec(std::move(sec)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("cbBirimSec"));
-        combo->addItems(m_liste());
+        combo->addItems(m_liste(index.row()));
         auto* self = const_cast<BirimDelegate*>(this);
         // A choice is committed at once; the editor keeps the focus, so Tab goes on to the price
         // as from any cell (the grid keeps the editor of its current cell open).
@@ -193,19 +196,23 @@ public:
         combo->setCurrentIndex(combo->findText(index.data(Qt::DisplayRole).toString()));
         combo->setProperty("ilkSecim", combo->currentIndex());
     }
-    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex&) const override {
+    void setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const override {
         auto* combo = static_cast<QComboBox*>(editor);
         // Closed on the unit it had: nothing to convert. The choice changes the line after the
         // editor's own handling of the key or click is over.
+        // The line is taken now: by then the rows may have moved under the editor's row.
         const int secim = combo->currentIndex();
-        if (secim >= 0 && secim != combo->property("ilkSecim").toInt())
+        const int kalem = m_kalem(index.row());
+        if (secim >= 0 && kalem >= 0 && secim != combo->property("ilkSecim").toInt())
             QMetaObject::invokeMethod(
-                const_cast<BirimDelegate*>(this), [sec = m_sec, secim] { sec(secim); }, Qt::QueuedConnection);
+                const_cast<BirimDelegate*>(this), [sec = m_sec, kalem, secim] { sec(kalem, secim); },
+                Qt::QueuedConnection);
     }
 
 private:
-    std::function<QStringList()> m_liste;
-    std::function<void(int)> m_sec;
+    std::function<QStringList(int)> m_liste;
+    std::function<int(int)> m_kalem;
+    std::function<void(int, int)> m_sec;
 };
 
 } // namespace
@@ -377,8 +384,10 @@ void TfrmFaturaGiris::kalemKolonlari() {
     const int brm = DBGCxStokHareket->model()->columnOfField(QStringLiteral("STOKBIRIM2"));
     if (brm >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(brm) == nullptr)
         DBGCxStokHareket->table()->setItemDelegateForColumn(
-            brm, new BirimDelegate([this] { return birimAdlari(); },
-                                   [this](int satir) { birimSecildi(satir); }, DBGCxStokHareket->table()));
+            brm, new BirimDelegate([this](int satir) { return birimAdlari(satir); },
+                                   [this](int satir) { return birimKalemi(satir); },
+                                   [this](int kalem, int secim) { birimSecildi(kalem, secim); },
+                                   DBGCxStokHareket->table()));
 }
 
 void TfrmFaturaGiris::BTNAcFtHareket() {
@@ -462,33 +471,9 @@ void TfrmFaturaGiris::kalemKayitOncesi() {
 }
 
 void TfrmFaturaGiris::kalemKayitSonrasi() {
-    Query* q = adoStokHareket;
-    const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
-    if (fonkKontrol != nullptr && id != 0 && fonkKontrol->fnk_StokHarGuncelle(id) == 1)
-        kalemHesaplariniYenile(q->recNo(), id);
-    tmrBakiyeHesapla->start();
-}
-
-void TfrmFaturaGiris::kalemHesaplariniYenile(int satir, int cariHareketId) {
-    // The stored rule wrote the line's money in the table; the row on screen (which the print
-    // reads) takes it from there, not from what it held when it was loaded.
-    Query* q = adoStokHareket;
-    QStringList sutunlar;
-    for (const FieldDesc& f : faturakalemkural::kalemAlanlari())
-        if (f.name.startsWith(QLatin1String("CALC_")) || f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") ||
-            f.name == QLatin1String("KDVTUTAR") || f.name == QLatin1String("BORC") ||
-            f.name == QLatin1String("ALACAK") || f.name == QLatin1String("TUTAR"))
-            sutunlar << f.name;
-    const std::optional<platform::db::RecordSet> rows = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-            SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID=:CARIHAREKETID"),
-        platform::db::Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});
-    if (!rows || rows->isEmpty() || satir < 0 || satir >= q->recordCount() ||
-        intOf(q->cell(satir, q->fieldIndex(QStringLiteral("CARIHAREKETID")))) != cariHareketId)
-        return;
-    for (const QString& s : sutunlar)
-        q->setCellValue(satir, s, rows->value(0, s));
+    // The post stored the line with its money and the row on screen holds it.
     DBGCxStokHareket->table()->viewport()->update();
+    tmrBakiyeHesapla->start();
 }
 
 void TfrmFaturaGiris::kalemAyrintiGoster() {
@@ -571,12 +556,38 @@ void TfrmFaturaGiris::btnIsk1TutarClick() {
     kuralIskontoTutar(*adoStokHareket);
 }
 
-QStringList TfrmFaturaGiris::birimAdlari() {
-    QStringList adlar;
+int TfrmFaturaGiris::birimKalemi(int gridSatiri) const {
     Query* q = adoStokHareket;
-    if (!q->isOpen() || (q->isEmpty() && q->state() != Query::State::Insert))
+    platform::grid::DatasetModel* m = DBGCxStokHareket->model();
+    if (!q->isOpen())
+        return -1;
+    if (gridSatiri >= 0 && gridSatiri == m->insertRow())
+        return q->state() == Query::State::Insert ? 0 : -1;
+    const int sr = m->sourceRow(gridSatiri);
+    const int id = sr < 0 ? 0 : intOf(q->cell(sr, q->fieldIndex(QStringLiteral("CARIHAREKETID"))));
+    return id > 0 ? id : -1;
+}
+
+std::optional<int> TfrmFaturaGiris::birimStokId(int kalem) const {
+    Query* q = adoStokHareket;
+    if (kalem == 0)
+        return q->state() == Query::State::Insert ? std::optional<int>(intOf(q->value(QStringLiteral("STOKID"))))
+                                                  : std::nullopt;
+    const int key = q->fieldIndex(QStringLiteral("CARIHAREKETID"));
+    for (int sr = 0; sr < q->recordCount(); ++sr)
+        if (intOf(q->cell(sr, key)) == kalem)
+            return intOf(q->cell(sr, q->fieldIndex(QStringLiteral("STOKID"))));
+    return std::nullopt;
+}
+
+QStringList TfrmFaturaGiris::birimAdlari(int gridSatiri) {
+    QStringList adlar;
+    // The units of the line the editor is on, whichever row the dataset stands on.
+    const int kalem = birimKalemi(gridSatiri);
+    const std::optional<int> stokId = kalem < 0 ? std::nullopt : birimStokId(kalem);
+    if (!stokId)
         return adlar;
-    kuralBirimListesi(intOf(q->value(QStringLiteral("STOKID"))));
+    kuralBirimListesi(*stokId);
     Query* liste = adoStokBirimSec;
     if (!liste->isOpen())
         return adlar;
@@ -587,20 +598,43 @@ QStringList TfrmFaturaGiris::birimAdlari() {
     return adlar;
 }
 
-void TfrmFaturaGiris::birimSecildi(int satir) {
+void TfrmFaturaGiris::birimSecildi(int kalem, int satir) {
     Query* q = adoStokHareket;
-    if (!adoStokBirimSec->isOpen() || satir < 0 || satir >= adoStokBirimSec->recordCount() || !q->isOpen())
+    if (!q->isOpen() || kalem < 0)
         return;
-    if (q->state() != Query::State::Insert && (q->isEmpty() || irsaliyeKalemi(q->recNo())))
+    const bool yeni = kalem == 0;
+    if (yeni && q->state() != Query::State::Insert)
+        return; // the new line it was offered for is gone
+    if (!yeni) {
+        // The choice goes to the line it was offered for: that line becomes the current one (a
+        // line being typed elsewhere is posted first, as leaving it does).
+        if (q->state() == Query::State::Insert || intOf(q->value(QStringLiteral("CARIHAREKETID"))) != kalem) {
+            try {
+                if (!q->locate(QStringLiteral("CARIHAREKETID"), kalem))
+                    return;
+            } catch (const DbError& e) {
+                platform::dialogs::showMessage(e.message(), DialogType::Error);
+                return;
+            }
+        }
+        if (q->state() == Query::State::Insert || intOf(q->value(QStringLiteral("CARIHAREKETID"))) != kalem ||
+            irsaliyeKalemi(q->recNo()))
+            return;
+    }
+    // The list again for that line's card, so the chosen row is one of its own units.
+    const std::optional<int> stokId = birimStokId(kalem);
+    if (!stokId)
+        return;
+    kuralBirimListesi(*stokId);
+    if (!adoStokBirimSec->isOpen() || satir < 0 || satir >= adoStokBirimSec->recordCount())
         return;
     adoStokBirimSec->setRecNo(satir);
-    const bool yeni = q->state() == Query::State::Insert;
     kuralBirimSecimi(*q);
     // A stored line was posted and the grid rebuilt: back to its unit cell, its editor with the
     // focus, so the next Tab goes on to the price.
     platform::grid::DatasetModel* m = DBGCxStokHareket->model();
     QTableView* t = DBGCxStokHareket->table();
-    const int row = yeni ? m->insertRow() : q->recNo();
+    const int row = yeni ? m->insertRow() : m->rowOfSource(q->recNo());
     const QModelIndex birim = m->index(row, m->columnOfField(QStringLiteral("STOKBIRIM2")));
     if (birim.isValid() && t->currentIndex() != birim) {
         t->setCurrentIndex(birim);

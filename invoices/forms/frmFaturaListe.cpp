@@ -6,8 +6,10 @@
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaListe.h"
+#include "invoices/FaturaToplam.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "platform/clock/Clock.h"
+#include "platform/db/CellValue.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -314,7 +316,8 @@ void TfrmFaturaListe::tmrAramaBaslatTimer() {
     adoFaturaList->setConnection(FonkDB->mainConnection());
     adoFaturaList->setSql(s.sql);
     adoFaturaList->parameters() = s.params;
-    FonkDB->fnk_tblOPEN(adoFaturaList);
+    if (FonkDB->fnk_tblOPEN(adoFaturaList) && toplamlariTamamla())
+        FonkDB->fnk_tblOPEN(adoFaturaList);
 
     // Without a term of its own the text filters the loaded rows on every column.
     QLineEdit* find = DBGCxFaturaList->findPanel();
@@ -327,6 +330,25 @@ void TfrmFaturaListe::tmrAramaBaslatTimer() {
     } else {
         find->clear();
     }
+}
+
+bool TfrmFaturaListe::toplamlariTamamla() {
+    // A header whose totals were never written (saved, then closed before the totals timer ran, or
+    // written by an older build) gets them, with the money of its lines, before the list shows it.
+    // The seven totals are written together, so the net total stands for them.
+    std::vector<int> eksik;
+    const int id = adoFaturaList->fieldIndex(QStringLiteral("FATURAID"));
+    const int net = adoFaturaList->fieldIndex(QStringLiteral("CALC_NETTUTAR"));
+    for (int r = 0; r < adoFaturaList->recordCount(); ++r)
+        if (platform::db::isNullCell(adoFaturaList->cell(r, net)))
+            eksik.push_back(intOf(adoFaturaList->cell(r, id)));
+    for (const int faturaId : eksik) {
+        if (frmFaturaGiris != nullptr)
+            frmFaturaGiris->fnk_upd_faturaBakiye(faturaId);
+        else
+            faturatoplam::faturaBakiyesiniYaz(faturaId); // the same rule, before the entry form exists
+    }
+    return !eksik.empty();
 }
 
 void TfrmFaturaListe::yenidenYukle() {

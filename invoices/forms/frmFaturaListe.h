@@ -111,6 +111,9 @@ private:
     void gridAyarlari();
     void aramaBaslat(); // starts the timer unless it is waiting
     void yenidenYukle();
+    // The totals of every listed header that has none, through the entry form's
+    // fnk_upd_faturaBakiye; true when one was written (the list is opened again then).
+    bool toplamlariTamamla();
     int seciliFaturaId() const;
     bool satirVar() const;
 

@@ -648,10 +648,13 @@ void Query::postEdit(const WriteTarget& target) {
                                        where.join(QStringLiteral(" AND "))),
                               params);
     if (affected == 0)
-        throw DbError(
-            QStringLiteral("%1: güncellenecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
-                           "ya da değiştirilmiş olabilir. Kaydı yeniden okuyup değişikliği tekrarlayın.")
-                .arg(who()));
+        throw DbError(rowGoneMessage());
+}
+
+QString Query::rowGoneMessage() const {
+    return QStringLiteral("%1: güncellenecek kayıt bulunamadı; başka bir kullanıcı tarafından silinmiş "
+                          "ya da değiştirilmiş olabilir. Kaydı yeniden okuyup değişikliği tekrarlayın.")
+        .arg(who());
 }
 
 void Query::post() {
@@ -663,16 +666,25 @@ void Query::post() {
         m_beforePost();
     const WriteTarget& target = writeTarget();
 
-    // One step: the statement and the read-back commit together or not at all; on failure the
-    // buffer stays as the user left it, in Edit or Insert.
+    // One step: the statement, the read-back and the writes that belong to the row commit
+    // together or not at all; on failure the buffer stays as the user left it, in Edit or Insert.
+    const QList<QVariant> before = m_buffer;
+    const QList<bool> changedBefore = m_changed;
+    const bool modifiedBefore = m_modified;
     m_connection->beginTransaction();
     try {
         if (m_state == State::Insert)
             postInsert(target);
         else
             postEdit(target);
+        if (m_afterWrite)
+            m_afterWrite();
         m_connection->commit();
     } catch (...) {
+        // No key of an undone insert, nothing read back for it or set by the writes after it.
+        m_buffer = before;
+        m_changed = changedBefore;
+        m_modified = modifiedBefore;
         try {
             if (m_connection && m_connection->transactionDepth() > 0)
                 m_connection->rollback();

@@ -89,7 +89,14 @@ public:
     // Runs before every write of post(), with the buffer still editable: the screen's
     // before-post rules. A DbError it throws stops the post and leaves the buffer as it is.
     void setBeforePost(std::function<void()> hook) { m_beforePost = std::move(hook); }
+    // Runs inside post()'s transaction once the row is written, its key in the buffer: writes that
+    // belong to the row (a line's stored money) commit with it or not at all. A DbError it throws
+    // undoes the row too and leaves the buffer as it was before the post.
+    void setAfterWrite(std::function<void()> hook) { m_afterWrite = std::move(hook); }
     void post(); // throws DbError; nothing is half-written
+    // The refusal of a write whose row is gone: another user deleted it (or changed a column the
+    // update matches) since it was read.
+    QString rowGoneMessage() const;
     void cancel();
     void deleteRecord();
 
@@ -186,6 +193,7 @@ private:
     QString m_sort;
     std::function<bool(int)> m_filterRecord;
     std::function<void()> m_beforePost;
+    std::function<void()> m_afterWrite;
     std::function<void()> m_onNewRecord;
     std::function<bool()> m_keepNewRow;
     bool m_inNewRecord = false;

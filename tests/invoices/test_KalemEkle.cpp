@@ -180,6 +180,35 @@ TEST_F(KalemEkle, RefusalsSayWhyAndAddNothing) {
     }
 }
 
+// A sent e-invoice takes no line; nor does an invoice another user deleted after the screen read
+// it, which is refused with the text of a header deleted meanwhile.
+TEST_F(KalemEkle, ASentOrMeanwhileDeletedInvoiceTakesNoLine) {
+    addStok({});
+    Baslik b;
+    b.cariId = addCari(QStringLiteral("GÖNDERİLDİ"));
+    b.evrakNo = QStringLiteral("FTR000002");
+    b.extra = Params{{"EFTR_DURUM_YAP", "TAMAM"}, {"EFATURA_AKTIF", true}};
+    const std::unique_ptr<Query> gonderilmis = baslikAc(addFatura(b));
+    ASSERT_GT(tara(kBarkod), 0); // a line of the open invoice
+    dialogs.records.clear();
+    EXPECT_EQ(fonkKontrol->fnk_KalemEkle(*gonderilmis, QMetaType::QString, QStringLiteral("Barkod"), kBarkod,
+                                         QStringLiteral("FATURA"), QStringLiteral("UPDATE")),
+              0);
+    EXPECT_EQ(dialogs.messages(), QStringList{"Gönderilmiş E-Fatura/Arşiv faturasına kalem eklenemez."});
+    EXPECT_EQ(sayi("CARIHAREKET WHERE HAREKETTURKODU=3"), 1) << "only the line of the open invoice";
+
+    exec("UPDATE qb_1_1_FATURABASLIK SET SILINDI=True WHERE FATURAID=:F", Params{{"F", m_fatura}});
+    dialogs.records.clear();
+    hatalar.clear();
+    EXPECT_EQ(tara(kBarkod), 0);
+    ASSERT_EQ(dialogs.messages().size(), 1);
+    EXPECT_EQ(dialogs.messages().value(0), m_baslik->rowGoneMessage());
+    EXPECT_TRUE(dialogs.messages().value(0).contains("başka bir kullanıcı tarafından silinmiş"));
+    EXPECT_TRUE(hatalar.isEmpty());
+    EXPECT_EQ(kalemler(), QStringList{"1 1"}) << "the line before the delete, not merged into";
+    EXPECT_EQ(conn().transactionDepth(), 0);
+}
+
 TEST_F(KalemEkle, ACardIsFoundByAnIntegerColumnToo) {
     const int stok = addStok({});
     const int id = fonkKontrol->fnk_KalemEkle(*m_baslik, QMetaType::Int, "STOKID", QString::number(stok),
@@ -285,14 +314,15 @@ TEST_F(KalemEkle, AMergeTargetWithAFactorOfZeroIsRefusedUnchanged) {
 
 TEST_F(KalemEkle, AFailureInTheMiddleLeavesNothingHalfWritten) {
     addStok({});
-    // A new line: the card, the insert, its identity, the quantity and the stored rule.
+    // A new line: the card, the insert, its identity, the quantity, the invoice still live and the
+    // stored rule.
     birlestir(false);
     int adim = herAdimdaHata([&] { return tara(kBarkod) > 0; },
                              [&](int n) { EXPECT_EQ(sayi("CARIHAREKET WHERE HAREKETTURKODU=3"), 0) << n; });
-    EXPECT_EQ(adim, 1 + 3 + 14);
+    EXPECT_EQ(adim, 1 + 3 + 1 + 14);
     EXPECT_EQ(kalemler(), QStringList{"1 1"});
 
-    // A merge: the card, the target, the quantity and the stored rule.
+    // A merge: the card, the target, the quantity, the invoice still live and the stored rule.
     birlestir(true);
     const RecordSet once = sql("SELECT * FROM qb_1_1_CARIHAREKET WHERE FATURAID=:F", Params{{"F", m_fatura}});
     adim = herAdimdaHata([&] { return tara(kBarkod) > 0; },
@@ -301,7 +331,7 @@ TEST_F(KalemEkle, AFailureInTheMiddleLeavesNothingHalfWritten) {
                                                          Params{{"F", m_fatura}});
                              EXPECT_EQ(simdi.rows.toList(), once.rows.toList()) << n;
                          });
-    EXPECT_EQ(adim, 1 + 2 + 14);
+    EXPECT_EQ(adim, 1 + 2 + 1 + 14);
     EXPECT_EQ(kalemler(), QStringList{"2 2"});
 }
 

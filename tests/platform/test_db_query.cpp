@@ -245,6 +245,49 @@ TEST_F(QueryTest, AFailingPostInsideTheCallersTransactionKeepsTheCallersWork) {
     EXPECT_EQ(tableRows().last(), (QList<QVariant>{50, "önce", QVariant()}));
 }
 
+// The writes that belong to a row run inside its post: they see the new key and commit with the
+// row; when one fails, the row is undone too and the buffer is as it was before the post.
+TEST_F(QueryTest, AWriteThatBelongsToTheRowCommitsWithItOrUndoesIt) {
+    conn.execute(QStringLiteral("CREATE TABLE QB_1_1_NOT (NOTID INTEGER PRIMARY KEY, CARIID INT)"));
+    q.setSql(QStringLiteral("SELECT * FROM QB_1_1_CARI ORDER BY CARIID"));
+    q.open();
+    bool bozuk = true;
+    q.setAfterWrite([&] {
+        conn.execute(QStringLiteral("INSERT INTO QB_1_1_NOT (CARIID) VALUES (:C)"),
+                     {{"C", q.value(QStringLiteral("CARIID"))}});
+        if (bozuk)
+            throw DbError(QStringLiteral("not yazılamadı"));
+    });
+    const auto notlar = [&] {
+        Connection other;
+        other.setConnectionString(conn.connectionString());
+        other.open();
+        return other.executeQuery(QStringLiteral("SELECT CARIID FROM QB_1_1_NOT")).rows.toList();
+    };
+    q.append();
+    q.setValue(QStringLiteral("UNVAN"), QStringLiteral("YENİ"));
+    EXPECT_EQ(messageOf([&] { q.post(); }), QStringLiteral("not yazılamadı"));
+    EXPECT_EQ(q.state(), Query::State::Insert);
+    EXPECT_TRUE(q.value(QStringLiteral("CARIID")).isNull()) << "no key of the undone row";
+    EXPECT_EQ(q.value(QStringLiteral("UNVAN")).toString(), QStringLiteral("YENİ"));
+    EXPECT_EQ(tableRows().size(), 4);
+    EXPECT_TRUE(notlar().isEmpty());
+    EXPECT_EQ(conn.transactionDepth(), 0);
+
+    bozuk = false;
+    q.post();
+    EXPECT_EQ(tableRows().size(), 5);
+    EXPECT_EQ(notlar(), (QList<QList<QVariant>>{{q.value(QStringLiteral("CARIID"))}}));
+    // An edit the same way.
+    bozuk = true;
+    q.edit();
+    q.setValue(QStringLiteral("KOD"), QStringLiteral("X"));
+    EXPECT_THROW(q.post(), DbError);
+    EXPECT_EQ(q.state(), Query::State::Edit);
+    EXPECT_TRUE(tableRows().last().value(2).isNull());
+    EXPECT_EQ(notlar().size(), 1);
+}
+
 TEST_F(QueryTest, APostOnARowDeletedMeanwhileFails) {
     q.open();
     q.locate(QStringLiteral("CARIID"), 11);

@@ -1179,6 +1179,295 @@ TEST_F(FaturaGirisTest, TheBarcodeBoxSwallowsPlusAndHandsEnterToTheLineRule) {
     EXPECT_TRUE(form->pnlBarkod->isHidden());
 }
 
+// ---- a line and its money, other users, read-only invoices ----------------------------------------
+
+// A failure at any statement of a new line typed into the grid, then of an edit of it, leaves the
+// rows as they were: no line, or the line with its old inputs and its old money. The line that
+// goes through has all its money, and the screen still holds what was typed.
+TEST_F(FaturaGirisTest, ALineAndItsMoneyAreStoredTogetherWhateverStatementFails) {
+    const int cari = addCari(QStringLiteral("YARIM KALEM LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    Query* q = form->adoStokHareket;
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    const auto hucre = [&](int r, const char* alan, const QVariant& v) {
+        return m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), v, Qt::EditRole);
+    };
+    const auto kalemler = [&] {
+        return sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"), {{"F", id}});
+    };
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    ASSERT_TRUE(hucre(m->insertRow(), "STOKADI", "VİDA"));
+    ASSERT_TRUE(hucre(m->insertRow(), "MIKTAR2", 3.0));
+    ASSERT_TRUE(hucre(m->insertRow(), "BFIYAT2", 120.0));
+    int n = 1;
+    for (; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        platform::db::Connection::failNthStatement(n);
+        form->btnYeniKalemClick(); // posts the typed line, starts the next
+        platform::db::Connection::failNthStatement(0);
+        if (kalemler().rowCount() > 0)
+            break;
+        EXPECT_EQ(frmData->Bagla_AdoMainConnect->transactionDepth(), 0);
+        ASSERT_EQ(q->state(), Query::State::Insert) << "the typed line waits to be stored again";
+        EXPECT_EQ(q->value("STOKADI").toString(), "VİDA");
+        EXPECT_TRUE(q->value("CARIHAREKETID").isNull()) << "no key of an undone row";
+    }
+    ASSERT_LT(n, 100) << "the line was never stored";
+    EXPECT_GT(n, 10) << "the walk met the stored rule's statements";
+    RecordSet k = kalemler();
+    ASSERT_EQ(k.rowCount(), 1);
+    const int kalem = k.value(0, "CARIHAREKETID").toInt();
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 360.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 360.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_CIKANSTOKMIK").toDouble(), 3.0);
+
+    // The stored line edited: 3 becomes 5.
+    form->btnKayitSilClick(); // the waiting new line is not stored
+    ASSERT_EQ(q->recordCount(), 1);
+    for (n = 1; n < 100; ++n) {
+        SCOPED_TRACE(n);
+        platform::db::Connection::failNthStatement(n);
+        hucre(0, "MIKTAR2", 5.0);
+        platform::db::Connection::failNthStatement(0);
+        k = kalemler();
+        if (k.value(0, "MIKTAR").toDouble() == 5.0)
+            break;
+        EXPECT_EQ(frmData->Bagla_AdoMainConnect->transactionDepth(), 0);
+        EXPECT_DOUBLE_EQ(k.value(0, "MIKTAR2").toDouble(), 3.0);
+        EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 360.0);
+        EXPECT_DOUBLE_EQ(k.value(0, "TUTAR").toDouble(), 360.0);
+        if (q->state() == Query::State::Edit)
+            q->cancel();
+    }
+    ASSERT_LT(n, 100) << "the edit never went through";
+    EXPECT_GT(n, 10);
+    EXPECT_EQ(k.value(0, "CARIHAREKETID").toInt(), kalem);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 600.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 600.0);
+    EXPECT_DOUBLE_EQ(q->value("CALC_TOPFIYAT_KDVDAHIL").toDouble(), 600.0) << "the screen shows it";
+}
+
+// Another workstation, on a connection of its own, deletes a line and then the invoice while
+// this one has it open: an edit of either, a new line and "KAYDET" are refused with the text a
+// header deleted meanwhile gets, and nothing is written.
+TEST_F(FaturaGirisTest, AnInvoiceOrLineAnotherUserDeletedTakesNoWrite) {
+    const int cari = addCari(QStringLiteral("İKİ MASA LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    const int silinen = addKalem(id, QStringLiteral("SİLİNEN"));
+    const int kalan = addKalem(id, QStringLiteral("KALAN"));
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(silinen), 1);
+    ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(kalan), 1);
+    form->fnk_FaturaYenile();
+    Query* q = form->adoStokHareket;
+    ASSERT_EQ(q->recordCount(), 2);
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    const int miktar = m->columnOfField("MIKTAR2");
+
+    platform::db::Connection baska;
+    baska.setConnectionString(conn().connectionString());
+    baska.open();
+    const QString silindi = QStringLiteral("başka bir kullanıcı tarafından silinmiş");
+    const auto reddedildi = [&] {
+        for (const QString& t : dialogs.messages())
+            if (t.contains(silindi))
+                return true;
+        return false;
+    };
+    const auto satirSayisi = [&] {
+        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"), {{"F", id}})
+            .value(0, "N")
+            .toInt();
+    };
+
+    // The line deleted there.
+    baska.execute(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET SILINDI = -1 WHERE CARIHAREKETID = :K"),
+                  {{"K", silinen}});
+    dialogs.records.clear();
+    EXPECT_FALSE(m->setData(m->index(m->rowOfSource(0), miktar), 7.0, Qt::EditRole));
+    EXPECT_TRUE(reddedildi()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_DOUBLE_EQ(row("CARIHAREKET", "CARIHAREKETID", silinen).value(0, "MIKTAR").toDouble(), 2.0);
+    if (q->state() == Query::State::Edit)
+        q->cancel();
+
+    // Then the invoice (its header only, so the live line shows the header's check).
+    baska.execute(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET SILINDI = -1 WHERE FATURAID = :F"), {{"F", id}});
+    dialogs.records.clear();
+    EXPECT_FALSE(m->setData(m->index(m->rowOfSource(1), miktar), 7.0, Qt::EditRole));
+    EXPECT_TRUE(reddedildi()) << dialogs.messages().join(" | ").toStdString();
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalan);
+    EXPECT_DOUBLE_EQ(k.value(0, "MIKTAR").toDouble(), 2.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 24.0);
+    if (q->state() == Query::State::Edit)
+        q->cancel();
+
+    // "KAYDET" of the deleted invoice: refused, never a success.
+    if (Fonk->balloonHint() != nullptr)
+        Fonk->balloonHint()->clear();
+    dialogs.records.clear();
+    form->btnKaydetToolbarClick();
+    EXPECT_TRUE(reddedildi()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_NE(balon(), balonHtml("Fatura Başarıyla Kaydedildi"));
+
+    // A new line on it: refused and not stored.
+    form->btnYeniKalemClick();
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), 0), "YENİ", Qt::EditRole));
+    dialogs.records.clear();
+    form->btnYeniKalemClick();
+    EXPECT_TRUE(reddedildi()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_EQ(satirSayisi(), 2);
+    EXPECT_EQ(frmData->Bagla_AdoMainConnect->transactionDepth(), 0);
+    baska.close();
+}
+
+// The unit editor of a line offers that line's units and stores the chosen one in that line, even
+// when the dataset stands on another line with a card of other units.
+TEST_F(FaturaGirisTest, TheUnitEditorOffersAndStoresTheUnitsOfItsOwnLine) {
+    const int cari = addCari(QStringLiteral("BİRİM LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    const auto kart = [&](const char* ad, const char* birim, const char* ek, double katsayi) {
+        const int stok = insert(QStringLiteral("STOKKART"), {{"STOKADI", ad},
+                                                            {"STOKBIRIM", birim},
+                                                            {"STOKBIRIMKODU", "C62"},
+                                                            {"SILINDI", false},
+                                                            {"ESKISTOK", false}});
+        const int ekBirim = insert(QStringLiteral("STOKKART_EKBIRIMLER"), {{"STOKID", stok},
+                                                                          {"STOKBIRIM", ek},
+                                                                          {"STOKBIRIMKODU", "PA"},
+                                                                          {"KATSAYI_ISLEMKODU", "X"},
+                                                                          {"KATSAYI", katsayi},
+                                                                          {"SILINDI", false}});
+        return std::pair{stok, ekBirim};
+    };
+    const auto [cay, koli] = kart("ÇAY", "ADET", "KOLİ", 12.0);
+    const auto [un, cuval] = kart("UN", "KG", "ÇUVAL", 50.0);
+    const int cayKalem = addKalem(id, QStringLiteral("ÇAY"), {{"STOKID", cay}, {"STOKBIRIM", "ADET"}});
+    const int unKalem = addKalem(id, QStringLiteral("UN"), {{"STOKID", un}, {"STOKBIRIM2", "KG"}});
+    form->fnk_FaturaYenile();
+    platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+    QTableView* t = form->DBGCxStokHareket->table();
+    Query* q = form->adoStokHareket;
+    ASSERT_EQ(q->recordCount(), 2);
+    q->setRecNo(0);
+    t->setCurrentIndex(m->index(m->rowOfSource(0), 0));
+    ASSERT_EQ(q->value("CARIHAREKETID").toInt(), cayKalem);
+
+    const QModelIndex birim = m->index(m->rowOfSource(1), m->columnOfField("STOKBIRIM2"));
+    t->edit(birim);
+    auto* secim = t->findChild<QComboBox*>(QStringLiteral("cbBirimSec"));
+    ASSERT_NE(secim, nullptr);
+    ASSERT_EQ(secim->count(), 2);
+    EXPECT_EQ(secim->itemText(0), "KG");
+    EXPECT_EQ(secim->itemText(1), "ÇUVAL");
+    secim->setCurrentIndex(1);
+    emit secim->activated(1);
+    QCoreApplication::sendPostedEvents();
+
+    const RecordSet u = row("CARIHAREKET", "CARIHAREKETID", unKalem);
+    EXPECT_EQ(u.value(0, "STOKBIRIM2").toString(), "ÇUVAL");
+    EXPECT_EQ(u.value(0, "STOKBIRIM2_STOK_EKBIRIMID").toInt(), cuval);
+    EXPECT_DOUBLE_EQ(u.value(0, "STOKBIRIM2_KATSAYI").toDouble(), 50.0);
+    EXPECT_DOUBLE_EQ(u.value(0, "MIKTAR").toDouble(), 100.0) << "2 sacks of 50 kg";
+    const RecordSet c = row("CARIHAREKET", "CARIHAREKETID", cayKalem);
+    EXPECT_EQ(c.value(0, "STOKBIRIM2").toString(), "ADET") << "the other line keeps its unit";
+    EXPECT_NE(c.value(0, "STOKBIRIM2_STOK_EKBIRIMID").toInt(), koli);
+    EXPECT_DOUBLE_EQ(c.value(0, "MIKTAR").toDouble(), 2.0);
+}
+
+// A sent e-invoice hides and disables the barcode panel, and its barcode rule adds nothing.
+TEST_F(FaturaGirisTest, ASentEInvoiceTakesNoLineByBarcode) {
+    const int cari = addCari(QStringLiteral("GÖNDERİLMİŞ LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    insert(QStringLiteral("STOKKART"), {{"STOKADI", "ÇAY"},
+                                        {"BARKOD", "869777"},
+                                        {"SATISFIYAT1", 45.0},
+                                        {"KDVORAN", 10.0},
+                                        {"STOKBIRIM", "ADET"},
+                                        {"STOKBIRIMKODU", "C62"},
+                                        {"SILINDI", false},
+                                        {"ESKISTOK", false}});
+    form->btnBarkodClick();
+    ASSERT_FALSE(form->pnlBarkod->isHidden());
+    exec("UPDATE qb_1_1_FATURABASLIK SET EFTR_DURUM_YAP = 'TAMAM', EFATURA_AKTIF = True WHERE FATURAID = :ID",
+         {{"ID", id}});
+    tfFaturaBaslik f;
+    f.ft_FaturaID = id;
+    form->fnk_FaturaDUZELT(f, faitDuzelt);
+    form->tmrFaturaCTRLTimer();
+    EXPECT_TRUE(form->pnlBarkod->isHidden());
+    EXPECT_FALSE(form->pnlBarkod->isEnabled());
+
+    dialogs.records.clear();
+    form->edtHZ_Barkod->setText(QStringLiteral("869777"));
+    form->edtHZ_BarkodEnter();
+    EXPECT_EQ(dialogs.messages(), QStringList{"Gönderilmiş E-Fatura/Arşiv faturasına kalem eklenemez."});
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt(), 0);
+
+    // A draft is open again.
+    exec("UPDATE qb_1_1_FATURABASLIK SET EFTR_DURUM_YAP = 'TASLAK' WHERE FATURAID = :ID", {{"ID", id}});
+    form->fnk_FaturaDUZELT(f, faitDuzelt);
+    form->tmrFaturaCTRLTimer();
+    EXPECT_TRUE(form->pnlBarkod->isEnabled());
+}
+
+// A party chosen from the picker gives the header its tax number: the VKN, or for a person
+// without one the TCKN.
+TEST_F(FaturaGirisTest, APersonsCardGivesTheHeaderItsTcknAsTheTaxNumber) {
+    testenv::ScopedForm<TfrmCariSEC1> secici{frmCariSEC1};
+    secici.make();
+    struct Case {
+        const char* vergiNo;
+        const char* tcKimlik;
+        const char* beklenen;
+    };
+    for (const Case& c : {Case{"", "12345678901", "12345678901"}, Case{"9876543210", "12345678901", "9876543210"},
+                          Case{"", "", ""}}) {
+        SCOPED_TRACE(c.beklenen);
+        const int cari =
+            addCari(QStringLiteral("KİŞİ ") + QString::fromLatin1(c.beklenen), {}, QStringLiteral("TRY"),
+                    {{"VERGINO", QString::fromLatin1(c.vergiNo)}, {"TCKIMLIK", QString::fromLatin1(c.tcKimlik)}});
+        yeni();
+        dialogs.onModal = [&](QDialog*) {
+            frmCariSEC1->tmrAramaTimer();
+            EXPECT_TRUE(frmCariSEC1->adoCariSEC->locate(QStringLiteral("CARIID"), cari));
+            frmCariSEC1->btnSecimUygulaClick();
+            return 1;
+        };
+        form->btnCariDegistirClick();
+        dialogs.onModal = nullptr;
+        EXPECT_EQ(baslik("CARIID").toInt(), cari);
+        EXPECT_EQ(baslik("VERGINO").toString(), QString::fromLatin1(c.beklenen));
+        EXPECT_EQ(form->edt_vergino->text(), QString::fromLatin1(c.beklenen));
+    }
+}
+
+// An invoice whose line never got its money (written before its stored rule ran) gets it when it
+// is opened.
+TEST_F(FaturaGirisTest, OpeningAnInvoiceGivesALineWithoutMoneyItsMoney) {
+    const int cari = addCari(QStringLiteral("ONARIM LTD"));
+    const int id = kayitliFatura(cari);
+    ASSERT_NE(id, 0);
+    form->btnKayitSilClick();
+    const int kalem = addKalem(id, QStringLiteral("PARASIZ"));
+    ASSERT_TRUE(row("CARIHAREKET", "CARIHAREKETID", kalem).value(0, "CALC_TOPFIYAT_KDVDAHIL").isNull());
+    tfFaturaBaslik f;
+    f.ft_FaturaID = id;
+    form->fnk_FaturaDUZELT(f, faitDuzelt);
+    const RecordSet k = row("CARIHAREKET", "CARIHAREKETID", kalem);
+    EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 24.0);
+    EXPECT_DOUBLE_EQ(form->adoStokHareket->value("CALC_TOPFIYAT_KDVDAHIL").toDouble(), 24.0);
+    form->tmrBakiyeHesaplaTimer();
+    EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 24.0);
+}
+
 // ---- totals and payments ------------------------------------------------------------------------
 
 TEST_F(FaturaGirisTest, PaymentsAreListedInTheInvoicesCurrencyAndAnOverPaymentIsSaid) {

@@ -189,6 +189,45 @@ TEST_F(FaturaListeFormTest, TheGridShowsItsColumnsFootersAndTheEDocumentWordUnde
 
 // ---- the search ---------------------------------------------------------------------------------
 
+// A header whose totals were never written is totalled before it is listed, its lines without
+// money given their money first; written totals stay. With the entry screen there, through its
+// fnk_upd_faturaBakiye.
+TEST_F(FaturaListeFormTest, AHeaderWithoutTotalsIsTotalledWithItsLinesMoneyBeforeItIsListed) {
+    for (const bool girisVar : {false, true}) {
+        SCOPED_TRACE(girisVar ? "with the entry screen" : "without it");
+        testenv::ScopedForm<TfrmDovizBirimList> doviz{frmDovizBirimList};
+        testenv::ScopedForm<TFrmYazdirDizayn> yazdir{FrmYazdirDizayn};
+        testenv::ScopedForm<TfrmFaturaGiris> giris{frmFaturaGiris};
+        if (girisVar) {
+            doviz.make();
+            yazdir.make();
+            giris.make();
+        }
+        exec(QStringLiteral("DELETE FROM qb_1_1_FATURABASLIK"));
+        const int id = fatura("T1", "TOPLAMSIZ", kSimdi);
+        Satir s;
+        s.faturaId = id;
+        s.miktar = 2;
+        const int kalem = addSatir(s); // 2 x 100 + VAT 20 %, never given its money
+        ASSERT_TRUE(satir(kalem, "CALC_TOPFIYAT_KDVDAHIL").isNull());
+        const int dolu = fatura("T2", "TOPLAMLI", kSimdi, {{"CALC_NETTUTAR", 50.0}});
+        if (girisVar)
+            form->btnListeleClick(); // shown already
+        else
+            goster();
+        EXPECT_DOUBLE_EQ(satir(kalem, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 240.0);
+        EXPECT_DOUBLE_EQ(baslikDegeri(id, "CALC_NETTUTAR").toDouble(), 240.0);
+        EXPECT_DOUBLE_EQ(baslikDegeri(id, "CALC_TOPKDVTUTAR").toDouble(), 40.0);
+        EXPECT_DOUBLE_EQ(baslikDegeri(id, "CALC_ODENENTUTAR").toDouble(), 0.0);
+        EXPECT_DOUBLE_EQ(baslikDegeri(dolu, "CALC_NETTUTAR").toDouble(), 50.0) << "written totals stay";
+        ASSERT_EQ(gorunen(), (QStringList{"T2", "T1"}));
+        EXPECT_EQ(hucre(1, "CALC_NETTUTAR"), "240,00");
+        EXPECT_EQ(hucre(1, "CALC_TOPKDVTUTAR"), "40,00");
+        EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+        exec(QStringLiteral("DELETE FROM qb_1_1_CARIHAREKET"));
+    }
+}
+
 TEST_F(FaturaListeFormTest, AKeyInTheSearchTextStartsTheTimerAndTheListFindsByTurkishCase) {
     fatura("S1", QStringLiteral("IŞIK TİCARET"), kSimdi, {{"SEHIR1", "İSTANBUL"}});
     fatura("S2", QStringLiteral("ISIK LTD"), kSimdi, {{"SEHIR1", "ISTANBUL"}});
