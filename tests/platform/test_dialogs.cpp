@@ -292,6 +292,18 @@ TEST(ScriptedDialogsTest, AModalFormIsFittedToTheScreenBeforeItShows) {
             EXPECT_EQ(seen, QRect(c.at, c.size));
         }
     }
+
+    // A maximised form is the window system's to size: it stays maximised.
+    QDialog maximised;
+    maximised.resize(area.size() + QSize(100, 100));
+    maximised.setWindowState(Qt::WindowMaximized);
+    bool stillMaximised = false;
+    scripted.onModal = [&](QDialog* d) {
+        stillMaximised = d->windowState() & Qt::WindowMaximized;
+        return 1;
+    };
+    dlg::execModal(&maximised);
+    EXPECT_TRUE(stillMaximised);
 }
 
 TEST(ScriptedDialogsTest, RecordsAndAnswersFromItsQueues) {

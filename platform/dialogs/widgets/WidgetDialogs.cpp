@@ -250,7 +250,10 @@ void useWidgetDialogs() {
 }
 
 void fitToScreen(QWidget* window) {
-    if (window == nullptr || !window->isWindow())
+    // A maximised or full-screen window gets the work area from the window system; sizing it
+    // would drop that state.
+    if (window == nullptr || !window->isWindow() ||
+        (window->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)))
         return;
     QScreen* screen = window->screen();
     if (screen == nullptr)
