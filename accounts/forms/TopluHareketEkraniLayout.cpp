@@ -101,7 +101,7 @@ void TopluHareketEkrani::buildControls() {
 
     pgAramaSecenek = formkit::named(new QTabWidget(this), "pgAramaSecenek");
     pgAramaSecenek->setMaximumWidth(330);
-    buildFilter(formkit::page("tabArama", QStringLiteral("Arama Seçenekleri"), pgAramaSecenek));
+    buildFilter(formkit::scrollingPage("tabArama", QStringLiteral("Arama Seçenekleri"), pgAramaSecenek));
     QWidget* devam = formkit::page("tabDevam", QStringLiteral("Devam"), pgAramaSecenek);
     devamLayout = new QVBoxLayout(devam);
     devamLayout->addWidget(formkit::label({}, QStringLiteral("Listede gösterilecek sonuç sayısı"), devam));

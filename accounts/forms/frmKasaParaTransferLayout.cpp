@@ -32,7 +32,7 @@ struct Taraf {
 };
 
 Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QString& tutarEtiketi,
-            QWidget* parent) {
+            const QString& aciklamaEtiketi, QWidget* parent) {
     const QString a = QString::fromLatin1(ad);
     Taraf t;
     t.grp = formkit::named(new QGroupBox(baslik, parent), QStringLiteral("grp") + a);
@@ -52,7 +52,7 @@ Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QS
     form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.evrakNo, t.btnEvrakNo, t.grp));
     t.aciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
     // The description is the longest text of the side: its own row, the group's full width.
-    form->addRow(formkit::label({}, QStringLiteral("Gönderen Kasa AÇıklaması"), t.grp));
+    form->addRow(formkit::label(QStringLiteral("lbl") + a + QStringLiteral("Aciklama"), aciklamaEtiketi, t.grp));
     form->addRow(t.aciklama);
     return t;
 }
@@ -83,10 +83,12 @@ void TfrmKasaParaTransfer::buildControls() {
     auto* taraflar = new QHBoxLayout;
     const Taraf kaynak = taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
                                QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
-                               QStringLiteral("Kaynak Kasa Tutarı"), tsGiris);
+                               QStringLiteral("Kaynak Kasa Tutarı"), QStringLiteral("Gönderen Kasa AÇıklaması"),
+                               tsGiris);
     const Taraf hedef = taraf("Hedef", QStringLiteral("HEDEF HESAP"),
                               QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
-                              QStringLiteral("Hedef Kasa Tutarı"), tsGiris);
+                              QStringLiteral("Hedef Kasa Tutarı"), QStringLiteral("Alıcı Kasa Açıklaması"),
+                              tsGiris);
     grpKaynak = kaynak.grp;
     lkpKaynak = kaynak.lkp;
     edtKaynakTutar = kaynak.tutar;

@@ -26,7 +26,8 @@
 
 void TfrmFaturaListe::buildControls() {
     auto* main = new QVBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
+    // Its tab's edges would cut the first button and the ends of the search row.
+    main->setContentsMargins(6, 4, 6, 4);
 
     // The kind, held in controls nobody sees.
     rdIslemTuru = formkit::named(new QGroupBox(this), "rdIslemTuru");

@@ -192,8 +192,11 @@ db::Query* GridView::query() const {
 
 void GridView::setColumns(const QList<GridColumn>& columns) {
     m_model->setColumns(columns);
+    const QHeaderView* header = m_table->horizontalHeader();
     for (int c = 0; c < columns.size(); ++c) {
-        m_table->setColumnWidth(c, columns[c].width);
+        // A column starts at least as wide as its caption, so no header is cut; a width the
+        // user or a stored layout sets later is taken as it is.
+        m_table->setColumnWidth(c, std::max(columns[c].width, header->sectionSizeHint(c)));
         m_table->setColumnHidden(c, !columns[c].visible);
     }
     m_footer->update();

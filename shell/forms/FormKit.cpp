@@ -14,6 +14,7 @@
 #include <QPoint>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QToolButton>
@@ -138,6 +139,19 @@ QWidget* page(QAnyStringView name, QWidget* parent) {
 QWidget* page(QAnyStringView name, const QString& caption, QTabWidget* tabs) {
     QWidget* p = page(name, tabs);
     tabs->addTab(p, caption);
+    return p;
+}
+
+QWidget* scrollingPage(QAnyStringView name, const QString& caption, QTabWidget* tabs) {
+    auto* scroll = new QScrollArea(tabs);
+    scroll->setObjectName(QStringLiteral("scroll_") + name.toString());
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QWidget* p = page(name, scroll);
+    scroll->setWidget(p);
+    tabs->addTab(scroll, caption);
     return p;
 }
 

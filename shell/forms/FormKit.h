@@ -71,6 +71,9 @@ QFrame* panel(QAnyStringView name, QWidget* parent);
 // A page of a stacked widget or tab set; with tabs, it is added as a tab with the caption.
 QWidget* page(QAnyStringView name, QWidget* parent);
 QWidget* page(QAnyStringView name, const QString& caption, QTabWidget* tabs);
+// The same page inside a tab that scrolls it up and down when it is taller than the tab (a
+// filter panel on a small screen); its width follows the tab's.
+QWidget* scrollingPage(QAnyStringView name, const QString& caption, QTabWidget* tabs);
 
 // An editor with its ellipsis button on one row, the editor taking the width.
 QWidget* withEllipsis(QLineEdit* editor, QToolButton* ellipsis, QWidget* parent);

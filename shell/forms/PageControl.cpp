@@ -1,5 +1,6 @@
 #include "shell/forms/PageControl.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QStyleOptionTab>
 #include <QStylePainter>
@@ -38,10 +39,23 @@ void TPageTabBar::paintEvent(QPaintEvent*) {
 void TPageTabBar::mousePressEvent(QMouseEvent* event) {
     QTabBar::mousePressEvent(event);
     if (event->button() == Qt::LeftButton)
-        emit leftPressed();
+        m_pressedAt = event->position().toPoint();
+}
+
+void TPageTabBar::mouseMoveEvent(QMouseEvent* event) {
+    QTabBar::mouseMoveEvent(event);
+    if (!m_pressedAt || !(event->buttons() & Qt::LeftButton)) {
+        m_pressedAt.reset();
+        return;
+    }
+    if ((event->position().toPoint() - *m_pressedAt).manhattanLength() < QApplication::startDragDistance())
+        return;
+    m_pressedAt.reset();
+    emit dragStarted();
 }
 
 void TPageTabBar::mouseReleaseEvent(QMouseEvent* event) {
+    m_pressedAt.reset();
     if (event->button() == Qt::MiddleButton) {
         const int index = tabAt(event->position().toPoint());
         if (index >= 0) {

@@ -5,6 +5,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <optional>
+
 class TPageTabBar : public QTabBar {
     Q_OBJECT
 public:
@@ -15,14 +17,21 @@ public:
     QFont tabFont(int index) const;
 
 signals:
-    // A left press on the tab row (the main window drags itself from here).
-    void leftPressed();
+    // The mouse, its left button held, moved on from a press on the tab row (the main window
+    // drags itself from here). A plain click only changes the tab: the window system takes a
+    // move it is asked for at the press, and with it the button's release, so the next click
+    // anywhere in the program would only end the move.
+    void dragStarted();
 
 protected:
     QSize tabSizeHint(int index) const override;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    std::optional<QPoint> m_pressedAt;
 };
 
 // The page control itself: a tab widget with the tab row above.

@@ -1,5 +1,7 @@
 #include "shell/forms/TabSheet.h"
 
+#include <QFrame>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -27,10 +29,36 @@ void TTabSheet::setCaption(const QString& caption) {
         m_pageControl->setTabText(index, caption);
 }
 
+QWidget* TTabSheet::form() const {
+    return m_scroll ? m_scroll->widget() : nullptr;
+}
+
 void TTabSheet::dock(QWidget* form) {
-    if (form == nullptr || form->parentWidget() == this)
+    if (form == nullptr || form == this->form())
         return;
-    // Reparenting hides the form; the caller shows it after docking.
-    form->setParent(this, Qt::Widget);
-    layout()->addWidget(form);
+    if (m_scroll == nullptr) {
+        m_scroll = new QScrollArea(this);
+        m_scroll->setObjectName(QStringLiteral("scrollForm"));
+        m_scroll->setFrameShape(QFrame::NoFrame);
+        m_scroll->setWidgetResizable(true);
+        m_scroll->setFocusPolicy(Qt::NoFocus); // the keys stay with the form's controls
+        layout()->addWidget(m_scroll);
+    }
+    // The scroll area shows what it takes and frees what it held: the old form is handed back
+    // first, and while the area is hidden the new form's show handler does not run before the
+    // caller has set the form up and shows it.
+    release(this->form());
+    m_scroll->hide();
+    m_scroll->setWidget(form);
+    form->hide();
+    m_scroll->show();
+}
+
+bool TTabSheet::release(QWidget* form) {
+    if (form == nullptr || form != this->form())
+        return false;
+    m_scroll->takeWidget();
+    form->hide();
+    form->setParent(nullptr);
+    return true;
 }

@@ -31,6 +31,7 @@
 #include <QFrame>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QPointer>
@@ -42,6 +43,8 @@
 #include <QTranslator>
 #include <QTreeWidget>
 #include <QWindow>
+
+#include <algorithm>
 
 using platform::dialogs::DialogType;
 
@@ -94,7 +97,7 @@ void TfrmAnaForm::connectSignals() {
     connect(pageCtrlMain, &QTabWidget::tabCloseRequested, this,
             [this](int index) { pageCtrlMainCanClose(index); });
     connect(pageCtrlMain, &QTabWidget::currentChanged, this, &TfrmAnaForm::pageCtrlMainChange);
-    connect(m_tabBar, &TPageTabBar::leftPressed, this, [this] { pageCtrlMainMouseDown(); });
+    connect(m_tabBar, &TPageTabBar::dragStarted, this, [this] { pageCtrlMainMouseDown(); });
     connect(btnKapatFull, &QToolButton::clicked, this, &TfrmAnaForm::btnKapatFullClick);
     connect(btnMinimize, &QToolButton::clicked, this, &TfrmAnaForm::btnMinimizeClick);
     connect(btnWinState, &QToolButton::clicked, this, &TfrmAnaForm::btnWinStateClick);
@@ -461,10 +464,8 @@ bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
         return false;
     if (form->isVisible())
         form->close();
-    if (form->parentWidget() == page) {
-        form->hide();
-        form->setParent(nullptr); // the form outlives its tab
-    }
+    if (auto* sheet = qobject_cast<TTabSheet*>(page.data()))
+        sheet->release(form); // the form outlives its tab
     pageCtrlMain->removeTab(index);
     delete page.data();
     return true;
@@ -530,6 +531,9 @@ void TfrmAnaForm::btnFormResize() {
     const QRect work = s ? s->availableGeometry() : QRect();
     if (work.isValid() && !isMaximized() && !isMinimized() && y() != work.top())
         move(x(), work.top());
+    // Restored, it keeps its own size only as far as the screen allows.
+    if (!isMaximized() && !isMinimized() && !isFullScreen())
+        platform::dialogs::fitToScreen(this);
     pnlToolbar1->adjustSize();
     pnlToolbar1->move(width() - pnlToolbar1->width(), 0);
     pnlToolbar1->raise();
@@ -543,6 +547,15 @@ void TfrmAnaForm::FormResize() {
     const int height = kMenuButtonSize + (pnlMainFormTitle->isVisible() ? pnlMainFormTitle->height() : 0);
     pnlTabMenu->setGeometry(0, 0, kMenuButtonSize, height);
     btnMainMenu->setGeometry(0, height - kMenuButtonSize, kMenuButtonSize, kMenuButtonSize);
+    // The menu button floats over the top left corner of the module area: a docked screen starts
+    // below its reach, so the screen's first button and its header are never covered.
+    if (QWidget* first = pageCtrlMain->widget(0); first != nullptr && first->parentWidget() != nullptr) {
+        const int top = first->parentWidget()->mapTo(this, QPoint(0, 0)).y();
+        const int inset = std::max(0, height - top);
+        for (int i = 0; i < pageCtrlMain->count(); ++i)
+            if (auto* sheet = qobject_cast<TTabSheet*>(pageCtrlMain->widget(i)); sheet && sheet != tabmain_start)
+                sheet->layout()->setContentsMargins(0, inset, 0, 0);
+    }
 }
 
 void TfrmAnaForm::resizeEvent(QResizeEvent* event) {

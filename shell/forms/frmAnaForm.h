@@ -84,7 +84,7 @@ public:
     // freed (the form survives). Returns true when the tab was closed.
     bool pageCtrlMainCanClose(int index);
     void pageCtrlMainChange(int index);
-    // A left press on the tab area: true when a window move was started (only when not maximised).
+    // A drag from the tab area: true when a window move was started (only when not maximised).
     bool pageCtrlMainMouseDown();
     void tabmain_startShow();
     void btnWinStateClick();

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTabWidget>
 #include <QTimer>
@@ -110,7 +111,13 @@ void TfrmAnaForm::buildControls() {
     pnlAltMenu->hide(); // the tree menu opens it for a group
     startLayout->addWidget(pnlAltMenu);
 
-    pnlContent = panel("pnlContent", startRow);
+    // The dashboard docks into pnlContent; a dashboard wider or taller than what the menus leave
+    // of the screen scrolls there instead of widening the main window.
+    auto* contentScroll = named(new QScrollArea(startRow), "scrollContent");
+    contentScroll->setFrameShape(QFrame::NoFrame);
+    contentScroll->setWidgetResizable(true);
+    contentScroll->setFocusPolicy(Qt::NoFocus);
+    pnlContent = panel("pnlContent", contentScroll);
     auto* contentLayout = new QVBoxLayout(pnlContent);
     contentLayout->setContentsMargins(16, 16, 16, 16);
     lblBaslangicDurumu = label("lblBaslangicDurumu", {}, pnlContent);
@@ -122,7 +129,8 @@ void TfrmAnaForm::buildControls() {
     mmInfo->setReadOnly(true);
     mmInfo->hide();
     contentLayout->addWidget(mmInfo);
-    startLayout->addWidget(pnlContent, 1);
+    contentScroll->setWidget(pnlContent);
+    startLayout->addWidget(contentScroll, 1);
 
     buildStatusBar();
     layout->addWidget(pnlAltPanel);

@@ -137,7 +137,19 @@ QWidget* TFrmAyarlar::buildKodlarPage() {
     bar->addWidget(btnKodlarKaydet);
     bar->addStretch(1);
     layout->addLayout(bar);
-    grdKodlar = shell::createQueryGrid(QStringLiteral("grdKodlar"), adoKodlar, {}, tabKodTanimlari);
+    // Every column of the counter table under a caption of its own (the table's placeholder
+    // column FRMID means nothing to the user and stays out).
+    grdKodlar = shell::createQueryGrid(
+        QStringLiteral("grdKodlar"), adoKodlar,
+        {shell::gridColumn(QStringLiteral("No"), QStringLiteral("KODLARID"), 50, true),
+         shell::gridColumn(QStringLiteral("Kod Adı"), QStringLiteral("KODADI"), 160, false),
+         shell::gridColumn(QStringLiteral("Ön Ek"), QStringLiteral("METIN"), 80, false),
+         shell::gridColumn(QStringLiteral("Sayı"), QStringLiteral("SAYI"), 70, false),
+         shell::gridColumn(QStringLiteral("Açıklama"), QStringLiteral("KODACIKLAMA"), 200, false),
+         shell::gridColumn(QStringLiteral("Artış"), QStringLiteral("ARTISSAYI"), 50, false),
+         shell::gridColumn(QStringLiteral("Hane Sayısı"), QStringLiteral("KODHANESIUZUNLUK"), 80, false),
+         shell::gridColumn(QStringLiteral("Yıl"), QStringLiteral("YIL"), 60, false)},
+        tabKodTanimlari);
     layout->addWidget(grdKodlar, 1);
     CBKodBolumuBossaKodVer =
         settingCheck(ayarkey::CBKodBolumuBossaKodVer, QStringLiteral("Kod bölümü boşsa otomatik kodu aktar."),
@@ -333,14 +345,14 @@ QWidget* TFrmAyarlar::buildParaBirimPage() {
     layout->addWidget(btnParaBirimYenile, 0, Qt::AlignLeft);
     grdParaBirim = shell::createQueryGrid(
         QStringLiteral("grdParaBirim"), adoParaBirimDuzenle,
-        {shell::gridColumn(QStringLiteral("pbid"), QStringLiteral("PBID"), 50, true),
+        {shell::gridColumn(QStringLiteral("No"), QStringLiteral("PBID"), 50, true),
          shell::gridColumn(QStringLiteral("Kodu"), QStringLiteral("ParaBirimID"), 60, false),
-         shell::gridColumn(QStringLiteral("Adi"), QStringLiteral("Adi"), 150, false),
+         shell::gridColumn(QStringLiteral("Adı"), QStringLiteral("Adi"), 150, false),
          shell::gridColumn(QStringLiteral("Simge"), QStringLiteral("Simge"), 50, false),
          shell::gridColumn(QStringLiteral("Hane Adı"), QStringLiteral("HaneAdi"), 80, false),
          shell::gridColumn(QStringLiteral("Ondalık Hane Adı"), QStringLiteral("OndalikHaneAdi"), 100, false),
-         shell::gridColumn(QStringLiteral("aktif"), QStringLiteral("aktif"), 50, false, true),
-         shell::gridColumn(QStringLiteral("varsayilan"), QStringLiteral("varsayilan"), 70, true, true)},
+         shell::gridColumn(QStringLiteral("Aktif"), QStringLiteral("aktif"), 50, false, true),
+         shell::gridColumn(QStringLiteral("Varsayılan"), QStringLiteral("varsayilan"), 70, true, true)},
         tabParaBirimleri);
     // The new row is stored once it is typed into; one left untouched is given up.
     shell::setNewItemRow(grdParaBirim, [this] { paraBirimSatiriAc(); });

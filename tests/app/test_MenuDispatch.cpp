@@ -146,7 +146,7 @@ TEST_F(MenuDispatch, TheStatementDocksOnceAndTheSameItemActivatesItsTab) {
     ASSERT_NE(sheet, nullptr);
     EXPECT_EQ(sheet->objectName(), "pform_frmCariHareket");
     EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
-    EXPECT_EQ(frmCariHareket->parentWidget(), sheet);
+    EXPECT_EQ(sheet->form(), frmCariHareket);
     EXPECT_TRUE(!frmCariHareket->fdCariKart->isOpen() || frmCariHareket->fdCariKart->isEmpty())
         << "no account chosen";
 

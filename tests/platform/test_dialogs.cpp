@@ -5,12 +5,15 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QInputDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -194,6 +197,34 @@ TEST(RealDialogs, MessageInputAndModalForms) {
     EXPECT_EQ(dlg::execModal(&form), QDialog::Accepted);
 }
 
+TEST(RealDialogs, ABoxStaysInFrontWhenTheWindowItOpenedOverCloses) {
+    // The start's warning opens over the splash, which ends on its own timer while the box
+    // waits: the box then belongs to the main window, still shown, and can be answered.
+    QWidget mainWindow;
+    mainWindow.show();
+    QDialog splash;
+    splash.show();
+    QApplication::setActiveWindow(&splash);
+    QWindow* first = nullptr;
+    QWindow* after = nullptr;
+    bool shownAfter = false;
+    QWidget* parent = &mainWindow;
+    WhenShown<QMessageBox> when([&](QMessageBox* box) {
+        parent = box->parentWidget();
+        first = box->windowHandle()->transientParent();
+        splash.hide();
+        after = box->windowHandle()->transientParent();
+        shownAfter = box->isVisible();
+        box->buttons().front()->click();
+    });
+    dlg::showMessage("E-Fatura servis adresi şifreli bağlantı (https) kullanmıyor", dlg::DialogType::Warning);
+    ASSERT_TRUE(when.seen());
+    EXPECT_EQ(parent, nullptr) << "a window, not a child the closing owner would take with it";
+    EXPECT_EQ(first, splash.windowHandle());
+    EXPECT_EQ(after, mainWindow.windowHandle());
+    EXPECT_TRUE(shownAfter);
+}
+
 TEST(ScriptedDialogsTest, AFormWithoutAParentIsOwnedByTheWindowThatOpensIt) {
     dlg::ScriptedDialogs scripted;
     QWidget mainWindow;
@@ -211,6 +242,68 @@ TEST(ScriptedDialogsTest, AFormWithoutAParentIsOwnedByTheWindowThatOpensIt) {
     EXPECT_EQ(dlg::execModal(&made), 1);
     EXPECT_EQ(owner, mainWindow.windowHandle());
     EXPECT_EQ(child.parentWidget(), &made);
+}
+
+TEST(ScriptedDialogsTest, AModalFormIsFittedToTheScreenBeforeItShows) {
+    dlg::ScriptedDialogs scripted;
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    struct Case {
+        const char* label;
+        QSize size;   // its own size; empty: the size its layout asks for
+        QPoint at;    // its own place; null: none
+        QSize layoutWish;
+        bool kept = false; // size and place stay as they are
+    };
+    // Content that can do with half the screen but would like more than all of it.
+    struct Content : QWidget {
+        QSize wish;
+        QSize sizeHint() const override { return wish.isValid() ? wish : QWidget::sizeHint(); }
+    };
+    const Case cases[] = {
+        {"taller and wider than the screen", area.size() + QSize(200, 150), {}, {}},
+        {"placed over the bottom right edge", QSize(300, 200), area.bottomRight() - QPoint(100, 50), {}},
+        {"a layout whose wish is more than the screen", {}, {}, area.size() + QSize(50, 50)},
+        {"small enough already", QSize(300, 200), area.topLeft() + QPoint(20, 30), {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        QDialog form;
+        auto* layout = new QVBoxLayout(&form);
+        auto* content = new Content;
+        content->wish = c.layoutWish;
+        content->setMinimumSize(c.layoutWish.isValid() ? area.size() / 2 : QSize(50, 50));
+        layout->addWidget(content);
+        if (c.size.isValid())
+            form.resize(c.size);
+        if (!c.at.isNull())
+            form.move(c.at);
+        QRect seen;
+        scripted.onModal = [&](QDialog* d) {
+            seen = QRect(d->pos(), d->testAttribute(Qt::WA_Resized) ? d->size() : d->sizeHint());
+            return 1;
+        };
+        dlg::execModal(&form);
+        EXPECT_LE(seen.width(), area.width());
+        EXPECT_LE(seen.height(), area.height());
+        if (!c.at.isNull()) {
+            EXPECT_TRUE(area.contains(seen)) << seen.x() << "," << seen.y();
+        }
+        if (c.kept) {
+            EXPECT_EQ(seen, QRect(c.at, c.size));
+        }
+    }
+
+    // A maximised form is the window system's to size: it stays maximised.
+    QDialog maximised;
+    maximised.resize(area.size() + QSize(100, 100));
+    maximised.setWindowState(Qt::WindowMaximized);
+    bool stillMaximised = false;
+    scripted.onModal = [&](QDialog* d) {
+        stillMaximised = d->windowState() & Qt::WindowMaximized;
+        return 1;
+    };
+    dlg::execModal(&maximised);
+    EXPECT_TRUE(stillMaximised);
 }
 
 TEST(ScriptedDialogsTest, RecordsAndAnswersFromItsQueues) {

@@ -178,6 +178,27 @@ TEST_F(GridViewTest, ColumnsMoveHideAndResize) {
     EXPECT_EQ(grid.columnWidth(0), 77);
 }
 
+TEST_F(GridViewTest, AColumnStartsAtLeastAsWideAsItsCaption) {
+    QList<GridColumn> cols(3);
+    cols[0].fieldName = QStringLiteral("CARIID");
+    cols[0].width = 200; // wide enough already: kept
+    cols[1].fieldName = QStringLiteral("UNVAN");
+    cols[1].caption = QStringLiteral("ALACAK BAKİYESİ");
+    cols[1].width = 40;
+    cols[2].fieldName = QStringLiteral("BAKIYE");
+    cols[2].caption = QStringLiteral("PARA BİRİMİ");
+    cols[2].width = 30;
+    grid.setColumns(cols);
+    const QFontMetrics fm(grid.table()->horizontalHeader()->font());
+    EXPECT_EQ(grid.columnWidth(0), 200);
+    for (int c : {1, 2}) {
+        SCOPED_TRACE(c);
+        EXPECT_GT(grid.columnWidth(c), fm.horizontalAdvance(cols[c].caption));
+    }
+    grid.setColumnWidth(2, 30); // the user's own width stands
+    EXPECT_EQ(grid.columnWidth(2), 30);
+}
+
 TEST(GridCellEditor, ADateCellTakesJetsRangeAndKeepsADateBefore1752) {
     gridtest::AccountTable t;
     t.query.open();

@@ -4,6 +4,7 @@
 #include "platform/dialogs/Dialogs.h"
 
 class QDialog;
+class QWidget;
 
 namespace platform::dialogs {
 
@@ -12,7 +13,13 @@ namespace platform::dialogs {
 void useWidgetDialogs();
 
 // Shows a form modally through the provider in use. A form without a parent widget is owned (as a
-// transient window) by the window that opens it.
+// transient window) by the window that opens it. The form is fitted to the screen first.
 int execModal(QDialog* form);
+
+// Keeps a top-level window inside the available area of its screen: a window that asks for more
+// than the area (its own size, or the size it will take when shown) is made smaller, down to its
+// minimum size, and one placed over an edge is moved in. Call it before showing the window, or
+// again once it is shown.
+void fitToScreen(QWidget* window);
 
 } // namespace platform::dialogs

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QDateEdit>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -27,6 +28,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include <tuple>
 
 namespace {
 
@@ -454,6 +456,14 @@ TEST_F(KasaParaTransfer, AConfirmedChoiceRebuildsBothDescriptions) {
         sec(f.lkpHedef, b);
         EXPECT_EQ(f.edtKaynakAciklama->text(), QStringLiteral("B KASA TRY - Para Gönderildi-Transfer"));
         EXPECT_EQ(f.edtHedefAciklama->text(), QStringLiteral("A KASA TRY - Para Alındı - Transfer"));
+        // Each description is labelled with its own side, in its side's group.
+        for (const auto& [group, name, caption] :
+             {std::tuple{f.grpKaynak, "lblKaynakAciklama", "Gönderen Kasa AÇıklaması"},
+              std::tuple{f.grpHedef, "lblHedefAciklama", "Alıcı Kasa Açıklaması"}}) {
+            const auto* label = group->findChild<QLabel*>(QString::fromLatin1(name));
+            ASSERT_NE(label, nullptr) << name;
+            EXPECT_EQ(label->text(), QString::fromUtf8(caption));
+        }
 
         // The user's own text gives way to the next choice on either side.
         f.edtKaynakAciklama->setText(QStringLiteral("kendi metnim"));

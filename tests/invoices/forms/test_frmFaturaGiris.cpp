@@ -1739,7 +1739,7 @@ TEST_F(FaturaMenuTest, InvoiceCreationDocksAnEmptySalesInvoiceOfTodayInOneTab) {
     EXPECT_EQ(sheet->objectName(), "pform_frmFaturaGiris");
     EXPECT_EQ(sheet->caption(), "Satış Faturası");
     EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
-    EXPECT_EQ(frmFaturaGiris->parentWidget(), sheet);
+    EXPECT_EQ(sheet->form(), frmFaturaGiris);
     EXPECT_EQ(frmFaturaGiris->windowTitle(), "Fatura » Satış Faturası » Ekle");
     Query* h = frmFaturaGiris->adoFaturaList;
     ASSERT_EQ(h->state(), Query::State::Insert);

@@ -233,14 +233,11 @@ TEST_F(AyarlarTablolar, TheCurrencyEditorsListOnlyLiveCurrenciesThePageListsEver
 TEST_F(AyarlarTablolar, ACurrencyEditedOnThePageIsWrittenBack) {
     addCurrency(QStringLiteral("TRY"), true, true, false);
     form.fnk_SayfaGoster(form.tabParaBirimleri);
-    QAbstractItemModel* model = form.grdParaBirim->model();
-    int adiColumn = -1, pbidColumn = -1;
-    for (int c = 0; c < model->columnCount(); ++c) {
-        const QString h = model->headerData(c, Qt::Horizontal).toString();
-        adiColumn = h == QLatin1String("Adi") ? c : adiColumn;
-        pbidColumn = h == QLatin1String("pbid") ? c : pbidColumn;
-    }
+    platform::grid::DatasetModel* model = form.grdParaBirim->model();
+    const int adiColumn = model->columnOfField(QStringLiteral("Adi"));
+    const int pbidColumn = model->columnOfField(QStringLiteral("PBID"));
     ASSERT_GE(adiColumn, 0);
+    ASSERT_GE(pbidColumn, 0);
     EXPECT_FALSE(model->flags(model->index(0, pbidColumn)) & Qt::ItemIsEditable);
     EXPECT_TRUE(model->setData(model->index(0, adiColumn), QStringLiteral("Türk Lirası")));
     EXPECT_EQ(rows(QStringLiteral("SELECT ADI FROM QB_1_1_DVZ_PARABIRIMLIST")).value(0, "ADI").toString(),
@@ -252,14 +249,9 @@ TEST_F(AyarlarTablolar, CountersEditedInTheGridAreSavedWithTheirMessage) {
         QStringLiteral("INSERT INTO QB_1_1_KODLAR (KODADI, METIN, SAYI, ARTISSAYI, KODHANESIUZUNLUK, "
                        "YIL) VALUES ('FATURA', 'FTR', 7, 1, 6, '2031')"));
     form.FormShow();
-    QAbstractItemModel* model = form.grdKodlar->model();
+    platform::grid::DatasetModel* model = form.grdKodlar->model();
     ASSERT_EQ(model->rowCount(), 1);
-    int metin = -1;
-    for (int c = 0; c < model->columnCount(); ++c)
-        if (model->headerData(c, Qt::Horizontal)
-                .toString()
-                .compare(QLatin1String("METIN"), Qt::CaseInsensitive) == 0)
-            metin = c;
+    const int metin = model->columnOfField(QStringLiteral("METIN"));
     ASSERT_GE(metin, 0);
     EXPECT_TRUE(model->setData(model->index(0, metin), QStringLiteral("FAT")));
     form.btnKodlarKaydetClick();
@@ -270,6 +262,32 @@ TEST_F(AyarlarTablolar, CountersEditedInTheGridAreSavedWithTheirMessage) {
     conn()->execute(QStringLiteral("UPDATE QB_1_1_KODLAR SET SAYI = 8"));
     form.btnKodlarYenileClick();
     EXPECT_EQ(form.adoKodlar->value("SAYI").toInt(), 8);
+}
+
+TEST_F(AyarlarTablolar, TheCounterAndCurrencyGridsShowCaptionsNotColumnNames) {
+    conn()->execute(
+        QStringLiteral("INSERT INTO QB_1_1_KODLAR (KODADI, METIN, SAYI, ARTISSAYI, KODHANESIUZUNLUK, "
+                       "YIL) VALUES ('FATURA', 'FTR', 7, 1, 6, '2031')"));
+    addCurrency(QStringLiteral("TRY"), true, true, false);
+    form.FormShow();
+    form.fnk_SayfaGoster(form.tabParaBirimleri);
+    struct Case {
+        platform::grid::GridView* grid;
+        QStringList captions;
+    };
+    for (const Case& c :
+         {Case{form.grdKodlar,
+               {"No", "Kod Adı", "Ön Ek", "Sayı", "Açıklama", "Artış", "Hane Sayısı", "Yıl"}},
+          Case{form.grdParaBirim,
+               {"No", "Kodu", "Adı", "Simge", "Hane Adı", "Ondalık Hane Adı", "Aktif", "Varsayılan"}}}) {
+        SCOPED_TRACE(c.grid->objectName().toStdString());
+        platform::grid::DatasetModel* model = c.grid->model();
+        QStringList shown;
+        for (int col = 0; col < model->columnCount(); ++col)
+            shown << model->headerData(col, Qt::Horizontal).toString();
+        EXPECT_EQ(shown, c.captions);
+        EXPECT_EQ(model->columnOfField(QStringLiteral("FRMID")), -1);
+    }
 }
 
 TEST_F(AyarlarTablolar, TheDataRepairGivesEmptyCurrenciesTheCompanyDefault) {

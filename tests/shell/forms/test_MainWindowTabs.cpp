@@ -6,11 +6,16 @@
 #include "shell/forms/PageControl.h"
 #include "shell/forms/TabSheet.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLayout>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -84,7 +89,8 @@ TEST_F(MainWindowTabs, DockingCreatesOneTabPerFormAndActivatesIt) {
     EXPECT_EQ(form->pageCtrlMain->currentWidget(), sheet);
     EXPECT_EQ(sheet->caption(), "Cari Listesi");
     EXPECT_EQ(sheet->toolTip(), "Cari Listesi ipucu");
-    EXPECT_EQ(liste->parentWidget(), sheet);
+    EXPECT_EQ(sheet->form(), liste);
+    EXPECT_TRUE(sheet->isAncestorOf(liste));
     EXPECT_FALSE(liste->isWindow());
     EXPECT_TRUE(form->btnMainMenu->isVisibleTo(form.get()));
 
@@ -139,7 +145,7 @@ TEST_F(MainWindowTabs, TabCloseQuestionClosesOnlyOnEvet) {
             EXPECT_EQ(form->fnk_TabFind(liste), nullptr);
         } else {
             EXPECT_FALSE(sheet.isNull());
-            EXPECT_EQ(liste->parentWidget(), sheet.data());
+            EXPECT_EQ(sheet->form(), liste.data());
         }
     }
 }
@@ -158,7 +164,7 @@ TEST_F(MainWindowTabs, ReopeningAClosedFormMakesANewTabWithItsCurrentCaption) {
     TTabSheet* second = form->fnk_TabFind(liste);
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(second->caption(), "Cari Hareketler - ABC Ltd");
-    EXPECT_EQ(liste->parentWidget(), second);
+    EXPECT_EQ(second->form(), liste);
     EXPECT_EQ(tabCount(), 2);
 }
 
@@ -294,6 +300,32 @@ TEST_F(MainWindowTabs, ProgramCloseQuestionClosesOnlyOnEvet) {
     }
 }
 
+TEST_F(MainWindowTabs, OnlyADragOnTheTabRowMovesTheWindowAClickJustChangesTheTab) {
+    QWidget* liste = makeModuleForm("frmCariListele", "Cari Listesi");
+    form->fnk_TabForm_Show(liste);
+    form->show();
+    auto* bar = qobject_cast<TPageTabBar*>(form->pageCtrlMain->tabBar());
+    ASSERT_NE(bar, nullptr);
+    QSignalSpy drags(bar, &TPageTabBar::dragStarted);
+    const QPoint start = bar->tabRect(0).center();
+
+    // A click on the start tab: the page changes, no move is asked for (the window system would
+    // keep the release and the next click in the program would be lost).
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, start);
+    EXPECT_EQ(form->pageCtrlMain->currentIndex(), 0);
+    EXPECT_EQ(drags.count(), 0);
+
+    // Pressed and pulled beyond the drag distance: one move.
+    const QPoint far = start + QPoint(QApplication::startDragDistance() + 2, 0);
+    QTest::mousePress(bar, Qt::LeftButton, {}, start);
+    QMouseEvent move(QEvent::MouseMove, far, bar->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(bar, &move);
+    QCoreApplication::sendEvent(bar, &move);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, far);
+    EXPECT_EQ(drags.count(), 1);
+}
+
 TEST_F(MainWindowTabs, WindowDragsByTheTabAreaOnlyWhenNotMaximised) {
     form->setWindowState(Qt::WindowNoState);
     EXPECT_TRUE(form->pageCtrlMainMouseDown());
@@ -315,6 +347,30 @@ TEST_F(MainWindowTabs, ToolStripAndTabMenuArePlacedOnResize) {
     form->pnlMainFormTitle->hide();
     form->FormResize();
     EXPECT_EQ(form->pnlTabMenu->height(), 36);
+}
+
+TEST_F(MainWindowTabs, ADockedScreenStartsBelowTheFloatingMenuButton) {
+    form->show();
+    form->resize(1000, 700);
+    QWidget* liste = makeModuleForm("frmFaturaListe", "Fatura Listesi");
+    auto* first = new QPushButton("YENİ FATURA", liste);
+    first->move(0, 0);
+    form->fnk_TabForm_Show(liste);
+    liste->show();
+    for (bool title : {true, false}) {
+        SCOPED_TRACE(title);
+        form->pnlMainFormTitle->setVisible(title);
+        QCoreApplication::processEvents(); // the module area moves up or down
+        form->FormResize();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(form->btnMainMenu->isVisible());
+        const QRect button(form->btnMainMenu->mapTo(form.get(), QPoint(0, 0)), form->btnMainMenu->size());
+        const QRect covered(first->mapTo(form.get(), QPoint(0, 0)), first->size());
+        EXPECT_FALSE(button.intersects(covered))
+            << "the screen's first button lies under the menu button: " << covered.y() << " < " << button.bottom()
+            << " stack " << form->pageCtrlMain->widget(0)->parentWidget()->mapTo(form.get(), QPoint(0, 0)).y()
+            << " margin " << form->fnk_TabFind(liste)->layout()->contentsMargins().top();
+    }
 }
 
 TEST_F(MainWindowTabs, TabRowDrawsTheStartTabLarger) {
