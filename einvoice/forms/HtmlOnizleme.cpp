@@ -3,6 +3,7 @@
 #include "einvoice/XsltDonusum.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/files/FileMode.h"
 #include "shell/forms/ExplorerUnit.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QFileInfo>
 #include <QPointer>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QUrl>
 #include <QXmlStreamReader>
 
@@ -39,8 +39,8 @@ QString sayfaDosyasi(const QString& path) {
     // The engine would apply the design itself; the page shown is libxslt's, as everywhere else.
     const QString sayfa =
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".onizleme.html");
-    QSaveFile out(sayfa);
-    if (!out.open(QIODevice::WriteOnly) || out.write(xsltdonusum::donustur(path, stil)) < 0 || !out.commit())
+    // Written as every file of the program is: complete or absent, with the mode of its folder.
+    if (!platform::files::writeAtomically(sayfa, xsltdonusum::donustur(path, stil)))
         throw platform::Error(QStringLiteral("Önizleme dosyası yazılamadı: ") + sayfa);
     return sayfa;
 }

@@ -14,6 +14,7 @@
 #include "platform/locale/Locale.h"
 #include "tests/einvoice/UblTestSupport.h"
 #include "tests/einvoice/forms/GonderFixture.h"
+#include "tests/support/TestEnv.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,6 +213,7 @@ TEST_F(GonderTest, APreviewShowsTheChoicesAndWritesNothingToTheHeader) {
         EXPECT_EQ(htmlonizleme::gosterilenDosya(), dosya);
         const QString sayfa = AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".onizleme.html");
         EXPECT_TRUE(pencereGosteriyor(sayfa));
+        EXPECT_EQ(testenv::modeOf(sayfa), 0600) << "owner-only, as every file the program writes";
         const QString html = QString::fromUtf8(efaturatest::EFaturaFixture::oku(sayfa));
         EXPECT_TRUE(html.contains(kGibUnvan)) << "the registered title the send would store";
         const QByteArray xml = efaturatest::EFaturaFixture::oku(dosya);
