@@ -6,6 +6,7 @@
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "einvoice/UblYazici.h"
+#include "invoices/fonkKontrol.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
@@ -312,6 +313,11 @@ void TfrmEFaturaUBLCreate::fnk_UBLBilgiTopla(const ttEftrGonderInfo& vEFtrGonder
     if (FonkDB == nullptr)
         throw platform::Error(QStringLiteral("Veritabanı Bağlantısı Yok. UBL Dosyası Oluşturulamadı!"));
     const int id = vEFtrGonderInfo.vFaturaID;
+    // A line without its stored money (a kill between the line and its rule, a rule that refused
+    // it) would go out as zero: its money is computed first, and a line that cannot have it stops
+    // the file.
+    if (fonkKontrol != nullptr && !fonkKontrol->kalemParalariniOnar(id))
+        throw platform::Error(QStringLiteral("Fatura Kalemlerinin Tutarları Hesaplanamadı. UBL Dosyası Oluşturulamadı!"));
     baslikOku(id);
     gonderenOku();
     irsaliyeleriOku(id);

@@ -162,8 +162,9 @@ QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::
         QStringLiteral("SELECT ") + toplamSutunlari() + QStringLiteral(" FROM ") + tablo("CARIHAREKET") +
             kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3 AND CARIHAREKETID<>:CARIHAREKETID"),
         p);
+    // Without the other lines the total cannot be checked: the line waits rather than pass unchecked.
     if (!digerleri)
-        return {};
+        return QStringLiteral("Fatura Toplamı Denetlenemedi. Kalem Kaydedilmedi.");
     BaslikToplamlari t = baslikToplamlari(
         [&](const char* alan) { return fnk_VarToFloatDef(digerleri->value(0, QLatin1String(alan)), 0.0); },
         0.0);

@@ -471,13 +471,19 @@ TEST_F(EFaturaUBLCreate, WhatTheReceiverRefusesIsRefusedBeforeTheFileIsBuilt) {
         const char* ad;
         std::function<void(Fatura&, Kalem&)> ayar;
         QString mesaj; // empty: built
+        // Stored values the rule would not write, as a file of another build could hold them.
+        QString saklanan = {};
     };
     const QString kalem = QStringLiteral("1. Kalem (Ürün) : ");
     const QList<Durum> durumlar{
-        {"a price of 1e308", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
-         "1. Kalemin Birim Fiyatı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e308)},
-        {"a quantity whose amount overflows", [](Fatura&, Kalem& k) { k.miktar = 1e300; k.fiyat = 1e300; },
-         "1. Kalemin Miktarı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e300)},
+        {"a stored price of 1e308", [](Fatura&, Kalem&) {},
+         "1. Kalemin Birim Fiyatı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e308),
+         QStringLiteral("CALC_BFIYAT_KDVHARIC=1e308")},
+        {"a stored quantity of 1e300", [](Fatura&, Kalem&) {},
+         "1. Kalemin Miktarı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e300),
+         QStringLiteral("MIKTAR=1e300")},
+        {"a price of 1e308 whose money the rule refused", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
+         QStringLiteral("Fatura Kalemlerinin Tutarları Hesaplanamadı. UBL Dosyası Oluşturulamadı!")},
         {"withholding in a sales invoice", tevkifat("602", 9, 10),
          kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
         {"withholding 602 at 9/10", tip("TEVKIFAT", tevkifat("602", 9, 10)), {}},
@@ -519,6 +525,9 @@ TEST_F(EFaturaUBLCreate, WhatTheReceiverRefusesIsRefusedBeforeTheFileIsBuilt) {
         const int id = addFatura(f);
         addKalem(id, k);
         hesapla(id);
+        if (!d.saklanan.isEmpty())
+            exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET ") + d.saklanan + QStringLiteral(" WHERE FATURAID=:F"),
+                 Params{{"F", id}});
         const QStringList onceki = dosyalar();
         const QString mesaj = testenv::messageOf([&] { uret(id); });
         platform::clock::setNow([] { return accountstest::kSimdi; });

@@ -558,6 +558,8 @@ TEST_F(GonderTest, WhatTheReceiverRefusesIsNeitherBuiltNorSent) {
         const char* tip; // chosen in the dialog
         std::function<void(Fatura&, Kalem&)> ayar;
         QString mesaj;
+        // Stored money the rule would not write, as a file of another build could hold it.
+        QString saklanan = {};
     };
     const auto tevkifat = [](const char* kod, double pay, double payda) {
         return [=](Fatura&, Kalem& k) {
@@ -570,8 +572,11 @@ TEST_F(GonderTest, WhatTheReceiverRefusesIsNeitherBuiltNorSent) {
     };
     const QString kalem = QStringLiteral("1. Kalem (Ürün) : ");
     const QList<Durum> durumlar{
-        {"a price of 1e308", "SATIS", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
-         "1. Kalemin Birim Fiyatı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e308)},
+        {"a stored price of 1e308", "SATIS", [](Fatura&, Kalem&) {},
+         "1. Kalemin Birim Fiyatı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e308),
+         QStringLiteral("CALC_BFIYAT_KDVHARIC=1e308")},
+        {"a price of 1e308 whose money the rule refused", "SATIS", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
+         QStringLiteral("Fatura Kalemlerinin Tutarları Hesaplanamadı. UBL Dosyası Oluşturulamadı!")},
         {"withholding in a sales invoice", "SATIS", tevkifat("602", 9, 10),
          kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
         {"withholding at 2/3", "TEVKIFAT", tevkifat("603", 2, 3),
@@ -607,6 +612,9 @@ TEST_F(GonderTest, WhatTheReceiverRefusesIsNeitherBuiltNorSent) {
         const int id = addFatura(f);
         addKalem(id, k);
         hesapla(id);
+        if (!d.saklanan.isEmpty())
+            exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET ") + d.saklanan + QStringLiteral(" WHERE FATURAID=:F"),
+                 Params{{"F", id}});
         dialogs.records.clear();
         form->setResult(-1);
         ac(id, [&] {
