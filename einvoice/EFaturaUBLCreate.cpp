@@ -240,6 +240,11 @@ QString TfrmEFaturaUBLCreate::gonderimTasarimi() {
     return AktifDizin.dir_appdataSkin_edonusum + dizin::kEFaturaGonderimTasarimi;
 }
 
+namespace {
+// The end of a build whose invoice could not be read (the dialog has said why).
+QString okunamadi() { return QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!"); }
+} // namespace
+
 void TfrmEFaturaUBLCreate::ac(Query* query, const QString& sql, int faturaId) {
     query->close();
     query->setConnection(FonkDB->mainConnection());
@@ -248,7 +253,7 @@ void TfrmEFaturaUBLCreate::ac(Query* query, const QString& sql, int faturaId) {
     query->parameters().set(QStringLiteral("FATURAID"), faturaId);
     // The shared service has shown the database-error dialog; the build ends here.
     if (!FonkDB->fnk_tblOPEN(query))
-        throw platform::Error(QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!"));
+        throw platform::Error(okunamadi());
 }
 
 QString TfrmEFaturaUBLCreate::fnk_EFatura(const ttEftrGonderInfo& vEFtrGonderInfo) {
@@ -317,7 +322,7 @@ void TfrmEFaturaUBLCreate::fnk_UBLBilgiTopla(const ttEftrGonderInfo& vEFtrGonder
     // it) would go out as zero: its money is computed first, and a line that cannot have it stops
     // the file.
     if (fonkKontrol != nullptr && !fonkKontrol->kalemParalariniOnar(id))
-        throw platform::Error(QStringLiteral("Fatura Kalemlerinin Tutarları Hesaplanamadı. UBL Dosyası Oluşturulamadı!"));
+        throw platform::Error(okunamadi());
     baslikOku(id);
     gonderenOku();
     irsaliyeleriOku(id);

@@ -483,7 +483,7 @@ TEST_F(EFaturaUBLCreate, WhatTheReceiverRefusesIsRefusedBeforeTheFileIsBuilt) {
          "1. Kalemin Miktarı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e300),
          QStringLiteral("MIKTAR=1e300")},
         {"a price of 1e308 whose money the rule refused", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
-         QStringLiteral("Fatura Kalemlerinin Tutarları Hesaplanamadı. UBL Dosyası Oluşturulamadı!")},
+         QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!")},
         {"withholding in a sales invoice", tevkifat("602", 9, 10),
          kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
         {"withholding 602 at 9/10", tip("TEVKIFAT", tevkifat("602", 9, 10)), {}},
@@ -584,7 +584,8 @@ TEST_F(EFaturaUBLCreate, AFailedStatementEndsTheBuildAfterItsErrorDialog) {
     const int id = basitFatura();
     QStringList hatalar;
     errorreport::setHandler([&](const QStringList& lines, const QString&) { hatalar << lines.join(' '); });
-    for (int n = 1; n <= 6; ++n) {
+    // The first read looks for lines still missing their money; the writer's six reads follow.
+    for (int n = 1; n <= 7; ++n) {
         Connection::failNthStatement(n);
         EXPECT_EQ(testenv::messageOf([&] { uret(id); }),
                   "Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!")

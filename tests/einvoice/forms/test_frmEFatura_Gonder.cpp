@@ -576,7 +576,7 @@ TEST_F(GonderTest, WhatTheReceiverRefusesIsNeitherBuiltNorSent) {
          "1. Kalemin Birim Fiyatı e-Faturada gönderilemez.\r" + platform::locale::amountLimitMessage(1e308),
          QStringLiteral("CALC_BFIYAT_KDVHARIC=1e308")},
         {"a price of 1e308 whose money the rule refused", "SATIS", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
-         QStringLiteral("Fatura Kalemlerinin Tutarları Hesaplanamadı. UBL Dosyası Oluşturulamadı!")},
+         QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!")},
         {"withholding in a sales invoice", "SATIS", tevkifat("602", 9, 10),
          kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
         {"withholding at 2/3", "TEVKIFAT", tevkifat("603", 2, 3),
