@@ -2,6 +2,7 @@
 
 #include "data/FonkDB.h"
 #include "data/common/KurulumAyar.h"
+#include "data/forms/Fonk.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/Error.h"
@@ -27,6 +28,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <optional>
@@ -412,6 +414,10 @@ void TfrmSirketDonemIslem::btnKaydetClick() {
     httpsUyarisi();
     // 3. and 4.
     oturumAdresleri(true);
+    // Said once the row is stored; the balloon outlives the window that closes now.
+    if (Fonk != nullptr)
+        Fonk->fnk_UyariVerBalon(btnKaydet, QStringLiteral("Şirket Kartı Başarıyla Kaydedildi"), 4000,
+                                QStringLiteral("ŞİRKET"));
     accept();
 }
 
