@@ -1,6 +1,7 @@
 #include "shell/forms/frmSirketDonemIslem.h"
 
 #include "data/FonkDB.h"
+#include "data/VergiNoKontrol.h"
 #include "data/common/KurulumAyar.h"
 #include "data/forms/Fonk.h"
 #include "data/frmData.h"
@@ -396,6 +397,12 @@ void TfrmSirketDonemIslem::httpsUyarisi() {
 void TfrmSirketDonemIslem::btnKaydetClick() {
     if (!ensureEditing())
         return;
+    // A check digit that does not agree is warned about, never refused: the card is saved anyway.
+    for (const char* alan : {"VERGINO", "TCKIMLIK"}) {
+        const QString uyari = verginokontrol::uyari(text(adoSirket, alan));
+        if (!uyari.isEmpty())
+            platform::dialogs::showMessage(uyari, DialogType::Warning);
+    }
     // 1. Empty addresses get the integrator's test service.
     const TestAdresleri test = testAdresleri();
     const struct {

@@ -283,6 +283,28 @@ TEST_F(SirketDonemIslem, KaydetSaysTheCardWasSaved) {
     EXPECT_EQ(form->result(), QDialog::Accepted);
 }
 
+// A tax number whose check digit fails is warned about and saved all the same; a right one is not.
+TEST_F(SirketDonemIslem, AWrongCheckDigitIsWarnedAboutAndTheCardIsSavedAnyway) {
+    const struct {
+        const char* vkn;
+        bool uyar;
+    } cases[] = {{"1234567891", true}, {"1234567890", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vkn);
+        modallar.clear();
+        ac(sirket1);
+        dialogs.records.clear();
+        yaz(form->edtVERGINO, QString::fromLatin1(c.vkn));
+        form->btnKaydetClick();
+        EXPECT_EQ(col(sirket1, "VERGINO").toString(), QString::fromLatin1(c.vkn));
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        const QString uyari = QStringLiteral("Vergi No ") + QString::fromLatin1(c.vkn) +
+                              QStringLiteral(" geçerli görünmüyor (kontrol hanesi tutmuyor).\r"
+                                             "Numarayı kontrol edin; kayıt yine de yapılacak.");
+        EXPECT_EQ(mesajVar(uyari), c.uyar) << dialogs.messages().join('|').toStdString();
+    }
+}
+
 TEST_F(SirketDonemIslem, SavingAnotherCompanyKeepsItsAddressesAndLeavesTheSessionAlone) {
     const TEFtrConnInfo eFatura = EFtrConnInfo;
     const auto eIrsaliye = EIrsConnInfo;
