@@ -124,6 +124,13 @@ QString silSorusu(int islemKodu, bool iade) {
     return turAdi(islemKodu, iade) + QStringLiteral(" SİLMEK istediğinize emin misiniz?");
 }
 
+QString silSorusu(int islemKodu, bool iade, const QString& evrakNo, const QString& unvan,
+                  const QString& toplam) {
+    return silSorusu(islemKodu, iade) + QStringLiteral("\r") + QStringLiteral("Fatura No : ") + evrakNo +
+           QStringLiteral("\r") + QStringLiteral("Cari : ") + unvan + QStringLiteral("\r") +
+           QStringLiteral("Toplam : ") + toplam;
+}
+
 QString edonusumMetni(bool efaturaAktif, const QString& senaryo) {
     if (!efaturaAktif)
         return QStringLiteral("TASLAK");

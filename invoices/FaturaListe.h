@@ -54,6 +54,9 @@ QString turAdi(int islemKodu, bool iade);
 QString islemTuruGosterimi(int islemKodu, bool iade);
 QString duzeltSorusu(int islemKodu, bool iade);
 QString silSorusu(int islemKodu, bool iade);
+// The same question naming the invoice: its number, its party and its total as shown.
+QString silSorusu(int islemKodu, bool iade, const QString& evrakNo, const QString& unvan,
+                  const QString& toplam);
 
 // CALC_EDONUSUM of a row.
 QString edonusumMetni(bool efaturaAktif, const QString& senaryo);

@@ -7,6 +7,7 @@
 
 #include "data/FonkDB.h"
 #include "data/TekIslem.h"
+#include "data/VergiNoKontrol.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
@@ -463,6 +464,12 @@ void TfrmCariEkleDuzelt::btnKaydetClick() {
         platform::dialogs::showMessage(QStringLiteral("Cari Ünvan Boş veya Olası gerekenden Küçük"),
                                        DialogType::Warning);
         return;
+    }
+    // A check digit that does not agree is warned about, never refused: the card is saved anyway.
+    for (const char* alan : {"TCKIMLIK", "VERGINO"}) {
+        const QString uyari = verginokontrol::uyari(textOf(fdCariKart, QString::fromLatin1(alan)));
+        if (!uyari.isEmpty())
+            platform::dialogs::showMessage(uyari, DialogType::Warning);
     }
     editCard(QStringLiteral("LASTUPDATE_HAREKET"), platform::clock::now());
     if (postCard())

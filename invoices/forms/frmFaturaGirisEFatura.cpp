@@ -7,6 +7,8 @@
 #include "platform/db/Query.h"
 #include "shell/EntryPoints.h"
 
+#include <QPushButton>
+
 using platform::db::Query;
 
 namespace {
@@ -49,8 +51,17 @@ void TfrmFaturaGiris::efaturaDurumGuncelle(bool mesajla) {
     const QString ettn = metin(baslik(QStringLiteral("EFATURA_ETTN")));
     if (ettn.trimmed().isEmpty())
         return;
-    if (slot(ettn) && adoFaturaList->state() == Query::State::Browse)
+    if (!slot(ettn))
+        return; // the stored status stays; nothing was refreshed
+    // Said after the integrator answered and its status was written; the status it answered is
+    // on the screen only when the header was read again (not while it is being typed).
+    QString mesaj = QStringLiteral("E-Fatura Durumu Güncellendi");
+    if (adoFaturaList->state() == Query::State::Browse) {
         fnk_FaturaYenile();
+        mesaj += QStringLiteral("\r") + metin(baslik(QStringLiteral("EFTR_DURUMACIKLAMA")));
+    }
+    if (mesajla)
+        balon(btnEFtrDurum, mesaj);
 }
 
 void TfrmFaturaGiris::efaturaHtmlOnizleme() {

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/FormatFloat.h"
 #include "shell/AppForms.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
@@ -408,7 +409,14 @@ void TfrmFaturaListe::btnDuzeltClick() {
 void TfrmFaturaListe::btnKayitSilClick() {
     if (!satirVar())
         return;
-    if (!evetMi(faturaliste::silSorusu(islemKodu(), iadeFaturasi())))
+    // The question names the row, so the wrong one of a long list is not deleted unnoticed.
+    const QString toplam =
+        platform::locale::formatFloat(shell::ayarStore().tutarFormati(),
+                                      adoFaturaList->value(QStringLiteral("CALC_NETTUTAR")).toDouble()) +
+        QStringLiteral(" ") + textOf(adoFaturaList->value(QStringLiteral("PARABIRIMID")));
+    if (!evetMi(faturaliste::silSorusu(islemKodu(), iadeFaturasi(),
+                                       textOf(adoFaturaList->value(QStringLiteral("EVRAKNO"))),
+                                       textOf(adoFaturaList->value(QStringLiteral("UNVAN"))), toplam)))
         return;
     fnk_FaturaSIL(seciliFaturaId());
     yenidenYukle();

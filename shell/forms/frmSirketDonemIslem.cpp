@@ -1,7 +1,9 @@
 #include "shell/forms/frmSirketDonemIslem.h"
 
 #include "data/FonkDB.h"
+#include "data/VergiNoKontrol.h"
 #include "data/common/KurulumAyar.h"
+#include "data/forms/Fonk.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/Error.h"
@@ -27,6 +29,7 @@
 #include <QListWidget>
 #include <QLoggingCategory>
 #include <QPixmap>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <optional>
@@ -394,6 +397,12 @@ void TfrmSirketDonemIslem::httpsUyarisi() {
 void TfrmSirketDonemIslem::btnKaydetClick() {
     if (!ensureEditing())
         return;
+    // A check digit that does not agree is warned about, never refused: the card is saved anyway.
+    for (const char* alan : {"VERGINO", "TCKIMLIK"}) {
+        const QString uyari = verginokontrol::uyari(text(adoSirket, alan));
+        if (!uyari.isEmpty())
+            platform::dialogs::showMessage(uyari, DialogType::Warning);
+    }
     // 1. Empty addresses get the integrator's test service.
     const TestAdresleri test = testAdresleri();
     const struct {
@@ -412,6 +421,10 @@ void TfrmSirketDonemIslem::btnKaydetClick() {
     httpsUyarisi();
     // 3. and 4.
     oturumAdresleri(true);
+    // Said once the row is stored; the balloon outlives the window that closes now.
+    if (Fonk != nullptr)
+        Fonk->fnk_UyariVerBalon(btnKaydet, QStringLiteral("Şirket Kartı Başarıyla Kaydedildi"), 4000,
+                                QStringLiteral("ŞİRKET"));
     accept();
 }
 

@@ -156,6 +156,44 @@ TEST_F(CariKart, ANewCardIsSavedWithItsStampAndAnEmptyTitleIsRefused) {
     EXPECT_EQ(kart(out.ck_CariID, "LASTUPDATE_HAREKET").toDateTime(), kSimdi);
 }
 
+// A TCKN or VKN whose check digits fail is warned about before the save, and the card is saved
+// with it all the same; a right one, or a text of another length, says nothing.
+TEST_F(CariKart, AWrongCheckDigitIsWarnedAboutAndTheCardIsSavedAnyway) {
+    const struct {
+        const char* tckn;
+        const char* vkn;
+        QStringList uyarilar;
+    } cases[] = {
+        {"10000000146", "1234567890", {}},
+        {"10000000147", "1234567890",
+         {"T.C. Kimlik No 10000000147 geçerli görünmüyor (kontrol hanesi tutmuyor).\r"
+          "Numarayı kontrol edin; kayıt yine de yapılacak."}},
+        {"", "1234567891",
+         {"Vergi No 1234567891 geçerli görünmüyor (kontrol hanesi tutmuyor).\r"
+          "Numarayı kontrol edin; kayıt yine de yapılacak."}},
+        {"12345", "123456789", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tckn);
+        dialogs.records.clear();
+        const tfCariInfo out = ac(0, faitYeniEkle, [&](TfrmCariEkleDuzelt& f) {
+            yaz(f.edtUNVAN, QStringLiteral("Kontrol Hanesi"));
+            yaz(f.edtTCKIMLIK, QString::fromLatin1(c.tckn));
+            yaz(f.edtVERGINO, QString::fromLatin1(c.vkn));
+            f.btnKaydet->click();
+            EXPECT_EQ(f.pcCariKart->currentWidget(), f.tsSonuc) << "saved after the warning";
+        });
+        QStringList uyarilar;
+        for (const auto& r : dialogs.records)
+            if (r.type == platform::dialogs::DialogType::Warning)
+                uyarilar << r.text;
+        EXPECT_EQ(uyarilar, c.uyarilar);
+        ASSERT_GT(out.ck_CariID, 0);
+        EXPECT_EQ(kart(out.ck_CariID, "TCKIMLIK").toString(), QString::fromLatin1(c.tckn));
+        EXPECT_EQ(kart(out.ck_CariID, "VERGINO").toString(), QString::fromLatin1(c.vkn));
+    }
+}
+
 // The card's text editors, and the opening balance's, stop at their columns' widths.
 TEST_F(CariKart, TextEditorsStopAtTheirColumnsWidth) {
     const int cari = addCari(QStringLiteral("GENİŞLİK"));

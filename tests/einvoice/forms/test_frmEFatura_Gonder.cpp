@@ -4,6 +4,7 @@
 // status update, the integrator's HTML view and the default preview design.
 
 #include "data/common/zvk_guvenlik.h"
+#include "data/forms/Fonk.h"
 #include "einvoice/EFaturaTasarim.h"
 #include "einvoice/forms/EFaturaGiris.h"
 #include "invoices/forms/frmFaturaGiris.h"
@@ -21,6 +22,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -760,6 +762,7 @@ protected:
         GonderTest::SetUp();
         if (HasFatalFailure())
             return;
+        m_fonk.make();
         m_doviz.make();
         m_yazdir.make();
         giris.make();
@@ -769,18 +772,48 @@ protected:
         giris.reset();
         m_yazdir.reset();
         m_doviz.reset();
+        m_fonk.reset();
         GonderTest::TearDown();
     }
+    QString balon() const { return Fonk->balloonHint() != nullptr ? Fonk->balloonHint()->text() : QString(); }
     void duzelt(int id) {
         tfFaturaBaslik f;
         f.ft_FaturaID = id;
         giris->fnk_FaturaDUZELT(f, faitDuzelt);
         giris->tmrFaturaCTRLTimer();
     }
+    testenv::ScopedForm<TFonk> m_fonk{Fonk};
     testenv::ScopedForm<TfrmDovizBirimList> m_doviz{frmDovizBirimList};
     testenv::ScopedForm<TFrmYazdirDizayn> m_yazdir{FrmYazdirDizayn};
     testenv::ScopedForm<TfrmFaturaGiris> giris{frmFaturaGiris};
 };
+
+// "Durum Güncelle" says it refreshed, with the status written, only once the integrator answered;
+// a query that failed leaves the stored status and says nothing of a refresh.
+TEST_F(FaturaEkraniTest, TheStatusRefreshSaysSoOnlyAfterTheIntegratorsAnswer) {
+    const int id = fatura();
+    exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFATURA_AKTIF=True, EFTR_DURUM_CODE='SEND-PROCESSING', "
+                        "EFTR_DURUM_YAP='BEKLE', EFTR_DURUMACIKLAMA='Gönderim İşlemi Devam Ediyor' "
+                        "WHERE FATURAID=:ID"),
+         Params{{"ID", id}});
+    duzelt(id);
+    oturumAc();
+
+    server.queueReply(QStringLiteral("GetInvoiceStatus"), entegratortest::Reply::drop());
+    giris->btnEFtrDurumClick();
+    EXPECT_EQ(metin(id, "EFTR_DURUM_YAP"), QStringLiteral("BEKLE"));
+    EXPECT_FALSE(balon().contains(QStringLiteral("Güncellendi"))) << balon().toStdString();
+
+    entegratortest::KeptInvoice k;
+    k.uuid = efaturatest::kEttn;
+    k.id = QStringLiteral("EFA2024000000042");
+    k.status = QStringLiteral("SEND-SUCCEED");
+    server.keepInvoice(k);
+    giris->btnEFtrDurumClick();
+    EXPECT_EQ(metin(id, "EFTR_DURUM_YAP"), QStringLiteral("TAMAM"));
+    EXPECT_EQ(balon(), QStringLiteral("<b>FATURA</b><br>E-Fatura Durumu Güncellendi<br>"
+                                      "Fatura Alıcı Tarafından Onaylandı"));
+}
 
 // The screen's buttons reach the dialog through the entry-point table: its preview writes
 // nothing, "E-DÖNÜŞÜM İŞLEMLERİ" opens the dialog on the invoice, "Durum Güncelle" writes the

@@ -290,7 +290,7 @@ TEST_F(FaturaListeFormTest, AnEmptyListNeitherEditsNorDeletes) {
 }
 
 TEST_F(FaturaListeFormTest, DeletingAsksWithTheKindAndAnEDocumentAsksTwice) {
-    const int taslak = fatura("D1", "X", kSimdi);
+    const int taslak = fatura("D1", "X", kSimdi, {{"CALC_NETTUTAR", 1234.5}});
     const int gonderilmis = efatura("D2", QStringLiteral("E-2"), QStringLiteral("TAMAM"));
     const int kalem = addSatir({gonderilmis});
     goster();
@@ -298,7 +298,8 @@ TEST_F(FaturaListeFormTest, DeletingAsksWithTheKindAndAnEDocumentAsksTwice) {
     sec(taslak);
     cevapla({mrNo});
     form->btnKayitSilClick();
-    EXPECT_EQ(dialogs.messages(), QStringList{"SATIŞ FATURASI SİLMEK istediğinize emin misiniz?"});
+    EXPECT_EQ(dialogs.messages(), QStringList{"SATIŞ FATURASI SİLMEK istediğinize emin misiniz?\r"
+                                              "Fatura No : D1\rCari : X\rToplam : 1.234,50 TRY"});
     EXPECT_FALSE(baslikDegeri(taslak, "SILINDI").toBool());
 
     struct Case {

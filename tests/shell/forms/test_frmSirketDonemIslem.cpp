@@ -5,6 +5,7 @@
 
 #include "tests/shell/forms/AyarTestEnv.h"
 
+#include "data/forms/Fonk.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "platform/clock/Clock.h"
 #include "platform/browser/widgets/AutomationWidgets.h"
@@ -20,6 +21,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabWidget>
@@ -253,6 +255,54 @@ TEST_F(SirketDonemIslem, KaydetFillsEmptyAddressesWithTheTestServiceAndRebindsTh
     EXPECT_EQ(EIrsConnInfo.cnn_defURL, kTestKok + "/EFaturaEDM21ea/EIrsaliyeEDM.svc");
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
+}
+
+TEST_F(SirketDonemIslem, KaydetSaysSoOnlyAfterTheCardIsStored) {
+    const auto balon = [] { return Fonk->balloonHint() != nullptr ? Fonk->balloonHint()->text() : QString(); };
+    const QString kaydedildi = QStringLiteral("<b>ŞİRKET</b><br>Şirket Kartı Başarıyla Kaydedildi");
+
+    // The table gone under the open card: the write fails, the error is shown and nothing says saved.
+    ac(sirket1);
+    yaz(form->edtSIRKETADI, "YAZILAMAYAN AD");
+    conn()->execute("DROP TABLE QB_SIRKETKARTI");
+    dialogs.records.clear();
+    form->btnKaydetClick();
+    ASSERT_EQ(kutular().size(), 1) << dialogs.messages().join('|').toStdString();
+    EXPECT_TRUE(kutular()[0].text.startsWith("Şirket kartı kaydedilemedi.")) << kutular()[0].text.toStdString();
+    EXPECT_NE(form->result(), QDialog::Accepted);
+    EXPECT_NE(balon(), kaydedildi);
+}
+
+TEST_F(SirketDonemIslem, KaydetSaysTheCardWasSaved) {
+    ac(sirket1);
+    yaz(form->edtSIRKETADI, "YENİ AD");
+    form->btnKaydetClick();
+    ASSERT_EQ(col(sirket1, "SIRKETADI").toString(), "YENİ AD");
+    ASSERT_NE(Fonk->balloonHint(), nullptr);
+    EXPECT_EQ(Fonk->balloonHint()->text(), "<b>ŞİRKET</b><br>Şirket Kartı Başarıyla Kaydedildi");
+    EXPECT_EQ(form->result(), QDialog::Accepted);
+}
+
+// A tax number whose check digit fails is warned about and saved all the same; a right one is not.
+TEST_F(SirketDonemIslem, AWrongCheckDigitIsWarnedAboutAndTheCardIsSavedAnyway) {
+    const struct {
+        const char* vkn;
+        bool uyar;
+    } cases[] = {{"1234567891", true}, {"1234567890", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.vkn);
+        modallar.clear();
+        ac(sirket1);
+        dialogs.records.clear();
+        yaz(form->edtVERGINO, QString::fromLatin1(c.vkn));
+        form->btnKaydetClick();
+        EXPECT_EQ(col(sirket1, "VERGINO").toString(), QString::fromLatin1(c.vkn));
+        EXPECT_EQ(form->result(), QDialog::Accepted);
+        const QString uyari = QStringLiteral("Vergi No ") + QString::fromLatin1(c.vkn) +
+                              QStringLiteral(" geçerli görünmüyor (kontrol hanesi tutmuyor).\r"
+                                             "Numarayı kontrol edin; kayıt yine de yapılacak.");
+        EXPECT_EQ(mesajVar(uyari), c.uyar) << dialogs.messages().join('|').toStdString();
+    }
 }
 
 TEST_F(SirketDonemIslem, SavingAnotherCompanyKeepsItsAddressesAndLeavesTheSessionAlone) {
