@@ -78,9 +78,9 @@ protected:
         table("CHHAR",
               "TARIH DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), BORC FLOAT, ALACAK FLOAT, "
               "PARABIRIMID VARCHAR(5), KASABANKAADI VARCHAR(70), VADETARIHI DATETIME, OZELKOD1 VARCHAR(20), "
-              "BAGLI_FATURAID INT",
-              "#2024-03-01#, 'CH-1', 'Satış', 1500, 0, 'TL', '', #2024-04-01#, '', 7",
-              "#2024-03-05#, 'CH-2', 'Tahsilat', 0, 400, 'TL', 'MERKEZ KASA', NULL, '', 0");
+              "BAGLI_FATURAID INT, BAKIYE FLOAT, HSB_ISLEMTURU VARCHAR(30)",
+              "#2024-03-01#, 'CH-1', 'Satış', 1500, 0, 'TL', '', #2024-04-01#, '', 7, 1500, 'BORÇ'",
+              "#2024-03-05#, 'CH-2', 'Tahsilat', 0, 400, 'TL', 'MERKEZ KASA', NULL, '', 0, 1100, 'TAHSİLAT (K)'");
         table("CHBKY",
               "PARABIRIMID VARCHAR(5), TOP_BORC FLOAT, TOP_ALACAK FLOAT, CALC_BORCBAKIYE FLOAT, "
               "CALC_ALACAKBAKIYE FLOAT, CALC_BAKIYEDURUM VARCHAR(10), CALC_MTBKT_BAKIYE FLOAT, "

@@ -891,6 +891,53 @@ TEST_F(CariHareketTest, EveryReportPrintsTheStatementWithItsVariablesIntoThePrev
     EXPECT_TRUE(texts.isEmpty());
 }
 
+TEST_F(CariHareketTest, EveryPrintedStatementShowsTheRunningBalanceAndTheOperationAsTheScreenDoes) {
+    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("cari"));
+    for (const carihareket::RaporTanim& r : carihareket::raporlar())
+        ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + r.sablon,
+                                AktifDizin.dir_Yazdir + r.sablon))
+            << r.sablon.toStdString();
+    const int cari = addCari(QStringLiteral("BAKİYE YAZDIR"));
+    hareket(cari, 150, 0, gun(3));
+    hareket(cari, 0, 50, gun(5), QStringLiteral("TRY"), {}, 0, 1);
+    hareket(cari, 0, 20, gun(7), QStringLiteral("USD"));
+    hareket(cari, 30, 0, gun(9), QStringLiteral("TRY"), {}, 0, 2);
+    ac(cari);
+    // The user's order: newest first; the balance runs in that order.
+    model()->sort(model()->columnOfField(QStringLiteral("TARIH")), Qt::DescendingOrder);
+    form->tmrBakiyeTimer();
+
+    QStringList texts;
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+            for (int i = 0; i < p->pageCount(); ++i)
+                texts += p->report().pageTexts(i);
+        return 1;
+    };
+    int printed = 0;
+    for (const carihareket::RaporTanim& r : carihareket::raporlar()) {
+        if (!r.sablon.contains(QStringLiteral("char-carihareket")))
+            continue;
+        ++printed;
+        texts.clear();
+        form->fnk_RaporYazdir(r.menu);
+        const std::string menu = r.menu.toStdString();
+        for (const char* caption : {"BAKİYE", "İŞLEM TÜRÜ"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(caption))) << menu << ": " << caption;
+        // Newest first: 30 (TRY); the USD row keeps no balance (a repeated -20 would show it); -20
+        // after the collection; 130.
+        const qsizetype once = texts.count(QStringLiteral("TEDİYE (B)"));
+        ASSERT_GE(once, 1) << menu << "\n" << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts.count(QStringLiteral("30,00")), 2 * once) << menu << ": the debit and its balance";
+        EXPECT_EQ(texts.count(QStringLiteral("-20,00")), once) << menu;
+        EXPECT_TRUE(texts.contains(QStringLiteral("130,00"))) << menu;
+        for (const char* islem : {"BORÇ", "TAHSİLAT (K)", "ALACAK", "TEDİYE (B)"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(islem))) << menu << ": " << islem;
+    }
+    EXPECT_EQ(printed, 9);
+    dialogs.onModal = nullptr;
+}
+
 TEST_F(CariHareketTest, TheExportKeepsEveryVisibleColumnWithItsCaptionTheComputedOnesIncluded) {
     const int cari = addCari(QStringLiteral("AKTARIM TİCARET"));
     hareket(cari, 150, 0, gun(3), QStringLiteral("TRY"), {{QStringLiteral("ACIKLAMA"), QStringLiteral("mal satışı")}});
