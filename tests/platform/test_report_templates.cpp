@@ -139,6 +139,10 @@ protected:
               "'Vida', 2, 'ADET', 10, 20, 0, 20, 0, 4, 20, 24, 0");
         bind("ftrBaslik", "FTRBASLIK");
         bind("ftrKalemler", "FTRKALEM");
+        table("FTRTEVK",
+              "TEVKIFAT_KODU VARCHAR(10), TEVKIFATPAYORAN FLOAT, TEVKIFATPAYDAORAN FLOAT, TevkifatTutar FLOAT",
+              "'601', 4, 10, 1.6");
+        bind("ftrTevkifatListe", "FTRTEVK");
         // The cash book's prints.
         const char* const defterHareket =
             "ODEMETARIHI DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), UNVAN VARCHAR(100), "
