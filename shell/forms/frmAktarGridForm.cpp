@@ -16,9 +16,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextDocument>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -140,7 +140,7 @@ QString TFAktarGridForm::exportCaption(const QString& caption) {
     static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
     QString text = caption;
     if (Qt::mightBeRichText(text))
-        text.remove(tag);
+        text.replace(tag, QStringLiteral(" "));
     return text.simplified();
 }
 
