@@ -20,6 +20,7 @@
 #include "data/forms/frmSystemLOG.h"
 #include "data/frmData.h"
 #include "platform/clock/Clock.h"
+#include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -104,7 +105,36 @@ struct TfrmCariHareket::Private {
     QString refusalShown;    // the refusal text the before-post hook has just shown
     QVariant paneLoadedId;
     mutable QHash<QString, QImage> paneResimleri; // by file, read once per search
+    // The movements a report prints: the grid's rows in its order, with the running balance and
+    // the operation's name the screen computes (fields "BAKIYE" and "HSB_ISLEMTURU").
+    Query raporHareket;
 };
+
+namespace {
+
+// The report's movement rows: every field of the movement query for the rows the grid shows, in
+// its order, then the two computed columns as the grid shows them.
+platform::db::RecordSet raporHareketleri(const Query& q, const std::vector<std::optional<double>>& bakiye) {
+    platform::db::RecordSet rs;
+    const QStringList names = q.fieldNames();
+    for (int f = 0; f < names.size(); ++f)
+        rs.fields.append({names[f], q.fieldType(f)});
+    rs.fields.append({kBakiye, QMetaType::Double});
+    rs.fields.append({kIslemTuru, QMetaType::QString});
+    for (int r : platform::db::datasetViewRows(q)) {
+        QList<QVariant> values;
+        values.reserve(names.size() + 2);
+        for (int f = 0; f < names.size(); ++f)
+            values.append(q.cell(r, f));
+        const bool has = r >= 0 && r < static_cast<int>(bakiye.size()) && bakiye[r];
+        values.append(has ? QVariant(carihareket::gosterimTutari(*bakiye[r])) : QVariant());
+        values.append(carihareketform::islemTuruText(q, r));
+        rs.rows.append(values);
+    }
+    return rs;
+}
+
+} // namespace
 
 TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Private) {
     setObjectName(QStringLiteral("frmCariHareket"));
@@ -923,12 +953,18 @@ void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
     }
     if (ADOHareketCH->state() == Query::State::Insert)
         ADOHareketCH->cancel(); // the empty typing row is no movement to print
+    if (tmrBakiye->isActive())
+        tmrBakiyeTimer(); // the balances a report prints are those of the rows as they are now
     if (Fonk != nullptr)
         Fonk->cxFilterToADOQuery(grdHareket, ADOHareketCH, {}, true);
+    d->raporHareket.close();
+    if (ADOHareketCH->isOpen())
+        d->raporHareket.openRows(raporHareketleri(*ADOHareketCH, d->bakiye));
     platform::report::Report* report = FrmYazdirDizayn->frxReport1;
     const bool loaded = FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon);
     if (loaded) {
-        report->registerDataset(QStringLiteral("fxchar_cariHareket"), ADOHareketCH);
+        report->registerDataset(QStringLiteral("fxchar_cariHareket"),
+                                ADOHareketCH->isOpen() ? &d->raporHareket : ADOHareketCH);
         report->registerDataset(QStringLiteral("fxchar_carikart"), fdCariKart);
         report->registerDataset(QStringLiteral("fxchar_cariBakiye"), hsbCariBakiye);
         report->registerDataset(QStringLiteral("fxchar_harfatkalem"), adoFatKalem);

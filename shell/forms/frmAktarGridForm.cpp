@@ -17,6 +17,8 @@
 #include <QMenu>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -86,18 +88,29 @@ void TFAktarGridForm::fnkAktarFormAc(platform::grid::GridView* cxGridAdi) {
         if (!cxGridAdi->columnVisible(c))
             continue;
         const platform::grid::GridColumn& source = model->column(c);
-        if (source.fieldName.isEmpty() || !query->hasField(source.fieldName))
+        // A column the screen computes (a running balance, an operation's name) has no field of its
+        // own: its values are read from the view, as the user sees them.
+        const bool bound = !source.fieldName.isEmpty() && query->hasField(source.fieldName);
+        if (!bound && !source.calculated)
             continue;
         platform::grid::GridColumn col;
         col.fieldName = source.fieldName;
-        col.caption = source.caption.isEmpty() ? source.fieldName : source.caption;
+        col.caption = exportCaption(model->headerData(c, Qt::Horizontal).toString());
         col.width = cxGridAdi->columnWidth(c);
         col.displayFormat = source.displayFormat;
+        col.kind = source.kind;
+        col.lookupItems = source.lookupItems;
+        col.calculated = !bound;
         columns.append(col);
-        m_columns.append({col.fieldName, col.caption, col.width});
+        m_columns.append({col.fieldName, col.caption, col.width, bound ? -1 : c});
     }
+    m_sourceModel = model;
     AktarGridComp->setQuery(query);
     AktarGridComp->setColumns(columns);
+    AktarGridComp->model()->setCellHook([this](int sourceRow, int column, int role) {
+        return role == Qt::EditRole && column >= 0 && column < m_columns.size() ? computedValue(sourceRow, column)
+                                                                                 : QVariant();
+    });
     try {
         AktarGridComp->model()->setFilterText(query->filtered() ? query->filter() : QString());
         AktarGridComp->model()->setFilterActive(!query->filter().isEmpty());
@@ -116,7 +129,27 @@ void TFAktarGridForm::fnkAktarFormAc(platform::grid::GridView* cxGridAdi) {
     fonk->cxFilterToADOQuery(cxGridAdi, query, QString(), false);
     query->setSort(sortBefore);
     AktarGridComp->setQuery(nullptr);
+    AktarGridComp->model()->setCellHook({});
     m_query = nullptr;
+    m_sourceModel = nullptr;
+}
+
+QString TFAktarGridForm::exportCaption(const QString& caption) {
+    // A file's title row holds one plain line per column: no rich-text tags, no line breaks, no
+    // blanks the screen used for alignment.
+    static const QRegularExpression tag(QStringLiteral("<[^<>]*>"));
+    QString text = caption;
+    if (Qt::mightBeRichText(text))
+        text.replace(tag, QStringLiteral(" "));
+    return text.simplified();
+}
+
+QVariant TFAktarGridForm::computedValue(int sourceRow, int column) const {
+    const int sourceColumn = m_columns.at(column).sourceColumn;
+    if (sourceColumn < 0 || !m_sourceModel)
+        return {};
+    const int row = m_sourceModel->rowOfSource(sourceRow);
+    return row < 0 ? QVariant() : m_sourceModel->sourceValue(row, sourceColumn);
 }
 
 platform::report::ExportTable TFAktarGridForm::exportTable() const {
@@ -129,7 +162,7 @@ platform::report::ExportTable TFAktarGridForm::exportTable() const {
         t.titles.append(c.caption);
         t.widths.append(c.width);
         int idx = -1;
-        for (int i = 0; i < names.size(); ++i)
+        for (int i = 0; c.sourceColumn < 0 && i < names.size(); ++i)
             if (names[i].compare(c.field, Qt::CaseInsensitive) == 0)
                 idx = i;
         fields.append(idx);
@@ -143,8 +176,12 @@ platform::report::ExportTable TFAktarGridForm::exportTable() const {
     }
     for (int r : rows) {
         QList<QVariant> values;
-        for (int f : fields)
-            values.append(f >= 0 ? m_query->cell(r, f) : QVariant()); // a field that cannot be read: empty
+        for (int c = 0; c < fields.size(); ++c) {
+            if (m_columns[c].sourceColumn >= 0)
+                values.append(computedValue(r, c));
+            else // a field that cannot be read: empty
+                values.append(fields[c] >= 0 ? m_query->cell(r, fields[c]) : QVariant());
+        }
         t.rows.append(values);
     }
     return t;

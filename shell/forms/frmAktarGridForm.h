@@ -6,6 +6,7 @@
 #include "platform/report/TableExport.h"
 
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QMenu;
@@ -16,6 +17,7 @@ namespace platform::db {
 class Query;
 }
 namespace platform::grid {
+class DatasetModel;
 class GridView;
 }
 
@@ -70,13 +72,17 @@ protected:
 
 private:
     bool write(const std::function<void()>& writer);
+    static QString exportCaption(const QString& caption);
+    QVariant computedValue(int sourceRow, int column) const;
     struct Column {
         QString field;
         QString caption;
         int width;
+        int sourceColumn; // the view's column a computed value is read from; -1 for a field
     };
     QList<Column> m_columns;
     platform::db::Query* m_query = nullptr;
+    QPointer<const platform::grid::DatasetModel> m_sourceModel;
 };
 
 inline TFAktarGridForm* FAktarGridForm = nullptr;

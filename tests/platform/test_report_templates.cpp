@@ -78,9 +78,9 @@ protected:
         table("CHHAR",
               "TARIH DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), BORC FLOAT, ALACAK FLOAT, "
               "PARABIRIMID VARCHAR(5), KASABANKAADI VARCHAR(70), VADETARIHI DATETIME, OZELKOD1 VARCHAR(20), "
-              "BAGLI_FATURAID INT",
-              "#2024-03-01#, 'CH-1', 'Satış', 1500, 0, 'TL', '', #2024-04-01#, '', 7",
-              "#2024-03-05#, 'CH-2', 'Tahsilat', 0, 400, 'TL', 'MERKEZ KASA', NULL, '', 0");
+              "BAGLI_FATURAID INT, BAKIYE FLOAT, HSB_ISLEMTURU VARCHAR(30)",
+              "#2024-03-01#, 'CH-1', 'Satış', 1500, 0, 'TL', '', #2024-04-01#, '', 7, 1500, 'BORÇ'",
+              "#2024-03-05#, 'CH-2', 'Tahsilat', 0, 400, 'TL', 'MERKEZ KASA', NULL, '', 0, 1100, 'TAHSİLAT (K)'");
         table("CHBKY",
               "PARABIRIMID VARCHAR(5), TOP_BORC FLOAT, TOP_ALACAK FLOAT, CALC_BORCBAKIYE FLOAT, "
               "CALC_ALACAKBAKIYE FLOAT, CALC_BAKIYEDURUM VARCHAR(10), CALC_MTBKT_BAKIYE FLOAT, "
@@ -139,6 +139,10 @@ protected:
               "'Vida', 2, 'ADET', 10, 20, 0, 20, 0, 4, 20, 24, 0");
         bind("ftrBaslik", "FTRBASLIK");
         bind("ftrKalemler", "FTRKALEM");
+        table("FTRTEVK",
+              "TEVKIFAT_KODU VARCHAR(10), TEVKIFATPAYORAN FLOAT, TEVKIFATPAYDAORAN FLOAT, TevkifatTutar FLOAT",
+              "'601', 4, 10, 1.6");
+        bind("ftrTevkifatListe", "FTRTEVK");
         // The cash book's prints.
         const char* const defterHareket =
             "ODEMETARIHI DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), UNVAN VARCHAR(100), "

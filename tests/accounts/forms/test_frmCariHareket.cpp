@@ -11,8 +11,10 @@
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/AmountLimit.h"
+#include "platform/report/TableExport.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmAktarGridForm.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
@@ -887,6 +889,106 @@ TEST_F(CariHareketTest, EveryReportPrintsTheStatementWithItsVariablesIntoThePrev
         QStringList{QStringLiteral(
             "Kayıt Aralığı Seçilmemiş.\rArama > Tarih Filtreleme > Kayıt Tarih Aralığını işaretleyin")});
     EXPECT_TRUE(texts.isEmpty());
+}
+
+TEST_F(CariHareketTest, EveryPrintedStatementShowsTheRunningBalanceAndTheOperationAsTheScreenDoes) {
+    QDir().mkpath(AktifDizin.dir_Yazdir + QStringLiteral("cari"));
+    for (const carihareket::RaporTanim& r : carihareket::raporlar())
+        ASSERT_TRUE(QFile::copy(testenv::sourceDir() + QStringLiteral("/resources/yazdir/") + r.sablon,
+                                AktifDizin.dir_Yazdir + r.sablon))
+            << r.sablon.toStdString();
+    const int cari = addCari(QStringLiteral("BAKİYE YAZDIR"));
+    hareket(cari, 150, 0, gun(3));
+    hareket(cari, 0, 50, gun(5), QStringLiteral("TRY"), {}, 0, 1);
+    hareket(cari, 0, 20, gun(7), QStringLiteral("USD"));
+    hareket(cari, 30, 0, gun(9), QStringLiteral("TRY"), {}, 0, 2);
+    ac(cari);
+    // The user's order: newest first; the balance runs in that order.
+    model()->sort(model()->columnOfField(QStringLiteral("TARIH")), Qt::DescendingOrder);
+    form->tmrBakiyeTimer();
+
+    QStringList texts;
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+            for (int i = 0; i < p->pageCount(); ++i)
+                texts += p->report().pageTexts(i);
+        return 1;
+    };
+    int printed = 0;
+    for (const carihareket::RaporTanim& r : carihareket::raporlar()) {
+        if (!r.sablon.contains(QStringLiteral("char-carihareket")))
+            continue;
+        ++printed;
+        texts.clear();
+        form->fnk_RaporYazdir(r.menu);
+        const std::string menu = r.menu.toStdString();
+        for (const char* caption : {"BAKİYE", "İŞLEM TÜRÜ"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(caption))) << menu << ": " << caption;
+        // Newest first: 30 (TRY); the USD row keeps no balance (a repeated -20 would show it); -20
+        // after the collection; 130.
+        const qsizetype once = texts.count(QStringLiteral("TEDİYE (B)"));
+        ASSERT_GE(once, 1) << menu << "\n" << texts.join(QLatin1Char('|')).toStdString();
+        EXPECT_EQ(texts.count(QStringLiteral("30,00")), 2 * once) << menu << ": the debit and its balance";
+        EXPECT_EQ(texts.count(QStringLiteral("-20,00")), once) << menu;
+        EXPECT_TRUE(texts.contains(QStringLiteral("130,00"))) << menu;
+        for (const char* islem : {"BORÇ", "TAHSİLAT (K)", "ALACAK", "TEDİYE (B)"})
+            EXPECT_TRUE(texts.contains(QString::fromUtf8(islem))) << menu << ": " << islem;
+    }
+    EXPECT_EQ(printed, 9);
+    dialogs.onModal = nullptr;
+}
+
+TEST_F(CariHareketTest, TheExportKeepsEveryVisibleColumnWithItsCaptionTheComputedOnesIncluded) {
+    const int cari = addCari(QStringLiteral("AKTARIM TİCARET"));
+    hareket(cari, 150, 0, gun(3), QStringLiteral("TRY"), {{QStringLiteral("ACIKLAMA"), QStringLiteral("mal satışı")}});
+    hareket(cari, 0, 50, gun(12), QStringLiteral("TRY"), {{QStringLiteral("ACIKLAMA"), QStringLiteral("tahsilat")}},
+            0, 1);
+    hareket(cari, 0, 20, gun(14), QStringLiteral("USD"), {{QStringLiteral("ACIKLAMA"), QStringLiteral("döviz")}});
+    ac(cari);
+    // The user hides one column and moves the running balance to the front.
+    form->grdHareket->setColumnVisible(model()->columnOfField(QStringLiteral("OZELKOD3")), false);
+    form->grdHareket->moveColumnTo(model()->columnOfField(QStringLiteral("BAKIYE")), 0);
+
+    const QString file = AktifDizin.dir_iniFile + QStringLiteral("ekstre.csv");
+    platform::report::ExportTable table;
+    dialogs.onModal = [&](QDialog* d) {
+        if (auto* f = qobject_cast<TFAktarGridForm*>(d)) {
+            table = f->exportTable();
+            f->exportCsv(file);
+            // The dialog's own grid shows the computed cells too.
+            const DatasetModel* shown = f->AktarGridComp->model();
+            EXPECT_EQ(shown->displayText(1, 0), QStringLiteral("100,00"));
+            EXPECT_EQ(shown->displayText(1, 7), QStringLiteral("TAHSİLAT (K)"));
+        }
+        return 2;
+    };
+    form->btnDisaAktarClick();
+    dialogs.onModal = nullptr;
+
+    const QStringList titles{QStringLiteral("BAKİYE"),     QStringLiteral("TARİH"),     QStringLiteral("EVRAK NO"),
+                             QStringLiteral("AÇIKLAMA"),   QStringLiteral("BORÇ"),      QStringLiteral("ALACAK"),
+                             QStringLiteral("PB"),         QStringLiteral("İŞLEM TÜRÜ"), QStringLiteral("ODEME YERİ"),
+                             QStringLiteral("1.ÖZEL KOD"), QStringLiteral("2.ÖZEL KOD")};
+    EXPECT_EQ(table.titles, titles);
+    ASSERT_EQ(table.rows.size(), 3);
+    const int islem = titles.indexOf(QStringLiteral("İŞLEM TÜRÜ"));
+    EXPECT_EQ(table.rows[0][0].toDouble(), 150.0);
+    EXPECT_EQ(table.rows[1][0].toDouble(), 100.0);
+    EXPECT_TRUE(table.rows[2][0].isNull() || table.rows[2][0].toString().isEmpty())
+        << "another currency keeps no balance";
+    EXPECT_EQ(table.rows[0][islem].toString(), QStringLiteral("BORÇ"));
+    EXPECT_EQ(table.rows[1][islem].toString(), QStringLiteral("TAHSİLAT (K)"));
+    EXPECT_EQ(table.rows[2][islem].toString(), QStringLiteral("ALACAK"));
+
+    QFile f(file);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList lines = platform::report::fromCp1254(f.readAll()).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 4);
+    EXPECT_EQ(lines[0], titles.join(QLatin1Char(';')));
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("100;"))) << lines[2].toStdString();
+    EXPECT_TRUE(lines[2].contains(QStringLiteral(";TAHSİLAT (K);"))) << lines[2].toStdString();
+    // The statement's own dataset is as it was.
+    EXPECT_FALSE(form->ADOHareketCH->filtered());
 }
 
 TEST_F(CariHareketTest, TheReportVariablesFollowTheDateTickAndTheFamily) {

@@ -1670,6 +1670,57 @@ TEST_F(FaturaGirisTest, EveryPrintItemShowsTheNumberTheLinesAndTheTotals) {
     EXPECT_DOUBLE_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "CALC_NETTUTAR").toDouble(), 156.0);
 }
 
+// The A4 invoices print the withholding of the lines (code, rate, amount) and name the buyer's
+// number as a person's (11 digits) or a company's (10 digits).
+TEST_F(FaturaGirisTest, TheA4InvoicesPrintTheWithholdingAndTheBuyersIdentityNumber) {
+    ASSERT_NO_FATAL_FAILURE(sablonlariKopyala());
+    struct Case {
+        const char* vergiNo;
+        const char* etiket;
+    };
+    for (const Case& c : {Case{"12345678901", "TCKN: 12345678901"}, Case{"1234567890", "VKN: 1234567890"}}) {
+        const int cari = addCari(QStringLiteral("TEVKİFAT LTD"));
+        const int id = kayitliFatura(cari, QStringLiteral("TEVKİFAT LTD"), QString::fromLatin1(c.vergiNo));
+        ASSERT_NE(id, 0);
+        // 2 x 100 with 20 % VAT (40), 4/10 of it withheld: 16.
+        fonkKontrol->fnk_StokKalemUpd(addKalem(id, QStringLiteral("YAPIM İŞİ"),
+                                               {{"MIKTAR", 2.0},
+                                                {"MIKTAR2", 2.0},
+                                                {"BFIYAT", 100.0},
+                                                {"BFIYAT2", 100.0},
+                                                {"KDVORAN", 20.0},
+                                                {"KDVDAHIL", false},
+                                                {"TEVKIFATKULLAN", true},
+                                                {"TEVKIFAT_KODU", "601"},
+                                                {"TEVKIFATPAYORAN", 4.0},
+                                                {"TEVKIFATPAYDAORAN", 10.0}}));
+        form->BTNAcFtHareket();
+        QStringList texts;
+        dialogs.onModal = [&](QDialog* d) {
+            if (auto* p = qobject_cast<shell::TfrmPreview*>(d))
+                for (int i = 0; i < p->pageCount(); ++i)
+                    texts += p->report().pageTexts(i);
+            return 1;
+        };
+        int printed = 0;
+        for (QAction* a : form->popYazdir->actions()) {
+            if (!a->text().contains(QStringLiteral("Ana Fatura")))
+                continue;
+            ++printed;
+            texts.clear();
+            a->trigger();
+            const QString all = texts.join(QLatin1Char('\n'));
+            const std::string item = a->text().toStdString();
+            EXPECT_TRUE(all.contains(QString::fromLatin1(c.etiket))) << item << "\n" << all.toStdString();
+            EXPECT_TRUE(texts.contains(QStringLiteral("601"))) << item;
+            EXPECT_TRUE(texts.contains(QStringLiteral("4/10"))) << item;
+            EXPECT_TRUE(texts.contains(QStringLiteral("16,00"))) << item;
+        }
+        EXPECT_EQ(printed, 3);
+        dialogs.onModal = nullptr;
+    }
+}
+
 // A price typed with VAT included: the A4 items print the unit price without VAT beside the line's
 // amount without VAT (12 x 71,25 = 855,00), not the typed 85,50, as the e-invoice does.
 TEST_F(FaturaGirisTest, APriceWithVatIncludedIsPrintedWithoutVatBesideTheAmountWithoutVat) {

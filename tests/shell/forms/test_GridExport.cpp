@@ -120,6 +120,37 @@ TEST_F(GridExport, ExportsTheVisibleColumnsOfTheFilteredRowsInTheViewsOrder) {
     EXPECT_EQ(platform::db::datasetViewRows(query).size(), 4);
 }
 
+TEST_F(GridExport, AColumnTheScreenComputesIsExportedAndCaptionsAreOnePlainLine) {
+    QList<GridColumn> cols = grid.model()->columns();
+    GridColumn note;
+    note.fieldName = "HSB_NOT"; // no such field: the screen computes it
+    note.caption = "DURUM";
+    note.calculated = true;
+    cols.append(note);
+    GridColumn loose;
+    loose.fieldName = "YOK"; // neither a field nor computed: nothing to export
+    cols.append(loose);
+    grid.setColumns(cols);
+    grid.setColumnVisible(0, false);
+    grid.model()->setCellHook([&](int sourceRow, int column, int role) -> QVariant {
+        if (role != Qt::EditRole || grid.model()->column(column).fieldName != "HSB_NOT")
+            return {};
+        return QStringLiteral("satır %1").arg(sourceRow);
+    });
+    grid.model()->setColumnCaption(1, "FİRMA\nADI");
+    grid.model()->setColumnCaption(3, "<b>ŞEHİR</b>");
+    grid.model()->setColumnCaption(2, "  BAKİYE;TL ");
+    grid.model()->setSortOrder({{2, Qt::DescendingOrder}});
+    platform::report::ExportTable table;
+    exportWith([&](TFAktarGridForm& f) { table = f.exportTable(); });
+    EXPECT_EQ(table.titles, (QStringList{"ŞEHİR", "FİRMA ADI", "BAKİYE;TL", "DURUM"})); // ŞEHİR moved first
+    ASSERT_EQ(table.rows.size(), 3);
+    // Largest balance first: the rows stored first, fourth and third.
+    EXPECT_EQ(table.rows[0][3].toString(), "satır 0");
+    EXPECT_EQ(table.rows[1][3].toString(), "satır 3");
+    EXPECT_EQ(table.rows[2][3].toString(), "satır 2");
+}
+
 TEST_F(GridExport, TheFindPanelsTextNarrowsTheExportedRowsAndTheDialogsGrid) {
     grid.showFindPanel();
     grid.findPanel()->setText(QStringLiteral("oğlu")); // within the İzmir filter: one row
