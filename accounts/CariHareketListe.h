@@ -38,8 +38,8 @@ struct PaneFilter {
     QString varsayilanParaBirimi; // only this currency counts in the pane's balance
     // The account list: every currency counts, a row per account and currency, and its choices.
     bool tumParaBirimleri = false;
-    QString paraBirimi;           // the joined movements' currency; empty or "-": any
-    bool tarihFiltre = false;     // whole days of the movement date, inside the join
+    QString paraBirimi;       // the joined movements' currency; empty or "-": any
+    bool tarihFiltre = false; // whole days of the movement date, inside the join
     QDate tarihBasla, tarihBitis;
 };
 

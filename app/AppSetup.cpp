@@ -1,11 +1,11 @@
 #include "app/AppSetup.h"
 
 #include "accounts/forms/AccountsMenu.h"
+#include "accounts/forms/frmCariALExcel.h"
+#include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
-#include "accounts/forms/frmCariALExcel.h"
-#include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariProfil.h"
 #include "accounts/forms/frmCariSEC1.h"

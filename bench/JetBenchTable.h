@@ -15,8 +15,8 @@ inline QString typeOf(const QString& c) {
     static const QStringList dates{QStringLiteral("TARIH"), QStringLiteral("VADETARIHI"),
                                    QStringLiteral("SAAT"), QStringLiteral("ODEMETARIHI"),
                                    QStringLiteral("SILINDI_TARIHSAAT")};
-    static const QStringList bits{QStringLiteral("SILINDI"),          QStringLiteral("VADEUYARIVER"),
-                                  QStringLiteral("ESKICARI"),         QStringLiteral("SIKKULLANILAN"),
+    static const QStringList bits{QStringLiteral("SILINDI"),         QStringLiteral("VADEUYARIVER"),
+                                  QStringLiteral("ESKICARI"),        QStringLiteral("SIKKULLANILAN"),
                                   QStringLiteral("DEVIRCARIHESABI"), QStringLiteral("ESKIKASABANKA")};
     if (c == QLatin1String("PARABIRIMID") || c == QLatin1String("STOKBIRIMKODU"))
         return QStringLiteral("VARCHAR(20)");
@@ -39,8 +39,8 @@ inline void createTable(platform::db::Connection& conn, const QString& table, co
     for (const QString& c : columns)
         if (c != key)
             defs.append(c + QLatin1Char(' ') + typeOf(c));
-    conn.execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") + defs.join(QStringLiteral(", ")) +
-                 QLatin1Char(')'));
+    conn.execute(QStringLiteral("CREATE TABLE ") + table + QStringLiteral(" (") +
+                 defs.join(QStringLiteral(", ")) + QLatin1Char(')'));
 }
 
 } // namespace jetbench

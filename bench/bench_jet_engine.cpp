@@ -1,9 +1,9 @@
 // The Jet engine against raw SQLite on the same statements: 100,000 parameterised inserts in one
-// transaction (the values made before the clock), then reading them all back. The gap is what Connection costs (rewrite, named binding,
-// typed rows, events). The two *Ratio benchmarks run both sides in each iteration, so one run gives
-// "ratio" = engine / raw under the same machine load: inserts through Connection against raw SQLite,
-// and opening a Query over all rows against raw SQLite reading them into QString, double and the
-// day number.
+// transaction (the values made before the clock), then reading them all back. The gap is what Connection
+// costs (rewrite, named binding, typed rows, events). The two *Ratio benchmarks run both sides in each
+// iteration, so one run gives "ratio" = engine / raw under the same machine load: inserts through Connection
+// against raw SQLite, and opening a Query over all rows against raw SQLite reading them into QString, double
+// and the day number.
 
 #include "platform/db/Connection.h"
 #include "platform/db/JetDate.h"

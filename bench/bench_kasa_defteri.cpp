@@ -64,20 +64,24 @@ void write(const QString& file) {
     createTable(conn, QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"), hareket);
     createTable(conn, QStringLiteral("CHKART"), QStringLiteral("CARIID"),
                 {QStringLiteral("UNVAN"), QStringLiteral("SILINDI")});
-    createTable(conn, QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAID"),
-                QStringLiteral("KASABANKATURU KASABANKAADI KASAKODUTXT SILINDI SILINDI_TARIHSAAT ACIKLAMA ADRES1 "
-                               "ESKIKASABANKA BANKASUBE BANKAHESAPNO BANKAADI IBANNO PARABIRIMID")
-                    .split(QLatin1Char(' ')));
+    createTable(
+        conn, QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAID"),
+        QStringLiteral("KASABANKATURU KASABANKAADI KASAKODUTXT SILINDI SILINDI_TARIHSAAT ACIKLAMA ADRES1 "
+                       "ESKIKASABANKA BANKASUBE BANKAHESAPNO BANKAADI IBANNO PARABIRIMID")
+            .split(QLatin1Char(' ')));
     verikurulum::indeksKontrol(conn, kPrefix, true);
     conn.beginTransaction();
     for (int k = 1; k <= 5; ++k)
-        conn.execute(QStringLiteral("INSERT INTO ") + kPrefix +
-                         QStringLiteral("KASABANKATANIM (KASABANKAID, KASABANKATURU, KASABANKAADI, PARABIRIMID) "
-                                        "VALUES (:ID, 1, :ADI, 'TRY')"),
-                     {{QStringLiteral("ID"), k}, {QStringLiteral("ADI"), QStringLiteral("KASA %1").arg(k)}});
+        conn.execute(
+            QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("KASABANKATANIM (KASABANKAID, KASABANKATURU, KASABANKAADI, PARABIRIMID) "
+                               "VALUES (:ID, 1, :ADI, 'TRY')"),
+            {{QStringLiteral("ID"), k}, {QStringLiteral("ADI"), QStringLiteral("KASA %1").arg(k)}});
     for (int c = 1; c <= 50; ++c)
-        conn.execute(QStringLiteral("INSERT INTO ") + kPrefix + QStringLiteral("CHKART (CARIID, UNVAN) VALUES (:ID, :U)"),
-                     {{QStringLiteral("ID"), c}, {QStringLiteral("U"), QStringLiteral("MÜŞTERİ %1 LTD").arg(c)}});
+        conn.execute(
+            QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("CHKART (CARIID, UNVAN) VALUES (:ID, :U)"),
+            {{QStringLiteral("ID"), c}, {QStringLiteral("U"), QStringLiteral("MÜŞTERİ %1 LTD").arg(c)}});
     Params p;
     const QDateTime start(QDate(2030, 1, 1), QTime(0, 0));
     for (int i = 0; i < kRows + kOtherRows; ++i) {
@@ -99,14 +103,15 @@ void write(const QString& file) {
         p.set(QStringLiteral("ODEMETARIHI"), odeme);
         p.set(QStringLiteral("EVRAKNO"), QStringLiteral("KB%1").arg(i, 6, 10, QLatin1Char('0')));
         p.set(QStringLiteral("ACIKLAMA"), QStringLiteral("Kasa hareketi %1").arg(i % 977));
-        conn.execute(QStringLiteral("INSERT INTO ") + kPrefix +
-                         QStringLiteral("CARIHAREKET (KASABANKAID, KASABANKAADI, CARIID, BORC, ALACAK, TUTAR, "
-                                        "ISLEMKODU, HAREKETTURKODU, ODEMEKODU, PARABIRIMID, SILINDI, TARIH, "
-                                        "ODEMETARIHI, EVRAKNO, ACIKLAMA, BAGLI_ODENENFATURAID) VALUES "
-                                        "(:KASABANKAID, :KASABANKAADI, :CARIID, :BORC, :ALACAK, :TUTAR, "
-                                        ":ISLEMKODU, :HAREKETTURKODU, :ODEMEKODU, :PARABIRIMID, :SILINDI, :TARIH, "
-                                        ":ODEMETARIHI, :EVRAKNO, :ACIKLAMA, 0)"),
-                     p);
+        conn.execute(
+            QStringLiteral("INSERT INTO ") + kPrefix +
+                QStringLiteral("CARIHAREKET (KASABANKAID, KASABANKAADI, CARIID, BORC, ALACAK, TUTAR, "
+                               "ISLEMKODU, HAREKETTURKODU, ODEMEKODU, PARABIRIMID, SILINDI, TARIH, "
+                               "ODEMETARIHI, EVRAKNO, ACIKLAMA, BAGLI_ODENENFATURAID) VALUES "
+                               "(:KASABANKAID, :KASABANKAADI, :CARIID, :BORC, :ALACAK, :TUTAR, "
+                               ":ISLEMKODU, :HAREKETTURKODU, :ODEMEKODU, :PARABIRIMID, :SILINDI, :TARIH, "
+                               ":ODEMETARIHI, :EVRAKNO, :ACIKLAMA, 0)"),
+            p);
     }
     conn.commit();
 }
@@ -116,10 +121,12 @@ QByteArray rawGridSql(int islemKodu) {
     QStringList cols;
     for (const FieldDesc& f : kasadefteri::defterAlanlari())
         cols << QStringLiteral("h.") + f.name;
-    return (QStringLiteral("SELECT (SELECT UNVAN FROM qb_1_1_CHKART AS k WHERE k.CARIID = h.CARIID) AS HSB_Unvan, ") +
+    return (QStringLiteral(
+                "SELECT (SELECT UNVAN FROM qb_1_1_CHKART AS k WHERE k.CARIID = h.CARIID) AS HSB_Unvan, ") +
             cols.join(QStringLiteral(", ")) +
-            QStringLiteral(" FROM qb_1_1_CARIHAREKET AS h WHERE h.SILINDI <> -1 AND h.ODEMEKODU <> 0 AND "
-                           "h.ISLEMKODU = %1 AND h.KASABANKAID = %2 ORDER BY h.ODEMETARIHI ASC, h.CARIHAREKETID")
+            QStringLiteral(
+                " FROM qb_1_1_CARIHAREKET AS h WHERE h.SILINDI <> -1 AND h.ODEMEKODU <> 0 AND "
+                "h.ISLEMKODU = %1 AND h.KASABANKAID = %2 ORDER BY h.ODEMETARIHI ASC, h.CARIHAREKETID")
                 .arg(islemKodu)
                 .arg(kKasaId))
         .toUtf8();
@@ -180,7 +187,8 @@ void BM_KasaDefteriListele(benchmark::State& state) {
             form.btnListeleClick();
             a = readQuery(form.adoCikanKasa, readQuery(form.adoGirenKasa, {}));
         },
-        [&] { b = runRaw(file.db(), cikan, runRaw(file.db(), giren, {})); }, [&] { return a == b && a.rows > kRows / 3; });
+        [&] { b = runRaw(file.db(), cikan, runRaw(file.db(), giren, {})); },
+        [&] { return a == b && a.rows > kRows / 3; });
     benchcompare::ratioCounters(state, m);
     state.counters["rows"] = a.rows;
 }

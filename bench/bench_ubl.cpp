@@ -57,10 +57,11 @@ struct Oturum {
         TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
         {
             platform::db::Connection sabit;
-            sabit.setConnectionString(frmData->fnk_connStrVariableDb(QString::fromLatin1(sabitliste::kDosyaAdi)));
+            sabit.setConnectionString(
+                frmData->fnk_connStrVariableDb(QString::fromLatin1(sabitliste::kDosyaAdi)));
             sabit.open();
-            sabittanimlar::insertRows(
-                sabit, sabittanimlar::parseFile(QStringLiteral(PENDRA_SOURCE_DIR "/resources/sabit-tanimlar.txt")));
+            sabittanimlar::insertRows(sabit, sabittanimlar::parseFile(QStringLiteral(
+                                                 PENDRA_SOURCE_DIR "/resources/sabit-tanimlar.txt")));
         }
 
         platform::db::Connection& c = *frmData->Bagla_AdoMainConnect;

@@ -36,10 +36,18 @@ namespace {
 constexpr int kTurlar = 25;
 
 // The money columns a stored line has; any of them NULL is a line without (all of) its money.
-const char* const kParaSutunlari[] = {"CALC_BFIYAT_KDVHARIC", "CALC_VERGIMATRAHI",     "CALC_TOPKDVTUTAR_BRUT",
-                                      "CALC_TOPKDVTUTAR",     "CALC_ARATOPLAM",        "CALC_TOPFIYAT_KDVHARIC",
-                                      "CALC_TOPFIYAT_KDVDAHIL", "CALC_TOPISKONTOTUTAR", "CALC_CIKANSTOKMIK",
-                                      "CALC_CIKANSTOKTUTAR",  "KDVTUTAR",              "TUTAR"};
+const char* const kParaSutunlari[] = {"CALC_BFIYAT_KDVHARIC",
+                                      "CALC_VERGIMATRAHI",
+                                      "CALC_TOPKDVTUTAR_BRUT",
+                                      "CALC_TOPKDVTUTAR",
+                                      "CALC_ARATOPLAM",
+                                      "CALC_TOPFIYAT_KDVHARIC",
+                                      "CALC_TOPFIYAT_KDVDAHIL",
+                                      "CALC_TOPISKONTOTUTAR",
+                                      "CALC_CIKANSTOKMIK",
+                                      "CALC_CIKANSTOKTUTAR",
+                                      "KDVTUTAR",
+                                      "TUTAR"};
 
 // ---- the typing process ---------------------------------------------------------------------------
 
@@ -108,9 +116,12 @@ int denetle(platform::db::Connection& c, int faturaId, int& satirlar) {
         g.KDVORAN = v("KDVORAN").toDouble();
         g.MIKTAR = v("MIKTAR").toDouble();
         const double net = faturakalem::ekranHesabi(g).HSB_NetTutar;
-        const auto ayni = [](double a, double b) { return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b)); };
-        tamam = tamam && ayni(v("CALC_TOPFIYAT_KDVDAHIL").toDouble(), net) && ayni(v("TUTAR").toDouble(), net) &&
-                ayni(v("BORC").toDouble(), net) && ayni(v("CALC_CIKANSTOKMIK").toDouble(), g.MIKTAR);
+        const auto ayni = [](double a, double b) {
+            return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+        };
+        tamam = tamam && ayni(v("CALC_TOPFIYAT_KDVDAHIL").toDouble(), net) &&
+                ayni(v("TUTAR").toDouble(), net) && ayni(v("BORC").toDouble(), net) &&
+                ayni(v("CALC_CIKANSTOKMIK").toDouble(), g.MIKTAR);
         if (!tamam) {
             ++hatali;
             std::printf("  line %d incomplete: MIKTAR %g BFIYAT %g, net %g stored %s\n",
@@ -153,7 +164,8 @@ int oldur(const QString& program) {
         int satirlar = 0;
         const int hatali = denetle(c, faturaId, satirlar);
         hatalar += hatali;
-        std::printf("round %2d: killed after %d writes, %d lines, %d incomplete\n", tur, gorulen, satirlar, hatali);
+        std::printf("round %2d: killed after %d writes, %d lines, %d incomplete\n", tur, gorulen, satirlar,
+                    hatali);
     }
     std::printf(hatalar == 0 ? "every line complete\n" : "%d incomplete lines\n", hatalar);
     return hatalar == 0 ? 0 : 1;

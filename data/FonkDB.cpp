@@ -158,9 +158,9 @@ bool TFonkDB::fnk_tblOPEN(Query* AdoAdi) {
         AdoAdi->open();
         return true;
     } catch (const std::exception& e) {
-        errorreport::show(
-            {QStringLiteral("HATA : "), platform::errorText(e), QStringLiteral("Ado: ") + AdoAdi->objectName()},
-            QStringLiteral("Query Str : ") + translated);
+        errorreport::show({QStringLiteral("HATA : "), platform::errorText(e),
+                           QStringLiteral("Ado: ") + AdoAdi->objectName()},
+                          QStringLiteral("Query Str : ") + translated);
         return false;
     }
 }
@@ -412,7 +412,8 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
     try {
         m_connection->beginTransaction();
     } catch (const std::exception& e) {
-        errorreport::show({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
+        errorreport::show({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine},
+                          table);
         return {};
     }
     bool ok = true;
@@ -445,7 +446,8 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
         } catch (const std::exception&) {
             // The connection has ended the transaction itself.
         }
-        errorreport::show({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine}, table);
+        errorreport::show({QStringLiteral("HATA fnk_OtoKodVer : "), platform::errorText(e), kSeparatorLine},
+                          table);
         return {};
     }
     if (msSql) // the level stays with the session: later statements read committed again

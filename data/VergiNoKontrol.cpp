@@ -22,7 +22,7 @@ int rakam(const QString& no, int i) {
 bool tcknGecerli(const QString& no) {
     if (!rakamlar(no, 11) || no.at(0) == QLatin1Char('0'))
         return false;
-    int tek = 0; // 1st, 3rd, 5th, 7th and 9th digits
+    int tek = 0;  // 1st, 3rd, 5th, 7th and 9th digits
     int cift = 0; // 2nd, 4th, 6th and 8th
     for (int i = 0; i < 9; ++i)
         (i % 2 == 0 ? tek : cift) += rakam(no, i);
@@ -51,10 +51,12 @@ QString uyari(const QString& no) {
     const QString t = no.trimmed();
     if (rakamlar(t, 11) && !tcknGecerli(t))
         return QStringLiteral("T.C. Kimlik No ") + t +
-               QStringLiteral(" geçerli görünmüyor (kontrol hanesi tutmuyor).\rNumarayı kontrol edin; kayıt yine de yapılacak.");
+               QStringLiteral(" geçerli görünmüyor (kontrol hanesi tutmuyor).\rNumarayı kontrol edin; kayıt "
+                              "yine de yapılacak.");
     if (rakamlar(t, 10) && !vknGecerli(t))
         return QStringLiteral("Vergi No ") + t +
-               QStringLiteral(" geçerli görünmüyor (kontrol hanesi tutmuyor).\rNumarayı kontrol edin; kayıt yine de yapılacak.");
+               QStringLiteral(" geçerli görünmüyor (kontrol hanesi tutmuyor).\rNumarayı kontrol edin; kayıt "
+                              "yine de yapılacak.");
     return {};
 }
 

@@ -266,7 +266,8 @@ struct Node {
 // the limit is refused before it is built: each level is a stack frame here.
 Node readElement(QXmlStreamReader& xml, int depth = 1) {
     if (depth > platform::http::kMaxXmlDepth)
-        unreadable(QStringLiteral("öğeler en çok %1 düzey iç içe olabilir.").arg(platform::http::kMaxXmlDepth));
+        unreadable(
+            QStringLiteral("öğeler en çok %1 düzey iç içe olabilir.").arg(platform::http::kMaxXmlDepth));
     Node node;
     node.ns = xml.namespaceUri().toString();
     node.name = xml.name().toString();
@@ -547,8 +548,9 @@ void warnIfPlain(const QUrl& address, const QString& what, const QString& risk) 
         return;
     warnedAddresses().insert(key);
     platform::dialogs::showMessage(
-        QStringLiteral("E-Fatura %1 şifreli bağlantı (https) kullanmıyor:\r%2\r%3 Firma kartındaki %1ni https "
-                       "ile başlayan adresle değiştirin.")
+        QStringLiteral(
+            "E-Fatura %1 şifreli bağlantı (https) kullanmıyor:\r%2\r%3 Firma kartındaki %1ni https "
+            "ile başlayan adresle değiştirin.")
             .arg(what, key, risk),
         platform::dialogs::DialogType::Warning);
 }
@@ -590,9 +592,10 @@ public:
 private:
     // The reply body of one call.
     QByteArray call(const QString& operation, const QByteArray& envelope) {
-        warnIfPlain(m_client->wsdlLocation(), QStringLiteral("WSDL adresi"),
-                    QStringLiteral("Servis adresi bu belgeden okunur; yolda değiştirilirse entegratör şifresi "
-                                   "ve gizli anahtar başka bir adrese gider."));
+        warnIfPlain(
+            m_client->wsdlLocation(), QStringLiteral("WSDL adresi"),
+            QStringLiteral("Servis adresi bu belgeden okunur; yolda değiştirilirse entegratör şifresi "
+                           "ve gizli anahtar başka bir adrese gider."));
         warnIfPlain(m_client->endpoint(), QStringLiteral("servis adresi"),
                     QStringLiteral("Entegratör şifresi ve gizli anahtar ağda açık olarak gider."));
         return m_client->call(envelope, operation + QStringLiteral("Request"));

@@ -8,7 +8,6 @@
 #include "platform/locale/Locale.h"
 #include "types/zvk_globals.h"
 
-
 namespace efaturagonder {
 namespace {
 
@@ -49,8 +48,8 @@ QString kayitUyarisi(const QDate& kayit, const QDate& faturaTarihi) {
     if (!kayit.isValid() || !faturaTarihi.isValid() || faturaTarihi >= kayit)
         return {};
     return QStringLiteral("DİKKAT ") + platform::locale::dateToStr(kayit) +
-           QStringLiteral(" Tarihinde e-Fatura mükellefi olmuş") + CR + QStringLiteral("Kesilecek Fatura Tarihi :") +
-           platform::locale::dateToStr(faturaTarihi);
+           QStringLiteral(" Tarihinde e-Fatura mükellefi olmuş") + CR +
+           QStringLiteral("Kesilecek Fatura Tarihi :") + platform::locale::dateToStr(faturaTarihi);
 }
 
 QString saklanacakUnvan(const Secimler& s, const QString& baslikUnvan) {
@@ -64,10 +63,11 @@ bool secimleriYaz(int faturaId, const Secimler& s, const QString& baslikUnvan) {
     p.set(QStringLiteral("IRS"), s.irsaliyeYerineGecer);
     p.set(QStringLiteral("UNVAN"), saklanacakUnvan(s, baslikUnvan));
     p.set(QStringLiteral("FATURAID"), faturaId);
-    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
-                                    QStringLiteral(" SET EFATURA_SENARYO=:SENARYO, EFATURA_FATURATIPKODU=:TIP, "
-                                                   "IRSALIYEYERINEGECER=:IRS, UNVAN=:UNVAN WHERE FATURAID=:FATURAID"),
-                                p);
+    return FonkDB->fnk_ExecSQLx(
+        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+            QStringLiteral(" SET EFATURA_SENARYO=:SENARYO, EFATURA_FATURATIPKODU=:TIP, "
+                           "IRSALIYEYERINEGECER=:IRS, UNVAN=:UNVAN WHERE FATURAID=:FATURAID"),
+        p);
 }
 
 QString onayYokMesaji() {
@@ -77,7 +77,8 @@ QString onayYokMesaji() {
 }
 
 QString gonderimSorusu() {
-    return QStringLiteral("GIB e GÖNDERİLECEK. ") + CR + QStringLiteral("Gönderme işlemini onaylıyor musunuz?") + CR;
+    return QStringLiteral("GIB e GÖNDERİLECEK. ") + CR +
+           QStringLiteral("Gönderme işlemini onaylıyor musunuz?") + CR;
 }
 
 QString basarisizMesaji(const QString& sonuc) {
@@ -111,7 +112,8 @@ QString mukellefTuruEngeli(const QString& mukellefTuru) {
     if (mukellefTuru == kEFatura || mukellefTuru == kInteraktif)
         return {};
     return QStringLiteral("Şirketin e-Fatura mükellefiyet türü tanımlı değil (") + mukellefTuru +
-           QStringLiteral(").") + CR + QStringLiteral("Fatura gönderilmedi. Şirket kartında Mükellefiyet Türü seçin.");
+           QStringLiteral(").") + CR +
+           QStringLiteral("Fatura gönderilmedi. Şirket kartında Mükellefiyet Türü seçin.");
 }
 
 QString sorguEngeli(bool sorguYapildi, const QString& sorguHatasi) {
@@ -129,9 +131,10 @@ bool gonderimiYaz(int faturaId, const QString& faturaNo) {
     p.set(QStringLiteral("EVRAKNO"), faturaNo);
     p.set(QStringLiteral("AKTIF"), true);
     p.set(QStringLiteral("FATURAID"), faturaId);
-    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
-                                    QStringLiteral(" SET EFATURA_AKTIF=:AKTIF, EVRAKNO=:EVRAKNO WHERE FATURAID=:FATURAID"),
-                                p);
+    return FonkDB->fnk_ExecSQLx(
+        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+            QStringLiteral(" SET EFATURA_AKTIF=:AKTIF, EVRAKNO=:EVRAKNO WHERE FATURAID=:FATURAID"),
+        p);
 }
 
 bool durumuYaz(const QString& ettn, const QString& kod, const QString& yap, const QString& aciklama,
@@ -148,8 +151,10 @@ bool durumuYaz(const QString& ettn, const QString& kod, const QString& yap, cons
     p.set(QStringLiteral("ETTN"), ettn);
     if (metin != nullptr)
         *metin = sql + QStringLiteral("  [KOD=") + kod + QStringLiteral(", YAP=") + yap +
-                 QStringLiteral(", ACIKLAMA=") + aciklama + QStringLiteral(", ETTN=") + ettn + QLatin1Char(']');
-    const tekislem::YazmaSonucu r = tekislem::birIslemde([&] { return FonkDB->fnk_ExecSQLf(sql, p).has_value(); });
+                 QStringLiteral(", ACIKLAMA=") + aciklama + QStringLiteral(", ETTN=") + ettn +
+                 QLatin1Char(']');
+    const tekislem::YazmaSonucu r =
+        tekislem::birIslemde([&] { return FonkDB->fnk_ExecSQLf(sql, p).has_value(); });
     if (!r.mesaj.isEmpty())
         platform::dialogs::showMessage(r.mesaj, platform::dialogs::DialogType::Error);
     return r.ok;

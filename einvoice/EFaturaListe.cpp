@@ -37,7 +37,8 @@ edm::INVOICE_SEARCH_KEY aramaAnahtari(const Arama& arama) {
 }
 
 QString yonBasligi(int yon) {
-    return yon == Gelen ? QStringLiteral("GELEN (ALIŞ) FATURALARI") : QStringLiteral("GİDEN (SATIŞ) FATURALARI");
+    return yon == Gelen ? QStringLiteral("GELEN (ALIŞ) FATURALARI")
+                        : QStringLiteral("GİDEN (SATIŞ) FATURALARI");
 }
 
 Satir belgeSatiri(const edm::INVOICE& belge) {
@@ -67,10 +68,11 @@ YerelFatura yerelFatura(int yon, const QString& faturaNo, const QString& uuid, c
     YerelFatura y;
     if (FonkDB == nullptr)
         return y;
-    const QString secim = QStringLiteral("SELECT FATURAID, CARIID, EFATURA_ETTN FROM ") + SirketDonemTablePrefix +
-                          QStringLiteral("FATURABASLIK WHERE SILINDI=False AND ");
+    const QString secim = QStringLiteral("SELECT FATURAID, CARIID, EFATURA_ETTN FROM ") +
+                          SirketDonemTablePrefix + QStringLiteral("FATURABASLIK WHERE SILINDI=False AND ");
     const auto ilk = [&](const QString& kosul, const Params& p) {
-        const std::optional<RecordSet> rs = FonkDB->fnk_ExecSQLf(secim + kosul + QStringLiteral(" ORDER BY FATURAID"), p);
+        const std::optional<RecordSet> rs =
+            FonkDB->fnk_ExecSQLf(secim + kosul + QStringLiteral(" ORDER BY FATURAID"), p);
         if (!rs) {
             y.okundu = false;
             return false;
@@ -82,7 +84,8 @@ YerelFatura yerelFatura(int yon, const QString& faturaNo, const QString& uuid, c
         y.ettn = fnk_VarToStrDef(rs->value(0, QStringLiteral("EFATURA_ETTN")), QString());
         return true;
     };
-    if (!uuid.trimmed().isEmpty() && ilk(QStringLiteral("EFATURA_ETTN=:UUID"), Params{{QStringLiteral("UUID"), uuid}}))
+    if (!uuid.trimmed().isEmpty() &&
+        ilk(QStringLiteral("EFATURA_ETTN=:UUID"), Params{{QStringLiteral("UUID"), uuid}}))
         return y;
     if (!y.okundu || faturaNo.trimmed().isEmpty() || karsiVkn.isEmpty())
         return y;

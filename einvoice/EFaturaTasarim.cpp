@@ -47,8 +47,8 @@ QString resim(const QString& dosya, const QString& stilNiteligi) {
         return {};
     const QByteArray base64 = fnk_Base64EncodeBytes(dosyaOku(dosya));
     return QStringLiteral("<img ") + stilNiteligi + QStringLiteral(" align=\"middle\" alt=\"firma LOGO\"") +
-           QLatin1Char('\t') + CR + QStringLiteral("src=\"data:image/jpeg;base64,") + QString::fromLatin1(base64) +
-           QStringLiteral("\"/>");
+           QLatin1Char('\t') + CR + QStringLiteral("src=\"data:image/jpeg;base64,") +
+           QString::fromLatin1(base64) + QStringLiteral("\"/>");
 }
 
 QString resimBlogu(const QString& divBasi, const QString& konum, const QString& img) {
@@ -81,8 +81,9 @@ QString etiketDoldur(const QString& metin, const QString& etiket, const QString&
 QString logoBlogu(const Ayarlar& a) {
     QString stil;
     if (a.olcuKullan)
-        stil = QStringLiteral("Height : ") + QString::number(a.yukseklik) + a.yukseklikBirimi + QLatin1Char(';') +
-               QStringLiteral("Width : ") + QString::number(a.genislik) + a.genislikBirimi + QLatin1Char(';');
+        stil = QStringLiteral("Height : ") + QString::number(a.yukseklik) + a.yukseklikBirimi +
+               QLatin1Char(';') + QStringLiteral("Width : ") + QString::number(a.genislik) +
+               a.genislikBirimi + QLatin1Char(';');
     const QString img = resim(a.logoDosyasi, QStringLiteral(" style=\"") + xmlMetni(stil) + QLatin1Char('"'));
     return resimBlogu(QStringLiteral("<div id=\"firmaLOGO\" style=\"text-align:"), a.konum, img);
 }
@@ -104,11 +105,15 @@ QString bankaBlogu(const QString& metin) {
 QString karekodBlogu(int boyut) {
     const QString n = QString::number(boyut);
     return QStringLiteral("<div id=\"qrcode\" style=\"padding:10px;text-align:center\"></div>") + CR +
-           QStringLiteral("<div id=\"qrvalue\" style=\"display: none\"><xsl:value-of select=\"$qrCodeData\"/></div>") +
-           CR + QStringLiteral("<script type =\"text/javascript\">var qrcode = new QRCode(document.getElementById(\"qrcode\"), {width: ") +
+           QStringLiteral(
+               "<div id=\"qrvalue\" style=\"display: none\"><xsl:value-of select=\"$qrCodeData\"/></div>") +
+           CR +
+           QStringLiteral("<script type =\"text/javascript\">var qrcode = new "
+                          "QRCode(document.getElementById(\"qrcode\"), {width: ") +
            n + QStringLiteral(",height: ") + n + QStringLiteral("});") + CR +
-           QStringLiteral("function makeCode(msg){var elText = document.getElementById(\"text\");qrcode.makeCode(msg);}"
-                          "makeCode(document.getElementById(\"qrvalue\").innerHTML);</script >");
+           QStringLiteral(
+               "function makeCode(msg){var elText = document.getElementById(\"text\");qrcode.makeCode(msg);}"
+               "makeCode(document.getElementById(\"qrvalue\").innerHTML);</script >");
 }
 
 QString tasarimYap(const QString& sablon, const Ayarlar& a) {
@@ -116,7 +121,7 @@ QString tasarimYap(const QString& sablon, const Ayarlar& a) {
     t = etiketDoldur(t, QStringLiteral("pnlImza"), imzaBlogu(a));
     t = etiketDoldur(t, QStringLiteral("pnlBanka"), bankaBlogu(a.bankaMetni));
     const QString yer = a.karekodYeri == QLatin1String("sag") ? QStringLiteral("pnlKareKod_sag")
-                                                               : QStringLiteral("pnlKareKod_orta");
+                                                              : QStringLiteral("pnlKareKod_orta");
     return etiketDoldur(t, yer, karekodBlogu(a.karekodBoyutu));
 }
 
@@ -146,14 +151,16 @@ QString sablonMetni(Belge b, const tfTasarimFile& f) {
     const QString dosya = b == Belge::EFatura ? f.efatura_xlstSablonFile : f.eirs_xlstSablonFile;
     if (!dosya.isEmpty() && QFileInfo(dosya).isFile())
         return QString::fromUtf8(dosyaOku(dosya));
-    return QString::fromUtf8(b == Belge::EFatura ? varsayilanTasarim() : kaynak(dizin::kEIrsaliyeGonderimTasarimi));
+    return QString::fromUtf8(b == Belge::EFatura ? varsayilanTasarim()
+                                                 : kaynak(dizin::kEIrsaliyeGonderimTasarimi));
 }
 
 QByteArray ornekBelge(Belge b, const tfTasarimFile& f) {
     const QString dosya = b == Belge::EFatura ? f.efatura_xmlFile : f.eirs_xmlFile;
     if (!dosya.isEmpty() && QFileInfo(dosya).isFile())
         return dosyaOku(dosya);
-    return kaynak(b == Belge::EFatura ? QStringLiteral("ornek-efatura.xml") : QStringLiteral("ornek-eirsaliye.xml"));
+    return kaynak(b == Belge::EFatura ? QStringLiteral("ornek-efatura.xml")
+                                      : QStringLiteral("ornek-eirsaliye.xml"));
 }
 
 QByteArray talimatli(const QByteArray& xml, const QString& xsltYolu) {

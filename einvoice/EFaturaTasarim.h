@@ -32,7 +32,7 @@ struct Ayarlar {
     QString bankaMetni = QStringLiteral("BANKA BİLGİSİ");
     QString imzaDosyasi;
     QString karekodYeri = QStringLiteral("orta"); // "orta" or "sag"
-    int karekodBoyutu = 150;                       // pixels, 0 to 300
+    int karekodBoyutu = 150;                      // pixels, 0 to 300
 };
 
 // The tag pair `etiket` (<etiket>...</etiket>) with `icerik` between its tags. The old content is
@@ -51,7 +51,8 @@ QString tasarimYap(const QString& sablon, const Ayarlar& a);
 
 // A picture of 64 KB or more is refused: size div 1024 above 63.
 bool resimBoyutuUygun(qint64 bayt);
-inline const QString kResimBuyukMesaji = QStringLiteral("Dosya boyutu çok yüksek. Lütfen 64kb altı bir dosya seçin");
+inline const QString kResimBuyukMesaji =
+    QStringLiteral("Dosya boyutu çok yüksek. Lütfen 64kb altı bir dosya seçin");
 
 // dir_Skin + "e-fatura/tasarim/"; empty while the skin folder is unknown.
 QString tasarimKlasoru(const tfAktifDizin& d);

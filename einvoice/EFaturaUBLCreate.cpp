@@ -242,7 +242,9 @@ QString TfrmEFaturaUBLCreate::gonderimTasarimi() {
 
 namespace {
 // The end of a build whose invoice could not be read (the dialog has said why).
-QString okunamadi() { return QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!"); }
+QString okunamadi() {
+    return QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!");
+}
 } // namespace
 
 void TfrmEFaturaUBLCreate::ac(Query* query, const QString& sql, int faturaId) {
@@ -297,9 +299,11 @@ ubl::KodListeleri TfrmEFaturaUBLCreate::kodListeleri() const {
     // The constants file is read only for an invoice that uses its codes.
     if (m_tevkifatlar.isEmpty() && !istisnaVar)
         return l;
-    const QString hata = QStringLiteral("Tevkifat ve İstisna Kod Listeleri Okunamadı. UBL Dosyası Oluşturulamadı!");
+    const QString hata =
+        QStringLiteral("Tevkifat ve İstisna Kod Listeleri Okunamadı. UBL Dosyası Oluşturulamadı!");
     Query q;
-    if (!sabitliste::listeAc(q, QStringLiteral("SELECT kodu, payOran, paydaOran FROM efatura_tevkifatkodlist")))
+    if (!sabitliste::listeAc(q,
+                             QStringLiteral("SELECT kodu, payOran, paydaOran FROM efatura_tevkifatkodlist")))
         throw platform::Error(hata);
     for (q.first(); !q.eof(); q.next())
         l.tevkifat.insert(metin(&q, "kodu"), {tamSayi(sayi(&q, "payOran")), tamSayi(sayi(&q, "paydaOran"))});
@@ -497,8 +501,8 @@ void TfrmEFaturaUBLCreate::kalemleriOku(int faturaId) {
         const double pay = sayi(q, "TEVKIFATPAYORAN");
         const double payda = sayi(q, "TEVKIFATPAYDAORAN");
         if (evet(q, "TEVKIFATKULLAN") && pay > 0.0 && payda > 0.0) {
-            m_tevkifatlar.append(
-                ubl::KalemTevkifati{int(m_ubl.eftr_KalemList.size()) + 1, metin(q, "TEVKIFAT_KODU"), pay, payda});
+            m_tevkifatlar.append(ubl::KalemTevkifati{int(m_ubl.eftr_KalemList.size()) + 1,
+                                                     metin(q, "TEVKIFAT_KODU"), pay, payda});
             k.eftr_KalemTevkifatArr.append(tevkifat(brutKdv, sayi(q, "CALC_TOPTEVKIFATTUTAR"),
                                                     tevkifatYuzdesi(pay, payda), metin(q, "TEVKIFATACIKLAMA"),
                                                     metin(q, "TEVKIFAT_KODU")));

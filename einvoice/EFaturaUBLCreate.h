@@ -70,7 +70,7 @@ private:
 
     ttEFaturaUBLInfo m_ubl;
     QList<ubl::KalemTevkifati> m_tevkifatlar; // the lines' withholding fractions, as stored
-    QString m_haneAdi; // the header's currency unit words, for the amount in words
+    QString m_haneAdi;                        // the header's currency unit words, for the amount in words
     QString m_haneOndalikAdi;
 };
 

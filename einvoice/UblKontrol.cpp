@@ -58,8 +58,9 @@ void ublKontrol(const ttEFaturaUBLInfo& model) {
                                              "edilen faturanın numarası ve tarihi olmadan oluşturulamaz."));
     // The scenario needs the public buyer and the payment account, which the file does not carry.
     if (model.eftr_ProfileID == QLatin1String("KAMU"))
-        throw platform::Error(QStringLiteral("KAMU Senaryosu Desteklenmiyor. \rKamu faturasının alıcı kurum ve "
-                                             "ödeme hesabı bilgileri e-Faturaya yazılamaz."));
+        throw platform::Error(
+            QStringLiteral("KAMU Senaryosu Desteklenmiyor. \rKamu faturasının alıcı kurum ve "
+                           "ödeme hesabı bilgileri e-Faturaya yazılamaz."));
 
     int sira = 0;
     for (const ttEFtrKalemInfo& k : model.eftr_KalemList) {
@@ -69,7 +70,8 @@ void ublKontrol(const ttEFaturaUBLInfo& model) {
         tutar(k.eftr_TopFiyat, yer + QStringLiteral("Tutarı"));
         tutar(k.eftr_iskontolar.isk_Amount, yer + QStringLiteral("İskontosu"));
         tutar(k.eftr_iskontolar.isk_BaseAmount, yer + QStringLiteral("İskontosu"));
-        vergiBlogu(k.eftr_KalemVergiArr, yer + QStringLiteral("KDV Tutarı"), yer + QStringLiteral("Tevkifat Tutarı"));
+        vergiBlogu(k.eftr_KalemVergiArr, yer + QStringLiteral("KDV Tutarı"),
+                   yer + QStringLiteral("Tevkifat Tutarı"));
         vergiBlogu(k.eftr_KalemTevkifatArr, yer + QStringLiteral("KDV Tutarı"),
                    yer + QStringLiteral("Tevkifat Tutarı"));
     }
@@ -93,8 +95,10 @@ void ublKontrol(const ttEFaturaUBLInfo& model) {
 AliciKodlari aliciKodlariOku(const QByteArray& text) {
     AliciKodlari l;
     const QHash<QString, QSet<QString>*> bolumler{
-        {QStringLiteral("para-birimi"), &l.paraBirimleri},   {QStringLiteral("birim"), &l.birimler},
-        {QStringLiteral("istisna-faturasi"), &l.istisnaFaturasi}, {QStringLiteral("ozel-matrah"), &l.ozelMatrah},
+        {QStringLiteral("para-birimi"), &l.paraBirimleri},
+        {QStringLiteral("birim"), &l.birimler},
+        {QStringLiteral("istisna-faturasi"), &l.istisnaFaturasi},
+        {QStringLiteral("ozel-matrah"), &l.ozelMatrah},
         {QStringLiteral("ihrac-kayitli"), &l.ihracKayitli},
     };
     QSet<QString>* bolum = nullptr;
@@ -109,12 +113,14 @@ AliciKodlari aliciKodlariOku(const QByteArray& text) {
             const QString ad = satir.mid(1, satir.size() - 2);
             bolum = bolumler.value(ad);
             if (bolum == nullptr)
-                throw platform::Error(QStringLiteral("UBL kod listesi, satır %1: bilinmeyen bölüm %2").arg(no).arg(ad));
+                throw platform::Error(
+                    QStringLiteral("UBL kod listesi, satır %1: bilinmeyen bölüm %2").arg(no).arg(ad));
             gorulen.insert(ad);
             continue;
         }
         if (bolum == nullptr)
-            throw platform::Error(QStringLiteral("UBL kod listesi, satır %1: bölümsüz kod %2").arg(no).arg(satir));
+            throw platform::Error(
+                QStringLiteral("UBL kod listesi, satır %1: bölümsüz kod %2").arg(no).arg(satir));
         bolum->insert(satir);
     }
     for (auto it = bolumler.cbegin(); it != bolumler.cend(); ++it)
@@ -165,14 +171,15 @@ QString tevkifatHatasi(const KalemTevkifati& t, const QHash<QString, TevkifatOra
     const bool tam = t.pay == std::floor(t.pay) && t.payda == std::floor(t.payda);
     if (o.pay > 0 && o.payda > 0) {
         if (!tam || t.pay * o.payda != t.payda * o.pay)
-            return red + QStringLiteral("Tevkifat kod listesinde ") + t.kod + QStringLiteral(" kodunun oranı ") +
-                   oran(o.pay, o.payda) + QLatin1Char('.');
+            return red + QStringLiteral("Tevkifat kod listesinde ") + t.kod +
+                   QStringLiteral(" kodunun oranı ") + oran(o.pay, o.payda) + QLatin1Char('.');
         return {};
     }
     // The rate is the invoice's: a whole percent, below the whole VAT.
     const double yuzde = t.pay * 100.0 / t.payda;
     if (!tam || yuzde >= 100.0 || yuzde != std::floor(yuzde))
-        return red + t.kod + QStringLiteral(" kodunda oran tam bir yüzde olmalı ve 10/10'dan küçük olmalıdır.");
+        return red + t.kod +
+               QStringLiteral(" kodunda oran tam bir yüzde olmalı ve 10/10'dan küçük olmalıdır.");
     return {};
 }
 
@@ -200,8 +207,9 @@ void aliciKurallari(const ttEFaturaUBLInfo& model, const QList<KalemTevkifati>& 
     }
 
     if (!a.paraBirimleri.contains(model.eftr_PBK))
-        throw platform::Error(model.eftr_PBK + QStringLiteral(" -Para Birimi Kodu uygun değil!") + CR +
-                              QStringLiteral("Para birimi ISO 4217 koduyla yazılmalıdır (TRY, USD, EUR...)."));
+        throw platform::Error(
+            model.eftr_PBK + QStringLiteral(" -Para Birimi Kodu uygun değil!") + CR +
+            QStringLiteral("Para birimi ISO 4217 koduyla yazılmalıdır (TRY, USD, EUR...)."));
 
     const QDate tarih = QDate::fromString(model.eftr_tarih, QStringLiteral("yyyy-MM-dd"));
     if (!tarih.isValid())
@@ -218,24 +226,27 @@ void aliciKurallari(const ttEFaturaUBLInfo& model, const QList<KalemTevkifati>& 
     for (const ttEFtrKalemInfo& k : model.eftr_KalemList) {
         ++sira;
         if (!a.birimler.contains(k.eftr_BirimKodu))
-            throw platform::Error(kalemAdi(sira, k) + k.eftr_BirimKodu + QStringLiteral(" -Birim Kodu uygun değil!") +
-                                  CR + QStringLiteral("Birim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM kilogram...)."));
+            throw platform::Error(
+                kalemAdi(sira, k) + k.eftr_BirimKodu + QStringLiteral(" -Birim Kodu uygun değil!") + CR +
+                QStringLiteral("Birim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM kilogram...)."));
         for (const ttEFtrVergiInfo& v : k.eftr_KalemVergiArr) {
             if (v.ev_Percent != 0 || v.ev_TaxTypeCode != QLatin1String("0015"))
                 continue;
             const QString& kod = v.ev_TaxExemptionReasonCode;
             if (kod.isEmpty())
-                throw platform::Error(kalemAdi(sira, k) +
-                                      QStringLiteral("KDV oranı 0 olan kalemin KDV İstisna Kodu seçilmemiş."));
+                throw platform::Error(
+                    kalemAdi(sira, k) +
+                    QStringLiteral("KDV oranı 0 olan kalemin KDV İstisna Kodu seçilmemiş."));
             if (!listeler.istisna.contains(kod))
-                throw platform::Error(kalemAdi(sira, k) + kod + QStringLiteral(" -KDV İstisna Kodu listede yok!"));
+                throw platform::Error(kalemAdi(sira, k) + kod +
+                                      QStringLiteral(" -KDV İstisna Kodu listede yok!"));
             const QString gereken = istisnaTipi(kod, a);
             // A return takes every code; a registered export takes the exemptions' codes too.
             const bool uyar = gereken.isEmpty() || tip == gereken || tip == QLatin1String("IADE") ||
                               (gereken == QLatin1String("ISTISNA") && tip == QLatin1String("IHRACKAYITLI"));
             if (!uyar)
-                throw platform::Error(kalemAdi(sira, k) + kod + QStringLiteral(" kodlu KDV istisnası ") + tip +
-                                      QStringLiteral(" tipindeki faturada kullanılamaz.") + CR +
+                throw platform::Error(kalemAdi(sira, k) + kod + QStringLiteral(" kodlu KDV istisnası ") +
+                                      tip + QStringLiteral(" tipindeki faturada kullanılamaz.") + CR +
                                       QStringLiteral("Bu istisna kodu ") + gereken +
                                       QStringLiteral(" tipindeki faturada gönderilir."));
         }

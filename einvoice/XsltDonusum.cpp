@@ -49,7 +49,8 @@ void yapiliHataTopla(void*, xmlErrorPtr e) {
         return;
     QString satir;
     if (e->file != nullptr)
-        satir = QString::fromUtf8(e->file) + QLatin1Char(':') + QString::number(e->line) + QStringLiteral(": ");
+        satir =
+            QString::fromUtf8(e->file) + QLatin1Char(':') + QString::number(e->line) + QStringLiteral(": ");
     satir += QString::fromUtf8(e->message != nullptr ? e->message : "").trimmed();
     g_hatalar->append(satir + QLatin1Char('\n'));
 }
@@ -92,7 +93,8 @@ xmlParserInputPtr varlikYukle(const char* url, const char* id, xmlParserCtxtPtr 
     const QString yol = u.isLocalFile() ? u.toLocalFile() : (u.scheme().isEmpty() ? adres : QString());
     if (!okunabilir(yol)) {
         if (g_hatalar != nullptr)
-            g_hatalar->append(QStringLiteral("Okunmasına izin verilmeyen dosya: ") + adres + QLatin1Char('\n'));
+            g_hatalar->append(QStringLiteral("Okunmasına izin verilmeyen dosya: ") + adres +
+                              QLatin1Char('\n'));
         return nullptr;
     }
     return g_oncekiYukleyici != nullptr ? g_oncekiYukleyici(url, id, ctxt) : nullptr;
@@ -229,9 +231,8 @@ void derle(const QByteArray& xslt, const QString& yol) {
     Okunabilir izin{klasorOf(yol), QString()};
     HataToplayici h(izin);
     const QByteArray url = yol.isEmpty() ? QByteArray() : dosyaYolu(yol);
-    std::unique_ptr<xmlDoc, DocSil> doc(xmlReadMemory(xslt.constData(), int(xslt.size()),
-                                                      url.isEmpty() ? nullptr : url.constData(), nullptr,
-                                                      kAyristirma));
+    std::unique_ptr<xmlDoc, DocSil> doc(xmlReadMemory(
+        xslt.constData(), int(xslt.size()), url.isEmpty() ? nullptr : url.constData(), nullptr, kAyristirma));
     if (!doc)
         hata(QStringLiteral("Tasarım dosyası okunamadı: ") + yol, h);
     std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(doc.get()));

@@ -24,8 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     fnk_Base64DecodeUTF8(text);
     QByteArray back;
-    fuzz::require(base64TryDecode(QString::fromLatin1(fnk_Base64EncodeBytes(input)), back) &&
-                      back == input,
+    fuzz::require(base64TryDecode(QString::fromLatin1(fnk_Base64EncodeBytes(input)), back) && back == input,
                   "Base64 of bytes decodes to other bytes");
     const QString utf8Text = QString::fromUtf8(input);
     fuzz::require(fnk_Base64DecodeUTF8(fnk_Base64EncodeUTF8(utf8Text)) == utf8Text,

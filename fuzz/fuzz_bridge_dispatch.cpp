@@ -130,7 +130,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             continue;
         }
         noSecret(answer);
-        if (auto* next = qobject_cast<TAutoObjectDispatch*>(answer.value<QObject*>()); next != nullptr && path.size() < 32)
+        if (auto* next = qobject_cast<TAutoObjectDispatch*>(answer.value<QObject*>());
+            next != nullptr && path.size() < 32)
             path.push_back(next);
     }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // a deleteLater that got through

@@ -61,7 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {"CheckUserResponse", [&] { yanit::CheckUser(body); }},
         {"CheckCounterResponse", [&] { yanit::CheckCounter(body); }},
         {"GetInvoiceStatusResponse", [&] { yanit::GetInvoiceStatus(body); }},
-        {"SendInvoiceResponseWithServerSignResponse", [&] { yanit::SendInvoiceResponseWithServerSign(body); }},
+        {"SendInvoiceResponseWithServerSignResponse",
+         [&] { yanit::SendInvoiceResponseWithServerSign(body); }},
     };
     int ran = 0, read = 0;
     for (const auto& [element, reader] : readers) {

@@ -16,10 +16,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool sade = !yol.isEmpty() && !yol.contains(QLatin1Char(':')) && !yol.contains(QLatin1Char('\r'));
     for (const QChar c : yol)
         sade = sade && (c.unicode() >= 0x20 || c == QLatin1Char('\t') || c == QLatin1Char('\n')) &&
-               !c.isSurrogate() && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF && c != QChar::ReplacementCharacter;
+               !c.isSurrogate() && c.unicode() != 0xFFFE && c.unicode() != 0xFFFF &&
+               c != QChar::ReplacementCharacter;
     if (sade) {
-        const QByteArray doc = "<?xml version=\"1.0\"?>\n<?xml-stylesheet " + ubl::stilTalimati(yol).toUtf8() +
-                               "?>\n<Invoice/>";
+        const QByteArray doc =
+            "<?xml version=\"1.0\"?>\n<?xml-stylesheet " + ubl::stilTalimati(yol).toUtf8() + "?>\n<Invoice/>";
         fuzz::requireSame(yol, htmlonizleme::stilYolu(doc), "the written instruction reads back as its path");
     }
     return 0;

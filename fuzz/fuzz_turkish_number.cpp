@@ -1,6 +1,6 @@
 // The number reader behind the one reader of a typed amount (platform::locale::parseTurkishNumber,
-// under readTypedAmount of the payment, account-card and movement forms) on any text. What it reads is a finite
-// number; the text a form then shows for it ("###,###,##0.00#", the default amount format) reads
+// under readTypedAmount of the payment, account-card and movement forms) on any text. What it reads is a
+// finite number; the text a form then shows for it ("###,###,##0.00#", the default amount format) reads
 // again, and showing that once more gives the same text, so leaving the box twice changes
 // nothing. Where the text has no thousands point it reads as the process's own StrToFloat reads
 // it on a Turkish machine.

@@ -8,8 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QUrl wsdl(QStringLiteral("https://127.0.0.1/EFaturaEDM21ea/EFaturaEDM.svc?singleWsdl"));
     try {
-        const QUrl address = platform::http::wsdlAddress(fuzz::bytes(data, size), QStringLiteral("EFaturaEDM"),
-                                                         QStringLiteral("EFaturaEDMPort"), wsdl);
+        const QUrl address = platform::http::wsdlAddress(
+            fuzz::bytes(data, size), QStringLiteral("EFaturaEDM"), QStringLiteral("EFaturaEDMPort"), wsdl);
         fuzz::require(address.isValid() && !address.scheme().isEmpty() && !address.host().isEmpty(),
                       "a WSDL address without a scheme or host was given");
     } catch (const platform::Error&) {

@@ -85,10 +85,10 @@ QString gonderilmisFaturayaKalemEklenmez() {
 std::optional<bool> faturaCanli(int faturaId) {
     if (FonkDB == nullptr)
         return std::nullopt;
-    const std::optional<platform::db::RecordSet> rows = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT FATURAID FROM ") + SirketDonemTablePrefix +
-            QStringLiteral("FATURABASLIK WHERE FATURAID=:FATURAID AND SILINDI=False"),
-        platform::db::Params{{QStringLiteral("FATURAID"), faturaId}});
+    const std::optional<platform::db::RecordSet> rows =
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT FATURAID FROM ") + SirketDonemTablePrefix +
+                                 QStringLiteral("FATURABASLIK WHERE FATURAID=:FATURAID AND SILINDI=False"),
+                             platform::db::Params{{QStringLiteral("FATURAID"), faturaId}});
     if (!rows)
         return std::nullopt;
     return faturaId != 0 && !rows->isEmpty();

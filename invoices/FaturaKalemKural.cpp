@@ -219,13 +219,14 @@ void kalemParasiniYaz(Query& kalem) {
     // same step, so the screen never shows a line's money other than the stored one.
     QStringList sutunlar;
     for (const FieldDesc& f : kalemAlanlari())
-        if (f.name.startsWith(QLatin1String("CALC_")) || f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") ||
-            f.name == QLatin1String("KDVTUTAR") || f.name == QLatin1String("BORC") ||
-            f.name == QLatin1String("ALACAK") || f.name == QLatin1String("TUTAR"))
+        if (f.name.startsWith(QLatin1String("CALC_")) ||
+            f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") || f.name == QLatin1String("KDVTUTAR") ||
+            f.name == QLatin1String("BORC") || f.name == QLatin1String("ALACAK") ||
+            f.name == QLatin1String("TUTAR"))
             sutunlar << f.name;
     const std::optional<platform::db::RecordSet> para = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") + tablo("CARIHAREKET") +
-            QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID"),
+        QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
+            tablo("CARIHAREKET") + QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID"),
         Params{{QStringLiteral("CARIHAREKETID"), id}});
     if (!para || para->isEmpty())
         throw DbError(kaydedilmedi);

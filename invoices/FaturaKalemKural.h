@@ -15,7 +15,7 @@
 namespace platform::db {
 class Query;
 class RecordSet;
-}
+} // namespace platform::db
 
 namespace faturakalemkural {
 

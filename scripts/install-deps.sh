@@ -29,6 +29,8 @@ packages=(
   mdbtools-dev mdbtools
   # The design editor's test decodes the QR code drawn in a preview screenshot.
   zbar-tools
+  # CI checks that every source file is in the house format.
+  clang-format-14
 )
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)

@@ -17,9 +17,9 @@
 
 namespace anasayfa {
 
+using jsonyazici::Kacis;
 using platform::db::Connection;
 using platform::db::RecordSet;
-using jsonyazici::Kacis;
 
 namespace {
 
@@ -144,25 +144,28 @@ QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
         connection,
         QStringLiteral("SELECT AJANDAID, ACTUALSTART, CAPTION, MESSAGE, AJANDA_TURKODU, REMINDERDATE FROM ") +
             ajandaTablosu() +
-            QStringLiteral(" WHERE (AJANDA_TURKODU=\"AJANDA\" OR AJANDA_TURKODU=\"RANDEVU\") AND ACTUALSTART>=") +
+            QStringLiteral(
+                " WHERE (AJANDA_TURKODU=\"AJANDA\" OR AJANDA_TURKODU=\"RANDEVU\") AND ACTUALSTART>=") +
             tarih(bugun, true) + QStringLiteral(" AND ACTUALSTART<") + tarih(bugun.addDays(1), true) +
             QStringLiteral(" AND TAMAMLANDI=False ORDER BY ACTUALSTART, AJANDAID"));
 
-    const RecordSet vadeli = sorgu(
-        connection, QStringLiteral("SELECT ") + kHareketKolonlari + hareketKaynagi() +
-                        QStringLiteral("WHERE H.SILINDI<>True AND H.HAREKETTURKODU<100 AND H.HAREKETTURKODU<>3 "
-                                       "AND H.VADETARIHI>=") +
-                        tarih(bugun, false) + QStringLiteral(" AND H.VADETARIHI<=DateAdd(\"d\", H.GUNONCEUYAR, ") +
-                        tarih(bugun, false) +
-                        QStringLiteral(") AND H.VADEUYARIVER=True AND H.VADETARIHI IS NOT NULL "
-                                       "ORDER BY H.VADETARIHI DESC, H.CARIHAREKETID DESC"));
+    const RecordSet vadeli =
+        sorgu(connection,
+              QStringLiteral("SELECT ") + kHareketKolonlari + hareketKaynagi() +
+                  QStringLiteral("WHERE H.SILINDI<>True AND H.HAREKETTURKODU<100 AND H.HAREKETTURKODU<>3 "
+                                 "AND H.VADETARIHI>=") +
+                  tarih(bugun, false) + QStringLiteral(" AND H.VADETARIHI<=DateAdd(\"d\", H.GUNONCEUYAR, ") +
+                  tarih(bugun, false) +
+                  QStringLiteral(") AND H.VADEUYARIVER=True AND H.VADETARIHI IS NOT NULL "
+                                 "ORDER BY H.VADETARIHI DESC, H.CARIHAREKETID DESC"));
 
     const RecordSet bakiye = sorgu(
-        connection, QStringLiteral("SELECT PARABIRIMID, ODEMEKODU, SUM(BORC) AS SUM_BORC, SUM(ALACAK) AS SUM_ALACAK, "
-                                   "SUM(ALACAK-BORC) AS SUM_KALAN FROM ") +
-                        period() +
-                        QStringLiteral("CARIHAREKET WHERE KASABANKAID<>0 AND SILINDI=False "
-                                       "GROUP BY PARABIRIMID, ODEMEKODU ORDER BY PARABIRIMID, ODEMEKODU"));
+        connection,
+        QStringLiteral("SELECT PARABIRIMID, ODEMEKODU, SUM(BORC) AS SUM_BORC, SUM(ALACAK) AS SUM_ALACAK, "
+                       "SUM(ALACAK-BORC) AS SUM_KALAN FROM ") +
+            period() +
+            QStringLiteral("CARIHAREKET WHERE KASABANKAID<>0 AND SILINDI=False "
+                           "GROUP BY PARABIRIMID, ODEMEKODU ORDER BY PARABIRIMID, ODEMEKODU"));
 
     // The newest fifty of the two days around now.
     const RecordSet son = sorgu(
@@ -263,7 +266,8 @@ QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) 
 QByteArray grafikJson(Grafik grafik, const QList<AySatiri>& satirlar) {
     const bool cari = grafik == Grafik::Cari;
     const QString yesil = QStringLiteral("\"rgba(74, 243, 86,1)\"");
-    const QString kirmizi = cari ? QStringLiteral("\"rgba(255,11, 11,1)\"") : QStringLiteral("\"rgba(255,11, 11 ,1)\"");
+    const QString kirmizi =
+        cari ? QStringLiteral("\"rgba(255,11, 11,1)\"") : QStringLiteral("\"rgba(255,11, 11 ,1)\"");
     QStringList etiketler, alacaklar, borclar, renkA, renkB;
     for (const AySatiri& s : satirlar) {
         etiketler << QLatin1Char('"') + QString::number(s.ay) + QLatin1Char('"');
@@ -281,9 +285,11 @@ QByteArray grafikJson(Grafik grafik, const QList<AySatiri>& satirlar) {
     };
     QString t = QStringLiteral("{\"labels\": [") + etiketler.join(virgul) + QStringLiteral("],") +
                 QStringLiteral("\"datasets\":[");
-    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"ALACAKLAR\"], ") : QStringLiteral("{\"label\":[\"GİREN\"], "),
+    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"ALACAKLAR\"], ")
+                       : QStringLiteral("{\"label\":[\"GİREN\"], "),
                   alacaklar, renkA, renkB, QStringLiteral("],\"borderWidth\":1}, "));
-    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"BORCLAR \"], ") : QStringLiteral("{\"label\":[\"ÇIKAN \"], "),
+    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"BORCLAR \"], ")
+                       : QStringLiteral("{\"label\":[\"ÇIKAN \"], "),
                   borclar, renkB, renkA, QStringLiteral("],\"borderWidth\":1} "));
     t += QStringLiteral("]}");
     return kBom + t.toUtf8() + kSatirSonu;
@@ -291,9 +297,11 @@ QByteArray grafikJson(Grafik grafik, const QList<AySatiri>& satirlar) {
 
 QByteArray grafikTablosu(Grafik grafik, const QList<AySatiri>& satirlar) {
     const bool cari = grafik == Grafik::Cari;
-    const QStringList basliklar = cari ? QStringList{QStringLiteral("BORC"), QStringLiteral("ALACAK"), QStringLiteral("KALAN")}
-                                       : QStringList{QStringLiteral("GİREN"), QStringLiteral("ÇIKAN"), QStringLiteral("KALAN")};
-    QString t = QStringLiteral("<table class=\"table\"><tbody><tr class=\"tbltitle\"><td width=\"23\"></td><td>AYLAR</td>");
+    const QStringList basliklar =
+        cari ? QStringList{QStringLiteral("BORC"), QStringLiteral("ALACAK"), QStringLiteral("KALAN")}
+             : QStringList{QStringLiteral("GİREN"), QStringLiteral("ÇIKAN"), QStringLiteral("KALAN")};
+    QString t = QStringLiteral(
+        "<table class=\"table\"><tbody><tr class=\"tbltitle\"><td width=\"23\"></td><td>AYLAR</td>");
     for (const QString& b : basliklar)
         t += QStringLiteral("<td class=\"\">") + b + QStringLiteral("</td>");
     t += QStringLiteral("</tr>");
@@ -302,10 +310,12 @@ QByteArray grafikTablosu(Grafik grafik, const QList<AySatiri>& satirlar) {
         const double ikinci = cari ? s.alacak : s.borc;
         t += QStringLiteral("<tr> ") +
              QStringLiteral("<td width=\"23\"><i class=\"fas fa-angle-double-right\"></i></td><td>") +
-             QString::number(s.ay) + QStringLiteral("</td>   ") + QStringLiteral("<td class=\"text-right borc\">") +
-             paraMetni(birinci) + QStringLiteral("</td> ") + QStringLiteral("<td class=\"text-right alacak\">") +
-             paraMetni(ikinci) + QStringLiteral("</td> ") + QStringLiteral("<td class=\"text-right kalan\">") +
-             paraMetni(s.kalan) + QStringLiteral("</td> ") + QStringLiteral("</tr>");
+             QString::number(s.ay) + QStringLiteral("</td>   ") +
+             QStringLiteral("<td class=\"text-right borc\">") + paraMetni(birinci) +
+             QStringLiteral("</td> ") + QStringLiteral("<td class=\"text-right alacak\">") +
+             paraMetni(ikinci) + QStringLiteral("</td> ") +
+             QStringLiteral("<td class=\"text-right kalan\">") + paraMetni(s.kalan) +
+             QStringLiteral("</td> ") + QStringLiteral("</tr>");
     }
     t += QStringLiteral("</tbody></table> ");
     return kBom + t.toUtf8() + kSatirSonu;

@@ -1,14 +1,14 @@
 #include "accounts/forms/AccountsMenu.h"
 
 #include "accounts/OdemeKodu.h"
-#include "accounts/forms/frmCariEkleDuzelt.h"
-#include "accounts/forms/frmCariHar_EkleDuzelt.h"
-#include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmAktarPendra3.h"
 #include "accounts/forms/frmAktar_Ostrika.h"
 #include "accounts/forms/frmCariALExcel.h"
-#include "accounts/forms/frmCariHareket_Toplu.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
+#include "accounts/forms/frmCariHar_EkleDuzelt.h"
+#include "accounts/forms/frmCariHareket.h"
+#include "accounts/forms/frmCariHareket_Toplu.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaDefteri.h"
@@ -16,9 +16,9 @@
 #include "accounts/forms/frmKasaHareket_Toplu.h"
 #include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaParaTransfer.h"
+#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
-#include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmAyarlar.h"
 
@@ -32,8 +32,7 @@ void odemeEkle(int odemeKodu) {
 }
 
 // The cash/bank book or movement screen of the kind, docked as a tab first.
-template <typename Form>
-void sekmedeAc(Form*& global, const char* name, int kasaBankaTuru) {
+template <typename Form> void sekmedeAc(Form*& global, const char* name, int kasaBankaTuru) {
     Form* form = shell::appForm(global, name);
     if (frmAnaForm != nullptr)
         frmAnaForm->fnk_TabForm_Show(form, true);

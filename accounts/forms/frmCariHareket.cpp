@@ -92,7 +92,6 @@ QString amountFormat() {
     return shell::ayarStore().tutarFormati();
 }
 
-
 } // namespace
 
 struct TfrmCariHareket::Private {
@@ -243,7 +242,8 @@ QVariant TfrmCariHareket::paneCell(int sr, int role) const {
 QImage TfrmCariHareket::paneResmi(int sr) const {
     if (sr < 0 || !fdAnaCariKart->isOpen() || sr >= fdAnaCariKart->recordCount())
         return {};
-    const QString url = fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QStringLiteral("URLRESIM1"))).toString();
+    const QString url =
+        fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QStringLiteral("URLRESIM1"))).toString();
     if (url.isEmpty())
         return cariTurIkonu(
             intOf(fdAnaCariKart->cell(sr, fdAnaCariKart->fieldIndex(QStringLiteral("CARI_ICON_INDEX")))));

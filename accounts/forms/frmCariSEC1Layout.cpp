@@ -109,10 +109,8 @@ void TfrmCariSEC1::buildControls() {
     pnlSecenekler = formkit::named(new QWidget(this), "pnlSecenekler");
     auto* options = new QHBoxLayout(pnlSecenekler);
     auto* checks = new QVBoxLayout;
-    cbSikKullanilan =
-        formkit::checkBox("cbSikKullanilan", cariarama::sikKullanilanMetni(), this);
-    cbEskiCariler =
-        formkit::checkBox("cbEskiCariler", cariarama::eskiCariMetni(), this);
+    cbSikKullanilan = formkit::checkBox("cbSikKullanilan", cariarama::sikKullanilanMetni(), this);
+    cbEskiCariler = formkit::checkBox("cbEskiCariler", cariarama::eskiCariMetni(), this);
     cbDevirCariler = formkit::checkBox("cbDevirCariler", cariarama::devirCariMetni(), this);
     for (QCheckBox* c : {cbSikKullanilan, cbEskiCariler, cbDevirCariler})
         checks->addWidget(c);

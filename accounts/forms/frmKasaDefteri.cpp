@@ -73,12 +73,16 @@ const QList<DefterRaporu>& raporlar() {
     static const QList<DefterRaporu> list{
         {QStringLiteral("1. Kasa Defteri"), QStringLiteral("kasabanka/kasa-defteri1.fr3"), true},
         {QStringLiteral("2. Kasa Defteri"), QStringLiteral("kasabanka/kasa-defteri2.fr3"), true},
-        {QStringLiteral("1. Kasa Defteri (yatay)"), QStringLiteral("kasabanka/kasa-defteri-yatay1.fr3"), true},
-        {QStringLiteral("2. Kasa Defteri (yatay)"), QStringLiteral("kasabanka/kasa-defteri-yatay2.fr3"), true},
+        {QStringLiteral("1. Kasa Defteri (yatay)"), QStringLiteral("kasabanka/kasa-defteri-yatay1.fr3"),
+         true},
+        {QStringLiteral("2. Kasa Defteri (yatay)"), QStringLiteral("kasabanka/kasa-defteri-yatay2.fr3"),
+         true},
         {QStringLiteral("1. Banka Defteri"), QStringLiteral("kasabanka/banka-defteri1.fr3"), false},
         {QStringLiteral("2. Banka Defteri"), QStringLiteral("kasabanka/banka-defteri2.fr3"), false},
-        {QStringLiteral("1. Banka Defteri (yatay)"), QStringLiteral("kasabanka/banka-defteri-yatay1.fr3"), false},
-        {QStringLiteral("2. Banka Defteri (yatay)"), QStringLiteral("kasabanka/banka-defteri-yatay2.fr3"), false},
+        {QStringLiteral("1. Banka Defteri (yatay)"), QStringLiteral("kasabanka/banka-defteri-yatay1.fr3"),
+         false},
+        {QStringLiteral("2. Banka Defteri (yatay)"), QStringLiteral("kasabanka/banka-defteri-yatay2.fr3"),
+         false},
     };
     return list;
 }
@@ -86,14 +90,40 @@ const QList<DefterRaporu>& raporlar() {
 const FieldList& defterAlanlari() {
     static const FieldList fields = [] {
         FieldList f;
-        for (const char* n :
-             {"STOKID",         "DEPOID",        "CARIHAREKETID",     "CARIID",         "ISLEMKODU",
-              "ODEMEKODU",      "HAREKETTURKODU", "EVRAKNO",          "TARIH",          "ACIKLAMA",
-              "BORC",           "ALACAK",        "TUTAR",             "PARABIRIMID",    "ODEMETARIHI",
-              "KASABANKAID",    "KASABANKAADI",  "VADETARIHI",        "VADEUYARIVER",   "GUNONCEUYAR",
-              "SILINDI",        "SILINDI_TARIHSAAT", "SAAT",          "SILINDI_USERID", "OZELKOD1",
-              "OZELKOD2",       "OZELKOD3",      "EKACIKLAMA1",       "EKACIKLAMA2",    "UNVAN",
-              "BAGLI_CARIHAREKETID", "HAREKETTURKODUTXT", "REF_NO",   "BAGLI_ODENENFATURAID"}) {
+        for (const char* n : {"STOKID",
+                              "DEPOID",
+                              "CARIHAREKETID",
+                              "CARIID",
+                              "ISLEMKODU",
+                              "ODEMEKODU",
+                              "HAREKETTURKODU",
+                              "EVRAKNO",
+                              "TARIH",
+                              "ACIKLAMA",
+                              "BORC",
+                              "ALACAK",
+                              "TUTAR",
+                              "PARABIRIMID",
+                              "ODEMETARIHI",
+                              "KASABANKAID",
+                              "KASABANKAADI",
+                              "VADETARIHI",
+                              "VADEUYARIVER",
+                              "GUNONCEUYAR",
+                              "SILINDI",
+                              "SILINDI_TARIHSAAT",
+                              "SAAT",
+                              "SILINDI_USERID",
+                              "OZELKOD1",
+                              "OZELKOD2",
+                              "OZELKOD3",
+                              "EKACIKLAMA1",
+                              "EKACIKLAMA2",
+                              "UNVAN",
+                              "BAGLI_CARIHAREKETID",
+                              "HAREKETTURKODUTXT",
+                              "REF_NO",
+                              "BAGLI_ODENENFATURAID"}) {
             FieldDesc d;
             d.name = QString::fromLatin1(n);
             d.autoIncrement = d.name == QLatin1String("CARIHAREKETID");
@@ -108,9 +138,10 @@ DefterSorgu defterSQL(const DefterSecim& secim) {
     DefterSorgu out;
     const QString p = SirketDonemTablePrefix;
     const bool giren = secim.taraf == Taraf::Giren;
-    QString s = QStringLiteral("SELECT ") + QStringLiteral("(select Unvan from ") + p + QStringLiteral("ChKart ") +
-                (giren ? QStringLiteral("where ") : QStringLiteral("WHERE ")) + p +
-                QStringLiteral("ChKart.CARIID =") + p + QStringLiteral("CARIHAREKET.CARIID) as HSB_Unvan, ");
+    QString s = QStringLiteral("SELECT ") + QStringLiteral("(select Unvan from ") + p +
+                QStringLiteral("ChKart ") + (giren ? QStringLiteral("where ") : QStringLiteral("WHERE ")) +
+                p + QStringLiteral("ChKart.CARIID =") + p +
+                QStringLiteral("CARIHAREKET.CARIID) as HSB_Unvan, ");
     s += fnk_SQLFieldList(defterAlanlari());
     s += QStringLiteral(" From ") + p + QStringLiteral("CARIHAREKET  ");
     s += giren ? QStringLiteral("Where SILINDI<>#True and OdemeKodu<>0 and IslemKodu=1 ")
@@ -335,9 +366,9 @@ void TfrmKasaDefteri::tmrListeTimer() {
 }
 
 void TfrmKasaDefteri::notlar() {
-    const QString not_ = cbTarihAralik->isChecked()
-                             ? platform::locale::dateToStr(dtBaslangic->date()) + QStringLiteral(" tarihinden önce ")
-                             : QStringLiteral("Tarih Filtresi Yok");
+    const QString not_ = cbTarihAralik->isChecked() ? platform::locale::dateToStr(dtBaslangic->date()) +
+                                                          QStringLiteral(" tarihinden önce ")
+                                                    : QStringLiteral("Tarih Filtresi Yok");
     lblGirenNot->setText(not_);
     lblCikanNot->setText(not_);
 }
@@ -362,7 +393,8 @@ void TfrmKasaDefteri::gridDoldur(Taraf taraf) {
     secim.tarihFiltre = cbTarihAralik->isChecked();
     secim.baslaTarih = dtBaslangic->date();
     secim.bitisTarih = dtBitis->date();
-    secim.paraBirimi = cbParaBirimi->currentIndex() >= 0 ? fnk_ImageComboValue(cbParaBirimi).toString() : QString();
+    secim.paraBirimi =
+        cbParaBirimi->currentIndex() >= 0 ? fnk_ImageComboValue(cbParaBirimi).toString() : QString();
     const kasadefteri::DefterSorgu s = kasadefteri::defterSQL(secim);
     Query* q = query(taraf);
     // A failing statement leaves the grid as it was.
@@ -375,7 +407,8 @@ void TfrmKasaDefteri::gridDoldur(Taraf taraf) {
     q->close();
     q->setSql(s.sql);
     q->parameters() = s.params;
-    q->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    q->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
+                      QStringLiteral("CARIHAREKETID"));
     const bool ok = FonkDB->fnk_tblOPEN(q);
     if (!ok && wasOpen) {
         q->setSql(oldSql);
@@ -427,17 +460,17 @@ void TfrmKasaDefteri::yeniSatirDegerleri(Taraf taraf) {
     carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::Varsayilan);
     const QVariant bugun = row.value(QStringLiteral("TARIH"));
     row.setValue(QStringLiteral("ODEMETARIHI"), bugun);
-    row.setValue(QStringLiteral("ODEMEKODU"), AdoKasaBankaList->isOpen() && !AdoKasaBankaList->isEmpty()
-                                                  ? intOf(AdoKasaBankaList->value(QStringLiteral("KASABANKATURU")))
-                                                  : kasaBankaTuru());
+    row.setValue(QStringLiteral("ODEMEKODU"),
+                 AdoKasaBankaList->isOpen() && !AdoKasaBankaList->isEmpty()
+                     ? intOf(AdoKasaBankaList->value(QStringLiteral("KASABANKATURU")))
+                     : kasaBankaTuru());
     row.setValue(QStringLiteral("ISLEMKODU"), taraf == Taraf::Giren ? 1 : 0);
     row.setValue(QStringLiteral("CARIID"), 0);
     row.setValue(QStringLiteral("ACIKLAMA"), kasadefteri::yeniSatirAciklamasi(taraf, kasaBankaTuru()));
     row.setValue(QStringLiteral("KASABANKAID"), kasaBankaID());
-    row.setValue(QStringLiteral("KASABANKAADI"),
-                 AdoKasaBankaList->isOpen() && !AdoKasaBankaList->isEmpty()
-                     ? AdoKasaBankaList->value(QStringLiteral("KASABANKAADI"))
-                     : QVariant(QString()));
+    row.setValue(QStringLiteral("KASABANKAADI"), AdoKasaBankaList->isOpen() && !AdoKasaBankaList->isEmpty()
+                                                     ? AdoKasaBankaList->value(QStringLiteral("KASABANKAADI"))
+                                                     : QVariant(QString()));
 }
 
 void TfrmKasaDefteri::kayitOncesi(Taraf taraf) {
@@ -496,7 +529,8 @@ void TfrmKasaDefteri::btnKaydetClick() {
     const bool giren = kaydet(Taraf::Giren);
     const bool cikan = kaydet(Taraf::Cikan);
     if (giren && cikan)
-        platform::dialogs::showMessage(QStringLiteral("İşlemler Başarıyla Kaydededildi."), DialogType::Information);
+        platform::dialogs::showMessage(QStringLiteral("İşlemler Başarıyla Kaydededildi."),
+                                       DialogType::Information);
     tmrBakiye->start();
 }
 
@@ -541,8 +575,9 @@ void TfrmKasaDefteri::btnSilClick(Taraf taraf) {
     int id = 0;
     if (!butonSatiri(taraf, id))
         return;
-    const QString soru = taraf == Taraf::Giren ? QStringLiteral("GİREN KASA HAREKETİNİ SİLMEK İSTİYOR MUSUNUZ?.\r")
-                                               : QStringLiteral("ÇIKAN KASA HAREKETİNİ SİLMEK İSTİYOR MUSUNUZ?.\r");
+    const QString soru = taraf == Taraf::Giren
+                             ? QStringLiteral("GİREN KASA HAREKETİNİ SİLMEK İSTİYOR MUSUNUZ?.\r")
+                             : QStringLiteral("ÇIKAN KASA HAREKETİNİ SİLMEK İSTİYOR MUSUNUZ?.\r");
     if (!evetMi(soru))
         return;
     formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");

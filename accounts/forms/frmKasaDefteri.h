@@ -162,8 +162,8 @@ private:
 
     bool m_ilkGosterim = false; // the first show's dates are set
     bool m_gosterildi = false;  // the form has had its first show event
-    QString m_red;             // the refusal the before-post check has just shown
-    bool m_bekleyen = false; // the entry sets the filter controls: they list nothing yet
+    QString m_red;              // the refusal the before-post check has just shown
+    bool m_bekleyen = false;    // the entry sets the filter controls: they list nothing yet
 };
 
 inline TfrmKasaDefteri* frmKasaDefteri = nullptr;

@@ -59,10 +59,8 @@ QList<GridColumn> kolonlar(Taraf t, const QString& format) {
     GridColumn unvan = saltOkunur(column(QStringLiteral("UNVAN"), QStringLiteral("FİRMA ADI/UNVAN"), 160));
     GridColumn evrak = column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 80);
     QList<GridColumn> c{buton(kSil, QStringLiteral("SİL")),
-                        buton(kDuzelt, giren ? QStringLiteral("Düzelt") : QStringLiteral("DÜZELT")),
-                        tarih,
-                        column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 160),
-                        tutar};
+                        buton(kDuzelt, giren ? QStringLiteral("Düzelt") : QStringLiteral("DÜZELT")), tarih,
+                        column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 160), tutar};
     if (giren)
         c << unvan << evrak
           << saltOkunur(column(QStringLiteral("PARABIRIMID"), QStringLiteral("PARA BİRİMİ"), 50));
@@ -101,7 +99,8 @@ void TfrmKasaDefteri::buildControls() {
     head->addWidget(formkit::label({}, QStringLiteral("AÇIKLAMA :"), this), 3, 0);
     head->addWidget(lblAciklama, 3, 1);
 
-    cbTarihAralik = formkit::named(new QGroupBox(QStringLiteral("Ödeme Tarih Aralığı"), this), "cbTarihAralik");
+    cbTarihAralik =
+        formkit::named(new QGroupBox(QStringLiteral("Ödeme Tarih Aralığı"), this), "cbTarihAralik");
     cbTarihAralik->setCheckable(true);
     cbTarihAralik->setChecked(false);
     auto* tl = new QHBoxLayout(cbTarihAralik);
@@ -241,10 +240,11 @@ void TfrmKasaDefteri::gridAyar() {
         GridView* g = grid(t);
         g->setColumns(kolonlar(t, format));
         if (Fonk != nullptr) {
-            Fonk->CxIniKaydetYukle(g,
-                                   (t == Taraf::Giren ? QStringLiteral("kbdefter-giren-") : QStringLiteral("kbdefter-cikan-")) +
-                                       tur + QStringLiteral(".ini"),
-                                   QStringLiteral("YUKLE"));
+            Fonk->CxIniKaydetYukle(
+                g,
+                (t == Taraf::Giren ? QStringLiteral("kbdefter-giren-") : QStringLiteral("kbdefter-cikan-")) +
+                    tur + QStringLiteral(".ini"),
+                QStringLiteral("YUKLE"));
             Fonk->CxDuzenleme(g, itDuzeltEkle);
             Fonk->fnk_CxGridSkin(g, QStringLiteral("UserSkin"));
         }

@@ -34,14 +34,14 @@ public:
     int fnk_ShowForm(const QString& formAdi);
 
     // ---- operations (buttons, menu items and the timer, public so that tests drive them) ------
-    void btnAraClick();          // the search
-    void tmrAramaBaslatTimer();  // stops itself, then searches
-    void btnKasaBankaEkleClick(); // "KASA BANKA EKLE", "Yeni Kasa/Banka Ekle"
-    void btnOdemeClick();         // "TAHSİLAT /ÖDEME"
-    void btnDuzeltClick();        // "DÜZELT", "K/B Düzelt"
-    void btnKayitSilClick();      // "KAYIT SİL", "K/B Sil"
-    void mnuKasaDefteriClick();   // "Kasa/Banka Defteri"
-    void mnuKasayaTransferClick(); // "Kasaya Para Transferi"
+    void btnAraClick();             // the search
+    void tmrAramaBaslatTimer();     // stops itself, then searches
+    void btnKasaBankaEkleClick();   // "KASA BANKA EKLE", "Yeni Kasa/Banka Ekle"
+    void btnOdemeClick();           // "TAHSİLAT /ÖDEME"
+    void btnDuzeltClick();          // "DÜZELT", "K/B Düzelt"
+    void btnKayitSilClick();        // "KAYIT SİL", "K/B Sil"
+    void mnuKasaDefteriClick();     // "Kasa/Banka Defteri"
+    void mnuKasayaTransferClick();  // "Kasaya Para Transferi"
     void mnuBankayaTransferClick(); // "Bankaya Para Transferi"
     void btnKapatClick();
     // A print menu item, by its text.

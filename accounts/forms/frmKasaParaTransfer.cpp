@@ -348,9 +348,9 @@ void TfrmKasaParaTransfer::btnTransferEtClick() {
     if (m_tutar > bakiye(adoKaynak))
         platform::dialogs::showMessage(kasaparatransfer::bakiyeUyarisi(), DialogType::Warning);
     // 6.
-    const QString soru = kasaparatransfer::soru(deger(adoKaynak, "KASABANKAADI").toString(),
-                                                deger(adoHedef, "KASABANKAADI").toString(),
-                                                platform::locale::formatFloat(transferTutarFormati(), m_tutar), c);
+    const QString soru = kasaparatransfer::soru(
+        deger(adoKaynak, "KASABANKAADI").toString(), deger(adoHedef, "KASABANKAADI").toString(),
+        platform::locale::formatFloat(transferTutarFormati(), m_tutar), c);
     if (!evetMi(soru, DialogType::Confirmation, QStringLiteral("TRANSFER")))
         return;
     // 7. On a failure nothing is written and the entry page stays as the user left it.

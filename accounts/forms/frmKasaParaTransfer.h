@@ -93,9 +93,9 @@ public:
     QToolButton* btnHedefEvrakNo = nullptr;
     QLineEdit* edtHedefAciklama = nullptr;
 
-    QDateEdit* edtTarih = nullptr;   // "Transfer Tarihi"
-    QLineEdit* edtTutar = nullptr;   // "TRANSFER TUTARI"
-    QLabel* lblTutarPB = nullptr;    // the source entry's currency
+    QDateEdit* edtTarih = nullptr; // "Transfer Tarihi"
+    QLineEdit* edtTutar = nullptr; // "TRANSFER TUTARI"
+    QLabel* lblTutarPB = nullptr;  // the source entry's currency
     QPushButton* btnTransferEt = nullptr;
     QPushButton* btnKapat1 = nullptr;
     QLabel* lblSonuc = nullptr;

@@ -52,7 +52,8 @@ Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QS
     form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.evrakNo, t.btnEvrakNo, t.grp));
     t.aciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
     // The description is the longest text of the side: its own row, the group's full width.
-    form->addRow(formkit::label(QStringLiteral("lbl") + a + QStringLiteral("Aciklama"), aciklamaEtiketi, t.grp));
+    form->addRow(
+        formkit::label(QStringLiteral("lbl") + a + QStringLiteral("Aciklama"), aciklamaEtiketi, t.grp));
     form->addRow(t.aciklama);
     return t;
 }
@@ -81,14 +82,14 @@ void TfrmKasaParaTransfer::buildControls() {
     tsGiris = formkit::page("tsGiris", pcSayfalar);
     auto* giris = new QVBoxLayout(tsGiris);
     auto* taraflar = new QHBoxLayout;
-    const Taraf kaynak = taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
-                               QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
-                               QStringLiteral("Kaynak Kasa Tutarı"), QStringLiteral("Gönderen Kasa AÇıklaması"),
-                               tsGiris);
-    const Taraf hedef = taraf("Hedef", QStringLiteral("HEDEF HESAP"),
-                              QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
-                              QStringLiteral("Hedef Kasa Tutarı"), QStringLiteral("Alıcı Kasa Açıklaması"),
-                              tsGiris);
+    const Taraf kaynak =
+        taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
+              QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
+              QStringLiteral("Kaynak Kasa Tutarı"), QStringLiteral("Gönderen Kasa AÇıklaması"), tsGiris);
+    const Taraf hedef =
+        taraf("Hedef", QStringLiteral("HEDEF HESAP"),
+              QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
+              QStringLiteral("Hedef Kasa Tutarı"), QStringLiteral("Alıcı Kasa Açıklaması"), tsGiris);
     grpKaynak = kaynak.grp;
     lkpKaynak = kaynak.lkp;
     edtKaynakTutar = kaynak.tutar;

@@ -92,8 +92,8 @@ QString makerWebRoot(const QString& path) {
         return {};
     // A bare host gets https; a scheme the installation writes itself (a local test page over
     // http) is kept, not buried under a second one.
-    if (!host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive)
-        && !host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
+    if (!host.startsWith(QLatin1String("https://"), Qt::CaseInsensitive) &&
+        !host.startsWith(QLatin1String("http://"), Qt::CaseInsensitive))
         host = QStringLiteral("https://") + host;
     return host + path;
 }

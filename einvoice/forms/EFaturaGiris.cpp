@@ -56,12 +56,15 @@ void installEntryPoints() {
 void faturaHtmlGoster(const QString& evrakNo, const QString& ettn, bool gelen) {
     using platform::dialogs::DialogType;
     if (!ubl::ettnGecerli(ettn)) {
-        platform::dialogs::showMessage(ettn + QStringLiteral(" -ETTN formatı uygun değil!"), DialogType::Warning);
+        platform::dialogs::showMessage(ettn + QStringLiteral(" -ETTN formatı uygun değil!"),
+                                       DialogType::Warning);
         return;
     }
-    const QString klasor = gelen ? AktifDizin.dir_userDataSirket_efatura_gelen : AktifDizin.dir_userDataSirket_efatura_giden;
+    const QString klasor =
+        gelen ? AktifDizin.dir_userDataSirket_efatura_gelen : AktifDizin.dir_userDataSirket_efatura_giden;
     if (klasor.isEmpty() || !platform::files::makePath(klasor)) {
-        platform::dialogs::showMessage(QStringLiteral("E-Fatura klasörü oluşturulamadı: ") + klasor, DialogType::Error);
+        platform::dialogs::showMessage(QStringLiteral("E-Fatura klasörü oluşturulamadı: ") + klasor,
+                                       DialogType::Error);
         return;
     }
     const QString dosya = klasor + ettn + QStringLiteral(".html");

@@ -22,7 +22,7 @@ class QToolButton;
 namespace platform::db {
 class MemTable;
 class Query;
-}
+} // namespace platform::db
 namespace platform::grid {
 class GridView;
 }
@@ -74,11 +74,11 @@ protected:
 
 private:
     void buildControls();
-    void aramaBaslat();          // hourglass, the timer restarted
-    void bekleImleci(bool ac);   // the hourglass this screen set, on or off
-    void aracCubugu(bool acik);  // the tool bar; "  KAPAT  " stays enabled
-    void gridYenile();           // the grid shows memEFatura as it is
-    void sonSutunuGenislet();    // the last visible column fills the grid
+    void aramaBaslat();         // hourglass, the timer restarted
+    void bekleImleci(bool ac);  // the hourglass this screen set, on or off
+    void aracCubugu(bool acik); // the tool bar; "  KAPAT  " stays enabled
+    void gridYenile();          // the grid shows memEFatura as it is
+    void sonSutunuGenislet();   // the last visible column fills the grid
 
     bool m_duzenKuruldu = false;
     bool m_genisletiliyor = false;

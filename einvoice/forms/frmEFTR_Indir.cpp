@@ -48,12 +48,13 @@ TfrmEFTR_Indir::TfrmEFTR_Indir(QWidget* parent) : QDialog(parent) {
     edtETTN->setMinimumWidth(300);
     formkit::labelledRow(form, "lblETTN", QStringLiteral("ETTN Numarası"), edtETTN);
 
-    const formkit::RadioGroup tur = formkit::radioGroup("rgDosyaTuru", QStringLiteral("İndirme Dosya Türü"), this,
-                                                        {{"rbXML", QStringLiteral("XML")},
-                                                         {"rbPDF", QStringLiteral("PDF")},
-                                                         {"rbHTML", QStringLiteral("HTML")},
-                                                         {"rbZIP", QStringLiteral("ZIP Sıkıştırılmış Dosya")}},
-                                                        false);
+    const formkit::RadioGroup tur =
+        formkit::radioGroup("rgDosyaTuru", QStringLiteral("İndirme Dosya Türü"), this,
+                            {{"rbXML", QStringLiteral("XML")},
+                             {"rbPDF", QStringLiteral("PDF")},
+                             {"rbHTML", QStringLiteral("HTML")},
+                             {"rbZIP", QStringLiteral("ZIP Sıkıştırılmış Dosya")}},
+                            false);
     rgDosyaTuru = tur.box;
     rbXML = tur.buttons.at(0);
     rbPDF = tur.buttons.at(1);
@@ -131,13 +132,15 @@ void TfrmEFTR_Indir::btnIndirClick() {
     }
     const ttDownFile d = fonk->fnkEFaturaINDIR(faturaNo, uuid, dosya, tur);
     if (!d.tt_Error && d.tt_FileDirName == dosya && QFileInfo(dosya).isFile()) {
-        platform::dialogs::showMessage(QStringLiteral("Dosya Başarıyla İndirildi") + CR + QDir::toNativeSeparators(dosya),
+        platform::dialogs::showMessage(QStringLiteral("Dosya Başarıyla İndirildi") + CR +
+                                           QDir::toNativeSeparators(dosya),
                                        DialogType::Information);
     } else {
         const QString neden = d.tt_ErrorMsg.isEmpty()
                                   ? QStringLiteral("E-Fatura entegratörü bu fatura için dosya göndermedi.")
                                   : d.tt_ErrorMsg;
-        platform::dialogs::showMessage(QStringLiteral("Dosya İndirilemedi.") + CR + neden, DialogType::Warning);
+        platform::dialogs::showMessage(QStringLiteral("Dosya İndirilemedi.") + CR + neden,
+                                       DialogType::Warning);
     }
     close();
 }

@@ -262,16 +262,17 @@ void TfrmEFaturaTasarim::btnPnlKaydetClick() {
         return;
     }
     try {
-        const QStringList satirlar =
-            efaturatasarim::kaydet(m_kaydedilen, efatura ? m_efaturaTasarim : m_eirsTasarim, secim, AktifDizin);
+        const QStringList satirlar = efaturatasarim::kaydet(
+            m_kaydedilen, efatura ? m_efaturaTasarim : m_eirsTasarim, secim, AktifDizin);
         for (const QString& s : satirlar)
             bilgi(s);
     } catch (const platform::Error& e) {
         platform::dialogs::showMessage(e.message(), DialogType::Error);
         return;
     }
-    platform::dialogs::showMessage(efatura ? QStringLiteral("e-FATURA TASARIMI KAYDETME\rİŞLEMİ BAŞARIYLA GERÇEKLEŞTİ")
-                                           : QStringLiteral("KAYDETME İŞLEMİ BAŞARIYLA GERÇEKLEŞTİ"));
+    platform::dialogs::showMessage(
+        efatura ? QStringLiteral("e-FATURA TASARIMI KAYDETME\rİŞLEMİ BAŞARIYLA GERÇEKLEŞTİ")
+                : QStringLiteral("KAYDETME İŞLEMİ BAŞARIYLA GERÇEKLEŞTİ"));
     pnlKaydet->hide();
 }
 

@@ -40,11 +40,11 @@ public:
     void btnEIrsOnizlemeClick();    // " ÖNİZLEME " of the e-waybill tab
     void btnEFaturaKaydetClick();   // " KAYDET ": the save panel for e-invoices
     void btnEIrsKaydetClick();
-    void btnKapatClick();           // " KAPAT" of a tab: closes the editor's tab
+    void btnKapatClick(); // " KAPAT" of a tab: closes the editor's tab
     void btnLogoSecClick();
     void btnImzaSecClick();
-    void btnPnlKaydetClick();       // the save panel's " KAYDET "
-    void btnPnlKapatClick();        // the save panel's " KAPAT"
+    void btnPnlKaydetClick(); // the save panel's " KAYDET "
+    void btnPnlKapatClick();  // the save panel's " KAPAT"
 
     // The settings as the left panel holds them.
     efaturatasarim::Ayarlar ayarlar() const;
@@ -65,7 +65,7 @@ public:
     QPlainTextEdit* memBankaBilgi = nullptr; // "Alt Açıklamalar"
     QLineEdit* edtImzaFile = nullptr;        // "İmza Resmi Seçin"
     QToolButton* btnImzaSec = nullptr;
-    QComboBox* cbKarekodYeri = nullptr; // "Karekod Nerede "
+    QComboBox* cbKarekodYeri = nullptr;  // "Karekod Nerede "
     QSpinBox* spnKarekodBoyut = nullptr; // "Boyut"
     QPlainTextEdit* mmInfo = nullptr;
 

@@ -23,7 +23,8 @@
 
 namespace {
 
-QComboBox* combo(const char* name, QWidget* parent, const QList<QPair<QString, QString>>& items, int current) {
+QComboBox* combo(const char* name, QWidget* parent, const QList<QPair<QString, QString>>& items,
+                 int current) {
     auto* c = formkit::named(new QComboBox(parent), name);
     for (const auto& [caption, value] : items)
         c->addItem(caption, value);
@@ -32,7 +33,8 @@ QComboBox* combo(const char* name, QWidget* parent, const QList<QPair<QString, Q
 }
 
 QComboBox* birim(const char* name, QWidget* parent, int current) {
-    return combo(name, parent, {{QStringLiteral("px"), QStringLiteral("px")}, {QStringLiteral("%"), QStringLiteral("%")}},
+    return combo(name, parent,
+                 {{QStringLiteral("px"), QStringLiteral("px")}, {QStringLiteral("%"), QStringLiteral("%")}},
                  current);
 }
 
@@ -43,8 +45,8 @@ void TfrmEFaturaTasarim::buildControls() {
     root->addWidget(buildLeftPanel());
 
     pgcTasarim = formkit::named(new QTabWidget(this), "pgcTasarim");
-    tabEFatura = buildPreviewTab("tabEFatura", QStringLiteral("e-Fatura / e-Arşiv Tasarımı"), btnEFaturaOnizleme,
-                                 btnEFaturaKaydet, btnEFaturaKapat, wbEFatura);
+    tabEFatura = buildPreviewTab("tabEFatura", QStringLiteral("e-Fatura / e-Arşiv Tasarımı"),
+                                 btnEFaturaOnizleme, btnEFaturaKaydet, btnEFaturaKapat, wbEFatura);
     tabEIrsaliye = buildPreviewTab("tabEIrsaliye", QStringLiteral("e-İrsaliye Tasarımı"), btnEIrsOnizleme,
                                    btnEIrsKaydet, btnEIrsKapat, wbEIrsaliye);
     root->addWidget(pgcTasarim, 1);
@@ -88,7 +90,8 @@ QWidget* TfrmEFaturaTasarim::buildLeftPanel() {
     v->addWidget(olcu);
 
     v->addWidget(formkit::label("lblBanka", QStringLiteral("Alt Açıklamalar"), panel));
-    memBankaBilgi = formkit::named(new QPlainTextEdit(QStringLiteral("BANKA BİLGİSİ"), panel), "memBankaBilgi");
+    memBankaBilgi =
+        formkit::named(new QPlainTextEdit(QStringLiteral("BANKA BİLGİSİ"), panel), "memBankaBilgi");
     memBankaBilgi->setFixedHeight(90);
     v->addWidget(memBankaBilgi);
 
@@ -117,7 +120,8 @@ QWidget* TfrmEFaturaTasarim::buildLeftPanel() {
 }
 
 QWidget* TfrmEFaturaTasarim::buildPreviewTab(const char* name, const QString& caption, QPushButton*& onizleme,
-                                             QPushButton*& kaydet, QPushButton*& kapat, QWebEngineView*& browser) {
+                                             QPushButton*& kaydet, QPushButton*& kapat,
+                                             QWebEngineView*& browser) {
     QWidget* page = formkit::page(name, caption, pgcTasarim);
     auto* v = new QVBoxLayout(page);
     auto* bar = new QHBoxLayout();
@@ -142,16 +146,19 @@ void TfrmEFaturaTasarim::buildSavePanel() {
     pnlKaydet->setAutoFillBackground(true);
     pnlKaydet->setMaximumWidth(560);
     auto* v = new QVBoxLayout(pnlKaydet);
-    lblKaydetBaslik = formkit::label("lblKaydetBaslik", QStringLiteral("e-fatura Tasarım Dosyasını Kaydet"), pnlKaydet);
+    lblKaydetBaslik =
+        formkit::label("lblKaydetBaslik", QStringLiteral("e-fatura Tasarım Dosyasını Kaydet"), pnlKaydet);
     lblKaydetBaslik->setStyleSheet(QStringLiteral("font-weight: bold;"));
     v->addWidget(lblKaydetBaslik);
-    cbFarkliKaydet = formkit::checkBox("cbFarkliKaydet", QStringLiteral("Dosya olarak farklı kaydet"), pnlKaydet);
-    cbOnizlemeKaydet =
-        formkit::checkBox("cbOnizlemeKaydet", QStringLiteral("Önizlemede bu tasarımı kullan"), pnlKaydet, true);
+    cbFarkliKaydet =
+        formkit::checkBox("cbFarkliKaydet", QStringLiteral("Dosya olarak farklı kaydet"), pnlKaydet);
+    cbOnizlemeKaydet = formkit::checkBox("cbOnizlemeKaydet", QStringLiteral("Önizlemede bu tasarımı kullan"),
+                                         pnlKaydet, true);
     cbProgramaKaydet = formkit::checkBox(
         "cbProgramaKaydet",
-        QStringLiteral("Tasarım dosyasını programa kaydet. Bu işlem mevcut tasarımınız kaybetmenize yol açar. "
-                       "Mevcut tasarımınız silinerek yerine yeni tasarım yerleştirilir [DİKKAT İşlem geri alınamaz ]"),
+        QStringLiteral(
+            "Tasarım dosyasını programa kaydet. Bu işlem mevcut tasarımınız kaybetmenize yol açar. "
+            "Mevcut tasarımınız silinerek yerine yeni tasarım yerleştirilir [DİKKAT İşlem geri alınamaz ]"),
         pnlKaydet);
     // The long caption is shown wrapped beside the box (a check box's caption never wraps); the
     // box keeps it as its own text, shown only as far as its indicator.

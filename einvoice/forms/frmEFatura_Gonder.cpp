@@ -140,7 +140,8 @@ void TfrmEFatura_Gonder::alanlariDoldur() {
     edt_faturaVergiNo->setText(baslikMetni("VERGINO"));
     edt_ETTNNo->setText(baslikMetni("efatura_ETTN"));
     edt_FaturaTutar->setText(platform::locale::formatFloat(
-        QStringLiteral("#,##0.00"), fnk_VarToFloatDef(adoFaturaList->value(QStringLiteral("CALC_NETTUTAR")), 0.0)));
+        QStringLiteral("#,##0.00"),
+        fnk_VarToFloatDef(adoFaturaList->value(QStringLiteral("CALC_NETTUTAR")), 0.0)));
     cbIrsaliyeYerineGecer->setChecked(adoFaturaList->value(QStringLiteral("IrsaliyeYerineGecer")).toBool());
     edtgib_unvan->clear();
     m_gibUnvan.clear();
@@ -241,7 +242,8 @@ void TfrmEFatura_Gonder::mukellefSorgula() {
 }
 
 void TfrmEFatura_Gonder::senaryolariDoldur(bool konaklamaIle) {
-    const efaturagonder::Senaryolar s = efaturagonder::senaryolar(sirket("EFATURA_GIB_MUKELLEFTURU"), m_kayitli);
+    const efaturagonder::Senaryolar s =
+        efaturagonder::senaryolar(sirket("EFATURA_GIB_MUKELLEFTURU"), m_kayitli);
     setProfilIndex(s.profil);
     cbProfileID->clear();
     cbProfileID->addItems(s.liste);
@@ -324,8 +326,8 @@ void TfrmEFatura_Gonder::fnk_Onizleme(int vFaturaID) {
     senaryolariDoldur(false);
     // The invoice as it was last chosen to go, where the lists still offer that: the first type
     // ("SATIS") would only have the writer refuse a withholding or exemption invoice.
-    for (const auto& [combo, alan] : {std::pair{cbProfileID, "EFATURA_SENARYO"},
-                                      std::pair{cbInvoiceType, "EFATURA_FATURATIPKODU"}}) {
+    for (const auto& [combo, alan] :
+         {std::pair{cbProfileID, "EFATURA_SENARYO"}, std::pair{cbInvoiceType, "EFATURA_FATURATIPKODU"}}) {
         const int i = combo->findText(baslikMetni(alan));
         if (i >= 0)
             combo->setCurrentIndex(i);
@@ -345,7 +347,8 @@ void TfrmEFatura_Gonder::btnGonderClick() {
     for (const QString& engel :
          {efaturagonder::ikinciGonderimEngeli(adoFaturaList->value(QStringLiteral("EFATURA_AKTIF")).toBool(),
                                               baslikMetni("EFTR_DURUM_YAP"), baslikMetni("EVRAKNO")),
-          efaturagonder::mukellefTuruEngeli(tur), efaturagonder::sorguEngeli(m_sorguYapildi, m_sorguHatasi)}) {
+          efaturagonder::mukellefTuruEngeli(tur),
+          efaturagonder::sorguEngeli(m_sorguYapildi, m_sorguHatasi)}) {
         if (!engel.isEmpty()) {
             mesaj(engel, DialogType::Warning);
             return;
@@ -387,7 +390,8 @@ void TfrmEFatura_Gonder::btnGonderClick() {
         return;
     }
     if (!efaturagonder::gonderimiYaz(m_faturaId, r.tt_FaturaNo))
-        mesaj(r.tt_FaturaNo + QStringLiteral(" Nolu fatura entegratöre gönderildi, ancak numarası faturaya yazılamadı.") +
+        mesaj(r.tt_FaturaNo +
+                  QStringLiteral(" Nolu fatura entegratöre gönderildi, ancak numarası faturaya yazılamadı.") +
                   CR + QStringLiteral("Faturayı yeniden göndermeyin."),
               DialogType::Error);
     FonkDB->fnk_tblOPEN(adoFaturaList);
@@ -413,7 +417,8 @@ void TfrmEFatura_Gonder::fnk_TaslakGonder(const QString& faturaETTN) {
     if (r.tt_RESPONSE_CODE.length() <= 3)
         return;
     QString kod;
-    if (!platform::dialogs::inputBox(QStringLiteral("SMS DOĞRULA"), efaturagonder::smsIstemi(r.tt_RESPONSE_CODE), kod) ||
+    if (!platform::dialogs::inputBox(QStringLiteral("SMS DOĞRULA"),
+                                     efaturagonder::smsIstemi(r.tt_RESPONSE_CODE), kod) ||
         kod.isEmpty())
         return;
     const ttFaturaSend imza =
@@ -421,8 +426,8 @@ void TfrmEFatura_Gonder::fnk_TaslakGonder(const QString& faturaETTN) {
     if (!imza.tt_Error)
         mesaj(QStringLiteral("IMZALAMA TAMAMLANDI ") + CR + QStringLiteral(" Nolu fatura gönderildi.") + CR);
     else
-        mesaj(QStringLiteral("HATA OLUŞTU ") + CR + QStringLiteral("İmzalama tamamlanamadı, fatura gönderilmedi.") + CR +
-                  imza.tt_Aciklama,
+        mesaj(QStringLiteral("HATA OLUŞTU ") + CR +
+                  QStringLiteral("İmzalama tamamlanamadı, fatura gönderilmedi.") + CR + imza.tt_Aciklama,
               DialogType::Error);
 }
 

@@ -53,7 +53,7 @@ public:
 
     // The buttons and the timer.
     void tmrShowTimer();
-    void btnFaturaUpdateClick(); // stores the choices on the header
+    void btnFaturaUpdateClick();  // stores the choices on the header
     void btnCheckTempXSLTClick(); // writes the default preview design when it is missing
     void btnOnizlemeClick();
     void btnGonderClick();

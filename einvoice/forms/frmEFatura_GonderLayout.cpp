@@ -55,7 +55,8 @@ void TfrmEFatura_Gonder::buildLayout() {
     cbInvoiceType = formkit::named(new QComboBox(tabFaturaBilgi), "cbInvoiceType");
     formkit::labelledRow(secim, "lblInvoiceType", QStringLiteral("Fatura Tipi"), cbInvoiceType);
 
-    pnlGibBilgi = formkit::named(new QGroupBox(QStringLiteral("GİB Mükellef Kaydı"), tabFaturaBilgi), "pnlGibBilgi");
+    pnlGibBilgi =
+        formkit::named(new QGroupBox(QStringLiteral("GİB Mükellef Kaydı"), tabFaturaBilgi), "pnlGibBilgi");
     auto* gib = new QFormLayout(pnlGibBilgi);
     edtgib_unvan = formkit::lineEdit("edtgib_unvan", pnlGibBilgi, true);
     gib->addRow(edtgib_unvan);
@@ -66,8 +67,8 @@ void TfrmEFatura_Gonder::buildLayout() {
     fb->addWidget(pnlGibBilgi);
 
     cbFaturayiServereGonder = formkit::checkBox(
-        "cbFaturayiServereGonder", QStringLiteral("Faturamı doğru şekilde doldurdum ve gönderiyi onaylıyorum"),
-        tabFaturaBilgi);
+        "cbFaturayiServereGonder",
+        QStringLiteral("Faturamı doğru şekilde doldurdum ve gönderiyi onaylıyorum"), tabFaturaBilgi);
     fb->addWidget(cbFaturayiServereGonder);
     fb->addStretch(1);
 
@@ -77,7 +78,8 @@ void TfrmEFatura_Gonder::buildLayout() {
     cbIrsaliyeYerineGecer = formkit::checkBox(
         "cbIrsaliyeYerineGecer", QStringLiteral("E-Fatura/Arşiv İrsaliye Yerine Geçer"), tabEkAyarlar);
     ek->addWidget(cbIrsaliyeYerineGecer);
-    cbSafXMLGoster = formkit::checkBox("cbSafXMLGoster", QStringLiteral("Ham XML dosyası Önizleme"), tabEkAyarlar);
+    cbSafXMLGoster =
+        formkit::checkBox("cbSafXMLGoster", QStringLiteral("Ham XML dosyası Önizleme"), tabEkAyarlar);
     ek->addWidget(cbSafXMLGoster);
     ek->addStretch(1);
 

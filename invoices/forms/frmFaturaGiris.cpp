@@ -3,9 +3,9 @@
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/ErrorReport.h"
 #include "data/FonkDB.h"
+#include "data/Kimlik.h"
 #include "data/TekIslem.h"
 #include "data/common/DbKind.h"
-#include "data/Kimlik.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -775,7 +775,8 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     Query kart;
     kart.setConnection(FonkDB->mainConnection());
     kart.setSql(
-        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
+        QStringLiteral(
+            "SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
         tablo("CHKART") + QStringLiteral(" WHERE SILINDI = False AND VERGINO = :VERGINO ORDER BY CARIID"));
     kart.parameters().set(QStringLiteral("VERGINO"), vergiNo);
     if (!FonkDB->fnk_tblOPEN(&kart))
@@ -808,7 +809,8 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     const int yeniId = FonkDB->fnk_sqlKimlik();
     kart.close();
     kart.setSql(
-        QStringLiteral("SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
+        QStringLiteral(
+            "SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
         tablo("CHKART") + QStringLiteral(" WHERE CARIID = :CARIID"));
     kart.parameters().clear();
     kart.parameters().set(QStringLiteral("CARIID"), yeniId);
@@ -846,8 +848,8 @@ bool TfrmFaturaGiris::kaydet() {
     if (!canli)
         return false;
     if (!*canli) {
-        platform::dialogs::showMessage(QStringLiteral("Fatura kaydedilemedi.\r") + adoFaturaList->rowGoneMessage(),
-                                       DialogType::Error);
+        platform::dialogs::showMessage(
+            QStringLiteral("Fatura kaydedilemedi.\r") + adoFaturaList->rowGoneMessage(), DialogType::Error);
         return false;
     }
     // 4.

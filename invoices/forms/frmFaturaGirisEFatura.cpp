@@ -1,6 +1,6 @@
 // The invoice entry's e-invoice actions: the send dialog, its preview, the draft signing, the
-// status, the integrator's HTML view and the download dialog. The e-invoice subsystem sits above the invoices, so the
-// screen reaches it through the entry-point table that the program's main fills.
+// status, the integrator's HTML view and the download dialog. The e-invoice subsystem sits above the
+// invoices, so the screen reaches it through the entry-point table that the program's main fills.
 
 #include "invoices/forms/frmFaturaGiris.h"
 

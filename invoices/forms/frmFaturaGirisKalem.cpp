@@ -179,9 +179,11 @@ public:
     // none) and `sec` takes a choice for that line.
     BirimDelegate(std::function<QStringList(int)> liste, std::function<int(int)> kalem,
                   std::function<void(int, int)> sec, QObject* parent)
-        : QStyledItemDelegate(parent), m_liste(std::move(liste)), m_kalem(std::move(kalem)), m_sec(std::move(sec)) {}
+        : QStyledItemDelegate(parent), m_liste(std::move(liste)), m_kalem(std::move(kalem)),
+          m_sec(std::move(sec)) {}
 
-    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex& index) const override {
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                          const QModelIndex& index) const override {
         auto* combo = new QComboBox(parent);
         combo->setObjectName(QStringLiteral("cbBirimSec"));
         combo->addItems(m_liste(index.row()));
@@ -243,16 +245,17 @@ void TfrmFaturaGiris::kalemGridKur() {
     shell::setNewItemRow(DBGCxStokHareket, [this] { yeniKalem(false); });
     // A new line shows its money as it is typed: the typed unit into the base unit at once (the
     // screen rule reads the base unit), as the post would do it.
-    connect(DBGCxStokHareket->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
-        Query* q = adoStokHareket;
-        if (m_gosteriliyor || q->state() != Query::State::Insert ||
-            from.row() != DBGCxStokHareket->model()->insertRow())
-            return;
-        m_gosteriliyor = true;
-        faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
-        m_gosteriliyor = false;
-        DBGCxStokHareket->table()->viewport()->update();
-    });
+    connect(
+        DBGCxStokHareket->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
+            Query* q = adoStokHareket;
+            if (m_gosteriliyor || q->state() != Query::State::Insert ||
+                from.row() != DBGCxStokHareket->model()->insertRow())
+                return;
+            m_gosteriliyor = true;
+            faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
+            m_gosteriliyor = false;
+            DBGCxStokHareket->table()->viewport()->update();
+        });
     table->installEventFilter(this);
     kalemKolonlari();
     // The line details write into the current line.
@@ -571,8 +574,9 @@ int TfrmFaturaGiris::birimKalemi(int gridSatiri) const {
 std::optional<int> TfrmFaturaGiris::birimStokId(int kalem) const {
     Query* q = adoStokHareket;
     if (kalem == 0)
-        return q->state() == Query::State::Insert ? std::optional<int>(intOf(q->value(QStringLiteral("STOKID"))))
-                                                  : std::nullopt;
+        return q->state() == Query::State::Insert
+                   ? std::optional<int>(intOf(q->value(QStringLiteral("STOKID"))))
+                   : std::nullopt;
     const int key = q->fieldIndex(QStringLiteral("CARIHAREKETID"));
     for (int sr = 0; sr < q->recordCount(); ++sr)
         if (intOf(q->cell(sr, key)) == kalem)

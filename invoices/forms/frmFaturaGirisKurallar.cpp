@@ -256,4 +256,3 @@ int TfrmFaturaGiris::kuralFaturaBakiye(int vFaturaID) {
     faturatoplam::faturaBakiyesiniYaz(vFaturaID);
     return 0;
 }
-

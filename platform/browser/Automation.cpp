@@ -374,15 +374,16 @@ bool hasMethod(QObject* o, const QString& name) {
     for (int i = 0; i < meta->methodCount(); ++i) {
         const QMetaMethod m = meta->method(i);
         if ((m.methodType() == QMetaMethod::Method || m.methodType() == QMetaMethod::Slot) &&
-            m.access() == QMetaMethod::Public && name.compare(QLatin1String(m.name()), Qt::CaseInsensitive) == 0)
+            m.access() == QMetaMethod::Public &&
+            name.compare(QLatin1String(m.name()), Qt::CaseInsensitive) == 0)
             return true;
     }
     return false;
 }
 
 // The wrappers' own methods that change something: known, and refused.
-constexpr const char* kChanging[] = {"Add", "Clear", "Delete", "SetChecked", "SetState", "SetHeader",
-                                     "SetItemEnabled", "Click", "Expand"};
+constexpr const char* kChanging[] = {"Add",       "Clear",          "Delete", "SetChecked", "SetState",
+                                     "SetHeader", "SetItemEnabled", "Click",  "Expand"};
 
 QString notFound(const QString& name) {
     return QStringLiteral("'%1' is not defined").arg(name);

@@ -56,10 +56,10 @@ public:
 // read). Any other write or call is refused, whatever the wrapper or the object offers.
 inline constexpr const char* kBridgeWritable[] = {"commandText", "myFonk"};
 inline constexpr const char* kBridgeCallable[] = {
-    "InheritsFrom", "GetComponent", "FindComponent", "GetObjFromHandle", "ControlAtPos", "GetControls",
-    "HandleAllocated", "GetForm", "GetItems", "GetItem", "GetTabRect", "GetCellRect", "GetCells",
-    "GetStrings", "GetObjects", "IndexOf", "FindItem", "GetChecked", "GetState", "GetHeader",
-    "GetItemEnabled", "GetItemRect"};
+    "InheritsFrom",    "GetComponent", "FindComponent",  "GetObjFromHandle", "ControlAtPos", "GetControls",
+    "HandleAllocated", "GetForm",      "GetItems",       "GetItem",          "GetTabRect",   "GetCellRect",
+    "GetCells",        "GetStrings",   "GetObjects",     "IndexOf",          "FindItem",     "GetChecked",
+    "GetState",        "GetHeader",    "GetItemEnabled", "GetItemRect"};
 const ObjectModel& objectModel();
 void setObjectModel(const ObjectModel* model); // not owned; nullptr puts the default back
 

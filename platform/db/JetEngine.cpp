@@ -42,8 +42,8 @@ int busyHandler(void*, int attempt) {
     return 1;
 }
 
-constexpr int kCacheCapacity = 64;  // prepared statements kept per connection
-constexpr int kPlanCapacity = 256;  // rewrites kept per connection
+constexpr int kCacheCapacity = 64; // prepared statements kept per connection
+constexpr int kPlanCapacity = 256; // rewrites kept per connection
 constexpr int kPbkdf2Iterations = 50000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
@@ -296,7 +296,8 @@ double jetDay(double dayNumber, const QVariant& value, const QString& name) {
 
 // lasting: the value outlives the statement's run (the caller's parameters), so a text is bound
 // in place; SQLite reads it before the bindings are cleared.
-void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name, bool lasting = false) {
+void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QString& name,
+               bool lasting = false) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(stmt, index);

@@ -76,7 +76,7 @@ private:
 
     // One parameter of a kept plan's statement, in the statement's order.
     struct Slot {
-        QString name;       // as the statement spells it (":ID")
+        QString name;        // as the statement spells it (":ID")
         qsizetype hint = -1; // where the caller's parameters held it last time (Params::find)
         bool typed = false;  // has a target column
         jet::ParameterTarget target;
@@ -84,7 +84,7 @@ private:
     // A rewrite kept for this handle, checked against the schema when the schema changes.
     struct KeptPlan {
         jet::Plan plan;
-        int schema = 0;           // the schema version it was checked against
+        int schema = 0;             // the schema version it was checked against
         std::vector<Slot> bindings; // of its one statement, worked out when it first binds
         bool bound = false;
         quint64 lastUse = 0;
@@ -107,7 +107,7 @@ private:
     KeptPlan* keptPlan(const QString& sql, jet::Plan& fresh);
     // SQLite's schema version; read again only where another connection could have changed it.
     int schemaVersion();
-    void runPlain(const char* sql); // internal control statements, no parameters
+    void runPlain(const char* sql);                              // internal control statements, no parameters
     using Cache = std::unordered_map<QString, Cached, TextHash>; // prepared statements by text
     using CacheNode = Cache::node_type;
     CacheNode takeStatement(const QString& text);
@@ -125,7 +125,7 @@ private:
     // Rewrites by Access text; a text is in it only once found free of the engine's internals.
     Plans m_plans;
     Plans::iterator m_lastPlan = m_plans.end(); // the one run last: a loop repeats one text
-    StmtPtr m_schemaStmt; // PRAGMA schema_version
+    StmtPtr m_schemaStmt;                       // PRAGMA schema_version
     int m_schema = 0;
     bool m_schemaKnown = false; // m_schema holds until the transaction ends or DDL runs
     quint64 m_useCounter = 0;

@@ -928,13 +928,15 @@ public:
         const QList<Source> sources = sourcesAt(-1);
         for (qsizetype n = parts.size() - 1; n >= 0; --n) {
             const auto [a, e] = std::pair{parts[n].first, parts[n].second};
-            const qsizetype eq = findTop(m_tokens, a, e, [&](qsizetype k) { return m_tokens[k].isSymbol("="); });
+            const qsizetype eq =
+                findTop(m_tokens, a, e, [&](qsizetype k) { return m_tokens[k].isSymbol("="); });
             if (eq < 0 || !isColumnRef(m_tokens, a, eq))
                 continue;
             const QString column = bareName(m_tokens[eq - 1]);
             const QString qualifier = eq - a >= 3 ? bareName(m_tokens[eq - 3]) : QString();
             for (const Source& src : sources) {
-                if (src.select >= 0 || src.table.isEmpty() || (!qualifier.isEmpty() && !src.matches(qualifier)))
+                if (src.select >= 0 || src.table.isEmpty() ||
+                    (!qualifier.isEmpty() && !src.matches(qualifier)))
                     continue;
                 if (m_statement.probe(src.table, column) >= kPlainColumn) {
                     storeInto(src.table, column, eq + 1, e);
@@ -989,8 +991,8 @@ public:
         const bool signed_ = to - from == 2 && isSign(m_tokens[from]);
         if ((to - from == 1 || signed_) && m_tokens[to - 1].kind == Token::Number) {
             const bool zero = m_tokens[to - 1].text.toDouble() == 0;
-            const Token folded = numberToken(zero ? QStringLiteral("0") : QStringLiteral("-1"),
-                                             m_tokens[from].spaceBefore);
+            const Token folded =
+                numberToken(zero ? QStringLiteral("0") : QStringLiteral("-1"), m_tokens[from].spaceBefore);
             m_tokens.remove(from, to - from);
             m_tokens.insert(from, folded);
             return true;

@@ -37,14 +37,13 @@
 // is no number is the type mismatch, not 0), a divisor other than a non-zero number ->
 // jet_divisor ("Sıfıra bölme", not NULL), a / b -> a * 1.0 / b, a condition used as a value ->
 // -(condition) (True is -1; also a whole SELECT item, SET or VALUES value such as "A IS NULL",
-// "A IN (..)" or "A = 1 OR B = 2"; NULL stays NULL), @@IDENTITY -> last_insert_rowid(), Access functions -> registered
-// ones, UPDATE a INNER JOIN b ... SET -> UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE.
-// ALTER TABLE ... ALTER COLUMN c type [DEFAULT v] -> a table rebuild (nothing when the column has
-// that definition already). Not carried over (DbError): TOP n PERCENT, UPDATE with an outer join,
-// ALTER COLUMN of a key or counter, ADD CONSTRAINT. Still SQLite's meaning: AND, OR and NOT between
-// numbers other than -1/0 act on their truth, not bit by bit; MOD truncates its operands where Jet
-// rounds them; a text
-// in arithmetic is read as the Access functions read one ("1.234,5", or "12.5" as 12.5).
+// "A IN (..)" or "A = 1 OR B = 2"; NULL stays NULL), @@IDENTITY -> last_insert_rowid(), Access functions ->
+// registered ones, UPDATE a INNER JOIN b ... SET -> UPDATE ... FROM, DELETE * / DELETE t.* -> DELETE. ALTER
+// TABLE ... ALTER COLUMN c type [DEFAULT v] -> a table rebuild (nothing when the column has that definition
+// already). Not carried over (DbError): TOP n PERCENT, UPDATE with an outer join, ALTER COLUMN of a key or
+// counter, ADD CONSTRAINT. Still SQLite's meaning: AND, OR and NOT between numbers other than -1/0 act on
+// their truth, not bit by bit; MOD truncates its operands where Jet rounds them; a text in arithmetic is read
+// as the Access functions read one ("1.234,5", or "12.5" as 12.5).
 
 #include "platform/db/JetRewriter.h"
 #include "platform/db/Params.h"

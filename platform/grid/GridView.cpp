@@ -60,7 +60,8 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         const auto* model = qobject_cast<const DatasetModel*>(index.model());
-        if (auto* line = qobject_cast<QLineEdit*>(editor); line && model && model->maxLength(index.column()) > 0)
+        if (auto* line = qobject_cast<QLineEdit*>(editor);
+            line && model && model->maxLength(index.column()) > 0)
             line->setMaxLength(model->maxLength(index.column()));
         if (auto* dates = qobject_cast<QDateTimeEdit*>(editor))
             setJetDateRange(dates);
@@ -566,9 +567,10 @@ bool GridView::eventFilter(QObject* watched, QEvent* event) {
                 if (QWidget* editor = m_table->indexWidget(current)) {
                     editor->setFocus(Qt::TabFocusReason);
                     QWidget* target = QApplication::focusWidget();
-                    if (target != nullptr && target != m_table && (target == editor || editor->isAncestorOf(target))) {
-                        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
-                                       key->count());
+                    if (target != nullptr && target != m_table &&
+                        (target == editor || editor->isAncestorOf(target))) {
+                        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(),
+                                       key->isAutoRepeat(), key->count());
                         QCoreApplication::sendEvent(target, &copy);
                         return true;
                     }

@@ -64,7 +64,8 @@ HttpClient::Reply HttpClient::post(QNetworkRequest request, const QByteArray& bo
 HttpClient::Reply HttpClient::postForm(const QUrl& url, const QList<QPair<QString, QString>>& fields,
                                        const Headers& headers) {
     QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
     for (const auto& [name, value] : headers)
         request.setRawHeader(name, value);
     return post(request, formBody(fields));
@@ -135,7 +136,8 @@ HttpClient::Reply HttpClient::transfer(QNetworkReply* reply) {
         (error >= QNetworkReply::ContentAccessDenied && error < QNetworkReply::ProtocolUnknownError) ||
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     if (error != QNetworkReply::NoError && !(httpStatusError && result.status > 0))
-        throw Error(QStringLiteral("%1ne bağlanılamadı (%2): %3").arg(m_serviceName, addressText(url), errorText));
+        throw Error(
+            QStringLiteral("%1ne bağlanılamadı (%2): %3").arg(m_serviceName, addressText(url), errorText));
     return result;
 }
 

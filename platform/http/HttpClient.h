@@ -49,7 +49,8 @@ public:
     Reply get(QNetworkRequest request);
     Reply post(QNetworkRequest request, const QByteArray& body);
     // A form post to `url` with the extra request headers.
-    Reply postForm(const QUrl& url, const QList<QPair<QString, QString>>& fields, const Headers& headers = {});
+    Reply postForm(const QUrl& url, const QList<QPair<QString, QString>>& fields,
+                   const Headers& headers = {});
 
     // The address text of a failure message (no user info, no query).
     static QString addressText(const QUrl& url);

@@ -233,7 +233,9 @@ QString dateTimeToStr(const QDateTime& value) {
     if (value.time() == QTime(0, 0))
         return date;
     const QString sep = formatSettings().timeSeparator;
-    return date + QLatin1Char(' ') + value.time().toString(QStringLiteral("HH") + sep + QStringLiteral("mm") + sep + QStringLiteral("ss"));
+    return date + QLatin1Char(' ') +
+           value.time().toString(QStringLiteral("HH") + sep + QStringLiteral("mm") + sep +
+                                 QStringLiteral("ss"));
 }
 
 bool tryStrToDate(const QString& text, QDate& date) {

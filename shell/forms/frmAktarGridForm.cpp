@@ -108,8 +108,9 @@ void TFAktarGridForm::fnkAktarFormAc(platform::grid::GridView* cxGridAdi) {
     AktarGridComp->setQuery(query);
     AktarGridComp->setColumns(columns);
     AktarGridComp->model()->setCellHook([this](int sourceRow, int column, int role) {
-        return role == Qt::EditRole && column >= 0 && column < m_columns.size() ? computedValue(sourceRow, column)
-                                                                                 : QVariant();
+        return role == Qt::EditRole && column >= 0 && column < m_columns.size()
+                   ? computedValue(sourceRow, column)
+                   : QVariant();
     });
     try {
         AktarGridComp->model()->setFilterText(query->filtered() ? query->filter() : QString());

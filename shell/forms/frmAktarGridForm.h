@@ -19,7 +19,7 @@ class Query;
 namespace platform::grid {
 class DatasetModel;
 class GridView;
-}
+} // namespace platform::grid
 
 class TFAktarGridForm : public QDialog {
     Q_OBJECT

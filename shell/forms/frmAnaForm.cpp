@@ -553,7 +553,8 @@ void TfrmAnaForm::FormResize() {
         const int top = first->parentWidget()->mapTo(this, QPoint(0, 0)).y();
         const int inset = std::max(0, height - top);
         for (int i = 0; i < pageCtrlMain->count(); ++i)
-            if (auto* sheet = qobject_cast<TTabSheet*>(pageCtrlMain->widget(i)); sheet && sheet != tabmain_start)
+            if (auto* sheet = qobject_cast<TTabSheet*>(pageCtrlMain->widget(i));
+                sheet && sheet != tabmain_start)
                 sheet->layout()->setContentsMargins(0, inset, 0, 0);
     }
 }

@@ -59,7 +59,8 @@ protected:
                scheme == QLatin1String("about") || scheme == QLatin1String("data");
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int, const QString&) override {}
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
 };
 
 QUrl yerelSayfa(const QString& ad) {
@@ -222,8 +223,8 @@ void TfrmContent::tmrBaslatTimer() {
     } catch (const platform::db::DbError& e) {
         // The start goes on with the agenda; the pages show the files they had.
         log(QStringLiteral("Başlangıç verisi: ") + e.message());
-        platform::dialogs::showMessage(QStringLiteral("Başlangıç sayfası verileri hazırlanamadı:\r") + e.message(),
-                                       DialogType::Error);
+        platform::dialogs::showMessage(
+            QStringLiteral("Başlangıç sayfası verileri hazırlanamadı:\r") + e.message(), DialogType::Error);
     }
     btn_AcAjanda();
     tmrBaslatSonra->start(30000);
@@ -234,8 +235,8 @@ void TfrmContent::mainRefreshTimer() {
     const int ayar = yenilemeSaniye();
     const int aralik = anasayfa::yenilemeAraligiMs(ayar);
     mainRefresh->setInterval(aralik);
-    log(QStringLiteral("Refresh :") + QString::number(aralik) + QStringLiteral("  edtgnl_anasayfarefreshtime :") +
-        QString::number(ayar));
+    log(QStringLiteral("Refresh :") + QString::number(aralik) +
+        QStringLiteral("  edtgnl_anasayfarefreshtime :") + QString::number(ayar));
     if (!baslangicSekmesiGorunur())
         return;
     try {
@@ -376,8 +377,8 @@ void TfrmContent::ajandaGoster() {
         const int r = Scheduler->rowCount();
         Scheduler->insertRow(r);
         const QString bicim = o.tumGun ? QStringLiteral("dd.MM.yyyy") : QStringLiteral("dd.MM.yyyy HH:mm");
-        const QStringList metinler{o.basla.toString(bicim), o.tumGun ? QString() : o.bitis.toString(bicim), o.konu,
-                                   o.yer, o.aciklama};
+        const QStringList metinler{o.basla.toString(bicim), o.tumGun ? QString() : o.bitis.toString(bicim),
+                                   o.konu, o.yer, o.aciklama};
         for (int c = 0; c < metinler.size(); ++c) {
             auto* item = new QTableWidgetItem(metinler[c]);
             item->setData(Qt::UserRole, id);
@@ -427,7 +428,8 @@ bool TfrmContent::ajandaYaz(int id, const AjandaOlayi& olay) {
         o.bitis = QDateTime(std::max(o.bitis.date(), o.basla.date()).addDays(1), QTime(0, 0));
     }
     if (!o.basla.isValid() || !o.bitis.isValid() || o.bitis < o.basla) {
-        platform::dialogs::showMessage(QStringLiteral("Bitiş zamanı başlangıçtan önce olamaz."), DialogType::Warning);
+        platform::dialogs::showMessage(QStringLiteral("Bitiş zamanı başlangıçtan önce olamaz."),
+                                       DialogType::Warning);
         return false;
     }
     try {
@@ -435,7 +437,8 @@ bool TfrmContent::ajandaYaz(int id, const AjandaOlayi& olay) {
             AdoAjanda->append();
             AdoAjanda->setValue(QStringLiteral("TYPE"), 0); // a single event: no recurrence
             AdoAjanda->setValue(QStringLiteral("STATE"), 0);
-            AdoAjanda->setValue(QStringLiteral("RANDOM_ID"), QUuid::createUuid().toString(QUuid::WithoutBraces));
+            AdoAjanda->setValue(QStringLiteral("RANDOM_ID"),
+                                QUuid::createUuid().toString(QUuid::WithoutBraces));
         } else {
             if (!ajandaBul(id)) {
                 platform::dialogs::showMessage(QStringLiteral("Ajanda kaydı bulunamadı."), DialogType::Error);
@@ -462,7 +465,8 @@ bool TfrmContent::ajandaYaz(int id, const AjandaOlayi& olay) {
     } catch (const platform::db::DbError& e) {
         if (AdoAjanda->state() != platform::db::Query::State::Browse)
             AdoAjanda->cancel();
-        platform::dialogs::showMessage(QStringLiteral("Ajanda kaydı yazılamadı:\r") + e.message(), DialogType::Error);
+        platform::dialogs::showMessage(QStringLiteral("Ajanda kaydı yazılamadı:\r") + e.message(),
+                                       DialogType::Error);
         return false;
     }
     // A finished event leaves the agenda (it shows the open ones only).
@@ -497,7 +501,8 @@ bool TfrmContent::ajandaTasi(int id, const QDateTime& yeniBasla) {
 bool TfrmContent::ajandaSil(int id) {
     if (!ajandaBul(id))
         return false;
-    if (fnk_AskDialog(QStringLiteral("Seçili ajanda kaydını silmek istiyor musunuz?"), DialogType::Confirmation,
+    if (fnk_AskDialog(QStringLiteral("Seçili ajanda kaydını silmek istiyor musunuz?"),
+                      DialogType::Confirmation,
                       {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
         return false;
     try {
@@ -505,7 +510,8 @@ bool TfrmContent::ajandaSil(int id) {
             return false;
         AdoAjanda->deleteRecord();
     } catch (const platform::db::DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("Ajanda kaydı silinemedi:\r") + e.message(), DialogType::Error);
+        platform::dialogs::showMessage(QStringLiteral("Ajanda kaydı silinemedi:\r") + e.message(),
+                                       DialogType::Error);
         return false;
     }
     if (m_duzenlenen == id)

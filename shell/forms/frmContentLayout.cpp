@@ -87,9 +87,9 @@ void TfrmContent::buildLayout() {
         btnAjandaGeri = button("btnAjandaGeri", QStringLiteral("< BİR GÜN GERİ"), tab_ajanda);
         btnAjandaIleri = button("btnAjandaIleri", QStringLiteral("BİR GÜN İLERİ >"), tab_ajanda);
         btnAjandaSil = button("btnAjandaSil", QStringLiteral("SİL"), tab_ajanda);
-        for (QWidget* w : std::initializer_list<QWidget*>{dtAjandaTarih, btnGunGorunum, btnHaftaGorunum,
-                                                          btnAjandaYeni, btnAjandaGeri, btnAjandaIleri,
-                                                          btnAjandaSil})
+        for (QWidget* w :
+             std::initializer_list<QWidget*>{dtAjandaTarih, btnGunGorunum, btnHaftaGorunum, btnAjandaYeni,
+                                             btnAjandaGeri, btnAjandaIleri, btnAjandaSil})
             bar->addWidget(w);
         bar->addStretch();
         box->addLayout(bar);

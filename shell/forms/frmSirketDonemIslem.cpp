@@ -53,16 +53,50 @@ const QString kEFaturaSifreAcilamadi =
 const FieldList& sirketAlanlari() {
     static const FieldList fields = [] {
         FieldList list;
-        for (const char* name :
-             {"SIRKETID", "SIRKETADI", "SILINDI", "VARSAYILAN", "ADRES1", "ILCE1", "SEHIR1",
-              "VERGIDAIRESI", "VERGINO", "TEL1", "TEL2", "TEL3", "TEL4", "RESIMURL1", "E_FATURA",
-              "E_FATURA_USERNAME", "E_FATURA_SIFRE", "E_FATURA_IDENTIFIER_PK", "E_FATURA_IDENTIFIER_GB",
-              "TCKIMLIK", "MERSISNO", "HIZMETNO", "TICSICILNO", "MAILADRESI", "WEBSITESI",
-              "EFATURA_KONNEKTORID", "EFATURA_KONNEKTORADI", "EFATURA_TESTORTAMIAKTIF",
-              "EFATURA_TASARIMFILE1", "TEMPID", "ADISOYADI", "EFTR_DEFWSDL", "EFTR_DEFURL", "EFTR_USEWDSL",
-              "EIRS_DEFWSDL", "EIRS_DEFURL", "EIRS_USEWDSL", "EFATURA_GIB_MUKELLEFTURU", "PARABIRIMID",
-              "PARABIRIM_HANEADI", "PARABIRIM_HANEONDALIKADI", "EFTR_LOGINMAIL", "EFTR_LOGINPASS",
-              "EFTR_LOGINOK"})
+        for (const char* name : {"SIRKETID",
+                                 "SIRKETADI",
+                                 "SILINDI",
+                                 "VARSAYILAN",
+                                 "ADRES1",
+                                 "ILCE1",
+                                 "SEHIR1",
+                                 "VERGIDAIRESI",
+                                 "VERGINO",
+                                 "TEL1",
+                                 "TEL2",
+                                 "TEL3",
+                                 "TEL4",
+                                 "RESIMURL1",
+                                 "E_FATURA",
+                                 "E_FATURA_USERNAME",
+                                 "E_FATURA_SIFRE",
+                                 "E_FATURA_IDENTIFIER_PK",
+                                 "E_FATURA_IDENTIFIER_GB",
+                                 "TCKIMLIK",
+                                 "MERSISNO",
+                                 "HIZMETNO",
+                                 "TICSICILNO",
+                                 "MAILADRESI",
+                                 "WEBSITESI",
+                                 "EFATURA_KONNEKTORID",
+                                 "EFATURA_KONNEKTORADI",
+                                 "EFATURA_TESTORTAMIAKTIF",
+                                 "EFATURA_TASARIMFILE1",
+                                 "TEMPID",
+                                 "ADISOYADI",
+                                 "EFTR_DEFWSDL",
+                                 "EFTR_DEFURL",
+                                 "EFTR_USEWDSL",
+                                 "EIRS_DEFWSDL",
+                                 "EIRS_DEFURL",
+                                 "EIRS_USEWDSL",
+                                 "EFATURA_GIB_MUKELLEFTURU",
+                                 "PARABIRIMID",
+                                 "PARABIRIM_HANEADI",
+                                 "PARABIRIM_HANEONDALIKADI",
+                                 "EFTR_LOGINMAIL",
+                                 "EFTR_LOGINPASS",
+                                 "EFTR_LOGINOK"})
             list.append(FieldDesc{QString::fromLatin1(name)});
         return list;
     }();
@@ -185,8 +219,8 @@ void TfrmSirketDonemIslem::fillList() {
             QImage picture;
             if (frmUploadResim != nullptr) {
                 try {
-                    frmUploadResim->fnk_ResimGoster(adoSirket->cell(i, url).toString(), QStringLiteral("sirket"),
-                                                    picture);
+                    frmUploadResim->fnk_ResimGoster(adoSirket->cell(i, url).toString(),
+                                                    QStringLiteral("sirket"), picture);
                 } catch (const std::exception& e) {
                     qCWarning(lcSirket) << "company picture:" << qPrintable(platform::errorText(e));
                 }
@@ -333,7 +367,8 @@ void TfrmSirketDonemIslem::loadEditors() {
         }
     }
     // The login password is shown opened; one this installation cannot open shows empty.
-    const std::optional<QString> sifre = mailsifre::unprotect(row ? text(adoSirket, "EFTR_LOGINPASS") : QString());
+    const std::optional<QString> sifre =
+        mailsifre::unprotect(row ? text(adoSirket, "EFTR_LOGINPASS") : QString());
     m_loginPassOkunamadi = !sifre.has_value();
     m_loginPassYuklenen = sifre.value_or(QString());
     edtEFTR_LOGINPASS->setText(m_loginPassYuklenen);
@@ -445,7 +480,8 @@ void TfrmSirketDonemIslem::btnEFaturaBaglanClick() {
         return;
     const auto& bagla = shell::entryPoints().efaturaUserBagla;
     if (!bagla) {
-        platform::dialogs::showMessage(QStringLiteral("E-Fatura bağlantısı bu kurulumda yok."), DialogType::Error);
+        platform::dialogs::showMessage(QStringLiteral("E-Fatura bağlantısı bu kurulumda yok."),
+                                       DialogType::Error);
         return;
     }
     // The edited card is tested with its own account on its own service.
@@ -469,9 +505,9 @@ void TfrmSirketDonemIslem::btnEFaturaBaglanClick() {
         EFtrSessionID = eskiOturum;
     }
     if (!login.lgn_Error)
-        platform::dialogs::showMessage(
-            QStringLiteral("E-Dönüşüm Bağlandı :") + maskeliOturum(login.lgn_userSession) + QStringLiteral("\r"),
-            DialogType::Information);
+        platform::dialogs::showMessage(QStringLiteral("E-Dönüşüm Bağlandı :") +
+                                           maskeliOturum(login.lgn_userSession) + QStringLiteral("\r"),
+                                       DialogType::Information);
     else
         platform::dialogs::showMessage(QStringLiteral("E-Dönüşüm Bağlantı Hatası \r") + login.lgn_ErrorMsg,
                                        DialogType::Error);
@@ -490,7 +526,8 @@ void TfrmSirketDonemIslem::btnEGirisYukleClick() {
         return;
     }
     if (mail.size() < 3 || sifre.size() < 3) {
-        platform::dialogs::showMessage(QStringLiteral("Kullanıcı adı ve Şifre geçersiz"), DialogType::Warning);
+        platform::dialogs::showMessage(QStringLiteral("Kullanıcı adı ve Şifre geçersiz"),
+                                       DialogType::Warning);
         return;
     }
     // The trimmed address goes back into the field, on screen and in the row alike: a save after a
@@ -543,7 +580,8 @@ void TfrmSirketDonemIslem::btnEGirisYukleClick() {
     const QJsonObject reply = doc.object();
     // 5.
     if (reply.value(QStringLiteral("error")).toInt() == 1) {
-        platform::dialogs::showMessage(QStringLiteral("Hesap Mail adresi veya şifresi yanlış"), DialogType::Warning);
+        platform::dialogs::showMessage(QStringLiteral("Hesap Mail adresi veya şifresi yanlış"),
+                                       DialogType::Warning);
         return;
     }
     // A reply without the account would empty the card's account: nothing is written.
@@ -613,7 +651,8 @@ void TfrmSirketDonemIslem::btnResimYukleClick() {
     if (unsaved) {
         if (platform::dialogs::ask(
                 QStringLiteral("Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?"),
-                DialogType::Warning, {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+                DialogType::Warning,
+                {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
             return;
         if (!kaydet())
             return;
@@ -621,8 +660,8 @@ void TfrmSirketDonemIslem::btnResimYukleClick() {
     if (!ensureEditing())
         return;
     try {
-        const ttUploadReturn r = frmUploadResim->fnk_resimYukle(
-            QStringLiteral("sirket_") + QString::number(sirketId()), resim);
+        const ttUploadReturn r =
+            frmUploadResim->fnk_resimYukle(QStringLiteral("sirket_") + QString::number(sirketId()), resim);
         if (r.uploadOK)
             adoSirket->setValue(QStringLiteral("RESIMURL1"), r.localFileDir);
     } catch (const std::exception& e) {

@@ -44,10 +44,10 @@ public:
     static QString maskeliOturum(const QString& sessionId);
 
     // ---- the buttons ---------------------------------------------------------------------------
-    void btnKaydetClick();      // "KAYDET": saves, rebinds the session's endpoints, closes
-    void btnKapatClick();       // "KAPAT": closes; unsaved edits are given up
+    void btnKaydetClick();        // "KAYDET": saves, rebinds the session's endpoints, closes
+    void btnKapatClick();         // "KAPAT": closes; unsaved edits are given up
     void btnEFaturaBaglanClick(); // "E-Fatura Bağlan": saves, then tests the integrator login
-    void btnEGirisYukleClick(); // "E-Giriş Bilgilerini Yükle": the account from the web API
+    void btnEGirisYukleClick();   // "E-Giriş Bilgilerini Yükle": the account from the web API
     void btnKontorDurumClick() {} // "e-Fatura Kontör Durumu" does nothing
     void btnResimYukleClick();
     void btnResimSilClick();

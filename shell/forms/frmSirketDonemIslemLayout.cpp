@@ -51,8 +51,8 @@ void TfrmSirketDonemIslem::buildControls() {
     auto* bilgi = new QHBoxLayout(tbSirketBilgi);
     auto* form = new QFormLayout;
     bilgi->addLayout(form, 1);
-    const auto row = [this, form](QLineEdit*& editor, const char* name, const char* field, const char* labelName,
-                                  const QString& caption) {
+    const auto row = [this, form](QLineEdit*& editor, const char* name, const char* field,
+                                  const char* labelName, const QString& caption) {
         editor = lineEdit(name, tbSirketBilgi);
         labelledRow(form, labelName, caption, editor);
         bind(editor, field);
@@ -62,7 +62,8 @@ void TfrmSirketDonemIslem::buildControls() {
     row(edtADRES1, "edtADRES1", "ADRES1", "lblADRES1", QStringLiteral("Adres"));
     row(edtSEHIR1, "edtSEHIR1", "SEHIR1", "lblSEHIR1", QStringLiteral("Şehir"));
     row(edtILCE1, "edtILCE1", "ILCE1", "lblILCE1", QStringLiteral("İlçe"));
-    row(edtVERGIDAIRESI, "edtVERGIDAIRESI", "VERGIDAIRESI", "lblVERGIDAIRESI", QStringLiteral("Vergi Dairesi"));
+    row(edtVERGIDAIRESI, "edtVERGIDAIRESI", "VERGIDAIRESI", "lblVERGIDAIRESI",
+        QStringLiteral("Vergi Dairesi"));
     row(edtVERGINO, "edtVERGINO", "VERGINO", "lblVERGINO", QStringLiteral("Vergi No"));
     row(edtTEL1, "edtTEL1", "TEL1", "lblTEL1", QStringLiteral("Telefon"));
     edtTEL2 = lineEdit("edtTEL2", tbSirketBilgi);
@@ -108,7 +109,8 @@ void TfrmSirketDonemIslem::buildControls() {
     labelledRow(giris, "lblEFTR_LOGINPASS", QStringLiteral("Şifre"), edtEFTR_LOGINPASS);
     bind(edtEFTR_LOGINPASS, "EFTR_LOGINPASS");
     btnEGirisYukle = button("btnEGirisYukle", QStringLiteral("E-Giriş Bilgilerini Yükle"), gbEFatura);
-    cbFirmaBilgiYukle = checkBox("cbFirmaBilgiYukle", QStringLiteral("Kayıtlı Firma Bilgilerimi de yükle"), gbEFatura);
+    cbFirmaBilgiYukle =
+        checkBox("cbFirmaBilgiYukle", QStringLiteral("Kayıtlı Firma Bilgilerimi de yükle"), gbEFatura);
     giris->addRow(btnEGirisYukle, cbFirmaBilgiYukle);
     ayar->addWidget(gbEFatura);
     connect(btnEGirisYukle, &QPushButton::clicked, this, &TfrmSirketDonemIslem::btnEGirisYukleClick);
@@ -118,10 +120,12 @@ void TfrmSirketDonemIslem::buildControls() {
     labelledRow(hesap, "lblE_FATURA_USERNAME", QStringLiteral("Kullanıcı Adı"), edtE_FATURA_USERNAME);
     bind(edtE_FATURA_USERNAME, "E_FATURA_USERNAME");
     edtE_FATURA_IDENTIFIER_PK = lineEdit("edtE_FATURA_IDENTIFIER_PK", tbEDonusumAyar, true);
-    labelledRow(hesap, "lblE_FATURA_IDENTIFIER_PK", QStringLiteral("Posta Kutusu Etiketi"), edtE_FATURA_IDENTIFIER_PK);
+    labelledRow(hesap, "lblE_FATURA_IDENTIFIER_PK", QStringLiteral("Posta Kutusu Etiketi"),
+                edtE_FATURA_IDENTIFIER_PK);
     bind(edtE_FATURA_IDENTIFIER_PK, "E_FATURA_IDENTIFIER_PK");
     edtE_FATURA_IDENTIFIER_GB = lineEdit("edtE_FATURA_IDENTIFIER_GB", tbEDonusumAyar, true);
-    labelledRow(hesap, "lblE_FATURA_IDENTIFIER_GB", QStringLiteral("Gönderici Birim Etiketi"), edtE_FATURA_IDENTIFIER_GB);
+    labelledRow(hesap, "lblE_FATURA_IDENTIFIER_GB", QStringLiteral("Gönderici Birim Etiketi"),
+                edtE_FATURA_IDENTIFIER_GB);
     bind(edtE_FATURA_IDENTIFIER_GB, "E_FATURA_IDENTIFIER_GB");
     cbMukellefTuru = named(new QComboBox(tbEDonusumAyar), "cbMukellefTuru");
     cbMukellefTuru->addItem(QStringLiteral("Seçim Yapın"), QStringLiteral("yok"));
@@ -162,12 +166,12 @@ void TfrmSirketDonemIslem::buildControls() {
         bind(url, urlField);
         baglanti->addWidget(group);
     };
-    servis(gbEFaturaBaglanti, "gbEFaturaBaglanti", QStringLiteral("E-Fatura"), cbEFTR_USEWDSL, "cbEFTR_USEWDSL",
-           "EFTR_USEWDSL", edtEFTR_DEFWSDL, "edtEFTR_DEFWSDL", "EFTR_DEFWSDL", edtEFTR_DEFURL, "edtEFTR_DEFURL",
-           "EFTR_DEFURL", QStringLiteral("Url Adresi"));
+    servis(gbEFaturaBaglanti, "gbEFaturaBaglanti", QStringLiteral("E-Fatura"), cbEFTR_USEWDSL,
+           "cbEFTR_USEWDSL", "EFTR_USEWDSL", edtEFTR_DEFWSDL, "edtEFTR_DEFWSDL", "EFTR_DEFWSDL",
+           edtEFTR_DEFURL, "edtEFTR_DEFURL", "EFTR_DEFURL", QStringLiteral("Url Adresi"));
     servis(gbEIrsaliyeBaglanti, "gbEIrsaliyeBaglanti", QStringLiteral("E-İrsaliye"), cbEIRS_USEWDSL,
-           "cbEIRS_USEWDSL", "EIRS_USEWDSL", edtEIRS_DEFWSDL, "edtEIRS_DEFWSDL", "EIRS_DEFWSDL", edtEIRS_DEFURL,
-           "edtEIRS_DEFURL", "EIRS_DEFURL", QStringLiteral("URL Adresi"));
+           "cbEIRS_USEWDSL", "EIRS_USEWDSL", edtEIRS_DEFWSDL, "edtEIRS_DEFWSDL", "EIRS_DEFWSDL",
+           edtEIRS_DEFURL, "edtEIRS_DEFURL", "EIRS_DEFURL", QStringLiteral("URL Adresi"));
     baglanti->addStretch(1);
 
     // "Diğer"

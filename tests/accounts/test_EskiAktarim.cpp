@@ -380,9 +380,10 @@ TEST_F(EskiAktarimTest, AnAmountTheProgramCannotKeepStopsTheImportBeforeAnything
                                           "kayıt aktarılmadı.\r") +
                                c.neden);
         EXPECT_FALSE(o.ok);
-        EXPECT_EQ(o.mesaj, QStringLiteral("AKTARILAN KASA - \"DENENEN\" hareketinin tutarı aktarılamaz; hiçbir "
-                                          "kayıt aktarılmadı.\r") +
-                               c.neden);
+        EXPECT_EQ(o.mesaj,
+                  QStringLiteral("AKTARILAN KASA - \"DENENEN\" hareketinin tutarı aktarılamaz; hiçbir "
+                                 "kayıt aktarılmadı.\r") +
+                      c.neden);
         // Not even the cards and the box before it.
         EXPECT_EQ(p.kartSayisi + o.kartSayisi, 0);
         EXPECT_EQ(satirSayisi(QStringLiteral("CHKART")), kartOnce);

@@ -2,11 +2,11 @@
 // modal the test intercepts, with the menu's arguments) or is on the list of screens still to
 // come, never both; a docked screen chosen twice keeps one tab.
 
+#include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
-#include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariHareket_Toplu.h"
 #include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
@@ -321,7 +321,8 @@ TEST_F(MenuDispatch, TheIntegratorListsDockOneTabForBothDirections) {
         const char* title;
     };
     TfrmEDM_EFaturaListe* first = nullptr;
-    for (const Case& c : {Case{433, false, "GİDEN (SATIŞ) FATURALARI"}, Case{434, true, "GELEN (ALIŞ) FATURALARI"}}) {
+    for (const Case& c :
+         {Case{433, false, "GİDEN (SATIŞ) FATURALARI"}, Case{434, true, "GELEN (ALIŞ) FATURALARI"}}) {
         SCOPED_TRACE(c.id);
         main->fnkMenuSEC(c.id);
         ASSERT_NE(frmEDM_EFaturaListe, nullptr);

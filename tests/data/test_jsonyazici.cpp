@@ -41,8 +41,10 @@ TEST(JsonYazici, ObjectKeepsMemberOrderRawValuesAndBlanks) {
     jsonyazici::Nesne outer(Kacis::Ascii);
     outer.member(QStringLiteral("z"), QStringLiteral("1"), QStringLiteral(" "))
         .raw(QStringLiteral("a"), inner.text())
-        .raw(QStringLiteral("d"), jsonyazici::dizi({QStringLiteral("1"), jsonyazici::metin(QStringLiteral("x"))}));
-    EXPECT_EQ(outer.text(), QStringLiteral("{\"z\":\"1\", \"a\":{\"b\":1,\"\\u015f\":\"\\u00f6\"},\"d\":[1,\"x\"]}"));
+        .raw(QStringLiteral("d"),
+             jsonyazici::dizi({QStringLiteral("1"), jsonyazici::metin(QStringLiteral("x"))}));
+    EXPECT_EQ(outer.text(),
+              QStringLiteral("{\"z\":\"1\", \"a\":{\"b\":1,\"\\u015f\":\"\\u00f6\"},\"d\":[1,\"x\"]}"));
     EXPECT_EQ(jsonyazici::Nesne().text(), QStringLiteral("{}"));
     EXPECT_EQ(jsonyazici::dizi({}), QStringLiteral("[]"));
 }

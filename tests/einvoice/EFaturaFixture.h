@@ -108,7 +108,8 @@ protected:
         sabit.setConnectionString(frmData->fnk_connStrVariableDb(QString::fromLatin1(sabitliste::kDosyaAdi)));
         sabit.open();
         sabittanimlar::insertRows(
-            sabit, sabittanimlar::parseFile(testenv::sourceDir() + QStringLiteral("/resources/sabit-tanimlar.txt")));
+            sabit,
+            sabittanimlar::parseFile(testenv::sourceDir() + QStringLiteral("/resources/sabit-tanimlar.txt")));
     }
 
     int addFatura(const Fatura& f) const {

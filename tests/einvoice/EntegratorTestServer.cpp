@@ -480,15 +480,15 @@ EntegratorTestServer::EntegratorTestServer(Scheme scheme) : m_https(scheme == Sc
         }
         if (a.chunked) {
             auto body = std::make_shared<std::string>(a.body.toStdString());
-            res.set_chunked_content_provider(a.contentType.toStdString(),
-                                             [body](size_t offset, httplib::DataSink& sink) {
-                                                 if (offset >= body->size()) {
-                                                     sink.done();
-                                                     return true;
-                                                 }
-                                                 const size_t n = std::min<size_t>(64 * 1024, body->size() - offset);
-                                                 return sink.write(body->data() + offset, n);
-                                             });
+            res.set_chunked_content_provider(
+                a.contentType.toStdString(), [body](size_t offset, httplib::DataSink& sink) {
+                    if (offset >= body->size()) {
+                        sink.done();
+                        return true;
+                    }
+                    const size_t n = std::min<size_t>(64 * 1024, body->size() - offset);
+                    return sink.write(body->data() + offset, n);
+                });
             return;
         }
         res.set_content(a.body.toStdString(), a.contentType.toStdString());
@@ -889,18 +889,23 @@ QString EntegratorTestServer::answerFor(const ReceivedRequest& seen, QString& fa
             const XmlNode* header = i->child(QStringLiteral("HEADER"));
             const XmlNode* sender = e.child(QStringLiteral("SENDER"));
             const XmlNode* receiver = e.child(QStringLiteral("RECEIVER"));
-            k.sender = sender ? sender->attributes.value(QStringLiteral("vkn"))
-                              : header ? header->childText(QStringLiteral("SENDER")) : QString();
+            k.sender = sender   ? sender->attributes.value(QStringLiteral("vkn"))
+                       : header ? header->childText(QStringLiteral("SENDER"))
+                                : QString();
             k.receiver = receiver ? receiver->attributes.value(QStringLiteral("vkn"))
-                                  : header ? header->childText(QStringLiteral("RECEIVER")) : QString();
+                         : header ? header->childText(QStringLiteral("RECEIVER"))
+                                  : QString();
             k.profileId = ublText(k.content, {QStringLiteral("ProfileID")});
             k.invoiceType = ublText(k.content, {QStringLiteral("InvoiceTypeCode")});
-            k.sendType = k.profileId == u"EARSIVFATURA" ? QStringLiteral("ELEKTRONIK") : QStringLiteral("EFATURA");
+            k.sendType =
+                k.profileId == u"EARSIVFATURA" ? QStringLiteral("ELEKTRONIK") : QStringLiteral("EFATURA");
             k.issueDate = QDate::fromString(ublText(k.content, {QStringLiteral("IssueDate")}), Qt::ISODate);
-            k.supplier = ublText(k.content, {QStringLiteral("AccountingSupplierParty"), QStringLiteral("Party"),
-                                             QStringLiteral("PartyName"), QStringLiteral("Name")});
-            k.customer = ublText(k.content, {QStringLiteral("AccountingCustomerParty"), QStringLiteral("Party"),
-                                             QStringLiteral("PartyName"), QStringLiteral("Name")});
+            k.supplier =
+                ublText(k.content, {QStringLiteral("AccountingSupplierParty"), QStringLiteral("Party"),
+                                    QStringLiteral("PartyName"), QStringLiteral("Name")});
+            k.customer =
+                ublText(k.content, {QStringLiteral("AccountingCustomerParty"), QStringLiteral("Party"),
+                                    QStringLiteral("PartyName"), QStringLiteral("Name")});
             if (m_renderDocuments) {
                 const QStringList lines = {QStringLiteral("E-FATURA (test entegratoru)"),
                                            QStringLiteral("Fatura No: ") + k.id,
@@ -957,7 +962,8 @@ QString EntegratorTestServer::answerFor(const ReceivedRequest& seen, QString& fa
         const auto keyText = [key](const char* name) {
             return key ? key->childText(QString::fromLatin1(name)) : QString();
         };
-        const QString direction = keyText("DIRECTION").isEmpty() ? QStringLiteral("OUT") : keyText("DIRECTION");
+        const QString direction =
+            keyText("DIRECTION").isEmpty() ? QStringLiteral("OUT") : keyText("DIRECTION");
         const QDate start = QDate::fromString(keyText("START_DATE"), Qt::ISODate);
         const QDate end = QDate::fromString(keyText("END_DATE"), Qt::ISODate);
         bool limitOk = false;
@@ -990,7 +996,8 @@ QString EntegratorTestServer::answerFor(const ReceivedRequest& seen, QString& fa
             out.text("STATUS", k.status);
             out.text("STATUS_DESCRIPTION", k.statusDescription);
             out.text("INTERNETSALES", QStringLiteral("false"));
-            out.text("EARCHIVE", k.profileId == u"EARSIVFATURA" ? QStringLiteral("true") : QStringLiteral("false"));
+            out.text("EARCHIVE",
+                     k.profileId == u"EARSIVFATURA" ? QStringLiteral("true") : QStringLiteral("false"));
             out.end();
             out.end();
         }

@@ -130,7 +130,7 @@ struct KeptInvoice {
     QString invoiceType;
     QString sendType;
     QDate issueDate;
-    QString sender;   // tax numbers
+    QString sender; // tax numbers
     QString receiver;
     QString supplier; // titles
     QString customer;

@@ -13,7 +13,8 @@
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QString vkn = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("9876543210");
-    const QString unvan = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("ALICI GIDA SANAYİ VE TİCARET A.Ş.");
+    const QString unvan =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("ALICI GIDA SANAYİ VE TİCARET A.Ş.");
 
     entegratortest::EntegratorTestServer server(entegratortest::EntegratorTestServer::Scheme::Http);
     entegratortest::Mailbox m;
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
     std::printf("Integrator test service on %s (tests only; any login, SMS code 123456).\n"
                 "Company card: E_FATURA=True, EFTR_DEFURL=%s, EFTR_DEFWSDL=%s, EFTR_USEWDSL=False,\n"
                 "EFATURA_GIB_MUKELLEFTURU=efatura or interaktif; registered receiver %s.\n",
-                qPrintable(server.serviceUrl()), qPrintable(server.serviceUrl()), qPrintable(server.wsdlUrl()),
-                qPrintable(vkn));
+                qPrintable(server.serviceUrl()), qPrintable(server.serviceUrl()),
+                qPrintable(server.wsdlUrl()), qPrintable(vkn));
     std::fflush(stdout);
     return QCoreApplication::exec();
 }

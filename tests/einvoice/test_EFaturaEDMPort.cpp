@@ -412,8 +412,9 @@ TEST_F(EntegratorWire, ALoginWithASessionIdOverSixtyFourCharactersIsRefused) {
     server.queueReply(QStringLiteral("Login"), Reply::sessionOfLength(65));
     const ttLoginInfo uzun = fonk->fnkEDM_UserBagla(kKullanici, kSifre);
     EXPECT_TRUE(uzun.lgn_Error);
-    EXPECT_EQ(uzun.lgn_ErrorMsg, QStringLiteral("Entegratör servisinin yanıtı okunamadı: SESSION_ID en çok 64 "
-                                                 "karakter olabilir (65 karakter geldi)."));
+    EXPECT_EQ(uzun.lgn_ErrorMsg,
+              QStringLiteral("Entegratör servisinin yanıtı okunamadı: SESSION_ID en çok 64 "
+                             "karakter olabilir (65 karakter geldi)."));
     EXPECT_TRUE(uzun.lgn_userSession.isEmpty());
     EXPECT_EQ(EFtrSessionID, kOturum) << "the session of the earlier login stays";
 
@@ -532,14 +533,16 @@ TEST_F(EntegratorWire, AWsdlOverPlainHttpIsWarnedAboutOnce) {
     EXPECT_FALSE(fonk->fnkEDM_KontorHesapla().tt_Error);
     const QStringList shown = dialogs.messages();
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_TRUE(shown[0].startsWith(QStringLiteral("E-Fatura WSDL adresi şifreli bağlantı (https) kullanmıyor:\r") +
-                                    duz.wsdlUrl() + QStringLiteral("\r")))
+    EXPECT_TRUE(
+        shown[0].startsWith(QStringLiteral("E-Fatura WSDL adresi şifreli bağlantı (https) kullanmıyor:\r") +
+                            duz.wsdlUrl() + QStringLiteral("\r")))
         << shown[0].toStdString();
     EXPECT_TRUE(shown[0].endsWith(QStringLiteral("Firma kartındaki WSDL adresini https ile başlayan adresle "
                                                  "değiştirin.")));
     EXPECT_EQ(duz.requests().size(), 2) << "the WSDL is read for each call";
     EXPECT_EQ(server.requests(QStringLiteral("CheckCounter")).size(), 1);
-    EXPECT_EQ(server.requests(QStringLiteral("CheckCounter")).first().path, QStringLiteral("/baska/EFaturaEDM.svc"));
+    EXPECT_EQ(server.requests(QStringLiteral("CheckCounter")).first().path,
+              QStringLiteral("/baska/EFaturaEDM.svc"));
 }
 
 } // namespace

@@ -38,14 +38,16 @@ TEST(EtiketDoldur, OnlyAPairThatIsEmptyOrHoldsAtLeastTwoCharactersIsFilled) {
         {"empty pair", "a<pnlLogo></pnlLogo>b", "a<pnlLogo>YENİ</pnlLogo>b"},
         {"one character stays", "<pnlLogo>x</pnlLogo>", "<pnlLogo>x</pnlLogo>"},
         {"two characters replaced", "<pnlLogo>xy</pnlLogo>", "<pnlLogo>YENİ</pnlLogo>"},
-        {"every copy of the first content", "<pnlLogo>ab</pnlLogo>-<pnlLogo>ab</pnlLogo>-<pnlLogo>cd</pnlLogo>",
+        {"every copy of the first content",
+         "<pnlLogo>ab</pnlLogo>-<pnlLogo>ab</pnlLogo>-<pnlLogo>cd</pnlLogo>",
          "<pnlLogo>YENİ</pnlLogo>-<pnlLogo>YENİ</pnlLogo>-<pnlLogo>cd</pnlLogo>"},
         {"no pair", "<pnlImza></pnlImza>", "<pnlImza></pnlImza>"},
         {"no end tag", "<pnlLogo>abc", "<pnlLogo>abc"},
         {"already holding the block", "<pnlLogo>YENİ</pnlLogo>", "<pnlLogo>YENİ</pnlLogo>"},
     };
     for (const Durum& d : durumlar)
-        EXPECT_EQ(efaturatasarim::etiketDoldur(d.metin, QStringLiteral("pnlLogo"), QStringLiteral("YENİ")), d.beklenen)
+        EXPECT_EQ(efaturatasarim::etiketDoldur(d.metin, QStringLiteral("pnlLogo"), QStringLiteral("YENİ")),
+                  d.beklenen)
             << d.ad;
 }
 
@@ -72,17 +74,21 @@ protected:
     tfTasarimFile dosyalar;
 };
 
-TEST_F(EFaturaTasarimTest, WithoutFilesTheSampleShowsThroughTheShippedDesignWithEmptyPicturesAndTheDefaultBankText) {
-    const efaturatasarim::Onizleme o = efaturatasarim::onizlemeYaz(Belge::EFatura, dosyalar, Ayarlar{}, klasor);
+TEST_F(EFaturaTasarimTest,
+       WithoutFilesTheSampleShowsThroughTheShippedDesignWithEmptyPicturesAndTheDefaultBankText) {
+    const efaturatasarim::Onizleme o =
+        efaturatasarim::onizlemeYaz(Belge::EFatura, dosyalar, Ayarlar{}, klasor);
     EXPECT_EQ(o.xsltYolu, klasor + "_tmp-file.XSLT");
     EXPECT_EQ(o.xmlYolu, klasor + "_tmp-file.xml");
     EXPECT_EQ(EFaturaFixture::oku(o.xsltYolu), o.tasarim.toUtf8());
-    EXPECT_TRUE(EFaturaFixture::oku(o.xmlYolu)
-                    .startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"" +
-                                o.xsltYolu.toUtf8() + "\"?>\n"))
+    EXPECT_TRUE(EFaturaFixture::oku(o.xmlYolu).startsWith(
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<?xml-stylesheet type=\"text/xsl\" href=\"" +
+        o.xsltYolu.toUtf8() + "\"?>\n"))
         << "the instruction is the document's first node";
-    EXPECT_TRUE(o.tasarim.contains("<pnlLogo><div id=\"firmaLOGO\" style=\"text-align:center;padding-top:15px\">\r\r</div></pnlLogo>"));
-    EXPECT_TRUE(o.tasarim.contains("<pnlImza><div id=\"frmImza\" style=\"text-align:center;padding-top:15px\">\r\r</div></pnlImza>"));
+    EXPECT_TRUE(o.tasarim.contains(
+        "<pnlLogo><div id=\"firmaLOGO\" style=\"text-align:center;padding-top:15px\">\r\r</div></pnlLogo>"));
+    EXPECT_TRUE(o.tasarim.contains(
+        "<pnlImza><div id=\"frmImza\" style=\"text-align:center;padding-top:15px\">\r\r</div></pnlImza>"));
     EXPECT_TRUE(o.tasarim.contains("<pnlKareKod_sag></pnlKareKod_sag>")) << "the QR code goes to the centre";
     EXPECT_TRUE(o.tasarim.contains("<pnlKareKod_orta><div id=\"qrcode\""));
     const QString h = html(o);
@@ -91,7 +97,8 @@ TEST_F(EFaturaTasarimTest, WithoutFilesTheSampleShowsThroughTheShippedDesignWith
     EXPECT_TRUE(h.contains("F47AC10B-58CC-4372-A567-0E02B2C3D479")) << "the QR data";
 
     // The e-waybill twin through its own files.
-    const efaturatasarim::Onizleme irs = efaturatasarim::onizlemeYaz(Belge::EIrsaliye, dosyalar, Ayarlar{}, klasor);
+    const efaturatasarim::Onizleme irs =
+        efaturatasarim::onizlemeYaz(Belge::EIrsaliye, dosyalar, Ayarlar{}, klasor);
     EXPECT_EQ(irs.xsltYolu, klasor + "_tmp-file-irs.XSLT");
     EXPECT_TRUE(html(irs).contains("IRS2024000000001"));
 }
@@ -102,7 +109,9 @@ TEST_F(EFaturaTasarimTest, TypedTextsAreEscapedSoTheDesignStaysWellFormedAndShow
     a.konum = QStringLiteral("left\"><x");
     const efaturatasarim::Onizleme o = efaturatasarim::onizlemeYaz(Belge::EFatura, dosyalar, a, klasor);
     EXPECT_EQ(xmlHatasi(o.tasarim), QString());
-    EXPECT_TRUE(o.tasarim.contains("<pnlBanka><div style=\"padding:5px 15px\">\rA&amp;B&#160;&lt;C&gt;<br/>IBAN&#160;&quot;TR00&quot;\r</div></pnlBanka>"));
+    EXPECT_TRUE(o.tasarim.contains(
+        "<pnlBanka><div style=\"padding:5px "
+        "15px\">\rA&amp;B&#160;&lt;C&gt;<br/>IBAN&#160;&quot;TR00&quot;\r</div></pnlBanka>"));
     const QString h = html(o);
     EXPECT_TRUE(h.contains(u"A&amp;B\u00A0&lt;C&gt;<br>IBAN\u00A0\"TR00\"")) << h.right(3000).toStdString();
 }
@@ -122,11 +131,15 @@ TEST_F(EFaturaTasarimTest, TheLogoAndSignatureBlocksCarryTheirPicturesAndTheSize
     a.konum = QStringLiteral("right");
     const QString b64 = QString::fromLatin1(fnk_Base64EncodeBytes(bytes));
     EXPECT_EQ(efaturatasarim::logoBlogu(a),
-              "<div id=\"firmaLOGO\" style=\"text-align:right;padding-top:15px\">\r<img  style=\"Height : 150px;Width : "
-              "100%;\" align=\"middle\" alt=\"firma LOGO\"\t\rsrc=\"data:image/jpeg;base64," + b64 + "\"/>\r</div>");
+              "<div id=\"firmaLOGO\" style=\"text-align:right;padding-top:15px\">\r<img  style=\"Height : "
+              "150px;Width : "
+              "100%;\" align=\"middle\" alt=\"firma LOGO\"\t\rsrc=\"data:image/jpeg;base64," +
+                  b64 + "\"/>\r</div>");
     EXPECT_EQ(efaturatasarim::imzaBlogu(a),
-              "<div id=\"frmImza\" style=\"text-align:right;padding-top:15px\">\r<img  style=\"Height : auto ; width : "
-              "150px\" align=\"middle\" alt=\"firma LOGO\"\t\rsrc=\"data:image/jpeg;base64," + b64 + "\"/>\r</div>");
+              "<div id=\"frmImza\" style=\"text-align:right;padding-top:15px\">\r<img  style=\"Height : auto "
+              "; width : "
+              "150px\" align=\"middle\" alt=\"firma LOGO\"\t\rsrc=\"data:image/jpeg;base64," +
+                  b64 + "\"/>\r</div>");
     a.olcuKullan = false;
     EXPECT_TRUE(efaturatasarim::logoBlogu(a).contains("<img  style=\"\" align"));
 }
@@ -136,7 +149,8 @@ TEST_F(EFaturaTasarimTest, TheRightPlaceFillsOnlyTheRightPairAndATemplateFileRep
         QDir().mkpath(klasor);
         QFile f(dosyalar.efatura_xlstSablonFile);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("<x><pnlKareKod_sag></pnlKareKod_sag><pnlKareKod_orta>şablon</pnlKareKod_orta><pnlLogo>1</pnlLogo></x>");
+        f.write("<x><pnlKareKod_sag></pnlKareKod_sag><pnlKareKod_orta>şablon</pnlKareKod_orta><pnlLogo>1</"
+                "pnlLogo></x>");
     }
     Ayarlar a;
     a.karekodYeri = QStringLiteral("sag");
@@ -150,7 +164,8 @@ TEST_F(EFaturaTasarimTest, TheRightPlaceFillsOnlyTheRightPairAndATemplateFileRep
 
 TEST_F(EFaturaTasarimTest, ASavedDesignGoesToTheProgramsFilesAndTheCompanysCopyUnderLowerCaseNames) {
     tasarimlariKur();
-    const QString tasarim = efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(Belge::EFatura, dosyalar), Ayarlar{});
+    const QString tasarim =
+        efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(Belge::EFatura, dosyalar), Ayarlar{});
     efaturatasarim::KayitSecimi secim;
     secim.onizleme = true;
     secim.gonderim = true;
@@ -159,9 +174,10 @@ TEST_F(EFaturaTasarimTest, ASavedDesignGoesToTheProgramsFilesAndTheCompanysCopyU
               (QStringList{"KAYDETİLDİ :" + secim.farkliDosya, "Önizleme Tasarımı Kaydedildi ",
                            "Gönderim Tasarımı Kaydedildi "}));
     const QString sablonlar = AktifDizin.dir_Skin + "e-fatura/";
-    for (const QString& yol : {secim.farkliDosya, sablonlar + "efatura-temp.xslt", sablonlar + "efatura-default.xslt",
-                               AktifDizin.dir_appdataSkin_edonusum + "efatura-temp.xslt",
-                               AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"})
+    for (const QString& yol :
+         {secim.farkliDosya, sablonlar + "efatura-temp.xslt", sablonlar + "efatura-default.xslt",
+          AktifDizin.dir_appdataSkin_edonusum + "efatura-temp.xslt",
+          AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"})
         EXPECT_EQ(EFaturaFixture::oku(yol), tasarim.toUtf8()) << yol.toStdString();
     for (const QString& d : {sablonlar, AktifDizin.dir_appdataSkin_edonusum})
         EXPECT_EQ(QDir(d).entryList({"*.XSLT"}, QDir::Files, QDir::Name),
@@ -170,11 +186,13 @@ TEST_F(EFaturaTasarimTest, ASavedDesignGoesToTheProgramsFilesAndTheCompanysCopyU
 
     // The e-waybill twins stay program-wide.
     secim.farkliDosya.clear();
-    const QString irs = efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(Belge::EIrsaliye, dosyalar), Ayarlar{});
+    const QString irs =
+        efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(Belge::EIrsaliye, dosyalar), Ayarlar{});
     efaturatasarim::kaydet(Belge::EIrsaliye, irs, secim, AktifDizin);
     EXPECT_EQ(EFaturaFixture::oku(sablonlar + "eirsaliye-temp.xslt"), irs.toUtf8());
     EXPECT_EQ(EFaturaFixture::oku(sablonlar + "eirsaliye-default.xslt"), irs.toUtf8());
-    EXPECT_EQ(EFaturaFixture::oku(AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"), tasarim.toUtf8());
+    EXPECT_EQ(EFaturaFixture::oku(AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"),
+              tasarim.toUtf8());
 }
 
 TEST_F(EFaturaTasarimTest, ADesignThatDoesNotCompileIsWrittenNowhere) {
@@ -186,7 +204,8 @@ TEST_F(EFaturaTasarimTest, ADesignThatDoesNotCompileIsWrittenNowhere) {
     QList<QByteArray> once;
     for (const QString& yol : hedefler)
         once << EFaturaFixture::oku(yol);
-    const QByteArray xsl = "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
+    const QByteArray xsl =
+        "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">";
     const struct {
         const char* name;
         QString tasarim;
@@ -205,7 +224,8 @@ TEST_F(EFaturaTasarimTest, ADesignThatDoesNotCompileIsWrittenNowhere) {
     secim.farkliDosya = AktifDizin.dir_userDataSirket_temp + "benim.XSLT";
     for (const auto& b : bozuklar) {
         SCOPED_TRACE(b.name);
-        const QString m = testenv::messageOf([&] { efaturatasarim::kaydet(Belge::EFatura, b.tasarim, secim, AktifDizin); });
+        const QString m =
+            testenv::messageOf([&] { efaturatasarim::kaydet(Belge::EFatura, b.tasarim, secim, AktifDizin); });
         EXPECT_TRUE(m.startsWith("Tasarım dosyası")) << m.toStdString();
         EXPECT_FALSE(m.contains("root:")) << m.toStdString();
         EXPECT_FALSE(QFileInfo::exists(secim.farkliDosya));
@@ -218,7 +238,8 @@ TEST_F(EFaturaTasarimTest, AnInvoiceSentWithTheSavedDesignCarriesItAndPassesTheS
     tasarimlariKur();
     Ayarlar a;
     a.bankaMetni = QStringLiteral("Ziraat & Co <TR12 0001>");
-    const QString tasarim = efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(Belge::EFatura, dosyalar), a);
+    const QString tasarim =
+        efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(Belge::EFatura, dosyalar), a);
     efaturatasarim::KayitSecimi secim;
     secim.gonderim = true;
     efaturatasarim::kaydet(Belge::EFatura, tasarim, secim, AktifDizin);
@@ -231,14 +252,16 @@ TEST_F(EFaturaTasarimTest, AnInvoiceSentWithTheSavedDesignCarriesItAndPassesTheS
     const ubltest::Xml sent = ubltest::Xml::file(dosya);
     QByteArray gomulu;
     ASSERT_TRUE(base64TryDecode(
-        sent.text("cac:AdditionalDocumentReference/cac:Attachment/cbc:EmbeddedDocumentBinaryObject"), gomulu));
+        sent.text("cac:AdditionalDocumentReference/cac:Attachment/cbc:EmbeddedDocumentBinaryObject"),
+        gomulu));
     EXPECT_EQ(gomulu, tasarim.toUtf8());
 
     const QString xmllint = QStandardPaths::findExecutable("xmllint");
     ASSERT_FALSE(xmllint.isEmpty()) << "xmllint is missing (scripts/install-deps.sh installs it)";
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(xmllint, {"--noout", "--schema", testenv::fixture("ubl-tr/xsd/maindoc/UBL-Invoice-2.1.xsd"), dosya});
+    p.start(xmllint,
+            {"--noout", "--schema", testenv::fixture("ubl-tr/xsd/maindoc/UBL-Invoice-2.1.xsd"), dosya});
     ASSERT_TRUE(p.waitForFinished(120000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAll().toStdString();
 
@@ -250,7 +273,8 @@ TEST_F(EFaturaTasarimTest, AnInvoiceSentWithTheSavedDesignCarriesItAndPassesTheS
         f.write(gomulu);
     }
     const QString h = QString::fromUtf8(xsltdonusum::donustur(dosya, gomuluYol));
-    EXPECT_TRUE(h.contains(u"Ziraat\u00A0&amp;\u00A0Co\u00A0&lt;TR12\u00A00001&gt;")) << h.right(2000).toStdString();
+    EXPECT_TRUE(h.contains(u"Ziraat\u00A0&amp;\u00A0Co\u00A0&lt;TR12\u00A00001&gt;"))
+        << h.right(2000).toStdString();
     EXPECT_TRUE(h.contains("function QRCode")) << "the QR library travels inside the design";
 }
 

@@ -283,10 +283,11 @@ TEST_F(EFaturaUBLCreate, LinesByKeyVatGroupsByRateThenExemptionWithholdingByCode
 
     const Xml tevkifat = xmlOf(tevkifatId);
     EXPECT_EQ(tevkifat.texts("cac:InvoiceLine/cac:Item/cbc:Name"), (QStringList{"A", "E"}));
-    EXPECT_EQ(
-        tevkifat.texts("cac:WithholdingTaxTotal/cac:TaxSubtotal/cac:TaxCategory/cac:TaxScheme/cbc:TaxTypeCode"),
-        (QStringList{"602", "603"}));
-    EXPECT_EQ(tevkifat.texts("cac:WithholdingTaxTotal/cac:TaxSubtotal/cbc:Percent"), (QStringList{"90", "70"}));
+    EXPECT_EQ(tevkifat.texts(
+                  "cac:WithholdingTaxTotal/cac:TaxSubtotal/cac:TaxCategory/cac:TaxScheme/cbc:TaxTypeCode"),
+              (QStringList{"602", "603"}));
+    EXPECT_EQ(tevkifat.texts("cac:WithholdingTaxTotal/cac:TaxSubtotal/cbc:Percent"),
+              (QStringList{"90", "70"}));
     EXPECT_EQ(tevkifat.text("cac:WithholdingTaxTotal/cbc:TaxAmount"), "32");
     // The same rows read again give the same file.
     const QByteArray first = oku(uret(id));
@@ -485,30 +486,38 @@ TEST_F(EFaturaUBLCreate, WhatTheReceiverRefusesIsRefusedBeforeTheFileIsBuilt) {
         {"a price of 1e308 whose money the rule refused", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
          QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!")},
         {"withholding in a sales invoice", tevkifat("602", 9, 10),
-         kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
+         kalem +
+             "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
         {"withholding 602 at 9/10", tip("TEVKIFAT", tevkifat("602", 9, 10)), {}},
         {"withholding 650 at 5/10", tip("TEVKIFAT", tevkifat("650", 5, 10)), {}},
         {"withholding 603 at 2/3", tip("TEVKIFAT", tevkifat("603", 2, 3)),
-         kalem + "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
+         kalem + "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı "
+                 "7/10."},
         {"withholding 602 at 10/10", tip("TEVKIFAT", tevkifat("602", 10, 10)),
-         kalem + "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
+         kalem + "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı "
+                 "9/10."},
         {"a withholding code the list lacks", tip("TEVKIFAT", tevkifat("623", 5, 10)),
          kalem + "623 -Tevkifat Kodu listede yok!"},
         {"exemption 301 in an exemption invoice", tip("ISTISNA", istisna("301")), {}},
         {"exemption 351 in a sales invoice", istisna("351"), {}},
         {"exemption 301 in a sales invoice", istisna("301"),
-         kalem + "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA tipindeki "
+         kalem + "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA "
+                 "tipindeki "
                  "faturada gönderilir."},
         {"rate 0 without an exemption", tip("ISTISNA", istisna("")),
          kalem + "KDV oranı 0 olan kalemin KDV İstisna Kodu seçilmemiş."},
-        {"an exemption code the list lacks", tip("ISTISNA", istisna("250")), kalem + "250 -KDV İstisna Kodu listede yok!"},
+        {"an exemption code the list lacks", tip("ISTISNA", istisna("250")),
+         kalem + "250 -KDV İstisna Kodu listede yok!"},
         {"currency TL", [](Fatura& f, Kalem&) { f.paraBirimi = QStringLiteral("TL"); },
          "TL -Para Birimi Kodu uygun değil!\rPara birimi ISO 4217 koduyla yazılmalıdır (TRY, USD, EUR...)."},
         {"unit ADET", [](Fatura&, Kalem& k) { k.birimKodu = QStringLiteral("ADET"); },
-         kalem + "ADET -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM kilogram...)."},
+         kalem + "ADET -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM "
+                 "kilogram...)."},
         // The program's clock, not the machine's, says which day it is.
         {"dated after the program's today",
-         [](Fatura&, Kalem&) { platform::clock::setNow([] { return QDateTime(QDate(2024, 3, 14), QTime(23, 0)); }); },
+         [](Fatura&, Kalem&) {
+             platform::clock::setNow([] { return QDateTime(QDate(2024, 3, 14), QTime(23, 0)); });
+         },
          "Fatura Tarihi " + platform::locale::dateToStr(QDate(2024, 3, 15)) +
              " Günün Tarihinden İleri Olamaz.\rİleri tarihli fatura e-Fatura olarak gönderilemez."},
         {"a KAMU invoice", [](Fatura& f, Kalem&) { f.senaryo = QStringLiteral("KAMU"); },
@@ -526,7 +535,8 @@ TEST_F(EFaturaUBLCreate, WhatTheReceiverRefusesIsRefusedBeforeTheFileIsBuilt) {
         addKalem(id, k);
         hesapla(id);
         if (!d.saklanan.isEmpty())
-            exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET ") + d.saklanan + QStringLiteral(" WHERE FATURAID=:F"),
+            exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET ") + d.saklanan +
+                     QStringLiteral(" WHERE FATURAID=:F"),
                  Params{{"F", id}});
         const QStringList onceki = dosyalar();
         const QString mesaj = testenv::messageOf([&] { uret(id); });

@@ -231,7 +231,8 @@ TEST_F(UblDogrulama, EveryFileOfTheSetPassesTheSchemaAndTheSchematronAndTheDesig
         hesapla(id);
         if (!s.programReddi.isEmpty()) {
             EXPECT_EQ(testenv::messageOf([&] { uret(id); }), s.programReddi) << s.ad;
-            EXPECT_FALSE(QFile::exists(AktifDizin.dir_userDataSirket_temp + s.fatura.ettn + QStringLiteral(".xml")));
+            EXPECT_FALSE(
+                QFile::exists(AktifDizin.dir_userDataSirket_temp + s.fatura.ettn + QStringLiteral(".xml")));
             continue;
         }
         if (onizleme.isEmpty()) {

@@ -85,7 +85,9 @@ TEST(UblKontrol, AKamuInvoiceIsRefusedForThePartsItsFileWouldLack) {
 TEST(UblKontrol, EveryNumberOfTheFileIsHeldToTheAmountLimit) {
     const double inf = std::numeric_limits<double>::infinity();
     const double nan = std::numeric_limits<double>::quiet_NaN();
-    const auto vergi = [](ttEFaturaUBLInfo& m) -> ttEFtrVergiInfo& { return m.eftr_KalemList[1].eftr_KalemVergiArr[0]; };
+    const auto vergi = [](ttEFaturaUBLInfo& m) -> ttEFtrVergiInfo& {
+        return m.eftr_KalemList[1].eftr_KalemVergiArr[0];
+    };
     const auto tevkifatli = [](ttEFaturaUBLInfo& m) {
         m.eftr_InvoiceTypeCode = QStringLiteral("TEVKIFAT");
         ttEFtrVergiInfo t;
@@ -164,7 +166,8 @@ TEST(UblKodListeleri, TheShippedCodeListsAreTheSchematronsOwn) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     const QString sematron = QString::fromUtf8(f.readAll());
     const auto liste = [&](const char* ad) {
-        const QRegularExpression re(QStringLiteral("name=\"%1\"\\s+value\\s*=\"'([^\"']*)'\"").arg(QLatin1String(ad)));
+        const QRegularExpression re(
+            QStringLiteral("name=\"%1\"\\s+value\\s*=\"'([^\"']*)'\"").arg(QLatin1String(ad)));
         const QRegularExpressionMatch mt = re.match(sematron);
         EXPECT_TRUE(mt.hasMatch()) << ad;
         QStringList kodlar = mt.captured(1).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -224,10 +227,12 @@ protected:
 };
 
 TEST_F(UblAliciKurallari, WithholdingGoesOnlyInATevkifatOrReturnInvoice) {
-    const QString mesaj = QStringLiteral("1. Kalem (Kalem A) : Tevkifatlı kalem %1 tipindeki faturada gönderilemez.\r"
-                                         "Fatura Tipi TEVKIFAT seçilmelidir.");
+    const QString mesaj =
+        QStringLiteral("1. Kalem (Kalem A) : Tevkifatlı kalem %1 tipindeki faturada gönderilemez.\r"
+                       "Fatura Tipi TEVKIFAT seçilmelidir.");
     for (const char* tip : {"SATIS", "ISTISNA", "KONAKLAMAVERGISI", ""})
-        EXPECT_EQ(red(tevkifatli(QLatin1String(tip)), {{1, "602", 9, 10}}), mesaj.arg(QLatin1String(tip))) << tip;
+        EXPECT_EQ(red(tevkifatli(QLatin1String(tip)), {{1, "602", 9, 10}}), mesaj.arg(QLatin1String(tip)))
+            << tip;
     for (const char* tip : {"TEVKIFAT", "IADE"})
         EXPECT_EQ(red(tevkifatli(QLatin1String(tip)), {{1, "602", 9, 10}}), QString()) << tip;
     // The invoice's withholding total alone says the same.
@@ -251,32 +256,40 @@ TEST_F(UblAliciKurallari, AWithholdingCodeGoesOnlyAtTheFractionOfTheProgramsList
         {"602", 9, 10, {}},
         {"602", 18, 20, {}},
         {"603", 7, 10, {}},
-        {"603", 2, 3, "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
-        {"602", 10, 10, "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
-        {"603", 5, 10, "603 kodlu tevkifat 5/10 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
+        {"603", 2, 3,
+         "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
+        {"602", 10, 10,
+         "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
+        {"603", 5, 10,
+         "603 kodlu tevkifat 5/10 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
         {"602", 0.9, 1,
-         "602 kodlu tevkifat " + oran(0.9) + "/1 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
+         "602 kodlu tevkifat " + oran(0.9) +
+             "/1 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
         {"699", 9, 10, "699 -Tevkifat Kodu listede yok!"},
         {"", 9, 10, " -Tevkifat Kodu listede yok!"},
         // A code whose rate the invoice gives: a whole percent below the whole VAT.
         {"650", 5, 10, {}},
         {"650", 2, 10, {}},
         {"650", 2, 3,
-         "650 kodlu tevkifat 2/3 oranıyla gönderilemez.\r650 kodunda oran tam bir yüzde olmalı ve 10/10'dan küçük olmalıdır."},
+         "650 kodlu tevkifat 2/3 oranıyla gönderilemez.\r650 kodunda oran tam bir yüzde olmalı ve 10/10'dan "
+         "küçük olmalıdır."},
         {"650", 10, 10,
-         "650 kodlu tevkifat 10/10 oranıyla gönderilemez.\r650 kodunda oran tam bir yüzde olmalı ve 10/10'dan küçük olmalıdır."},
+         "650 kodlu tevkifat 10/10 oranıyla gönderilemez.\r650 kodunda oran tam bir yüzde olmalı ve "
+         "10/10'dan küçük olmalıdır."},
     };
     for (const Durum& d : durumlar) {
         const ttEFaturaUBLInfo m = tevkifatli();
-        EXPECT_EQ(red(m, {{1, QString::fromLatin1(d.kod), d.pay, d.payda}}), d.mesaj.isEmpty() ? QString() : kod + d.mesaj)
+        EXPECT_EQ(red(m, {{1, QString::fromLatin1(d.kod), d.pay, d.payda}}),
+                  d.mesaj.isEmpty() ? QString() : kod + d.mesaj)
             << d.kod << " " << d.pay << "/" << d.payda;
     }
     // The line is named by its place.
     ttEFaturaUBLInfo m = ubltest::ornekModel();
     m.eftr_InvoiceTypeCode = QStringLiteral("TEVKIFAT");
-    EXPECT_EQ(red(m, {{1, "602", 9, 10}, {2, "603", 2, 3}}),
-              "2. Kalem (Kalem B) : 603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 "
-              "kodunun oranı 7/10.");
+    EXPECT_EQ(
+        red(m, {{1, "602", 9, 10}, {2, "603", 2, 3}}),
+        "2. Kalem (Kalem B) : 603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 "
+        "kodunun oranı 7/10.");
 }
 
 TEST_F(UblAliciKurallari, AnExemptionCodeMustBeTheProgramsAndFitTheInvoiceType) {
@@ -294,26 +307,34 @@ TEST_F(UblAliciKurallari, AnExemptionCodeMustBeTheProgramsAndFitTheInvoiceType) 
         {"TEVKIFAT", "351", {}},
         {"ISTISNA", "351", {}},
         {"SATIS", "301",
-         "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA tipindeki faturada gönderilir."},
+         "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA tipindeki "
+         "faturada gönderilir."},
         {"TEVKIFAT", "301",
-         "301 kodlu KDV istisnası TEVKIFAT tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA tipindeki faturada "
+         "301 kodlu KDV istisnası TEVKIFAT tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA "
+         "tipindeki faturada "
          "gönderilir."},
         {"ISTISNA", "", "KDV oranı 0 olan kalemin KDV İstisna Kodu seçilmemiş."},
         {"SATIS", "", "KDV oranı 0 olan kalemin KDV İstisna Kodu seçilmemiş."},
         {"ISTISNA", "999", "999 -KDV İstisna Kodu listede yok!"},
     };
     for (const Durum& d : durumlar)
-        EXPECT_EQ(red(istisnali(QLatin1String(d.tip), QLatin1String(d.kod))), d.mesaj.isEmpty() ? QString() : kalem + d.mesaj)
+        EXPECT_EQ(red(istisnali(QLatin1String(d.tip), QLatin1String(d.kod))),
+                  d.mesaj.isEmpty() ? QString() : kalem + d.mesaj)
             << d.tip << " " << d.kod;
     // The special base and registered-export codes need their own types, which the program's list
     // would have to give first.
-    listeler.istisna << "801" << "701";
-    EXPECT_EQ(red(istisnali("ISTISNA", "801")),
-              kalem + "801 kodlu KDV istisnası ISTISNA tipindeki faturada kullanılamaz.\rBu istisna kodu OZELMATRAH "
-                      "tipindeki faturada gönderilir.");
-    EXPECT_EQ(red(istisnali("ISTISNA", "701")),
-              kalem + "701 kodlu KDV istisnası ISTISNA tipindeki faturada kullanılamaz.\rBu istisna kodu IHRACKAYITLI "
-                      "tipindeki faturada gönderilir.");
+    listeler.istisna << "801"
+                     << "701";
+    EXPECT_EQ(
+        red(istisnali("ISTISNA", "801")),
+        kalem +
+            "801 kodlu KDV istisnası ISTISNA tipindeki faturada kullanılamaz.\rBu istisna kodu OZELMATRAH "
+            "tipindeki faturada gönderilir.");
+    EXPECT_EQ(
+        red(istisnali("ISTISNA", "701")),
+        kalem +
+            "701 kodlu KDV istisnası ISTISNA tipindeki faturada kullanılamaz.\rBu istisna kodu IHRACKAYITLI "
+            "tipindeki faturada gönderilir.");
     // A line at a rate above 0 carries no exemption, whatever its code.
     ttEFaturaUBLInfo m = ubltest::ornekModel();
     m.eftr_KalemList[1].eftr_KalemVergiArr[0].ev_TaxExemptionReasonCode = QStringLiteral("999");
@@ -326,10 +347,12 @@ TEST_F(UblAliciKurallari, CurrencyIssueDateAndUnitAreTheReceiversCodes) {
         Ayar ayar;
         QString mesaj;
     };
-    const QString paraBirimi = QStringLiteral(" -Para Birimi Kodu uygun değil!\rPara birimi ISO 4217 koduyla yazılmalıdır "
-                                              "(TRY, USD, EUR...).");
-    const QString birim = QStringLiteral(" -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, "
-                                         "KGM kilogram...).");
+    const QString paraBirimi =
+        QStringLiteral(" -Para Birimi Kodu uygun değil!\rPara birimi ISO 4217 koduyla yazılmalıdır "
+                       "(TRY, USD, EUR...).");
+    const QString birim =
+        QStringLiteral(" -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, "
+                       "KGM kilogram...).");
     const QList<Durum> durumlar{
         {"lira", [](auto&) {}, {}},
         {"euro", [](auto& m) { m.eftr_PBK = QStringLiteral("EUR"); }, {}},
@@ -342,8 +365,10 @@ TEST_F(UblAliciKurallari, CurrencyIssueDateAndUnitAreTheReceiversCodes) {
              " Günün Tarihinden İleri Olamaz.\rİleri tarihli fatura e-Fatura olarak gönderilemez."},
         {"2005", [](auto& m) { m.eftr_tarih = QStringLiteral("2005-01-01"); }, {}},
         {"2004", [](auto& m) { m.eftr_tarih = QStringLiteral("2004-12-31"); },
-         "Fatura Tarihi " + platform::locale::dateToStr(QDate(2004, 12, 31)) + " 01.01.2005 Tarihinden Önce Olamaz."},
-        {"no date", [](auto& m) { m.eftr_tarih.clear(); }, "Fatura Tarihi Okunamadı. UBL Dosyası Oluşturulamadı!"},
+         "Fatura Tarihi " + platform::locale::dateToStr(QDate(2004, 12, 31)) +
+             " 01.01.2005 Tarihinden Önce Olamaz."},
+        {"no date", [](auto& m) { m.eftr_tarih.clear(); },
+         "Fatura Tarihi Okunamadı. UBL Dosyası Oluşturulamadı!"},
         {"kilogram", [](auto& m) { m.eftr_KalemList[1].eftr_BirimKodu = QStringLiteral("KGM"); }, {}},
         {"ADET", [](auto& m) { m.eftr_KalemList[1].eftr_BirimKodu = QStringLiteral("ADET"); },
          "2. Kalem (Kalem B) : ADET" + birim},

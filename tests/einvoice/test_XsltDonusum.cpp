@@ -30,9 +30,10 @@ protected:
         return path;
     }
     QString fatura() const {
-        return yaz(QStringLiteral("fatura.xml"),
-                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice><ID>SF000123</ID><Tutar>1.234,50</Tutar>"
-                   "<Unvan>ÇAĞRI ŞİRKETİ</Unvan></Invoice>");
+        return yaz(
+            QStringLiteral("fatura.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Invoice><ID>SF000123</ID><Tutar>1.234,50</Tutar>"
+            "<Unvan>ÇAĞRI ŞİRKETİ</Unvan></Invoice>");
     }
     static QByteArray stil(const QByteArray& body, const QByteArray& extraNs = {}) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -45,9 +46,9 @@ protected:
 };
 
 TEST_F(XsltDonusumTest, ADesignRendersTheInvoiceAndImportsTheDesignBesideIt) {
-    yaz(QStringLiteral("ana.xslt"),
-        stil("<html><body><p><xsl:value-of select=\"Invoice/ID\"/></p>"
-             "<p><xsl:value-of select=\"Invoice/Unvan\"/></p><xsl:call-template name=\"bant\"/></body></html>"));
+    yaz(QStringLiteral("ana.xslt"), stil("<html><body><p><xsl:value-of select=\"Invoice/ID\"/></p>"
+                                         "<p><xsl:value-of select=\"Invoice/Unvan\"/></p><xsl:call-template "
+                                         "name=\"bant\"/></body></html>"));
     const QString onizleme =
         yaz(QStringLiteral("onizleme.xslt"),
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -132,8 +133,9 @@ TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
     const auto ithal = [](const QByteArray& href) {
         return "<?xml version=\"1.0\"?><xsl:stylesheet version=\"1.0\" "
                "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:import href=\"" +
-               href + "\"/><xsl:template match=\"/\"><html><xsl:call-template name=\"bant\"/></html>"
-                      "</xsl:template></xsl:stylesheet>";
+               href +
+               "\"/><xsl:template match=\"/\"><html><xsl:call-template name=\"bant\"/></html>"
+               "</xsl:template></xsl:stylesheet>";
     };
     const QByteArray gizliXmlUrl = QUrl::fromLocalFile(gizliXml).toEncoded();
     const struct {
@@ -141,10 +143,10 @@ TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
         QByteArray design;
         QString path; // the message names it
     } refused[] = {
-        {"document() of a file elsewhere", stil("<html><xsl:value-of select=\"document('../gizli.xml')\"/></html>"),
-         gizliXml},
-        {"document() by address", stil("<html><xsl:value-of select=\"document('" + gizliXmlUrl + "')\"/></html>"),
-         gizliXml},
+        {"document() of a file elsewhere",
+         stil("<html><xsl:value-of select=\"document('../gizli.xml')\"/></html>"), gizliXml},
+        {"document() by address",
+         stil("<html><xsl:value-of select=\"document('" + gizliXmlUrl + "')\"/></html>"), gizliXml},
         {"document() through a link", stil("<html><xsl:value-of select=\"document('bag.xml')\"/></html>"),
          dir.file(QStringLiteral("tasarim/bag.xml"))},
         {"import of a file elsewhere", ithal(gizliMetin.toUtf8()), gizliMetin},
@@ -169,9 +171,10 @@ TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
     EXPECT_FALSE(m.contains(QStringLiteral("İÇERİDEKİ-SATIR"))) << m.toStdString();
 
     // Its own folder and the document shown are read.
-    const QString okur = yaz(QStringLiteral("tasarim/tasarim.xslt"),
-                             stil("<html><b><xsl:value-of select=\"document('ek.xml')/e\"/></b>"
-                                  "<i><xsl:value-of select=\"document('../temp/fatura.xml')//ID\"/></i></html>"));
+    const QString okur =
+        yaz(QStringLiteral("tasarim/tasarim.xslt"),
+            stil("<html><b><xsl:value-of select=\"document('ek.xml')/e\"/></b>"
+                 "<i><xsl:value-of select=\"document('../temp/fatura.xml')//ID\"/></i></html>"));
     const QString html = QString::fromUtf8(xsltdonusum::donustur(xml, okur));
     EXPECT_TRUE(html.contains(QStringLiteral("<b>EK-BELGE</b>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<i>SF000123</i>"))) << html.toStdString();
@@ -200,11 +203,12 @@ TEST_F(XsltDonusumTest, TheShippedDesignsRenderTheirPlaceholdersWithoutNetwork) 
     const QString kaynak = testenv::efaturaTasarimDir();
     for (const char* name : {"efatura-temp.xslt", "efatura-default.xslt"})
         ASSERT_TRUE(QFile::copy(kaynak + QLatin1String(name), dir.file(QLatin1String(name))));
-    const QString xml = yaz(QStringLiteral("ubl.xml"),
-                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
-                            "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
-                            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
-                            "<cbc:ID>SF000777</cbc:ID></Invoice>");
+    const QString xml =
+        yaz(QStringLiteral("ubl.xml"),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<Invoice xmlns=\"urn:oasis:names:specification:ubl:schema:xsd:Invoice-2\" "
+            "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
+            "<cbc:ID>SF000777</cbc:ID></Invoice>");
     const QString html =
         QString::fromUtf8(xsltdonusum::donustur(xml, dir.file(QStringLiteral("efatura-temp.xslt"))));
     EXPECT_TRUE(html.contains(QStringLiteral("SF000777"))) << html.left(400).toStdString();

@@ -232,8 +232,8 @@ TEST_F(EntegratorClient, AFailedSendSaysWhy) {
 // A reply without the invoice's number is no send: the integrator's own words are the reason.
 TEST_F(EntegratorClient, ASendOrDraftReplyWithoutANumberIsAFailure) {
     girisYap();
-    const QString gonderim =
-        QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; fatura gönderilmiş sayılmadı.");
+    const QString gonderim = QStringLiteral(
+        "E-Fatura entegratörünün yanıtında fatura numarası yok; fatura gönderilmiş sayılmadı.");
     const QString taslak =
         QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; taslak yüklenmiş sayılmadı.");
     struct Case {
@@ -263,7 +263,8 @@ TEST_F(EntegratorClient, ASendOrDraftReplyWithoutANumberIsAFailure) {
         server.queueReply(operation, c.reply);
         const QString file = ublDosyasi("<Invoice/>");
         const ttFaturaSend r =
-            c.draft ? fonk->frmEDM_FaturaGonderTaslakFile(file, QStringLiteral("ABC2009123456789"), kEttn, alici())
+            c.draft ? fonk->frmEDM_FaturaGonderTaslakFile(file, QStringLiteral("ABC2009123456789"), kEttn,
+                                                          alici())
                     : fonk->frmEDM_FaturaGonderFile(file, QStringLiteral("ABC2009123456789"), kEttn, alici());
         EXPECT_TRUE(r.tt_Error);
         EXPECT_EQ(r.tt_Aciklama, c.message);

@@ -249,8 +249,8 @@ TEST(ScriptedDialogsTest, AModalFormIsFittedToTheScreenBeforeItShows) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     struct Case {
         const char* label;
-        QSize size;   // its own size; empty: the size its layout asks for
-        QPoint at;    // its own place; null: none
+        QSize size; // its own size; empty: the size its layout asks for
+        QPoint at;  // its own place; null: none
         QSize layoutWish;
         bool kept = false; // size and place stay as they are
     };

@@ -269,7 +269,7 @@ TEST_F(GridViewTest, TextCellEditorsStopAtTheColumnsDeclaredWidth) {
     grid.table()->setCurrentIndex(cell);
     grid.table()->edit(cell);
     auto* editor = qobject_cast<QLineEdit*>(grid.table()->indexWidget(cell) ? grid.table()->indexWidget(cell)
-                                                                             : QApplication::focusWidget());
+                                                                            : QApplication::focusWidget());
     ASSERT_NE(editor, nullptr);
     EXPECT_EQ(editor->maxLength(), 50);
     QTest::keyClicks(editor, QString(60, QLatin1Char('x')));
@@ -320,10 +320,11 @@ TEST_F(GridViewTest, DownOnTheLastRowOrInsertAsksForANewRowAfterPostingThePendin
     QTest::keyClick(grid.table(), Qt::Key_Down);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(t.query.state(), platform::db::Query::State::Browse);
-    EXPECT_EQ(t.conn.executeQuery(QStringLiteral("SELECT UNVAN FROM QB_1_1_CARI WHERE CARIID=:I"), {{"I", id}})
-                  .value(0, 0)
-                  .toString(),
-              QStringLiteral("YENİ ÜNVAN"));
+    EXPECT_EQ(
+        t.conn.executeQuery(QStringLiteral("SELECT UNVAN FROM QB_1_1_CARI WHERE CARIID=:I"), {{"I", id}})
+            .value(0, 0)
+            .toString(),
+        QStringLiteral("YENİ ÜNVAN"));
 }
 
 TEST_F(GridViewTest, ATypedValueIsKeptWhenEnterMovesOn) {
@@ -359,6 +360,8 @@ TEST_F(GridViewTest, LeavingTheNewRowForTheRowItWasStartedFromPostsIt) {
     grid.table()->setCurrentIndex(grid.model()->index(0, 1)); // back where the dataset stood
     EXPECT_EQ(t.query.state(), platform::db::Query::State::Browse);
     EXPECT_EQ(grid.model()->rowCount(), rows + 1);
-    EXPECT_EQ(t.conn.executeQuery(QStringLiteral("SELECT UNVAN FROM QB_1_1_CARI WHERE CARIID=99")).value(0, 0).toString(),
+    EXPECT_EQ(t.conn.executeQuery(QStringLiteral("SELECT UNVAN FROM QB_1_1_CARI WHERE CARIID=99"))
+                  .value(0, 0)
+                  .toString(),
               QStringLiteral("YENİ SATIR"));
 }

@@ -300,8 +300,9 @@ TEST_F(JetEngine, AFileWithTheOldYesNoTriggersIsUpgradedOnOpen) {
     EXPECT_EQ(jetNumber(rows[1][1]).toInt(), -1);
     EXPECT_EQ(jetNumber(rows[1][2]).toInt(), -1);
     db.run("INSERT INTO P (ADI, AKTIF) VALUES ('yeni', 4)");
-    EXPECT_EQ(db.value("SELECT COUNT(*) FROM P WHERE AKTIF NOT IN (0, -1) OR VARSAYILAN NOT IN (0, -1)").toInt(),
-              0);
+    EXPECT_EQ(
+        db.value("SELECT COUNT(*) FROM P WHERE AKTIF NOT IN (0, -1) OR VARSAYILAN NOT IN (0, -1)").toInt(),
+        0);
     // opened again, the file is left as it is
     db.connection().close();
     db.connection().open();
@@ -364,7 +365,8 @@ TEST_F(JetEngine, KeptStatementsFollowSchemaChangesAndBindByName) {
     const QString insert = QStringLiteral("INSERT INTO S (ID, A, B) VALUES (:ID, :A, :B)");
     db.run(insert, {{"ID", 1}, {"A", QStringLiteral("1,5")}, {"B", QStringLiteral("2,5")}});
     db.run(insert, {{"b", QStringLiteral("3,5")}, {":a", QStringLiteral("x")}, {"Id", 2}});
-    EXPECT_EQ(db.column("SELECT A FROM S ORDER BY ID"), (QVariantList{QStringLiteral("1,5"), QStringLiteral("x")}));
+    EXPECT_EQ(db.column("SELECT A FROM S ORDER BY ID"),
+              (QVariantList{QStringLiteral("1,5"), QStringLiteral("x")}));
     EXPECT_EQ(db.column("SELECT B FROM S ORDER BY ID"), (QVariantList{2.5, 3.5}));
 
     // the same text after the column became a number (here, then from a second connection)
@@ -389,7 +391,8 @@ TEST_F(JetEngine, KeptStatementsFollowSchemaChangesAndBindByName) {
     db.run("ALTER TABLE S ADD B DATETIME");
     db.run(insert, {{"ID", 6}, {"A", QStringLiteral("b")}, {"B", QStringLiteral("01.12.2026")}});
     db.connection().commit();
-    EXPECT_EQ(db.value("SELECT B FROM S WHERE ID = 6").toDateTime(), QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
+    EXPECT_EQ(db.value("SELECT B FROM S WHERE ID = 6").toDateTime(),
+              QDateTime(QDate(2026, 12, 1), QTime(0, 0)));
     EXPECT_THROW(db.run(insert, {{"ID", 7}, {"A", QStringLiteral("c")}}), DbError); // :B missing
 }
 

@@ -46,7 +46,8 @@ protected:
             "CREATE TABLE LISTE (ID INTEGER PRIMARY KEY, HSB_GRUPADI VARCHAR(50), UNVAN VARCHAR(100), "
             "CALC_BORCBAKIYESI FLOAT, CALC_ALACAKBAKIYESI FLOAT, JNCBky_PARABIRIMID VARCHAR(5), "
             "CALC_BAKIYEDURUM VARCHAR(5), CHKODUTXT VARCHAR(20), ADRES1 VARCHAR(100), SEHIR1 VARCHAR(50), "
-            "ILCE1 VARCHAR(50), TEL1 VARCHAR(20), TEL2 VARCHAR(20), TEL3 VARCHAR(20), VERGIDAIRESI VARCHAR(50), "
+            "ILCE1 VARCHAR(50), TEL1 VARCHAR(20), TEL2 VARCHAR(20), TEL3 VARCHAR(20), VERGIDAIRESI "
+            "VARCHAR(50), "
             "VERGINO VARCHAR(20), YETKILI VARCHAR(50))");
         conn.beginTransaction();
         for (int i = 1; i <= 90; ++i)
@@ -80,7 +81,8 @@ protected:
               "PARABIRIMID VARCHAR(5), KASABANKAADI VARCHAR(70), VADETARIHI DATETIME, OZELKOD1 VARCHAR(20), "
               "BAGLI_FATURAID INT, BAKIYE FLOAT, HSB_ISLEMTURU VARCHAR(30)",
               "#2024-03-01#, 'CH-1', 'Satış', 1500, 0, 'TL', '', #2024-04-01#, '', 7, 1500, 'BORÇ'",
-              "#2024-03-05#, 'CH-2', 'Tahsilat', 0, 400, 'TL', 'MERKEZ KASA', NULL, '', 0, 1100, 'TAHSİLAT (K)'");
+              "#2024-03-05#, 'CH-2', 'Tahsilat', 0, 400, 'TL', 'MERKEZ KASA', NULL, '', 0, 1100, 'TAHSİLAT "
+              "(K)'");
         table("CHBKY",
               "PARABIRIMID VARCHAR(5), TOP_BORC FLOAT, TOP_ALACAK FLOAT, CALC_BORCBAKIYE FLOAT, "
               "CALC_ALACAKBAKIYE FLOAT, CALC_BAKIYEDURUM VARCHAR(10), CALC_MTBKT_BAKIYE FLOAT, "
@@ -139,27 +141,30 @@ protected:
               "'Vida', 2, 'ADET', 10, 20, 0, 20, 0, 4, 20, 24, 0");
         bind("ftrBaslik", "FTRBASLIK");
         bind("ftrKalemler", "FTRKALEM");
-        table("FTRTEVK",
-              "TEVKIFAT_KODU VARCHAR(10), TEVKIFATPAYORAN FLOAT, TEVKIFATPAYDAORAN FLOAT, TevkifatTutar FLOAT",
-              "'601', 4, 10, 1.6");
+        table(
+            "FTRTEVK",
+            "TEVKIFAT_KODU VARCHAR(10), TEVKIFATPAYORAN FLOAT, TEVKIFATPAYDAORAN FLOAT, TevkifatTutar FLOAT",
+            "'601', 4, 10, 1.6");
         bind("ftrTevkifatListe", "FTRTEVK");
         // The cash book's prints.
         const char* const defterHareket =
             "ODEMETARIHI DATETIME, EVRAKNO VARCHAR(20), ACIKLAMA VARCHAR(100), UNVAN VARCHAR(100), "
             "OZELKOD1 VARCHAR(20), ALACAK FLOAT, BORC FLOAT, PARABIRIMID VARCHAR(5)";
-        table("KDGIREN", defterHareket, "#2024-03-04#, 'KD-1', 'Peşin satış tahsilatı', 'ALICI LTD', '', 2750.25, 0, 'TL'");
+        table("KDGIREN", defterHareket,
+              "#2024-03-04#, 'KD-1', 'Peşin satış tahsilatı', 'ALICI LTD', '', 2750.25, 0, 'TL'");
         table("KDCIKAN", defterHareket, "#2024-03-06#, 'KD-2', 'Kırtasiye ödemesi', '', '', 0, 480.4, 'TL'");
         table("KDBAKIYE",
               "PARABIRIMID VARCHAR(5), GIRENTUTAR FLOAT, CIKANTUTAR FLOAT, KALANTUTAR FLOAT, "
               "HSB_ONCEKIBAKIYEGIREN FLOAT, HSB_ONCEKIBAKIYECIKAN FLOAT, HSB_GIREN_TARIHARALIK FLOAT, "
               "HSB_CIKAN_TARIHARALIK FLOAT",
               "'TL', 3750.25, 980.4, 2769.85, 1000, 500, 2750.25, 480.4");
-        table("KDLISTE",
-              "KASAKODUTXT VARCHAR(20), KASABANKAADI VARCHAR(70), ADRES1 VARCHAR(100), ACIKLAMA VARCHAR(100), "
-              "BANKAADI VARCHAR(50), BANKASUBE VARCHAR(50), BANKAHESAPNO VARCHAR(30), IBANNO VARCHAR(40), "
-              "TT_PARABIRIMID VARCHAR(5)",
-              "'K-01', 'MERKEZ ŞUBE HESABI', 'Cad. 2', 'günlük', 'ÖRNEK BANKASI', 'Kızılay', '123-4', "
-              "'TR00 0000 0000 0000 0000 0000 01', 'TL'");
+        table(
+            "KDLISTE",
+            "KASAKODUTXT VARCHAR(20), KASABANKAADI VARCHAR(70), ADRES1 VARCHAR(100), ACIKLAMA VARCHAR(100), "
+            "BANKAADI VARCHAR(50), BANKASUBE VARCHAR(50), BANKAHESAPNO VARCHAR(30), IBANNO VARCHAR(40), "
+            "TT_PARABIRIMID VARCHAR(5)",
+            "'K-01', 'MERKEZ ŞUBE HESABI', 'Cad. 2', 'günlük', 'ÖRNEK BANKASI', 'Kızılay', '123-4', "
+            "'TR00 0000 0000 0000 0000 0000 01', 'TL'");
         bind("kasadef_giren", "KDGIREN");
         bind("kasadef_cikan", "KDCIKAN");
         bind("kasadef_bakiye", "KDBAKIYE");
@@ -167,11 +172,12 @@ protected:
         // The monthly account report.
         {
             QStringList cols{"JNCR_UNVAN VARCHAR(100)", "PARABIRIMID VARCHAR(5)", "HSB_YIL VARCHAR(4)",
-                             "HSB_TOPLAMBORC FLOAT", "HSB_TOPLAMALACAK FLOAT", "HSB_KALANBAKIYE FLOAT"};
+                             "HSB_TOPLAMBORC FLOAT",    "HSB_TOPLAMALACAK FLOAT", "HSB_KALANBAKIYE FLOAT"};
             QStringList values{"'Işıklar Gıda'", "'TL'", "'2024'", "1500.5", "400", "1100.5"};
             for (const char* ay : {"OCAK", "SUBAT", "MART", "NISAN", "MAYIS", "HAZIRAN", "TEMMUZ", "AGUSTOS",
                                    "EYLUL", "EKIM", "KASIM", "ARALIK"}) {
-                cols << QStringLiteral("HSB_%1_BORC FLOAT").arg(ay) << QStringLiteral("HSB_%1_ALACAK FLOAT").arg(ay);
+                cols << QStringLiteral("HSB_%1_BORC FLOAT").arg(ay)
+                     << QStringLiteral("HSB_%1_ALACAK FLOAT").arg(ay);
                 const bool mart = QLatin1String(ay) == QLatin1String("MART");
                 const bool aralik = QLatin1String(ay) == QLatin1String("ARALIK");
                 values << (mart ? "1200.5" : aralik ? "300" : "0") << (mart ? "400" : "0");
@@ -340,10 +346,14 @@ TEST_F(ShippedTemplates, EachCashAndBankBookPrintsItsFourDatasetsAndTheDateRange
         bool oncekiler; // the second books show what came in and went out before the range
     };
     const Case cases[] = {
-        {"kasabanka/kasa-defteri1.fr3", false, false},       {"kasabanka/kasa-defteri2.fr3", false, true},
-        {"kasabanka/kasa-defteri-yatay1.fr3", false, false}, {"kasabanka/kasa-defteri-yatay2.fr3", false, true},
-        {"kasabanka/banka-defteri1.fr3", true, false},       {"kasabanka/banka-defteri2.fr3", true, true},
-        {"kasabanka/banka-defteri-yatay1.fr3", true, false}, {"kasabanka/banka-defteri-yatay2.fr3", true, true},
+        {"kasabanka/kasa-defteri1.fr3", false, false},
+        {"kasabanka/kasa-defteri2.fr3", false, true},
+        {"kasabanka/kasa-defteri-yatay1.fr3", false, false},
+        {"kasabanka/kasa-defteri-yatay2.fr3", false, true},
+        {"kasabanka/banka-defteri1.fr3", true, false},
+        {"kasabanka/banka-defteri2.fr3", true, true},
+        {"kasabanka/banka-defteri-yatay1.fr3", true, false},
+        {"kasabanka/banka-defteri-yatay2.fr3", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -431,7 +441,9 @@ TEST_F(ShippedTemplates, TheMonthlyAccountReportPrintsEachMonthAndTheYear) {
     r.loadFromFile(templateFile("cari/cari-aylik-rapor1.fr3"));
     r.setVariable("IslemYili", "'2024 '");
     const QStringList t = r.prepare().pageTexts(0);
-    for (const char* expected : {"Yıl: 2024 ", "Işıklar Gıda (TL)", "Top. Borç: 1.500,50", "Top. Alacak: 400,00",
-                                 "Bakiye: 1.100,50", "1.200,50", "300,00", "MART", "ARALIK"})
-        EXPECT_TRUE(t.contains(QString::fromUtf8(expected))) << expected << "\n" << t.join('\n').toStdString();
+    for (const char* expected :
+         {"Yıl: 2024 ", "Işıklar Gıda (TL)", "Top. Borç: 1.500,50", "Top. Alacak: 400,00", "Bakiye: 1.100,50",
+          "1.200,50", "300,00", "MART", "ARALIK"})
+        EXPECT_TRUE(t.contains(QString::fromUtf8(expected))) << expected << "\n"
+                                                             << t.join('\n').toStdString();
 }

@@ -30,13 +30,14 @@ protected:
 
     int ajanda(const QString& baslik, const QDateTime& basla, const QString& tur = QStringLiteral("AJANDA"),
                bool tamamlandi = false) const {
-        conn().execute(QStringLiteral("INSERT INTO qb_FAJANDA (CAPTION, MESSAGE, ACTUALSTART, START, REMINDERDATE, "
-                                      "AJANDA_TURKODU, TAMAMLANDI) VALUES (:C, :M, :A, :A, :A, :T, :D)"),
-                       Params{{QStringLiteral("C"), baslik},
-                              {QStringLiteral("M"), QStringLiteral("not")},
-                              {QStringLiteral("A"), basla},
-                              {QStringLiteral("T"), tur},
-                              {QStringLiteral("D"), tamamlandi}});
+        conn().execute(
+            QStringLiteral("INSERT INTO qb_FAJANDA (CAPTION, MESSAGE, ACTUALSTART, START, REMINDERDATE, "
+                           "AJANDA_TURKODU, TAMAMLANDI) VALUES (:C, :M, :A, :A, :A, :T, :D)"),
+            Params{{QStringLiteral("C"), baslik},
+                   {QStringLiteral("M"), QStringLiteral("not")},
+                   {QStringLiteral("A"), basla},
+                   {QStringLiteral("T"), tur},
+                   {QStringLiteral("D"), tamamlandi}});
         return conn().lastInsertId().toInt();
     }
 
@@ -90,7 +91,8 @@ TEST_F(AnaSayfaVeriTest, StartDataByteForByte) {
     ASSERT_TRUE(anasayfa::baslangicYaz(conn(), klasor, kSimdi));
     const QByteArray expected =
         "{\"ajanda_note\":["
-        "{\"title\":\"T\\u00fcm g\\u00fcn\",\"desc\":\"not\",\"tarih\":\"06.05.2031\",\"saat\":\"06.05.2031\","
+        "{\"title\":\"T\\u00fcm "
+        "g\\u00fcn\",\"desc\":\"not\",\"tarih\":\"06.05.2031\",\"saat\":\"06.05.2031\","
         "\"tur_kodu\":\"RANDEVU\"},"
         "{\"title\":\"Toplant\\u0131\",\"desc\":\"not\",\"tarih\":\"06.05.2031 09:00:00\","
         "\"saat\":\"06.05.2031 09:00:00\",\"tur_kodu\":\"AJANDA\"}],"
@@ -126,7 +128,8 @@ TEST_F(AnaSayfaVeriTest, RecentMovementsNewestFirstAndTopFifty) {
     const QString text = QString::fromLatin1(json);
     EXPECT_EQ(text.count(QStringLiteral("\"unvan\":\"SIRA\"")), 50);
     // The newest first: the 55th (00:54) leads, the 6th (00:05) is the last.
-    EXPECT_LT(text.indexOf(QStringLiteral("06.05.2031 00:54:00")), text.indexOf(QStringLiteral("06.05.2031 00:53:00")));
+    EXPECT_LT(text.indexOf(QStringLiteral("06.05.2031 00:54:00")),
+              text.indexOf(QStringLiteral("06.05.2031 00:53:00")));
     EXPECT_TRUE(text.contains(QStringLiteral("06.05.2031 00:05:00")));
     EXPECT_FALSE(text.contains(QStringLiteral("06.05.2031 00:04:00")));
 }
@@ -143,23 +146,28 @@ TEST(AnaSayfaGrafik, ChartJsonAndTableByteForByte) {
               "\"borderColor\":[\"rgba(74, 243, 86,1)\",\"rgba(74, 243, 86,1)\"],\"borderWidth\":1} ]}\r\n");
     EXPECT_EQ(anasayfa::grafikJson(anasayfa::Grafik::Kasa, {}).toStdString(),
               "\xEF\xBB\xBF{\"labels\": [],\"datasets\":["
-              "{\"label\":[\"G\xC4\xB0REN\"], \"data\":[], \"backgroundColor\":[], \"borderColor\":[],\"borderWidth\":1}, "
-              "{\"label\":[\"\xC3\x87IKAN \"], \"data\":[], \"backgroundColor\":[], \"borderColor\":[],\"borderWidth\":1} "
+              "{\"label\":[\"G\xC4\xB0REN\"], \"data\":[], \"backgroundColor\":[], "
+              "\"borderColor\":[],\"borderWidth\":1}, "
+              "{\"label\":[\"\xC3\x87IKAN \"], \"data\":[], \"backgroundColor\":[], "
+              "\"borderColor\":[],\"borderWidth\":1} "
               "]}\r\n");
-    EXPECT_EQ(anasayfa::grafikJson(anasayfa::Grafik::Banka, {{1, 1.0, 2.0, 1.0}}).toStdString(),
-              "\xEF\xBB\xBF{\"labels\": [\"1\"],\"datasets\":["
-              "{\"label\":[\"G\xC4\xB0REN\"], \"data\":[2.00], \"backgroundColor\":[\"rgba(74, 243, 86,1)\"], "
-              "\"borderColor\":[\"rgba(255,11, 11 ,1)\"],\"borderWidth\":1}, "
-              "{\"label\":[\"\xC3\x87IKAN \"], \"data\":[1.00], \"backgroundColor\":[\"rgba(255,11, 11 ,1)\"], "
-              "\"borderColor\":[\"rgba(74, 243, 86,1)\"],\"borderWidth\":1} ]}\r\n");
+    EXPECT_EQ(
+        anasayfa::grafikJson(anasayfa::Grafik::Banka, {{1, 1.0, 2.0, 1.0}}).toStdString(),
+        "\xEF\xBB\xBF{\"labels\": [\"1\"],\"datasets\":["
+        "{\"label\":[\"G\xC4\xB0REN\"], \"data\":[2.00], \"backgroundColor\":[\"rgba(74, 243, 86,1)\"], "
+        "\"borderColor\":[\"rgba(255,11, 11 ,1)\"],\"borderWidth\":1}, "
+        "{\"label\":[\"\xC3\x87IKAN \"], \"data\":[1.00], \"backgroundColor\":[\"rgba(255,11, 11 ,1)\"], "
+        "\"borderColor\":[\"rgba(74, 243, 86,1)\"],\"borderWidth\":1} ]}\r\n");
     EXPECT_EQ(anasayfa::grafikTablosu(anasayfa::Grafik::Cari, {satirlar[0]}).toStdString(),
-              "\xEF\xBB\xBF<table class=\"table\"><tbody><tr class=\"tbltitle\"><td width=\"23\"></td><td>AYLAR</td>"
+              "\xEF\xBB\xBF<table class=\"table\"><tbody><tr class=\"tbltitle\"><td "
+              "width=\"23\"></td><td>AYLAR</td>"
               "<td class=\"\">BORC</td><td class=\"\">ALACAK</td><td class=\"\">KALAN</td></tr>"
               "<tr> <td width=\"23\"><i class=\"fas fa-angle-double-right\"></i></td><td>3</td>   "
               "<td class=\"text-right borc\">200,00</td> <td class=\"text-right alacak\">1.234,50</td> "
               "<td class=\"text-right kalan\">-1.034,50</td> </tr></tbody></table> \r\n");
     EXPECT_EQ(anasayfa::grafikTablosu(anasayfa::Grafik::Pos, {satirlar[0]}).toStdString(),
-              "\xEF\xBB\xBF<table class=\"table\"><tbody><tr class=\"tbltitle\"><td width=\"23\"></td><td>AYLAR</td>"
+              "\xEF\xBB\xBF<table class=\"table\"><tbody><tr class=\"tbltitle\"><td "
+              "width=\"23\"></td><td>AYLAR</td>"
               "<td class=\"\">G\xC4\xB0REN</td><td class=\"\">\xC3\x87IKAN</td><td class=\"\">KALAN</td></tr>"
               "<tr> <td width=\"23\"><i class=\"fas fa-angle-double-right\"></i></td><td>3</td>   "
               "<td class=\"text-right borc\">1.234,50</td> <td class=\"text-right alacak\">200,00</td> "
@@ -170,7 +178,8 @@ TEST_F(AnaSayfaVeriTest, ChartFilesOfTheYearFromTheMovements) {
     const int cari = addCari(QStringLiteral("GRAFİK"));
     const int kasa = addKasaBanka(QStringLiteral("KASA"));
     const int banka = addKasaBanka(QStringLiteral("BANKA"), 2);
-    const auto hareket = [&](int ay, double borc, double alacak, int odeme, int kb, int tur = 0, int yil = 2031) {
+    const auto hareket = [&](int ay, double borc, double alacak, int odeme, int kb, int tur = 0,
+                             int yil = 2031) {
         Hareket h;
         h.cariId = cari;
         h.borc = borc;
@@ -185,12 +194,13 @@ TEST_F(AnaSayfaVeriTest, ChartFilesOfTheYearFromTheMovements) {
     hareket(5, 0, 234.5, 1, kasa);
     hareket(3, 50, 0, 1, kasa);
     hareket(3, 70, 0, 0, 0);
-    hareket(3, 10, 0, 0, 0, 3);   // type 3: not in the account chart
+    hareket(3, 10, 0, 0, 0, 3); // type 3: not in the account chart
     hareket(4, 0, 99, 2, banka);
     hareket(6, 5, 0, 1, kasa, 0, 2030); // another year
 
     ASSERT_TRUE(anasayfa::grafiklerYaz(conn(), klasor, 2031));
-    const QList<anasayfa::AySatiri> kasaAylari = anasayfa::grafikSatirlari(conn(), anasayfa::Grafik::Kasa, 2031);
+    const QList<anasayfa::AySatiri> kasaAylari =
+        anasayfa::grafikSatirlari(conn(), anasayfa::Grafik::Kasa, 2031);
     ASSERT_EQ(kasaAylari.size(), 2);
     EXPECT_EQ(kasaAylari[0].ay, 3);
     EXPECT_EQ(kasaAylari[1].ay, 5);
@@ -200,11 +210,13 @@ TEST_F(AnaSayfaVeriTest, ChartFilesOfTheYearFromTheMovements) {
     EXPECT_TRUE(dosya(klasor + QStringLiteral("kasadurum-grafik.dat")).contains("\"data\":[0.00,1234.50]"));
     EXPECT_TRUE(dosya(klasor + QStringLiteral("kasadurum-table.html")).contains("1.234,50"));
     // Accounts: March 50 + 70 (type 3 left out), April 99 in, May 1234.5 in.
-    EXPECT_TRUE(dosya(klasor + QStringLiteral("data-cari-grafik.dat"))
-                    .contains("{\"labels\": [\"3\",\"4\",\"5\"],"));
-    EXPECT_TRUE(dosya(klasor + QStringLiteral("data-cari-grafik.dat")).contains("\"data\":[120.00,0.00,0.00]"));
+    EXPECT_TRUE(
+        dosya(klasor + QStringLiteral("data-cari-grafik.dat")).contains("{\"labels\": [\"3\",\"4\",\"5\"],"));
+    EXPECT_TRUE(
+        dosya(klasor + QStringLiteral("data-cari-grafik.dat")).contains("\"data\":[120.00,0.00,0.00]"));
     EXPECT_TRUE(dosya(klasor + QStringLiteral("bankadurum-grafik.dat")).contains("\"labels\": [\"4\"]"));
-    EXPECT_EQ(dosya(klasor + QStringLiteral("posdurum-grafik.dat")), anasayfa::grafikJson(anasayfa::Grafik::Pos, {}));
+    EXPECT_EQ(dosya(klasor + QStringLiteral("posdurum-grafik.dat")),
+              anasayfa::grafikJson(anasayfa::Grafik::Pos, {}));
     EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 8);
 }
 
@@ -245,7 +257,8 @@ TEST(AnaSayfaYenileme, IntervalHasAFifteenSecondFloor) {
         int seconds;
         int ms;
     };
-    for (const Case c : {Case{5, 15000}, Case{0, 15000}, Case{15, 15000}, Case{120, 120000}, Case{86400, 86400000}})
+    for (const Case c :
+         {Case{5, 15000}, Case{0, 15000}, Case{15, 15000}, Case{120, 120000}, Case{86400, 86400000}})
         EXPECT_EQ(anasayfa::yenilemeAraligiMs(c.seconds), c.ms) << c.seconds;
 }
 

@@ -181,8 +181,8 @@ TWebBrowser::TWebBrowser(const QString& dashboardFolder, QWidget* parent)
     addBridgeScript(m_bridgePage);
     m_bridgePage->setWebChannel(m_channel);
     // The page with the bridge fetches nothing but the dashboard's own files.
-    m_bridgePage->setUrlRequestInterceptor(new RequestGuard(
-        [this](const QUrl& url) { return insideFolder(url, m_dashboardFolder); }, this));
+    m_bridgePage->setUrlRequestInterceptor(
+        new RequestGuard([this](const QUrl& url) { return insideFolder(url, m_dashboardFolder); }, this));
     setPage(m_plainPage);
 }
 

@@ -78,8 +78,8 @@ QWidget* ownerWindow(const QWidget* except = nullptr, const QWidget* alsoExcept 
         if (candidate(w) && candidate(w->window()))
             return w->window();
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (candidate(w) && w->isWindow() && w->windowType() != Qt::Popup &&
-            w->windowType() != Qt::ToolTip && w->windowType() != Qt::SplashScreen)
+        if (candidate(w) && w->isWindow() && w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip &&
+            w->windowType() != Qt::SplashScreen)
             return w;
     return nullptr;
 }
@@ -273,7 +273,8 @@ void fitToScreen(QWidget* window) {
         layout->activate();
     const bool sized = window->testAttribute(Qt::WA_Resized) || window->isVisible();
     const QSize wanted =
-        sized ? window->size() : window->sizeHint().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
+        sized ? window->size()
+              : window->sizeHint().expandedTo(window->minimumSizeHint()).expandedTo(window->minimumSize());
     if (wanted.width() > room.width() || wanted.height() > room.height())
         window->resize(wanted.boundedTo(room).expandedTo(window->minimumSize()));
 

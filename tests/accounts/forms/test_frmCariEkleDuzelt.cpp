@@ -165,10 +165,12 @@ TEST_F(CariKart, AWrongCheckDigitIsWarnedAboutAndTheCardIsSavedAnyway) {
         QStringList uyarilar;
     } cases[] = {
         {"10000000146", "1234567890", {}},
-        {"10000000147", "1234567890",
+        {"10000000147",
+         "1234567890",
          {"T.C. Kimlik No 10000000147 geçerli görünmüyor (kontrol hanesi tutmuyor).\r"
           "Numarayı kontrol edin; kayıt yine de yapılacak."}},
-        {"", "1234567891",
+        {"",
+         "1234567891",
          {"Vergi No 1234567891 geçerli görünmüyor (kontrol hanesi tutmuyor).\r"
           "Numarayı kontrol edin; kayıt yine de yapılacak."}},
         {"12345", "123456789", {}},

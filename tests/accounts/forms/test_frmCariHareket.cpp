@@ -13,8 +13,8 @@
 #include "platform/locale/AmountLimit.h"
 #include "platform/report/TableExport.h"
 #include "shell/forms/LookupEditors.h"
-#include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmAktarGridForm.h"
+#include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
@@ -940,10 +940,12 @@ TEST_F(CariHareketTest, EveryPrintedStatementShowsTheRunningBalanceAndTheOperati
 
 TEST_F(CariHareketTest, TheExportKeepsEveryVisibleColumnWithItsCaptionTheComputedOnesIncluded) {
     const int cari = addCari(QStringLiteral("AKTARIM TİCARET"));
-    hareket(cari, 150, 0, gun(3), QStringLiteral("TRY"), {{QStringLiteral("ACIKLAMA"), QStringLiteral("mal satışı")}});
-    hareket(cari, 0, 50, gun(12), QStringLiteral("TRY"), {{QStringLiteral("ACIKLAMA"), QStringLiteral("tahsilat")}},
-            0, 1);
-    hareket(cari, 0, 20, gun(14), QStringLiteral("USD"), {{QStringLiteral("ACIKLAMA"), QStringLiteral("döviz")}});
+    hareket(cari, 150, 0, gun(3), QStringLiteral("TRY"),
+            {{QStringLiteral("ACIKLAMA"), QStringLiteral("mal satışı")}});
+    hareket(cari, 0, 50, gun(12), QStringLiteral("TRY"),
+            {{QStringLiteral("ACIKLAMA"), QStringLiteral("tahsilat")}}, 0, 1);
+    hareket(cari, 0, 20, gun(14), QStringLiteral("USD"),
+            {{QStringLiteral("ACIKLAMA"), QStringLiteral("döviz")}});
     ac(cari);
     // The user hides one column and moves the running balance to the front.
     form->grdHareket->setColumnVisible(model()->columnOfField(QStringLiteral("OZELKOD3")), false);
@@ -965,10 +967,11 @@ TEST_F(CariHareketTest, TheExportKeepsEveryVisibleColumnWithItsCaptionTheCompute
     form->btnDisaAktarClick();
     dialogs.onModal = nullptr;
 
-    const QStringList titles{QStringLiteral("BAKİYE"),     QStringLiteral("TARİH"),     QStringLiteral("EVRAK NO"),
-                             QStringLiteral("AÇIKLAMA"),   QStringLiteral("BORÇ"),      QStringLiteral("ALACAK"),
-                             QStringLiteral("PB"),         QStringLiteral("İŞLEM TÜRÜ"), QStringLiteral("ODEME YERİ"),
-                             QStringLiteral("1.ÖZEL KOD"), QStringLiteral("2.ÖZEL KOD")};
+    const QStringList titles{
+        QStringLiteral("BAKİYE"),     QStringLiteral("TARİH"),      QStringLiteral("EVRAK NO"),
+        QStringLiteral("AÇIKLAMA"),   QStringLiteral("BORÇ"),       QStringLiteral("ALACAK"),
+        QStringLiteral("PB"),         QStringLiteral("İŞLEM TÜRÜ"), QStringLiteral("ODEME YERİ"),
+        QStringLiteral("1.ÖZEL KOD"), QStringLiteral("2.ÖZEL KOD")};
     EXPECT_EQ(table.titles, titles);
     ASSERT_EQ(table.rows.size(), 3);
     const int islem = titles.indexOf(QStringLiteral("İŞLEM TÜRÜ"));

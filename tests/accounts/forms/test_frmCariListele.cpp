@@ -463,8 +463,9 @@ TEST_F(CariListeleTest, TheOtherItemsAddToTheCurrentRowsAccountAndTheEditionHide
     form->mnuKasaTahsilatEkle->trigger();
     dialogs.onModal = nullptr;
 
-    const RecordSet rows = sql(QStringLiteral("SELECT CARIID, BORC, ALACAK, KASABANKAID FROM qb_1_1_CARIHAREKET "
-                                              "ORDER BY CARIHAREKETID"));
+    const RecordSet rows =
+        sql(QStringLiteral("SELECT CARIID, BORC, ALACAK, KASABANKAID FROM qb_1_1_CARIHAREKET "
+                           "ORDER BY CARIHAREKETID"));
     ASSERT_EQ(rows.rows.size(), 2) << dialogs.messages().join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(rows.value(0, QStringLiteral("CARIID")).toInt(), ikinci);
     EXPECT_DOUBLE_EQ(rows.value(0, QStringLiteral("BORC")).toDouble(), 40.0);

@@ -99,7 +99,8 @@ protected:
         return out;
     }
     bool yaz(Taraf t, int row, const char* field, const QVariant& v) {
-        return model(t)->setData(model(t)->index(row, model(t)->columnOfField(QString::fromLatin1(field))), v);
+        return model(t)->setData(model(t)->index(row, model(t)->columnOfField(QString::fromLatin1(field))),
+                                 v);
     }
 
     int kasaHareket(int kasa, double giren, double cikan, const QDateTime& odeme, const QString& evrak,
@@ -122,8 +123,8 @@ protected:
         return r.rows.isEmpty() ? QVariant() : r.value(0, QString::fromLatin1(column));
     }
     RecordSet kasaSatirlari(int kasa) const {
-        return sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE KASABANKAID=") + QString::number(kasa) +
-                   QStringLiteral(" ORDER BY CARIHAREKETID"));
+        return sql(QStringLiteral("SELECT * FROM qb_1_1_CARIHAREKET WHERE KASABANKAID=") +
+                   QString::number(kasa) + QStringLiteral(" ORDER BY CARIHAREKETID"));
     }
     static QDateTime an(int month, int day, int h = 0, int m = 0) {
         return QDateTime(QDate(2031, month, day), QTime(h, m));
@@ -180,8 +181,8 @@ TEST_F(KasaDefteriTest, TheCaptionAndThePrintMenuFollowTheKind) {
         const char* caption;
         bool kasaMenu;
     };
-    for (const Case& c : {Case{1, "Kasa Defteri", true}, Case{2, "Banka Defteri", false},
-                          Case{3, "POS Defteri", false}}) {
+    for (const Case& c :
+         {Case{1, "Kasa Defteri", true}, Case{2, "Banka Defteri", false}, Case{3, "POS Defteri", false}}) {
         SCOPED_TRACE(c.tur);
         const int kasa = addKasaBanka(QStringLiteral("HESAP %1").arg(c.tur), c.tur);
         ac(kasa, c.tur);
@@ -209,8 +210,7 @@ TEST_F(KasaDefteriTest, EachGridListsItsDirectionOfTheAccountByPaymentDateWithin
     exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET SILINDI=#True WHERE CARIHAREKETID=") +
          QString::number(silinen));
     ac(kasa);
-    EXPECT_EQ(evraklar(Taraf::Giren),
-              (QStringList{"G-ONCE", "G1", "G2", "G3-SON-GUN", "G-SONRA"}));
+    EXPECT_EQ(evraklar(Taraf::Giren), (QStringList{"G-ONCE", "G1", "G2", "G3-SON-GUN", "G-SONRA"}));
     EXPECT_EQ(evraklar(Taraf::Cikan), (QStringList{"C0", "C1"}));
     EXPECT_EQ(form->adoGirenKasa->recNo(), 4) << "the grid goes to its last row";
 
@@ -299,8 +299,9 @@ TEST_F(KasaDefteriTest, AnAmountTypedIntoANewRowIsWrittenByTheBooksRulesWhenTheR
         ASSERT_EQ(rs.rows.size(), 1);
         EXPECT_DOUBLE_EQ(rs.value(0, QString::fromLatin1(c.alan)).toDouble(), c.tutar);
         EXPECT_DOUBLE_EQ(rs.value(0, QStringLiteral("TUTAR")).toDouble(), c.tutar);
-        EXPECT_DOUBLE_EQ(rs.value(0, c.islemKodu == 1 ? QStringLiteral("BORC") : QStringLiteral("ALACAK")).toDouble(),
-                         0.0);
+        EXPECT_DOUBLE_EQ(
+            rs.value(0, c.islemKodu == 1 ? QStringLiteral("BORC") : QStringLiteral("ALACAK")).toDouble(),
+            0.0);
         EXPECT_EQ(rs.value(0, QStringLiteral("ISLEMKODU")).toInt(), c.islemKodu);
         EXPECT_EQ(rs.value(0, QStringLiteral("ODEMEKODU")).toInt(), 1);
         EXPECT_EQ(rs.value(0, QStringLiteral("TARIH")).toDateTime(), QDateTime(kBugun, QTime(0, 0)));
@@ -326,7 +327,8 @@ TEST_F(KasaDefteriTest, ANewRowWithoutAnAmountIsGivenUpNotSaved) {
     ac(kasa, 2);
     ASSERT_EQ(model(Taraf::Giren)->insertRow(), 0);
     ASSERT_EQ(model(Taraf::Cikan)->insertRow(), 0);
-    EXPECT_EQ(form->adoCikanKasa->value(QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("Banka Ödeme"));
+    EXPECT_EQ(form->adoCikanKasa->value(QStringLiteral("ACIKLAMA")).toString(),
+              QStringLiteral("Banka Ödeme"));
     ASSERT_TRUE(yaz(Taraf::Giren, 0, "ACIKLAMA", QStringLiteral("yazıldı ama tutar yok")));
     ASSERT_TRUE(yaz(Taraf::Cikan, 0, "EVRAKNO", QStringLiteral("E-1")));
     form->adoGirenKasa->first(); // leaving the row
@@ -366,9 +368,10 @@ TEST_F(KasaDefteriTest, AnAmountThePaymentFormWouldRefuseIsRefusedWithItsMessage
 TEST_F(KasaDefteriTest, StaffPaymentsAndInvoicePaymentsAreReadOnlyInTheGrids) {
     const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"), 1);
     const int duz = kasaHareket(kasa, 10, 0, an(3, 1), QStringLiteral("DUZ"));
-    const int personel = kasaHareket(kasa, 20, 0, an(3, 2), QStringLiteral("PERSONEL"), QStringLiteral("TRY"), 50);
-    const int fatura = kasaHareket(kasa, 30, 0, an(3, 3), QStringLiteral("FATURA"), QStringLiteral("TRY"), 0, 1,
-                                   {{QStringLiteral("BAGLI_ODENENFATURAID"), 77}});
+    const int personel =
+        kasaHareket(kasa, 20, 0, an(3, 2), QStringLiteral("PERSONEL"), QStringLiteral("TRY"), 50);
+    const int fatura = kasaHareket(kasa, 30, 0, an(3, 3), QStringLiteral("FATURA"), QStringLiteral("TRY"), 0,
+                                   1, {{QStringLiteral("BAGLI_ODENENFATURAID"), 77}});
     ac(kasa);
     ASSERT_EQ(evraklar(Taraf::Giren), (QStringList{"DUZ", "PERSONEL", "FATURA"}));
     DatasetModel* m = model(Taraf::Giren);
@@ -398,8 +401,9 @@ TEST_F(KasaDefteriTest, StaffPaymentsAndInvoicePaymentsAreReadOnlyInTheGrids) {
     dialogs.records.clear();
     dialogs.answers.enqueue(mrYes);
     form->btnSilClick(Taraf::Giren);
-    EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("GİREN KASA HAREKETİNİ SİLMEK İSTİYOR MUSUNUZ?.\r"),
-                                               carihareket::faturaOdemesiReddi()}));
+    EXPECT_EQ(dialogs.messages(),
+              (QStringList{QStringLiteral("GİREN KASA HAREKETİNİ SİLMEK İSTİYOR MUSUNUZ?.\r"),
+                           carihareket::faturaOdemesiReddi()}));
     EXPECT_FALSE(hareket(fatura, "SILINDI").toBool()) << "an invoice payment belongs to its invoice";
 }
 
@@ -469,7 +473,8 @@ TEST_F(KasaDefteriTest, EditOpensThePaymentFormOnTheRowAndReloadsAtIt) {
     };
     form->btnDuzeltClick(Taraf::Giren);
     EXPECT_EQ(gosterilen, QStringLiteral("G2"));
-    EXPECT_EQ(form->adoGirenKasa->value(QStringLiteral("CARIHAREKETID")).toInt(), id) << "reloaded at the row";
+    EXPECT_EQ(form->adoGirenKasa->value(QStringLiteral("CARIHAREKETID")).toInt(), id)
+        << "reloaded at the row";
     EXPECT_EQ(form->adoGirenKasa->value(QStringLiteral("ACIKLAMA")).toString(), QStringLiteral("düzeltildi"));
 }
 
@@ -577,8 +582,9 @@ TEST_F(KasaDefteriTest, EveryBookPrintsTheGridsTheBalanceAndTheAccountIntoThePre
                                 AktifDizin.dir_Yazdir + r.sablon))
             << r.sablon.toStdString();
     for (int tur : {1, 2}) {
-        const int kasa = addKasaBanka(QStringLiteral("YAZDIRILAN HESAP %1").arg(tur), tur, QStringLiteral("TRY"),
-                                      {{QStringLiteral("IBANNO"), QStringLiteral("TR11 2222")}});
+        const int kasa =
+            addKasaBanka(QStringLiteral("YAZDIRILAN HESAP %1").arg(tur), tur, QStringLiteral("TRY"),
+                         {{QStringLiteral("IBANNO"), QStringLiteral("TR11 2222")}});
         kasaHareket(kasa, 1234.5, 0, an(5, 2), QStringLiteral("GIREN-EVRAK"), QStringLiteral("TRY"), 0, tur,
                     {{QStringLiteral("ACIKLAMA"), QStringLiteral("peşin tahsilat")}});
         kasaHareket(kasa, 0, 234.25, an(5, 3), QStringLiteral("CIKAN-EVRAK"), QStringLiteral("TRY"), 0, tur,

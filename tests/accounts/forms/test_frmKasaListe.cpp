@@ -59,7 +59,8 @@ protected:
                              Params{{QStringLiteral("KASAKODUTXT"), QStringLiteral("K002")}});
         eski = addKasaBanka(QStringLiteral("ESKİ KASA"), 1, QStringLiteral("TRY"),
                             Params{{QStringLiteral("ESKIKASABANKA"), true}});
-        addKasaBanka(QStringLiteral("SİLİNMİŞ KASA"), 1, QStringLiteral("TRY"), {{QStringLiteral("SILINDI"), true}});
+        addKasaBanka(QStringLiteral("SİLİNMİŞ KASA"), 1, QStringLiteral("TRY"),
+                     {{QStringLiteral("SILINDI"), true}});
         banka = addKasaBanka(QStringLiteral("ZİRAAT"), 2);
         addKasaHareket({kasa, 100, 0, QStringLiteral("TRY"), kSimdi});
         addKasaHareket({kasa, 0, 25, QStringLiteral("TRY"), std::nullopt, 0, 3}); // any code, type, date
@@ -81,7 +82,9 @@ protected:
     }
 
     QStringList rows() { return listeSatirlari(*form->fdKasaBankaList); }
-    static QString satir(int id, const QString& rest) { return QString::number(id) + QLatin1Char('|') + rest; }
+    static QString satir(int id, const QString& rest) {
+        return QString::number(id) + QLatin1Char('|') + rest;
+    }
     void locate(int id, const QString& pb) {
         Query* q = form->fdKasaBankaList;
         for (q->first(); !q->eof(); q->next())
@@ -115,11 +118,17 @@ TEST_F(KasaListeTest, EachKindListsItsAccountsOncePerCurrencyWithTheListBalance)
          1,
          form->popKasaYazdir,
          {satir(kasa, "TRY|100|25|75"), satir(kasa, "USD|20|0|20"), satir(yedek, "|0|0|0")}},
-        {QStringLiteral("Banka"), QStringLiteral("Banka Listesi"), 2, form->popBankaYazdir,
+        {QStringLiteral("Banka"),
+         QStringLiteral("Banka Listesi"),
+         2,
+         form->popBankaYazdir,
          {satir(banka, "TRY|500|40|460")}},
         // POS keeps the print menu that was last set.
         {QStringLiteral("Pos"), QStringLiteral("Pos Listesi"), 3, form->popBankaYazdir, {}},
-        {QStringLiteral("Kasa"), QStringLiteral("Kasa Listesi"), 1, form->popKasaYazdir,
+        {QStringLiteral("Kasa"),
+         QStringLiteral("Kasa Listesi"),
+         1,
+         form->popKasaYazdir,
          {satir(kasa, "TRY|100|25|75"), satir(kasa, "USD|20|0|20"), satir(yedek, "|0|0|0")}},
     };
     for (const Case& c : cases) {
@@ -201,7 +210,7 @@ TEST_F(KasaListeTest, EachActionOpensItsScreenWithTheRowsAccountAndComesBackToIt
     struct Case {
         const char* name;
         std::function<void()> action;
-        const char* dialog; // "" : no modal (the book docks)
+        const char* dialog;          // "" : no modal (the book docks)
         std::function<void()> check; // while the dialog is up, or after the action
     };
     const QList<Case> cases{
@@ -222,7 +231,8 @@ TEST_F(KasaListeTest, EachActionOpensItsScreenWithTheRowsAccountAndComesBackToIt
          }},
         {"to bank", [&] { form->mnuBankayaTransferClick(); }, "frmKasaParaTransfer",
          [&] {
-             EXPECT_EQ(frmKasaParaTransfer->lblBaslik->text(), QStringLiteral("KASA > BANKA NAKİT TRANSFERİ"));
+             EXPECT_EQ(frmKasaParaTransfer->lblBaslik->text(),
+                       QStringLiteral("KASA > BANKA NAKİT TRANSFERİ"));
              EXPECT_EQ(frmKasaParaTransfer->adoKaynak->value("KASABANKAID").toInt(), kasa);
          }},
         {"book", [&] { form->mnuKasaDefteriClick(); }, "",
@@ -320,7 +330,8 @@ TEST_F(KasaListeTest, EachKindPrintsItsOwnListsThroughTheReportHost) {
             EXPECT_TRUE(texts.contains(QString::fromUtf8(c.baslik))) << texts.join('|').toStdString();
             EXPECT_TRUE(texts.contains(QString::fromUtf8(c.ad)));
             EXPECT_TRUE(texts.contains(QString::fromLatin1(c.kalan)));
-            EXPECT_FALSE(form->fdKasaBankaList->filtered()) << "the grid filter is taken off after the report";
+            EXPECT_FALSE(form->fdKasaBankaList->filtered())
+                << "the grid filter is taken off after the report";
         }
     }
     dialogs.onModal = nullptr;

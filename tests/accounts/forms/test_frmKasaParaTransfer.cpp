@@ -195,7 +195,8 @@ TEST_F(KasaParaTransfer, CashToCashStartsOnTheFirstAndTheSecondCashAccount) {
     addKasaBanka(QStringLiteral("ZİRAAT"), 2);
     const int eski = addKasaBanka(QStringLiteral("ESKİ KASA"), 1, QStringLiteral("TRY"),
                                   {{QStringLiteral("ESKIKASABANKA"), true}});
-    addKasaBanka(QStringLiteral("SİLİNMİŞ KASA"), 1, QStringLiteral("TRY"), {{QStringLiteral("SILINDI"), true}});
+    addKasaBanka(QStringLiteral("SİLİNMİŞ KASA"), 1, QStringLiteral("TRY"),
+                 {{QStringLiteral("SILINDI"), true}});
     girisYaz(merkez, 30);
 
     ac(1, 1, 0, 0, [&](TfrmKasaParaTransfer& f) {
@@ -253,8 +254,9 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
         f.btnTransferEt->click();
 
         ASSERT_EQ(dialogs.records.size(), 2) << dialogs.messages().join(" | ").toStdString();
-        EXPECT_EQ(dialogs.records[0].text,
-                  QStringLiteral("UYARI!! \rTransfer etmek istediğiniz Tutar kasada mevcut olan tutardan fazla!!"));
+        EXPECT_EQ(
+            dialogs.records[0].text,
+            QStringLiteral("UYARI!! \rTransfer etmek istediğiniz Tutar kasada mevcut olan tutardan fazla!!"));
         EXPECT_EQ(dialogs.records[1].kind, platform::dialogs::ScriptedDialogs::Record::Ask);
         EXPECT_EQ(dialogs.records[1].windowCaption, QStringLiteral("TRANSFER"));
         EXPECT_EQ(dialogs.records[1].text, QStringLiteral("MERKEZ KASA kaynağından \rZİRAAT hedefine \r") +
@@ -416,10 +418,12 @@ TEST_F(KasaParaTransfer, AFailingSecondRowWritesNeitherAndStaysOnTheEntryPage) {
     const int kasa = addKasaBanka(QStringLiteral("MERKEZ KASA"));
     addKasaBanka(QStringLiteral("ZİRAAT"), 2);
     girisYaz(kasa, 100);
-    const int onceki = sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt();
+    const int onceki =
+        sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt();
     // The in row (ISLEMKODU 1) is refused by the database itself.
-    conn().execute(QStringLiteral("CREATE TRIGGER GIRIS_RED BEFORE INSERT ON qb_1_1_CARIHAREKET "
-                                  "WHEN NEW.ISLEMKODU = 1 BEGIN SELECT RAISE(ABORT, 'giris satiri reddedildi'); END"));
+    conn().execute(
+        QStringLiteral("CREATE TRIGGER GIRIS_RED BEFORE INSERT ON qb_1_1_CARIHAREKET "
+                       "WHEN NEW.ISLEMKODU = 1 BEGIN SELECT RAISE(ABORT, 'giris satiri reddedildi'); END"));
     QStringList hatalar;
     nested = [&](QDialog* d) {
         if (auto* hata = qobject_cast<TfrmError*>(d))
@@ -434,12 +438,14 @@ TEST_F(KasaParaTransfer, AFailingSecondRowWritesNeitherAndStaysOnTheEntryPage) {
         ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join(" | ").toStdString();
         EXPECT_EQ(dialogs.records[0].kind, platform::dialogs::ScriptedDialogs::Record::Ask);
         ASSERT_EQ(hatalar.size(), 1) << "the failure is reported once";
-        EXPECT_TRUE(hatalar[0].contains(QStringLiteral("giris satiri reddedildi"))) << hatalar[0].toStdString();
+        EXPECT_TRUE(hatalar[0].contains(QStringLiteral("giris satiri reddedildi")))
+            << hatalar[0].toStdString();
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsGiris);
         EXPECT_FALSE(f.edtKaynakEvrakNo->text().isEmpty());
         EXPECT_DOUBLE_EQ(f.tutar(), 40.0);
     });
-    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt(), onceki)
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt(),
+              onceki)
         << "the out row was written without its in row";
 }
 

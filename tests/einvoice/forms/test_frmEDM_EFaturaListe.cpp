@@ -63,7 +63,8 @@ protected:
         indir.reset();
         form.reset();
         istemci.reset();
-        EXPECT_TRUE(server.problems().isEmpty()) << server.problems().join(QStringLiteral("\n")).toStdString();
+        EXPECT_TRUE(server.problems().isEmpty())
+            << server.problems().join(QStringLiteral("\n")).toStdString();
         WithForms::TearDown();
     }
 
@@ -106,9 +107,10 @@ protected:
     }
 
     QString durumKodu(int faturaId) const {
-        const QVariant v = sql(QStringLiteral("SELECT EFTR_DURUM_CODE FROM qb_1_1_FATURABASLIK WHERE FATURAID=:ID"),
-                               Params{{"ID", faturaId}})
-                               .value(0, QStringLiteral("EFTR_DURUM_CODE"));
+        const QVariant v =
+            sql(QStringLiteral("SELECT EFTR_DURUM_CODE FROM qb_1_1_FATURABASLIK WHERE FATURAID=:ID"),
+                Params{{"ID", faturaId}})
+                .value(0, QStringLiteral("EFTR_DURUM_CODE"));
         return v.isNull() ? QString() : v.toString();
     }
 
@@ -259,11 +261,13 @@ TEST_F(EFaturaListeTest, DocumentsMatchLocalInvoicesByUuidOrByNumberOfTheSameDir
     listele(0);
     form->CBFiltreKayitTarih->setChecked(false);
     form->tmrAramaYapTimer();
-    EXPECT_EQ(satirlar(), (QStringList{
-                              QStringLiteral("TST2024000000001 EVET %1 Fatura Alıcı Tarafından Onaylandı").arg(a),
-                              QStringLiteral("TST2024000000002 EVET %1 Gönderim İşlemi Hatalı Bitti, Gönderilemedi").arg(b),
-                              QStringLiteral("TST2024000000003 HAYIR 0 Fatura Alıcı Tarafından Onaylandı"),
-                          }));
+    EXPECT_EQ(
+        satirlar(),
+        (QStringList{
+            QStringLiteral("TST2024000000001 EVET %1 Fatura Alıcı Tarafından Onaylandı").arg(a),
+            QStringLiteral("TST2024000000002 EVET %1 Gönderim İşlemi Hatalı Bitti, Gönderilemedi").arg(b),
+            QStringLiteral("TST2024000000003 HAYIR 0 Fatura Alıcı Tarafından Onaylandı"),
+        }));
     // The status goes back only where the header's ETTN is the document's UUID, blanks removed,
     // with its group and text.
     EXPECT_EQ(durumKodu(a), "SEND-SUCCEED");
@@ -277,11 +281,12 @@ TEST_F(EFaturaListeTest, DocumentsMatchLocalInvoicesByUuidOrByNumberOfTheSameDir
     // Incoming: by number only within purchases of the same party; never a status write.
     form->rbGelen->setChecked(true);
     form->tmrAramaYapTimer();
-    EXPECT_EQ(satirlar(), (QStringList{
-                              QStringLiteral("GLN2024000000010 EVET %1 Temel Fatura Başarı İle Alındı").arg(d),
-                              QStringLiteral("GLN2024000000011 HAYIR 0 Temel Fatura Başarı İle Alındı"),
-                              QStringLiteral("GLN2024000000010 HAYIR 0 Temel Fatura Başarı İle Alındı"),
-                          }));
+    EXPECT_EQ(satirlar(),
+              (QStringList{
+                  QStringLiteral("GLN2024000000010 EVET %1 Temel Fatura Başarı İle Alındı").arg(d),
+                  QStringLiteral("GLN2024000000011 HAYIR 0 Temel Fatura Başarı İle Alındı"),
+                  QStringLiteral("GLN2024000000010 HAYIR 0 Temel Fatura Başarı İle Alındı"),
+              }));
     EXPECT_EQ(durumKodu(d), "SEND-WAIT_GIB_RESPONSE");
     EXPECT_EQ(durumKodu(e), "");
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
@@ -296,8 +301,8 @@ TEST_F(EFaturaListeTest, DocumentsMatchLocalInvoicesByUuidOrByNumberOfTheSameDir
 }
 
 TEST_F(EFaturaListeTest, ARefusedListingShowsItsReasonInsteadOfAnEmptyList) {
-    server.keepInvoice(belge(QStringLiteral("A1A1A1A1-0000-4000-8000-000000000001"), QStringLiteral("TST1"), "OUT",
-                             "SEND-SUCCEED", kMusteriVkn));
+    server.keepInvoice(belge(QStringLiteral("A1A1A1A1-0000-4000-8000-000000000001"), QStringLiteral("TST1"),
+                             "OUT", "SEND-SUCCEED", kMusteriVkn));
     listele(0);
     form->CBFiltreKayitTarih->setChecked(false);
     form->tmrAramaYapTimer();
@@ -308,8 +313,10 @@ TEST_F(EFaturaListeTest, ARefusedListingShowsItsReasonInsteadOfAnEmptyList) {
         Reply reply;
         QString reason;
     } cases[] = {
-        {"a fault", Reply::fault(QStringLiteral("Oturum süresi doldu")), QStringLiteral("Oturum süresi doldu")},
-        {"not XML", Reply::notXml(QStringLiteral("bakımda")), QStringLiteral("Entegratör servisinin yanıtı okunamadı")},
+        {"a fault", Reply::fault(QStringLiteral("Oturum süresi doldu")),
+         QStringLiteral("Oturum süresi doldu")},
+        {"not XML", Reply::notXml(QStringLiteral("bakımda")),
+         QStringLiteral("Entegratör servisinin yanıtı okunamadı")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -317,7 +324,8 @@ TEST_F(EFaturaListeTest, ARefusedListingShowsItsReasonInsteadOfAnEmptyList) {
         dialogs.records.clear();
         const QString sonuc = form->fnkEFaturaLISTE();
         ASSERT_EQ(dialogs.messages().size(), 1);
-        EXPECT_TRUE(dialogs.messages().first().startsWith(QStringLiteral("E-Fatura listesi alınamadı.\r") + c.reason))
+        EXPECT_TRUE(
+            dialogs.messages().first().startsWith(QStringLiteral("E-Fatura listesi alınamadı.\r") + c.reason))
             << dialogs.messages().first().toStdString();
         EXPECT_TRUE(sonuc.startsWith(c.reason)) << sonuc.toStdString();
         EXPECT_EQ(form->memEFatura->recordCount(), 0) << "nothing of the earlier listing stays";
@@ -348,10 +356,11 @@ protected:
                        {QStringLiteral("HTML"), QStringLiteral("<html>fatura ğ</html>").toUtf8()},
                        {QStringLiteral("ALL"), zipIcerik()}};
         server.keepInvoice(k);
-        shell::setSaveFileNameProvider([this](const QString&, const QString& suffix, const QString& proposed) {
-            sorulan << suffix + QLatin1Char('|') + proposed;
-            return cevap;
-        });
+        shell::setSaveFileNameProvider(
+            [this](const QString&, const QString& suffix, const QString& proposed) {
+                sorulan << suffix + QLatin1Char('|') + proposed;
+                return cevap;
+            });
     }
 
     static QByteArray oku(const QString& path) {
@@ -396,13 +405,15 @@ TEST_F(EFaturaIndirTest, EachTypeIsSavedByteForByteAfterTheUnreadMark) {
         EXPECT_EQ(dialogs.messages(), QStringList{QStringLiteral("Dosya Başarıyla İndirildi\r") + cevap});
         const auto mark = server.requests(QStringLiteral("MarkInvoice"));
         ASSERT_EQ(mark.size(), marks + 1);
-        EXPECT_EQ(mark.last().element.child(QStringLiteral("MARK"))->attributes.value(QStringLiteral("value")),
-                  "UNREAD");
+        EXPECT_EQ(
+            mark.last().element.child(QStringLiteral("MARK"))->attributes.value(QStringLiteral("value")),
+            "UNREAD");
         const std::optional<bool> okundu = server.invoice(kUuid)->read;
         ASSERT_TRUE(okundu.has_value());
         EXPECT_FALSE(*okundu);
-        EXPECT_EQ(server.requests(QStringLiteral("GetInvoice")).last().element.childText(
-                      QStringLiteral("INVOICE_CONTENT_TYPE")),
+        EXPECT_EQ(server.requests(QStringLiteral("GetInvoice"))
+                      .last()
+                      .element.childText(QStringLiteral("INVOICE_CONTENT_TYPE")),
                   c.contentType);
         EXPECT_FALSE(indir->isVisible()) << "closed after the download";
     }
@@ -416,9 +427,11 @@ TEST_F(EFaturaIndirTest, AnOlderFileOfTheSameNameIsNeverTakenAsADownload) {
         QString uuid;
         QString reason;
     } cases[] = {
-        {"the integrator has no such document", std::nullopt, QStringLiteral("00000000-0000-4000-8000-000000000000"),
+        {"the integrator has no such document", std::nullopt,
+         QStringLiteral("00000000-0000-4000-8000-000000000000"),
          QStringLiteral("E-Fatura entegratörü bu fatura için dosya göndermedi.")},
-        {"a fault", Reply::fault(QStringLiteral("Belge bulunamadı")), kUuid, QStringLiteral("Belge bulunamadı")},
+        {"a fault", Reply::fault(QStringLiteral("Belge bulunamadı")), kUuid,
+         QStringLiteral("Belge bulunamadı")},
         {"a dropped connection", Reply::drop(), kUuid, QString()},
     };
     for (const Case& c : cases) {
@@ -461,8 +474,8 @@ TEST_F(EFaturaIndirTest, ACancelledQuestionOrAFailedMarkDownloadsNothing) {
 }
 
 TEST_F(EFaturaIndirTest, TheListsDownloadOpensTheDialogModallyOnTheChosenRow) {
-    KeptInvoice ikinci = belge(QStringLiteral("A1A1A1A1-0000-4000-8000-000000000009"), QStringLiteral("TST2024000000009"),
-                               "OUT", "SEND-SUCCEED", kMusteriVkn);
+    KeptInvoice ikinci = belge(QStringLiteral("A1A1A1A1-0000-4000-8000-000000000009"),
+                               QStringLiteral("TST2024000000009"), "OUT", "SEND-SUCCEED", kMusteriVkn);
     server.keepInvoice(ikinci);
     listele(0);
     form->CBFiltreKayitTarih->setChecked(false);

@@ -78,8 +78,9 @@ TEST_F(TasarimTest, ShowingPreparesTheDesignFolderWithSavingOffUntilAPreview) {
     // The left panel's defaults.
     const efaturatasarim::Ayarlar a = form->ayarlar();
     EXPECT_FALSE(a.olcuKullan);
-    EXPECT_EQ(QString("%1%2 %3%4").arg(a.yukseklik).arg(a.yukseklikBirimi).arg(a.genislik).arg(a.genislikBirimi),
-              "150px 100%");
+    EXPECT_EQ(
+        QString("%1%2 %3%4").arg(a.yukseklik).arg(a.yukseklikBirimi).arg(a.genislik).arg(a.genislikBirimi),
+        "150px 100%");
     EXPECT_EQ(a.konum, "center");
     EXPECT_EQ(a.bankaMetni, "BANKA BİLGİSİ");
     EXPECT_EQ(a.karekodYeri, "orta");
@@ -148,8 +149,10 @@ TEST_F(TasarimTest, TheSavePanelWritesTheChosenDesignsAndTheCompanysCopyBeforeIt
     });
     bool yazilmisti = false;
     dialogs.onMessage = [&](const QString&) {
-        yazilmisti = QFileInfo(AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt").isFile() &&
-                     efaturatest::EFaturaFixture::oku(AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt").contains("A&amp;B");
+        yazilmisti =
+            QFileInfo(AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt").isFile() &&
+            efaturatest::EFaturaFixture::oku(AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt")
+                .contains("A&amp;B");
     };
     form->btnPnlKaydetClick();
     EXPECT_EQ(dialogs.messages(), QStringList{"e-FATURA TASARIMI KAYDETME\rİŞLEMİ BAŞARIYLA GERÇEKLEŞTİ"});
@@ -160,9 +163,10 @@ TEST_F(TasarimTest, TheSavePanelWritesTheChosenDesignsAndTheCompanysCopyBeforeIt
                            "Gönderim Tasarımı Kaydedildi "}));
     const QByteArray tasarim = efaturatest::EFaturaFixture::oku(form->tasarimKlasoru() + "_tmp-file.XSLT");
     ASSERT_TRUE(tasarim.contains("A&amp;B&#160;&lt;C&gt;<br/>IBAN"));
-    for (const QString& yol : {farkli + ".XSLT", sablonlar + "efatura-temp.xslt", sablonlar + "efatura-default.xslt",
-                               AktifDizin.dir_appdataSkin_edonusum + "efatura-temp.xslt",
-                               AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"})
+    for (const QString& yol :
+         {farkli + ".XSLT", sablonlar + "efatura-temp.xslt", sablonlar + "efatura-default.xslt",
+          AktifDizin.dir_appdataSkin_edonusum + "efatura-temp.xslt",
+          AktifDizin.dir_appdataSkin_edonusum + "efatura-default.xslt"})
         EXPECT_EQ(efaturatest::EFaturaFixture::oku(yol), tasarim) << yol.toStdString();
 
     // The e-waybill panel: its own caption and message, nothing ticked refused without "saved".
@@ -194,7 +198,8 @@ TEST_F(TasarimTest, ASaveThatCannotWriteSaysWhyAndKeepsThePanelOpen) {
     ASSERT_TRUE(QDir().mkpath(engel + "/x"));
     form->btnPnlKaydetClick();
     ASSERT_EQ(dialogs.messages().size(), 1);
-    EXPECT_TRUE(dialogs.messages()[0].startsWith("Tasarım dosyası yazılamadı: ")) << dialogs.messages()[0].toStdString();
+    EXPECT_TRUE(dialogs.messages()[0].startsWith("Tasarım dosyası yazılamadı: "))
+        << dialogs.messages()[0].toStdString();
     EXPECT_FALSE(form->pnlKaydet->isHidden());
     EXPECT_TRUE(form->mmInfo->toPlainText().isEmpty());
 }
@@ -212,7 +217,8 @@ TEST_F(TasarimTest, ADesignThatReadsALocalFileShowsNothingOfItAndCannotBeSaved) 
     const auto tasarim = [](const QByteArray& govde) {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><xsl:stylesheet version=\"1.0\" "
                "xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\"><xsl:output method=\"html\"/>"
-               "<xsl:template match=\"/\"><html><body>" + govde + "</body></html></xsl:template></xsl:stylesheet>";
+               "<xsl:template match=\"/\"><html><body>" +
+               govde + "</body></html></xsl:template></xsl:stylesheet>";
     };
     form->fnkFormShow();
     const QString sablon = form->dosyalar().efatura_xlstSablonFile;
@@ -223,7 +229,8 @@ TEST_F(TasarimTest, ADesignThatReadsALocalFileShowsNothingOfItAndCannotBeSaved) 
     };
 
     // The page reads it: a frame, a picture and a request of its script get nothing.
-    sablonYaz(tasarim("önizleme<iframe src=\"" + adres + "\"></iframe><img id=\"r\" src=\"" + adres + "\"/>"));
+    sablonYaz(
+        tasarim("önizleme<iframe src=\"" + adres + "\"></iframe><img id=\"r\" src=\"" + adres + "\"/>"));
     bool yuklendi = false;
     QObject::connect(form->wbEFatura, &QWebEngineView::loadFinished, [&](bool ok) { yuklendi = ok; });
     form->btnEFaturaOnizlemeClick();
@@ -231,11 +238,14 @@ TEST_F(TasarimTest, ADesignThatReadsALocalFileShowsNothingOfItAndCannotBeSaved) 
     QWebEnginePage* page = form->wbEFatura->page();
     EXPECT_NE(page->profile(), QWebEngineProfile::defaultProfile());
     const QString okunan = browsertest::evaluate(
-        page, "new Promise(r => { let frame = 'blocked'; try { const d = document.querySelector('iframe')"
-              ".contentDocument; if (d && d.body) frame = 'read:' + d.body.innerText; } catch (e) { } "
-              "const x = new XMLHttpRequest(); x.open('GET', '" + QString::fromUtf8(adres) + "'); "
-              "x.onload = () => r(frame + ' read:' + x.responseText); x.onerror = () => r(frame + ' blocked'); "
-              "x.send(); })");
+        page,
+        "new Promise(r => { let frame = 'blocked'; try { const d = document.querySelector('iframe')"
+        ".contentDocument; if (d && d.body) frame = 'read:' + d.body.innerText; } catch (e) { } "
+        "const x = new XMLHttpRequest(); x.open('GET', '" +
+            QString::fromUtf8(adres) +
+            "'); "
+            "x.onload = () => r(frame + ' read:' + x.responseText); x.onerror = () => r(frame + ' blocked'); "
+            "x.send(); })");
     EXPECT_FALSE(okunan.contains("GİZLİ")) << okunan.toStdString();
     EXPECT_TRUE(okunan.endsWith("blocked")) << okunan.toStdString();
     EXPECT_EQ(browsertest::evaluate(page, "String(document.getElementById('r').naturalWidth)"), "0");
@@ -277,7 +287,8 @@ TEST_F(TasarimTest, ThePreviewDrawsTheLogoAndAQrCodeThatReadsBackToTheInvoice) {
         page, "new Promise(r => { const t = () => { const q = document.querySelector('#qrcode img'); "
               "const l = document.querySelector('#firmaLOGO img'); "
               "if (q && q.complete && q.naturalWidth > 0 && l && l.complete) { q.scrollIntoView(); "
-              "requestAnimationFrame(() => requestAnimationFrame(() => r(q.naturalWidth + ' ' + l.naturalWidth))); } "
+              "requestAnimationFrame(() => requestAnimationFrame(() => r(q.naturalWidth + ' ' + "
+              "l.naturalWidth))); } "
               "else setTimeout(t, 50); }; t(); })");
     ASSERT_FALSE(hazir.startsWith("ERR") || hazir == "TIMEOUT") << hazir.toStdString();
     EXPECT_EQ(hazir.section(' ', 1), "120") << "the logo is drawn";
@@ -300,7 +311,8 @@ TEST_F(TasarimTest, ThePreviewDrawsTheLogoAndAQrCodeThatReadsBackToTheInvoice) {
             return !okunan.isEmpty();
         },
         30000);
-    EXPECT_TRUE(okunan.contains("\"ettn\":\"" + kOrnekEttn + "\"")) << okunan.toStdString() << " from " << png.toStdString();
+    EXPECT_TRUE(okunan.contains("\"ettn\":\"" + kOrnekEttn + "\""))
+        << okunan.toStdString() << " from " << png.toStdString();
     EXPECT_TRUE(okunan.contains("\"no\":\"ABC2024000000001\""));
     EXPECT_TRUE(okunan.contains("\"odenecek\":\"315.00\""));
 }

@@ -8,11 +8,11 @@
 #include "einvoice/EFaturaTasarim.h"
 #include "einvoice/forms/EFaturaGiris.h"
 #include "invoices/forms/frmFaturaGiris.h"
-#include "shell/forms/frmDovizBirimList.h"
-#include "shell/forms/frmYazdirDizayn.h"
-#include "shell/EntryPoints.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/Locale.h"
+#include "shell/EntryPoints.h"
+#include "shell/forms/frmDovizBirimList.h"
+#include "shell/forms/frmYazdirDizayn.h"
 #include "tests/einvoice/UblTestSupport.h"
 #include "tests/einvoice/forms/GonderFixture.h"
 #include "tests/support/TestEnv.h"
@@ -112,8 +112,9 @@ TEST_F(GonderTest, TheScenariosFollowTheCompanyKindAndTheReceiversRegistration) 
             EXPECT_EQ(form->pnlGibBilgi->title(), d.grup);
             EXPECT_EQ(form->pnlGibBilgi->isEnabled(), d.kayitli);
             EXPECT_EQ(form->edtgib_unvan->text(), d.kayitli ? kGibUnvan : QString());
-            EXPECT_EQ(comboItems(form->cb_gib_pk_list),
-                      d.kayitli ? QStringList{kAliciPk + QStringLiteral(" Özel")} : QStringList{"Gib Kaydı Yok"});
+            EXPECT_EQ(comboItems(form->cb_gib_pk_list), d.kayitli
+                                                            ? QStringList{kAliciPk + QStringLiteral(" Özel")}
+                                                            : QStringList{"Gib Kaydı Yok"});
             EXPECT_TRUE(form->btnOnizleme->isEnabled());
             EXPECT_TRUE(form->btnGonder->isEnabled());
             EXPECT_FALSE(form->rdFaturaProfil->isEnabled());
@@ -185,7 +186,8 @@ TEST_F(GonderTest, StoringKeepsTheHeadersTitleUnlessTheRegisteredTitleIsLongerTh
             form->btnFaturaUpdateClick();
         });
         EXPECT_EQ(metin(id, "UNVAN"), d.unvan);
-        EXPECT_EQ(metin(id, "EFATURA_SENARYO"), d.gibUnvan.isEmpty() ? QStringLiteral("EARSIVFATURA") : QStringLiteral("TEMELFATURA"));
+        EXPECT_EQ(metin(id, "EFATURA_SENARYO"),
+                  d.gibUnvan.isEmpty() ? QStringLiteral("EARSIVFATURA") : QStringLiteral("TEMELFATURA"));
         EXPECT_EQ(metin(id, "EFATURA_FATURATIPKODU"), QStringLiteral("ISTISNA"));
         EXPECT_TRUE(baslik(id, "IRSALIYEYERINEGECER").toBool());
     }
@@ -197,13 +199,19 @@ TEST_F(GonderTest, APreviewShowsTheChoicesAndWritesNothingToTheHeader) {
     aliciKayitli();
     const int id = fatura();
     const auto oncesi = [&] {
-        return QStringList{metin(id, "EFATURA_SENARYO"), metin(id, "EFATURA_FATURATIPKODU"), metin(id, "UNVAN"),
-                           baslik(id, "IRSALIYEYERINEGECER").toString()};
+        return QStringList{metin(id, "EFATURA_SENARYO"), metin(id, "EFATURA_FATURATIPKODU"),
+                           metin(id, "UNVAN"), baslik(id, "IRSALIYEYERINEGECER").toString()};
     };
     const QStringList ilk = oncesi();
     const QString dosya = AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".xml");
     const std::pair<const char*, std::function<void()>> yollar[] = {
-        {"dialog", [&] { ac(id, [&] { form->cbProfileID->setCurrentIndex(1); form->btnOnizlemeClick(); }); }},
+        {"dialog",
+         [&] {
+             ac(id, [&] {
+                 form->cbProfileID->setCurrentIndex(1);
+                 form->btnOnizlemeClick();
+             });
+         }},
         {"fnk_Onizleme", [&] { form->fnk_Onizleme(id); }},
     };
     for (const auto& [ad, yol] : yollar) {
@@ -213,7 +221,8 @@ TEST_F(GonderTest, APreviewShowsTheChoicesAndWritesNothingToTheHeader) {
         EXPECT_EQ(oncesi(), ilk);
         ASSERT_TRUE(QFile::exists(dosya));
         EXPECT_EQ(htmlonizleme::gosterilenDosya(), dosya);
-        const QString sayfa = AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".onizleme.html");
+        const QString sayfa =
+            AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".onizleme.html");
         EXPECT_TRUE(pencereGosteriyor(sayfa));
         EXPECT_EQ(testenv::modeOf(sayfa), 0600) << "owner-only, as every file the program writes";
         const QString html = QString::fromUtf8(efaturatest::EFaturaFixture::oku(sayfa));
@@ -255,7 +264,8 @@ TEST_F(GonderTest, TheInvoiceScreensPreviewKeepsTheStoredChoicesTheListsOffer) {
     exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFATURA_FATURATIPKODU='IADE', EFATURA_SENARYO='KAMU' "
                         "WHERE FATURAID=:ID"),
          Params{{"ID", id}});
-    exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET TEVKIFATKULLAN=False WHERE FATURAID=:ID"), Params{{"ID", id}});
+    exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET TEVKIFATKULLAN=False WHERE FATURAID=:ID"),
+         Params{{"ID", id}});
     hesapla(id);
     form->fnk_Onizleme(id);
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join('|').toStdString();
@@ -322,7 +332,8 @@ TEST_F(GonderTest, ASendWritesTheNumberAndThenTheStatusToEveryHeaderWithTheEttn)
     EXPECT_EQ(form->result(), QDialog::Accepted);
     EXPECT_EQ(dialogs.messages(),
               (QStringList{QStringLiteral("GIB e GÖNDERİLECEK. \rGönderme işlemini onaylıyor musunuz?\r"),
-                           QStringLiteral("SONUC\r") + k->id + QStringLiteral(" Nolu fatura gönderildi.\rGönderim BAŞARILI")}));
+                           QStringLiteral("SONUC\r") + k->id +
+                               QStringLiteral(" Nolu fatura gönderildi.\rGönderim BAŞARILI")}));
 }
 
 TEST_F(GonderTest, ASendCarriesTheDesignTheEditorSavedForTheCompanyInUse) {
@@ -331,8 +342,8 @@ TEST_F(GonderTest, ASendCarriesTheDesignTheEditorSavedForTheCompanyInUse) {
     // Saved as the send design while this company is in use (its copy exists already).
     efaturatasarim::Ayarlar a;
     a.bankaMetni = QStringLiteral("IBAN TR00 & Co");
-    const QString tasarim = efaturatasarim::tasarimYap(
-        efaturatasarim::sablonMetni(efaturatasarim::Belge::EFatura, {}), a);
+    const QString tasarim =
+        efaturatasarim::tasarimYap(efaturatasarim::sablonMetni(efaturatasarim::Belge::EFatura, {}), a);
     efaturatasarim::KayitSecimi secim;
     secim.onizleme = false;
     secim.gonderim = true;
@@ -345,7 +356,8 @@ TEST_F(GonderTest, ASendCarriesTheDesignTheEditorSavedForTheCompanyInUse) {
     QByteArray gomulu;
     ASSERT_TRUE(base64TryDecode(
         ubltest::Xml(k->content)
-            .text(QStringLiteral("cac:AdditionalDocumentReference/cac:Attachment/cbc:EmbeddedDocumentBinaryObject")),
+            .text(QStringLiteral(
+                "cac:AdditionalDocumentReference/cac:Attachment/cbc:EmbeddedDocumentBinaryObject")),
         gomulu));
     EXPECT_EQ(gomulu, tasarim.toUtf8());
     EXPECT_TRUE(gomulu.contains("IBAN&#160;TR00&#160;&amp;&#160;Co"));
@@ -370,7 +382,7 @@ TEST_F(GonderTest, AnInteractiveCompanyUploadsADraftAndSignsItWithTheSmsCode) {
     const QStringList m = dialogs.messages();
     ASSERT_GE(m.size(), 4);
     EXPECT_EQ(m[1], k->id + QStringLiteral(" Nolu fatura Taslak Olarak Kaydedildi.\r"
-                                            "E-İMZA sürecini Şimdi Başlatmak İstiyor Musunuz?"));
+                                           "E-İMZA sürecini Şimdi Başlatmak İstiyor Musunuz?"));
     EXPECT_TRUE(m[2].startsWith(QStringLiteral("SONUC\r")));
     EXPECT_EQ(m[3], QStringLiteral("IMZALAMA TAMAMLANDI \r Nolu fatura gönderildi.\r"));
     ASSERT_FALSE(dialogs.records.isEmpty());
@@ -379,7 +391,8 @@ TEST_F(GonderTest, AnInteractiveCompanyUploadsADraftAndSignsItWithTheSmsCode) {
         if (r.kind == platform::dialogs::ScriptedDialogs::Record::Input) {
             sorulan = true;
             EXPECT_EQ(r.windowCaption, QStringLiteral("SMS DOĞRULA"));
-            EXPECT_EQ(r.text, k->smsReference + QStringLiteral(" Referans kodu \rSMS Doğrulama Mesajını girin"));
+            EXPECT_EQ(r.text,
+                      k->smsReference + QStringLiteral(" Referans kodu \rSMS Doğrulama Mesajını girin"));
         }
     EXPECT_TRUE(sorulan);
     EXPECT_EQ(form->result(), QDialog::Accepted);
@@ -413,10 +426,16 @@ TEST_F(GonderTest, AFailedSigningStepSaysSoWithItsError) {
     };
     const Durum durumlar[] = {
         {"send of the draft",
-         [&] { server.queueReply(QStringLiteral("SendInvoice"), entegratortest::Reply::fault(QStringLiteral("Taslak bulunamadı"))); },
+         [&] {
+             server.queueReply(QStringLiteral("SendInvoice"),
+                               entegratortest::Reply::fault(QStringLiteral("Taslak bulunamadı")));
+         },
          {},
          QStringLiteral("SONUC-BAŞARISIZ\r")},
-        {"wrong SMS code", [] {}, {QStringLiteral("000000")}, QStringLiteral("HATA OLUŞTU \rİmzalama tamamlanamadı, fatura gönderilmedi.\r")},
+        {"wrong SMS code",
+         [] {},
+         {QStringLiteral("000000")},
+         QStringLiteral("HATA OLUŞTU \rİmzalama tamamlanamadı, fatura gönderilmedi.\r")},
     };
     for (const Durum& d : durumlar) {
         SCOPED_TRACE(d.ad);
@@ -435,10 +454,12 @@ TEST_F(GonderTest, AFailedSigningStepSaysSoWithItsError) {
 TEST_F(GonderTest, AFailedUploadShowsTheErrorAndLeavesTheInvoiceUnsent) {
     aliciKayitli();
     const int id = fatura();
-    server.queueReply(QStringLiteral("SendInvoice"), entegratortest::Reply::fault(QStringLiteral("Zarf reddedildi")));
+    server.queueReply(QStringLiteral("SendInvoice"),
+                      entegratortest::Reply::fault(QStringLiteral("Zarf reddedildi")));
     ac(id, [&] { gonder({mrYes}); });
-    EXPECT_EQ(dialogs.messages().last(), QStringLiteral("SONUC\rİşlem Başarısızlıkla sonuçlandı.\r"
-                                                        "Lütfen daha sonra tekrar deneyin.\rZarf reddedildi"));
+    EXPECT_EQ(dialogs.messages().last(),
+              QStringLiteral("SONUC\rİşlem Başarısızlıkla sonuçlandı.\r"
+                             "Lütfen daha sonra tekrar deneyin.\rZarf reddedildi"));
     EXPECT_FALSE(baslik(id, "EFATURA_AKTIF").toBool());
     EXPECT_EQ(metin(id, "EVRAKNO"), QStringLiteral("SF000123"));
     EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QStringLiteral("TEMELFATURA")) << "the choices stay stored";
@@ -455,9 +476,11 @@ TEST_F(GonderTest, AnUploadAnsweredWithoutANumberLeavesTheInvoiceUnsent) {
     };
     const Durum durumlar[] = {
         {"send", efaturagonder::kEFatura, QStringLiteral("SendInvoice"),
-         QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; fatura gönderilmiş sayılmadı.")},
+         QStringLiteral(
+             "E-Fatura entegratörünün yanıtında fatura numarası yok; fatura gönderilmiş sayılmadı.")},
         {"draft", efaturagonder::kInteraktif, QStringLiteral("LoadInvoice"),
-         QStringLiteral("E-Fatura entegratörünün yanıtında fatura numarası yok; taslak yüklenmiş sayılmadı.")},
+         QStringLiteral(
+             "E-Fatura entegratörünün yanıtında fatura numarası yok; taslak yüklenmiş sayılmadı.")},
     };
     aliciKayitli();
     for (const Durum& d : durumlar) {
@@ -466,14 +489,16 @@ TEST_F(GonderTest, AnUploadAnsweredWithoutANumberLeavesTheInvoiceUnsent) {
         Fatura f;
         f.ettn = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
         const int id = fatura(f);
-        server.queueReply(d.islem, entegratortest::Reply::invoiceWithoutNumber(f.ettn, 12, QStringLiteral("Seri dolu")));
+        server.queueReply(
+            d.islem, entegratortest::Reply::invoiceWithoutNumber(f.ettn, 12, QStringLiteral("Seri dolu")));
         dialogs.records.clear();
         form->setResult(-1);
         ac(id, [&] { gonder({mrYes, mrYes}); });
         ASSERT_FALSE(dialogs.messages().isEmpty());
-        EXPECT_EQ(dialogs.messages().last(),
-                  QStringLiteral("SONUC\rİşlem Başarısızlıkla sonuçlandı.\rLütfen daha sonra tekrar deneyin.\r") +
-                      d.neden + QStringLiteral("\rEntegratörün yanıtı: dönüş kodu 12; Seri dolu"));
+        EXPECT_EQ(
+            dialogs.messages().last(),
+            QStringLiteral("SONUC\rİşlem Başarısızlıkla sonuçlandı.\rLütfen daha sonra tekrar deneyin.\r") +
+                d.neden + QStringLiteral("\rEntegratörün yanıtı: dönüş kodu 12; Seri dolu"));
         for (const QString& m : dialogs.messages())
             EXPECT_FALSE(m.contains(QStringLiteral("Gönderim BAŞARILI"))) << m.toStdString();
         EXPECT_FALSE(baslik(id, "EFATURA_AKTIF").toBool());
@@ -495,8 +520,9 @@ TEST_F(GonderTest, ASendThatMustNotStartIsRefusedBeforeAnythingIsStored) {
         QList<int> cevap;
         QString mesajBasi;
     };
-    const QString onayYok = QStringLiteral("GÖNDERİM İÇİN ONAY VERMEDİNİZ.\r[X] Faturamı doğru şekilde doldurdum "
-                                           "ve gönderiyi onaylıyorum \rOnay kutusunu işaretlemeniz gerekir.");
+    const QString onayYok =
+        QStringLiteral("GÖNDERİM İÇİN ONAY VERMEDİNİZ.\r[X] Faturamı doğru şekilde doldurdum "
+                       "ve gönderiyi onaylıyorum \rOnay kutusunu işaretlemeniz gerekir.");
     const Durum durumlar[] = {
         {"no approval", [](int) {}, false, {}, onayYok},
         {"answered no", [](int) {}, true, {mrNo}, QStringLiteral("GIB e GÖNDERİLECEK. ")},
@@ -507,26 +533,42 @@ TEST_F(GonderTest, ASendThatMustNotStartIsRefusedBeforeAnythingIsStored) {
                                  "WHERE FATURAID=:ID"),
                   Params{{"ID", id}});
          },
-         true, {mrYes}, QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
+         true,
+         {mrYes},
+         QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
         {"a sent status without the flag",
          [&](int id) {
              exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFTR_DURUM_YAP='BEKLE' WHERE FATURAID=:ID"),
                   Params{{"ID", id}});
          },
-         true, {mrYes}, QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
+         true,
+         {mrYes},
+         QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
         {"a draft not signed yet",
          [&](int id) {
              exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFATURA_AKTIF=True WHERE FATURAID=:ID"),
                   Params{{"ID", id}});
          },
-         true, {mrYes}, QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
+         true,
+         {mrYes},
+         QStringLiteral("SF000123 Nolu fatura daha önce gönderilmiş.")},
         {"lookup failed",
-         [&](int) { server.queueReply(QStringLiteral("CheckUser"), entegratortest::Reply::fault(QStringLiteral("Servis meşgul"))); },
-         true, {mrYes}, QStringLiteral("Alıcı GİB mükellef sorgusu yapılamadı. Fatura gönderilmedi.")},
+         [&](int) {
+             server.queueReply(QStringLiteral("CheckUser"),
+                               entegratortest::Reply::fault(QStringLiteral("Servis meşgul")));
+         },
+         true,
+         {mrYes},
+         QStringLiteral("Alıcı GİB mükellef sorgusu yapılamadı. Fatura gönderilmedi.")},
         {"lookup dropped",
          [&](int) { server.queueReply(QStringLiteral("CheckUser"), entegratortest::Reply::drop()); },
-         true, {mrYes}, QStringLiteral("Alıcı GİB mükellef sorgusu yapılamadı. Fatura gönderilmedi.")},
-        {"unknown company kind", [&](int) { sirketTuru(QStringLiteral("yok")); }, true, {mrYes},
+         true,
+         {mrYes},
+         QStringLiteral("Alıcı GİB mükellef sorgusu yapılamadı. Fatura gönderilmedi.")},
+        {"unknown company kind",
+         [&](int) { sirketTuru(QStringLiteral("yok")); },
+         true,
+         {mrYes},
          QStringLiteral("Şirketin e-Fatura mükellefiyet türü tanımlı değil (yok).")},
     };
     for (const Durum& d : durumlar) {
@@ -543,7 +585,8 @@ TEST_F(GonderTest, ASendThatMustNotStartIsRefusedBeforeAnythingIsStored) {
             form->btnGonderClick();
         });
         ASSERT_FALSE(dialogs.messages().isEmpty());
-        EXPECT_TRUE(dialogs.messages().last().startsWith(d.mesajBasi)) << dialogs.messages().last().toStdString();
+        EXPECT_TRUE(dialogs.messages().last().startsWith(d.mesajBasi))
+            << dialogs.messages().last().toStdString();
         EXPECT_EQ(yuklemeSayisi(), 0);
         EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QString());
         EXPECT_FALSE(QFile::exists(AktifDizin.dir_userDataSirket_temp + f.ettn + QStringLiteral(".xml")));
@@ -580,25 +623,32 @@ TEST_F(GonderTest, WhatTheReceiverRefusesIsNeitherBuiltNorSent) {
         {"a price of 1e308 whose money the rule refused", "SATIS", [](Fatura&, Kalem& k) { k.fiyat = 1e308; },
          QStringLiteral("Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!")},
         {"withholding in a sales invoice", "SATIS", tevkifat("602", 9, 10),
-         kalem + "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
+         kalem +
+             "Tevkifatlı kalem SATIS tipindeki faturada gönderilemez.\rFatura Tipi TEVKIFAT seçilmelidir."},
         {"withholding at 2/3", "TEVKIFAT", tevkifat("603", 2, 3),
-         kalem + "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı 7/10."},
+         kalem + "603 kodlu tevkifat 2/3 oranıyla gönderilemez.\rTevkifat kod listesinde 603 kodunun oranı "
+                 "7/10."},
         {"withholding at 10/10", "TEVKIFAT", tevkifat("602", 10, 10),
-         kalem + "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı 9/10."},
+         kalem + "602 kodlu tevkifat 10/10 oranıyla gönderilemez.\rTevkifat kod listesinde 602 kodunun oranı "
+                 "9/10."},
         {"an exemption of another type", "SATIS",
          [](Fatura&, Kalem& k) {
              k.kdvOran = 0;
              k.istisnaKodu = QStringLiteral("301");
              k.istisnaAciklama = QStringLiteral("11/1-a Mal ihracatı");
          },
-         kalem + "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA tipindeki "
+         kalem + "301 kodlu KDV istisnası SATIS tipindeki faturada kullanılamaz.\rBu istisna kodu ISTISNA "
+                 "tipindeki "
                  "faturada gönderilir."},
         {"currency TL", "SATIS", [](Fatura& f, Kalem&) { f.paraBirimi = QStringLiteral("TL"); },
          "TL -Para Birimi Kodu uygun değil!\rPara birimi ISO 4217 koduyla yazılmalıdır (TRY, USD, EUR...)."},
         {"unit ADET", "SATIS", [](Fatura&, Kalem& k) { k.birimKodu = QStringLiteral("ADET"); },
-         kalem + "ADET -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM kilogram...)."},
+         kalem + "ADET -Birim Kodu uygun değil!\rBirim, UN/ECE birim koduyla yazılmalıdır (C62 adet, KGM "
+                 "kilogram...)."},
         {"dated after the program's today", "SATIS",
-         [](Fatura&, Kalem&) { platform::clock::setNow([] { return QDateTime(QDate(2024, 3, 14), QTime(23, 0)); }); },
+         [](Fatura&, Kalem&) {
+             platform::clock::setNow([] { return QDateTime(QDate(2024, 3, 14), QTime(23, 0)); });
+         },
          "Fatura Tarihi " + platform::locale::dateToStr(QDate(2024, 3, 15)) +
              " Günün Tarihinden İleri Olamaz.\rİleri tarihli fatura e-Fatura olarak gönderilemez."},
     };
@@ -615,7 +665,8 @@ TEST_F(GonderTest, WhatTheReceiverRefusesIsNeitherBuiltNorSent) {
         addKalem(id, k);
         hesapla(id);
         if (!d.saklanan.isEmpty())
-            exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET ") + d.saklanan + QStringLiteral(" WHERE FATURAID=:F"),
+            exec(QStringLiteral("UPDATE qb_1_1_CARIHAREKET SET ") + d.saklanan +
+                     QStringLiteral(" WHERE FATURAID=:F"),
                  Params{{"F", id}});
         dialogs.records.clear();
         form->setResult(-1);
@@ -655,8 +706,9 @@ TEST_F(GonderTest, AnInvoiceWhoseSendFailedGoesAgain) {
 TEST_F(GonderTest, AFailedStatusQueryLeavesTheStoredStatus) {
     oturumAc();
     const int id = fatura();
-    exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFTR_DURUM_CODE='SEND-PROCESSING', EFTR_DURUM_YAP='BEKLE', "
-                        "EFTR_DURUMACIKLAMA='Gönderim İşlemi Devam Ediyor'"));
+    exec(QStringLiteral(
+        "UPDATE qb_1_1_FATURABASLIK SET EFTR_DURUM_CODE='SEND-PROCESSING', EFTR_DURUM_YAP='BEKLE', "
+        "EFTR_DURUMACIKLAMA='Gönderim İşlemi Devam Ediyor'"));
     struct Durum {
         const char* ad;
         entegratortest::Reply reply;
@@ -705,7 +757,8 @@ TEST_F(GonderTest, TheIntegratorsHtmlViewIsShownOnlyWhenItsOwnDownloadWroteIt) {
     efaturagiris::installEntryPoints();
     const auto& goster = shell::entryPoints().efaturaHtmlGoster;
     ASSERT_TRUE(goster);
-    const QString dosya = AktifDizin.dir_userDataSirket_efatura_giden + efaturatest::kEttn + QStringLiteral(".html");
+    const QString dosya =
+        AktifDizin.dir_userDataSirket_efatura_giden + efaturatest::kEttn + QStringLiteral(".html");
     ASSERT_TRUE(platform::files::makePath(AktifDizin.dir_userDataSirket_efatura_giden));
     {
         QFile eski(dosya);
@@ -721,7 +774,8 @@ TEST_F(GonderTest, TheIntegratorsHtmlViewIsShownOnlyWhenItsOwnDownloadWroteIt) {
     entegratortest::KeptInvoice k;
     k.uuid = efaturatest::kEttn;
     k.id = QStringLiteral("EFA2024000000007");
-    k.documents[QStringLiteral("HTML")] = QStringLiteral("<html><body><h1>EFA2024000000007</h1>1.234,50 TL</body></html>").toUtf8();
+    k.documents[QStringLiteral("HTML")] =
+        QStringLiteral("<html><body><h1>EFA2024000000007</h1>1.234,50 TL</body></html>").toUtf8();
     server.keepInvoice(k);
     goster(k.id, efaturatest::kEttn, false);
     EXPECT_EQ(htmlonizleme::gosterilenDosya(), dosya);
@@ -742,7 +796,8 @@ TEST_F(GonderTest, TheDefaultPreviewDesignIsWrittenOnlyWhenMissing) {
     QDir(AktifDizin.dir_Skin + QStringLiteral("e-fatura")).removeRecursively();
     form->btnCheckTempXSLTClick();
     EXPECT_EQ(efaturatest::EFaturaFixture::oku(hedef),
-              efaturatest::EFaturaFixture::oku(testenv::efaturaTasarimDir() + QStringLiteral("efatura-default.xslt")));
+              efaturatest::EFaturaFixture::oku(testenv::efaturaTasarimDir() +
+                                               QStringLiteral("efatura-default.xslt")));
     {
         QFile f(hedef);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -792,9 +847,10 @@ protected:
 // a query that failed leaves the stored status and says nothing of a refresh.
 TEST_F(FaturaEkraniTest, TheStatusRefreshSaysSoOnlyAfterTheIntegratorsAnswer) {
     const int id = fatura();
-    exec(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET EFATURA_AKTIF=True, EFTR_DURUM_CODE='SEND-PROCESSING', "
-                        "EFTR_DURUM_YAP='BEKLE', EFTR_DURUMACIKLAMA='Gönderim İşlemi Devam Ediyor' "
-                        "WHERE FATURAID=:ID"),
+    exec(QStringLiteral(
+             "UPDATE qb_1_1_FATURABASLIK SET EFATURA_AKTIF=True, EFTR_DURUM_CODE='SEND-PROCESSING', "
+             "EFTR_DURUM_YAP='BEKLE', EFTR_DURUMACIKLAMA='Gönderim İşlemi Devam Ediyor' "
+             "WHERE FATURAID=:ID"),
          Params{{"ID", id}});
     duzelt(id);
     oturumAc();
@@ -852,7 +908,8 @@ TEST_F(FaturaEkraniTest, TheInvoiceScreensButtonsGoThroughTheSendDialog) {
     server.keepInvoice(k);
     giris->btnEFtrDurumClick();
     EXPECT_EQ(metin(id, "EFTR_DURUM_YAP"), QStringLiteral("TAMAM"));
-    EXPECT_EQ(giris->adoFaturaList->value(QStringLiteral("EFTR_DURUM_YAP")).toString(), QStringLiteral("TAMAM"));
+    EXPECT_EQ(giris->adoFaturaList->value(QStringLiteral("EFTR_DURUM_YAP")).toString(),
+              QStringLiteral("TAMAM"));
 }
 
 // Opened from the modal send dialog, the viewer is modal itself, or it could take no input until

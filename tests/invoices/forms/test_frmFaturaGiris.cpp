@@ -567,7 +567,9 @@ TEST_F(FaturaGirisTest, TheDownloadButtonOpensTheDownloadDialogOnTheNumberAndEtt
     f.ft_FaturaID = id;
     form->fnk_FaturaDUZELT(f, faitDuzelt);
     QStringList indirilen;
-    shell::entryPoints().efaturaIndir = [&](const QString& no, const QString& ettn) { indirilen << no << ettn; };
+    shell::entryPoints().efaturaIndir = [&](const QString& no, const QString& ettn) {
+        indirilen << no << ettn;
+    };
     form->btnFaturaIndirClick();
     EXPECT_EQ(indirilen, (QStringList{"TST2024000000042", "0F1E2D3C-4B5A-4978-8695-A4B3C2D1E0F0"}));
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
@@ -1277,7 +1279,8 @@ TEST_F(FaturaGirisTest, AnInvoiceOrLineAnotherUserDeletedTakesNoWrite) {
         return false;
     };
     const auto satirSayisi = [&] {
-        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"), {{"F", id}})
+        return sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"),
+                   {{"F", id}})
             .value(0, "N")
             .toInt();
     };
@@ -1293,7 +1296,8 @@ TEST_F(FaturaGirisTest, AnInvoiceOrLineAnotherUserDeletedTakesNoWrite) {
         q->cancel();
 
     // Then the invoice (its header only, so the live line shows the header's check).
-    baska.execute(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET SILINDI = -1 WHERE FATURAID = :F"), {{"F", id}});
+    baska.execute(QStringLiteral("UPDATE qb_1_1_FATURABASLIK SET SILINDI = -1 WHERE FATURAID = :F"),
+                  {{"F", id}});
     dialogs.records.clear();
     EXPECT_FALSE(m->setData(m->index(m->rowOfSource(1), miktar), 7.0, Qt::EditRole));
     EXPECT_TRUE(reddedildi()) << dialogs.messages().join(" | ").toStdString();
@@ -1332,16 +1336,16 @@ TEST_F(FaturaGirisTest, TheUnitEditorOffersAndStoresTheUnitsOfItsOwnLine) {
     form->btnKayitSilClick();
     const auto kart = [&](const char* ad, const char* birim, const char* ek, double katsayi) {
         const int stok = insert(QStringLiteral("STOKKART"), {{"STOKADI", ad},
-                                                            {"STOKBIRIM", birim},
-                                                            {"STOKBIRIMKODU", "C62"},
-                                                            {"SILINDI", false},
-                                                            {"ESKISTOK", false}});
+                                                             {"STOKBIRIM", birim},
+                                                             {"STOKBIRIMKODU", "C62"},
+                                                             {"SILINDI", false},
+                                                             {"ESKISTOK", false}});
         const int ekBirim = insert(QStringLiteral("STOKKART_EKBIRIMLER"), {{"STOKID", stok},
-                                                                          {"STOKBIRIM", ek},
-                                                                          {"STOKBIRIMKODU", "PA"},
-                                                                          {"KATSAYI_ISLEMKODU", "X"},
-                                                                          {"KATSAYI", katsayi},
-                                                                          {"SILINDI", false}});
+                                                                           {"STOKBIRIM", ek},
+                                                                           {"STOKBIRIMKODU", "PA"},
+                                                                           {"KATSAYI_ISLEMKODU", "X"},
+                                                                           {"KATSAYI", katsayi},
+                                                                           {"SILINDI", false}});
         return std::pair{stok, ekBirim};
     };
     const auto [cay, koli] = kart("ÇAY", "ADET", "KOLİ", 12.0);
@@ -1427,12 +1431,12 @@ TEST_F(FaturaGirisTest, APersonsCardGivesTheHeaderItsTcknAsTheTaxNumber) {
         const char* tcKimlik;
         const char* beklenen;
     };
-    for (const Case& c : {Case{"", "12345678901", "12345678901"}, Case{"9876543210", "12345678901", "9876543210"},
-                          Case{"", "", ""}}) {
+    for (const Case& c : {Case{"", "12345678901", "12345678901"},
+                          Case{"9876543210", "12345678901", "9876543210"}, Case{"", "", ""}}) {
         SCOPED_TRACE(c.beklenen);
-        const int cari =
-            addCari(QStringLiteral("KİŞİ ") + QString::fromLatin1(c.beklenen), {}, QStringLiteral("TRY"),
-                    {{"VERGINO", QString::fromLatin1(c.vergiNo)}, {"TCKIMLIK", QString::fromLatin1(c.tcKimlik)}});
+        const int cari = addCari(
+            QStringLiteral("KİŞİ ") + QString::fromLatin1(c.beklenen), {}, QStringLiteral("TRY"),
+            {{"VERGINO", QString::fromLatin1(c.vergiNo)}, {"TCKIMLIK", QString::fromLatin1(c.tcKimlik)}});
         yeni();
         dialogs.onModal = [&](QDialog*) {
             frmCariSEC1->tmrAramaTimer();

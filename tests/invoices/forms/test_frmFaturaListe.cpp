@@ -434,7 +434,9 @@ TEST_F(FaturaListeFormTest, TheEDocumentActionWarnsOrRefusesByTheDateOnTheFixedC
 
     // The download refuses a draft.
     QStringList indirilen;
-    shell::entryPoints().efaturaIndir = [&](const QString& no, const QString& ettn) { indirilen << no << ettn; };
+    shell::entryPoints().efaturaIndir = [&](const QString& no, const QString& ettn) {
+        indirilen << no << ettn;
+    };
     dialogs.records.clear();
     form->mnuEFaturaIndirClick();
     EXPECT_EQ(dialogs.messages(), QStringList{"Fatura E-Dönüşüm İşlemi Yapmaya Uygun Değil"});

@@ -147,7 +147,6 @@ TEST_F(Bridge, ADashboardPageReachesTheProgramThroughExternal) {
     for (const Case& c : cases)
         EXPECT_EQ(evaluate(browser.page(), c.script), QString::fromUtf8(c.result)) << c.script;
     EXPECT_TRUE(dialogs.messages().isEmpty());
-
 }
 
 TEST_F(Bridge, APageChangesNothingButTheRootsOwnMembers) {
@@ -168,7 +167,8 @@ TEST_F(Bridge, APageChangesNothingButTheRootsOwnMembers) {
         {".then(f => f.call('close'))", "ERR:'close' cannot be called"},
         {".then(f => f.call('deleteLater'))", "ERR:'deleteLater' cannot be called"},
         {".then(f => f.call('hide'))", "ERR:'hide' cannot be called"},
-        {".then(f => f.get('edtAd')).then(e => e.call('setText', 'Fatma'))", "ERR:'setText' cannot be called"},
+        {".then(f => f.get('edtAd')).then(e => e.call('setText', 'Fatma'))",
+         "ERR:'setText' cannot be called"},
         {".then(f => f.get('edtAd')).then(e => e.call('clear'))", "ERR:'clear' cannot be called"},
         {".then(f => f.get('tmrOrnek')).then(t => t.call('start'))", "ERR:'start' cannot be called"},
         {".then(f => f.get('mmNot')).then(m => m.get('Lines')).then(l => l.call('Add', 'dört'))",
@@ -256,9 +256,8 @@ TEST_F(Bridge, FramesOfADashboardPageComeOnlyFromItsFolderAndNeverReachItsBridge
                            "<html><body>çerçeve<script>window.fromParent = "
                            "parent.external.get('commandText').then(v => 'answers:' + v, e => 'ERR:' + "
                            "e.message); </script></body></html>");
-    const QString waitLoaded =
-        "new Promise(r => document.readyState === 'complete' ? r('loaded') : "
-        "window.addEventListener('load', () => r('loaded')))";
+    const QString waitLoaded = "new Promise(r => document.readyState === 'complete' ? r('loaded') : "
+                               "window.addEventListener('load', () => r('loaded')))";
     // What the page's frame shows, read from the page (an empty or refused frame is of its origin).
     const QString frameText =
         "(() => { try { return document.querySelector('iframe').contentDocument.body.innerText; } "
@@ -273,10 +272,11 @@ TEST_F(Bridge, FramesOfADashboardPageComeOnlyFromItsFolderAndNeverReachItsBridge
         QString frame;
         const char* shows; // the frame's text
     } frames[] = {
-        {"srcdoc", "<iframe srcdoc=\"<b>srcdoc</b>" + srcdocScript.toHtmlEscaped() + "\"></iframe>", "srcdoc"},
+        {"srcdoc", "<iframe srcdoc=\"<b>srcdoc</b>" + srcdocScript.toHtmlEscaped() + "\"></iframe>",
+         "srcdoc"},
         {"about:", "<iframe src=\"about:blank#x\"></iframe>", ""},
-        {"file outside", "<iframe src=\"" + QUrl::fromLocalFile(root.file("outside.html")).toString() + "\"></iframe>",
-         ""},
+        {"file outside",
+         "<iframe src=\"" + QUrl::fromLocalFile(root.file("outside.html")).toString() + "\"></iframe>", ""},
         {"link out of the folder", "<iframe src=\"link.html\"></iframe>", ""},
         {"remote", "<iframe src=\"" + server.url("/page/uzak.html") + "\"></iframe>", ""},
         {"data:", "<iframe src=\"data:text/html,<b>veri</b>\"></iframe>", ""},
@@ -293,8 +293,9 @@ TEST_F(Bridge, FramesOfADashboardPageComeOnlyFromItsFolderAndNeverReachItsBridge
             << shown.toStdString();
         // Neither the page nor its frame gets through, and the transport is out of reach.
         EXPECT_EQ(evaluate(browser.page(), bridgeAnswers), "ERR:The bridge is closed");
-        EXPECT_EQ(evaluate(browser.page(), "(() => { try { qt.webChannelTransport.send('{}'); return 'sent'; } "
-                                           "catch (e) { return e.message; } })()"),
+        EXPECT_EQ(evaluate(browser.page(),
+                           "(() => { try { qt.webChannelTransport.send('{}'); return 'sent'; } "
+                           "catch (e) { return e.message; } })()"),
                   "The bridge is closed");
         if (QString::fromUtf8(c.name) == "srcdoc" || QString::fromUtf8(c.name) == "file of the folder")
             EXPECT_EQ(evaluate(browser.page(), "document.querySelector('iframe').contentWindow.fromParent"),
@@ -320,10 +321,10 @@ TEST_F(Bridge, FramesOfADashboardPageComeOnlyFromItsFolderAndNeverReachItsBridge
     EXPECT_EQ(evaluate(browser.page(), bridgeAnswers), "ERR:The bridge is closed");
 
     // The next dashboard page has a bridge of its own again; it fetches nothing from outside.
-    browsertest::writeFile(dash + "default.html",
-                           "<html><body><img src=\"" + QUrl::fromLocalFile(root.file("outside.html")).toEncoded() +
-                               "\"><script src=\"" + server.url("/page/uzak.js").toUtf8() +
-                               "\"></script>pano</body></html>");
+    browsertest::writeFile(
+        dash + "default.html",
+        "<html><body><img src=\"" + QUrl::fromLocalFile(root.file("outside.html")).toEncoded() +
+            "\"><script src=\"" + server.url("/page/uzak.js").toUtf8() + "\"></script>pano</body></html>");
     loadDashboardPage("default.html");
     ASSERT_EQ(evaluate(browser.page(), kWaitForBridge), "ready");
     EXPECT_EQ(evaluate(browser.page(), bridgeAnswers), "answers:");

@@ -212,4 +212,3 @@ TEST(RequestGuard, APageFromAFileLoadsThatFileAndNoOtherLocalOne) {
         EXPECT_EQ(onlyThisFile(c.url, page), c.allowed) << c.url.toString().toStdString();
     EXPECT_FALSE(onlyThisFile(QUrl::fromLocalFile(page), QString())) << "no page shown: no file either";
 }
-

@@ -5,8 +5,8 @@
 #include "platform/db/JetRewriter.h"
 #include "platform/db/Query.h"
 #include "resources/tools/SabitTanimlarSource.h"
-#include "shell/forms/LookupEditors.h"
 #include "shell/MailSifre.h"
+#include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAyarlar.h"
 #include "tests/shell/forms/AyarTestEnv.h"
@@ -276,8 +276,7 @@ TEST_F(AyarlarTablolar, TheCounterAndCurrencyGridsShowCaptionsNotColumnNames) {
         QStringList captions;
     };
     for (const Case& c :
-         {Case{form.grdKodlar,
-               {"No", "Kod Adı", "Ön Ek", "Sayı", "Açıklama", "Artış", "Hane Sayısı", "Yıl"}},
+         {Case{form.grdKodlar, {"No", "Kod Adı", "Ön Ek", "Sayı", "Açıklama", "Artış", "Hane Sayısı", "Yıl"}},
           Case{form.grdParaBirim,
                {"No", "Kodu", "Adı", "Simge", "Hane Adı", "Ondalık Hane Adı", "Aktif", "Varsayılan"}}}) {
         SCOPED_TRACE(c.grid->objectName().toStdString());

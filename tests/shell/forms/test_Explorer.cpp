@@ -12,12 +12,12 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QImage>
-#include <QScreen>
 #include <QLabel>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QWebEngineProfile>
@@ -137,9 +137,10 @@ TEST_F(Explorer, HistoryKeepsItsOwnListAsTheEngineNavigates) {
 }
 
 TEST_F(Explorer, NewWindowsGoToTheSystemBrowserOnlyForWebAddresses) {
-    const QString links = localPage("links", "<html><body>"
-                                        "<a id='web' target='_blank' href='https://ornek.test/yeni'>w</a>"
-                                        "<a id='file' target='_blank' href='b.html'>f</a></body></html>");
+    const QString links =
+        localPage("links", "<html><body>"
+                           "<a id='web' target='_blank' href='https://ornek.test/yeni'>w</a>"
+                           "<a id='file' target='_blank' href='b.html'>f</a></body></html>");
     ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(links); }, links));
     window.WebBrowser1->page()->runJavaScript("document.getElementById('file').click();"
                                               "document.getElementById('web').click();");
@@ -152,9 +153,11 @@ TEST_F(Explorer, NewWindowsGoToTheSystemBrowserOnlyForWebAddresses) {
 
 TEST_F(Explorer, LocalPagesReachNoOtherLocalFileAndNoBridge) {
     browsertest::writeFile(folder.file("gizli.txt"), "gizli");
-    browsertest::writeFile(folder.file("resim.png"), QByteArray::fromHex(
-        "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0"
-        "f01f0005000201f7e15cc40000000049454e44ae426082"));
+    browsertest::writeFile(
+        folder.file("resim.png"),
+        QByteArray::fromHex(
+            "89504e470d0a1a0a0000000d49484452000000010000000108060000001f15c4890000000d4944415478da63f8cfc0"
+            "f01f0005000201f7e15cc40000000049454e44ae426082"));
     // A page that tries what a design could: a frame, a picture, a request of its script, a link.
     const QString probe = localPage(
         "probe",
@@ -171,7 +174,8 @@ TEST_F(Explorer, LocalPagesReachNoOtherLocalFileAndNoBridge) {
     const QString other = localPage("diger", "<html><body>başka dosya</body></html>");
     for (const bool outside : {true, false}) {
         SCOPED_TRACE(outside ? "outside content" : "the window's own page");
-        ASSERT_TRUE(reaches([&] { outside ? window.showOutsideContent(probe) : window.fnk_GoToURL(probe); }, probe));
+        ASSERT_TRUE(
+            reaches([&] { outside ? window.showOutsideContent(probe) : window.fnk_GoToURL(probe); }, probe));
         EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.frame"), "blocked");
         EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.picture"), "blocked");
         EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.request"), "blocked");

@@ -12,17 +12,17 @@
 #include "tests/platform/browser/BrowserTestSupport.h"
 
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QDir>
 #include <QDirIterator>
+#include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
-#include <QDateTimeEdit>
-#include <QLineEdit>
-#include <QPushButton>
 
 namespace {
 
@@ -135,7 +135,8 @@ TEST_F(FrmContentTest, AgendaThroughItsButtons) {
 
     form->Scheduler->selectRow(0);
     form->btnAjandaIleri->click();
-    EXPECT_EQ(ajandaSatiri(id).value(0, "START").toDateTime(), QDateTime(kSimdi.date().addDays(1), QTime(9, 0)));
+    EXPECT_EQ(ajandaSatiri(id).value(0, "START").toDateTime(),
+              QDateTime(kSimdi.date().addDays(1), QTime(9, 0)));
     form->Scheduler->selectRow(0);
     form->btnAjandaGeri->click();
     EXPECT_EQ(ajandaSatiri(id).value(0, "START").toDateTime(), QDateTime(kSimdi.date(), QTime(9, 0)));
@@ -167,8 +168,10 @@ TEST_F(FrmContentTest, AgendaShowsOpenEventsOfTheWeekOnly) {
     const QDate pazartesi = kSimdi.date().addDays(1 - kSimdi.date().dayOfWeek());
     form->btn_AcAjanda();
     const int a = form->ajandaEkle(olay(QStringLiteral("Pazartesi"), QDateTime(pazartesi, QTime(10, 0))));
-    const int b = form->ajandaEkle(olay(QStringLiteral("Pazar"), QDateTime(pazartesi.addDays(6), QTime(23, 0))));
-    const int c = form->ajandaEkle(olay(QStringLiteral("Sonraki hafta"), QDateTime(pazartesi.addDays(7), QTime(0, 0))));
+    const int b =
+        form->ajandaEkle(olay(QStringLiteral("Pazar"), QDateTime(pazartesi.addDays(6), QTime(23, 0))));
+    const int c =
+        form->ajandaEkle(olay(QStringLiteral("Sonraki hafta"), QDateTime(pazartesi.addDays(7), QTime(0, 0))));
     Olay tumGun = olay(QStringLiteral("Tüm gün"), QDateTime(kSimdi.date(), QTime(15, 0)));
     tumGun.tumGun = true;
     const int d = form->ajandaEkle(tumGun);
@@ -177,7 +180,8 @@ TEST_F(FrmContentTest, AgendaShowsOpenEventsOfTheWeekOnly) {
     ASSERT_GT(c, 0);
     ASSERT_GT(d, 0);
     EXPECT_EQ(ajandaSatiri(d).value(0, "START").toDateTime(), QDateTime(kSimdi.date(), QTime(0, 0)));
-    EXPECT_EQ(ajandaSatiri(d).value(0, "FINISH").toDateTime(), QDateTime(kSimdi.date().addDays(1), QTime(0, 0)));
+    EXPECT_EQ(ajandaSatiri(d).value(0, "FINISH").toDateTime(),
+              QDateTime(kSimdi.date().addDays(1), QTime(0, 0)));
     EXPECT_EQ(form->gorunenOlaylar(), (QList<int>{a, d, b})); // by start
 
     // Marked done: stored, and gone from the agenda (it lists the open ones).
@@ -191,10 +195,12 @@ TEST_F(FrmContentTest, AgendaShowsOpenEventsOfTheWeekOnly) {
     EXPECT_EQ(form->gorunenOlaylar(), (QList<int>{d, b}));
 
     // No subject or an end before the start: a clear message, nothing stored.
-    const int vor = conn().executeQuery(QStringLiteral("SELECT COUNT(*) FROM qb_FAJANDA")).value(0, 0).toInt();
+    const int vor =
+        conn().executeQuery(QStringLiteral("SELECT COUNT(*) FROM qb_FAJANDA")).value(0, 0).toInt();
     EXPECT_EQ(form->ajandaEkle(olay(QString(), kSimdi)), 0);
     EXPECT_EQ(form->ajandaEkle(olay(QStringLiteral("Ters"), kSimdi, -30)), 0);
-    EXPECT_EQ(conn().executeQuery(QStringLiteral("SELECT COUNT(*) FROM qb_FAJANDA")).value(0, 0).toInt(), vor);
+    EXPECT_EQ(conn().executeQuery(QStringLiteral("SELECT COUNT(*) FROM qb_FAJANDA")).value(0, 0).toInt(),
+              vor);
     ASSERT_GE(dialogs.records.size(), 2);
     EXPECT_EQ(dialogs.records[dialogs.records.size() - 2].text, "Lütfen konu yazın.");
     EXPECT_EQ(dialogs.records.last().text, "Bitiş zamanı başlangıçtan önce olamaz.");
@@ -265,7 +271,10 @@ TEST_F(FrmContentTest, StartSequenceAndStatusPage) {
     EXPECT_TRUE(form->pnl_Baslangic->isVisibleTo(form.get()));
     EXPECT_EQ(form->page_mainAlt->currentWidget(), form->tab_Start);
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return form->WebMain->url() == QUrl::fromLocalFile(AktifDizin.dir_startPage + "default.html"); }, 10000));
+        [&] {
+            return form->WebMain->url() == QUrl::fromLocalFile(AktifDizin.dir_startPage + "default.html");
+        },
+        10000));
     EXPECT_EQ(form->ajandaGorunum(), TfrmContent::AjandaGorunum::Hafta);
     EXPECT_TRUE(QFile::exists(AktifDizin.dir_startPage + QStringLiteral("data/data-cari-grafik.dat")));
     // No installation setting: nothing sent, and the status page says so.
@@ -345,8 +354,12 @@ TEST_F(FrmContentTest, ChartPageReadsTheDataFilesAgainAfterARefresh) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->WebGrafik->url().isEmpty(); }, 5000));
     QWebEnginePage* page = form->WebGrafik->page();
     ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return browsertest::evaluate(page, "window.pendraGrafikVerisi ? JSON.stringify(pendraGrafikVerisi('kasa')) : ''", 5000)
-                         .startsWith("{"); },
+        [&] {
+            return browsertest::evaluate(
+                       page, "window.pendraGrafikVerisi ? JSON.stringify(pendraGrafikVerisi('kasa')) : ''",
+                       5000)
+                .startsWith("{");
+        },
         60000));
     EXPECT_EQ(browsertest::evaluate(page, "JSON.stringify(pendraGrafikVerisi('kasa'))"),
               "{\"labels\":[\"3\"],\"datasets\":[[1234.5],[0]]}");
@@ -358,11 +371,14 @@ TEST_F(FrmContentTest, ChartPageReadsTheDataFilesAgainAfterARefresh) {
     addHareket(h);
     baslangicSekmesi = true;
     form->mainRefreshTimer();
-    EXPECT_EQ(browsertest::evaluate(page, "pendraYenile().then(() => JSON.stringify(pendraGrafikVerisi('kasa')))"),
-              "{\"labels\":[\"3\",\"4\"],\"datasets\":[[1234.5,0],[0,99.25]]}");
+    EXPECT_EQ(
+        browsertest::evaluate(page, "pendraYenile().then(() => JSON.stringify(pendraGrafikVerisi('kasa')))"),
+        "{\"labels\":[\"3\",\"4\"],\"datasets\":[[1234.5,0],[0,99.25]]}");
     EXPECT_EQ(browsertest::evaluate(page, "JSON.stringify(pendraGrafikVerisi('cari'))"),
               "{\"labels\":[\"3\",\"4\"],\"datasets\":[[1234.5,0],[0,99.25]]}");
-    EXPECT_EQ(browsertest::evaluate(page, "document.getElementById('kasa-tablo').querySelectorAll('tr').length"), "3");
+    EXPECT_EQ(
+        browsertest::evaluate(page, "document.getElementById('kasa-tablo').querySelectorAll('tr').length"),
+        "3");
 }
 
 } // namespace

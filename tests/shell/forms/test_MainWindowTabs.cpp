@@ -319,7 +319,8 @@ TEST_F(MainWindowTabs, OnlyADragOnTheTabRowMovesTheWindowAClickJustChangesTheTab
     // Pressed and pulled beyond the drag distance: one move.
     const QPoint far = start + QPoint(QApplication::startDragDistance() + 2, 0);
     QTest::mousePress(bar, Qt::LeftButton, {}, start);
-    QMouseEvent move(QEvent::MouseMove, far, bar->mapToGlobal(far), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, far, bar->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
     QCoreApplication::sendEvent(bar, &move);
     QCoreApplication::sendEvent(bar, &move);
     QTest::mouseRelease(bar, Qt::LeftButton, {}, far);
@@ -367,8 +368,9 @@ TEST_F(MainWindowTabs, ADockedScreenStartsBelowTheFloatingMenuButton) {
         const QRect button(form->btnMainMenu->mapTo(form.get(), QPoint(0, 0)), form->btnMainMenu->size());
         const QRect covered(first->mapTo(form.get(), QPoint(0, 0)), first->size());
         EXPECT_FALSE(button.intersects(covered))
-            << "the screen's first button lies under the menu button: " << covered.y() << " < " << button.bottom()
-            << " stack " << form->pageCtrlMain->widget(0)->parentWidget()->mapTo(form.get(), QPoint(0, 0)).y()
+            << "the screen's first button lies under the menu button: " << covered.y() << " < "
+            << button.bottom() << " stack "
+            << form->pageCtrlMain->widget(0)->parentWidget()->mapTo(form.get(), QPoint(0, 0)).y()
             << " margin " << form->fnk_TabFind(liste)->layout()->contentsMargins().top();
     }
 }

@@ -7,8 +7,8 @@
 
 #include "data/forms/Fonk.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
-#include "platform/clock/Clock.h"
 #include "platform/browser/widgets/AutomationWidgets.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
 #include "shell/MailSifre.h"
 #include "shell/forms/frmSirketDonemIslem.h"
@@ -142,14 +142,15 @@ protected:
     }
 
     int addCompany(const char* name, const char* wsdl, const char* url, const char* iWsdl, const char* iUrl) {
-        conn()->execute("INSERT INTO QB_SIRKETKARTI (SIRKETADI, PARABIRIMID, SILINDI, EFTR_DEFWSDL, EFTR_DEFURL, "
-                        "EFTR_USEWDSL, EIRS_DEFWSDL, EIRS_DEFURL, ADRES1, SEHIR1, VERGINO) VALUES "
-                        "(:A, 'TRY', False, :W, :U, True, :IW, :IU, 'Eski Adres', 'Ankara', '111')",
-                        Params{{"A", QString::fromUtf8(name)},
-                               {"W", QString::fromUtf8(wsdl)},
-                               {"U", QString::fromUtf8(url)},
-                               {"IW", QString::fromUtf8(iWsdl)},
-                               {"IU", QString::fromUtf8(iUrl)}});
+        conn()->execute(
+            "INSERT INTO QB_SIRKETKARTI (SIRKETADI, PARABIRIMID, SILINDI, EFTR_DEFWSDL, EFTR_DEFURL, "
+            "EFTR_USEWDSL, EIRS_DEFWSDL, EIRS_DEFURL, ADRES1, SEHIR1, VERGINO) VALUES "
+            "(:A, 'TRY', False, :W, :U, True, :IW, :IU, 'Eski Adres', 'Ankara', '111')",
+            Params{{"A", QString::fromUtf8(name)},
+                   {"W", QString::fromUtf8(wsdl)},
+                   {"U", QString::fromUtf8(url)},
+                   {"IW", QString::fromUtf8(iWsdl)},
+                   {"IU", QString::fromUtf8(iUrl)}});
         return conn()->lastInsertId().toInt();
     }
     void oturumAc(const QString& user, int sirketId) {
@@ -169,7 +170,9 @@ protected:
                         Params{{"V", value}, {"I", id}});
     }
     QVariant col(int id, const QString& column) {
-        return rows("SELECT " + column + " FROM QB_SIRKETKARTI WHERE SIRKETID=:I", Params{{"I", id}}).rows[0].value(0);
+        return rows("SELECT " + column + " FROM QB_SIRKETKARTI WHERE SIRKETID=:I", Params{{"I", id}})
+            .rows[0]
+            .value(0);
     }
     // Opens the screen (the modal returns at once) and makes the company of `id` current.
     void ac(int id) {
@@ -245,9 +248,11 @@ TEST_F(SirketDonemIslem, KaydetFillsEmptyAddressesWithTheTestServiceAndRebindsTh
     EXPECT_EQ(col(sirket1, "SIRKETADI").toString(), "YENİ AD");
     EXPECT_EQ(col(sirket1, "TEL2").toString(), "05321234567");
     EXPECT_EQ(col(sirket1, "EFATURA_KONNEKTORID").toInt(), 1);
-    EXPECT_EQ(col(sirket1, "EFTR_DEFWSDL").toString(), kTestKok + "/EFaturaEDM21ea/EFaturaEDM.svc?singleWsdl");
+    EXPECT_EQ(col(sirket1, "EFTR_DEFWSDL").toString(),
+              kTestKok + "/EFaturaEDM21ea/EFaturaEDM.svc?singleWsdl");
     EXPECT_EQ(col(sirket1, "EFTR_DEFURL").toString(), kTestKok + "/EFaturaEDM21ea/EFaturaEDM.svc");
-    EXPECT_EQ(col(sirket1, "EIRS_DEFWSDL").toString(), kTestKok + "/EFaturaEDM21ea/EIrsaliyeEDM.svc?singleWsdl");
+    EXPECT_EQ(col(sirket1, "EIRS_DEFWSDL").toString(),
+              kTestKok + "/EFaturaEDM21ea/EIrsaliyeEDM.svc?singleWsdl");
     EXPECT_EQ(col(sirket1, "EIRS_DEFURL").toString(), kTestKok + "/EFaturaEDM21ea/EIrsaliyeEDM.svc");
     // The session's company: its endpoints follow at once.
     EXPECT_EQ(EFtrConnInfo.cnn_defURL, kTestKok + "/EFaturaEDM21ea/EFaturaEDM.svc");
@@ -258,7 +263,9 @@ TEST_F(SirketDonemIslem, KaydetFillsEmptyAddressesWithTheTestServiceAndRebindsTh
 }
 
 TEST_F(SirketDonemIslem, KaydetSaysSoOnlyAfterTheCardIsStored) {
-    const auto balon = [] { return Fonk->balloonHint() != nullptr ? Fonk->balloonHint()->text() : QString(); };
+    const auto balon = [] {
+        return Fonk->balloonHint() != nullptr ? Fonk->balloonHint()->text() : QString();
+    };
     const QString kaydedildi = QStringLiteral("<b>ŞİRKET</b><br>Şirket Kartı Başarıyla Kaydedildi");
 
     // The table gone under the open card: the write fails, the error is shown and nothing says saved.
@@ -268,7 +275,8 @@ TEST_F(SirketDonemIslem, KaydetSaysSoOnlyAfterTheCardIsStored) {
     dialogs.records.clear();
     form->btnKaydetClick();
     ASSERT_EQ(kutular().size(), 1) << dialogs.messages().join('|').toStdString();
-    EXPECT_TRUE(kutular()[0].text.startsWith("Şirket kartı kaydedilemedi.")) << kutular()[0].text.toStdString();
+    EXPECT_TRUE(kutular()[0].text.startsWith("Şirket kartı kaydedilemedi."))
+        << kutular()[0].text.toStdString();
     EXPECT_NE(form->result(), QDialog::Accepted);
     EXPECT_NE(balon(), kaydedildi);
 }
@@ -446,7 +454,8 @@ TEST_F(EGirisYukle, TheReplyIsWrittenAsMappedWithTheCompanyDataWhenAsked) {
     EXPECT_EQ(r.accept, "text/html, */*");
     EXPECT_EQ(r.userAgent, "Mozilla/3.0 (compatible; Indy Library)");
     EXPECT_EQ(r.contentType, "application/x-www-form-urlencoded");
-    const QList<QPair<QString, QString>> fields = QUrlQuery(QString::fromLatin1(r.body)).queryItems(QUrl::FullyDecoded);
+    const QList<QPair<QString, QString>> fields =
+        QUrlQuery(QString::fromLatin1(r.body)).queryItems(QUrl::FullyDecoded);
     const QList<QPair<QString, QString>> expected{{"mail", "hesap@firma.example"},
                                                   {"sifre", "hesap&şifre"},
                                                   {"sysdate", "07.03.2025"},
@@ -550,11 +559,13 @@ TEST_F(EGirisYukle, TheOpenedPasswordIsInNoControlAPageCanRead) {
         const QVariant got = screen->get(c->objectName());
         auto* d = qobject_cast<TAutoObjectDispatch*>(got.value<QObject*>());
         ASSERT_NE(d, nullptr) << c->objectName().toStdString();
-        for (const char* member : {"Text", "text", "displayText", "placeholderText", "toolTip", "currentText"}) {
+        for (const char* member :
+             {"Text", "text", "displayText", "placeholderText", "toolTip", "currentText"}) {
             const QVariant v = d->get(QString::fromLatin1(member));
             if (!TAutoObjectDispatch::isFailure(v))
                 ++read;
-            EXPECT_FALSE(v.toString().contains("hesap&şifre")) << c->objectName().toStdString() << "." << member;
+            EXPECT_FALSE(v.toString().contains("hesap&şifre"))
+                << c->objectName().toStdString() << "." << member;
         }
     }
     EXPECT_GT(read, 50) << "the screen's other controls are read";
