@@ -1,7 +1,7 @@
 // The updater: one window, which ends the program when it closes or once the installer runs.
 
 #include "platform/dialogs/widgets/WidgetDialogs.h"
-#include "updater/ProgUpdateU.h"
+#include "updater/forms/ProgUpdateU.h"
 
 #include <QApplication>
 #include <QStyleFactory>

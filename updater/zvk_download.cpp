@@ -67,16 +67,41 @@ void TfrmDownloadThr::fail(const QString& message) {
     emit status(dws_error, message);
 }
 
+// What one GET brought: enough to tell a complete installer from each way the transfer can fail.
+struct TfrmDownloadThr::Transfer {
+    bool begun = false;    // a 200 answer began; only its body is the installer
+    qint64 announced = -1; // its announced length, -1 without one
+    qint64 received = 0;
+    QString writeError;
+    QUrl refusedRedirect;
+    QList<QSslError> sslErrors;
+    int httpStatus = 0;
+    QString httpReason;
+    QNetworkReply::NetworkError netError = QNetworkReply::NoError;
+    QString netErrorText;
+    bool flushed = false;
+};
+
 bool TfrmDownloadThr::download(QString& error) {
-    if (!m_server.isDownloadAddress(m_url)) {
-        error =
-            QStringLiteral("İndirme adresi kabul edilmedi; yalnızca https adreslerinden indirme yapılır (%1)")
-                .arg(m_url.toDisplayString());
+    QFile file(partFile());
+    if (!checkAddress(error) || !openPartFile(file, error))
         return false;
-    }
-    // The login goes only to the service; a request that carries it follows no redirect off the
-    // service, while a mirror's request (no login) may be sent on to any https host.
-    const bool withLogin = m_server.isServiceAddress(m_url);
+    const Transfer transfer = fetch(file);
+    error = transferError(transfer);
+    if (!error.isEmpty())
+        return false;
+    return keepInstaller(error);
+}
+
+bool TfrmDownloadThr::checkAddress(QString& error) const {
+    if (m_server.isDownloadAddress(m_url))
+        return true;
+    error = QStringLiteral("İndirme adresi kabul edilmedi; yalnızca https adreslerinden indirme yapılır (%1)")
+                .arg(m_url.toDisplayString());
+    return false;
+}
+
+bool TfrmDownloadThr::openPartFile(QFile& file, QString& error) const {
     const QFileInfo target(m_localFile);
     if (!platform::files::makePath(target.absolutePath())) {
         error = QStringLiteral("İndirme klasörü oluşturulamadı: %1").arg(target.absolutePath());
@@ -90,12 +115,18 @@ bool TfrmDownloadThr::download(QString& error) {
             return false;
         }
     }
-    QFile file(partFile());
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
         error =
             QStringLiteral("Kurulum dosyası yazılamadı: %1 (%2)").arg(file.fileName(), file.errorString());
         return false;
     }
+    return true;
+}
+
+TfrmDownloadThr::Transfer TfrmDownloadThr::fetch(QFile& file) {
+    // The login goes only to the service; a request that carries it follows no redirect off the
+    // service, while a mirror's request (no login) may be sent on to any https host.
+    const bool withLogin = m_server.isServiceAddress(m_url);
 
     QNetworkAccessManager nam;
     QNetworkRequest request(m_url);
@@ -116,20 +147,14 @@ bool TfrmDownloadThr::download(QString& error) {
     if (m_cancel)
         reply->abort();
 
-    bool begun = false;
-    qint64 announced = -1;
-    qint64 received = 0;
-    QString writeError;
-    QUrl refusedRedirect;
-    QList<QSslError> sslErrors;
-
+    Transfer t;
     auto begin = [&] {
-        if (begun || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
+        if (t.begun || reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() != 200)
             return;
-        begun = true;
+        t.begun = true;
         const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        announced = length.isValid() ? length.toLongLong() : -1;
-        m_last = {qMax<qint64>(announced, 0), 0};
+        t.announced = length.isValid() ? length.toLongLong() : -1;
+        m_last = {qMax<qint64>(t.announced, 0), 0};
         emit status(dws_begin, {});
         emit progress(m_last.byteMax, m_last.byteCount);
     };
@@ -137,16 +162,16 @@ bool TfrmDownloadThr::download(QString& error) {
         if (!reply->isOpen())
             return; // aborted
         const QByteArray data = reply->readAll();
-        if (!begun || data.isEmpty() || !writeError.isEmpty())
+        if (!t.begun || data.isEmpty() || !t.writeError.isEmpty())
             return; // bodies of redirects and error pages are not the installer
         if (file.write(data) != data.size()) {
-            writeError = QStringLiteral("Kurulum dosyası yazılamadı: %1 (%2)")
-                             .arg(file.fileName(), file.errorString());
+            t.writeError = QStringLiteral("Kurulum dosyası yazılamadı: %1 (%2)")
+                               .arg(file.fileName(), file.errorString());
             reply->abort();
             return;
         }
-        received += data.size();
-        m_last.byteCount = received;
+        t.received += data.size();
+        m_last.byteCount = t.received;
         emit status(dws_downloading, {});
         emit progress(m_last.byteMax, m_last.byteCount);
     };
@@ -156,12 +181,12 @@ bool TfrmDownloadThr::download(QString& error) {
         if (withLogin ? m_server.isServiceAddress(to) : m_server.isDownloadAddress(to)) {
             emit reply->redirectAllowed();
         } else {
-            refusedRedirect = to;
+            t.refusedRedirect = to;
             reply->abort();
         }
     });
     QObject::connect(reply, &QNetworkReply::sslErrors, reply,
-                     [&](const QList<QSslError>& errors) { sslErrors += errors; });
+                     [&](const QList<QSslError>& errors) { t.sslErrors += errors; });
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, begin);
     QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
         begin();
@@ -176,58 +201,47 @@ bool TfrmDownloadThr::download(QString& error) {
         QMutexLocker lock(&m_replyMutex);
         m_reply = nullptr;
     }
-    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString httpReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    const QNetworkReply::NetworkError netError = reply->error();
-    const QString netErrorText = reply->errorString();
+    t.httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    t.httpReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    t.netError = reply->error();
+    t.netErrorText = reply->errorString();
     delete reply;
 
-    const bool flushed = file.flush();
+    t.flushed = file.flush();
     file.close();
+    return t;
+}
 
-    if (m_cancel) {
-        error = QStringLiteral("İndirme iptal edildi");
-        return false;
-    }
-    if (!writeError.isEmpty()) {
-        error = writeError;
-        return false;
-    }
-    if (!refusedRedirect.isEmpty()) {
-        error = QStringLiteral("Sunucu izin verilmeyen bir adrese yönlendirdi: %1")
-                    .arg(refusedRedirect.toDisplayString());
-        return false;
-    }
-    if (!sslErrors.isEmpty()) {
-        error = QStringLiteral("Sunucu sertifikası doğrulanamadı (%1): %2")
-                    .arg(m_url.host(), platform::http::certificateProblem(sslErrors));
-        return false;
-    }
-    if (httpStatus >= 300) {
-        error = QStringLiteral("Sunucu dosyayı vermedi (%1)")
-                    .arg(platform::http::httpStatusText(httpStatus, httpReason));
-        return false;
-    }
-    if (begun && announced >= 0 && received != announced) {
-        error = QStringLiteral("İndirme eksik kaldı (%1 / %2 bayt). Lütfen tekrar deneyin")
-                    .arg(received)
-                    .arg(announced);
-        return false;
-    }
-    if (netError != QNetworkReply::NoError) {
-        error = QStringLiteral("Bağlantı hatası: %1").arg(netErrorText);
-        return false;
-    }
-    if (httpStatus != 200 || !begun) {
-        error = QStringLiteral("Sunucudan beklenmeyen yanıt (HTTP %1)").arg(httpStatus);
-        return false;
-    }
-    if (!flushed) {
-        error = QStringLiteral("Kurulum dosyası yazılamadı: %1").arg(partFile());
-        return false;
-    }
+QString TfrmDownloadThr::transferError(const Transfer& t) const {
+    if (m_cancel)
+        return QStringLiteral("İndirme iptal edildi");
+    if (!t.writeError.isEmpty())
+        return t.writeError;
+    if (!t.refusedRedirect.isEmpty())
+        return QStringLiteral("Sunucu izin verilmeyen bir adrese yönlendirdi: %1")
+            .arg(t.refusedRedirect.toDisplayString());
+    if (!t.sslErrors.isEmpty())
+        return QStringLiteral("Sunucu sertifikası doğrulanamadı (%1): %2")
+            .arg(m_url.host(), platform::http::certificateProblem(t.sslErrors));
+    if (t.httpStatus >= 300)
+        return QStringLiteral("Sunucu dosyayı vermedi (%1)")
+            .arg(platform::http::httpStatusText(t.httpStatus, t.httpReason));
+    if (t.begun && t.announced >= 0 && t.received != t.announced)
+        return QStringLiteral("İndirme eksik kaldı (%1 / %2 bayt). Lütfen tekrar deneyin")
+            .arg(t.received)
+            .arg(t.announced);
+    if (t.netError != QNetworkReply::NoError)
+        return QStringLiteral("Bağlantı hatası: %1").arg(t.netErrorText);
+    if (t.httpStatus != 200 || !t.begun)
+        return QStringLiteral("Sunucudan beklenmeyen yanıt (HTTP %1)").arg(t.httpStatus);
+    if (!t.flushed)
+        return QStringLiteral("Kurulum dosyası yazılamadı: %1").arg(partFile());
     // Without a length (HTTP/2, a chunked or closed transfer) the transfer's normal end, checked
     // above, is what shows the file is complete.
+    return {};
+}
+
+bool TfrmDownloadThr::keepInstaller(QString& error) const {
     if (!QFile::rename(partFile(), m_localFile)) {
         error = QStringLiteral("Kurulum dosyası kaydedilemedi: %1").arg(m_localFile);
         return false;

@@ -11,6 +11,7 @@
 
 #include <atomic>
 
+class QFile;
 class QNetworkReply;
 
 namespace gorvalin {
@@ -58,7 +59,15 @@ protected:
     void run() override;
 
 private:
+    struct Transfer;
+
+    // The run's steps: the address, a fresh part file, the GET into it, its outcome, the rename.
     bool download(QString& error);
+    bool checkAddress(QString& error) const;
+    bool openPartFile(QFile& file, QString& error) const;
+    Transfer fetch(QFile& file);
+    QString transferError(const Transfer& transfer) const; // "" for a complete file
+    bool keepInstaller(QString& error) const;
     void fail(const QString& message);
 
     const QUrl m_url;

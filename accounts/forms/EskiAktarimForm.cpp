@@ -2,8 +2,8 @@
 
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/tablesource/ProcessTableSource.h"
-#include "shell/forms/FormKit.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 // the card fields and of the opening balances, the options, and the log at the bottom.
 #include "accounts/CariExcelAktarim.h"
 #include "accounts/forms/frmCariALExcel.h"
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

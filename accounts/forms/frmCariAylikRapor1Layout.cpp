@@ -2,9 +2,9 @@
 #include "accounts/CariAylikRapor.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
 #include <QAction>

@@ -4,8 +4,8 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 

@@ -9,8 +9,8 @@
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
 #include <QButtonGroup>

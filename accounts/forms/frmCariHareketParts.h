@@ -7,9 +7,9 @@
 #include "data/common/zvk_fonk.h"
 #include "data/forms/GridStyles.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridColumn.h"
-#include "shell/forms/FormKit.h"
 
 #include <QApplication>
 #include <QColor>

@@ -9,9 +9,9 @@
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/frmYazdirDizayn.h"
 #include "types/zvk_globals.h"
 

@@ -9,9 +9,9 @@
 #include "data/FonkDB.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
 #include <QAction>

@@ -10,9 +10,9 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/locale/FormatFloat.h"
 #include "shell/AyarStore.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/frmUploadResim.h"
 #include "types/zvk_globals.h"
 

@@ -5,7 +5,7 @@
 
 #include "accounts/OdemeKodu.h"
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
 #include <QComboBox>

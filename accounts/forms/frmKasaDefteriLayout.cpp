@@ -6,10 +6,10 @@
 
 #include "data/forms/Fonk.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
 #include <QComboBox>

@@ -3,8 +3,8 @@
 
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/QueryGrid.h"
 
 #include <QCheckBox>

@@ -5,8 +5,8 @@
 
 #include "accounts/forms/frmCariHareketParts.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
 #include <QCheckBox>

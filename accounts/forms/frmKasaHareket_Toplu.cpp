@@ -8,9 +8,9 @@
 #include "data/common/zvk_fonk.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAnaForm.h"
 

@@ -6,8 +6,8 @@
 #include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaSEC.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 

@@ -3,7 +3,7 @@
 
 #include "accounts/forms/frmKasaParaTransfer.h"
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
 #include <QDateEdit>

@@ -9,9 +9,9 @@
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "shell/AppForms.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 

@@ -4,8 +4,8 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/AppForms.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/SaveFileDialog.h"
 
 #include <QDir>

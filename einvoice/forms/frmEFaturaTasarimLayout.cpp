@@ -2,7 +2,7 @@
 // and the save panel over them.
 #include "einvoice/forms/frmEFaturaTasarim.h"
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

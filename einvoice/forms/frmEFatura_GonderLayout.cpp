@@ -2,7 +2,7 @@
 
 #include "einvoice/forms/frmEFatura_Gonder.h"
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -85,33 +85,44 @@ struct ColumnDef {
 
 const QString kCollate = QStringLiteral(" COLLATE ") + QLatin1String(kTurkishCollation);
 
-ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const QString& sql) {
-    ColumnDef def;
-    qsizetype i = from;
+enum ColumnKind { Text, Memo, Integer, Real, DateTime, Bit, Counter, Blob, Guid };
+
+// The column's name as written, its type word and the type's size list: "[NAME] VARCHAR(50)".
+struct ColumnHead {
+    QString nameText; // kept as written, brackets included
+    QString type;     // upper case
+    QStringList size;
+};
+
+ColumnHead readColumnHead(const TokenList& tokens, qsizetype& i, qsizetype to, const QString& sql,
+                          ColumnDef& def) {
+    ColumnHead head;
     if (i < to && tokens[i].isWord("COLUMN"))
         ++i;
     if (i >= to || !isName(tokens[i]))
         syntax(QStringLiteral("alan adı bekleniyor"), sql);
-    const QString nameText = tokens[i].text;
+    head.nameText = tokens[i].text;
     def.name = bareName(tokens[i]);
     ++i;
     if (i >= to)
         syntax(QStringLiteral("'%1' alanının türü yok").arg(def.name), sql);
 
-    QString type = tokens[i].text.toUpper();
+    head.type = tokens[i].text.toUpper();
     ++i;
-    if (type == QLatin1String("DOUBLE") && i < to && tokens[i].isWord("PRECISION"))
+    if (head.type == QLatin1String("DOUBLE") && i < to && tokens[i].isWord("PRECISION"))
         ++i;
-    QStringList size;
     if (i < to && tokens[i].isSymbol("(")) {
         const qsizetype close = closeParen(tokens, i);
         for (const auto& part : splitTop(tokens, i + 1, close))
-            size << joinTokens(tokens.mid(part.first, part.second - part.first));
+            head.size << joinTokens(tokens.mid(part.first, part.second - part.first));
         i = close + 1;
     }
+    return head;
+}
 
-    enum { Text, Memo, Integer, Real, DateTime, Bit, Counter, Blob, Guid } kind;
-    static const QHash<QString, int> kinds = {
+// Every type name Jet, SQL Server and the older products' scripts write, by what it stores.
+ColumnKind columnKind(const ColumnHead& head, const QString& name) {
+    static const QHash<QString, ColumnKind> kinds = {
         {QStringLiteral("VARCHAR"), Text},
         {QStringLiteral("NVARCHAR"), Text},
         {QStringLiteral("CHAR"), Text},
@@ -176,21 +187,64 @@ ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const
         {QStringLiteral("GUID"), Guid},
         {QStringLiteral("UNIQUEIDENTIFIER"), Guid},
     };
-    const auto found = kinds.constFind(type);
+    const auto found = kinds.constFind(head.type);
     if (found == kinds.constEnd())
-        throw DbError(QStringLiteral("'%1' alanının türü tanınmıyor: %2").arg(def.name, type));
-    kind = static_cast<decltype(kind)>(found.value());
-    if (kind == Text && size.size() == 1 && size[0].compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
-        kind = Memo;
-    if (kind == Counter) {
-        def.identity = true;
-        if (!size.isEmpty())
-            def.seed = size[0].toLongLong();
-    }
+        throw DbError(QStringLiteral("'%1' alanının türü tanınmıyor: %2").arg(name, head.type));
+    const ColumnKind kind = found.value();
+    if (kind == Text && head.size.size() == 1 &&
+        head.size[0].compare(QLatin1String("MAX"), Qt::CaseInsensitive) == 0)
+        return Memo;
+    return kind;
+}
 
-    bool notNull = false, primaryKey = false, unique = false;
+// What follows the type: constraints, the default, identity, and words that mean nothing here.
+struct ColumnAttributes {
+    bool notNull = false;
+    bool primaryKey = false;
+    bool unique = false;
     QString defaultSql;
     bool defaultIsExpression = false;
+};
+
+// The value after DEFAULT, from `i` on; `i` ends past it.
+void readDefault(const TokenList& tokens, qsizetype& i, qsizetype to, ColumnAttributes& attributes) {
+    const Token& v = tokens[i];
+    if (v.isSymbol("-") && i + 1 < to && tokens[i + 1].kind == Token::Number) {
+        attributes.defaultSql = QLatin1Char('-') + tokens[i + 1].text;
+        i += 2;
+    } else if (v.isSymbol("(")) {
+        const qsizetype close = closeParen(tokens, i);
+        // "((0))" as SQL Server writes defaults is still a constant SQLite can add in place
+        qsizetype a = i, b = close;
+        while (a < b && tokens[a].isSymbol("(") && closeParen(tokens, a) == b) {
+            ++a;
+            --b;
+        }
+        const bool literal = (b - a == 1 && (tokens[a].kind == Token::Number ||
+                                             tokens[a].kind == Token::String || tokens[a].isWord("NULL"))) ||
+                             (b - a == 2 && tokens[a].isSymbol("-") && tokens[a + 1].kind == Token::Number);
+        attributes.defaultSql = joinTokens(literal ? tokens.mid(a, b - a) : tokens.mid(i, close - i + 1));
+        attributes.defaultIsExpression = !literal;
+        i = close + 1;
+    } else if (v.kind == Token::Word && i + 1 < to && tokens[i + 1].isSymbol("(")) {
+        const qsizetype close = closeParen(tokens, i + 1);
+        attributes.defaultSql =
+            QLatin1Char('(') + joinTokens(tokens.mid(i, close - i + 1)) + QLatin1Char(')');
+        attributes.defaultIsExpression = true;
+        i = close + 1;
+    } else if (v.kind == Token::Word && !v.isWord("NULL")) {
+        // A default written without quotes is a text in Jet (the schema drops the quotes).
+        attributes.defaultSql = stringToken(v.text).text;
+        ++i;
+    } else {
+        attributes.defaultSql = v.text;
+        ++i;
+    }
+}
+
+ColumnAttributes readAttributes(const TokenList& tokens, qsizetype i, qsizetype to, const QString& sql,
+                                ColumnDef& def) {
+    ColumnAttributes attributes;
     while (i < to) {
         const Token& tok = tokens[i];
         if (tok.isWord("IDENTITY") || tok.isWord("AUTOINCREMENT") || tok.isWord("COUNTER")) {
@@ -205,15 +259,15 @@ ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const
                 i = close + 1;
             }
         } else if (tok.isWord("NOT") && i + 1 < to && tokens[i + 1].isWord("NULL")) {
-            notNull = true;
+            attributes.notNull = true;
             i += 2;
         } else if (tok.isWord("NULL")) {
             ++i;
         } else if (tok.isWord("PRIMARY") && i + 1 < to && tokens[i + 1].isWord("KEY")) {
-            primaryKey = true;
+            attributes.primaryKey = true;
             i += 2;
         } else if (tok.isWord("UNIQUE")) {
-            unique = true;
+            attributes.unique = true;
             ++i;
         } else if (tok.isWord("CONSTRAINT") && i + 1 < to) {
             i += 2; // the constraint's name; what it constrains follows
@@ -224,38 +278,7 @@ ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const
             i += 2;
         } else if (tok.isWord("DEFAULT") && i + 1 < to) {
             ++i;
-            const Token& v = tokens[i];
-            if (v.isSymbol("-") && i + 1 < to && tokens[i + 1].kind == Token::Number) {
-                defaultSql = QLatin1Char('-') + tokens[i + 1].text;
-                i += 2;
-            } else if (v.isSymbol("(")) {
-                const qsizetype close = closeParen(tokens, i);
-                // "((0))" as SQL Server writes defaults is still a constant SQLite can add in place
-                qsizetype a = i, b = close;
-                while (a < b && tokens[a].isSymbol("(") && closeParen(tokens, a) == b) {
-                    ++a;
-                    --b;
-                }
-                const bool literal =
-                    (b - a == 1 && (tokens[a].kind == Token::Number || tokens[a].kind == Token::String ||
-                                    tokens[a].isWord("NULL"))) ||
-                    (b - a == 2 && tokens[a].isSymbol("-") && tokens[a + 1].kind == Token::Number);
-                defaultSql = joinTokens(literal ? tokens.mid(a, b - a) : tokens.mid(i, close - i + 1));
-                defaultIsExpression = !literal;
-                i = close + 1;
-            } else if (v.kind == Token::Word && i + 1 < to && tokens[i + 1].isSymbol("(")) {
-                const qsizetype close = closeParen(tokens, i + 1);
-                defaultSql = QLatin1Char('(') + joinTokens(tokens.mid(i, close - i + 1)) + QLatin1Char(')');
-                defaultIsExpression = true;
-                i = close + 1;
-            } else if (v.kind == Token::Word && !v.isWord("NULL")) {
-                // A default written without quotes is a text in Jet (the schema drops the quotes).
-                defaultSql = stringToken(v.text).text;
-                ++i;
-            } else {
-                defaultSql = v.text;
-                ++i;
-            }
+            readDefault(tokens, i, to, attributes);
         } else if (tok.isWord("REFERENCES")) {
             // Jet's relations are not enforced here; the rows are checked by the program.
             ++i;
@@ -267,74 +290,94 @@ ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const
             syntax(QStringLiteral("'%1' alanında beklenmeyen '%2'").arg(def.name, tok.text), sql);
         }
     }
+    return attributes;
+}
 
-    if (def.identity) {
-        def.sql = nameText + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
-        def.needsRebuild = true;
-        return def;
-    }
-    QString typeSql;
+// The SQLite type a kind is stored as; a text keeps its declared type and size.
+QString sqliteType(ColumnKind kind, const ColumnHead& head) {
     switch (kind) {
     case Text:
-        typeSql = type + (size.isEmpty() ? QString()
-                                         : QLatin1Char('(') + size.join(QLatin1Char(',')) + QLatin1Char(')'));
-        break;
+        return head.type + (head.size.isEmpty()
+                                ? QString()
+                                : QLatin1Char('(') + head.size.join(QLatin1Char(',')) + QLatin1Char(')'));
     case Memo:
-        typeSql = QStringLiteral("NTEXT");
-        break;
+        return QStringLiteral("NTEXT");
     case Integer:
-        typeSql = QStringLiteral("INTEGER");
-        break;
+        return QStringLiteral("INTEGER");
     case Real:
-        typeSql = QStringLiteral("FLOAT");
-        break;
+        return QStringLiteral("FLOAT");
     case DateTime:
-        typeSql = QStringLiteral("DATETIME");
-        break;
+        return QStringLiteral("DATETIME");
     case Bit:
-        typeSql = QStringLiteral("BIT");
-        break;
+        return QStringLiteral("BIT");
     case Blob:
-        typeSql = QStringLiteral("BLOB");
-        break;
+        return QStringLiteral("BLOB");
     case Guid:
-        typeSql = QStringLiteral("CHAR(38)");
-        break;
+        return QStringLiteral("CHAR(38)");
     case Counter:
         break;
     }
-    QString out = nameText + QLatin1Char(' ') + typeSql;
-    if (kind == Bit) {
-        // Yes/No is never NULL in Jet: a NULL written to it becomes the default, and true is -1.
-        bool isTrue = false;
-        if (!defaultSql.isEmpty()) {
-            bool ok = false;
-            const double v = QString(defaultSql).remove(u'\'').toDouble(&ok);
-            isTrue = ok && v != 0;
-        }
-        out += QStringLiteral(" NOT NULL ON CONFLICT REPLACE DEFAULT ") +
-               (isTrue ? QStringLiteral("-1") : QStringLiteral("0"));
-        if (primaryKey || unique)
-            def.needsRebuild = true;
-        if (primaryKey)
-            out += QStringLiteral(" PRIMARY KEY");
-        if (unique)
-            out += QStringLiteral(" UNIQUE");
-        def.sql = out;
-        return def;
+    return {};
+}
+
+void writeYesNoColumn(const QString& start, const ColumnAttributes& attributes, ColumnDef& def) {
+    // Yes/No is never NULL in Jet: a NULL written to it becomes the default, and true is -1.
+    bool isTrue = false;
+    if (!attributes.defaultSql.isEmpty()) {
+        bool ok = false;
+        const double v = QString(attributes.defaultSql).remove(u'\'').toDouble(&ok);
+        isTrue = ok && v != 0;
     }
-    if (primaryKey)
+    QString out = start + QStringLiteral(" NOT NULL ON CONFLICT REPLACE DEFAULT ") +
+                  (isTrue ? QStringLiteral("-1") : QStringLiteral("0"));
+    if (attributes.primaryKey || attributes.unique)
+        def.needsRebuild = true;
+    if (attributes.primaryKey)
         out += QStringLiteral(" PRIMARY KEY");
-    if (notNull)
-        out += QStringLiteral(" NOT NULL");
-    if (unique)
+    if (attributes.unique)
         out += QStringLiteral(" UNIQUE");
-    if (!defaultSql.isEmpty())
-        out += QStringLiteral(" DEFAULT ") + defaultSql;
+    def.sql = out;
+}
+
+void writeColumn(const QString& start, ColumnKind kind, const ColumnAttributes& attributes, ColumnDef& def) {
+    QString out = start;
+    if (attributes.primaryKey)
+        out += QStringLiteral(" PRIMARY KEY");
+    if (attributes.notNull)
+        out += QStringLiteral(" NOT NULL");
+    if (attributes.unique)
+        out += QStringLiteral(" UNIQUE");
+    if (!attributes.defaultSql.isEmpty())
+        out += QStringLiteral(" DEFAULT ") + attributes.defaultSql;
     if (kind == Text || kind == Memo || kind == Guid)
         out += kCollate;
-    def.needsRebuild = primaryKey || unique || defaultIsExpression;
+    def.needsRebuild = attributes.primaryKey || attributes.unique || attributes.defaultIsExpression;
     def.sql = out;
+}
+
+// One column of CREATE TABLE or ALTER TABLE ... ADD, tokens [from, to), as SQLite takes it.
+ColumnDef mapColumn(const TokenList& tokens, qsizetype from, qsizetype to, const QString& sql) {
+    ColumnDef def;
+    qsizetype i = from;
+    const ColumnHead head = readColumnHead(tokens, i, to, sql, def);
+    const ColumnKind kind = columnKind(head, def.name);
+    if (kind == Counter) {
+        def.identity = true;
+        if (!head.size.isEmpty())
+            def.seed = head.size[0].toLongLong();
+    }
+    const ColumnAttributes attributes = readAttributes(tokens, i, to, sql, def);
+
+    if (def.identity) {
+        def.sql = head.nameText + QStringLiteral(" INTEGER PRIMARY KEY AUTOINCREMENT");
+        def.needsRebuild = true;
+        return def;
+    }
+    const QString start = head.nameText + QLatin1Char(' ') + sqliteType(kind, head);
+    if (kind == Bit)
+        writeYesNoColumn(start, attributes, def);
+    else
+        writeColumn(start, kind, attributes, def);
     return def;
 }
 

@@ -3,8 +3,8 @@
 #include "platform/browser/BrowserHistory.h"
 #include "platform/browser/RequestGuard.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/AppForms.h"
-#include "shell/forms/FormKit.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

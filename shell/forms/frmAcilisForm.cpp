@@ -1,6 +1,6 @@
 #include "shell/forms/frmAcilisForm.h"
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "types/zvk_globals.h"
 
 #include <QCoreApplication>

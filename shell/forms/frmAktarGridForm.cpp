@@ -6,9 +6,9 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/ReportError.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/SaveFileDialog.h"
 
 #include <QCursor>

@@ -1,8 +1,8 @@
 // The main window's controls: title strip, the tabbed module area with its start page, the status
 // bar and the two floating tool strips.
 
+#include "platform/formkit/FormKit.h"
 #include "shell/MenuTablosu.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/MenuLook.h"
 #include "shell/forms/PageControl.h"
 #include "shell/forms/TabSheet.h"

@@ -1,6 +1,6 @@
 #include "shell/forms/frmAyarSkin.h"
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 
 #include <QApplication>
 #include <QFrame>

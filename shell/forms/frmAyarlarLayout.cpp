@@ -3,9 +3,9 @@
 
 #include "data/forms/frmLisan.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAyarlar.h"
 

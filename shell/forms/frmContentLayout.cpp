@@ -1,7 +1,7 @@
 #include "shell/forms/frmContent.h"
 
 #include "platform/browser/widgets/MainContentU.h"
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>

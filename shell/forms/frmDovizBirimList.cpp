@@ -3,7 +3,7 @@
 #include "data/FonkDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 #include "types/zvk_globals.h"
 

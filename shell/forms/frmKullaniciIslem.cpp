@@ -9,7 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>

@@ -2,7 +2,7 @@
 // pages of the current user on the right, the save and close buttons below, and the new-user
 // panel that floats in front when the add icon is pressed.
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/forms/frmKullaniciIslem.h"
 
 #include <QCheckBox>

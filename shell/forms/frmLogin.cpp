@@ -11,10 +11,10 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/files/FileMode.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/ExplorerUnit.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 

@@ -1,7 +1,7 @@
 // The login form's controls: the user page and the company page of a page control whose tabs are
 // hidden, and the hidden close flag the main window reads.
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/forms/frmLogin.h"
 
 #include <QCheckBox>

@@ -2,10 +2,10 @@
 
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
 #include "platform/report/ReportRender.h"
-#include "shell/forms/FormKit.h"
 #include "shell/forms/SaveFileDialog.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 #include "shell/forms/frmRaporTasarim.h"
 
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRender.h"
 #include "platform/report/TableExport.h"
-#include "shell/forms/FormKit.h"
 
 #include <QFile>
 #include <QFontDatabase>

@@ -1,7 +1,7 @@
 // The company screen's controls: the company list on the left, the card's pages on the right (the
 // period page is made but never shown), "KAYDET" and "KAPAT" at the bottom.
 
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/forms/frmSirketDonemIslem.h"
 
 #include <QCheckBox>

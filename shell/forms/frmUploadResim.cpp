@@ -3,7 +3,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 #include "types/zvk_globals.h"
 
 #include <QBuffer>

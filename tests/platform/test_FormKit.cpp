@@ -1,8 +1,8 @@
 // The form kit: component names, the translation tag, which buttons Enter may press, the empty
 // date editor, the labelled rows, the radio group and the title part that drags a borderless window.
 
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/DateEditors.h"
-#include "shell/forms/FormKit.h"
 
 #include <QApplication>
 #include <QBoxLayout>

@@ -1,4 +1,4 @@
-#include "shell/forms/FormKit.h"
+#include "platform/formkit/FormKit.h"
 
 #include "platform/grid/DateEditors.h"
 

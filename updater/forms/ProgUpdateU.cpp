@@ -1,4 +1,4 @@
-#include "updater/ProgUpdateU.h"
+#include "updater/forms/ProgUpdateU.h"
 
 #include "data/common/AppAyarIni.h"
 #include "data/common/zvk_dizin.h"

@@ -12,7 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "tests/support/TestEnv.h"
 #include "tests/updater/UpdateTestServer.h"
-#include "updater/ProgUpdateU.h"
+#include "updater/forms/ProgUpdateU.h"
 
 #include <QCheckBox>
 #include <QDir>
