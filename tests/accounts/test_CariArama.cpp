@@ -8,6 +8,8 @@
 #include "accounts/CariHareketListe.h"
 #include "tests/accounts/AccountsFixture.h"
 
+#include <string>
+
 namespace {
 
 using accountstest::AccountsFixture;
@@ -64,9 +66,9 @@ protected:
         addHareket(h);
     }
 
-    // The listed rows in list order: "title|currency|debit|credit", and "|balance" where the list has
-    // one. An error of the query service is a failure.
-    QStringList ac(const QString& sql, const Params& params) {
+    // The listed rows in list order, one a line: "title|currency|debit|credit", and "|balance" where
+    // the list has one. An error of the query service is a failure.
+    std::string ac(const QString& sql, const Params& params) {
         Query q;
         q.setConnection(FonkDB->mainConnection());
         q.setSql(sql);
@@ -91,7 +93,10 @@ protected:
                 q.cell(r - 1, q.fieldIndex(QStringLiteral("UNVAN"))).toString() == QLatin1String("DELTA"))
                 EXPECT_LT(q.cell(r - 1, q.fieldIndex(QStringLiteral("CARIID"))).toInt(),
                           q.cell(r, q.fieldIndex(QStringLiteral("CARIID"))).toInt());
-        return out;
+        return satirlar(out);
+    }
+    static std::string satirlar(const QStringList& rows) {
+        return rows.join(QLatin1Char('\n')).toStdString();
     }
 
     int alfa = 0;
@@ -144,7 +149,7 @@ TEST_F(CariArama, ThePickerListsARowPerAccountAndCurrencyInEachBand) {
         f.bitisTarih = kSimdi.date();
         Params params;
         const QString sql = cariarama::secimListesiSql(f, params);
-        EXPECT_EQ(ac(sql, params), c.expected) << c.what;
+        EXPECT_EQ(ac(sql, params), satirlar(c.expected)) << c.what;
     }
 }
 
@@ -193,7 +198,7 @@ TEST_F(CariArama, TheRowLimitCountsRowsOfTheListAfterItsBandAndCurrency) {
         f.bakiyeDurum = c.band;
         f.paraBirimi = c.paraBirimi;
         const carihareket::Statement st = carihareket::paneSQL(f);
-        EXPECT_EQ(ac(st.sql, st.params), c.expected)
+        EXPECT_EQ(ac(st.sql, st.params), satirlar(c.expected))
             << "TOP " << c.top << " band " << c.band << " " << c.paraBirimi.toStdString();
     }
 }
@@ -229,7 +234,7 @@ TEST_F(CariArama, TheStatementsPaneCountsTheDefaultCurrencyAlone) {
         f.sonucSayisi = c.top;
         f.varsayilanParaBirimi = QStringLiteral("TRY");
         const carihareket::Statement st = carihareket::paneSQL(f);
-        EXPECT_EQ(ac(st.sql, st.params), c.expected) << c.what;
+        EXPECT_EQ(ac(st.sql, st.params), satirlar(c.expected)) << c.what;
     }
 }
 
