@@ -5,6 +5,8 @@
 #include "data/zvk_fonkDB.h"
 #include "types/zvk_globals.h"
 
+#include <algorithm>
+
 namespace cariarama {
 
 const QList<AramaKriteri>& aramaKriterleri() {
@@ -72,30 +74,86 @@ const FieldList& secimKartAlanlari() {
 
 } // namespace
 
-QString secimListesiSql(const Filtre& filtre, platform::db::Params& params) {
-    params.clear();
+namespace {
+
+// A sum of the joined movements, 0 for an account without any.
+QString sifirli(const QString& alan) {
+    return QStringLiteral("#CASE_WHEN ") + alan + QStringLiteral(" IS NULL #THEN 0.0 #ELSE ") + alan +
+           QStringLiteral(" #END");
+}
+
+} // namespace
+
+QString bakiyeListesiSql(const BakiyeListesi& liste) {
+    const QString ilk = QString::number(std::max(1, liste.ilk));
     const QString kart = SirketDonemTablePrefix + QStringLiteral("ChKart");
     const QString hareket = SirketDonemTablePrefix + QStringLiteral("CARIHAREKET");
-    const QString fark = QStringLiteral("tblCHARBAKIYE.Borc - tblCHARBAKIYE.Alacak");
+    const QString kartSirasi = QStringLiteral(" ORDER BY tblMAIN.Unvan ASC, tblMAIN.CARIID ASC");
+    // Cards first: with no condition on the sums the first cards in the list's order are all that
+    // can be listed (each gives a row at least), so only they are joined and only their movements
+    // summed.
+    const bool onceKartlar = liste.paraBirimiKosulu.isEmpty() && liste.bakiyeDurumu == 0;
+    const QString kartlar = QStringLiteral(" FROM ") + kart + QStringLiteral(" AS tblMAIN WHERE ") +
+                            liste.kartKosulu + (onceKartlar ? kartSirasi : QString());
+    const QString tepe = onceKartlar ? QStringLiteral("TOP ") + ilk + QLatin1Char(' ') : QString();
 
-    QString sql =
-        QStringLiteral("SELECT TOP 500 ") + fnk_SQLFieldList(secimKartAlanlari(), QStringLiteral("tblMAIN"));
-    sql += QStringLiteral(",\r\n tblCHARBAKIYE.PARABIRIMID as JNCBky_PARABIRIMID");
+    // Sums per account and currency (tblBAKIYE) of the movements (tblCHARBAKIYE) of the cards that
+    // can be listed, read from the balance index account by account.
+    QString toplamlar =
+        QStringLiteral("(SELECT tblCHARBAKIYE.CARIID, tblCHARBAKIYE.PARABIRIMID, "
+                       "SUM(tblCHARBAKIYE.Borc) AS BKY_BORC, SUM(tblCHARBAKIYE.Alacak) AS BKY_ALACAK, "
+                       "SUM(tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak) AS BKY_FARK FROM ") +
+        hareket + QStringLiteral(" AS tblCHARBAKIYE WHERE tblCHARBAKIYE.CARIID IN (SELECT ") + tepe +
+        QStringLiteral("tblMAIN.CARIID") + kartlar +
+        QStringLiteral(") AND tblCHARBAKIYE.SILINDI = #False AND ") +
+        caribakiye::bakiyeTurKosulu(QStringLiteral("tblCHARBAKIYE")) + liste.hareketKosulu;
+    if (!liste.paraBirimiKosulu.isEmpty())
+        toplamlar += QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = ") + liste.paraBirimiKosulu;
+    toplamlar += QStringLiteral(" GROUP BY tblCHARBAKIYE.CARIID, tblCHARBAKIYE.PARABIRIMID) AS tblBAKIYE");
+
+    QString sql = QStringLiteral("SELECT TOP ") + ilk + QLatin1Char(' ') + liste.kartSecimi;
+    sql += QStringLiteral(",\r\n tblBAKIYE.PARABIRIMID AS JNCBky_PARABIRIMID");
     sql += QStringLiteral(",\r\n ") + grupAdiSecimi(QStringLiteral("tblMAIN"));
-    sql += QStringLiteral(",\r\n") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Borc")) +
-           QStringLiteral(" as HSB_Borc");
-    sql += QStringLiteral(",\r\n") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Alacak")) +
-           QStringLiteral(" as HSB_Alacak");
-    sql += QStringLiteral("\r\nFROM ") + kart + QStringLiteral(" AS tblMAIN LEFT JOIN ") + hareket +
-           QStringLiteral(" AS tblCHARBAKIYE ON (tblMAIN.CARIID = tblCHARBAKIYE.CARIID"
-                          " AND tblCHARBAKIYE.SILINDI = #False AND ") +
-           caribakiye::bakiyeTurKosulu(QStringLiteral("tblCHARBAKIYE"));
-    if (filtre.tarihAraligi)
-        sql += QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
-                                                                  filtre.baslaTarih, filtre.bitisTarih);
-    sql += QStringLiteral(")");
+    if (liste.kalanBakiye)
+        sql += QStringLiteral(",\r\n ") + sifirli(QStringLiteral("tblBAKIYE.BKY_FARK")) +
+               QStringLiteral(" AS HSB_KalanBKY");
+    sql += QStringLiteral(",\r\n ") + sifirli(QStringLiteral("tblBAKIYE.BKY_BORC")) +
+           QStringLiteral(" AS HSB_Borc");
+    sql += QStringLiteral(",\r\n ") + sifirli(QStringLiteral("tblBAKIYE.BKY_ALACAK")) +
+           QStringLiteral(" AS HSB_Alacak");
+    sql += QStringLiteral("\r\nFROM ");
+    if (onceKartlar)
+        sql +=
+            QStringLiteral("(SELECT ") + tepe + liste.kartSecimi + kartlar + QStringLiteral(") AS tblMAIN");
+    else
+        sql += kart + QStringLiteral(" AS tblMAIN");
+    sql += QStringLiteral("\r\nLEFT JOIN ") + toplamlar +
+           QStringLiteral(" ON (tblMAIN.CARIID = tblBAKIYE.CARIID)");
+    if (!onceKartlar) {
+        sql += QStringLiteral("\r\nWHERE ") + liste.kartKosulu;
+        if (!liste.paraBirimiKosulu.isEmpty())
+            sql += QStringLiteral(" AND tblBAKIYE.PARABIRIMID = ") + liste.paraBirimiKosulu;
+        const QString bant =
+            caribakiye::bakiyeDurumuSarti(liste.bakiyeDurumu, sifirli(QStringLiteral("tblBAKIYE.BKY_FARK")));
+        if (!bant.isEmpty())
+            sql += QStringLiteral(" AND ") + bant;
+    }
+    sql += kartSirasi + QStringLiteral(", tblBAKIYE.PARABIRIMID ASC");
+    return sql;
+}
 
-    sql += QStringLiteral("\r\nWHERE tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
+QString secimListesiSql(const Filtre& filtre, platform::db::Params& params) {
+    params.clear();
+    BakiyeListesi liste;
+    liste.ilk = 500;
+    liste.kartSecimi = fnk_SQLFieldList(secimKartAlanlari(), QStringLiteral("tblMAIN"));
+    if (filtre.tarihAraligi)
+        liste.hareketKosulu =
+            QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
+                                                               filtre.baslaTarih, filtre.bitisTarih);
+
+    QString& kosul = liste.kartKosulu;
+    kosul = QStringLiteral("tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
     QStringList kosullar;
     if (!filtre.aramaMetni.isEmpty()) {
         for (int k : filtre.kriterler)
@@ -105,37 +163,25 @@ QString secimListesiSql(const Filtre& filtre, platform::db::Params& params) {
     }
     // No ticked criterion searches nothing rather than leaving an empty "( )" behind.
     if (!kosullar.isEmpty()) {
-        sql += QStringLiteral(" AND ( ") +
-               kosullar.join(filtre.veyaIle ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
-               QStringLiteral(" )");
+        kosul += QStringLiteral(" AND ( ") +
+                 kosullar.join(filtre.veyaIle ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
+                 QStringLiteral(" )");
         params.set(QStringLiteral("ARAMA"), QLatin1Char('%') + filtre.aramaMetni + QLatin1Char('%'));
     }
-    if (!filtre.paraBirimi.isEmpty()) {
-        sql += QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :PARABIRIMID");
-        params.set(QStringLiteral("PARABIRIMID"), filtre.paraBirimi);
-    }
-    sql += QStringLiteral(" AND tblMAIN.ESKICARI = ") + fnk_SQLBoolText(filtre.eskiCariler);
-    sql += QStringLiteral(" AND tblMAIN.DEVIRCARIHESABI = ") + fnk_SQLBoolText(filtre.devirCariler);
+    kosul += QStringLiteral(" AND tblMAIN.ESKICARI = ") + fnk_SQLBoolText(filtre.eskiCariler);
+    kosul += QStringLiteral(" AND tblMAIN.DEVIRCARIHESABI = ") + fnk_SQLBoolText(filtre.devirCariler);
     if (filtre.sikKullanilan)
-        sql += QStringLiteral(" AND tblMAIN.SIKKULLANILAN = #True");
+        kosul += QStringLiteral(" AND tblMAIN.SIKKULLANILAN = #True");
     if (filtre.grupId != 0) {
-        sql += QStringLiteral(" AND tblMAIN.GRUP_ID1 = :GRUPID");
+        kosul += QStringLiteral(" AND tblMAIN.GRUP_ID1 = :GRUPID");
         params.set(QStringLiteral("GRUPID"), filtre.grupId);
     }
-
-    // The account first: the movements of one account come together and the grouping compares
-    // the card's texts only within it. The result is the same for any order of the list.
-    FieldList kartinDigerleri;
-    for (const FieldDesc& f : secimKartAlanlari())
-        if (f.name != QLatin1String("CARIID"))
-            kartinDigerleri.append(f);
-    sql += QStringLiteral("\r\nGROUP BY tblMAIN.[CARIID], tblCHARBAKIYE.PARABIRIMID, ") +
-           fnk_SQLFieldList(kartinDigerleri, QStringLiteral("tblMAIN"));
-    const QString having = caribakiye::bakiyeDurumuKosulu(filtre.bakiyeDurumu, fark);
-    if (!having.isEmpty())
-        sql += QStringLiteral("\r\n") + having;
-    sql += QStringLiteral("\r\nORDER BY tblMAIN.Unvan ASC");
-    return sql;
+    if (!filtre.paraBirimi.isEmpty()) {
+        liste.paraBirimiKosulu = QStringLiteral(":PARABIRIMID");
+        params.set(QStringLiteral("PARABIRIMID"), filtre.paraBirimi);
+    }
+    liste.bakiyeDurumu = filtre.bakiyeDurumu;
+    return bakiyeListesiSql(liste);
 }
 
 } // namespace cariarama

@@ -35,6 +35,24 @@ QString sikKullanilanMetni(); // "Sık Kullanılan Cari Hesapları Listele"
 QString eskiCariMetni();      // "Eski olarak işeretlenmiş carileri göster"
 QString devirCariMetni();     // "Devir cari hesapları göster"
 
+// The statement the picker, the account list and the statement's account pane list accounts with:
+// the first `ilk` rows in title order (then account and currency, so that the rows are the same on
+// every engine), a row per account and currency of its live movements of the balance types, an
+// account without any in one row without a currency and with zero sums. The movements are summed
+// per account and currency first and the cards joined to the sums; without a condition on the
+// joined sums the first `ilk` cards are taken before the join and only their movements summed.
+struct BakiyeListesi {
+    int ilk = 500;
+    QString kartSecimi;       // the card's select items under the alias tblMAIN
+    QString kartKosulu;       // over tblMAIN's columns alone
+    QString hareketKosulu;    // " AND ..." over the summed movements, alias tblCHARBAKIYE
+    QString paraBirimiKosulu; // a parameter (":PB"): only rows of that currency, accounts without one drop
+    int bakiyeDurumu = 0;     // the "Bakiye Durumu" band over the joined difference
+    bool kalanBakiye = false; // HSB_KalanBKY, the summed difference, before HSB_Borc
+};
+// SELECT TOP ilk <kartSecimi>, JNCBky_PARABIRIMID, HSB_GRUPADI[, HSB_KalanBKY], HSB_Borc, HSB_Alacak.
+QString bakiyeListesiSql(const BakiyeListesi& liste);
+
 // What the picker's filter controls hold, as typed values.
 struct Filtre {
     QString aramaMetni;

@@ -93,18 +93,22 @@ QString bakiyeTurKosulu(const QString& alias) {
 QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark) {
     // Null-safe in every band: an account without movements counts 0, which no debit or credit band
     // takes, as a null sum did.
-    const QString bakiye = kurusSql(TFonkDB::fnk_Sum_SQL(fark));
+    const QString kosul = bakiyeDurumuSarti(bakiyeDurumu, TFonkDB::fnk_Sum_SQL(fark));
+    return kosul.isEmpty() ? QString() : QStringLiteral("HAVING ") + kosul;
+}
+
+QString bakiyeDurumuSarti(int bakiyeDurumu, const QString& bakiye) {
+    const QString kurusu = kurusSql(bakiye);
     switch (bakiyeDurumu) {
     case 1:
-        return QStringLiteral("HAVING ") + bakiye + QStringLiteral(" >= 0.1");
+        return kurusu + QStringLiteral(" >= 0.1");
     case 2:
-        return QStringLiteral("HAVING ") + bakiye + QStringLiteral(" <= -0.1");
+        return kurusu + QStringLiteral(" <= -0.1");
     case 3:
-        return QStringLiteral("HAVING ") + bakiye + QStringLiteral(" > -0.01 AND ") + bakiye +
-               QStringLiteral(" < 0.01");
+        return kurusu + QStringLiteral(" > -0.01 AND ") + kurusu + QStringLiteral(" < 0.01");
     case 4:
         // The complement of band 3 on the kuruş: a balance of exactly 0,01 is not zero.
-        return QStringLiteral("HAVING (") + bakiye + QStringLiteral(" <= -0.01 OR ") + bakiye +
+        return QStringLiteral("(") + kurusu + QStringLiteral(" <= -0.01 OR ") + kurusu +
                QStringLiteral(" >= 0.01)");
     default:
         return {};

@@ -42,6 +42,9 @@ QString bakiyeTurKosulu(const QString& alias = {});
 // is compared rounded to kuruş (as the sign words are), the same on both engines. The picker and the
 // statement's account pane filter by it.
 QString bakiyeDurumuKosulu(int bakiyeDurumu, const QString& fark);
+// The same bands as a condition over `bakiye`, one balance that is never NULL (no sum, no HAVING),
+// for a statement that has its sums already; "" for 0.
+QString bakiyeDurumuSarti(int bakiyeDurumu, const QString& bakiye);
 // The captions of the "Bakiye Durumu" choice, by its value 0 to 4.
 const QStringList& bakiyeDurumuMetinleri();
 

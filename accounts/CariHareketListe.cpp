@@ -55,8 +55,8 @@ const QStringList& hareketAlanlari() {
 
 namespace {
 
-// The select and the join both the pane and the list run: the card, its group, and its live
-// movements of the balance types (of the pane's currency alone, or of the list's range of days).
+// The profile's select and join (one account, its rows in its own order): the card, its group, and
+// its live movements of the balance types (of one currency alone, or of a range of days).
 void kartVeBakiyeler(Statement& st, const PaneFilter& f) {
     QString& s = st.sql;
     s = QStringLiteral("SELECT TOP %1 ").arg(std::max(1, f.sonucSayisi));
@@ -113,16 +113,27 @@ QString aramaKosulu(const PaneFilter& f, platform::db::Params& params) {
 
 Statement paneSQL(const PaneFilter& f) {
     Statement st;
-    kartVeBakiyeler(st, f);
-    QString& s = st.sql;
+    cariarama::BakiyeListesi liste;
+    liste.ilk = f.sonucSayisi;
+    liste.kartSecimi = joined(cariarama::kartAlanlari(), QStringLiteral("tblMAIN"));
+    liste.kalanBakiye = true;
+    if (!f.tumParaBirimleri) {
+        liste.hareketKosulu = QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :VARSAYILANPB");
+        st.params.set(QStringLiteral("VARSAYILANPB"), f.varsayilanParaBirimi);
+    }
+    if (f.tarihFiltre)
+        liste.hareketKosulu +=
+            QStringLiteral(" AND ") +
+            caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"), f.tarihBasla, f.tarihBitis);
+    QString& s = liste.kartKosulu;
     if (f.cariID > 0) {
-        s += QStringLiteral(" WHERE tblMAIN.CARIID = :CARIID");
+        s = QStringLiteral("tblMAIN.CARIID = :CARIID");
         st.params.set(QStringLiteral("CARIID"), f.cariID);
     } else {
-        s += QStringLiteral(" WHERE tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
+        s = QStringLiteral("tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
         s += aramaKosulu(f, st.params);
         if (f.tumParaBirimleri && !f.paraBirimi.isEmpty() && f.paraBirimi != QLatin1String("-")) {
-            s += QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :PARABIRIMID");
+            liste.paraBirimiKosulu = QStringLiteral(":PARABIRIMID");
             st.params.set(QStringLiteral("PARABIRIMID"), f.paraBirimi);
         }
         s += f.eskiCari ? QStringLiteral(" AND tblMAIN.ESKICARI = #True")
@@ -136,12 +147,8 @@ Statement paneSQL(const PaneFilter& f) {
             st.params.set(QStringLiteral("GRUPID"), f.grupID);
         }
     }
-    s += kartGruplamasi();
-    const QString having = caribakiye::bakiyeDurumuKosulu(
-        f.bakiyeDurum, QStringLiteral("tblCHARBAKIYE.Borc-tblCHARBAKIYE.Alacak"));
-    if (!having.isEmpty())
-        s += QLatin1Char(' ') + having;
-    s += QStringLiteral(" ORDER BY tblMAIN.Unvan ASC");
+    liste.bakiyeDurumu = f.bakiyeDurum;
+    st.sql = cariarama::bakiyeListesiSql(liste);
     return st;
 }
 

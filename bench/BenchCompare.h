@@ -183,4 +183,10 @@ inline void goalCounters(benchmark::State& state, const Medians& m, double goalM
     state.counters["within_goal"] = m.program < goalMs ? 1 : 0;
 }
 
+// A ratio to the hand-written limit that the program's median must keep to.
+inline void ratioGoalCounters(benchmark::State& state, double ratio, double goalRatio) {
+    state.counters["goal_ratio"] = goalRatio;
+    state.counters["within_ratio"] = ratio > 0 && ratio <= goalRatio ? 1 : 0;
+}
+
 } // namespace benchcompare

@@ -18,9 +18,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 namespace caribench {
 
@@ -179,17 +181,82 @@ inline void write(const QString& path) {
     fill(path);
 }
 
+// An account list with its sums as one writes it by hand for SQLite, the limit the program's lists
+// are measured against: the movements summed per account and currency over the balance index, the
+// first `top` live ordinary cards in title order (and `kartKosulu`, over the card's columns) taken
+// before the join and alone summed, a row per account and currency. Jet's True is -1, the text's collation
+// and LIKE are the engine's (registered on the handle, as the file's columns declare them). `kalan`: the
+// summed difference as HSB_KalanBKY before the sums; `paraBirimi`: only the movements of the currency ?2.
+inline QByteArray elYazisiListe(const QStringList& cols, const QString& kartKosulu, int top, bool kalan,
+                                bool paraBirimi) {
+    const QString cards =
+        QStringLiteral(" FROM QB_1_1_CHKART WHERE CARIHESAPTURID = 0 AND SILINDI <> -1") + kartKosulu +
+        QStringLiteral(" AND ESKICARI = 0 AND DEVIRCARIHESABI = 0 ORDER BY UNVAN, CARIID LIMIT ") +
+        QString::number(top);
+    QString sql =
+        QStringLiteral("SELECT m.") + cols.join(QStringLiteral(", m.")) +
+        QStringLiteral(", h.PARABIRIMID AS JNCBky_PARABIRIMID, (SELECT GRUPADI FROM QB_1_1_GRUPLAR "
+                       "WHERE GRUP_ID = m.GRUP_ID1 AND GRUP_TURKODU = 'CariGrup_1') AS HSB_GRUPADI, ");
+    if (kalan)
+        sql += QStringLiteral("COALESCE(h.FARK, 0.0) AS HSB_KalanBKY, ");
+    sql += QStringLiteral(
+               "COALESCE(h.BORC, 0.0) AS HSB_Borc, COALESCE(h.ALACAK, 0.0) AS HSB_Alacak FROM (SELECT ") +
+           cols.join(QStringLiteral(", ")) + cards +
+           QStringLiteral(
+               ") AS m LEFT JOIN (SELECT CARIID, PARABIRIMID, SUM(BORC) AS BORC, SUM(ALACAK) AS "
+               "ALACAK, SUM(BORC - ALACAK) AS FARK FROM QB_1_1_CARIHAREKET WHERE CARIID IN (SELECT CARIID") +
+           cards +
+           QStringLiteral(") AND SILINDI = 0 AND HAREKETTURKODU NOT IN (3,7) AND HAREKETTURKODU < 100");
+    if (paraBirimi)
+        sql += QStringLiteral(" AND PARABIRIMID = ?2");
+    sql += QStringLiteral(" GROUP BY CARIID, PARABIRIMID) AS h ON h.CARIID = m.CARIID ORDER BY m.UNVAN, "
+                          "m.CARIID, h.PARABIRIMID LIMIT ") +
+           QString::number(top);
+    return sql.toUtf8();
+}
+
+// One listed row: the account, its currency and its sums.
+struct Satir {
+    qint64 id = 0;
+    QString paraBirimi;
+    double borc = 0.0;
+    double alacak = 0.0;
+};
+
 // What an account search comes to, on either side of a comparison.
 struct Sonuc {
     int rows = 0;
-    double sum = 0.0; // of the sums, to compare the two sides
-    qint64 ids = 0;   // of the account ids
+    double sum = 0.0;            // of the sums, to compare the two sides
+    qint64 ids = 0;              // of the account ids
+    std::vector<Satir> satirlar; // in list order, where a side keeps them
+
+    void add(qint64 id, const QString& paraBirimi, double borc, double alacak) {
+        ++rows;
+        sum += borc + alacak;
+        ids += id;
+        satirlar.push_back({id, paraBirimi, borc, alacak});
+    }
 };
 
-// Both sides found rows, the same rows, with the same money.
+inline bool yakin(double a, double b) {
+    return std::abs(a - b) <= 1e-9 * std::max(1.0, std::abs(b));
+}
+
+// Both sides found rows, the same rows, with the same money, and where both kept their rows, the
+// same row at every place of the list.
 inline bool ayni(const Sonuc& a, const Sonuc& b) {
-    return !(a.rows == 0 || a.rows != b.rows || a.ids != b.ids ||
-             std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum));
+    if (a.rows == 0 || a.rows != b.rows || a.ids != b.ids || std::abs(a.sum - b.sum) > 1e-6 * std::abs(b.sum))
+        return false;
+    if (a.satirlar.size() != b.satirlar.size())
+        return false;
+    for (std::size_t i = 0; i < a.satirlar.size(); ++i) {
+        const Satir& x = a.satirlar[i];
+        const Satir& y = b.satirlar[i];
+        if (x.id != y.id || x.paraBirimi != y.paraBirimi || !yakin(x.borc, y.borc) ||
+            !yakin(x.alacak, y.alacak))
+            return false;
+    }
+    return true;
 }
 
 } // namespace caribench

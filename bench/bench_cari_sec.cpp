@@ -1,11 +1,13 @@
 // The account picker's search over 10,000 accounts with 1,000,000 movements, run as the picker runs
 // it (the statement built from the filter controls, fnk_tblOPEN with its translation and Jet rewrite,
 // the sign and tick fields of every row, the grid following the list), against the same statement
-// written by hand for SQLite on the same file. Two searches: the one the picker runs when it opens
-// (no text: every account, the first 500 in title order) and a Turkish text typed in lower case over
-// two criteria joined with VEYA. Each iteration runs both sides, in turn first; the counters give
-// the median of each side and their ratio. Goal: the opening search within 1 s ("goal_ms", and
-// "within_goal" 1 when the program's median keeps to it).
+// written by hand for SQLite on the same file (the limit: sums per account and currency first, the
+// first cards before the join). Two searches: the one the picker runs when it opens (no text: every
+// account, the first 500 in title order) and a Turkish text typed in lower case over two criteria
+// joined with VEYA. Each iteration runs both sides, in turn first, and the two lists must hold the
+// same rows in the same order with the same money; the counters give the median of each side and
+// their ratio. Goals: the ratio within 2 ("goal_ratio", "within_ratio"), the opening search within
+// 1 s ("goal_ms", and "within_goal" 1 when the program's median keeps to it).
 //
 // The data takes a while to write, so it is written once into bench-data/ beside this program (under
 // a pending name, renamed when complete) and reused by later runs.
@@ -71,8 +73,7 @@ const QString& filledFile() {
     return path;
 }
 
-// The same statement as one would write it for SQLite: Jet's True is -1, the text's collation and
-// LIKE are the engine's (registered on the handle, as the file's columns declare them).
+// The picker's list as one would write it by hand for SQLite: the limit.
 QByteArray rawSql(bool withText) {
     QStringList cols;
     for (const char* c :
@@ -83,25 +84,10 @@ QByteArray rawSql(bool withText) {
           "OZELKOD3",  "EPOSTA",   "EKACIKLAMA",     "MERSISNO",      "HIZMETNO",      "TICSICILNO",
           "WEBSITESI", "ADI",      "SOYADI",         "BANKAADI_SUBE", "BANKA_IBAN",    "BANKA_HESAPNO",
           "POSTAKODU"})
-        cols << QStringLiteral("m.") + QLatin1String(c);
-    const QString list = cols.join(QStringLiteral(", "));
-    QStringList others = cols;
-    others.removeAll(QStringLiteral("m.CARIID"));
-    const QString groupList = others.join(QStringLiteral(", "));
-    QString sql =
-        QStringLiteral("SELECT ") + list +
-        QStringLiteral(", h.PARABIRIMID AS JNCBky_PARABIRIMID, (SELECT GRUPADI FROM QB_1_1_GRUPLAR WHERE "
-                       "GRUP_ID = m.GRUP_ID1 AND GRUP_TURKODU = 'CariGrup_1') AS HSB_GRUPADI, "
-                       "COALESCE(SUM(h.BORC), 0.0) AS HSB_Borc, COALESCE(SUM(h.ALACAK), 0.0) AS HSB_Alacak "
-                       "FROM QB_1_1_CHKART AS m LEFT JOIN QB_1_1_CARIHAREKET AS h ON m.CARIID = h.CARIID "
-                       "AND h.SILINDI = 0 AND h.HAREKETTURKODU NOT IN (3,7) AND h.HAREKETTURKODU < 100 "
-                       "WHERE m.CARIHESAPTURID = 0 AND m.SILINDI <> -1");
-    if (withText)
-        sql += QStringLiteral(" AND (m.UNVAN LIKE ?1 OR m.SEHIR1 LIKE ?1)");
-    sql +=
-        QStringLiteral(" AND m.ESKICARI = 0 AND m.DEVIRCARIHESABI = 0 GROUP BY m.CARIID, h.PARABIRIMID, ") +
-        groupList + QStringLiteral(" ORDER BY m.UNVAN ASC LIMIT 500");
-    return sql.toUtf8();
+        cols << QLatin1String(c);
+    return elYazisiListe(cols,
+                         withText ? QStringLiteral(" AND (UNVAN LIKE ?1 OR SEHIR1 LIKE ?1)") : QString(), 500,
+                         false, false);
 }
 
 Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
@@ -119,9 +105,7 @@ Sonuc runRaw(sqlite3* db, const QByteArray& sql, const QString& text) {
                               : d < 0 ? QStringLiteral("ALACAKLI")
                                       : QStringLiteral("-");
         benchmark::DoNotOptimize(durum);
-        ++r.rows;
-        r.sum += borc + alacak;
-        r.ids += row[1].toLongLong();
+        r.add(row[1].toLongLong(), row[n - 4].toString(), borc, alacak);
     }
     sqlite3_finalize(st);
     return r;
@@ -137,11 +121,10 @@ Sonuc runProgram(TfrmCariSEC1& form) {
     const int borc = q->fieldIndex(QStringLiteral("HSB_Borc"));
     const int alacak = q->fieldIndex(QStringLiteral("HSB_Alacak"));
     const int cari = q->fieldIndex(QStringLiteral("CARIID"));
-    for (int row = 0; row < q->recordCount(); ++row) {
-        ++r.rows;
-        r.sum += q->cell(row, borc).toDouble() + q->cell(row, alacak).toDouble();
-        r.ids += q->cell(row, cari).toLongLong();
-    }
+    const int pb = q->fieldIndex(QStringLiteral("JNCBky_PARABIRIMID"));
+    for (int row = 0; row < q->recordCount(); ++row)
+        r.add(q->cell(row, cari).toLongLong(), q->cell(row, pb).toString(), q->cell(row, borc).toDouble(),
+              q->cell(row, alacak).toDouble());
     return r;
 }
 
@@ -161,7 +144,7 @@ void ratio(benchmark::State& state, const QString& text, double goalMs = 0) {
     const benchcompare::Medians m = benchcompare::alternate(
         state, "the picker and the hand-written statement disagree", [&] { a = runProgram(form); },
         [&] { b = runRaw(raw.db(), sql, text); }, [&] { return caribench::ayni(a, b); });
-    benchcompare::ratioCounters(state, m);
+    benchcompare::ratioGoalCounters(state, benchcompare::ratioCounters(state, m), 2.0);
     if (goalMs > 0)
         benchcompare::goalCounters(state, m, goalMs);
 }
