@@ -12,10 +12,43 @@
 #include "shell/TerminationSignals.h"
 #include "shell/forms/AppStyle.h"
 #include "shell/forms/frmAnaForm.h"
+#include "shell/forms/frmLogin.h"
 
 #include <QApplication>
+#include <QTimer>
 
+#include <cstdio>
 #include <exception>
+
+namespace {
+
+// Used only by the start-up benchmark: when the login window is first shown, say so on the standard
+// output and wait for a line on the standard input (the benchmark reads the memory meanwhile), then
+// leave through "KAPAT", the way a user ends the program there.
+class LoginProbe : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && watched == frmLogin && !m_seen) {
+            m_seen = true;
+            std::fputs("login\n", stdout);
+            std::fflush(stdout);
+            char line[16];
+            if (std::fgets(line, sizeof line, stdin) == nullptr) {
+                // No benchmark at the other end: leave as it would have asked.
+            }
+            QTimer::singleShot(0, frmLogin, [] { frmLogin->btnKapatClick(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool m_seen = false;
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     // The browser engine shares its graphics contexts; this must come before the application.
@@ -68,6 +101,9 @@ int main(int argc, char** argv) {
         shell::destroyAppForms();
         return 0;
     }
+    LoginProbe loginProbe;
+    if (qEnvironmentVariableIsSet("PENDRA4_STOP_AT_LOGIN") && frmLogin != nullptr)
+        frmLogin->installEventFilter(&loginProbe);
 
     const int code = QApplication::exec();
     shell::destroyAppForms();

@@ -1,5 +1,6 @@
 #include "data/frmData.h"
 
+#include "data/AnaDosyaDenetimi.h"
 #include "data/FonkDB.h"
 #include "data/SoapSecretMask.h"
 #include "data/common/DbKind.h"
@@ -73,7 +74,9 @@ TfrmData::TfrmData(QObject* parent) : QObject(parent) {
     readInstallationPasswords();
 }
 
-TfrmData::~TfrmData() = default;
+TfrmData::~TfrmData() {
+    anadosya::kapat(*this); // the program's clean end
+}
 
 void TfrmData::readInstallationPasswords() {
     // Held scrambled; turned back only while a connection string is built.
@@ -176,19 +179,15 @@ void TfrmData::fnk_bagladbADO(Connection* vADOConn, const QString& vDBNAme, cons
         throw DbError(maskConnectionString(e.message()));
     }
     qCInfo(lcData).noquote() << "Bağlantı açıldı:" << maskConnectionString(connString);
+    if (vADOConn == Bagla_AdoMainConnect)
+        anadosya::yenidenBaglandi(*this);
     m_mmInfo << QStringLiteral("Db_Type: ") + dbType;
 }
 
 void TfrmData::btnConnect() {
     fnk_bagladbADO(Bagla_AdoMainConnect, DBConnInfo.ty_dbName, DBConnInfo, true);
-    // A file damaged in the middle opens like a sound one and would take new rows on top of the
-    // damage; it is refused here, before anything reads or writes it.
-    try {
-        Bagla_AdoMainConnect->checkIntegrity();
-    } catch (const DbError&) {
-        Bagla_AdoMainConnect->close();
-        throw;
-    }
+    // A damaged file is refused here, before anything writes to it.
+    anadosya::baglandi(*this);
 }
 
 // ---- connection settings ----------------------------------------------------------------------------

@@ -237,18 +237,20 @@ QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) 
     const QString y = QString::number(yil);
     QString sql;
     if (grafik == Grafik::Cari) {
-        sql = QStringLiteral("SELECT SUM(BORC) AS TT_BORCCIKAN, SUM(ALACAK) AS TT_ALACAKGIREN, "
+        sql = QStringLiteral("SELECT PARABIRIMID, SUM(BORC) AS TT_BORCCIKAN, SUM(ALACAK) AS TT_ALACAKGIREN, "
                              "SUM(BORC-ALACAK) AS TT_KALANBAKIYE, MONTH(TARIH) AS HSB_AY FROM ") +
               period() + QStringLiteral("CARIHAREKET WHERE SILINDI<>True AND YEAR(TARIH)=") + y +
               QStringLiteral(" AND HAREKETTURKODU NOT IN (3,7,9) AND HAREKETTURKODU<100 "
-                             "GROUP BY MONTH(TARIH) ORDER BY MONTH(TARIH)");
+                             "GROUP BY MONTH(TARIH), PARABIRIMID ORDER BY MONTH(TARIH), PARABIRIMID");
     } else {
         const int kod = grafik == Grafik::Kasa ? 1 : grafik == Grafik::Banka ? 2 : 3;
-        sql = QStringLiteral("SELECT ODEMEKODU, SUM(BORC) AS TT_BORCCIKAN, SUM(ALACAK) AS TT_ALACAKGIREN, "
-                             "SUM(ALACAK-BORC) AS TT_KALANBAKIYE, MONTH(TARIH) AS HSB_AY FROM ") +
+        sql = QStringLiteral("SELECT ODEMEKODU, PARABIRIMID, SUM(BORC) AS TT_BORCCIKAN, "
+                             "SUM(ALACAK) AS TT_ALACAKGIREN, SUM(ALACAK-BORC) AS TT_KALANBAKIYE, "
+                             "MONTH(TARIH) AS HSB_AY FROM ") +
               period() + QStringLiteral("CARIHAREKET WHERE ODEMEKODU=") + QString::number(kod) +
               QStringLiteral(" AND KASABANKAID>0 AND SILINDI=False AND YEAR(TARIH)=") + y +
-              QStringLiteral(" GROUP BY MONTH(TARIH), ODEMEKODU ORDER BY MONTH(TARIH)");
+              QStringLiteral(
+                  " GROUP BY MONTH(TARIH), ODEMEKODU, PARABIRIMID ORDER BY MONTH(TARIH), PARABIRIMID");
     }
     const RecordSet rs = sorgu(connection, sql);
     QList<AySatiri> out;
@@ -258,21 +260,55 @@ QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) 
         s.borc = rs.value(r, QStringLiteral("TT_BORCCIKAN")).toDouble();
         s.alacak = rs.value(r, QStringLiteral("TT_ALACAKGIREN")).toDouble();
         s.kalan = rs.value(r, QStringLiteral("TT_KALANBAKIYE")).toDouble();
+        s.paraBirimi = rs.value(r, QStringLiteral("PARABIRIMID")).toString();
+        // A null currency and an empty one are both rows without a currency: one row of the month.
+        if (!out.isEmpty() && out.last().ay == s.ay && out.last().paraBirimi == s.paraBirimi) {
+            out.last().borc += s.borc;
+            out.last().alacak += s.alacak;
+            out.last().kalan += s.kalan;
+            continue;
+        }
         out << s;
     }
     return out;
 }
+
+namespace {
+
+// The currencies of the rows, in code order.
+QStringList paraBirimleri(const QList<AySatiri>& satirlar) {
+    QStringList birimler;
+    for (const AySatiri& s : satirlar)
+        if (!birimler.contains(s.paraBirimi))
+            birimler << s.paraBirimi;
+    std::sort(birimler.begin(), birimler.end());
+    return birimler;
+}
+
+// What a data set or a month cell adds for its currency: nothing while the rows have one currency.
+QString birimEki(const QStringList& birimler, const QString& paraBirimi) {
+    if (birimler.size() < 2)
+        return {};
+    return QLatin1Char(' ') + (paraBirimi.isEmpty() ? QStringLiteral("(para birimi yok)") : paraBirimi);
+}
+
+} // namespace
 
 QByteArray grafikJson(Grafik grafik, const QList<AySatiri>& satirlar) {
     const bool cari = grafik == Grafik::Cari;
     const QString yesil = QStringLiteral("\"rgba(74, 243, 86,1)\"");
     const QString kirmizi =
         cari ? QStringLiteral("\"rgba(255,11, 11,1)\"") : QStringLiteral("\"rgba(255,11, 11 ,1)\"");
-    QStringList etiketler, alacaklar, borclar, renkA, renkB;
-    for (const AySatiri& s : satirlar) {
-        etiketler << QLatin1Char('"') + QString::number(s.ay) + QLatin1Char('"');
-        alacaklar << grafikSayisi(s.alacak);
-        borclar << grafikSayisi(s.borc);
+    QList<int> aylar;
+    for (const AySatiri& s : satirlar)
+        if (!aylar.contains(s.ay))
+            aylar << s.ay;
+    std::sort(aylar.begin(), aylar.end());
+    const QStringList birimler = paraBirimleri(satirlar);
+
+    QStringList etiketler, renkA, renkB;
+    for (const int ay : aylar) {
+        etiketler << QLatin1Char('"') + QString::number(ay) + QLatin1Char('"');
         renkA << yesil;
         renkB << kirmizi;
     }
@@ -283,20 +319,42 @@ QByteArray grafikJson(Grafik grafik, const QList<AySatiri>& satirlar) {
                QStringLiteral("\"backgroundColor\":[") + arka.join(virgul) + QStringLiteral("], ") +
                QStringLiteral("\"borderColor\":[") + kenar.join(virgul) + kapanis;
     };
+    // A currency without movements in a month shows 0 there.
+    const auto degerler = [&](const QString& birim, bool alacak) {
+        QStringList out;
+        for (const int ay : aylar) {
+            double v = 0.0;
+            for (const AySatiri& s : satirlar)
+                if (s.ay == ay && s.paraBirimi == birim)
+                    v = alacak ? s.alacak : s.borc;
+            out << grafikSayisi(v);
+        }
+        return out;
+    };
     QString t = QStringLiteral("{\"labels\": [") + etiketler.join(virgul) + QStringLiteral("],") +
                 QStringLiteral("\"datasets\":[");
-    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"ALACAKLAR\"], ")
-                       : QStringLiteral("{\"label\":[\"GİREN\"], "),
-                  alacaklar, renkA, renkB, QStringLiteral("],\"borderWidth\":1}, "));
-    t += veriSeti(cari ? QStringLiteral("{\"label\":[\"BORCLAR \"], ")
-                       : QStringLiteral("{\"label\":[\"ÇIKAN \"], "),
-                  borclar, renkB, renkA, QStringLiteral("],\"borderWidth\":1} "));
+    // No rows: one empty pair, as ever.
+    const QStringList seriler = birimler.isEmpty() ? QStringList{QString()} : birimler;
+    for (qsizetype i = 0; i < seriler.size(); ++i) {
+        const QString ek = birimEki(birimler, seriler[i]);
+        const bool son = i + 1 == seriler.size();
+        t += veriSeti(
+            (cari ? QStringLiteral("{\"label\":[\"ALACAKLAR") : QStringLiteral("{\"label\":[\"GİREN")) + ek +
+                QStringLiteral("\"], "),
+            degerler(seriler[i], true), renkA, renkB, QStringLiteral("],\"borderWidth\":1}, "));
+        t += veriSeti(
+            (cari ? QStringLiteral("{\"label\":[\"BORCLAR") : QStringLiteral("{\"label\":[\"ÇIKAN")) + ek +
+                QStringLiteral(" \"], "),
+            degerler(seriler[i], false), renkB, renkA,
+            son ? QStringLiteral("],\"borderWidth\":1} ") : QStringLiteral("],\"borderWidth\":1}, "));
+    }
     t += QStringLiteral("]}");
     return kBom + t.toUtf8() + kSatirSonu;
 }
 
 QByteArray grafikTablosu(Grafik grafik, const QList<AySatiri>& satirlar) {
     const bool cari = grafik == Grafik::Cari;
+    const QStringList birimler = paraBirimleri(satirlar);
     const QStringList basliklar =
         cari ? QStringList{QStringLiteral("BORC"), QStringLiteral("ALACAK"), QStringLiteral("KALAN")}
              : QStringList{QStringLiteral("GİREN"), QStringLiteral("ÇIKAN"), QStringLiteral("KALAN")};
@@ -310,12 +368,12 @@ QByteArray grafikTablosu(Grafik grafik, const QList<AySatiri>& satirlar) {
         const double ikinci = cari ? s.alacak : s.borc;
         t += QStringLiteral("<tr> ") +
              QStringLiteral("<td width=\"23\"><i class=\"fas fa-angle-double-right\"></i></td><td>") +
-             QString::number(s.ay) + QStringLiteral("</td>   ") +
-             QStringLiteral("<td class=\"text-right borc\">") + paraMetni(birinci) +
-             QStringLiteral("</td> ") + QStringLiteral("<td class=\"text-right alacak\">") +
-             paraMetni(ikinci) + QStringLiteral("</td> ") +
-             QStringLiteral("<td class=\"text-right kalan\">") + paraMetni(s.kalan) +
-             QStringLiteral("</td> ") + QStringLiteral("</tr>");
+             QString::number(s.ay) + birimEki(birimler, s.paraBirimi).toHtmlEscaped() +
+             QStringLiteral("</td>   ") + QStringLiteral("<td class=\"text-right borc\">") +
+             paraMetni(birinci) + QStringLiteral("</td> ") +
+             QStringLiteral("<td class=\"text-right alacak\">") + paraMetni(ikinci) +
+             QStringLiteral("</td> ") + QStringLiteral("<td class=\"text-right kalan\">") +
+             paraMetni(s.kalan) + QStringLiteral("</td> ") + QStringLiteral("</tr>");
     }
     t += QStringLiteral("</tbody></table> ");
     return kBom + t.toUtf8() + kSatirSonu;

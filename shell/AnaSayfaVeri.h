@@ -36,21 +36,27 @@ QByteArray baslangicVerisi(platform::db::Connection& connection, const QDateTime
 enum class Grafik { Cari, Kasa, Banka, Pos };
 inline constexpr Grafik kGrafikler[] = {Grafik::Cari, Grafik::Kasa, Grafik::Banka, Grafik::Pos};
 
-// One month of a chart: debit (out), credit (in) and what remains.
+// One month of a chart in one currency: debit (out), credit (in) and what remains. Amounts of two
+// currencies are never added: each currency has its own rows.
 struct AySatiri {
     int ay = 0;
     double borc = 0.0;
     double alacak = 0.0;
     double kalan = 0.0;
+    QString paraBirimi; // PARABIRIMID of the movements; empty for rows without one
 };
 
 // "data-cari-grafik.dat" / "data-cari-grafik.html", "kasadurum-grafik.dat" / "kasadurum-table.html", ...
 QString grafikDosyasi(Grafik grafik);
 QString tabloDosyasi(Grafik grafik);
 
-// The months of the year with movements, in month order. Throws DbError.
+// The months of the year with movements, one row per month and currency, in month order and, within
+// a month, in currency order. Throws DbError.
 QList<AySatiri> grafikSatirlari(platform::db::Connection& connection, Grafik grafik, int yil);
-// The chart JSON and the table fragment: UTF-8 with a byte-order mark, one line and CR LF.
+// The chart JSON and the table fragment: UTF-8 with a byte-order mark, one line and CR LF. The labels
+// are the months; each currency has its own pair of data sets, and each month and currency its own
+// table row. Rows of one currency alone are written as they always were; with several, the data
+// sets and the table's month cells carry the currency's code.
 QByteArray grafikJson(Grafik grafik, const QList<AySatiri>& satirlar);
 QByteArray grafikTablosu(Grafik grafik, const QList<AySatiri>& satirlar);
 

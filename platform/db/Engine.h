@@ -48,6 +48,18 @@ public:
     // A quick check of the whole store behind the connection; throws DbError when it is damaged.
     // An engine that keeps no file of its own has nothing to check.
     virtual void checkIntegrity() {}
+    // A glance at the store that reads next to nothing (what the open cannot see); throws DbError
+    // when it is damaged.
+    virtual void checkHeader() {}
+    // From now on every statement that would change the store throws DbError(message); reads go on.
+    virtual void refuseWrites(const QString& message) { Q_UNUSED(message); }
+};
+
+// What a check of a whole store found.
+enum class IntegrityResult {
+    Sound,
+    Damaged,
+    Unchecked, // it could not be read to the end (locked, stopped, a read error): nothing is known
 };
 
 // "[name]" quoting understood by both engines (Jet SQL on SQLite and T-SQL). The names are the

@@ -715,6 +715,8 @@ void JetEngine::runOne(const QString& text, const Params& params, RecordSet* row
         }
     } giveBack{this, node, held, kept};
 
+    if (!m_writeRefusal.isEmpty() && !sqlite3_stmt_readonly(s))
+        throw DbError(m_writeRefusal);
     if (kept)
         bindSlots(s, params, *kept);
     else
@@ -872,22 +874,85 @@ void JetEngine::run(const QString& sql, const Params& params, RecordSet* rows, i
     runPlain("RELEASE pendra_statement");
 }
 
-void JetEngine::checkIntegrity() {
+namespace {
+
+QString damagedText(const QString& path) {
     // The same words as a file cut short, whose damage the open already finds.
-    const QString corrupt = readableError(SQLITE_CORRUPT, QString());
-    const auto damaged = [&] {
-        return DbError(QStringLiteral("Veritabanı dosyası açılamadı: %1: %2").arg(m_path, corrupt));
-    };
-    RecordSet rows;
-    try {
-        rows = native(QStringLiteral("PRAGMA quick_check"), {});
-    } catch (const DbError& e) {
-        if (e.message() != corrupt)
-            throw; // a lock or a read error says nothing about the file's state
-        throw damaged();
+    return QStringLiteral("Veritabanı dosyası açılamadı: %1: %2")
+        .arg(path, readableError(SQLITE_CORRUPT, QString()));
+}
+
+// PRAGMA quick_check on the handle: Sound, Damaged, or Unchecked with SQLite's code in `code`.
+IntegrityResult quickCheck(sqlite3* db, int* code) {
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &stmt, nullptr);
+    IntegrityResult result = IntegrityResult::Unchecked;
+    if (rc == SQLITE_OK) {
+        rc = sqlite3_step(stmt);
+        if (rc == SQLITE_ROW) {
+            const auto* first = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const bool ok = first != nullptr && qstrcmp(first, "ok") == 0;
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_DONE || rc == SQLITE_ROW)
+                result = ok && rc == SQLITE_DONE ? IntegrityResult::Sound : IntegrityResult::Damaged;
+        }
     }
-    if (rows.rows.size() != 1 || rows.rows[0].value(0).toString() != QLatin1String("ok"))
-        throw damaged();
+    if (result == IntegrityResult::Unchecked &&
+        ((rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB))
+        result = IntegrityResult::Damaged;
+    *code = rc;
+    sqlite3_finalize(stmt);
+    return result;
+}
+
+} // namespace
+
+void JetEngine::checkIntegrity() {
+    int code = SQLITE_OK;
+    switch (quickCheck(m_db, &code)) {
+    case IntegrityResult::Sound:
+        return;
+    case IntegrityResult::Damaged:
+        throw DbError(damagedText(m_path));
+    case IntegrityResult::Unchecked:
+        fail(code); // a lock or a read error says nothing about the file's state
+    }
+}
+
+void JetEngine::checkHeader() {
+    const RecordSet count = native(QStringLiteral("PRAGMA page_count"), {});
+    const RecordSet size = native(QStringLiteral("PRAGMA page_size"), {});
+    const qint64 pages = count.rows.value(0).value(0).toLongLong();
+    const qint64 pageSize = size.rows.value(0).value(0).toLongLong();
+    if (pages <= 0 || pageSize <= 0 || QFileInfo(m_path).size() != pages * pageSize)
+        throw DbError(damagedText(m_path));
+}
+
+IntegrityResult JetEngine::checkFile(const QString& path, const std::atomic<bool>* stop, QString* message) {
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        if (message)
+            *message = QStringLiteral("Veritabanı dosyası açılamadı: %1 (%2)")
+                           .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : "?"));
+        sqlite3_close(db);
+        return IntegrityResult::Unchecked;
+    }
+    sqlite3_extended_result_codes(db, 1);
+    sqlite3_busy_handler(db, busyHandler, nullptr);
+    jet::registerFunctions(db); // the collations the schema's indexes name
+    if (stop)
+        sqlite3_progress_handler(
+            db, 10000, [](void* flag) { return static_cast<const std::atomic<bool>*>(flag)->load() ? 1 : 0; },
+            const_cast<std::atomic<bool>*>(stop));
+    int code = SQLITE_OK;
+    const IntegrityResult result = quickCheck(db, &code);
+    if (message)
+        *message = result == IntegrityResult::Damaged
+                       ? damagedText(path)
+                       : readableError(code, QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_close(db);
+    return result;
 }
 
 RecordSet JetEngine::native(const QString& sql, const Params& params) const {

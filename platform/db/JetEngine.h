@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QString>
 
+#include <atomic>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -60,6 +61,14 @@ public:
     // SQLite's quick check: a file damaged in the middle opens and reads its first pages like a
     // sound one, and is refused here as a truncated one is refused at the open.
     void checkIntegrity() override;
+    // The file's size against the pages its header counts: a file grown by garbage or whose header
+    // was overwritten, without reading the pages.
+    void checkHeader() override;
+    void refuseWrites(const QString& message) override { m_writeRefusal = message; }
+    // The whole file at `path` read once on a read-only handle of its own, so another thread may run
+    // it while this process writes through its connection (a writer's commit waits for it). `stop`
+    // set ends it early (Unchecked). `message` gets the text checkIntegrity() would throw.
+    static IntegrityResult checkFile(const QString& path, const std::atomic<bool>* stop, QString* message);
 
     sqlite3* handle() const { return m_db; }
     QString path() const { return m_path; }
@@ -120,6 +129,7 @@ private:
 
     sqlite3* m_db = nullptr;
     QString m_path;
+    QString m_writeRefusal; // set: no statement that writes runs
     mutable int m_depth = 0;
     Cache m_cache; // prepared statements by rewritten text
     // Rewrites by Access text; a text is in it only once found free of the engine's internals.

@@ -1,5 +1,6 @@
 #include "shell/forms/frmAnaForm.h"
 
+#include "data/AnaDosyaDenetimi.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
@@ -372,6 +373,11 @@ void TfrmAnaForm::runStartTimerSteps() {
         showState(QStringLiteral("Oturum açıldı: ") + UserInfo.userName);
         showState(QStringLiteral("Soldaki menüden bir işlem seçin."));
     }
+
+    // Last, so nothing of the start waits for it: the whole read of the main file that the
+    // connection left for later.
+    if (frmData != nullptr)
+        anadosya::arkaPlanKontrolBaslat(*frmData);
 }
 
 void TfrmAnaForm::btnIlkKayitlar() {

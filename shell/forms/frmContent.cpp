@@ -73,13 +73,6 @@ TfrmContent::TfrmContent(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmContent"));
     buildLayout();
 
-    m_bilgiProfili = new QWebEngineProfile(this); // off the record
-    auto* s = m_bilgiProfili->settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    WebBilgi->setPage(new BilgiSayfasi(m_bilgiProfili, WebBilgi));
-
     anaFormGorunur = [] { return frmAnaForm != nullptr && frmAnaForm->isVisible(); };
     baslangicSekmesiGorunur = [] {
         return frmAnaForm != nullptr && frmAnaForm->isVisible() && frmAnaForm->tabmain_start != nullptr &&
@@ -126,6 +119,23 @@ TfrmContent::TfrmContent(QWidget* parent) : QWidget(parent) {
 
 TfrmContent::~TfrmContent() = default;
 
+void TfrmContent::tarayicilariKur() {
+    if (tarayicilarKuruldu())
+        return;
+    buildBrowsers();
+    m_bilgiProfili = new QWebEngineProfile(this); // off the record
+    auto* s = m_bilgiProfili->settings();
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
+    WebBilgi->setPage(new BilgiSayfasi(m_bilgiProfili, WebBilgi));
+}
+
+void TfrmContent::showEvent(QShowEvent* event) {
+    tarayicilariKur();
+    QWidget::showEvent(event);
+}
+
 void TfrmContent::log(const QString& line) {
     mmInfo->appendPlainText(line);
     qCInfo(lcContent).noquote() << line;
@@ -157,6 +167,7 @@ void TfrmContent::btnCreateAyar() {
 }
 
 void TfrmContent::btnAc_WebStart() {
+    tarayicilariKur();
     page_mainAlt->setTabVisible(page_mainAlt->indexOf(tab_durumInfo), false);
     page_mainAlt->setCurrentWidget(tab_Start);
     WebMain->load(yerelSayfa(QStringLiteral("default.html")));
@@ -177,6 +188,7 @@ void TfrmContent::btnUpdateAnaHTML() {
     b.istemci = DBConnInfo.isClient;
     b.surum = ProgramInfo.surumText;
     b.surumId = ProgramInfo.surumid;
+    tarayicilariKur();
     WebBilgi->page()->load(platform::browser::formPostRequest(QUrl(adres), anasayfa::bilgiFormu(b)));
     pnl_Baslangic->show();
 }
@@ -301,6 +313,7 @@ void TfrmContent::page_mainAltChange(int index) {
         return;
     QWidget* page = page_mainAlt->widget(index);
     if (page == tab_yardim) {
+        tarayicilariKur();
         WebYardim->load(yerelSayfa(QStringLiteral("yardim.html")));
     } else if (page == tab_Start) {
         try {
@@ -320,6 +333,7 @@ void TfrmContent::grafikSekmesi() {
     } catch (const platform::db::DbError& e) {
         log(QStringLiteral("Grafik: ") + e.message());
     }
+    tarayicilariKur();
     WebGrafik->load(yerelSayfa(QStringLiteral("velmora-main.html")));
     QApplication::restoreOverrideCursor();
 }

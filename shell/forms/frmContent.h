@@ -17,6 +17,7 @@ class QFrame;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
+class QShowEvent;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
@@ -35,6 +36,12 @@ class TfrmContent : public QWidget {
 public:
     explicit TfrmContent(QWidget* parent = nullptr);
     ~TfrmContent() override;
+
+    // The four browsers, and with them the browser engine, once: the dashboard is shown only after
+    // the login, and the engine costs the start half a second and a hundred megabytes. Showing
+    // the form builds them, and so does every operation that loads a page.
+    void tarayicilariKur();
+    bool tarayicilarKuruldu() const { return WebMain != nullptr; }
 
     // Hidden operations the main window and the timers run.
     void btnCreateAyar();    // the chart years
@@ -104,6 +111,7 @@ public:
     QPushButton* btnYenile = nullptr;
     QComboBox* cbchart_YEAR = nullptr;
 
+    // Null until tarayicilariKur().
     platform::browser::TWebBrowser* WebMain = nullptr;
     platform::browser::TWebBrowser* WebGrafik = nullptr;
     platform::browser::TWebBrowser* WebYardim = nullptr;
@@ -132,8 +140,12 @@ public:
     QTimer* mainRefresh = nullptr;
     QTimer* tmrBaslatSonra = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     void buildLayout();
+    void buildBrowsers(); // in frmContentLayout.cpp
     void log(const QString& line);
     QString veriKlasoru() const;
     int seciliYil() const;

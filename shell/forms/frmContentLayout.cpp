@@ -63,16 +63,9 @@ void TfrmContent::buildLayout() {
     icerik->addWidget(page_mainAlt);
     root->addWidget(pnl_Baslangic, 1);
 
-    const QString klasor = AktifDizin.dir_startPage;
+    // The browsers come with tarayicilariKur().
     tab_Start = sekme(page_mainAlt, "tab_Start", QStringLiteral("Başlangıç"));
-    {
-        auto* box = bosKenarli(tab_Start);
-        WebMain = named(new platform::browser::TWebBrowser(klasor, tab_Start), "WebMain");
-        box->addWidget(WebMain, 1);
-        WebBilgi = named(new QWebEngineView(tab_Start), "WebBilgi");
-        WebBilgi->setFixedHeight(88);
-        box->addWidget(WebBilgi);
-    }
+    bosKenarli(tab_Start);
 
     tab_ajanda = sekme(page_mainAlt, "tab_ajanda", QStringLiteral("Ajanda"));
     {
@@ -133,12 +126,10 @@ void TfrmContent::buildLayout() {
     }
 
     tabweb_velmora = sekme(page_mainAlt, "tabweb_velmora", QStringLiteral("Cari/Kasa Grafik"));
-    WebGrafik = named(new platform::browser::TWebBrowser(klasor, tabweb_velmora), "WebGrafik");
-    bosKenarli(tabweb_velmora)->addWidget(WebGrafik);
+    bosKenarli(tabweb_velmora);
 
     tab_yardim = sekme(page_mainAlt, "tab_yardim", QStringLiteral("Yardım"));
-    WebYardim = named(new platform::browser::TWebBrowser(klasor, tab_yardim), "WebYardim");
-    bosKenarli(tab_yardim)->addWidget(WebYardim);
+    bosKenarli(tab_yardim);
 
     tab_durumInfo = sekme(page_mainAlt, "tab_durumInfo", QStringLiteral("Durum"));
     mmInfo = named(new QPlainTextEdit(tab_durumInfo), "mmInfo");
@@ -155,4 +146,18 @@ void TfrmContent::buildLayout() {
     yil->addWidget(btnYenile);
     yil->addWidget(cbchart_YEAR);
     page_mainAlt->setCornerWidget(pnlYil, Qt::TopRightCorner);
+}
+
+void TfrmContent::buildBrowsers() {
+    const QString klasor = AktifDizin.dir_startPage;
+    const auto kutu = [](QWidget* tab) { return static_cast<QVBoxLayout*>(tab->layout()); };
+    WebMain = named(new platform::browser::TWebBrowser(klasor, tab_Start), "WebMain");
+    kutu(tab_Start)->addWidget(WebMain, 1);
+    WebBilgi = named(new QWebEngineView(tab_Start), "WebBilgi");
+    WebBilgi->setFixedHeight(88);
+    kutu(tab_Start)->addWidget(WebBilgi);
+    WebGrafik = named(new platform::browser::TWebBrowser(klasor, tabweb_velmora), "WebGrafik");
+    kutu(tabweb_velmora)->addWidget(WebGrafik);
+    WebYardim = named(new platform::browser::TWebBrowser(klasor, tab_yardim), "WebYardim");
+    kutu(tab_yardim)->addWidget(WebYardim);
 }

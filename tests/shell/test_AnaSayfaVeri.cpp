@@ -220,6 +220,88 @@ TEST_F(AnaSayfaVeriTest, ChartFilesOfTheYearFromTheMovements) {
     EXPECT_EQ(QDir(klasor).entryList(QDir::Files).size(), 8);
 }
 
+TEST_F(AnaSayfaVeriTest, EachCurrencyHasItsOwnChartSeriesAndTableRows) {
+    const int cari = addCari(QStringLiteral("DÖVİZLİ"));
+    const int kasa = addKasaBanka(QStringLiteral("KASA"));
+    const auto hareket = [&](int ay, double borc, double alacak, const char* pb) {
+        Hareket h;
+        h.cariId = cari;
+        h.borc = borc;
+        h.alacak = alacak;
+        h.paraBirimi = QString::fromLatin1(pb);
+        h.tarih = QDateTime(QDate(2031, ay, 10), QTime(14, 0));
+        h.odemeKodu = 1;
+        h.kasaBankaId = kasa;
+        addHareket(h);
+    };
+    hareket(3, 0, 100, "TRY");
+    hareket(3, 0, 40, "USD");
+    hareket(3, 5, 0, "TRY");
+    hareket(4, 10, 0, "USD");
+    ASSERT_TRUE(anasayfa::grafiklerYaz(conn(), klasor, 2031));
+
+    // One row per month and currency; March's 100 TRY and 40 USD are never 140.
+    for (const anasayfa::Grafik g : {anasayfa::Grafik::Kasa, anasayfa::Grafik::Cari}) {
+        const QList<anasayfa::AySatiri> aylar = anasayfa::grafikSatirlari(conn(), g, 2031);
+        ASSERT_EQ(aylar.size(), 3);
+        const struct {
+            int ay;
+            const char* pb;
+            double borc, alacak;
+        } beklenen[] = {{3, "TRY", 5, 100}, {3, "USD", 0, 40}, {4, "USD", 10, 0}};
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(aylar[i].ay, beklenen[i].ay);
+            EXPECT_EQ(aylar[i].paraBirimi, QString::fromLatin1(beklenen[i].pb));
+            EXPECT_DOUBLE_EQ(aylar[i].borc, beklenen[i].borc);
+            EXPECT_DOUBLE_EQ(aylar[i].alacak, beklenen[i].alacak);
+        }
+    }
+    const QByteArray kasaJson = dosya(klasor + QStringLiteral("kasadurum-grafik.dat"));
+    EXPECT_TRUE(kasaJson.startsWith("\xEF\xBB\xBF{\"labels\": [\"3\",\"4\"],\"datasets\":["))
+        << kasaJson.data();
+    EXPECT_TRUE(kasaJson.contains("{\"label\":[\"G\xC4\xB0REN TRY\"], \"data\":[100.00,0.00], "))
+        << kasaJson.data();
+    EXPECT_TRUE(kasaJson.contains("{\"label\":[\"\xC3\x87IKAN TRY \"], \"data\":[5.00,0.00], "))
+        << kasaJson.data();
+    EXPECT_TRUE(kasaJson.contains("{\"label\":[\"G\xC4\xB0REN USD\"], \"data\":[40.00,0.00], "))
+        << kasaJson.data();
+    EXPECT_TRUE(kasaJson.contains("{\"label\":[\"\xC3\x87IKAN USD \"], \"data\":[0.00,10.00], "))
+        << kasaJson.data();
+    EXPECT_FALSE(kasaJson.contains("140.00"));
+    EXPECT_TRUE(kasaJson.endsWith("],\"borderWidth\":1} ]}\r\n")) << kasaJson.data();
+    EXPECT_EQ(kasaJson.count("\"borderWidth\":1}, "), 3);
+    const QByteArray cariJson = dosya(klasor + QStringLiteral("data-cari-grafik.dat"));
+    EXPECT_TRUE(cariJson.contains("{\"label\":[\"ALACAKLAR USD\"], \"data\":[40.00,0.00], "))
+        << cariJson.data();
+    EXPECT_TRUE(cariJson.contains("{\"label\":[\"BORCLAR TRY \"], \"data\":[5.00,0.00], "))
+        << cariJson.data();
+
+    const QByteArray tablo = dosya(klasor + QStringLiteral("kasadurum-table.html"));
+    for (const char* satir : {"<td>3 TRY</td>   <td class=\"text-right borc\">100,00</td> <td "
+                              "class=\"text-right alacak\">5,00</td> "
+                              "<td class=\"text-right kalan\">95,00</td>",
+                              "<td>3 USD</td>   <td class=\"text-right borc\">40,00</td> <td "
+                              "class=\"text-right alacak\">0,00</td> "
+                              "<td class=\"text-right kalan\">40,00</td>",
+                              "<td>4 USD</td>   <td class=\"text-right borc\">0,00</td> <td "
+                              "class=\"text-right alacak\">10,00</td> "
+                              "<td class=\"text-right kalan\">-10,00</td>"})
+        EXPECT_TRUE(tablo.contains(satir)) << satir << "\n" << tablo.data();
+    EXPECT_EQ(tablo.count("<tr> "), 3);
+}
+
+TEST(AnaSayfaGrafik, RowsWithoutACurrencyAreOneRowAndNamedBesideAnother) {
+    const QList<anasayfa::AySatiri> satirlar{{2, 1.0, 0.0, -1.0, QString()},
+                                             {2, 0.0, 3.0, 3.0, QStringLiteral("EUR")}};
+    const QByteArray json = anasayfa::grafikJson(anasayfa::Grafik::Cari, satirlar);
+    EXPECT_TRUE(json.contains("{\"label\":[\"ALACAKLAR (para birimi yok)\"], \"data\":[0.00], "))
+        << json.data();
+    EXPECT_TRUE(json.contains("{\"label\":[\"BORCLAR EUR \"], \"data\":[0.00], ")) << json.data();
+    EXPECT_TRUE(
+        anasayfa::grafikTablosu(anasayfa::Grafik::Cari, satirlar).contains("<td>2 (para birimi yok)</td>"));
+}
+
 TEST_F(AnaSayfaVeriTest, AWriteErrorIsReportedAndTheOtherChartsAreWritten) {
     // A folder in the place of one file: that file cannot be written, the rest are.
     ASSERT_TRUE(QDir().mkpath(klasor + QStringLiteral("data-start.dat")));

@@ -23,6 +23,9 @@
 #include <QTimer>
 #include <QUrlQuery>
 #include <QVBoxLayout>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineView>
 
 namespace {
 
@@ -253,6 +256,39 @@ TEST_F(FrmContentTest, RefreshHasAFifteenSecondFloorAndNeedsTheStartTab) {
     conn().execute(QStringLiteral("DROP TABLE qb_1_1_CARIHAREKET"));
     form->mainRefreshTimer();
     EXPECT_FALSE(form->mainRefresh->isActive());
+}
+
+TEST_F(FrmContentTest, TheBrowsersComeWithTheFirstShowingNotWithTheForm) {
+    // Made with the other forms before the login, the form starts no browser engine.
+    EXPECT_FALSE(form->tarayicilarKuruldu());
+    EXPECT_TRUE(form->findChildren<QWebEngineView*>().isEmpty());
+    EXPECT_TRUE(form->findChildren<QWebEnginePage*>().isEmpty());
+    EXPECT_TRUE(form->findChildren<QWebEngineProfile*>().isEmpty());
+
+    form->resize(1000, 700);
+    form->show();
+    ASSERT_TRUE(form->tarayicilarKuruldu());
+    const struct {
+        QWidget* view;
+        QWidget* tab;
+        const char* name;
+    } views[] = {{form->WebMain, form->tab_Start, "WebMain"},
+                 {form->WebBilgi, form->tab_Start, "WebBilgi"},
+                 {form->WebGrafik, form->tabweb_velmora, "WebGrafik"},
+                 {form->WebYardim, form->tab_yardim, "WebYardim"}};
+    for (const auto& v : views) {
+        SCOPED_TRACE(v.name);
+        ASSERT_NE(v.view, nullptr);
+        EXPECT_EQ(v.view->objectName(), v.name);
+        EXPECT_EQ(v.view->parentWidget(), v.tab);
+        EXPECT_GE(v.tab->layout()->indexOf(v.view), 0);
+    }
+    EXPECT_EQ(form->WebBilgi->height(), 88);
+
+    // Once: a second showing keeps them.
+    form->hide();
+    form->show();
+    EXPECT_EQ(form->findChildren<QWebEngineView*>().size(), 4);
 }
 
 TEST_F(FrmContentTest, StartSequenceAndStatusPage) {

@@ -3,8 +3,11 @@
 
 #include "tests/shell/forms/ShellFixture.h"
 
+#include "data/AnaDosyaDenetimi.h"
+#include "data/VeriDosyaDurumu.h"
 #include "data/frmCreateAyarDB.h"
 #include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/registry/Registry.h"
@@ -14,6 +17,7 @@
 
 #include <QDoubleSpinBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QTabWidget>
 #include <QTest>
@@ -321,6 +325,149 @@ TEST_F(MainWindowStartup, AMainFileDamagedInTheMiddleEndsTheProgramAsATruncatedO
     }
     EXPECT_TRUE(shown[0].startsWith("Program başlatılamadı.\r")) << shown[0].toStdString();
     EXPECT_EQ(shown[1], shown[0]);
+}
+
+// The whole main file is read at start only when its record asks for it: after an unclean exit
+// (the record of an open file left behind), when the file is not the one the program closed, or
+// when there is no record. Otherwise a glance at start, and the whole read after the login on a
+// worker thread, whose damage stops every write with the start's own text.
+TEST_F(MainWindowStartup, TheWholeFileIsReadAtStartOnlyWhenItCanFindSomething) {
+    createDataFile();
+    const QString file = prog.file("Veri/Pendra4_Data.fdb");
+    const QString kayit = veridurum::kayitDosyasi(file);
+    {
+        platform::db::Connection c;
+        c.setConnectionString(QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + file);
+        c.open();
+        c.execute("CREATE TABLE QB_1_1_CARIHAREKET (ID INTEGER PRIMARY KEY, ACIKLAMA VARCHAR(255))");
+        c.beginTransaction();
+        for (int i = 0; i < 1500; ++i)
+            c.execute("INSERT INTO QB_1_1_CARIHAREKET (ACIKLAMA) VALUES (:A)",
+                      {{"A", QString(200, QLatin1Char('a' + i % 26))}});
+        c.commit();
+    }
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QByteArray sound = in.readAll();
+    in.close();
+    const int pageSize = (static_cast<uchar>(sound[16]) << 8) | static_cast<uchar>(sound[17]);
+    const qint64 middle = sound.size() / pageSize / 2 * pageSize;
+
+    auto& ep = shell::entryPoints();
+    ep.loginFormAc = [](const QString&) {
+        UserInfo.isLogin = true;
+        return QString();
+    };
+    ep.loginCbClose = [] { return false; };
+    platform::clock::setNow(
+        [] { return QDateTime(QDate(2025, 11, 1).addDays(676), QTime(9, 0)); }); // no splash
+    const auto stop = [&] {                                                      // the program ends cleanly
+        form.reset();
+        data.reset();
+        resetGlobals();
+        platform::locale::resetFormatSettings();
+    };
+    // Bytes written into the file where it lies, its modification time then put `seconds` after
+    // what it was: 0 keeps it, so only reading the file tells (a disk that rots, a copy tool that
+    // keeps the time).
+    const auto overwrite = [&](qint64 at, const QByteArray& bytes, int seconds) {
+        const QDateTime time = QFileInfo(file).lastModified();
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.seek(at));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+        ASSERT_TRUE(f.flush()); // a later flush would set the time again
+        ASSERT_TRUE(f.setFileTime(time.addSecs(seconds), QFileDevice::FileModificationTime));
+    };
+    const QByteArray rot(2 * pageSize, '\x5a');
+
+    enum Outcome { Sound, RefusedAtStart, RefusedAfterLogin };
+    const struct {
+        const char* name;
+        std::function<void(const QByteArray& openRecord)> change;
+        Outcome outcome;
+    } cases[] = {
+        {"clean exit, the file untouched", [](const QByteArray&) {}, Sound},
+        {"clean exit, the file changed behind the program's back",
+         [&](const QByteArray&) { overwrite(middle, rot, 2); }, RefusedAtStart},
+        {"unclean exit, the file rotted with its size and time kept",
+         [&](const QByteArray& openRecord) {
+             shelltest::writeFile(kayit, openRecord);
+             overwrite(middle, rot, 0);
+         },
+         RefusedAtStart},
+        {"clean exit, the file rotted with its size and time kept",
+         [&](const QByteArray&) { overwrite(middle, rot, 0); }, RefusedAfterLogin},
+        {"clean exit, a header that counts other pages than the file holds",
+         [&](const QByteArray&) { overwrite(28, QByteArray("\x00\x00\x00\x02", 4), 0); }, RefusedAtStart},
+    };
+    QString startText; // what the start says of a damaged file
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // A sound file, started once (the whole read: it was changed) and closed cleanly.
+        shelltest::writeFile(file, sound);
+        endCodes.clear();
+        dialogs.records.clear();
+        start();
+        ASSERT_TRUE(form->isConnected()) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_FALSE(anadosya::arkaPlanKontrolBekliyor(*frmData)) << "read whole at start";
+        QFile record(kayit);
+        ASSERT_TRUE(record.open(QIODevice::ReadOnly));
+        const QByteArray openRecord = record.readAll(); // what a kill leaves from here on
+        record.close();
+        EXPECT_EQ(openRecord, "durum=acik\n");
+        stop();
+        EXPECT_TRUE(shelltest::readFile(kayit).startsWith("durum=kapali\n"));
+
+        c.change(openRecord);
+        start();
+        if (c.outcome == RefusedAtStart) {
+            EXPECT_EQ(endCodes, QList<int>({1}));
+            EXPECT_FALSE(form->isConnected());
+            ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join(" | ").toStdString();
+            EXPECT_TRUE(dialogs.messages()[0].startsWith("Program başlatılamadı.\r"));
+            if (startText.isEmpty())
+                startText = dialogs.messages()[0].mid(QStringLiteral("Program başlatılamadı.\r").size());
+            stop();
+            continue;
+        }
+        ASSERT_TRUE(form->isConnected()) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_TRUE(anadosya::arkaPlanKontrolBekliyor(*frmData)) << "only glanced at";
+        form->tmrShowTimer(); // the login, then the whole read on its thread
+        ASSERT_TRUE(UserInfo.isLogin);
+        ASSERT_TRUE(shelltest::waitUntil([&] { return !anadosya::arkaPlanKontrolSuruyor(*frmData); }, 60000));
+        platform::db::Connection& conn = *frmData->Bagla_AdoMainConnect;
+        const QString insert = QStringLiteral("INSERT INTO QB_1_1_CARIHAREKET (ACIKLAMA) VALUES ('yeni')");
+        if (c.outcome == Sound) {
+            EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(" | ").toStdString();
+            EXPECT_EQ(conn.execute(insert), 1);
+            stop();
+            // The row is there, and the clean close vouches for the file as it is now.
+            EXPECT_TRUE(shelltest::readFile(kayit).startsWith("durum=kapali\n"));
+            continue;
+        }
+        ASSERT_EQ(dialogs.messages().size(), 1) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.records.last().type, platform::dialogs::DialogType::Error);
+        const QString shown = dialogs.messages()[0];
+        ASSERT_FALSE(startText.isEmpty());
+        EXPECT_EQ(shown, startText) << "the start's own words";
+        try {
+            conn.execute(insert);
+            ADD_FAILURE() << "a write went on after the damage was found";
+        } catch (const platform::db::DbError& e) {
+            EXPECT_EQ(e.message(), shown);
+        }
+        EXPECT_EQ(conn.executeQuery(QStringLiteral("SELECT 1 AS BIR")).rowCount(), 1) << "reads go on";
+        stop();
+        // No clean close was recorded: the next start reads the file whole and refuses it.
+        EXPECT_EQ(shelltest::readFile(kayit), "durum=acik\n");
+        endCodes.clear();
+        dialogs.records.clear();
+        start();
+        EXPECT_EQ(endCodes, QList<int>({1}));
+        EXPECT_FALSE(form->isConnected());
+        stop();
+    }
 }
 
 TEST_F(MainWindowStartup, AProgramFolderWithoutRoomForItsFoldersFailsTheCreation) {
