@@ -15,6 +15,7 @@
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QHash>
 
 #include <array>
 #include <cmath>
@@ -143,11 +144,34 @@ QString TFonkDB::fnk_SQL_Suz(const QString& Metin) {
 
 QString TFonkDB::fnk_SQL_Suz(const QString& Metin, const QString& dbType) {
     const dbkind::Kind kind = dbkind::fromText(dbType);
-    if (kind == dbkind::Kind::MsSql)
-        return applySteps(Metin, msSqlSteps());
-    if (kind == dbkind::Kind::Access)
-        return applySteps(Metin, accessSteps());
-    return Metin;
+    if (kind != dbkind::Kind::MsSql && kind != dbkind::Kind::Access)
+        return Metin;
+    // The rules run the same long statements again and again (a statement of the invoice lines'
+    // stored rule is some thousand characters, and each step is a pass over all of it): the
+    // translations of the texts seen last are kept, per thread and per kind, up to a bound in
+    // characters, past which they are dropped and kept anew.
+    struct Ceviriler {
+        QHash<QString, QString> metinler;
+        qsizetype karakter = 0;
+    };
+    constexpr qsizetype kEnFazlaKarakter = 1 << 20;
+    thread_local Ceviriler ceviriler[2];
+    Ceviriler& c = ceviriler[kind == dbkind::Kind::MsSql ? 0 : 1];
+    const auto bulunan = c.metinler.constFind(Metin);
+    if (bulunan != c.metinler.constEnd())
+        return bulunan.value();
+    const QString ceviri =
+        kind == dbkind::Kind::MsSql ? applySteps(Metin, msSqlSteps()) : applySteps(Metin, accessSteps());
+    const qsizetype boyut = Metin.size() + ceviri.size();
+    if (boyut > kEnFazlaKarakter / 16)
+        return ceviri; // a text this long is no statement a rule repeats
+    if (c.karakter + boyut > kEnFazlaKarakter) {
+        c.metinler.clear();
+        c.karakter = 0;
+    }
+    c.metinler.insert(Metin, ceviri);
+    c.karakter += boyut;
+    return ceviri;
 }
 
 bool TFonkDB::fnk_tblOPEN(Query* AdoAdi) {

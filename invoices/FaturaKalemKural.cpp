@@ -207,7 +207,8 @@ void kalemParasiniYaz(Query& kalem) {
     const int faturaId = fnk_VarToIntDef(kalem.value(QStringLiteral("FATURAID")), 0);
     const int id = fnk_VarToIntDef(kalem.value(QStringLiteral("CARIHAREKETID")), 0);
     const QString kaydedilmedi = QStringLiteral("Fatura kalemi kaydedilmedi.");
-    switch (fonkKontrol->kalemParasiniYaz(faturaId, id)) {
+    std::optional<platform::db::RecordSet> para;
+    switch (fonkKontrol->kalemParasiniYaz(faturaId, id, &para)) {
     case TfonkKontrol::KalemParasi::Yazildi:
         break;
     case TfonkKontrol::KalemParasi::FaturaSilinmis:
@@ -217,21 +218,16 @@ void kalemParasiniYaz(Query& kalem) {
     }
     // The money as stored into the row the dataset keeps (the grid and the print read it), in the
     // same step, so the screen never shows a line's money other than the stored one.
-    QStringList sutunlar;
-    for (const FieldDesc& f : kalemAlanlari())
-        if (f.name.startsWith(QLatin1String("CALC_")) ||
-            f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") || f.name == QLatin1String("KDVTUTAR") ||
-            f.name == QLatin1String("BORC") || f.name == QLatin1String("ALACAK") ||
-            f.name == QLatin1String("TUTAR"))
-            sutunlar << f.name;
-    const std::optional<platform::db::RecordSet> para = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
-            tablo("CARIHAREKET") + QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID"),
-        Params{{QStringLiteral("CARIHAREKETID"), id}});
     if (!para || para->isEmpty())
         throw DbError(kaydedilmedi);
-    for (const QString& s : sutunlar)
-        kalem.setValue(s, para->value(0, s));
+    for (const platform::db::FieldDef& f : para->fields) {
+        const bool paraSutunu = f.name.startsWith(QLatin1String("CALC_")) ||
+                                f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") ||
+                                f.name == QLatin1String("KDVTUTAR") || f.name == QLatin1String("BORC") ||
+                                f.name == QLatin1String("ALACAK") || f.name == QLatin1String("TUTAR");
+        if (paraSutunu && kalem.fieldIndex(f.name) >= 0)
+            kalem.setValue(f.name, para->value(0, f.name));
+    }
 }
 
 namespace {

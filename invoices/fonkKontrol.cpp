@@ -58,10 +58,9 @@ QString kdvHaricFiyat() {
            QStringLiteral(" #ELSE ") + fiyat + QStringLiteral(" #END");
 }
 
-// d1 + ... + d5 on P = CALC_BFIYAT_KDVHARIC, each rate on what the earlier ones left; every rate
-// takes part, whatever its sign.
-QString birimIskonto() {
-    const QString fiyat = QStringLiteral("CALC_BFIYAT_KDVHARIC");
+// d1 + ... + d5 on the price without VAT `fiyat` (a column, or its expression in parentheses), each
+// rate on what the earlier ones left; every rate takes part, whatever its sign.
+QString birimIskonto(const QString& fiyat) {
     QString toplam;
     for (int i = 1; i <= 5; ++i) {
         const QString kalan = toplam.isEmpty() ? fiyat
@@ -160,8 +159,9 @@ const char* const kYazilanSutunlar[] = {
 // Last, in the rule's transaction: every selected row as the rule left it, its rates in range and
 // its inputs and written amounts within the amount limit. A row stored by another writer with a
 // 150 % discount or a price of 1E308 is refused rather than kept with a negative or unstorable
-// total: the run is undone and the line keeps the columns it had.
-void tutarKontrolu(Adimlar& a, const Secim& s) {
+// total: the run is undone and the line keeps the columns it had. The rows read, for a caller that
+// shows the money as stored.
+std::optional<RecordSet> tutarKontrolu(Adimlar& a, const Secim& s) {
     QStringList sutunlar{QStringLiteral("STOKADI"),         QStringLiteral("BFIYAT"),
                          QStringLiteral("KDVDAHIL"),        QStringLiteral("KDVORAN"),
                          QStringLiteral("MIKTAR"),          QStringLiteral("TEVKIFATKULLAN"),
@@ -175,7 +175,7 @@ void tutarKontrolu(Adimlar& a, const Secim& s) {
                   kalemTablosu() + s.where(),
               s.params);
     if (!satirlar)
-        return;
+        return std::nullopt;
     for (int i = 0; i < satirlar->rowCount(); ++i) {
         QString hata = faturakalemkural::kalemTutarHatasi(faturakalemkural::girdi(*satirlar, i));
         for (const char* sutun : kYazilanSutunlar) {
@@ -191,26 +191,52 @@ void tutarKontrolu(Adimlar& a, const Secim& s) {
         a.reddet(QStringLiteral("Fatura Kalemi Hesaplanamadı") +
                  (stok.isEmpty() ? QStringLiteral(".") : QStringLiteral(": ") + stok) + QStringLiteral("\r") +
                  hata);
-        return;
+        return std::nullopt;
     }
+    return satirlar;
 }
 
-// First: the prices, the unit discount, the discounted price and the VAT base before the
-// additional taxes.
-void fiyatAdimlari(Adimlar& a, const Secim& s) {
-    const QString tablo = QStringLiteral("UPDATE ") + kalemTablosu() + QStringLiteral(" SET ");
-    a.yaz(tablo + QStringLiteral("CALC_BFIYAT_KDVHARIC=") + kdvHaricFiyat() +
-              QStringLiteral(", CALC_BFIYAT_KDVDAHIL=(") + kdvHaricFiyat() + QStringLiteral(")*") +
-              kKdvCarpani + s.where(),
-          s.params);
-    a.yaz(tablo + QStringLiteral("CALC_BRM_ISKTUTAR=") + birimIskonto() + s.where(), s.params);
-    a.yaz(tablo + QStringLiteral("CALC_BFIYAT_KDVHARIC_ISKHARIC=CALC_BFIYAT_KDVHARIC-CALC_BRM_ISKTUTAR") +
-              s.where(),
-          s.params);
-    a.yaz(tablo + QStringLiteral("CALC_VERGIMATRAHI=CALC_BFIYAT_KDVHARIC_ISKHARIC*") +
+// The rule runs one statement per level of what it reads: the line's inputs, then the line's base
+// into its tax rows, their amounts, their sums into the line, and the line's totals. A statement
+// writes several steps at once with each column read by a later step written out as its own
+// expression, so every amount has the arithmetic of the steps one after another.
+
+// First, from the inputs alone: the prices, the unit discount, the discounted price and the VAT
+// base before the additional taxes.
+void fiyatAdimi(Adimlar& a, const Secim& s) {
+    const QString fiyat = QStringLiteral("(") + kdvHaricFiyat() + QStringLiteral(")");
+    const QString iskonto = birimIskonto(fiyat);
+    const QString iskontolu = fiyat + QStringLiteral("-(") + iskonto + QStringLiteral(")");
+    a.yaz(QStringLiteral("UPDATE ") + kalemTablosu() + QStringLiteral(" SET CALC_BFIYAT_KDVHARIC=") +
+              kdvHaricFiyat() + QStringLiteral(", CALC_BFIYAT_KDVDAHIL=") + fiyat + QStringLiteral("*") +
+              kKdvCarpani + QStringLiteral(", CALC_BRM_ISKTUTAR=") + iskonto +
+              QStringLiteral(", CALC_BFIYAT_KDVHARIC_ISKHARIC=") + iskontolu +
+              QStringLiteral(", CALC_VERGIMATRAHI=(") + iskontolu + QStringLiteral(")*") +
               girdi(QStringLiteral("MIKTAR")) +
               QStringLiteral(", MATRAHAEKLENECEKVERGITUTARI=0, CALC_EKVERGITOPTUTAR=0") + s.where(),
           s.params);
+}
+
+// The line's base, quantity and unit into its additional-tax rows, deleted ones too, read from the
+// line by the statement itself. No live line counts as zeros and an empty code.
+void ekVergiTabani(Adimlar& a, const Secim& kalem) {
+    const auto satirdan = [](const QString& sutun, const QString& bos) {
+        return QStringLiteral("ISNULL((SELECT tblKALEM.") + sutun + QStringLiteral(" FROM ") +
+               kalemTablosu() +
+               QStringLiteral(" AS tblKALEM WHERE tblKALEM.SILINDI=False AND "
+                              "tblKALEM.CARIHAREKETID=:CARIHAREKETID),") +
+               bos + QLatin1Char(')');
+    };
+    a.yaz(QStringLiteral("UPDATE ") + ekVergiTablosu() + QStringLiteral(" SET VERGIMATRAHI=") +
+              satirdan(QStringLiteral("CALC_VERGIMATRAHI"), QStringLiteral("0")) +
+              QStringLiteral(", MATRAHMIKTAR=") + satirdan(QStringLiteral("MIKTAR"), QStringLiteral("0")) +
+              QStringLiteral(", MIKTARBIRIMKODU=") +
+              satirdan(QStringLiteral("STOKBIRIMKODU"), QStringLiteral("\"\"")) +
+              QStringLiteral(" WHERE BAGLI_FATURAID=") +
+              satirdan(QStringLiteral("FATURAID"), QStringLiteral("0")) +
+              QStringLiteral(" AND BAGLI_HAREKETID=:CARIHAREKETID AND HAREKETTURKODU=") +
+              satirdan(QStringLiteral("HAREKETTURKODU"), QStringLiteral("0")),
+          kalem.params);
 }
 
 // The amounts of the live additional-tax rows the condition selects. Both columns take the
@@ -223,47 +249,48 @@ void ekVergiHesabi(Adimlar& a, const QString& kosul, const Params& params) {
           params);
 }
 
-// The sums of one line's additional taxes into its own columns, its VAT base growing by the part
-// added to the base.
-void ekVergiToplami(Adimlar& a, const Secim& s, double vergi, double matrahaEklenecek) {
-    Params p = s.params;
-    p.set(QStringLiteral("TOPVERGI"), vergi);
-    p.set(QStringLiteral("TOPMATRAHAEKLENECEK"), matrahaEklenecek);
-    a.yaz(QStringLiteral("UPDATE ") + kalemTablosu() +
-              QStringLiteral(
-                  " SET CALC_EKVERGITOPTUTAR=:TOPVERGI, MATRAHAEKLENECEKVERGITUTARI=:TOPMATRAHAEKLENECEK, "
-                  "CALC_VERGIMATRAHI=CALC_BFIYAT_KDVHARIC_ISKHARIC*") +
-              girdi(QStringLiteral("MIKTAR")) + QStringLiteral("+:TOPMATRAHAEKLENECEK") + s.where(),
-          p);
+// The sums of the live additional-tax rows (tblEV) that `kosul` selects for a line into the line's
+// own columns (an empty sum counts 0), its VAT base growing by the part added to the base.
+void ekVergiToplami(Adimlar& a, const Secim& s, const QString& kosul) {
+    const auto toplam = [&](const char* sutun) {
+        return QStringLiteral("ISNULL((SELECT SUM(tblEV.") + QLatin1String(sutun) +
+               QStringLiteral(") FROM ") + ekVergiTablosu() +
+               QStringLiteral(" AS tblEV WHERE tblEV.SILINDI=False AND ") + kosul + QStringLiteral("),0)");
+    };
+    const QString eklenecek = toplam("MATRAHAEKLENECEKVERGITUTARI");
+    a.yaz(QStringLiteral("UPDATE ") + kalemTablosu() + QStringLiteral(" SET CALC_EKVERGITOPTUTAR=") +
+              toplam("VERGITUTARI") + QStringLiteral(", MATRAHAEKLENECEKVERGITUTARI=") + eklenecek +
+              QStringLiteral(", CALC_VERGIMATRAHI=CALC_BFIYAT_KDVHARIC_ISKHARIC*") +
+              girdi(QStringLiteral("MIKTAR")) + QStringLiteral("+") + eklenecek + s.where(),
+          s.params);
 }
 
 // Last: VAT on the base with the added taxes, withholding, totals, and the stock and account
 // side by direction.
-void toplamAdimlari(Adimlar& a, const Secim& s) {
-    const QString tablo = QStringLiteral("UPDATE ") + kalemTablosu() + QStringLiteral(" SET ");
-    a.yaz(tablo + QStringLiteral("CALC_TOPKDVTUTAR_BRUT=CALC_VERGIMATRAHI*") +
-              girdi(QStringLiteral("KDVORAN")) + QStringLiteral("/100") + s.where(),
-          s.params);
-
-    const QString tevkifat = QStringLiteral("CALC_TOPKDVTUTAR_BRUT*TEVKIFATPAYORAN/TEVKIFATPAYDAORAN");
-    const QString kdv = QStringLiteral("#CASE_WHEN ") + kTevkifatVar +
-                        QStringLiteral(" #THEN CALC_TOPKDVTUTAR_BRUT-") + tevkifat +
-                        QStringLiteral(" #ELSE CALC_TOPKDVTUTAR_BRUT #END");
-    a.yaz(tablo + QStringLiteral("CALC_TOPTEVKIFATTUTAR=#CASE_WHEN ") + kTevkifatVar +
-              QStringLiteral(" #THEN ") + tevkifat + QStringLiteral(" #ELSE 0 #END, KDVTUTAR=") + kdv +
-              QStringLiteral(", CALC_TOPKDVTUTAR=") + kdv + s.where(),
-          s.params);
-
+void toplamAdimi(Adimlar& a, const Secim& s) {
+    const QString brut =
+        QStringLiteral("(CALC_VERGIMATRAHI*") + girdi(QStringLiteral("KDVORAN")) + QStringLiteral("/100)");
+    const QString tevkifat = brut + QStringLiteral("*TEVKIFATPAYORAN/TEVKIFATPAYDAORAN");
+    const QString kdv = QStringLiteral("#CASE_WHEN ") + kTevkifatVar + QStringLiteral(" #THEN ") + brut +
+                        QStringLiteral("-") + tevkifat + QStringLiteral(" #ELSE ") + brut +
+                        QStringLiteral(" #END");
+    const QString kdvDahil = QStringLiteral("(CALC_VERGIMATRAHI+(") + kdv +
+                             QStringLiteral(")+(CALC_EKVERGITOPTUTAR-MATRAHAEKLENECEKVERGITUTARI))");
     const QString miktar = girdi(QStringLiteral("MIKTAR"));
     const QString iskonto = QStringLiteral("CALC_BRM_ISKTUTAR*") + miktar;
-    a.yaz(tablo + QStringLiteral("CALC_ARATOPLAM=CALC_BFIYAT_KDVHARIC*") + miktar +
-              QStringLiteral(
-                  ", CALC_TOPFIYAT_KDVHARIC=CALC_VERGIMATRAHI, CALC_TOPFIYAT_KDVDAHIL=CALC_VERGIMATRAHI+"
-                  "CALC_TOPKDVTUTAR+(CALC_EKVERGITOPTUTAR-MATRAHAEKLENECEKVERGITUTARI), "
-                  "CALC_TOP_KALEMISK=") +
-              iskonto + QStringLiteral(", CALC_TOPISKONTOTUTAR=") + iskonto +
-              QStringLiteral(", CALC_TOP_GENELISK=0") + s.where(),
-          s.params);
+    QStringList atamalar{
+        QStringLiteral("CALC_TOPKDVTUTAR_BRUT=") + brut,
+        QStringLiteral("CALC_TOPTEVKIFATTUTAR=#CASE_WHEN ") + kTevkifatVar + QStringLiteral(" #THEN ") +
+            tevkifat + QStringLiteral(" #ELSE 0 #END"),
+        QStringLiteral("KDVTUTAR=") + kdv,
+        QStringLiteral("CALC_TOPKDVTUTAR=") + kdv,
+        QStringLiteral("CALC_ARATOPLAM=CALC_BFIYAT_KDVHARIC*") + miktar,
+        QStringLiteral("CALC_TOPFIYAT_KDVHARIC=CALC_VERGIMATRAHI"),
+        QStringLiteral("CALC_TOPFIYAT_KDVDAHIL=") + kdvDahil,
+        QStringLiteral("CALC_TOP_KALEMISK=") + iskonto,
+        QStringLiteral("CALC_TOPISKONTOTUTAR=") + iskonto,
+        QStringLiteral("CALC_TOP_GENELISK=0"),
+    };
 
     // 0 goes out (sale), 1 comes in (purchase); any other direction fills neither side.
     const auto yan = [](int islemKodu, const QString& deger) {
@@ -277,30 +304,20 @@ void toplamAdimlari(Adimlar& a, const Secim& s) {
     };
     const Cift ciftler[] = {
         {"CALC_CIKANSTOKMIK", "CALC_GIRENSTOKMIK", miktar},
-        {"CALC_CIKANSTOKTUTAR", "CALC_GIRENSTOKTUTAR", QStringLiteral("CALC_TOPFIYAT_KDVDAHIL")},
-        {"CALC_CIKANSTOKTUTAR_KDVSIZ", "CALC_GIRENSTOKTUTAR_KDVSIZ",
-         QStringLiteral("CALC_TOPFIYAT_KDVHARIC")},
-        {"CALC_CIKAN_KDVTUTAR", "CALC_GIREN_KDVTUTAR", QStringLiteral("CALC_TOPKDVTUTAR")},
-        {"CALC_CIKAN_TOPISK", "CALC_GIREN_TOPISK", QStringLiteral("CALC_TOPISKONTOTUTAR")},
-        {"BORC", "ALACAK", QStringLiteral("CALC_TOPFIYAT_KDVDAHIL")},
+        {"CALC_CIKANSTOKTUTAR", "CALC_GIRENSTOKTUTAR", kdvDahil},
+        {"CALC_CIKANSTOKTUTAR_KDVSIZ", "CALC_GIRENSTOKTUTAR_KDVSIZ", QStringLiteral("CALC_VERGIMATRAHI")},
+        {"CALC_CIKAN_KDVTUTAR", "CALC_GIREN_KDVTUTAR", QStringLiteral("(") + kdv + QStringLiteral(")")},
+        {"CALC_CIKAN_TOPISK", "CALC_GIREN_TOPISK", iskonto},
+        {"BORC", "ALACAK", kdvDahil},
     };
-    QStringList atamalar;
     for (const Cift& c : ciftler) {
         atamalar << QLatin1String(c.cikan) + QLatin1Char('=') + yan(0, c.deger);
         atamalar << QLatin1String(c.giren) + QLatin1Char('=') + yan(1, c.deger);
     }
-    atamalar << QStringLiteral("TUTAR=CALC_TOPFIYAT_KDVDAHIL");
-    a.yaz(tablo + atamalar.join(QStringLiteral(", ")) + s.where(), s.params);
-}
-
-QString toplamSecimi(const QString& kosul) {
-    return QStringLiteral("SELECT BAGLI_HAREKETID, SUM(VERGITUTARI) AS TOPVERGI, "
-                          "SUM(MATRAHAEKLENECEKVERGITUTARI) AS TOPMATRAHAEKLENECEK FROM ") +
-           ekVergiTablosu() + QStringLiteral(" WHERE SILINDI=False AND ") + kosul;
-}
-
-double toplam(const RecordSet& rows, int row, const char* alan) {
-    return fnk_VarToFloatDef(rows.value(row, QLatin1String(alan)), 0.0); // an empty sum counts 0
+    atamalar << QStringLiteral("TUTAR=") + kdvDahil;
+    a.yaz(QStringLiteral("UPDATE ") + kalemTablosu() + QStringLiteral(" SET ") +
+              atamalar.join(QStringLiteral(", ")) + s.where(),
+          s.params);
 }
 
 // All the rule's statements or none: a statement that fails stops the rule and the lines keep the
@@ -399,44 +416,21 @@ int TfonkKontrol::fnk_StokHarGuncelle_FTR(int vFaturaID) {
 }
 
 int TfonkKontrol::fnk_StokKalemUpd(int vCariHarId) {
+    return kalemKurali(vCariHarId, nullptr);
+}
+
+int TfonkKontrol::kalemKurali(int vCariHarId, RecordSet* para) {
     const Secim kalem{QStringLiteral(" AND CARIHAREKETID=:CARIHAREKETID"),
                       Params{{QStringLiteral("CARIHAREKETID"), vCariHarId}}};
     return birIslemde([&](Adimlar& a) {
-        fiyatAdimlari(a, kalem);
-
-        // The line's base, quantity and unit into its additional-tax rows, deleted ones too. No line
-        // read counts as zeros and an empty code.
-        const std::optional<RecordSet> satir =
-            a.oku(QStringLiteral(
-                      "SELECT FATURAID, HAREKETTURKODU, CALC_VERGIMATRAHI, MIKTAR, STOKBIRIMKODU FROM ") +
-                      kalemTablosu() + kalem.where(),
-                  kalem.params);
-        const bool var = satir && !satir->isEmpty();
-        const auto deger = [&](const char* alan) {
-            return var ? satir->value(0, QLatin1String(alan)) : QVariant();
-        };
-        a.yaz(QStringLiteral("UPDATE ") + ekVergiTablosu() +
-                  QStringLiteral(" SET VERGIMATRAHI=:VERGIMATRAHI, MATRAHMIKTAR=:MATRAHMIKTAR, "
-                                 "MIKTARBIRIMKODU=:MIKTARBIRIMKODU WHERE BAGLI_FATURAID=:FATURAID AND "
-                                 "BAGLI_HAREKETID=:CARIHAREKETID AND HAREKETTURKODU=:HAREKETTURKODU"),
-              Params{{QStringLiteral("VERGIMATRAHI"), fnk_VarToFloatDef(deger("CALC_VERGIMATRAHI"), 0.0)},
-                     {QStringLiteral("MATRAHMIKTAR"), fnk_VarToFloatDef(deger("MIKTAR"), 0.0)},
-                     {QStringLiteral("MIKTARBIRIMKODU"), fnk_VarToStrDef(deger("STOKBIRIMKODU"), QString())},
-                     {QStringLiteral("FATURAID"), fnk_VarToIntDef(deger("FATURAID"), 0)},
-                     {QStringLiteral("CARIHAREKETID"), vCariHarId},
-                     {QStringLiteral("HAREKETTURKODU"), fnk_VarToIntDef(deger("HAREKETTURKODU"), 0)}});
-
-        // The taxes, then their sums into the line.
+        fiyatAdimi(a, kalem);
+        ekVergiTabani(a, kalem);
         ekVergiHesabi(a, QStringLiteral("BAGLI_HAREKETID=:CARIHAREKETID"), kalem.params);
-        const std::optional<RecordSet> toplamlar =
-            a.oku(toplamSecimi(QStringLiteral("BAGLI_HAREKETID=:CARIHAREKETID GROUP BY BAGLI_HAREKETID")),
-                  kalem.params);
-        const bool dolu = toplamlar && !toplamlar->isEmpty();
-        ekVergiToplami(a, kalem, dolu ? toplam(*toplamlar, 0, "TOPVERGI") : 0.0,
-                       dolu ? toplam(*toplamlar, 0, "TOPMATRAHAEKLENECEK") : 0.0);
-
-        toplamAdimlari(a, kalem);
-        tutarKontrolu(a, kalem);
+        ekVergiToplami(a, kalem, QStringLiteral("tblEV.BAGLI_HAREKETID=:CARIHAREKETID"));
+        toplamAdimi(a, kalem);
+        std::optional<RecordSet> satir = tutarKontrolu(a, kalem);
+        if (para != nullptr && satir)
+            *para = std::move(*satir);
     });
 }
 
@@ -446,7 +440,7 @@ int TfonkKontrol::fnk_StokHarUpd(int vFaturaID) {
     const Secim satirlar{QStringLiteral(" AND FATURAID<>0 AND FATURAID=:FATURAID"),
                          Params{{QStringLiteral("FATURAID"), vFaturaID}}};
     return birIslemde([&](Adimlar& a) {
-        fiyatAdimlari(a, satirlar);
+        fiyatAdimi(a, satirlar);
 
         // Every additional-tax row of the invoice, deleted ones too, takes the base, quantity and
         // unit of its own line (whichever line that is; a row without one is left alone). Written
@@ -471,24 +465,23 @@ int TfonkKontrol::fnk_StokHarUpd(int vFaturaID) {
                   QStringLiteral(".BAGLI_HAREKETID)"),
               fatura);
 
-        // The taxes, then their sums by line; a line is written only when it is one of the selected
-        // ones, so a tax row pointing elsewhere cannot change a line of another invoice.
+        // The taxes, then their sums by line into the lines that have live tax rows of this
+        // invoice; a line is written only when it is one of the selected ones, so a tax row
+        // pointing elsewhere cannot change a line of another invoice, and a line without rows
+        // keeps the zeros of the first step.
         ekVergiHesabi(a, QStringLiteral("BAGLI_FATURAID=:FATURAID"), fatura);
-        const std::optional<RecordSet> toplamlar =
-            a.oku(toplamSecimi(QStringLiteral(
-                      "BAGLI_FATURAID=:FATURAID GROUP BY BAGLI_HAREKETID ORDER BY BAGLI_HAREKETID")),
-                  fatura);
-        if (toplamlar) {
-            for (int i = 0; i < toplamlar->rowCount() && a.tamam(); ++i) {
-                Secim kalem{satirlar.kosul + QStringLiteral(" AND CARIHAREKETID=:CARIHAREKETID"), fatura};
-                kalem.params.set(QStringLiteral("CARIHAREKETID"),
-                                 fnk_VarToIntDef(toplamlar->value(i, QStringLiteral("BAGLI_HAREKETID")), 0));
-                ekVergiToplami(a, kalem, toplam(*toplamlar, i, "TOPVERGI"),
-                               toplam(*toplamlar, i, "TOPMATRAHAEKLENECEK"));
-            }
-        }
+        const Secim vergili{satirlar.kosul +
+                                QStringLiteral(" AND CARIHAREKETID IN (SELECT tblEV.BAGLI_HAREKETID "
+                                               "FROM ") +
+                                ev +
+                                QStringLiteral(" AS tblEV WHERE tblEV.SILINDI=False AND "
+                                               "tblEV.BAGLI_FATURAID=:FATURAID)"),
+                            fatura};
+        ekVergiToplami(a, vergili,
+                       QStringLiteral("tblEV.BAGLI_FATURAID=:FATURAID AND tblEV.BAGLI_HAREKETID=") +
+                           kalemTablosu() + QStringLiteral(".CARIHAREKETID"));
 
-        toplamAdimlari(a, satirlar);
+        toplamAdimi(a, satirlar);
         tutarKontrolu(a, satirlar);
     });
 }
@@ -535,15 +528,41 @@ bool kuralVar() {
 
 } // namespace
 
-TfonkKontrol::KalemParasi TfonkKontrol::kalemParasiniYaz(int faturaId, int cariHareketId) {
+TfonkKontrol::KalemParasi TfonkKontrol::kalemParasiniYaz(int faturaId, int cariHareketId,
+                                                         std::optional<RecordSet>* para) {
     const std::optional<bool> canli = faturabaslik::faturaCanli(faturaId);
     if (!canli)
         return KalemParasi::Hata;
     if (!*canli)
         return KalemParasi::FaturaSilinmis;
-    if (!kuralVar())
-        return KalemParasi::Yazildi; // no stored rule on this kind of database
-    return fnk_StokHarGuncelle(cariHareketId) == 1 ? KalemParasi::Yazildi : KalemParasi::Hata;
+    if (para != nullptr)
+        para->reset();
+    if (kuralVar()) {
+        // The rule's own statements end by reading the line as they left it: that read is the
+        // money, and the line is not read again.
+        RecordSet okunan;
+        const int sonuc = kuralCalistir(
+            [&] {
+                const int r = kalemKurali(cariHareketId, para != nullptr ? &okunan : nullptr);
+                if (r == 1 && para != nullptr)
+                    *para = std::move(okunan);
+                return r;
+            },
+            QStringLiteral("UPD_STOKHAR_ID"), QStringLiteral("@vCARIHAREKETID"), cariHareketId);
+        if (sonuc != 1)
+            return KalemParasi::Hata;
+    }
+    if (para == nullptr || para->has_value())
+        return KalemParasi::Yazildi;
+    // The database's procedure, or no rule on this kind of database: the line as it is stored.
+    QStringList sutunlar;
+    for (const char* sutun : kYazilanSutunlar)
+        sutunlar << QLatin1String(sutun);
+    *para = FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) +
+                                     QStringLiteral(" FROM ") + kalemTablosu() +
+                                     QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID"),
+                                 Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});
+    return para->has_value() ? KalemParasi::Yazildi : KalemParasi::Hata;
 }
 
 bool TfonkKontrol::kalemParalariniOnar(int faturaId) {

@@ -5,17 +5,21 @@
 // (fonkKontrol) is created at start-up; its statements run on the main connection through FonkDB,
 // whose error dialog reports a failing statement.
 //
-// On the Access engine the stored rule is the sequence of statements in fonkKontrol.cpp, each step
-// reading what the one before wrote. On SQL Server the database's own procedures stand for it when
-// the database has them (this program never creates one); otherwise the same statements run, which
-// are written for both engines. Every run of the rule is one transaction. The two rules are not the
-// same arithmetic: see invoices/FaturaKalem.h. Nothing is rounded.
+// On the Access engine the stored rule is the sequence of statements in fonkKontrol.cpp, one for
+// each level of what it reads, each reading what the one before wrote. On SQL Server the database's own
+// procedures stand for it when the database has them (this program never creates one); otherwise the same
+// statements run, which are written for both engines. Every run of the rule is one transaction. The two rules
+// are not the same arithmetic: see invoices/FaturaKalem.h. Nothing is rounded.
 //
 // Also here: adding a line to an open invoice by barcode (fnk_KalemEkle).
+
+#include "platform/db/RecordSet.h"
 
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+
+#include <optional>
 
 namespace platform::db {
 class Query;
@@ -50,9 +54,12 @@ public:
     // post, fnk_KalemEkle), so that a kill leaves either no line or a line with all its money. The
     // invoice must still be live: one another user deleted since it was read takes no line. Then
     // the stored rule runs for the line (on a database kind without one, nothing more). This is the
-    // one place where a line gets its money when it is written.
+    // one place where a line gets its money when it is written. With `para`, once written, it holds
+    // the line's row with every column the rule writes, as stored (the rule's own last read where
+    // it ran its statements, otherwise one read).
     enum class KalemParasi { Yazildi, FaturaSilinmis, Hata };
-    KalemParasi kalemParasiniYaz(int faturaId, int cariHareketId);
+    KalemParasi kalemParasiniYaz(int faturaId, int cariHareketId,
+                                 std::optional<platform::db::RecordSet>* para = nullptr);
 
     // Runs the stored rule on each live row of the invoice whose stored money is missing (a column
     // the rule writes is NULL: a row written before its money by an older build, or by another
@@ -71,6 +78,10 @@ public:
     int fnk_KalemEkle(const platform::db::Query& vAdoFatura, QMetaType::Type vFieldType,
                       const QString& vFieldName, const QString& vArananKelime, const QString& xFaturaTuru,
                       const QString& vEklemeTuru);
+
+private:
+    // fnk_StokKalemUpd, and with `para` the line's row as the rule's last read found it.
+    int kalemKurali(int vCariHarId, platform::db::RecordSet* para);
 };
 
 inline TfonkKontrol* fonkKontrol = nullptr;

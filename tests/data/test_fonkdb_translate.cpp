@@ -157,6 +157,26 @@ const QStringList& corpus() {
     return statements;
 }
 
+// A text translated again, as the rules run theirs, comes out the same for each kind, whichever
+// kind asked first and however many other texts came between.
+TEST(Translation, ATextTranslatedAgainComesOutTheSameForEachKind) {
+    const QString text =
+        QStringLiteral("UPDATE T SET A=#CASE_WHEN B<>False #THEN ISNULL(C,0) #ELSE \"x\" #END");
+    const QString sql = QStringLiteral("UPDATE T SET A=CASE WHEN B<>0 THEN ISNULL(C,0) ELSE 'x' END");
+    const QString access = QStringLiteral("UPDATE T SET A=IIF ( B<>False  ,  Nz(C,0)  ,  'x' )");
+    for (int tur = 0; tur < 2; ++tur) {
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(TFonkDB::fnk_SQL_Suz(text, tur == 0 ? kMsSql : kAccess), tur == 0 ? sql : access) << i;
+            EXPECT_EQ(TFonkDB::fnk_SQL_Suz(text, tur == 0 ? kAccess : kMsSql), tur == 0 ? access : sql) << i;
+        }
+        // Enough other long texts to fill what is kept, then the first again.
+        const QString uzun(20000, QLatin1Char('a'));
+        for (int i = 0; i < 80; ++i)
+            EXPECT_EQ(TFonkDB::fnk_SQL_Suz(uzun + QString::number(i), kAccess), uzun + QString::number(i));
+    }
+    EXPECT_EQ(TFonkDB::fnk_SQL_Suz(text, QStringLiteral("Oracle")), text);
+}
+
 TEST(Translation, SecondTranslationChangesNothingForSqlServer) {
     for (const QString& statement : corpus()) {
         const QString once = TFonkDB::fnk_SQL_Suz(statement, kMsSql);

@@ -413,6 +413,49 @@ TEST_F(FaturaKalemKural, ANewLineTakesTheHeaderAndShowsOneUnitAtNoPrice) {
         EXPECT_EQ(q->value(alan).toDouble(), 0.0) << alan;
 }
 
+// A posted line holds the money the rule stored, taken from the rule's own last read: the line is
+// written and read back for its defaults, its invoice is checked, the rule runs its five levels and
+// its read, and nothing reads the line again. An edit is the same without the read-back.
+TEST_F(FaturaKalemKural, APostedLineHoldsTheStoredMoneyFromTheRulesOwnRead) {
+    const int fatura = addFatura();
+    auto baslik = baslikAc(fatura);
+    auto q = kalemler(fatura);
+    const auto saklanan = [&](double tutar, const char* ne) {
+        const RecordSet r = row("CARIHAREKET", "CARIHAREKETID", q->value("CARIHAREKETID").toInt());
+        ASSERT_EQ(r.rowCount(), 1) << ne;
+        int para = 0;
+        for (const platform::db::FieldDef& f : r.fields) {
+            const bool paraSutunu = f.name.startsWith("CALC_") || f.name == "MATRAHAEKLENECEKVERGITUTARI" ||
+                                    f.name == "KDVTUTAR" || f.name == "BORC" || f.name == "ALACAK" ||
+                                    f.name == "TUTAR";
+            if (!paraSutunu || !q->hasField(f.name))
+                continue;
+            ++para;
+            EXPECT_EQ(q->value(f.name), r.value(0, f.name)) << ne << " " << f.name.toStdString();
+        }
+        EXPECT_GE(para, 30) << ne << ": the money columns were compared";
+        EXPECT_DOUBLE_EQ(q->value("TUTAR").toDouble(), tutar) << ne;
+    };
+
+    qint64 once = platform::db::Connection::statementsRun();
+    q->append();
+    kural::yeniKalem(*q, *baslik);
+    q->setValue("BFIYAT", 120.0); // VAT included: 100 without it
+    q->setValue("MIKTAR", 2.0);
+    q->setValue("ISKORAN1", 10.0);
+    q->post();
+    EXPECT_EQ(platform::db::Connection::statementsRun() - once, 2 + 1 + 6);
+    saklanan(216, "new line");
+
+    once = platform::db::Connection::statementsRun();
+    q->edit();
+    q->setValue("MIKTAR", 3.0);
+    q->post();
+    EXPECT_EQ(platform::db::Connection::statementsRun() - once, 1 + 1 + 6);
+    saklanan(324, "edit");
+    EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join('\n').toStdString();
+}
+
 TEST_F(FaturaKalemKural, BeforePostingALineWithoutWithholdingLosesItsWithholdingValues) {
     const int fatura = addFatura();
     addSatir({.faturaId = fatura,

@@ -319,7 +319,7 @@ TEST_F(KalemEkle, AFailureInTheMiddleLeavesNothingHalfWritten) {
     birlestir(false);
     int adim = herAdimdaHata([&] { return tara(kBarkod) > 0; },
                              [&](int n) { EXPECT_EQ(sayi("CARIHAREKET WHERE HAREKETTURKODU=3"), 0) << n; });
-    EXPECT_EQ(adim, 1 + 3 + 1 + 14);
+    EXPECT_EQ(adim, 1 + 3 + 1 + 6);
     EXPECT_EQ(kalemler(), QStringList{"1 1"});
 
     // A merge: the card, the target, the quantity, the invoice still live and the stored rule.
@@ -331,7 +331,7 @@ TEST_F(KalemEkle, AFailureInTheMiddleLeavesNothingHalfWritten) {
                                                          Params{{"F", m_fatura}});
                              EXPECT_EQ(simdi.rows.toList(), once.rows.toList()) << n;
                          });
-    EXPECT_EQ(adim, 1 + 2 + 1 + 14);
+    EXPECT_EQ(adim, 1 + 2 + 1 + 6);
     EXPECT_EQ(kalemler(), QStringList{"2 2"});
 }
 

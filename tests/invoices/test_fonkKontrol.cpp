@@ -524,6 +524,62 @@ TEST_F(FonkKontrol, NothingIsStoredRounded) {
     EXPECT_NE(kalem(id, "CALC_VERGIMATRAHI").toDouble(), 66.67);
 }
 
+// The rule writes several steps in one statement; every amount still has the arithmetic of the
+// steps one after another, to the last bit: a price with its VAT in it, five discounts, withholding
+// and a tax added to the base, for one line and for the whole invoice.
+TEST_F(FonkKontrol, EveryAmountHasTheArithmeticOfTheStepsOneAfterAnother) {
+    Kalem k;
+    k.fiyat = 123.45;
+    k.kdvDahil = true;
+    k.kdvOran = 18;
+    k.miktar = 3.7;
+    k.iskonto = {10, 12.5, 7, 3, 1.25};
+    k.tevkifat = true;
+    k.pay = 7;
+    k.payda = 10;
+    const double p = k.fiyat / (1 + k.kdvOran / 100);
+    double d = 0;
+    for (const double oran : k.iskonto)
+        d = d == 0 ? p * oran / 100 : d + (p - d) * oran / 100;
+    const double u = p - d;
+    const double vergi = u * k.miktar * 10.5 / 100;
+    const double matrah = u * k.miktar + vergi;
+    const double brut = matrah * k.kdvOran / 100;
+    const double tevkifat = brut * k.pay / k.payda;
+    const double kdv = brut - tevkifat;
+    const double toplam = matrah + kdv + (vergi - vergi);
+    const std::vector<std::pair<const char*, double>> beklenen = {
+        {"CALC_BFIYAT_KDVHARIC", p},
+        {"CALC_BFIYAT_KDVDAHIL", p * (1 + k.kdvOran / 100)},
+        {"CALC_BRM_ISKTUTAR", d},
+        {"CALC_BFIYAT_KDVHARIC_ISKHARIC", u},
+        {"MATRAHAEKLENECEKVERGITUTARI", vergi},
+        {"CALC_VERGIMATRAHI", matrah},
+        {"CALC_TOPKDVTUTAR_BRUT", brut},
+        {"CALC_TOPTEVKIFATTUTAR", tevkifat},
+        {"KDVTUTAR", kdv},
+        {"CALC_ARATOPLAM", p * k.miktar},
+        {"CALC_TOPFIYAT_KDVDAHIL", toplam},
+        {"CALC_TOPISKONTOTUTAR", d * k.miktar},
+        {"BORC", toplam},
+        {"TUTAR", toplam},
+    };
+    for (const bool butunFatura : {false, true}) {
+        k.faturaId = butunFatura ? 51 : 50;
+        const int id = addKalem(k);
+        EkVergi oran;
+        oran.oran = 10.5;
+        oran.matrahaEkle = true;
+        addEkVergi(id, oran, k.faturaId);
+        ASSERT_EQ(butunFatura ? fonkKontrol->fnk_StokHarGuncelle_FTR(k.faturaId)
+                              : fonkKontrol->fnk_StokHarGuncelle(id),
+                  1);
+        for (const auto& [sutun, deger] : beklenen)
+            EXPECT_EQ(kalem(id, sutun).toDouble(), deger) << sutun << (butunFatura ? " (whole invoice)" : "");
+    }
+    EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join('\n').toStdString();
+}
+
 // ---- database kinds and failures ---------------------------------------------------------------
 
 // OBJECT_ID of the server, standing in on the test database's own connection: it answers for the
@@ -618,8 +674,9 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheWholeInvoiceAsItWas) {
                     EXPECT_TRUE(kalem(id, sutun).isNull()) << n << " " << sutun;
             EXPECT_TRUE(ekVergi(ev, "VERGIMATRAHI").isNull()) << n;
         });
-    // Ten updates and one read, one update for the line with a tax, and the read of the amounts.
-    EXPECT_EQ(adim, 13);
+    // Five updates, one for each level of what the rule reads (the line with a tax among the rows
+    // of the fourth), and the read of the amounts.
+    EXPECT_EQ(adim, 6);
     beklenen(iki, {{"CALC_VERGIMATRAHI", 220}, {"TUTAR", 264}}, "after the walk");
 }
 
@@ -627,10 +684,11 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheLineAndItsTaxesAsTheyWere) {
     const qint64 once = Connection::statementsRun();
     const int ilk = addKalem(Kalem{});
     ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(ilk), 1);
-    // Eleven updates and two reads, and the read of the amounts, after the insert.
-    EXPECT_EQ(Connection::statementsRun() - once, 1 + 14);
+    // Five updates, one for each level of what the rule reads, and the read of the amounts, after
+    // the insert.
+    EXPECT_EQ(Connection::statementsRun() - once, 1 + 6);
 
-    for (int n = 1; n <= 14; ++n) {
+    for (int n = 1; n <= 6; ++n) {
         Kalem k;
         k.faturaId = 100 + n;
         const int id = addKalem(k);

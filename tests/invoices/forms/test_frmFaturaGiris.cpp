@@ -1243,7 +1243,8 @@ TEST_F(FaturaGirisTest, ALineAndItsMoneyAreStoredTogetherWhateverStatementFails)
             q->cancel();
     }
     ASSERT_LT(n, 100) << "the edit never went through";
-    EXPECT_GT(n, 10);
+    // The row's update, the invoice's check, the stored rule's five updates and its read.
+    EXPECT_GT(n, 8) << "the walk met the stored rule's statements";
     EXPECT_EQ(k.value(0, "CARIHAREKETID").toInt(), kalem);
     EXPECT_DOUBLE_EQ(k.value(0, "CALC_TOPFIYAT_KDVDAHIL").toDouble(), 600.0);
     EXPECT_DOUBLE_EQ(k.value(0, "BORC").toDouble(), 600.0);
