@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/Locale.h"
 #include "resources/tools/SabitTanimlarSource.h"
 #include "shell/AppForms.h"
 #include "shell/forms/LookupEditors.h"
@@ -1758,6 +1759,243 @@ TEST_F(FaturaGirisTest, APriceWithVatIncludedIsPrintedWithoutVatBesideTheAmountW
         EXPECT_FALSE(texts.contains(QStringLiteral("85,50"))) << texts.join(" | ").toStdString();
         EXPECT_TRUE(texts.contains(QStringLiteral("40,00"))) << "a price without VAT as typed";
         EXPECT_TRUE(texts.contains(QStringLiteral("120,00")));
+    }
+}
+
+// ---- typing into the lines grid ------------------------------------------------------------------
+
+// The log lines the grid's views write while a test runs (the warning of an editor the view does
+// not own among them).
+QStringList g_gunluk;
+class GunlukYakala {
+public:
+    GunlukYakala() {
+        g_gunluk.clear();
+        m_onceki = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& msg) { g_gunluk << msg; });
+    }
+    ~GunlukYakala() { qInstallMessageHandler(m_onceki); }
+    static QStringList editorUyarilari() {
+        return g_gunluk.filter(QStringLiteral("does not belong to this view"));
+    }
+
+private:
+    QtMessageHandler m_onceki = nullptr;
+};
+
+class KalemGridTest : public FaturaGirisTest {
+protected:
+    // A saved invoice of three stored lines, opened for editing and shown as the user has it.
+    void SetUp() override {
+        FaturaGirisTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "ADET"}, {"STOKBIRIMKODU", "C62"}});
+        insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "KİLOGRAM"}, {"STOKBIRIMKODU", "KGM"}});
+        const int cari = addCari(QStringLiteral("OK TUŞU LTD"));
+        faturaId = kayitliFatura(cari);
+        ASSERT_NE(faturaId, 0);
+        for (const char* ad : {"VİDA", "SOMUN", "PUL"})
+            kalemler.push_back(addKalem(faturaId, QString::fromUtf8(ad),
+                                        {{"MIKTAR", 10.0}, {"MIKTAR2", 10.0}, {"ISKORAN1", 5.0}}));
+        tfFaturaBaslik f;
+        f.ft_FaturaID = faturaId;
+        form->fnk_FaturaDUZELT(f, faitDuzelt);
+        form->tmrFaturaCTRLTimer();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        m = form->DBGCxStokHareket->model();
+        t = form->DBGCxStokHareket->table();
+        ASSERT_EQ(m->rowCount(), 3);
+    }
+
+    // The cell made current as a click does, its editor given the focus.
+    QWidget* hucreyeGit(int satir, const char* alan) {
+        t->setFocus();
+        t->setCurrentIndex(m->index(satir, m->columnOfField(QString::fromLatin1(alan))));
+        QWidget* editor = t->indexWidget(t->currentIndex());
+        if (editor != nullptr)
+            editor->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        return editor;
+    }
+    QLineEdit* yaziAlani(QWidget* editor) const {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        return e != nullptr ? e : editor->findChild<QLineEdit*>();
+    }
+    RecordSet saklanan() const {
+        return sql(QStringLiteral("SELECT MIKTAR2, BFIYAT2, KDVORAN, ISKORAN1, STOKBIRIM2 FROM "
+                                  "qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY CARIHAREKETID"),
+                   {{"F", faturaId}});
+    }
+    int gorunenEditorler() const {
+        int n = 0;
+        for (QWidget* w : t->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    }
+
+    int faturaId = 0;
+    std::vector<int> kalemler;
+    platform::grid::DatasetModel* m = nullptr;
+    QTableView* t = nullptr;
+};
+
+// Up and Down in an open editor go to the line above or below: neither a number nor the unit is
+// stepped by them, and one editor stands on the grid.
+TEST_F(KalemGridTest, UpAndDownMoveBetweenLinesAndChangeNoValue) {
+    GunlukYakala gunluk;
+    const RecordSet once = saklanan();
+    for (const char* alan : {"MIKTAR2", "BFIYAT2", "KDVORAN", "ISKORAN1", "STOKBIRIM2"}) {
+        SCOPED_TRACE(alan);
+        const int sutun = m->columnOfField(QString::fromLatin1(alan));
+        ASSERT_NE(hucreyeGit(1, alan), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(t->currentIndex().row(), 2);
+        EXPECT_EQ(t->currentIndex().column(), sutun);
+        ASSERT_NE(t->indexWidget(t->currentIndex()), nullptr) << "the editor of the new cell";
+        t->indexWidget(t->currentIndex())->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(t->currentIndex().row(), 0);
+        EXPECT_LE(gorunenEditorler(), 1);
+        const RecordSet simdi = saklanan();
+        for (int r = 0; r < 3; ++r)
+            for (const char* f : {"MIKTAR2", "BFIYAT2", "KDVORAN", "ISKORAN1", "STOKBIRIM2"})
+                EXPECT_EQ(simdi.value(r, f).toString(), once.value(r, f).toString()) << r << " " << f;
+        EXPECT_EQ(form->adoStokHareket->recordCount(), 3) << "no new line";
+    }
+    // A number typed and left with Down is stored as typed.
+    QLineEdit* miktar = yaziAlani(hucreyeGit(0, "MIKTAR2"));
+    ASSERT_NE(miktar, nullptr);
+    QTest::keyClicks(miktar, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(t->currentIndex().row(), 1);
+    EXPECT_DOUBLE_EQ(saklanan().value(0, "MIKTAR2").toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(saklanan().value(1, "MIKTAR2").toDouble(), 10.0);
+    EXPECT_TRUE(GunlukYakala::editorUyarilari().isEmpty())
+        << GunlukYakala::editorUyarilari().join(" | ").toStdString();
+}
+
+// An editor that opens selects its text, so what is typed replaces it; each number editor is wide
+// enough for a value of its column.
+TEST_F(KalemGridTest, AnOpenedEditorSelectsItsTextAndTypingReplacesIt) {
+    GunlukYakala gunluk;
+    struct Durum {
+        const char* alan;
+        const char* yazilan;
+        double beklenen;
+        double genis; // a wide value of the column, shown whole by its editor
+    };
+    for (const Durum& d : {Durum{"ISKORAN1", "10", 10.0, 100.0}, Durum{"MIKTAR2", "12", 12.0, 12345.678},
+                           Durum{"BFIYAT2", "250", 250.0, 1234567.89}, Durum{"KDVORAN", "10", 10.0, 100.0}}) {
+        SCOPED_TRACE(d.alan);
+        QLineEdit* e = yaziAlani(hucreyeGit(0, d.alan));
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->text().isEmpty());
+        EXPECT_EQ(e->selectedText(), e->text()) << "opened by a click";
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(d.yazilan));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(saklanan().value(0, d.alan).toDouble(), d.beklenen);
+        // Typed on the cell with the focus on the grid, as after the arrows: the same.
+        t->setFocus();
+        t->setCurrentIndex(m->index(1, m->columnOfField(QString::fromLatin1(d.alan))));
+        QTest::keyClicks(t, QString::fromLatin1(d.yazilan));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(saklanan().value(1, d.alan).toDouble(), d.beklenen);
+
+        const QString genis = platform::locale::floatToStr(d.genis);
+        e = yaziAlani(hucreyeGit(2, d.alan));
+        ASSERT_NE(e, nullptr);
+        e->setText(genis);
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(genis), e->contentsRect().width() - 4)
+            << genis.toStdString() << " in " << e->width() << " px";
+        e->setText(platform::locale::floatToStr(saklanan().value(2, d.alan).toDouble()));
+    }
+    EXPECT_TRUE(GunlukYakala::editorUyarilari().isEmpty())
+        << GunlukYakala::editorUyarilari().join(" | ").toStdString();
+}
+
+// A new line keeps the grid as it is: the column widths the user set stay, the stored lines stay
+// where they are, and only the new row is added.
+TEST_F(KalemGridTest, ANewLineKeepsTheGridsLayoutAndAddsOnlyItsRow) {
+    const int sutun = m->columnOfField(QStringLiteral("STOKADI"));
+    t->setColumnWidth(sutun, 333);
+    int sifirlama = 0;
+    int eklenen = 0;
+    QObject sayac; // the counters' connections end with the test
+    QObject::connect(m, &QAbstractItemModel::modelReset, &sayac, [&] { ++sifirlama; });
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, &sayac, [&] { ++eklenen; });
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        form->btnYeniKalemClick();
+        ASSERT_GE(m->insertRow(), 0);
+        ASSERT_TRUE(
+            m->setData(m->index(m->insertRow(), sutun), QStringLiteral("YENİ %1").arg(i), Qt::EditRole));
+        shell::settleNewRow(form->DBGCxStokHareket);
+        ASSERT_EQ(form->adoStokHareket->state(), Query::State::Browse);
+    }
+    EXPECT_EQ(sifirlama, 0) << "the grid was laid out afresh";
+    EXPECT_EQ(eklenen, 3);
+    EXPECT_EQ(t->columnWidth(sutun), 333);
+    ASSERT_EQ(m->rowCount(), 6);
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(m->index(r, sutun).data().toString(),
+                  r < 3 ? QString::fromUtf8(std::vector<const char*>{"VİDA", "SOMUN", "PUL"}[r])
+                        : QStringLiteral("YENİ %1").arg(r - 3));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"),
+                  {{"F", faturaId}})
+                  .value(0, "N")
+                  .toInt(),
+              6);
+}
+
+// "Kalem Ayrıntıları" shows the current line from the moment it exists, and its code lists show
+// each favourite code of the shipped lists with its text.
+TEST_F(KalemGridTest, TheLineDetailsShowTheLineAtOnceAndTheCodesWithTheirTexts) {
+    form->btnYeniKalemClick();
+    Query* q = form->adoStokHareket;
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    EXPECT_TRUE(form->pgAltBilgi->isTabVisible(form->pgAltBilgi->indexOf(form->tab_kalemayrinti)));
+    EXPECT_TRUE(form->edtKA_StokAdi->text().isEmpty());
+    EXPECT_TRUE(form->cbKA_KdvDahil->isChecked()) << "the new line's defaults";
+    EXPECT_DOUBLE_EQ(form->edtKA_KdvOran->value(), 20.0);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "CIVATA", Qt::EditRole));
+    EXPECT_EQ(form->edtKA_StokAdi->text(), "CIVATA") << "as it is typed";
+    t->setCurrentIndex(m->index(1, 0));
+    EXPECT_EQ(form->edtKA_StokAdi->text(), "SOMUN");
+
+    // The lists the program ships, read again by the form.
+    const QList<sabittanimlar::Entry> sabit = sabittanimlar::parseFile(
+        qEnvironmentVariable("PENDRA_SOURCE_DIR") + QStringLiteral("/resources/sabit-tanimlar.txt"));
+    {
+        platform::db::Connection baglanti;
+        baglanti.setConnectionString(frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb")));
+        baglanti.open();
+        sabittanimlar::insertRows(baglanti, sabit);
+    }
+    form->btnAcTevkifatList();
+    form->btnAcVergiIstisnaKodList();
+    const auto metinler = [](const QComboBox* c) {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    };
+    for (const auto& [liste, kutu] : {std::pair<QString, QComboBox*>{"tevkifat", form->cbKA_TevkifatKodu},
+                                      std::pair<QString, QComboBox*>{"istisna", form->cbKA_IstisnaKodu}}) {
+        SCOPED_TRACE(liste.toStdString());
+        QStringList beklenen;
+        for (const sabittanimlar::Entry& e : sabit)
+            if (e.list == liste && e.sikKullanilan)
+                beklenen << e.kodu + QStringLiteral(" - ") + e.aciklama;
+        ASSERT_FALSE(beklenen.isEmpty());
+        QStringList gorunen = metinler(kutu);
+        gorunen.sort();
+        beklenen.sort();
+        EXPECT_EQ(gorunen, beklenen);
     }
 }
 
