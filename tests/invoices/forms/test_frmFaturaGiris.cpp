@@ -1999,6 +1999,123 @@ TEST_F(KalemGridTest, TheLineDetailsShowTheLineAtOnceAndTheCodesWithTheirTexts) 
     }
 }
 
+// ---- work being typed when the invoice goes ----------------------------------------------------
+
+const QString kKaydetSorusu =
+    QStringLiteral("Faturada kaydedilmemiş bilgiler var.\rKaydetmek istiyor musunuz?");
+
+// A line being typed when the form closes: "Evet" stores it, "Hayır" drops it, "İptal" keeps the
+// form with the line as typed. The question asks only when something is being typed.
+TEST_F(FaturaGirisTest, ClosingWithALineBeingTypedAsksWhetherToSaveIt) {
+    const int cari = addCari(QStringLiteral("SORU LTD"));
+    struct Durum {
+        int cevap;
+        bool kapandi;
+        int saklananKalem;
+    };
+    for (const Durum& d :
+         {Durum{mrYes, true, 1}, Durum{mrNo, true, 0}, Durum{platform::dialogs::mrCancel, false, 0}}) {
+        SCOPED_TRACE(d.cevap);
+        const int id = kayitliFatura(cari);
+        ASSERT_NE(id, 0);
+        form->show();
+        Query* q = form->adoStokHareket;
+        platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+        ASSERT_EQ(q->state(), Query::State::Insert);
+        ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "VİDA", Qt::EditRole));
+        dialogs.records.clear();
+        cevapla(d.cevap);
+        form->btnKapatClick();
+        ASSERT_EQ(dialogs.records.size(), 1) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.records[0].text, kKaydetSorusu);
+        EXPECT_EQ(dialogs.records[0].captions, (QStringList{"Evet", "Hayır", "İptal"}));
+        EXPECT_EQ(form->isVisible(), !d.kapandi);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"),
+                      {{"F", id}})
+                      .value(0, "N")
+                      .toInt(),
+                  d.saklananKalem);
+        if (!d.kapandi) {
+            EXPECT_EQ(q->state(), Query::State::Insert) << "the line stays as typed";
+            EXPECT_EQ(q->value("STOKADI").toString(), "VİDA");
+            // Nothing being typed any more: the form closes without a question.
+            cevapla(mrNo);
+            form->btnKapatClick();
+        }
+    }
+    // An untouched new invoice closes without a question.
+    yeni();
+    form->show();
+    dialogs.records.clear();
+    form->btnKapatClick();
+    EXPECT_TRUE(dialogs.records.isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_FALSE(form->isVisible());
+}
+
+// "YENİ FATURA" over a header being typed asks the same; "İptal" keeps the invoice as it is.
+TEST_F(FaturaGirisTest, NewInvoiceOverAHeaderBeingTypedAsksFirst) {
+    const int cari = addCari(QStringLiteral("YENİ SORU LTD"));
+    const int id = kayitliFatura(cari);
+    form->pgFaturaBaslik->setCurrentWidget(form->tab_ekler1);
+    yaz(form->edt_aciklama, QStringLiteral("kargo ile"));
+    cevapla(platform::dialogs::mrCancel);
+    form->btnYeniFaturaClick();
+    EXPECT_EQ(dialogs.messages().value(0), kKaydetSorusu);
+    EXPECT_EQ(baslik("FATURAID").toInt(), id) << "the same invoice";
+    EXPECT_EQ(form->adoFaturaList->state(), Query::State::Edit);
+    dialogs.records.clear();
+    cevapla(mrYes);
+    form->btnYeniFaturaClick();
+    EXPECT_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "ACIKLAMA").toString(), "kargo ile");
+    EXPECT_EQ(form->adoFaturaList->state(), Query::State::Insert) << "a new invoice";
+}
+
+// A header the form started that got no line and no number from the user is removed when it
+// closes; a line, a typed number or an invoice opened for editing keeps it.
+TEST_F(FaturaGirisTest, AnEmptyNewHeaderIsRemovedWhenItsFormClosesOthersStay) {
+    const int cari = addCari(QStringLiteral("BOŞ LTD"));
+    struct Durum {
+        const char* ne;
+        bool kullaniciNumarasi;
+        bool kalem;
+        bool duzelt;
+        bool kalir;
+    };
+    for (const Durum& d :
+         {Durum{"drawn number, no line", false, false, false, false},
+          Durum{"typed number", true, false, false, true}, Durum{"a line", false, true, false, true},
+          Durum{"opened for editing", false, false, true, true}}) {
+        SCOPED_TRACE(d.ne);
+        int id = 0;
+        if (d.kullaniciNumarasi) {
+            yeni(0, false, cari);
+            yaz(form->edt_unvan, QStringLiteral("ALICI TİCARET A.Ş."));
+            yaz(form->edt_vergino, QStringLiteral("1234567890"));
+            yaz(form->edt_evrakno, QStringLiteral("EL2026000007"));
+            form->btnFaturaKAYDETClick();
+            id = baslik("FATURAID").toInt();
+        } else {
+            id = kayitliFatura(cari);
+        }
+        ASSERT_NE(id, 0);
+        if (d.kalem)
+            addKalem(id, QStringLiteral("VİDA"));
+        if (d.duzelt) {
+            tfFaturaBaslik f;
+            f.ft_FaturaID = id;
+            form->fnk_FaturaDUZELT(f, faitDuzelt);
+        }
+        form->show();
+        dialogs.records.clear();
+        form->btnKapatClick();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(dialogs.records.isEmpty()) << dialogs.messages().join(" | ").toStdString();
+        const RecordSet h = row("FATURABASLIK", "FATURAID", id);
+        ASSERT_EQ(h.rowCount(), 1);
+        EXPECT_EQ(h.value(0, "SILINDI").toBool(), !d.kalir);
+    }
+}
+
 // ---- the menu's tab -----------------------------------------------------------------------------
 
 class FaturaMenuTest : public FormsFixture, protected accountstest::MenuForms {
@@ -2048,6 +2165,53 @@ TEST_F(FaturaMenuTest, InvoiceCreationDocksAnEmptySalesInvoiceOfTodayInOneTab) {
     EXPECT_EQ(frmFaturaGiris, first);
     EXPECT_EQ(main->pageCtrlMain->count(), 2);
     EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+}
+
+// The tab's close and the program's close ask about a line being typed; "İptal" keeps both.
+TEST_F(FaturaMenuTest, TheTabAndTheProgramAskAboutALineBeingTyped) {
+    const int cari = addCari(QStringLiteral("SEKME LTD"));
+    ASSERT_EQ(main->fnkMenuSEC(431), 1);
+    TfrmFaturaGiris* f = frmFaturaGiris;
+    ASSERT_NE(f, nullptr);
+    f->adoFaturaList->setValue(QStringLiteral("CARIID"), cari);
+    f->edt_unvan->insert(QStringLiteral("SEKME LTD"));
+    f->edt_vergino->insert(QStringLiteral("1234567890"));
+    QTest::keyClick(f->edt_evrakno, Qt::Key_Return);
+    f->btnFaturaKAYDETClick();
+    ASSERT_NE(f->adoFaturaList->value(QStringLiteral("FATURAID")).toInt(), 0);
+    platform::grid::DatasetModel* m = f->DBGCxStokHareket->model();
+    ASSERT_GE(m->insertRow(), 0);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "VİDA", Qt::EditRole));
+    TTabSheet* sheet = main->fnk_TabFind(f);
+    ASSERT_NE(sheet, nullptr);
+    const int index = main->pageCtrlMain->indexOf(sheet);
+
+    // The tab: its own question, then the form's; İptal keeps the tab and the line.
+    dialogs.records.clear();
+    dialogs.answers.clear();
+    dialogs.answers << mrYes << platform::dialogs::mrCancel;
+    EXPECT_FALSE(main->pageCtrlMainCanClose(index));
+    EXPECT_EQ(dialogs.messages().value(1),
+              "Faturada kaydedilmemiş bilgiler var.\rKaydetmek istiyor musunuz?");
+    EXPECT_EQ(main->fnk_TabFind(f), sheet);
+    EXPECT_EQ(f->adoStokHareket->value(QStringLiteral("STOKADI")).toString(), "VİDA");
+
+    // The program: the same; İptal keeps it open on the invoice's tab.
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    dialogs.records.clear();
+    dialogs.answers.clear();
+    dialogs.answers << mrYes << platform::dialogs::mrCancel;
+    EXPECT_FALSE(main->FormCloseQuery());
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+
+    // Evet saves the line, and the program may close.
+    dialogs.records.clear();
+    dialogs.answers.clear();
+    dialogs.answers << mrYes << mrYes;
+    EXPECT_TRUE(main->FormCloseQuery());
+    EXPECT_EQ(sql(QStringLiteral("SELECT STOKADI FROM qb_1_1_CARIHAREKET")).value(0, "STOKADI").toString(),
+              "VİDA");
 }
 
 } // namespace
