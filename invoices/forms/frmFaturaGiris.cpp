@@ -10,6 +10,7 @@
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaBaslik.h"
+#include "invoices/FaturaListe.h"
 #include "invoices/FaturaToplam.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/clock/Clock.h"
@@ -37,6 +38,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -56,6 +58,7 @@ using platform::dialogs::DialogType;
 namespace {
 
 const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
+const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
 
 // The header's columns, in the dataset's order.
 const FieldList& baslikAlanlari() {
@@ -213,6 +216,11 @@ TfrmFaturaGiris::TfrmFaturaGiris(QWidget* parent) : QWidget(parent) {
     });
     for (auto signal : {&Query::afterInsert, &Query::afterCancel, &Query::afterOpen, &Query::afterClose})
         connect(adoFaturaList, signal, this, &TfrmFaturaGiris::baslikDurumu);
+    for (auto signal :
+         {&Query::afterInsert, &Query::afterCancel, &Query::afterOpen, &Query::afterClose, &Query::afterPost})
+        connect(adoFaturaList, signal, this, [this] { m_baslikYazildi = false; });
+    // A number drawn from the counter is the program's; one typed is the user's.
+    connect(edt_evrakno, &QLineEdit::textEdited, this, [this] { m_kullaniciNumarasi = true; });
 
     TLookupProperties& depo = cbDepo->properties();
     depo.listSource = adoDepoList;
@@ -367,6 +375,8 @@ void TfrmFaturaGiris::entryTabs() {
 
 int TfrmFaturaGiris::fnk_FaturaEKLE(const tfFaturaBaslik& vFaturaInfo, tfFormAcIT vFormAcIT) {
     Q_UNUSED(vFormAcIT)
+    m_yeniFatura = true;
+    m_kullaniciNumarasi = false;
     // 1. and 2.
     entryTabs();
     btn_AyarlariUygula();
@@ -402,6 +412,8 @@ int TfrmFaturaGiris::fnk_FaturaEKLE(const tfFaturaBaslik& vFaturaInfo, tfFormAcI
 
 int TfrmFaturaGiris::fnk_FaturaDUZELT(const tfFaturaBaslik& vFaturaInfo, tfFormAcIT vFormAcIT) {
     Q_UNUSED(vFormAcIT)
+    m_yeniFatura = false;
+    m_kullaniciNumarasi = false;
     entryTabs();
     pgFaturaBaslik->setCurrentWidget(tab_faturabilgileri);
     btn_AyarlariUygula();
@@ -589,6 +601,7 @@ void TfrmFaturaGiris::baslikDurumu() {
 void TfrmFaturaGiris::baslikDegeri(const QString& field, const QVariant& value) {
     if (m_gosteriliyor || !baslikVar())
         return;
+    m_baslikYazildi = true;
     try {
         adoFaturaList->edit();
         adoFaturaList->setValue(field, value);
@@ -888,6 +901,8 @@ void TfrmFaturaGiris::btnCariDegistirClick() {
 // ---- new invoice and type change ---------------------------------------------------------------
 
 void TfrmFaturaGiris::btnYeniFaturaClick() {
+    if (!kaydedilmemisiSor())
+        return;
     tfFaturaBaslik yeni;
     yeni.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
     fnk_FaturaEKLE(yeni, faitYeniEkle);
@@ -897,7 +912,7 @@ void TfrmFaturaGiris::mnuYeniFaturaClick(int tag) {
     const faturabaslik::FaturaTuru* tur = faturabaslik::faturaTuruOfTag(tag);
     if (tur == nullptr || !kayitli() || cariId() == 0)
         return;
-    if (!evetMi(faturabaslik::yeniFaturaSorusu(*tur)))
+    if (!evetMi(faturabaslik::yeniFaturaSorusu(*tur)) || !kaydedilmemisiSor())
         return;
     tfFaturaBaslik yeni;
     yeni.ft_IslemKodu = tur->islemKodu;
@@ -1213,9 +1228,102 @@ void TfrmFaturaGiris::showEvent(QShowEvent* event) {
 }
 
 void TfrmFaturaGiris::closeEvent(QCloseEvent* event) {
+    if (!kaydedilmemisiSor()) {
+        event->ignore();
+        return;
+    }
     m_shownOnce = false;
     efaturaDurumGuncelle(false);
+    bosBaslikSil();
     QWidget::closeEvent(event);
+}
+
+// ---- work being typed when the invoice goes --------------------------------------------------------
+
+bool TfrmFaturaGiris::yaziliyor() {
+    // What the open cell editor holds is the line's too.
+    QTableView* t = DBGCxStokHareket->table();
+    const QModelIndex hucre = t->currentIndex();
+    if (hucre.isValid() && t->isPersistentEditorOpen(hucre))
+        if (QWidget* editor = t->indexWidget(hucre))
+            t->itemDelegateForIndex(hucre)->setModelData(editor, t->model(), hucre);
+    const Query::State b = baslikVar() ? adoFaturaList->state() : Query::State::Inactive;
+    if (b == Query::State::Edit || (b == Query::State::Insert && m_baslikYazildi))
+        return true;
+    const Query* q = adoStokHareket;
+    return q->isOpen() &&
+           (q->state() == Query::State::Edit || (q->state() == Query::State::Insert && q->modified()));
+}
+
+void TfrmFaturaGiris::yazilaniBirak() {
+    QTableView* t = DBGCxStokHareket->table();
+    if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
+        t->closePersistentEditor(t->currentIndex());
+    for (Query* q : {adoStokHareket, adoFaturaList})
+        if (q->isOpen() && (q->state() == Query::State::Edit || q->state() == Query::State::Insert))
+            q->cancel();
+    baslikGoster();
+}
+
+bool TfrmFaturaGiris::kaydedilmemisiSor() {
+    if (!yaziliyor())
+        return true;
+    QPointer<TfrmFaturaGiris> self(this);
+    const int cevap =
+        fnk_AskDialog(QStringLiteral("Faturada kaydedilmemiş bilgiler var.\rKaydetmek istiyor musunuz?"),
+                      DialogType::Confirmation, kEvetHayirIptal);
+    if (self == nullptr)
+        return false;
+    if (cevap == platform::dialogs::mrYes)
+        return kaydet(); // a save that did not go through keeps the form and what was typed
+    if (cevap == platform::dialogs::mrNo) {
+        yazilaniBirak();
+        return true;
+    }
+    return false;
+}
+
+bool TfrmFaturaGiris::kapatilabilir() {
+    if (!kaydedilmemisiSor())
+        return false;
+    bosBaslikSil();
+    return true;
+}
+
+// A header the form started and stored on the way (a party chosen, a number drawn) that never got
+// a line, nor a number the user typed, is no invoice: it goes with its tab, flagged deleted as the
+// invoice list deletes one. The count and the delete are one transaction, so a line another user
+// added meanwhile keeps it.
+void TfrmFaturaGiris::bosBaslikSil() {
+    if (!m_yeniFatura || m_kullaniciNumarasi || !kayitli() || FonkDB == nullptr)
+        return;
+    const int id = faturaId();
+    bool silindi = false;
+    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+        const auto satirlar = FonkDB->fnk_ExecSQLf(
+            QStringLiteral("SELECT COUNT(*) AS N FROM ") + tablo("CARIHAREKET") +
+                QStringLiteral(" WHERE SILINDI=False AND ((FATURAID>0 AND FATURAID=:FATURAID) OR "
+                               "(BAGLI_ODENENFATURAID>0 AND BAGLI_ODENENFATURAID=:FATURAID))"),
+            Params{{QStringLiteral("FATURAID"), id}});
+        if (!satirlar)
+            return false;
+        if (intOf(satirlar->value(0, QStringLiteral("N"))) != 0)
+            return true; // it has lines: it stays
+        const tekislem::YazmaSonucu silme = faturaliste::faturaSil(id);
+        if (!silme.ok && !silme.mesaj.isEmpty())
+            errorreport::show({silme.mesaj}, QString());
+        silindi = silme.ok;
+        return silme.ok;
+    });
+    if (!sonuc.ok && !sonuc.mesaj.isEmpty())
+        errorreport::show({sonuc.mesaj}, QString());
+    if (!silindi || !sonuc.ok)
+        return;
+    // The form lets go of the deleted invoice; the next one is opened afresh.
+    m_yeniFatura = false;
+    adoStokHareket->close();
+    adoFaturaList->close();
+    baslikGoster();
 }
 
 void TfrmFaturaGiris::btnKapatClick() {

@@ -122,6 +122,14 @@ public:
 
     bool shownOnce() const { return m_shownOnce; }
 
+    // Before the invoice goes (its tab or the program closes): a header or a line being typed is
+    // asked about ("Evet" saves it, "Hayır" drops it, "İptal" keeps the form as it is), then a header
+    // this form started that has no line and no number the user typed is removed. False: the form
+    // stays (İptal, or the save did not go through). The main window calls it by name.
+    Q_INVOKABLE bool kapatilabilir();
+    // The question alone: true when nothing is being typed any more (saved or dropped).
+    bool kaydedilmemisiSor();
+
     // ---- datasets ----------------------------------------------------------------------------
     platform::db::Query* adoFaturaList = nullptr;  // the header ("ftrBaslik")
     platform::db::Query* adoStokHareket = nullptr; // the lines ("ftrKalemler")
@@ -354,6 +362,10 @@ private:
     void faturaListesiAc(platform::db::Query* liste, const QString& sql);
     // The stored rule on the lines of the open invoice that are missing their money.
     void kalemParalariniOnar();
+    // The header or a line is being typed (the open cell editor's text written into it first).
+    bool yaziliyor();
+    void yazilaniBirak();
+    void bosBaslikSil();
 
     // ---- frmFaturaGirisKalem.cpp ----
     void kalemGridKur();
@@ -419,7 +431,10 @@ private:
     int m_sonDurum = -1;         // the header's state as last seen
     bool m_kalemVarsayilanUygulandi = false;
     bool m_yeniKalemMesajla = false;
-    bool m_kaydetTamam = false; // the last save went through
+    bool m_kaydetTamam = false;       // the last save went through
+    bool m_baslikYazildi = false;     // the header was typed into since it was last stored or read
+    bool m_yeniFatura = false;        // the header was started here (fnk_FaturaEKLE), not opened
+    bool m_kullaniciNumarasi = false; // the user typed the invoice's number
 };
 
 inline TfrmFaturaGiris* frmFaturaGiris = nullptr;

@@ -26,16 +26,22 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDoubleSpinBox>
+#include <QFocusEvent>
+#include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -51,25 +57,134 @@ int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);
 }
 
-// The editor of "İSK1 %": the rate, with the ellipsis that takes the discount as an amount.
+// The keys of a line's cell editor that belong to the grid: Up and Down go to the row above or
+// below, what was typed written first, as a spin box or a closed list would step its value with
+// them. The grid's own keys then do the rest (Down on the last line settles the new line).
+class SatirTuslari : public QObject {
+public:
+    explicit SatirTuslari(QTableView* table) : QObject(table), m_table(table) {}
+
+    static void kur(QTableView* table, QWidget* editor) {
+        QObject* tuslar =
+            table->findChild<QObject*>(QStringLiteral("satirTuslari"), Qt::FindDirectChildrenOnly);
+        if (tuslar == nullptr) {
+            tuslar = new SatirTuslari(table);
+            tuslar->setObjectName(QStringLiteral("satirTuslari"));
+        }
+        editor->installEventFilter(tuslar);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Up && key->key() != Qt::Key_Down) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        const QModelIndex index = m_table->currentIndex();
+        QWidget* editor = index.isValid() ? m_table->indexWidget(index) : nullptr;
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (editor == nullptr || w == nullptr || (editor != w && !editor->isAncestorOf(w)))
+            return false;
+        m_table->itemDelegateForIndex(index)->setModelData(editor, m_table->model(), index);
+        m_table->setFocus();
+        QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(),
+                       key->count());
+        QCoreApplication::sendEvent(m_table, &copy);
+        return true;
+    }
+
+private:
+    QTableView* m_table;
+};
+
+// An editor that gets the focus selects its whole text, so what is typed replaces it ("10" typed
+// over "0" is 10, not 010); a text set while it has the focus is selected too.
+class TumunuSec : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn) {
+            auto* e = static_cast<QLineEdit*>(watched);
+            e->selectAll();
+            // A mouse press places the cursor after the focus has come: selected again after it.
+            // (The focus a typed key brings is not: the key after it must not select the first.)
+            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, e, [e] {
+                    if (e->hasFocus())
+                        e->selectAll();
+                });
+        }
+        return false;
+    }
+};
+
+// The line editor of a number typed into a line: the text as typed, which the lines dataset reads
+// the Turkish way ("1.234,56", "1,5E3").
+QLineEdit* sayiEditoru(QWidget* parent, const char* name, QTableView* table) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setFrame(false);
+    e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    e->installEventFilter(new TumunuSec(e));
+    SatirTuslari::kur(table, e);
+    return e;
+}
+
+void sayiGoster(QLineEdit* e, const QModelIndex& index) {
+    const QVariant v = index.data(Qt::EditRole);
+    const QString metin =
+        platform::db::isNullCell(v) ? QString() : platform::locale::floatToStr(v.toDouble());
+    e->setText(metin);
+    e->setProperty("gosterilen", metin);
+    if (e->hasFocus())
+        e->selectAll();
+}
+
+// A text that is no number is refused with its message and the editor shows the cell again; a
+// number is checked with the line before it is stored. Closed without a change it writes nothing
+// (a focus change must never post a row).
+void sayiYaz(QLineEdit* e, QAbstractItemModel* model, const QModelIndex& index) {
+    const QString gosterilen = e->property("gosterilen").toString();
+    const QString yazilan = e->text().trimmed();
+    if (e->text() == gosterilen)
+        return;
+    double sayi = 0.0;
+    if (!yazilan.isEmpty() && !platform::locale::parseTurkishNumber(yazilan, sayi)) {
+        platform::dialogs::showMessage(
+            model->headerData(index.column(), Qt::Horizontal).toString() +
+                QStringLiteral(" Hatalı. \"%1\" bir sayı değil. Sayıyı 1.234,56 biçiminde yazın.")
+                    .arg(yazilan),
+            DialogType::Warning);
+        e->setText(gosterilen); // the cell keeps its value, and the editor shows it again
+        return;
+    }
+    if (!model->setData(index, yazilan, Qt::EditRole))
+        e->setText(gosterilen); // refused (said): not handed over a second time
+    else
+        e->setProperty("gosterilen", e->text()); // written: the next close writes it no more
+}
+
+// The editor of "İSK1 %": the rate as a typed number, with the ellipsis that takes the discount
+// as an amount.
 class IskontoDelegate : public QStyledItemDelegate {
 public:
-    IskontoDelegate(std::function<void()> tutarIle, QObject* parent)
-        : QStyledItemDelegate(parent), m_tutarIle(std::move(tutarIle)) {}
+    IskontoDelegate(std::function<void()> tutarIle, QTableView* table)
+        : QStyledItemDelegate(table), m_tutarIle(std::move(tutarIle)), m_table(table) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
         auto* editor = new QWidget(parent);
         auto* l = new QHBoxLayout(editor);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(0);
-        auto* oran = new QDoubleSpinBox(editor);
-        oran->setObjectName(QStringLiteral("edtIsk1Oran"));
-        oran->setDecimals(4);
-        oran->setRange(-1e6, 1e6);
-        oran->setButtonSymbols(QAbstractSpinBox::NoButtons);
+        QLineEdit* oran = sayiEditoru(editor, "edtIsk1Oran", m_table);
         auto* tutar = new QToolButton(editor);
         tutar->setObjectName(QStringLiteral("btnIsk1Tutar"));
         tutar->setText(QStringLiteral("..."));
+        tutar->setFocusPolicy(Qt::NoFocus);
         l->addWidget(oran, 1);
         l->addWidget(tutar);
         editor->setFocusProxy(oran);
@@ -85,26 +200,25 @@ public:
         return editor;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        if (auto* oran = editor->findChild<QDoubleSpinBox*>())
-            oran->setValue(fnk_VarToFloatDef(index.data(Qt::EditRole), 0.0));
+        if (auto* oran = editor->findChild<QLineEdit*>())
+            sayiGoster(oran, index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        auto* oran = editor->findChild<QDoubleSpinBox*>();
-        if (oran == nullptr)
-            return;
-        // Closed without a change it writes nothing: the shown value is rounded to its decimals.
-        const double stored = fnk_VarToFloatDef(index.data(Qt::EditRole), 0.0);
-        if (QString::number(stored, 'f', oran->decimals()) ==
-            QString::number(oran->value(), 'f', oran->decimals()))
-            return;
-        model->setData(index, oran->value(), Qt::EditRole);
+        if (auto* oran = editor->findChild<QLineEdit*>())
+            sayiYaz(oran, model, index);
     }
 
     bool eventFilter(QObject* object, QEvent* event) override {
-        auto* oran = qobject_cast<QDoubleSpinBox*>(object);
+        auto* oran = qobject_cast<QLineEdit*>(object);
         if (oran != nullptr) {
-            if (event->type() == QEvent::FocusOut)
-                return QStyledItemDelegate::eventFilter(oran->parentWidget(), event);
+            QWidget* editor = oran->parentWidget();
+            if (event->type() == QEvent::FocusOut) {
+                // The grid hides an editor it closes, which takes the focus from the rate box: that
+                // editor is not the grid's any more and is not handed back to it.
+                if (!editor->isVisible())
+                    return false;
+                return QStyledItemDelegate::eventFilter(editor, event);
+            }
             if (event->type() != QEvent::KeyPress)
                 return false;
             switch (static_cast<QKeyEvent*>(event)->key()) {
@@ -113,7 +227,7 @@ public:
             case Qt::Key_Return:
             case Qt::Key_Enter:
             case Qt::Key_Escape:
-                return QStyledItemDelegate::eventFilter(oran->parentWidget(), event);
+                return QStyledItemDelegate::eventFilter(editor, event);
             default:
                 break;
             }
@@ -124,51 +238,28 @@ public:
 
 private:
     std::function<void()> m_tutarIle;
+    QTableView* m_table;
 };
 
-// The editor of a number typed into a line (quantity, price, VAT rate): the text as typed, which
-// the lines dataset reads the Turkish way ("1.234,56", "1,5E3"). A spin box would drop the letters
-// of "abc" without a word and could not take 1E308 to be refused; this way a text that is no number
-// is refused with its message, and a number is checked with the line before it is stored.
+// The editor of a number typed into a line (quantity, price, VAT rate): the text as typed. A spin
+// box would drop the letters of "abc" without a word, could not take 1E308 to be refused, and steps
+// its value with the arrows; this way a text that is no number is refused with its message.
 class SayiDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit SayiDelegate(QTableView* table) : QStyledItemDelegate(table), m_table(table) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&, const QModelIndex&) const override {
-        auto* e = new QLineEdit(parent);
-        e->setObjectName(QStringLiteral("edtKalemSayi"));
-        e->setFrame(false);
-        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        return e;
+        return sayiEditoru(parent, "edtKalemSayi", m_table);
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
-        auto* e = static_cast<QLineEdit*>(editor);
-        const QVariant v = index.data(Qt::EditRole);
-        const QString metin =
-            platform::db::isNullCell(v) ? QString() : platform::locale::floatToStr(v.toDouble());
-        e->setText(metin);
-        e->setProperty("gosterilen", metin);
+        sayiGoster(static_cast<QLineEdit*>(editor), index);
     }
     void setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const override {
-        auto* e = static_cast<QLineEdit*>(editor);
-        // Closed without a change it writes nothing (a focus change must never post a row).
-        const QString gosterilen = e->property("gosterilen").toString();
-        const QString yazilan = e->text().trimmed();
-        if (e->text() == gosterilen)
-            return;
-        double sayi = 0.0;
-        if (!yazilan.isEmpty() && !platform::locale::parseTurkishNumber(yazilan, sayi)) {
-            platform::dialogs::showMessage(
-                model->headerData(index.column(), Qt::Horizontal).toString() +
-                    QStringLiteral(" Hatalı. \"%1\" bir sayı değil. Sayıyı 1.234,56 biçiminde yazın.")
-                        .arg(yazilan),
-                DialogType::Warning);
-            e->setText(gosterilen); // the cell keeps its value, and the editor shows it again
-            return;
-        }
-        if (!model->setData(index, yazilan, Qt::EditRole))
-            e->setText(gosterilen); // refused (said): not handed over a second time
+        sayiYaz(static_cast<QLineEdit*>(editor), model, index);
     }
+
+private:
+    QTableView* m_table;
 };
 
 // The editor of "BİRİM": the unit list of the line it edits, loaded when it opens; a choice is
@@ -178,9 +269,9 @@ public:
     // `liste` gives the unit names of a grid row, `kalem` the line on a grid row (0 the new one, -1
     // none) and `sec` takes a choice for that line.
     BirimDelegate(std::function<QStringList(int)> liste, std::function<int(int)> kalem,
-                  std::function<void(int, int)> sec, QObject* parent)
-        : QStyledItemDelegate(parent), m_liste(std::move(liste)), m_kalem(std::move(kalem)),
-          m_sec(std::move(sec)) {}
+                  std::function<void(int, int)> sec, QTableView* table)
+        : QStyledItemDelegate(table), m_liste(std::move(liste)), m_kalem(std::move(kalem)),
+          m_sec(std::move(sec)), m_table(table) {}
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem&,
                           const QModelIndex& index) const override {
@@ -189,8 +280,16 @@ public:
         combo->addItems(m_liste(index.row()));
         auto* self = const_cast<BirimDelegate*>(this);
         // A choice is committed at once; the editor keeps the focus, so Tab goes on to the price
-        // as from any cell (the grid keeps the editor of its current cell open).
-        QObject::connect(combo, &QComboBox::activated, self, [self, combo] { emit self->commitData(combo); });
+        // as from any cell (the grid keeps the editor of its current cell open). An editor the
+        // grid has closed meanwhile is no longer its own and hands nothing back.
+        QTableView* table = m_table;
+        const QPersistentModelIndex hucre(index);
+        QObject::connect(combo, &QComboBox::activated, self, [self, combo, table, hucre] {
+            if (hucre.isValid() && table->indexWidget(hucre) == combo)
+                emit self->commitData(combo);
+        });
+        // Up and Down go to the other lines; the unit is chosen from the open list.
+        SatirTuslari::kur(m_table, combo);
         return combo;
     }
     void setEditorData(QWidget* editor, const QModelIndex& index) const override {
@@ -215,6 +314,7 @@ private:
     std::function<QStringList(int)> m_liste;
     std::function<int(int)> m_kalem;
     std::function<void(int, int)> m_sec;
+    QTableView* m_table;
 };
 
 } // namespace
@@ -231,7 +331,10 @@ void TfrmFaturaGiris::kalemGridKur() {
         [this] { m_kalemVarsayilanUygulandi = kuralYeniKalemVarsayilanlari(*adoStokHareket); });
     adoStokHareket->setBeforePost([this] { kalemKayitOncesi(); });
     connect(adoStokHareket, &Query::afterPost, this, &TfrmFaturaGiris::kalemKayitSonrasi);
-    for (auto signal : {&Query::afterScroll, &Query::afterOpen, &Query::afterClose, &Query::afterCancel})
+    // The line details follow the current line from the moment it exists: a new line with its
+    // defaults, a stored one, and what is typed into it.
+    for (auto signal : {&Query::afterScroll, &Query::afterOpen, &Query::afterClose, &Query::afterCancel,
+                        &Query::afterInsert, &Query::afterPost})
         connect(adoStokHareket, signal, this, &TfrmFaturaGiris::kalemAyrintiGoster);
 
     QTableView* table = DBGCxStokHareket->table();
@@ -240,6 +343,12 @@ void TfrmFaturaGiris::kalemGridKur() {
     table->setFont(font);
     DBGCxStokHareket->options().dataRowHeight = 35;
     DBGCxStokHareket->applyOptions();
+    // Eight lines at the least, whatever the tabs above and below would take (a horizontal scroll
+    // bar counted in): the splitter takes the room from them.
+    DBGCxStokHareket->setMinimumHeight(
+        table->horizontalHeader()->sizeHint().height() + 8 * table->verticalHeader()->defaultSectionSize() +
+        2 * table->frameWidth() + DBGCxStokHareket->footer()->sizeHint().height() +
+        table->horizontalScrollBar()->sizeHint().height());
     // A line that came from a waybill is not typed into.
     DBGCxStokHareket->model()->setRowEditable([this](int sr) { return !irsaliyeKalemi(sr); });
     shell::setNewItemRow(DBGCxStokHareket, [this] { yeniKalem(false); });
@@ -255,6 +364,7 @@ void TfrmFaturaGiris::kalemGridKur() {
             faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
             m_gosteriliyor = false;
             DBGCxStokHareket->table()->viewport()->update();
+            kalemAyrintiGoster();
         });
     table->installEventFilter(this);
     kalemKolonlari();
@@ -319,21 +429,31 @@ void TfrmFaturaGiris::kalemKolonlari() {
         c.kind = ColumnKind::Check;
         return c;
     };
-    GridColumn birim = kolon("STOKBIRIM2", QStringLiteral("BİRİM"), 80);
+    // A cell editor shows the widest value it usually takes, in the grid's own 14-point font.
+    const QFontMetrics fm(DBGCxStokHareket->table()->font());
+    const auto sigar = [&fm](const char* ornek, int ek = 0) {
+        return fm.horizontalAdvance(QString::fromLatin1(ornek)) + 16 + ek;
+    };
+    const int elips = fm.horizontalAdvance(QStringLiteral("...")) + 14; // the "..." of "İSK1 %"
+    GridColumn birim = kolon("STOKBIRIM2", QStringLiteral("BİRİM"), std::max(80, sigar("KOLI", 24)));
     GridColumn islem = kolon("ISLEMKODU", QStringLiteral("İŞLEM TÜRÜ"), 80, false);
     islem.kind = ColumnKind::Lookup;
     islem.lookupItems = {{0, QStringLiteral("SATIŞ")}, {1, QStringLiteral("ALIŞ")}};
     islem.readOnly = true;
     QList<GridColumn> columns{
-        kolon("STOKADI", QStringLiteral("STOK ADI"), 260),
-        bicimli(kolon("MIKTAR2", QStringLiteral("MİKTAR"), 80), ayar.miktarFormati()),
+        kolon("STOKADI", QStringLiteral("STOK ADI"), 240),
+        bicimli(kolon("MIKTAR2", QStringLiteral("MİKTAR"), std::max(80, sigar("99.999,999"))),
+                ayar.miktarFormati()),
         birim,
-        bicimli(kolon("BFIYAT2", QStringLiteral("BİRİM FİYAT"), 100), ayar.tutarFormati()),
+        bicimli(kolon("BFIYAT2", QStringLiteral("BİRİM FİYAT"), std::max(100, sigar("9.999.999,99"))),
+                ayar.tutarFormati()),
         onay("KDVDAHIL", QStringLiteral("KDV Dahil"), 60, true),
-        bicimli(kolon("KDVORAN", QStringLiteral("KDV %"), 60), ayar.yuzdeFormati()),
+        bicimli(kolon("KDVORAN", QStringLiteral("KDV %"), std::max(60, sigar("100,00"))),
+                ayar.yuzdeFormati()),
         hesap("HSB_KDVTutar", QStringLiteral("KDV TUTAR"), 100),
         hesap("HSB_AraToplam_KDVHaric", QStringLiteral("ARA TOPLAM"), 110),
-        bicimli(kolon("ISKORAN1", QStringLiteral("İSK1 %"), 70), ayar.yuzdeFormati()),
+        bicimli(kolon("ISKORAN1", QStringLiteral("İSK1 %"), std::max(70, sigar("100,00", elips))),
+                ayar.yuzdeFormati()),
         hesap("HSB_KalemIskToplamTutar", QStringLiteral("İSKONTO TUTAR"), 100),
         hesap("HSB_NetTutar", QStringLiteral("NET TUTAR"), 110),
         kolon("STOKKODUTXT", QStringLiteral("STOK KODU"), 100, false),
@@ -483,6 +603,7 @@ void TfrmFaturaGiris::kalemAyrintiGoster() {
     Query* q = adoStokHareket;
     const bool var = q->isOpen() && (!q->isEmpty() || q->state() == Query::State::Insert);
     const auto v = [&](const char* f) { return var ? q->value(QString::fromLatin1(f)) : QVariant(); };
+    const bool gosteriliyor = m_gosteriliyor;
     m_gosteriliyor = true;
     edtKA_StokAdi->setText(v("STOKADI").toString());
     edtKA_Aciklama->setText(v("ACIKLAMA").toString());
@@ -497,7 +618,7 @@ void TfrmFaturaGiris::kalemAyrintiGoster() {
     edtKA_TevkifatPayda->setValue(fnk_VarToFloatDef(v("TEVKIFATPAYDAORAN"), 0.0));
     cbKA_IstisnaKodu->setKeyValue(v("KDVISTISNAKODU"));
     edtKA_IstisnaAciklama->setText(v("KDVISTISNAKODUACIKLAMA").toString());
-    m_gosteriliyor = false;
+    m_gosteriliyor = gosteriliyor;
 }
 
 void TfrmFaturaGiris::kalemDegeri(const QString& field, const QVariant& value) {

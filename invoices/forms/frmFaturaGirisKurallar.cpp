@@ -17,11 +17,13 @@
 #include "platform/grid/GridView.h"
 #include "shell/forms/LookupEditors.h"
 
+#include <QAbstractItemView>
 #include <QLabel>
 #include <QTableView>
 #include <QTimer>
 #include <QtGlobal>
 
+#include <algorithm>
 #include <functional>
 
 using platform::db::DbError;
@@ -50,8 +52,21 @@ void kodListesiBagla(TLookupComboBox* combo, Query* liste) {
     p.listColumns = {{QStringLiteral("KODU"), QStringLiteral("kodu"), 60, false},
                      {QStringLiteral("AÇIKLAMA"), QStringLiteral("aciklama"), 300, false}};
     p.fixedList = true;
-    p.dropDownAutoSize = true;
+    p.dropDownAutoSize = false;
     combo->applyProperties();
+    // The box and its list show each code with its text, as the code alone says little; the box
+    // keeps its width in the panel and its list opens wide enough for the texts.
+    const int satir = liste->isOpen() ? liste->recNo() : -1;
+    if (satir >= 0) {
+        int i = 0;
+        for (liste->first(); !liste->eof() && i < combo->count(); liste->next(), ++i)
+            combo->setItemText(i, liste->value(QStringLiteral("kodu")).toString() + QStringLiteral(" - ") +
+                                      liste->value(QStringLiteral("aciklama")).toString());
+        liste->setRecNo(std::min(satir, std::max(0, liste->recordCount() - 1)));
+    }
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(24);
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
 }
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -55,20 +56,57 @@ GridView* grid(const char* name, platform::db::Query* q, const QList<GridColumn>
     return shell::createQueryGrid(QString::fromLatin1(name), q, columns, parent);
 }
 
+// The scroll area of a tab page. The tabs are as high as their first page needs (the others ask for
+// little), the lines grid keeps the rest, and a page the splitter makes lower scrolls.
+class SayfaKaydirma : public QScrollArea {
+public:
+    SayfaKaydirma(bool ilkSayfa, QWidget* parent) : QScrollArea(parent), m_ilkSayfa(ilkSayfa) {}
+    QSize sizeHint() const override {
+        const QSize s = QScrollArea::sizeHint();
+        return m_ilkSayfa ? s : QSize(s.width(), 40);
+    }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), 40}; }
+
+private:
+    bool m_ilkSayfa;
+};
+
+// The controls of a tab page go into the returned widget, which scrolls inside the page.
+QWidget* kaydirilan(QWidget* page, bool ilkSayfa = false) {
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new SayfaKaydirma(ilkSayfa, page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* ic = new QWidget(scroll);
+    ic->setObjectName(page->objectName() + QStringLiteral("_ic"));
+    scroll->setWidget(ic);
+    l->addWidget(scroll);
+    return ic;
+}
+
+// Close rows: the header and the totals leave the height to the lines.
+void sik(QLayout* l) {
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(3);
+}
+
 } // namespace
 
 void TfrmFaturaGiris::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
+    layout->setSpacing(2);
     toolbar_main = formkit::panel("toolbar_main", this);
-    buildToolBar(toolbar_main);
-    layout->addWidget(toolbar_main);
-    lblTitle = formkit::label("lblTitle", {}, this);
+    // The title shares the tool bar's row, in the room its buttons leave.
+    lblTitle = formkit::label("lblTitle", {}, toolbar_main);
     QFont f = lblTitle->font();
     f.setBold(true);
     f.setPointSize(f.pointSize() + 3);
     lblTitle->setFont(f);
-    layout->addWidget(lblTitle);
+    buildToolBar(toolbar_main);
+    layout->addWidget(toolbar_main);
 
     pnlUyari = formkit::panel("pnlUyari", this);
     auto* uyari = new QHBoxLayout(pnlUyari);
@@ -77,7 +115,8 @@ void TfrmFaturaGiris::buildControls() {
     uyari->addWidget(lblUyari);
     layout->addWidget(pnlUyari);
 
-    auto* splitter = new QSplitter(Qt::Vertical, this);
+    auto* splitter = formkit::named(new QSplitter(Qt::Vertical, this), "splKalemler");
+    splitter->setChildrenCollapsible(false);
     splitter->addWidget(buildHeaderTabs(splitter));
 
     auto* kalemler = new QWidget(splitter);
@@ -94,7 +133,11 @@ void TfrmFaturaGiris::buildControls() {
     kl->addWidget(DBGCxStokHareket, 1);
     splitter->addWidget(kalemler);
     splitter->addWidget(buildBottomTabs(splitter));
+    // The lines take what the tabs leave, and the splitter can give them more; their least height
+    // (eight lines) is set with the grid's row height (kalemGridKur).
+    splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
+    splitter->setStretchFactor(2, 0);
     layout->addWidget(splitter, 1);
 
     mmDurum = formkit::named(new QPlainTextEdit(this), "mmDurum");
@@ -106,6 +149,8 @@ void TfrmFaturaGiris::buildControls() {
 void TfrmFaturaGiris::buildToolBar(QWidget* parent) {
     auto* l = new QHBoxLayout(parent);
     l->setContentsMargins(0, 0, 0, 0);
+    l->addWidget(lblTitle);
+    l->addSpacing(12);
     btnYeniKalem = formkit::toolButton("btnYeniKalem", QStringLiteral(" YENİ KALEM "), parent);
     btnKaydet = formkit::toolButton("btnKaydet", QStringLiteral("  KAYDET  "), parent);
     btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral("  KAYIT SİL  "), parent);
@@ -147,13 +192,17 @@ void TfrmFaturaGiris::buildToolBar(QWidget* parent) {
 QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     pgFaturaBaslik = formkit::named(new QTabWidget(parent), "pgFaturaBaslik");
 
-    // "Fatura Bilgileri": the party panel and the button panel.
+    // "Fatura Bilgileri": the party panel and the button panel, in four close rows.
     tab_faturabilgileri =
         formkit::page("tab_faturabilgileri", QStringLiteral("Fatura Bilgileri"), pgFaturaBaslik);
-    auto* fb = new QHBoxLayout(tab_faturabilgileri);
+    auto* fb = new QHBoxLayout(kaydirilan(tab_faturabilgileri, true));
+    sik(fb);
     pnlCariBilgi = formkit::panel("pnlCariBilgi", tab_faturabilgileri);
     auto* grid = new QGridLayout(pnlCariBilgi);
+    sik(grid);
+    grid->setContentsMargins(0, 0, 0, 0);
     auto* sol = new QFormLayout;
+    sol->setVerticalSpacing(3);
     edt_ftTarih = formkit::dateEdit("edt_ftTarih", pnlCariBilgi);
     formkit::labelledRow(sol, "lbl_ftTarih", QStringLiteral("Fatura Tarihi :"), edt_ftTarih);
     edt_saat = formkit::named(new QTimeEdit(pnlCariBilgi), "edt_saat");
@@ -168,6 +217,7 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     cbIadeFaturasi->hide();
     grid->addLayout(sol, 0, 0);
     auto* sag = new QFormLayout;
+    sag->setVerticalSpacing(3);
     auto* unvan = new QHBoxLayout;
     edt_unvan = formkit::lineEdit("edt_unvan", pnlCariBilgi);
     btnCariDegistir = formkit::button("btnCariDegistir", QStringLiteral("CARİ SEÇ"), pnlCariBilgi);
@@ -176,19 +226,31 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     formkit::labelledRow(sag, "lbl_unvan", QStringLiteral("Cari Ünvan :"), unvan);
     edt_Adres = formkit::lineEdit("edt_Adres", pnlCariBilgi);
     formkit::labelledRow(sag, "lbl_Adres", QStringLiteral("Adres :"), edt_Adres);
+    // Two fields on a row: the second with its own caption beside the first.
+    const auto ikili = [&](QFormLayout* form, const char* ad1, const QString& baslik1, QWidget* alan1,
+                           const char* ad2, const QString& baslik2, QWidget* alan2) {
+        auto* satir = new QHBoxLayout;
+        satir->addWidget(alan1, 1);
+        satir->addWidget(formkit::label(ad2, baslik2, pnlCariBilgi));
+        satir->addWidget(alan2, 1);
+        formkit::labelledRow(form, ad1, baslik1, satir);
+    };
     edt_Sehir = formkit::lineEdit("edt_Sehir", pnlCariBilgi);
-    formkit::labelledRow(sag, "lbl_Sehir", QStringLiteral("Şehir :"), edt_Sehir);
     edt_Ilce = formkit::lineEdit("edt_Ilce", pnlCariBilgi);
-    formkit::labelledRow(sag, "lbl_Ilce", QStringLiteral("İlçe :"), edt_Ilce);
+    ikili(sag, "lbl_Sehir", QStringLiteral("Şehir :"), edt_Sehir, "lbl_Ilce", QStringLiteral("İlçe :"),
+          edt_Ilce);
     edt_vergid = formkit::lineEdit("edt_vergid", pnlCariBilgi);
-    formkit::labelledRow(sag, "lbl_vergid", QStringLiteral("Vergi Dairesi :"), edt_vergid);
     edt_vergino = formkit::lineEdit("edt_vergino", pnlCariBilgi);
-    formkit::labelledRow(sag, "lbl_vergino", QStringLiteral("Vergi No :"), edt_vergino);
+    ikili(sag, "lbl_vergid", QStringLiteral("Vergi Dairesi :"), edt_vergid, "lbl_vergino",
+          QStringLiteral("Vergi No :"), edt_vergino);
     grid->addLayout(sag, 0, 1);
+    grid->setColumnStretch(1, 1);
     fb->addWidget(pnlCariBilgi, 1);
 
     pnlButonlar = formkit::panel("pnlButonlar", tab_faturabilgileri);
-    auto* bl = new QVBoxLayout(pnlButonlar);
+    auto* bl = new QGridLayout(pnlButonlar);
+    sik(bl);
+    bl->setContentsMargins(0, 0, 0, 0);
     btnFaturaKAYDET = formkit::button("btnFaturaKAYDET", QStringLiteral("KAYDET"), pnlButonlar);
     btnYeniFatura = formkit::toolButton("btnYeniFatura", QStringLiteral("YENİ FATURA"), pnlButonlar);
     popYeniFatura = formkit::named(new QMenu(btnYeniFatura), "popYeniFatura");
@@ -223,16 +285,20 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     btnislemturudegistir->setMenu(popTurDegistir);
     btnislemturudegistir->setPopupMode(QToolButton::InstantPopup);
     btnislemturudegistir->hide(); // starts hidden and nothing shows it
-    for (QWidget* w : std::initializer_list<QWidget*>{btnFaturaKAYDET, btnYeniFatura, btnEFaturaIslem,
-                                                      cxButton1, btnislemturudegistir})
-        bl->addWidget(w);
-    bl->addStretch(1);
-    fb->addWidget(pnlButonlar);
+    // Two by two, the type change (kept hidden) under them.
+    bl->addWidget(btnFaturaKAYDET, 0, 0);
+    bl->addWidget(btnYeniFatura, 0, 1);
+    bl->addWidget(btnEFaturaIslem, 1, 0);
+    bl->addWidget(cxButton1, 1, 1);
+    bl->addWidget(btnislemturudegistir, 2, 0);
+    btnYeniFatura->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    bl->setRowStretch(3, 1);
+    fb->addWidget(pnlButonlar, 0, Qt::AlignTop);
 
     // "E-FATURA / E-ARŞİV"
     tab_efatura_gonder =
         formkit::page("tab_efatura_gonder", QStringLiteral("E-FATURA / E-ARŞİV"), pgFaturaBaslik);
-    auto* eg = new QHBoxLayout(tab_efatura_gonder);
+    auto* eg = new QHBoxLayout(kaydirilan(tab_efatura_gonder));
     auto* egForm = new QFormLayout;
     // The e-invoice fields, shown read-only on both e-invoice tabs.
     const auto efaturaAlanlari = [](QWidget* tab, QFormLayout* form, const QString& on,
@@ -272,7 +338,7 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
 
     // "E-FATURA BİLGİ "
     tab_efatura_bilgi = formkit::page("tab_efatura_bilgi", QStringLiteral("E-FATURA BİLGİ "), pgFaturaBaslik);
-    auto* eb = new QFormLayout(tab_efatura_bilgi);
+    auto* eb = new QFormLayout(kaydirilan(tab_efatura_bilgi));
     efaturaAlanlari(tab_efatura_bilgi, eb, QStringLiteral("EB_"),
                     {&edtEB_FaturaTipi, &edtEB_Senaryo, &edtEB_FaturaNo, &edtEB_Ettn, &edtEB_DurumKodu,
                      &edtEB_DurumGrubu, &edtEB_DurumAciklama});
@@ -283,7 +349,7 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
 
     // "Para Birimi"
     tab_dovizInfo = formkit::page("tab_dovizInfo", QStringLiteral("Para Birimi"), pgFaturaBaslik);
-    auto* pb = new QFormLayout(tab_dovizInfo);
+    auto* pb = new QFormLayout(kaydirilan(tab_dovizInfo));
     cbsec_parabirimi = formkit::named(new TLookupComboBox(tab_dovizInfo), "cbsec_parabirimi");
     edt_dovizkuru = formkit::lineEdit("edt_dovizkuru", tab_dovizInfo);
     edt_haneadi = formkit::lineEdit("edt_haneadi", tab_dovizInfo);
@@ -295,7 +361,7 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
 
     // "Ek Bilgiler  "
     tab_ekler1 = formkit::page("tab_ekler1", QStringLiteral("Ek Bilgiler  "), pgFaturaBaslik);
-    auto* ek = new QGridLayout(tab_ekler1);
+    auto* ek = new QGridLayout(kaydirilan(tab_ekler1));
     auto* ekSol = new QFormLayout;
     edt_aciklama = formkit::lineEdit("edt_aciklama", tab_ekler1);
     edt_faturanote = formkit::named(new QPlainTextEdit(tab_ekler1), "edt_faturanote");
@@ -331,7 +397,7 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
 
     // "Ek Bilgiler 2"
     tab_ekler2 = formkit::page("tab_ekler2", QStringLiteral("Ek Bilgiler 2"), pgFaturaBaslik);
-    auto* ek2 = new QFormLayout(tab_ekler2);
+    auto* ek2 = new QFormLayout(kaydirilan(tab_ekler2));
     edt_personeladi = formkit::lineEdit("edt_personeladi", tab_ekler2, true);
     formkit::labelledRow(ek2, "lbl_personeladi", QStringLiteral("Personel :"), edt_personeladi);
 
@@ -343,8 +409,10 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "Alt Toplamlar" with the payment panel.
     tab_alttoplamlar = formkit::page("tab_alttoplamlar", QStringLiteral("Alt Toplamlar"), pgAltBilgi);
-    auto* at = new QHBoxLayout(tab_alttoplamlar);
+    auto* at = new QHBoxLayout(kaydirilan(tab_alttoplamlar, true));
+    sik(at);
     auto* toplam = new QFormLayout;
+    toplam->setVerticalSpacing(1);
     lblFaturaTutari = tutarEtiketi("lblFaturaTutari", tab_alttoplamlar);
     lblTutar = tutarEtiketi("lblTutar", tab_alttoplamlar);
     lblTopKdvTutari = tutarEtiketi("lblTopKdvTutari", tab_alttoplamlar);
@@ -359,18 +427,27 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     at->addLayout(toplam);
     grpEkHesaplamalar = formkit::named(new QGroupBox(QStringLiteral("Ek Hesaplamalar"), tab_alttoplamlar),
                                        "grpEkHesaplamalar");
-    auto* ekh = new QFormLayout(grpEkHesaplamalar);
+    // Five sums in three close rows of two.
+    auto* ekh = new QGridLayout(grpEkHesaplamalar);
+    sik(ekh);
+    ekh->setVerticalSpacing(1);
+    ekh->setHorizontalSpacing(8);
+    int ekSira = 0;
+    const auto ekSatir = [&](const char* name, const QString& caption, QLabel* value) {
+        ekh->addWidget(formkit::label(name, caption, grpEkHesaplamalar), ekSira % 3, (ekSira / 3) * 2);
+        ekh->addWidget(value, ekSira % 3, (ekSira / 3) * 2 + 1);
+        ++ekSira;
+    };
     lblKalemIskonto = tutarEtiketi("lblKalemIskonto", grpEkHesaplamalar);
     lblGenelIskonto = tutarEtiketi("lblGenelIskonto", grpEkHesaplamalar);
     lblTevkifat = tutarEtiketi("lblTevkifat", grpEkHesaplamalar);
     lblTevkifatliKdv = tutarEtiketi("lblTevkifatliKdv", grpEkHesaplamalar);
     lblOdenen = tutarEtiketi("lblOdenen", grpEkHesaplamalar);
-    formkit::labelledRow(ekh, "lblKalemIskonto_Baslik", QStringLiteral("KALEM İSKONTO T :"), lblKalemIskonto);
-    formkit::labelledRow(ekh, "lblGenelIskonto_Baslik", QStringLiteral("GENEL İSKONTO T :"), lblGenelIskonto);
-    formkit::labelledRow(ekh, "lblTevkifat_Baslik", QStringLiteral("TEVKİFAT T :"), lblTevkifat);
-    formkit::labelledRow(ekh, "lblTevkifatliKdv_Baslik", QStringLiteral("TEVKİFATLI KDV T :"),
-                         lblTevkifatliKdv);
-    formkit::labelledRow(ekh, "lblOdenen_Baslik", QStringLiteral("ÖDENEN T :"), lblOdenen);
+    ekSatir("lblKalemIskonto_Baslik", QStringLiteral("KALEM İSKONTO T :"), lblKalemIskonto);
+    ekSatir("lblGenelIskonto_Baslik", QStringLiteral("GENEL İSKONTO T :"), lblGenelIskonto);
+    ekSatir("lblTevkifat_Baslik", QStringLiteral("TEVKİFAT T :"), lblTevkifat);
+    ekSatir("lblTevkifatliKdv_Baslik", QStringLiteral("TEVKİFATLI KDV T :"), lblTevkifatliKdv);
+    ekSatir("lblOdenen_Baslik", QStringLiteral("ÖDENEN T :"), lblOdenen);
     at->addWidget(grpEkHesaplamalar);
     pnlOdeme = formkit::panel("pnlOdeme", tab_alttoplamlar);
     auto* od = new QFormLayout(pnlOdeme);
@@ -386,7 +463,7 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "Kalem Ayrıntıları"
     tab_kalemayrinti = formkit::page("tab_kalemayrinti", QStringLiteral("Kalem Ayrıntıları"), pgAltBilgi);
-    auto* ka = new QHBoxLayout(tab_kalemayrinti);
+    auto* ka = new QHBoxLayout(kaydirilan(tab_kalemayrinti));
     ka->setContentsMargins(0, 0, 0, 0);
     pnlKalemAyrinti = formkit::panel("pnlKalemAyrinti", tab_kalemayrinti);
     ka->addWidget(pnlKalemAyrinti);
@@ -430,7 +507,7 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "Ödeme Listesi"
     tab_odemeliste = formkit::page("tab_odemeliste", QStringLiteral("Ödeme Listesi"), pgAltBilgi);
-    auto* ol = new QVBoxLayout(tab_odemeliste);
+    auto* ol = new QVBoxLayout(kaydirilan(tab_odemeliste));
     GridColumn odemeKodu =
         shell::gridColumn(QStringLiteral("ODEMEKODU"), QStringLiteral("ODEMEKODU"), 90, true);
     odemeKodu.kind = platform::grid::ColumnKind::Lookup;
@@ -457,7 +534,7 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
     // "Vergi / Tevkifat / İskonto "
     tab_vergiliste =
         formkit::page("tab_vergiliste", QStringLiteral("Vergi / Tevkifat / İskonto "), pgAltBilgi);
-    auto* vl = new QHBoxLayout(tab_vergiliste);
+    auto* vl = new QHBoxLayout(kaydirilan(tab_vergiliste));
     grdKDVListe = grid(
         "grdKDVListe", adoKDVListe,
         {shell::gridColumn(QStringLiteral("KDV%"), QStringLiteral("KDVORAN"), 50, true),
@@ -484,7 +561,7 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "İrsaliyeler"
     tab_irsaliyeler = formkit::page("tab_irsaliyeler", QStringLiteral("İrsaliyeler"), pgAltBilgi);
-    auto* il = new QVBoxLayout(tab_irsaliyeler);
+    auto* il = new QVBoxLayout(kaydirilan(tab_irsaliyeler));
     grdIrsaliyeList = grid(
         "grdIrsaliyeList", adoIrsaliyeList,
         {shell::gridColumn(QStringLiteral("TARİH"), QStringLiteral("TARIH"), 80, true),
@@ -504,7 +581,7 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "bağlı Siparişler"
     tab_siparisler = formkit::page("tab_siparisler", QStringLiteral("bağlı Siparişler"), pgAltBilgi);
-    auto* sl = new QVBoxLayout(tab_siparisler);
+    auto* sl = new QVBoxLayout(kaydirilan(tab_siparisler));
     grdBagliSiparisler =
         grid("grdBagliSiparisler", adoBagliSiparisler,
              {shell::gridColumn(QStringLiteral("SİPARİŞ NO"), QStringLiteral("EVRAKNO"), 120, true),

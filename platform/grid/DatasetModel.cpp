@@ -139,14 +139,15 @@ void DatasetModel::setQuery(db::Query* query) {
     if (query) {
         connect(query, &db::Query::afterOpen, this, &DatasetModel::datasetChanged);
         connect(query, &db::Query::afterClose, this, &DatasetModel::datasetChanged);
-        connect(query, &db::Query::afterPost, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::afterPost, this, &DatasetModel::rowPosted);
         connect(query, &db::Query::afterDelete, this, &DatasetModel::datasetChanged);
-        connect(query, &db::Query::afterInsert, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::afterInsert, this, &DatasetModel::newRowStarted);
         connect(query, &db::Query::afterCancel, this, &DatasetModel::datasetChanged);
         connect(query, &QObject::destroyed, this, &DatasetModel::datasetChanged);
     }
     resolveFields();
     rebuild();
+    m_insertShown = liveInsertRow();
     endResetModel();
 }
 
@@ -188,7 +189,36 @@ void DatasetModel::datasetChanged() {
     invalidateFind();
     resolveFields();
     rebuild();
+    m_insertShown = liveInsertRow();
     endResetModel();
+}
+
+// A new row started, or stored where it was shown, changes one row at the end: the view keeps its
+// layout (column widths, the other rows, their editors) and takes only that row. Anything else
+// (a new row given up included) resets.
+void DatasetModel::newRowStarted() {
+    if (m_inSetData || m_insertShown || !liveInsertRow()) {
+        datasetChanged();
+        return;
+    }
+    beginInsertRows({}, m_rowCount, m_rowCount);
+    m_insertShown = true;
+    endInsertRows();
+}
+
+void DatasetModel::rowPosted() {
+    const int stored = m_query && m_query->isOpen() ? m_query->recordCount() : 0;
+    // Stored rows in stored order: the new row is stored at the end, where it was shown.
+    if (m_inSetData || !m_insertShown || liveInsertRow() || !m_identity || !m_findWords.isEmpty() ||
+        stored != m_rowCount + 1) {
+        datasetChanged();
+        return;
+    }
+    m_insertShown = false;
+    m_rowCount = stored;
+    invalidateFind();
+    computeSummaries();
+    emit dataChanged(index(m_rowCount - 1, 0), index(m_rowCount - 1, columnCount() - 1));
 }
 
 void DatasetModel::resolveFields() {
@@ -455,6 +485,10 @@ void DatasetModel::setPostPerCell(bool on) {
 }
 
 bool DatasetModel::hasInsertRow() const {
+    return m_insertShown;
+}
+
+bool DatasetModel::liveInsertRow() const {
     return m_query && m_query->state() == db::Query::State::Insert;
 }
 
@@ -801,6 +835,11 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         dialogs::showMessage(e.message(), dialogs::DialogType::Error);
     }
     m_inSetData = false;
+    if (m_insertShown != liveInsertRow()) {
+        // Going to the edited row posted (or gave up) the new row on the way: the rows changed.
+        datasetChanged();
+        return ok;
+    }
     if (ok) {
         // A posted edit keeps the row count: repaint the row and recount the footers.
         invalidateFind();

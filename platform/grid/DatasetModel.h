@@ -146,7 +146,10 @@ signals:
 
 private:
     void datasetChanged();
-    void rebuild(); // order and summaries; the caller resets the model around it
+    void newRowStarted();
+    void rowPosted();
+    bool liveInsertRow() const; // the dataset holds a new row now
+    void rebuild();             // order and summaries; the caller resets the model around it
     void applyFind(bool narrowing);
     void resolveFields();
     int fieldOf(int column) const;
@@ -158,7 +161,7 @@ private:
     QVariant cellValue(int sourceRow, int column) const;
     QString insertCellText(int column) const;
     QVariant insertCellValue(int column) const;
-    bool hasInsertRow() const;
+    bool hasInsertRow() const; // the model shows a new row (it follows the dataset's signals)
 
     QPointer<db::Query> m_query;
     QList<GridColumn> m_columns;
@@ -190,6 +193,7 @@ private:
     CellHook m_cellHook;
     std::function<bool(int)> m_rowEditable;
     bool m_postPerCell = true;
+    bool m_insertShown = false; // the last row is the dataset's new row
     std::map<int, QString> m_summaryTexts;
 };
 

@@ -35,6 +35,7 @@
 #include <QLayout>
 #include <QLibraryInfo>
 #include <QMenu>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QScreen>
 #include <QStyle>
@@ -468,6 +469,12 @@ bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
     index = pageCtrlMain->indexOf(page);
     if (answer != platform::dialogs::mrYes || page == nullptr || form == nullptr || index < 0)
         return false;
+    // A form with work being typed asks about it first and may stay.
+    if (!formKapatilabilir(form) || page == nullptr || form == nullptr)
+        return false;
+    index = pageCtrlMain->indexOf(page);
+    if (index < 0)
+        return false;
     if (form->isVisible())
         form->close();
     if (auto* sheet = qobject_cast<TTabSheet*>(page.data()))
@@ -605,8 +612,34 @@ void TfrmAnaForm::FormKeyDown(int key) {
 }
 
 bool TfrmAnaForm::FormCloseQuery() {
-    return fnk_AskDialog(QStringLiteral("Programı Kapatmak İstediğinize Emin misiniz?\r"),
-                         DialogType::Warning, kEvetHayir) == platform::dialogs::mrYes;
+    if (fnk_AskDialog(QStringLiteral("Programı Kapatmak İstediğinize Emin misiniz?\r"), DialogType::Warning,
+                      kEvetHayir) != platform::dialogs::mrYes)
+        return false;
+    // Every docked form with work being typed asks about it; one that stays keeps the program open
+    // and is brought to the front.
+    for (int i = 0; i < pageCtrlMain->count(); ++i) {
+        QPointer<QWidget> page = pageCtrlMain->widget(i);
+        if (page == nullptr || page == tabmain_start || !page->objectName().startsWith(kTabPrefix))
+            continue;
+        auto* form = qobject_cast<QWidget*>(shell::findAppForm(page->objectName().mid(kTabPrefix.size())));
+        if (form != nullptr && !formKapatilabilir(form)) {
+            if (page != nullptr)
+                pageCtrlMain->setCurrentWidget(page);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool TfrmAnaForm::formKapatilabilir(QWidget* form) {
+    // A form says so with an invokable "bool kapatilabilir()"; one without it has nothing to ask.
+    QPointer<QWidget> f = form;
+    const int method = form->metaObject()->indexOfMethod("kapatilabilir()");
+    if (method < 0)
+        return true;
+    bool sonuc = true;
+    form->metaObject()->method(method).invoke(form, Qt::DirectConnection, Q_RETURN_ARG(bool, sonuc));
+    return sonuc && f != nullptr;
 }
 
 void TfrmAnaForm::closeEvent(QCloseEvent* event) {

@@ -76,8 +76,11 @@ public:
     void FormShow();
     void tmrShowTimer();
     void tmrDataCtrlTimer();
-    // The program-close question; true when the program may close (only on "Evet").
+    // The program-close question; true when the program may close (only on "Evet", and when no
+    // docked form with work being typed stays).
     bool FormCloseQuery();
+    // The docked form's own question before it goes (work being typed); true when it may go.
+    static bool formKapatilabilir(QWidget* form);
     void FormKeyDown(int key);
     void FormResize();
     // The page control's close question for the tab at `index`; on "Evet" the tab is closed and

@@ -15,6 +15,7 @@
 #include "platform/db/Connection.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
+#include "platform/locale/Locale.h"
 #include "resources/tools/SabitTanimlarSource.h"
 #include "shell/AppForms.h"
 #include "shell/forms/LookupEditors.h"
@@ -1762,6 +1763,360 @@ TEST_F(FaturaGirisTest, APriceWithVatIncludedIsPrintedWithoutVatBesideTheAmountW
     }
 }
 
+// ---- typing into the lines grid ------------------------------------------------------------------
+
+// The log lines the grid's views write while a test runs (the warning of an editor the view does
+// not own among them).
+QStringList g_gunluk;
+class GunlukYakala {
+public:
+    GunlukYakala() {
+        g_gunluk.clear();
+        m_onceki = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext&, const QString& msg) { g_gunluk << msg; });
+    }
+    ~GunlukYakala() { qInstallMessageHandler(m_onceki); }
+    static QStringList editorUyarilari() {
+        return g_gunluk.filter(QStringLiteral("does not belong to this view"));
+    }
+
+private:
+    QtMessageHandler m_onceki = nullptr;
+};
+
+class KalemGridTest : public FaturaGirisTest {
+protected:
+    // A saved invoice of three stored lines, opened for editing and shown as the user has it.
+    void SetUp() override {
+        FaturaGirisTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "ADET"}, {"STOKBIRIMKODU", "C62"}});
+        insert(QStringLiteral("STOKBIRIMLIST"), {{"STOKBIRIMADI", "KİLOGRAM"}, {"STOKBIRIMKODU", "KGM"}});
+        const int cari = addCari(QStringLiteral("OK TUŞU LTD"));
+        faturaId = kayitliFatura(cari);
+        ASSERT_NE(faturaId, 0);
+        for (const char* ad : {"VİDA", "SOMUN", "PUL"})
+            kalemler.push_back(addKalem(faturaId, QString::fromUtf8(ad),
+                                        {{"MIKTAR", 10.0}, {"MIKTAR2", 10.0}, {"ISKORAN1", 5.0}}));
+        tfFaturaBaslik f;
+        f.ft_FaturaID = faturaId;
+        form->fnk_FaturaDUZELT(f, faitDuzelt);
+        form->tmrFaturaCTRLTimer();
+        form->show();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        m = form->DBGCxStokHareket->model();
+        t = form->DBGCxStokHareket->table();
+        ASSERT_EQ(m->rowCount(), 3);
+    }
+
+    // The cell made current as a click does, its editor given the focus.
+    QWidget* hucreyeGit(int satir, const char* alan) {
+        t->setFocus();
+        t->setCurrentIndex(m->index(satir, m->columnOfField(QString::fromLatin1(alan))));
+        QWidget* editor = t->indexWidget(t->currentIndex());
+        if (editor != nullptr)
+            editor->setFocus(Qt::MouseFocusReason);
+        QCoreApplication::processEvents();
+        return editor;
+    }
+    QLineEdit* yaziAlani(QWidget* editor) const {
+        auto* e = qobject_cast<QLineEdit*>(editor);
+        return e != nullptr ? e : editor->findChild<QLineEdit*>();
+    }
+    RecordSet saklanan() const {
+        return sql(QStringLiteral("SELECT MIKTAR2, BFIYAT2, KDVORAN, ISKORAN1, STOKBIRIM2 FROM "
+                                  "qb_1_1_CARIHAREKET WHERE FATURAID = :F ORDER BY CARIHAREKETID"),
+                   {{"F", faturaId}});
+    }
+    int gorunenEditorler() const {
+        int n = 0;
+        for (QWidget* w : t->viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            n += w->isVisible() ? 1 : 0;
+        return n;
+    }
+
+    int faturaId = 0;
+    std::vector<int> kalemler;
+    platform::grid::DatasetModel* m = nullptr;
+    QTableView* t = nullptr;
+};
+
+// Up and Down in an open editor go to the line above or below: neither a number nor the unit is
+// stepped by them, and one editor stands on the grid.
+TEST_F(KalemGridTest, UpAndDownMoveBetweenLinesAndChangeNoValue) {
+    GunlukYakala gunluk;
+    const RecordSet once = saklanan();
+    for (const char* alan : {"MIKTAR2", "BFIYAT2", "KDVORAN", "ISKORAN1", "STOKBIRIM2"}) {
+        SCOPED_TRACE(alan);
+        const int sutun = m->columnOfField(QString::fromLatin1(alan));
+        ASSERT_NE(hucreyeGit(1, alan), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        EXPECT_EQ(t->currentIndex().row(), 2);
+        EXPECT_EQ(t->currentIndex().column(), sutun);
+        ASSERT_NE(t->indexWidget(t->currentIndex()), nullptr) << "the editor of the new cell";
+        t->indexWidget(t->currentIndex())->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Up);
+        EXPECT_EQ(t->currentIndex().row(), 0);
+        EXPECT_LE(gorunenEditorler(), 1);
+        const RecordSet simdi = saklanan();
+        for (int r = 0; r < 3; ++r)
+            for (const char* f : {"MIKTAR2", "BFIYAT2", "KDVORAN", "ISKORAN1", "STOKBIRIM2"})
+                EXPECT_EQ(simdi.value(r, f).toString(), once.value(r, f).toString()) << r << " " << f;
+        EXPECT_EQ(form->adoStokHareket->recordCount(), 3) << "no new line";
+    }
+    // A number typed and left with Down is stored as typed.
+    QLineEdit* miktar = yaziAlani(hucreyeGit(0, "MIKTAR2"));
+    ASSERT_NE(miktar, nullptr);
+    QTest::keyClicks(miktar, QStringLiteral("7"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+    EXPECT_EQ(t->currentIndex().row(), 1);
+    EXPECT_DOUBLE_EQ(saklanan().value(0, "MIKTAR2").toDouble(), 7.0);
+    EXPECT_DOUBLE_EQ(saklanan().value(1, "MIKTAR2").toDouble(), 10.0);
+    EXPECT_TRUE(GunlukYakala::editorUyarilari().isEmpty())
+        << GunlukYakala::editorUyarilari().join(" | ").toStdString();
+}
+
+// An editor that opens selects its text, so what is typed replaces it; each number editor is wide
+// enough for a value of its column.
+TEST_F(KalemGridTest, AnOpenedEditorSelectsItsTextAndTypingReplacesIt) {
+    GunlukYakala gunluk;
+    struct Durum {
+        const char* alan;
+        const char* yazilan;
+        double beklenen;
+        double genis; // a wide value of the column, shown whole by its editor
+    };
+    for (const Durum& d : {Durum{"ISKORAN1", "10", 10.0, 100.0}, Durum{"MIKTAR2", "12", 12.0, 12345.678},
+                           Durum{"BFIYAT2", "250", 250.0, 1234567.89}, Durum{"KDVORAN", "10", 10.0, 100.0}}) {
+        SCOPED_TRACE(d.alan);
+        QLineEdit* e = yaziAlani(hucreyeGit(0, d.alan));
+        ASSERT_NE(e, nullptr);
+        EXPECT_FALSE(e->text().isEmpty());
+        EXPECT_EQ(e->selectedText(), e->text()) << "opened by a click";
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(d.yazilan));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(saklanan().value(0, d.alan).toDouble(), d.beklenen);
+        // Typed on the cell with the focus on the grid, as after the arrows: the same.
+        t->setFocus();
+        t->setCurrentIndex(m->index(1, m->columnOfField(QString::fromLatin1(d.alan))));
+        QTest::keyClicks(t, QString::fromLatin1(d.yazilan));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_DOUBLE_EQ(saklanan().value(1, d.alan).toDouble(), d.beklenen);
+
+        const QString genis = platform::locale::floatToStr(d.genis);
+        e = yaziAlani(hucreyeGit(2, d.alan));
+        ASSERT_NE(e, nullptr);
+        e->setText(genis);
+        EXPECT_LE(e->fontMetrics().horizontalAdvance(genis), e->contentsRect().width() - 4)
+            << genis.toStdString() << " in " << e->width() << " px";
+        e->setText(platform::locale::floatToStr(saklanan().value(2, d.alan).toDouble()));
+    }
+    EXPECT_TRUE(GunlukYakala::editorUyarilari().isEmpty())
+        << GunlukYakala::editorUyarilari().join(" | ").toStdString();
+}
+
+// A new line keeps the grid as it is: the column widths the user set stay, the stored lines stay
+// where they are, and only the new row is added.
+TEST_F(KalemGridTest, ANewLineKeepsTheGridsLayoutAndAddsOnlyItsRow) {
+    const int sutun = m->columnOfField(QStringLiteral("STOKADI"));
+    t->setColumnWidth(sutun, 333);
+    int sifirlama = 0;
+    int eklenen = 0;
+    QObject sayac; // the counters' connections end with the test
+    QObject::connect(m, &QAbstractItemModel::modelReset, &sayac, [&] { ++sifirlama; });
+    QObject::connect(m, &QAbstractItemModel::rowsInserted, &sayac, [&] { ++eklenen; });
+    QAbstractItemModelTester tester(m, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        form->btnYeniKalemClick();
+        ASSERT_GE(m->insertRow(), 0);
+        ASSERT_TRUE(
+            m->setData(m->index(m->insertRow(), sutun), QStringLiteral("YENİ %1").arg(i), Qt::EditRole));
+        shell::settleNewRow(form->DBGCxStokHareket);
+        ASSERT_EQ(form->adoStokHareket->state(), Query::State::Browse);
+    }
+    EXPECT_EQ(sifirlama, 0) << "the grid was laid out afresh";
+    EXPECT_EQ(eklenen, 3);
+    EXPECT_EQ(t->columnWidth(sutun), 333);
+    ASSERT_EQ(m->rowCount(), 6);
+    for (int r = 0; r < 6; ++r)
+        EXPECT_EQ(m->index(r, sutun).data().toString(),
+                  r < 3 ? QString::fromUtf8(std::vector<const char*>{"VİDA", "SOMUN", "PUL"}[r])
+                        : QStringLiteral("YENİ %1").arg(r - 3));
+    EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"),
+                  {{"F", faturaId}})
+                  .value(0, "N")
+                  .toInt(),
+              6);
+}
+
+// "Kalem Ayrıntıları" shows the current line from the moment it exists, and its code lists show
+// each favourite code of the shipped lists with its text.
+TEST_F(KalemGridTest, TheLineDetailsShowTheLineAtOnceAndTheCodesWithTheirTexts) {
+    form->btnYeniKalemClick();
+    Query* q = form->adoStokHareket;
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    EXPECT_TRUE(form->pgAltBilgi->isTabVisible(form->pgAltBilgi->indexOf(form->tab_kalemayrinti)));
+    EXPECT_TRUE(form->edtKA_StokAdi->text().isEmpty());
+    EXPECT_TRUE(form->cbKA_KdvDahil->isChecked()) << "the new line's defaults";
+    EXPECT_DOUBLE_EQ(form->edtKA_KdvOran->value(), 20.0);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "CIVATA", Qt::EditRole));
+    EXPECT_EQ(form->edtKA_StokAdi->text(), "CIVATA") << "as it is typed";
+    t->setCurrentIndex(m->index(1, 0));
+    EXPECT_EQ(form->edtKA_StokAdi->text(), "SOMUN");
+
+    // The lists the program ships, read again by the form.
+    const QList<sabittanimlar::Entry> sabit = sabittanimlar::parseFile(
+        qEnvironmentVariable("PENDRA_SOURCE_DIR") + QStringLiteral("/resources/sabit-tanimlar.txt"));
+    {
+        platform::db::Connection baglanti;
+        baglanti.setConnectionString(frmData->fnk_connStrVariableDb(QStringLiteral("sabit-tanimlar-db.fdb")));
+        baglanti.open();
+        sabittanimlar::insertRows(baglanti, sabit);
+    }
+    form->btnAcTevkifatList();
+    form->btnAcVergiIstisnaKodList();
+    const auto metinler = [](const QComboBox* c) {
+        QStringList l;
+        for (int i = 0; i < c->count(); ++i)
+            l << c->itemText(i);
+        return l;
+    };
+    for (const auto& [liste, kutu] : {std::pair<QString, QComboBox*>{"tevkifat", form->cbKA_TevkifatKodu},
+                                      std::pair<QString, QComboBox*>{"istisna", form->cbKA_IstisnaKodu}}) {
+        SCOPED_TRACE(liste.toStdString());
+        QStringList beklenen;
+        for (const sabittanimlar::Entry& e : sabit)
+            if (e.list == liste && e.sikKullanilan)
+                beklenen << e.kodu + QStringLiteral(" - ") + e.aciklama;
+        ASSERT_FALSE(beklenen.isEmpty());
+        QStringList gorunen = metinler(kutu);
+        gorunen.sort();
+        beklenen.sort();
+        EXPECT_EQ(gorunen, beklenen);
+    }
+}
+
+// ---- work being typed when the invoice goes ----------------------------------------------------
+
+const QString kKaydetSorusu =
+    QStringLiteral("Faturada kaydedilmemiş bilgiler var.\rKaydetmek istiyor musunuz?");
+
+// A line being typed when the form closes: "Evet" stores it, "Hayır" drops it, "İptal" keeps the
+// form with the line as typed. The question asks only when something is being typed.
+TEST_F(FaturaGirisTest, ClosingWithALineBeingTypedAsksWhetherToSaveIt) {
+    const int cari = addCari(QStringLiteral("SORU LTD"));
+    struct Durum {
+        int cevap;
+        bool kapandi;
+        int saklananKalem;
+    };
+    for (const Durum& d :
+         {Durum{mrYes, true, 1}, Durum{mrNo, true, 0}, Durum{platform::dialogs::mrCancel, false, 0}}) {
+        SCOPED_TRACE(d.cevap);
+        const int id = kayitliFatura(cari);
+        ASSERT_NE(id, 0);
+        form->show();
+        Query* q = form->adoStokHareket;
+        platform::grid::DatasetModel* m = form->DBGCxStokHareket->model();
+        ASSERT_EQ(q->state(), Query::State::Insert);
+        ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "VİDA", Qt::EditRole));
+        dialogs.records.clear();
+        cevapla(d.cevap);
+        form->btnKapatClick();
+        ASSERT_EQ(dialogs.records.size(), 1) << dialogs.messages().join(" | ").toStdString();
+        EXPECT_EQ(dialogs.records[0].text, kKaydetSorusu);
+        EXPECT_EQ(dialogs.records[0].captions, (QStringList{"Evet", "Hayır", "İptal"}));
+        EXPECT_EQ(form->isVisible(), !d.kapandi);
+        EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET WHERE FATURAID = :F"),
+                      {{"F", id}})
+                      .value(0, "N")
+                      .toInt(),
+                  d.saklananKalem);
+        if (!d.kapandi) {
+            EXPECT_EQ(q->state(), Query::State::Insert) << "the line stays as typed";
+            EXPECT_EQ(q->value("STOKADI").toString(), "VİDA");
+            // Nothing being typed any more: the form closes without a question.
+            cevapla(mrNo);
+            form->btnKapatClick();
+        }
+    }
+    // An untouched new invoice closes without a question.
+    yeni();
+    form->show();
+    dialogs.records.clear();
+    form->btnKapatClick();
+    EXPECT_TRUE(dialogs.records.isEmpty()) << dialogs.messages().join(" | ").toStdString();
+    EXPECT_FALSE(form->isVisible());
+}
+
+// "YENİ FATURA" over a header being typed asks the same; "İptal" keeps the invoice as it is.
+TEST_F(FaturaGirisTest, NewInvoiceOverAHeaderBeingTypedAsksFirst) {
+    const int cari = addCari(QStringLiteral("YENİ SORU LTD"));
+    const int id = kayitliFatura(cari);
+    form->pgFaturaBaslik->setCurrentWidget(form->tab_ekler1);
+    yaz(form->edt_aciklama, QStringLiteral("kargo ile"));
+    cevapla(platform::dialogs::mrCancel);
+    form->btnYeniFaturaClick();
+    EXPECT_EQ(dialogs.messages().value(0), kKaydetSorusu);
+    EXPECT_EQ(baslik("FATURAID").toInt(), id) << "the same invoice";
+    EXPECT_EQ(form->adoFaturaList->state(), Query::State::Edit);
+    dialogs.records.clear();
+    cevapla(mrYes);
+    form->btnYeniFaturaClick();
+    EXPECT_EQ(row("FATURABASLIK", "FATURAID", id).value(0, "ACIKLAMA").toString(), "kargo ile");
+    EXPECT_EQ(form->adoFaturaList->state(), Query::State::Insert) << "a new invoice";
+}
+
+// A header the form started that got no line and no number from the user is removed when it
+// closes; a line, a typed number or an invoice opened for editing keeps it.
+TEST_F(FaturaGirisTest, AnEmptyNewHeaderIsRemovedWhenItsFormClosesOthersStay) {
+    const int cari = addCari(QStringLiteral("BOŞ LTD"));
+    struct Durum {
+        const char* ne;
+        bool kullaniciNumarasi;
+        bool kalem;
+        bool duzelt;
+        bool kalir;
+    };
+    for (const Durum& d :
+         {Durum{"drawn number, no line", false, false, false, false},
+          Durum{"typed number", true, false, false, true}, Durum{"a line", false, true, false, true},
+          Durum{"opened for editing", false, false, true, true}}) {
+        SCOPED_TRACE(d.ne);
+        int id = 0;
+        if (d.kullaniciNumarasi) {
+            yeni(0, false, cari);
+            yaz(form->edt_unvan, QStringLiteral("ALICI TİCARET A.Ş."));
+            yaz(form->edt_vergino, QStringLiteral("1234567890"));
+            yaz(form->edt_evrakno, QStringLiteral("EL2026000007"));
+            form->btnFaturaKAYDETClick();
+            id = baslik("FATURAID").toInt();
+        } else {
+            id = kayitliFatura(cari);
+        }
+        ASSERT_NE(id, 0);
+        if (d.kalem)
+            addKalem(id, QStringLiteral("VİDA"));
+        if (d.duzelt) {
+            tfFaturaBaslik f;
+            f.ft_FaturaID = id;
+            form->fnk_FaturaDUZELT(f, faitDuzelt);
+        }
+        form->show();
+        dialogs.records.clear();
+        form->btnKapatClick();
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(dialogs.records.isEmpty()) << dialogs.messages().join(" | ").toStdString();
+        const RecordSet h = row("FATURABASLIK", "FATURAID", id);
+        ASSERT_EQ(h.rowCount(), 1);
+        EXPECT_EQ(h.value(0, "SILINDI").toBool(), !d.kalir);
+    }
+}
+
 // ---- the menu's tab -----------------------------------------------------------------------------
 
 class FaturaMenuTest : public FormsFixture, protected accountstest::MenuForms {
@@ -1811,6 +2166,53 @@ TEST_F(FaturaMenuTest, InvoiceCreationDocksAnEmptySalesInvoiceOfTodayInOneTab) {
     EXPECT_EQ(frmFaturaGiris, first);
     EXPECT_EQ(main->pageCtrlMain->count(), 2);
     EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+}
+
+// The tab's close and the program's close ask about a line being typed; "İptal" keeps both.
+TEST_F(FaturaMenuTest, TheTabAndTheProgramAskAboutALineBeingTyped) {
+    const int cari = addCari(QStringLiteral("SEKME LTD"));
+    ASSERT_EQ(main->fnkMenuSEC(431), 1);
+    TfrmFaturaGiris* f = frmFaturaGiris;
+    ASSERT_NE(f, nullptr);
+    f->adoFaturaList->setValue(QStringLiteral("CARIID"), cari);
+    f->edt_unvan->insert(QStringLiteral("SEKME LTD"));
+    f->edt_vergino->insert(QStringLiteral("1234567890"));
+    QTest::keyClick(f->edt_evrakno, Qt::Key_Return);
+    f->btnFaturaKAYDETClick();
+    ASSERT_NE(f->adoFaturaList->value(QStringLiteral("FATURAID")).toInt(), 0);
+    platform::grid::DatasetModel* m = f->DBGCxStokHareket->model();
+    ASSERT_GE(m->insertRow(), 0);
+    ASSERT_TRUE(m->setData(m->index(m->insertRow(), m->columnOfField("STOKADI")), "VİDA", Qt::EditRole));
+    TTabSheet* sheet = main->fnk_TabFind(f);
+    ASSERT_NE(sheet, nullptr);
+    const int index = main->pageCtrlMain->indexOf(sheet);
+
+    // The tab: its own question, then the form's; İptal keeps the tab and the line.
+    dialogs.records.clear();
+    dialogs.answers.clear();
+    dialogs.answers << mrYes << platform::dialogs::mrCancel;
+    EXPECT_FALSE(main->pageCtrlMainCanClose(index));
+    EXPECT_EQ(dialogs.messages().value(1),
+              "Faturada kaydedilmemiş bilgiler var.\rKaydetmek istiyor musunuz?");
+    EXPECT_EQ(main->fnk_TabFind(f), sheet);
+    EXPECT_EQ(f->adoStokHareket->value(QStringLiteral("STOKADI")).toString(), "VİDA");
+
+    // The program: the same; İptal keeps it open on the invoice's tab.
+    main->pageCtrlMain->setCurrentWidget(main->tabmain_start);
+    dialogs.records.clear();
+    dialogs.answers.clear();
+    dialogs.answers << mrYes << platform::dialogs::mrCancel;
+    EXPECT_FALSE(main->FormCloseQuery());
+    EXPECT_EQ(dialogs.messages().size(), 2);
+    EXPECT_EQ(main->pageCtrlMain->currentWidget(), sheet);
+
+    // Evet saves the line, and the program may close.
+    dialogs.records.clear();
+    dialogs.answers.clear();
+    dialogs.answers << mrYes << mrYes;
+    EXPECT_TRUE(main->FormCloseQuery());
+    EXPECT_EQ(sql(QStringLiteral("SELECT STOKADI FROM qb_1_1_CARIHAREKET")).value(0, "STOKADI").toString(),
+              "VİDA");
 }
 
 } // namespace
