@@ -1,6 +1,7 @@
 #include "shell/forms/frmContent.h"
 
 #include "platform/browser/widgets/MainContentU.h"
+#include "platform/grid/TypedEntry.h"
 #include "shell/forms/FormKit.h"
 #include "types/zvk_globals.h"
 
@@ -116,6 +117,7 @@ void TfrmContent::buildLayout() {
         for (QDateTimeEdit* e : {dtBasla, dtBitis}) {
             e->setCalendarPopup(true);
             e->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+            platform::grid::takeTypedDates(e);
         }
         cbTumGun = checkBox("cbTumGun", QStringLiteral("Tüm Gün"), editor);
         cbTamamlandi = checkBox("cbTamamlandi", QStringLiteral("Tamamlandı"), editor);
