@@ -5,6 +5,7 @@
 #include "app/AppSetup.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/dialogs/widgets/PopupPlace.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
@@ -55,6 +56,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     platform::dialogs::useWidgetDialogs();
+    platform::dialogs::keepPopupsInside();
     QApplication::setApplicationName(QStringLiteral("Pendra4"));
     QApplication::setOrganizationName(QStringLiteral("Sorvanta"));
     shell::applyAppStyle();

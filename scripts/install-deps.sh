@@ -35,9 +35,10 @@ packages=(
 if [ "${1:-}" = "--fuzz" ]; then
   packages=(clang libclang-rt-14-dev)
 fi
-# With --try: a virtual display, keys and mouse, and screenshots, to try the staged program by hand.
+# With --try: a virtual display, keys and mouse, and screenshots, to try the staged program by hand;
+# a small window manager to see the windows with their frames, as on a desktop.
 if [ "${1:-}" = "--try" ]; then
-  packages=(xvfb xdotool imagemagick)
+  packages=(xvfb xdotool imagemagick openbox)
 fi
 
 missing=()

@@ -6,6 +6,7 @@
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
+#include "platform/grid/TypedEntry.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 
@@ -120,6 +121,7 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
     // "!0\(999\)000-0000;0;_": a required first digit, an optional area code, seven required
     // digits; Qt writes required as 9 and optional as 0.
     edtTEL2->setInputMask(QStringLiteral("9(000)999-9999;_"));
+    platform::grid::takeTypedMask(edtTEL2);
     edtTEL2->setToolTip(QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
     formkit::labelledRow(form, "lblTEL2", QStringLiteral("Cep Telefonu"), edtTEL2, Caption::Translated);
     edtTEL3 = formkit::lineEdit("edtTEL3", page);
@@ -279,6 +281,7 @@ QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
                  dtDevirTARIH);
     dtDevirSAAT = formkit::named(new QDateTimeEdit(page), "dtDevirSAAT");
     dtDevirSAAT->setDisplayFormat(QStringLiteral("HH:mm"));
+    platform::grid::takeTypedDates(dtDevirSAAT);
     form->addRow(formkit::label("lblDevirSAAT", QStringLiteral("Saat"), page, Caption::Translated),
                  dtDevirSAAT);
     edtDevirEVRAKNO = formkit::lineEdit("edtDevirEVRAKNO", page);

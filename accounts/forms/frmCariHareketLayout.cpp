@@ -285,6 +285,8 @@ void TfrmCariHareket::buildMovementGrid(QWidget* parent) {
     grdHareket = formkit::named(new GridView(parent), "grdHareket");
     l->addWidget(grdHareket);
     grdHareket->setQuery(ADOHareketCH);
+    // Movements of several currencies: "BORÇ" and "ALACAK" are footed per currency.
+    grdHareket->model()->setSummaryGroupField(QStringLiteral("PARABIRIMID"));
 
     GridView* g = grdHareket;
     g->model()->setRowEditable([this](int sr) { return inlineEditable(sr); });

@@ -16,6 +16,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/AyarStore.h"
@@ -558,9 +559,11 @@ void TfrmKasaHareket::fnk_Bakiye() {
             parabirimbakiye::yuruyenBakiye(gorunen.satirlar, parabirimbakiye::Isaret::GirenEksiCikan);
         for (size_t i = 0; i < gorunen.kaynaklar.size(); ++i)
             d->bakiye[gorunen.kaynaklar[i]] = sonuc.satirlar[i];
-        // One currency: its money left after the last row; several have no single total.
-        if (sonuc.toplamlar.size() == 1)
-            footer = carihareket::tutarText(amountFormat(), sonuc.toplamlar.first().bakiye);
+        // The money left of each currency after its last row, a line each.
+        QList<platform::grid::GroupTotal> toplamlar;
+        for (const parabirimbakiye::ParaBirimToplam& t : sonuc.toplamlar)
+            toplamlar.append({t.paraBirimi, carihareket::tutarText(amountFormat(), t.bakiye)});
+        footer = platform::grid::groupTotalsText(toplamlar);
     }
     if (bakiyeCol >= 0)
         m->setSummaryText(bakiyeCol, footer);

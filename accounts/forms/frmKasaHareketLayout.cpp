@@ -83,6 +83,8 @@ void TfrmKasaHareket::buildControls() {
 
     DBGCxCariHareket = formkit::named(new GridView(right), "DBGCxCariHareket");
     DBGCxCariHareket->setQuery(adoHareketCH);
+    // Movements of several currencies: "GİREN (A)" and "ÇIKAN (B)" are footed per currency.
+    DBGCxCariHareket->model()->setSummaryGroupField(QStringLiteral("PARABIRIMID"));
     DBGCxCariHareket->model()->setCellHook(
         [this](int sr, int col, int role) { return movementCell(sr, col, role); });
     rl->addWidget(DBGCxCariHareket, 1);

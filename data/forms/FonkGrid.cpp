@@ -6,6 +6,7 @@
 #include "platform/db/DatasetFilter.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/dialogs/widgets/PopupPlace.h"
 #include "platform/files/FileMode.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
@@ -336,10 +337,24 @@ void TFonk::fnk_UyariVerBalon(QWidget* NesneAdi, const QString& Mesaj, int Sure,
     }
     m_balloon->setText(QStringLiteral("<b>") + Baslik.toHtmlEscaped() + QStringLiteral("</b><br>") +
                        Mesaj.toHtmlEscaped().replace(QLatin1Char('\r'), QStringLiteral("<br>")));
+    // Inside the window the control belongs to, also when that is small or at the screen's edge: a
+    // text wider than the window wraps.
+    const QRect bounds = platform::dialogs::popupBounds(NesneAdi);
+    m_balloon->setWordWrap(false);
+    m_balloon->setMinimumSize(0, 0);
+    m_balloon->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_balloon->adjustSize();
-    // Opening to the lower left: the balloon's top-right corner at the control's bottom centre.
-    const QPoint anchor = NesneAdi->mapToGlobal(QPoint(NesneAdi->width() / 2, NesneAdi->height()));
-    m_balloon->move(anchor.x() - m_balloon->width(), anchor.y());
+    if (!bounds.isEmpty() && m_balloon->width() > bounds.width()) {
+        m_balloon->setWordWrap(true);
+        m_balloon->resize(bounds.width(), m_balloon->heightForWidth(bounds.width()));
+    }
+    // Opening to the lower left: the balloon's top-right corner at the control's bottom centre;
+    // above the control when there is no room below it.
+    const QPoint below = NesneAdi->mapToGlobal(QPoint(NesneAdi->width() / 2, NesneAdi->height()));
+    QRect r(QPoint(below.x() - m_balloon->width(), below.y()), m_balloon->size());
+    if (!bounds.isEmpty() && r.bottom() > bounds.bottom())
+        r.moveBottom(NesneAdi->mapToGlobal(QPoint(0, 0)).y() - 1);
+    m_balloon->setGeometry(platform::dialogs::placeWithin(r, bounds));
     m_balloon->show();
     m_balloonTimer->start(Sure);
 }

@@ -1,6 +1,7 @@
 #include "platform/formkit/FormKit.h"
 
 #include "platform/grid/DateEditors.h"
+#include "platform/grid/TypedEntry.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -103,6 +104,7 @@ QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty) {
     auto* e = named(new QDateEdit(parent), name);
     e->setCalendarPopup(true);
     platform::grid::setJetDateRange(e, canBeEmpty);
+    platform::grid::takeTypedDates(e);
     if (canBeEmpty) {
         e->setSpecialValueText(QStringLiteral(" "));
         e->setDate(platform::grid::noDate());

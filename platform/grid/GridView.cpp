@@ -7,6 +7,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "platform/grid/DateEditors.h"
+#include "platform/grid/TypedEntry.h"
 #include "platform/ini/IniFile.h"
 
 #include <QAction>
@@ -63,12 +64,24 @@ public:
         if (auto* line = qobject_cast<QLineEdit*>(editor);
             line && model && model->maxLength(index.column()) > 0)
             line->setMaxLength(model->maxLength(index.column()));
-        if (auto* dates = qobject_cast<QDateTimeEdit*>(editor))
+        if (auto* dates = qobject_cast<QDateTimeEdit*>(editor)) {
             setJetDateRange(dates);
+            takeTypedDates(dates);
+        }
         return editor;
     }
 
 protected:
+    // A date typed into the cell is set before the delegate commits on Enter, Tab or focus out.
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() == QEvent::FocusOut ||
+            (event->type() == QEvent::KeyPress &&
+             QList<int>{Qt::Key_Enter, Qt::Key_Return, Qt::Key_Tab, Qt::Key_Backtab}.contains(
+                 static_cast<QKeyEvent*>(event)->key())))
+            endTypedRun(qobject_cast<QWidget*>(object));
+        return QStyledItemDelegate::eventFilter(object, event);
+    }
+
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
         QStyledItemDelegate::initStyleOption(option, index);
         if (!m_options.focusRect)

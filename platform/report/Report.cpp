@@ -302,7 +302,10 @@ private:
         forEachBand([&](const DataBand& d, bool) {
             // A data band's totals start again with each walk of it, a group's with each group.
             registerAggregates(d.row, &d, false, &d);
-            registerAggregates(d.footer, &d, false, &d);
+            // A footer per value totals each value's rows on its own, after the walk.
+            registerAggregates(d.footer, &d, false,
+                               d.footerPer.isEmpty() ? static_cast<const void*>(&d)
+                                                     : static_cast<const void*>(&d.footer));
             for (const Group& g : d.groups) {
                 registerAggregates(g.header, &d, false, &g);
                 registerAggregates(g.footer, &d, false, &g);
@@ -540,10 +543,51 @@ private:
                     placeBand(m_compiled.at(&d.groups[level].footer), nullptr);
         }
         flushColumns();
-        if (d.footer.present && (!cursor.rows.isEmpty() || d.printIfEmpty))
+        if (d.footer.present && !d.footerPer.isEmpty())
+            placeFooterPerValue(d, cursor);
+        else if (d.footer.present && (!cursor.rows.isEmpty() || d.printIfEmpty))
             placeBand(m_compiled.at(&d.footer), nullptr);
         m_cursors[key] = saved;
         m_currentLine = savedLine;
+    }
+
+    // The footer once per value of its `per` expression, in the order the values are met: its totals
+    // over that value's rows only, its fields read from the value's last row.
+    void placeFooterPerValue(const DataBand& d, Cursor& cursor) {
+        const ExprPtr per = parseExpression(stripBrackets(d.footerPer));
+        QList<QVariant> values;
+        QList<QList<int>> rowsOf; // positions in the cursor
+        for (int i = 0; i < cursor.rows.size(); ++i) {
+            cursor.pos = i;
+            const QVariant v = evaluate(*per, *this);
+            qsizetype at = 0;
+            while (at < values.size() &&
+                   (db::compareCells(values[at], v) != 0 || values[at].typeId() != v.typeId()))
+                ++at;
+            if (at == values.size()) {
+                values.append(v);
+                rowsOf.append(QList<int>());
+            }
+            rowsOf[at].append(i);
+        }
+        const auto footerSlots = m_resetIndex.find(&d.footer);
+        for (const QList<int>& rows : rowsOf) {
+            resetSlots(&d.footer);
+            for (int i : rows) {
+                cursor.pos = i;
+                if (footerSlots == m_resetIndex.end())
+                    continue;
+                for (size_t s : footerSlots->second) {
+                    AggregateSlot& slot = m_slots[s];
+                    if (slot.node->name == QLatin1String("count"))
+                        slot.acc.add(0);
+                    else
+                        slot.acc.add(evaluate(*slot.node->args.at(0), *this));
+                }
+            }
+            cursor.pos = rows.last();
+            placeBand(m_compiled.at(&d.footer), nullptr);
+        }
     }
 
     QString masterDataset(const DataBand& detail) const {

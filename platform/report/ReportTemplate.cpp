@@ -192,6 +192,7 @@ std::shared_ptr<DataBand> readData(const QDomElement& e, const QString& folder) 
         d->groups.append(group);
     }
     d->footer = readBand(e.firstChildElement(QStringLiteral("footer")), folder);
+    d->footerPer = e.firstChildElement(QStringLiteral("footer")).attribute(QStringLiteral("per")).trimmed();
     for (QDomElement c = e.firstChildElement(QStringLiteral("detailData")); !c.isNull();
          c = c.nextSiblingElement(QStringLiteral("detailData")))
         d->details.push_back(readData(c, folder));

@@ -13,6 +13,8 @@
 //       <band> objects of one row </band>
 //       <detailData name="D" dataset="ds2" link="CARIID=CARIID" height="5"> <band/> <footer/> </detailData>
 //       <footer height="8"> objects after the last row </footer>
+//       <footer height="8" per="[ds.&quot;PARABIRIMID&quot;]"> the same once per value met, in the
+//         order met, totalling that value's rows and reading its last row (a total per currency) </footer>
 //     </masterData>
 //     <summary height="..">, <pageFooter height="..">
 //   </report>
@@ -76,6 +78,7 @@ struct DataBand {
     QList<Group> groups;
     Band row;
     Band footer;
+    QString footerPer; // an expression: the footer is printed once per value of it
     std::vector<std::shared_ptr<DataBand>> details;
 };
 

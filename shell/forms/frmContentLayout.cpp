@@ -2,6 +2,7 @@
 
 #include "platform/browser/widgets/MainContentU.h"
 #include "platform/formkit/FormKit.h"
+#include "platform/grid/TypedEntry.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -109,6 +110,7 @@ void TfrmContent::buildLayout() {
         for (QDateTimeEdit* e : {dtBasla, dtBitis}) {
             e->setCalendarPopup(true);
             e->setDisplayFormat(QStringLiteral("dd.MM.yyyy HH:mm"));
+            platform::grid::takeTypedDates(e);
         }
         cbTumGun = checkBox("cbTumGun", QStringLiteral("Tüm Gün"), editor);
         cbTamamlandi = checkBox("cbTamamlandi", QStringLiteral("Tamamlandı"), editor);

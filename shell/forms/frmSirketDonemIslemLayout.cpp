@@ -2,6 +2,7 @@
 // period page is made but never shown), "KAYDET" and "KAPAT" at the bottom.
 
 #include "platform/formkit/FormKit.h"
+#include "platform/grid/TypedEntry.h"
 #include "shell/forms/frmSirketDonemIslem.h"
 
 #include <QCheckBox>
@@ -68,6 +69,7 @@ void TfrmSirketDonemIslem::buildControls() {
     row(edtTEL1, "edtTEL1", "TEL1", "lblTEL1", QStringLiteral("Telefon"));
     edtTEL2 = lineEdit("edtTEL2", tbSirketBilgi);
     edtTEL2->setInputMask(QStringLiteral("9(000)999-9999;_"));
+    platform::grid::takeTypedMask(edtTEL2);
     lblTEL2 = labelledRow(form, "lblTEL2", QStringLiteral("Cep Telefonu  ❓"), edtTEL2);
     lblTEL2->setToolTip(QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
     edtTEL2->setToolTip(lblTEL2->toolTip());

@@ -129,6 +129,36 @@ TEST(FormKit, DateEditorThatMayStayEmptyShowsABlankForNoDate) {
     EXPECT_TRUE(required->specialValueText().isEmpty());
 }
 
+TEST(FormKit, EveryKitDateEditorTakesADateTypedWhereverTheCursorStands) {
+    // The program's locale: the kit's own editors show its short format, d.MM.yyyy.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey));
+    QWidget parent;
+    auto* layout = new QVBoxLayout(&parent);
+    QDateEdit* start = nullptr;
+    QDateEdit* end = nullptr;
+    QGroupBox* range = formkit::dateRangeGroup("gbTarih", QStringLiteral("Tarih Aralığı"), &parent, "dtBasla",
+                                               start, "dtBitis", end);
+    range->setChecked(true); // its editors take keys once it is ticked
+    layout->addWidget(range);
+    QDateEdit* empty = formkit::dateEdit("dtVade", &parent, true);
+    QDateEdit* plain = formkit::dateEdit("dtTarih", &parent);
+    for (QDateEdit* e : {start, end, empty, plain})
+        layout->addWidget(e);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    for (QDateEdit* e : {start, end, empty, plain}) {
+        e->setFocus();
+        QLineEdit* line = e->findChild<QLineEdit*>();
+        line->setCursorPosition(static_cast<int>(line->text().size())); // the cursor left at the end
+        QTest::keyClicks(e, QStringLiteral("01.12.2026"));
+        EXPECT_EQ(e->date(), QDate(2026, 12, 1)) << e->objectName().toStdString();
+        QTest::keyClicks(e, QStringLiteral("15032025"));
+        EXPECT_EQ(e->date(), QDate(2025, 3, 15)) << e->objectName().toStdString();
+    }
+    QLocale::setDefault(before);
+}
+
 TEST(FormKit, LabelledRowPutsItsCaptionBesideAControlOrARowOfControls) {
     QWidget parent;
     auto* form = new QFormLayout(&parent);

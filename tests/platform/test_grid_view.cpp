@@ -222,6 +222,36 @@ TEST(GridCellEditor, ADateCellTakesJetsRangeAndKeepsADateBefore1752) {
     EXPECT_EQ(t.query.value(QStringLiteral("TARIH")).toDateTime().date(), QDate(1500, 3, 1));
 }
 
+TEST(GridCellEditor, ADateTypedIntoACellIsStoredOnEnterWhereverTheCursorStood) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Turkish, QLocale::Turkey)); // the program's: d.MM.yyyy HH:mm
+    gridtest::AccountTable t;
+    t.query.open();
+    GridView grid;
+    grid.setQuery(&t.query);
+    QList<GridColumn> cols(1);
+    cols[0].fieldName = QStringLiteral("TARIH");
+    grid.setColumns(cols);
+    grid.model()->setEditable(true);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+    const QModelIndex cell = grid.model()->index(0, 0);
+    grid.table()->setCurrentIndex(cell);
+    grid.table()->edit(cell);
+    auto* editor = grid.table()->viewport()->findChild<QDateTimeEdit*>();
+    ASSERT_NE(editor, nullptr);
+    QLineEdit* line = editor->findChild<QLineEdit*>();
+    line->setCursorPosition(static_cast<int>(line->text().size()));
+    // The date alone: Enter sets it, the time keeping its value, before the cell is committed.
+    QTest::keyClicks(editor, QStringLiteral("01122026"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents(); // the view commits an Enter queued
+    if (t.query.state() != platform::db::Query::State::Browse)
+        t.query.post();
+    EXPECT_EQ(t.query.value(QStringLiteral("TARIH")).toDateTime().date(), QDate(2026, 12, 1));
+    QLocale::setDefault(before);
+}
+
 TEST_F(GridViewTest, AStoredLayoutIsOwnerOnlyAndRestoresTheColumns) {
     testenv::ProgramFolder folder;
     const QString file = folder.file(QStringLiteral("grdCari.ini"));

@@ -194,6 +194,32 @@ TEST_F(ReportEngine, GroupsPrintTheirOwnTotalsAndTheFooterTheWholeSum) {
                                         "5. Mart", "ÇAY toplamı 12,00 (2)", "Genel 282,50"}));
 }
 
+TEST_F(ReportEngine, AFooterPerValueTotalsEachValueApartInTheOrderMet) {
+    // Rows of several currencies mixed by date: a footer per currency, never one sum of them.
+    t.add(1, 1, "TRY", "kira", 100);
+    t.add(2, 1, "USD", "döviz", 7.5);
+    t.add(3, 1, "TRY", "su", 20);
+    t.add(4, 1, "EUR", "avro", 3);
+    t.add(5, 1, "USD", "döviz 2", 2.5);
+    const PreparedReport r = run(R"(
+      <masterData name="M" dataset="Liste" height="5">
+        <band height="5"><text width="80" height="5">[Liste."ACIKLAMA"]</text></band>
+        <footer height="5" per="[Liste.&quot;GRUP&quot;]"><text width="80" height="5">[Liste."GRUP"] [FormatFloat('#,##0.00', SUM(Liste."TUTAR"))] ([COUNT()]) son: [Liste."ACIKLAMA"]</text></footer>
+      </masterData>
+      <summary height="5"><text width="80" height="5">Satır [COUNT()]</text></summary>)");
+    EXPECT_EQ(allTexts(r), (QStringList{"kira", "döviz", "su", "avro", "döviz 2", "TRY 120,00 (2) son: su",
+                                        "USD 10,00 (2) son: döviz 2", "EUR 3,00 (1) son: avro", "Satır 5"}));
+    // No rows: no footer line at all.
+    t.conn.execute("DELETE FROM HAREKET");
+    t.query.close();
+    const PreparedReport empty = run(R"(
+      <masterData name="M" dataset="Liste" height="5" printIfEmpty="1">
+        <band height="5"><text width="80" height="5">satır</text></band>
+        <footer height="5" per="[Liste.&quot;GRUP&quot;]"><text width="80" height="5">[SUM(Liste."TUTAR")]</text></footer>
+      </masterData>)");
+    EXPECT_EQ(allTexts(empty), QStringList{"satır"});
+}
+
 TEST_F(ReportEngine, ALongListCarriesPageTotalsAndThePageCount) {
     t.addNumbered(60);
     // 297 - 2 x 10 margins - 10 page footer - 10 column header = 257 mm, 6 mm rows: 42 per page.

@@ -382,6 +382,72 @@ TEST_F(ShippedTemplates, EachCashAndBankBookPrintsItsFourDatasetsAndTheDateRange
     }
 }
 
+TEST_F(ShippedTemplates, StatementsBooksAndMovementReportsTotalEachCurrencyApart) {
+    // A dollar row between the lira rows of each movement dataset.
+    conn.execute("INSERT INTO CHHAR (TARIH, EVRAKNO, ACIKLAMA, BORC, ALACAK, PARABIRIMID, BAKIYE) VALUES "
+                 "(#2024-03-03#, 'CH-U', 'Dolar satış', 100, 0, 'USD', NULL)");
+    conn.execute("INSERT INTO KHAR (TARIH, ODEMETARIHI, EVRAKNO, ACIKLAMA, ALACAK, BORC, PARABIRIMID) VALUES "
+                 "(#2024-03-03#, #2024-03-03#, 'K-U', 'Dolar tahsilat', 80, 0, 'USD')");
+    conn.execute("INSERT INTO KDGIREN (ODEMETARIHI, EVRAKNO, ACIKLAMA, ALACAK, BORC, PARABIRIMID) VALUES "
+                 "(#2024-03-05#, 'KD-U1', 'Dolar giriş', 120, 0, 'USD')");
+    conn.execute("INSERT INTO KDCIKAN (ODEMETARIHI, EVRAKNO, ACIKLAMA, ALACAK, BORC, PARABIRIMID) VALUES "
+                 "(#2024-03-07#, 'KD-U2', 'Dolar çıkış', 0, 35.5, 'USD')");
+    for (const char* ds : {"fxchar_cariHareket", "kasahar_kasaHareket", "kasadef_giren", "kasadef_cikan"}) {
+        m_queries.value(ds)->close();
+        m_queries.value(ds)->open();
+    }
+    // The footer lines each template prints, joined by "|", and the sums of two currencies it must not.
+    const QStringList statement{"TOPLAM :|1.500,00|400,00|TL", "TOPLAM :|100,00|0,00|USD"};
+    const QStringList movements{"TOPLAM :|1.500,00|200,00|TL", "TOPLAM :|80,00|0,00|USD"};
+    const QStringList book{"GİREN TOPLAMI :|2.750,25|TL", "GİREN TOPLAMI :|120,00|USD",
+                           "ÇIKAN TOPLAMI :|480,40|TL", "ÇIKAN TOPLAMI :|35,50|USD"};
+    struct Case {
+        const char* file;
+        const QStringList* footers;
+        QStringList mixed;
+    };
+    const QStringList statementMixed{"1.600,00"}, movementMixed{"1.580,00"}, bookMixed{"2.870,25", "515,90"};
+    const Case cases[] = {
+        {"cari/char-carihareket-rapor-1.fr3", &statement, statementMixed},
+        {"cari/char-carihareket-rapor-2.fr3", &statement, statementMixed},
+        {"cari/char-carihareket-rapor-3.fr3", &statement, statementMixed},
+        {"cari/char-carihareket-rapor-BA-1.fr3", &statement, statementMixed},
+        {"cari/char-carihareket-rapor-BA-2.fr3", &statement, statementMixed},
+        {"cari/char-carihareket-rapor-BA-yatay1.fr3", &statement, statementMixed},
+        {"cari/char-carihareket-rapor-BA-yatay2.fr3", &statement, statementMixed},
+        {"cari/char-carihareket_extre-ayrinti1.fr3", &statement, statementMixed},
+        {"cari/char-carihareket_extre-ayrinti2.fr3", &statement, statementMixed},
+        {"kasabanka/kasahar-hareket1.fr3", &movements, movementMixed},
+        {"kasabanka/kasahar-hareket2.fr3", &movements, movementMixed},
+        {"kasabanka/kasahar-hareket-yatay1.fr3", &movements, movementMixed},
+        {"kasabanka/kasahar-hareket-yatay2.fr3", &movements, movementMixed},
+        {"kasabanka/bankahar-hareket1.fr3", &movements, movementMixed},
+        {"kasabanka/kasa-defteri1.fr3", &book, bookMixed},
+        {"kasabanka/kasa-defteri2.fr3", &book, bookMixed},
+        {"kasabanka/kasa-defteri-yatay1.fr3", &book, bookMixed},
+        {"kasabanka/kasa-defteri-yatay2.fr3", &book, bookMixed},
+        {"kasabanka/banka-defteri1.fr3", &book, bookMixed},
+        {"kasabanka/banka-defteri2.fr3", &book, bookMixed},
+        {"kasabanka/banka-defteri-yatay1.fr3", &book, bookMixed},
+        {"kasabanka/banka-defteri-yatay2.fr3", &book, bookMixed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        Report r;
+        r.loadFromFile(templateFile(QString::fromLatin1(c.file)));
+        r.setVariable("ParaBirimID", "'TL'");
+        const PreparedReport p = r.prepare();
+        QStringList t;
+        for (int i = 0; i < static_cast<int>(p.pages.size()); ++i)
+            t += p.pageTexts(i);
+        const QString all = t.join('|');
+        for (const QString& footer : *c.footers)
+            EXPECT_TRUE(all.contains(footer)) << footer.toStdString() << " in " << all.toStdString();
+        for (const QString& sum : c.mixed)
+            EXPECT_FALSE(t.contains(sum)) << "a sum of TL and USD: " << sum.toStdString();
+    }
+}
+
 } // namespace
 
 TEST_F(ShippedTemplates, TheCashAndBankListsPrintEveryAccountAndTheSecondTotalsPerCurrency) {

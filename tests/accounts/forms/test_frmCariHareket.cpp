@@ -142,9 +142,10 @@ TEST_F(CariHareketTest, TheFirstDisplayedRowsCurrencyIsTheStatementsAndOtherCurr
     EXPECT_EQ(form->bakiyeParaBirimi(), QStringLiteral("USD"));
     EXPECT_TRUE(form->bakiyeTamam());
     EXPECT_EQ(footer(QStringLiteral("BAKIYE")), QStringLiteral("-30,00"));
-    // The debit and credit footers sum every displayed row.
-    EXPECT_EQ(footer(QStringLiteral("BORC")), QStringLiteral("600,00"));
-    EXPECT_EQ(footer(QStringLiteral("ALACAK")), QStringLiteral("330,00"));
+    // The debit and credit footers sum each currency's displayed rows, a line each in the order
+    // first shown: never one sum of USD and TRY.
+    EXPECT_EQ(footer(QStringLiteral("BORC")), QStringLiteral("100,00 USD\n500,00 TRY"));
+    EXPECT_EQ(footer(QStringLiteral("ALACAK")), QStringLiteral("130,00 USD\n200,00 TRY"));
     // BORÇ B. / ALACAK B. split the balance by its side, and a negative balance is red.
     EXPECT_EQ(cellText(0, QStringLiteral("CALC_BORCB")), QStringLiteral("100,00"));
     EXPECT_EQ(cellText(4, QStringLiteral("CALC_ALACAKB")), QStringLiteral("30,00"));

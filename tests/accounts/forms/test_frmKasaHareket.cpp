@@ -154,7 +154,13 @@ TEST_F(KasaHareketTest, EachCurrencyRunsInDisplayOrderANullRowCountsAsZeroAndASo
     EXPECT_EQ(column(QStringLiteral("BAKIYE")), (QStringList{"100,00", "100,00", "50,00", "70,00"}));
     EXPECT_EQ(cellText(3, QStringLiteral("CALC_BORCB")), QStringLiteral("70,00"));
     EXPECT_EQ(cellText(3, QStringLiteral("CALC_ALACAKB")), QStringLiteral("0,00"));
-    EXPECT_EQ(footer(), QString()) << "two currencies have no single total";
+    // Each currency's money left after its last row, a line each in the order first shown.
+    EXPECT_EQ(footer(), QStringLiteral("70,00 TRY\n50,00 USD"));
+    const auto summary = [this](const char* field) {
+        return model()->summaryText(model()->columnOfField(QString::fromLatin1(field)));
+    };
+    EXPECT_EQ(summary("ALACAK"), QStringLiteral("100,00 TRY\n50,00 USD")) << "never one sum of TRY and USD";
+    EXPECT_EQ(summary("BORC"), QStringLiteral("30,00 TRY\n0,00 USD"));
 
     // The user's sort: by description, the rows run the other way round.
     model()->sort(model()->columnOfField(QStringLiteral("ACIKLAMA")), Qt::AscendingOrder);
@@ -162,6 +168,7 @@ TEST_F(KasaHareketTest, EachCurrencyRunsInDisplayOrderANullRowCountsAsZeroAndASo
     form->tmrBakiyeTimer();
     EXPECT_EQ(column(QStringLiteral("ACIKLAMA")), (QStringList{"a ödeme", "b döviz", "c boş", "d tahsilat"}));
     EXPECT_TRUE(sameBalances(bakiyeler(), {-30, 50, -30, 70}));
+    EXPECT_EQ(footer(), QStringLiteral("70,00 TRY\n50,00 USD"));
     EXPECT_EQ(cellText(0, QStringLiteral("CALC_ALACAKB")), QStringLiteral("30,00"));
     EXPECT_EQ(cellText(0, QStringLiteral("CALC_BORCB")), QStringLiteral("0,00"));
 
@@ -170,7 +177,7 @@ TEST_F(KasaHareketTest, EachCurrencyRunsInDisplayOrderANullRowCountsAsZeroAndASo
     ASSERT_GE(form->cbParaBirimi->currentIndex(), 0);
     listele();
     EXPECT_EQ(model()->rowCount(), 3);
-    EXPECT_EQ(footer(), QStringLiteral("70,00"));
+    EXPECT_EQ(footer(), QStringLiteral("70,00 TRY"));
 }
 
 TEST_F(KasaHareketTest, MoneyLeftBelowMinusATenthWarnsAndATenthOrLessDoesNot) {
@@ -269,7 +276,7 @@ TEST_F(KasaHareketTest, AForeignOnlyAccountListsItsRowsWhileThePaneCountsOnlyThe
     EXPECT_TRUE(form->fdqKasaBankList->value(QStringLiteral("TT_PARABIRIMID")).toString().isEmpty());
     EXPECT_EQ(fnk_VarToFloatDef(form->fdqKasaBankList->value(QStringLiteral("TT_KALANTUTAR")), 0.0), 0.0);
     EXPECT_EQ(model()->rowCount(), 2);
-    EXPECT_EQ(footer(), QStringLiteral("50,00"));
+    EXPECT_EQ(footer(), QStringLiteral("50,00 USD"));
     ASSERT_TRUE(form->hsbKasaBakiye->isOpen());
     ASSERT_EQ(form->hsbKasaBakiye->recordCount(), 1);
     EXPECT_EQ(form->hsbKasaBakiye->value(QStringLiteral("PARABIRIMID")).toString(), QStringLiteral("USD"));
@@ -419,7 +426,7 @@ TEST_F(KasaHareketTest, DeleteAsksForThePaymentRowsRefusesOtherTypesAndSoftDelet
     EXPECT_TRUE(form->tmrBakiye->isActive());
     form->tmrBakiyeTimer();
     EXPECT_EQ(column(QStringLiteral("ACIKLAMA")), QStringList{"fatura"}) << "the grid reloads without it";
-    EXPECT_EQ(footer(), QStringLiteral("40,00"));
+    EXPECT_EQ(footer(), QStringLiteral("40,00 TRY"));
 }
 
 // ---- reports ---------------------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "invoices/forms/FaturaMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "platform/db/Connection.h"
+#include "platform/dialogs/widgets/PopupPlace.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
@@ -158,11 +159,18 @@ protected:
     }
     QString balon() const { return Fonk->balloonHint() != nullptr ? Fonk->balloonHint()->text() : QString(); }
     // The balloon opens to the lower left of the control's bottom centre.
+    // Under the control, opening to its lower left; moved right only as far as the window's edge
+    // asks, never out of the window.
     bool balonAltinda(QWidget* w) const {
         QLabel* b = Fonk->balloonHint();
+        if (b == nullptr)
+            return false;
         const QPoint anchor = w->mapToGlobal(QPoint(w->width() / 2, w->height()));
-        return b != nullptr && std::abs(b->geometry().right() + 1 - anchor.x()) <= 3 &&
-               std::abs(b->geometry().top() - anchor.y()) <= 3;
+        const QRect g = b->geometry();
+        const QRect bounds = platform::dialogs::popupBounds(w);
+        const bool leftOfAnchor = std::abs(g.right() + 1 - anchor.x()) <= 3;
+        const bool movedIn = g.left() == bounds.left() && g.right() + 1 > anchor.x();
+        return (leftOfAnchor || movedIn) && std::abs(g.top() - anchor.y()) <= 3 && bounds.contains(g);
     }
 
     bool sekmeGorunur(QTabWidget* tabs, QWidget* tab) const { return tabs->isTabVisible(tabs->indexOf(tab)); }
