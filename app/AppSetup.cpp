@@ -92,8 +92,8 @@ void fillEntryPoints() {
         accountsmenu::installAktarimEntryPoints(*FrmAyarlar);
     faturamenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
-    ep.efaturaUserBagla = [](const QString& userName, const QString& sifre) {
-        return frmEDM_EFaturaFonk->fnkEDM_UserBagla(userName, sifre);
+    ep.efaturaUserBagla = [](const TEFtrConnInfo& adres, const QString& userName, const QString& sifre) {
+        return frmEDM_EFaturaFonk->fnkEDM_UserBagla(adres, userName, sifre);
     };
     efaturagiris::installEntryPoints();
 }

@@ -42,8 +42,9 @@ struct EntryPoints {
     // frmEDM_EFaturaFonk.tmrLoginEDM: arm the integrator login timer.
     std::function<void()> startIntegratorLogin;
     // frmEDM_EFaturaFonk.fnkEDM_UserBagla: the integrator login with this account on the service
-    // EFtrConnInfo names; on success EFtrSessionID is the new session (the company screen's test).
-    std::function<ttLoginInfo(const QString& userName, const QString& sifre)> efaturaUserBagla;
+    // `adres` names, reading and writing no global (the company card's test).
+    std::function<ttLoginInfo(const TEFtrConnInfo& adres, const QString& userName, const QString& sifre)>
+        efaturaUserBagla;
 
     // The e-invoice send dialog (frmEFatura_Gonder) for the invoice screens, which must not link
     // the e-invoice subsystem: fnk_ShowForm (modal), fnk_Onizleme, fnk_TaslakGonder, fnk_eDurumUpdate

@@ -18,7 +18,7 @@
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/IlkKayitlar.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "shell/QtTranslation.h"
 #include "shell/forms/FormKit.h"
 #include "shell/forms/LookupEditors.h"
@@ -518,7 +518,7 @@ void TFrmAyarlar::fillMailEdits() {
     dbedtSTRMAIL->setText(text("STRMAIL"));
     dbedtSMTPHOST->setText(text("SMTPHOST"));
     dbedtSMTPPORT->setValue(text("SMTPPORT").toInt());
-    const std::optional<QString> sifre = mailsifre::unprotect(text("STRSIFRE"));
+    const std::optional<QString> sifre = kayitlisifre::unprotect(text("STRSIFRE"));
     m_mailSifreOkunamadi = !sifre.has_value();
     m_mailSifreYuklenen = sifre.value_or(QString());
     dbedtSTRSIFRE->setText(m_mailSifreYuklenen);
@@ -532,7 +532,7 @@ void TFrmAyarlar::btnMailKaydetClick() {
     QString sifre;
     if (sifreYaz) {
         try {
-            sifre = mailsifre::protect(dbedtSTRSIFRE->text());
+            sifre = kayitlisifre::protect(dbedtSTRSIFRE->text());
         } catch (const platform::Error& e) {
             platform::dialogs::showMessage(e.message(), DialogType::Error);
             return;
