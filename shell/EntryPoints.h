@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -85,5 +86,8 @@ struct EntryPoints {
 EntryPoints& entryPoints();
 // Empties every slot (tests).
 void resetEntryPoints();
+// The names of the slots nobody has filled, in the table's order. The menu's screens are not
+// slots: an id without an entry is a screen still to come.
+QStringList emptySlots(const EntryPoints& table);
 
 } // namespace shell
