@@ -1,6 +1,7 @@
 #include "accounts/CariKayit.h"
 
 #include "accounts/CariHareketKural.h"
+#include "accounts/KayitGeriAl.h"
 #include "data/FonkDB.h"
 #include "data/TekIslem.h"
 #include "data/zvk_fonkDB.h"

@@ -7,8 +7,6 @@
 // with it. Nothing here asks or shows anything itself, apart from the query services' own error
 // reports (the outcome says when one has been shown).
 
-#include "accounts/KayitGeriAl.h"
-
 #include <QString>
 
 #include <functional>
