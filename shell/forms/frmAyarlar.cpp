@@ -621,13 +621,23 @@ void TFrmAyarlar::btnFClick() {
 }
 
 void TFrmAyarlar::btnAktarOstrikaClick() {
-    if (aktarOstrikaAc)
+    if (aktarOstrikaAc) {
         aktarOstrikaAc(this);
+        return;
+    }
+    platform::dialogs::showMessage(
+        QStringLiteral("Ostrika veri aktarımı (frmAktar_Ostrika) bu sürümde henüz yok."),
+        DialogType::Information);
 }
 
 void TFrmAyarlar::btnAktarPendra3Click() {
-    if (aktarPendra3Ac)
+    if (aktarPendra3Ac) {
         aktarPendra3Ac(this);
+        return;
+    }
+    platform::dialogs::showMessage(
+        QStringLiteral("Pendra3 veri aktarımı (frmAktarPendra3) bu sürümde henüz yok."),
+        DialogType::Information);
 }
 
 // ---- the main window's slots ------------------------------------------------------------------

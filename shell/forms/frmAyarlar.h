@@ -82,7 +82,7 @@ public:
     void btnAktarPendra3Click();
 
     // The legacy import forms of the accounts subsystem (filled by the program's main): create on
-    // first use with `owner` as owner and show modally.
+    // first use with `owner` as owner and show modally. Empty: the button says it is missing.
     std::function<void(QWidget* owner)> aktarOstrikaAc;
     std::function<void(QWidget* owner)> aktarPendra3Ac;
 
