@@ -1,8 +1,9 @@
 #pragma once
-// What a form needs to write several statements as one transaction and, when one of them fails,
-// to give the user back the form as it was before the save: the table unchanged and the row in
-// edit with what was typed. Numbers drawn inside the transaction are gone with it and are drawn
-// again at the next try. The transaction itself is undone with tekislem::geriAl (data/TekIslem.h).
+// What a save of several statements in one transaction needs to give the user back the datasets
+// as they were before it when one statement fails: the table unchanged and the row in edit with
+// what was typed (the account save, accounts/CariKayit.h). Numbers drawn inside the transaction are gone with
+// it and are drawn again at the next try. The transaction itself is undone with tekislem::geriAl
+// (data/TekIslem.h).
 
 #include <QList>
 #include <QString>
@@ -16,9 +17,6 @@ class Query;
 } // namespace platform::db
 
 namespace kayitgerial {
-
-// A failure whose message the query services have shown already.
-struct AlreadyShown {};
 
 // A row in edit as it stood before a save.
 struct RowState {

@@ -37,6 +37,7 @@
 #include "platform/browser/widgets/AutomationWidgets.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
+#include "shell/StartupError.h"
 #include "shell/forms/ExplorerUnit.h"
 #include "shell/forms/ShellMenu.h"
 #include "shell/forms/frmAcilisForm.h"
@@ -92,10 +93,15 @@ void fillEntryPoints() {
         accountsmenu::installAktarimEntryPoints(*FrmAyarlar);
     faturamenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
-    ep.efaturaUserBagla = [](const QString& userName, const QString& sifre) {
-        return frmEDM_EFaturaFonk->fnkEDM_UserBagla(userName, sifre);
+    ep.efaturaUserBagla = [](const TEFtrConnInfo& adres, const QString& userName, const QString& sifre) {
+        return frmEDM_EFaturaFonk->fnkEDM_UserBagla(adres, userName, sifre);
     };
     efaturagiris::installEntryPoints();
+    // Every later step and higher screen is in this build: an empty slot is a fault of the build,
+    // stopped here rather than at the first user who reaches it.
+    if (const QStringList empty = shell::emptySlots(ep); !empty.isEmpty())
+        throw shell::StartupError(QStringLiteral("Programın başlangıç adımları eksik: ") +
+                                  empty.join(QStringLiteral(", ")));
 }
 
 // In their fixed order; the numbers are the places in the full order of the program.

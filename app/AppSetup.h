@@ -11,8 +11,7 @@ namespace appsetup {
 // Throws platform::Error (a StartupError from the main window's creation).
 void createForms(const QString& programFolder);
 
-// Fills the entry-point table for the forms that exist in this build; an empty slot makes its
-// call site say which step is missing.
+// Fills the entry-point table; throws shell::StartupError naming the slots that stayed empty.
 void fillEntryPoints();
 
 } // namespace appsetup

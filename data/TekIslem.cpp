@@ -11,7 +11,8 @@ namespace tekislem {
 namespace {
 
 YazmaSonucu hata(const std::exception& e) {
-    return {false, QStringLiteral("HATA : ") + platform::errorText(e)};
+    const QString metin = platform::errorText(e);
+    return {false, QStringLiteral("HATA : ") + metin, metin};
 }
 
 } // namespace
@@ -33,7 +34,7 @@ YazmaSonucu birIslemde(platform::db::Connection& conn, const std::function<bool(
         geriAl(conn, derinlik);
         return hata(e);
     }
-    return {true, {}};
+    return {true, {}, {}};
 }
 
 YazmaSonucu birIslemde(const std::function<bool()>& work) {

@@ -15,10 +15,12 @@ namespace tekislem {
 
 // What a write of several statements in one transaction came to. A statement that failed has been
 // reported by the query services; a transaction that could not begin or commit, or a step that
-// threw, gives its message in `mesaj` ("HATA : ...") for the caller to show.
+// threw, gives its message in `mesaj` ("HATA : ...") for the caller to show, and the failure's own
+// text in `hata` for a caller that words the message itself.
 struct YazmaSonucu {
     bool ok = false;
     QString mesaj;
+    QString hata = {};
     explicit operator bool() const { return ok; }
 };
 

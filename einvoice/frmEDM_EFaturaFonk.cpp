@@ -8,7 +8,7 @@
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "types/zvk_globals.h"
 
 #include <QDir>
@@ -54,8 +54,8 @@ edm::REQUEST_HEADERType baslik(const QString& reason, bool login = false) {
 const QString kProd = QStringLiteral("PROD");
 const QString kTest = QStringLiteral("TEST");
 
-std::unique_ptr<EFaturaEDMPort> port() {
-    return fnk_EFaturaEDMPortAl(EFtrConnInfo, frmData != nullptr ? frmData->HTTPRIO1 : nullptr);
+std::unique_ptr<EFaturaEDMPort> port(const TEFtrConnInfo& adres = EFtrConnInfo) {
+    return fnk_EFaturaEDMPortAl(adres, frmData != nullptr ? frmData->HTTPRIO1 : nullptr);
 }
 
 // The refusal of a send or draft reply without an invoice number, with what the integrator said
@@ -108,6 +108,14 @@ TfrmEDM_EFaturaFonk::~TfrmEDM_EFaturaFonk() {
 // ---- session -------------------------------------------------------------------------------------
 
 ttLoginInfo TfrmEDM_EFaturaFonk::fnkEDM_UserBagla(const QString& UserName, const QString& Sifre) {
+    const ttLoginInfo r = fnkEDM_UserBagla(EFtrConnInfo, UserName, Sifre);
+    if (!r.lgn_Error)
+        EFtrSessionID = r.lgn_userSession;
+    return r;
+}
+
+ttLoginInfo TfrmEDM_EFaturaFonk::fnkEDM_UserBagla(const TEFtrConnInfo& adres, const QString& UserName,
+                                                  const QString& Sifre) {
     ttLoginInfo r;
     r.lgn_userSession.clear();
     try {
@@ -121,14 +129,13 @@ ttLoginInfo TfrmEDM_EFaturaFonk::fnkEDM_UserBagla(const QString& UserName, const
         request.USER_NAME = UserName;
         request.PASSWORD = Sifre;
         request.SECRET_KEY = key;
-        const edm::LoginResponse reply = port()->Login(request);
+        const edm::LoginResponse reply = port(adres)->Login(request);
         // A reply without a session would make every later call fail with a stale or empty id.
         const QString session = reply.SESSION_ID.value_or(QString()).trimmed();
         if (session.isEmpty())
             throw platform::Error(QStringLiteral("E-Fatura entegratörü oturum numarası vermedi."));
         r.lgn_Error = false;
         r.lgn_userSession = session;
-        EFtrSessionID = session;
     } catch (const std::exception& e) {
         r.lgn_Error = true;
         r.lgn_ErrorMsg = platform::errorText(e);
@@ -137,13 +144,11 @@ ttLoginInfo TfrmEDM_EFaturaFonk::fnkEDM_UserBagla(const QString& UserName, const
 }
 
 ttLoginInfo TfrmEDM_EFaturaFonk::aktifSirketleBaglan() {
-    const std::optional<QString> sifre = mailsifre::unprotect(sirketDegeri("E_FATURA_SIFRE"));
+    const std::optional<QString> sifre = kayitlisifre::unprotect(sirketDegeri("E_FATURA_SIFRE"));
     if (!sifre) {
         ttLoginInfo r;
         r.lgn_Error = true;
-        r.lgn_ErrorMsg =
-            QStringLiteral("Firma kartındaki E-Fatura şifresi bu kurulumun anahtarıyla açılamadı; "
-                           "şifreyi firma kartında yeniden girin.");
+        r.lgn_ErrorMsg = kayitlisifre::eFaturaSifresiAcilamadi();
         return r;
     }
     return fnkEDM_UserBagla(sirketDegeri("E_FATURA_USERNAME"), *sifre);

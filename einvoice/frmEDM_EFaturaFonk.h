@@ -30,6 +30,9 @@ public:
 
     // Login; on success EFtrSessionID is the new session id, on failure it stays as it was.
     ttLoginInfo fnkEDM_UserBagla(const QString& UserName, const QString& Sifre);
+    // The same login on the service `adres` names, reading and writing no global: the company
+    // card's test of its own account.
+    ttLoginInfo fnkEDM_UserBagla(const TEFtrConnInfo& adres, const QString& UserName, const QString& Sifre);
     // The login with the active company's E_FATURA_USERNAME and E_FATURA_SIFRE (the password opened
     // with the mail password's protector, a legacy plain value as it stands); a stored password
     // that cannot be opened is a failed login with that reason. Uses EFtrConnInfo as it is.

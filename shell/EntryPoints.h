@@ -7,6 +7,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <map>
@@ -42,8 +43,9 @@ struct EntryPoints {
     // frmEDM_EFaturaFonk.tmrLoginEDM: arm the integrator login timer.
     std::function<void()> startIntegratorLogin;
     // frmEDM_EFaturaFonk.fnkEDM_UserBagla: the integrator login with this account on the service
-    // EFtrConnInfo names; on success EFtrSessionID is the new session (the company screen's test).
-    std::function<ttLoginInfo(const QString& userName, const QString& sifre)> efaturaUserBagla;
+    // `adres` names, reading and writing no global (the company card's test).
+    std::function<ttLoginInfo(const TEFtrConnInfo& adres, const QString& userName, const QString& sifre)>
+        efaturaUserBagla;
 
     // The e-invoice send dialog (frmEFatura_Gonder) for the invoice screens, which must not link
     // the e-invoice subsystem: fnk_ShowForm (modal), fnk_Onizleme, fnk_TaslakGonder, fnk_eDurumUpdate
@@ -84,5 +86,8 @@ struct EntryPoints {
 EntryPoints& entryPoints();
 // Empties every slot (tests).
 void resetEntryPoints();
+// The names of the slots nobody has filled, in the table's order. The menu's screens are not
+// slots: an id without an entry is a screen still to come.
+QStringList emptySlots(const EntryPoints& table);
 
 } // namespace shell

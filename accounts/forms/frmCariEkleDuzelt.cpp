@@ -3,10 +3,9 @@
 #include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketKural.h"
-#include "accounts/KayitGeriAl.h"
+#include "accounts/CariKayit.h"
 
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
 #include "data/VergiNoKontrol.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -417,38 +416,17 @@ void TfrmCariEkleDuzelt::editHareket(const QString& field, const QVariant& value
     }
 }
 
-// Posts the card and copies its title into its movements, in one transaction: a card is never
-// stored with its movements left on the old title. False after a failure (shown); the table is
-// then as it was and the card back in edit with what was typed.
+// Posts the card and copies its title into its movements (carikayit::kartKaydet). False after a
+// failure (shown); the table is then as it was and the card back in edit with what was typed.
 bool TfrmCariEkleDuzelt::postCard() {
     if (!fdCariKart->isOpen() || FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
         return false;
-    platform::db::Connection& conn = *FonkDB->mainConnection();
-    try {
-        fdCariKart->edit();
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
-                                       DialogType::Error);
-        return false;
-    }
-    const int depth = conn.transactionDepth();
-    const kayitgerial::RowState onceki = kayitgerial::takeRow(fdCariKart);
-    try {
-        conn.beginTransaction();
-        fdCariKart->post();
-        if (!carihareket::unvanDegisikliginiYay(cardId(), textOf(fdCariKart, QStringLiteral("UNVAN"))))
-            throw kayitgerial::AlreadyShown{};
-        conn.commit();
-    } catch (const DbError& e) {
-        tekislem::geriAl(conn, depth);
-        kayitgerial::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
-        // The typed values stay in the card for another try.
-        platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + e.message(),
-                                       DialogType::Error);
-        return false;
-    } catch (const kayitgerial::AlreadyShown&) {
-        tekislem::geriAl(conn, depth);
-        kayitgerial::putBack(fdCariKart, onceki, [this, &onceki] { loadCard(onceki.key); });
+    const carikayit::Sonuc sonuc =
+        carikayit::kartKaydet(*fdCariKart, [this](int anahtar) { loadCard(anahtar); });
+    if (!sonuc) {
+        if (sonuc.durum != carikayit::Durum::Gosterildi)
+            platform::dialogs::showMessage(QStringLiteral("Cari kart kaydedilemedi.\r") + sonuc.mesaj,
+                                           DialogType::Error);
         return false;
     }
     fillControls();

@@ -1,8 +1,8 @@
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 
 #include "accounts/CariHareketKural.h"
+#include "accounts/CariKayit.h"
 #include "accounts/KasaBakiye.h"
-#include "accounts/KayitGeriAl.h"
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/CariHareketDuzelt.h"
 #include "accounts/forms/frmCariSEC1.h"
@@ -10,7 +10,6 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
-#include "data/TekIslem.h"
 #include "data/forms/frmError.h"
 #include "data/forms/frmSystemLOG.h"
 #include "data/zvk_fonkDB.h"
@@ -822,76 +821,31 @@ void TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick() {
         showPage(tabSonuc);
 }
 
-using kayitgerial::AlreadyShown;
-using kayitgerial::putBack;
-using kayitgerial::RowState;
-using kayitgerial::takeRow;
-
 // One transaction: the main row, the card stamp, and either the counter row of a transfer or the
 // removal of a former transfer's counter rows. On any failure nothing is left in the table and the
 // form holds its rows in edit as they were.
 bool TfrmCariHar_EkleDuzelt::saveRows(bool withCounter) {
-    platform::db::Connection* conn = FonkDB->mainConnection();
-    const RowState mainState = takeRow(ADOHareketCH);
-    const bool hasCounter =
-        fdqBagliCariHar->isOpen() && (editing(fdqBagliCariHar) || !fdqBagliCariHar->isEmpty());
-    const RowState counterState = hasCounter ? takeRow(fdqBagliCariHar) : RowState{};
-    const int anaIdBefore = mainState.key;
-    Query* failing = ADOHareketCH;
-    const int depth = conn->transactionDepth();
-    int hareketId = 0;
-    // Back to before the save: the table as it was, the rows in edit as the user left them.
-    const auto undo = [&] {
-        tekislem::geriAl(*conn, depth);
-        putBack(ADOHareketCH, mainState, [this, &mainState] { openHareket(mainState.key); });
-        if (hasCounter || withCounter)
-            putBack(fdqBagliCariHar, counterState, [this, anaIdBefore] { openBagliFor(anaIdBefore); });
-    };
-    try {
-        conn->beginTransaction();
-        Query& q = *ADOHareketCH;
-        carihareket::kural3_RefNo(q);
-        carihareket::kural1_BorcAlacak(q);
-        // A counter that failed has said so; the row is not saved without its number.
-        if (!carihareket::kural2_EvrakNo(q))
-            throw AlreadyShown{};
-        carihareket::kural4_Unvan(q, FDCariBul->isEmpty() ? textOf(&q, "UNVAN") : textOf(FDCariBul, "UNVAN"));
-        // The account and its name by the row's own id (the lookup's value), never the list cursor;
-        // an account that is gone is no place of payment.
-        if (!carihareket::kural5_OdemeKodu(q))
-            throw DbError(QStringLiteral("HATA: Ödeme yeri seçilmemiş."));
-        q.post();
-        hareketId = intOf(&q, "CARIHAREKETID");
-        if (!carihareket::kural8_SonHareketDamgasi(intOf(&q, "CARIID")))
-            throw AlreadyShown{};
-        if (withCounter) {
-            failing = fdqBagliCariHar;
-            Query& c = *fdqBagliCariHar;
-            c.setValue(QStringLiteral("CIROANAHAREKETID"), hareketId);
-            carihareket::karsiHareketKayitOncesi(c, q);
-            c.post();
-        } else if (hasCounter) {
-            failing = fdqBagliCariHar;
-            // The main row is no transfer any more: its counter rows go. The one the form holds is
-            // the only row the program ever deletes from the table.
-            if (!carihareket::karsiHareketleriSil(hareketId))
-                throw AlreadyShown{};
-            if (editing(fdqBagliCariHar))
-                fdqBagliCariHar->cancel();
-            fdqBagliCariHar->deleteRecord();
-        }
-        conn->commit();
-    } catch (const DbError& e) {
-        undo();
-        showDbError(e, failing);
+    carikayit::HareketKaydi kayit;
+    kayit.hareket = ADOHareketCH;
+    kayit.kartUnvan = FDCariBul->isEmpty() ? textOf(ADOHareketCH, "UNVAN") : textOf(FDCariBul, "UNVAN");
+    kayit.yeniReferans = true;
+    kayit.karsi = fdqBagliCariHar;
+    kayit.karsiHareket = withCounter ? carikayit::KarsiHareket::Kaydet : carikayit::KarsiHareket::Sil;
+    kayit.hareketiYenidenAc = [this](int anaId) { openHareket(anaId); };
+    kayit.karsiyiYenidenAc = [this](int anaId) { openBagliFor(anaId); };
+    kayit.kayitLogu = true;
+    const carikayit::Sonuc sonuc = carikayit::hareketKaydet(kayit);
+    switch (sonuc.durum) {
+    case carikayit::Durum::Kaydedildi:
+        return true;
+    case carikayit::Durum::Reddedildi:
+    case carikayit::Durum::Hata:
+        showDbError(DbError(sonuc.mesaj), sonuc.veri);
         return false;
-    } catch (const AlreadyShown&) {
-        undo();
+    case carikayit::Durum::Gosterildi:
         return false;
     }
-    // Rule 7 after the rows are in; a log that cannot be written has been shown and the rows stand.
-    carihareket::kural7_LogYaz(carihareket::kural7_KayitLogu(hareketId));
-    return true;
+    return false;
 }
 
 void TfrmCariHar_EkleDuzelt::btnAnaHareketGitClick() {

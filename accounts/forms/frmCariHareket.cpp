@@ -6,11 +6,11 @@
 #include "accounts/CariHareketListe.h"
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/CariHareketDuzelt.h"
+#include "accounts/forms/CariKartSil.h"
 #include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareketParts.h"
-#include "accounts/forms/frmCariListele.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/FonkDB.h"
@@ -535,7 +535,7 @@ void TfrmCariHareket::btnCariDuzeltClick() {
 void TfrmCariHareket::btnCariSilClick() {
     if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
         return;
-    TfrmCariListele::fnk_CariSIL(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))));
+    kartsil::soruylaSil(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))));
     tmrAramaTimer();
 }
 

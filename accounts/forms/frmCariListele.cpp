@@ -5,6 +5,7 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/CariHareketListe.h"
 #include "accounts/CariListe.h"
+#include "accounts/forms/CariKartSil.h"
 #include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
@@ -228,18 +229,7 @@ int TfrmCariListele::currentCariID() const {
 // ---- the card delete ---------------------------------------------------------------------------
 
 void TfrmCariListele::fnk_CariSIL(int iCariID) {
-    const int sayi = carihareket::canliHareketSayisi(iCariID);
-    if (sayi < 0)
-        return; // the count failed and has been reported
-    // Only "Evet": a question closed any other way changes nothing.
-    if (fnk_AskDialog(cariliste::silSorusu(sayi), DialogType::Warning,
-                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
-        return;
-    // Counted again with the change in one transaction: a movement posted since the question
-    // makes it an old card rather than a deleted one.
-    const carihareket::KartSilme silme = carihareket::cariKartSil(iCariID);
-    if (silme.sonuc == carihareket::KartSilmeSonucu::Hata && !silme.mesaj.isEmpty())
-        platform::dialogs::showMessage(silme.mesaj, DialogType::Error);
+    kartsil::soruylaSil(iCariID);
 }
 
 // ---- tool bar ----------------------------------------------------------------------------------

@@ -35,8 +35,7 @@ public:
 
     // Builds the search from the controls and opens the list. Both texts are not read.
     void fnk_AramaYap(const QString& vSqlQuery = {}, const QString& vSqlWhere = {});
-    // Deletes the card (no live movement) or marks it old (live movements) after the question; only
-    // "Evet" changes anything. Callers reload their own dataset afterwards.
+    // The card's delete after its question (kartsil::soruylaSil, shared with the statement).
     static void fnk_CariSIL(int iCariID);
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------

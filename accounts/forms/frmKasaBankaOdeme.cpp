@@ -1,13 +1,12 @@
 #include "accounts/forms/frmKasaBankaOdeme.h"
 
 #include "accounts/CariHareketKural.h"
+#include "accounts/CariKayit.h"
 #include "accounts/KasaBakiye.h"
-#include "accounts/KayitGeriAl.h"
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -598,66 +597,35 @@ void TfrmKasaBankaOdeme::btnKaydetClick() {
 // card's stamp and the account-name copy are written together or not at all. On a failure the
 // table is as it was and the row is back in edit as the user left it.
 bool TfrmKasaBankaOdeme::kaydet() {
-    platform::db::Connection* conn = FonkDB != nullptr ? FonkDB->mainConnection() : nullptr;
-    if (conn == nullptr || !adoKBHareket->isOpen())
+    if (FonkDB == nullptr || FonkDB->mainConnection() == nullptr || !adoKBHareket->isOpen())
         return false;
-    const kayitgerial::RowState onceki = kayitgerial::takeRow(adoKBHareket);
+    const bool yeni = adoKBHareket->state() == Query::State::Insert;
     // The account the stored row has (the user may have chosen another), to read it back by.
     const int cariOnceki =
-        onceki.wasNew
-            ? 0
-            : fnk_VarToIntDef(adoKBHareket->cell(adoKBHareket->recNo(),
-                                                 adoKBHareket->fieldIndex(QStringLiteral("CARIID"))),
-                              0);
-    const int depth = conn->transactionDepth();
-    const auto geriAl = [&] {
-        tekislem::geriAl(*conn, depth);
-        kayitgerial::putBack(adoKBHareket, onceki, [&] { hareketYukle(onceki.key, cariOnceki); });
+        yeni ? 0
+             : fnk_VarToIntDef(adoKBHareket->cell(adoKBHareket->recNo(),
+                                                  adoKBHareket->fieldIndex(QStringLiteral("CARIID"))),
+                               0);
+    carikayit::HareketKaydi kayit;
+    kayit.hareket = adoKBHareket;
+    kayit.kartUnvan = kartUnvan();
+    // Mended: the name is that of the row's own account as the list holds it, wherever the list's
+    // cursor stood; an account deleted since keeps the name the row was written with.
+    const int kasaBankaID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("KASABANKAID")), 0);
+    QString ad = adoKBHareket->value(QStringLiteral("KASABANKAADI")).toString();
+    if (kasaBankaID > 0 && adoKasaBankaList->isOpen() &&
+        adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID))
+        ad = adoKasaBankaList->value(QStringLiteral("KASABANKAADI")).toString();
+    kayit.kasaBankaAdi = ad;
+    // 5. Mended: the name copy follows the row's own account, never the list's cursor.
+    kayit.kasaBankaAdiniYay = true;
+    kayit.hareketiYenidenAc = [this, cariOnceki](int anahtar) { hareketYukle(anahtar, cariOnceki); };
+    const carikayit::Sonuc sonuc = carikayit::hareketKaydet(kayit);
+    if (!sonuc) {
         satirToKontroller();
-    };
-    try {
-        conn->beginTransaction();
-        rowEdit();
-        Query& q = *adoKBHareket;
-        carihareket::kural1_BorcAlacak(q);
-        // A counter that failed has said so; the row is not saved without its number.
-        if (!carihareket::kural2_EvrakNo(q))
-            throw kayitgerial::AlreadyShown{};
-        carihareket::kural4_Unvan(q, kartUnvan());
-        // Mended: the name is that of the row's own account as the list holds it, wherever the
-        // list's cursor stood; an account deleted since keeps the name the row was written with.
-        const int kasaBankaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
-        QString ad = q.value(QStringLiteral("KASABANKAADI")).toString();
-        if (kasaBankaID > 0 && adoKasaBankaList->isOpen() &&
-            adoKasaBankaList->locate(QStringLiteral("KASABANKAID"), kasaBankaID))
-            ad = adoKasaBankaList->value(QStringLiteral("KASABANKAADI")).toString();
-        carihareket::kural5_OdemeKodu(q, kasaBankaID, ad);
-        q.post();
-        // 4. Rule 8: the card's last-movement stamp.
-        const int cariID = fnk_VarToIntDef(q.value(QStringLiteral("CARIID")), 0);
-        if (cariID != 0 && !carihareket::kural8_SonHareketDamgasi(cariID))
-            throw kayitgerial::AlreadyShown{};
-        // 5. Mended: the name copy follows the row's own account, never the list's cursor, and an
-        // open-account row (id 0) copies nothing.
-        const int kopyaID = fnk_VarToIntDef(q.value(QStringLiteral("KASABANKAID")), 0);
-        const QString kopyaAd = q.value(QStringLiteral("KASABANKAADI")).toString();
-        if (kopyaID != 0 && !kopyaAd.isEmpty() &&
-            !FonkDB->fnk_ExecSQLx(
-                QStringLiteral("UPDATE ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET SET ") +
-                    QStringLiteral("KASABANKAADI=:KASABANKAADI") + QStringLiteral(" Where KASABANKAID=") +
-                    QString::number(kopyaID) +
-                    QStringLiteral(" and (KASABANKAADI<>:KASABANKAADI2 or KASABANKAADI IS NULL)"),
-                platform::db::Params{{QStringLiteral("KASABANKAADI"), kopyaAd},
-                                     {QStringLiteral("KASABANKAADI2"), kopyaAd}}))
-            throw kayitgerial::AlreadyShown{};
-        conn->commit();
-    } catch (const DbError& e) {
-        geriAl();
-        platform::dialogs::showMessage(QStringLiteral("Kayıt yapılamadı.\r") + e.message(),
-                                       DialogType::Error);
-        return false;
-    } catch (const kayitgerial::AlreadyShown&) {
-        geriAl();
+        if (sonuc.durum != carikayit::Durum::Gosterildi)
+            platform::dialogs::showMessage(QStringLiteral("Kayıt yapılamadı.\r") + sonuc.mesaj,
+                                           DialogType::Error);
         return false;
     }
     m_sonuc.ch_CariHareketID = fnk_VarToIntDef(adoKBHareket->value(QStringLiteral("CARIHAREKETID")), 0);

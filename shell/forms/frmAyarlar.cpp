@@ -19,7 +19,7 @@
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/IlkKayitlar.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "shell/QtTranslation.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
@@ -450,12 +450,8 @@ void TFrmAyarlar::cbProgramLanguageChange(int index) {
 }
 
 void TFrmAyarlar::btnLisanDuzenleClick() {
-    if (frmLisan == nullptr) {
-        platform::dialogs::showMessage(QStringLiteral("Lisan dosyası düzenleyicisi bu sürümde henüz yok."),
-                                       DialogType::Information);
-        return;
-    }
-    frmLisan->fnkEditorAc();
+    if (frmLisan != nullptr)
+        frmLisan->fnkEditorAc();
 }
 
 // ---- counters and mail -------------------------------------------------------------------------
@@ -518,7 +514,7 @@ void TFrmAyarlar::fillMailEdits() {
     dbedtSTRMAIL->setText(text("STRMAIL"));
     dbedtSMTPHOST->setText(text("SMTPHOST"));
     dbedtSMTPPORT->setValue(text("SMTPPORT").toInt());
-    const std::optional<QString> sifre = mailsifre::unprotect(text("STRSIFRE"));
+    const std::optional<QString> sifre = kayitlisifre::unprotect(text("STRSIFRE"));
     m_mailSifreOkunamadi = !sifre.has_value();
     m_mailSifreYuklenen = sifre.value_or(QString());
     dbedtSTRSIFRE->setText(m_mailSifreYuklenen);
@@ -532,7 +528,7 @@ void TFrmAyarlar::btnMailKaydetClick() {
     QString sifre;
     if (sifreYaz) {
         try {
-            sifre = mailsifre::protect(dbedtSTRSIFRE->text());
+            sifre = kayitlisifre::protect(dbedtSTRSIFRE->text());
         } catch (const platform::Error& e) {
             platform::dialogs::showMessage(e.message(), DialogType::Error);
             return;

@@ -7,23 +7,19 @@
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/Error.h"
-#include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
-#include "platform/http/HttpClient.h"
+#include "shell/EDonusumHesap.h"
 #include "shell/EntryPoints.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "shell/forms/frmUploadResim.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QJsonValue>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -45,9 +41,6 @@ Q_LOGGING_CATEGORY(lcSirket, "pendra.sirket")
 const QString kAdmin = QStringLiteral("admin");
 const QString kSifreAcilamadi =
     QStringLiteral("Kayıtlı şifre bu kurulumun anahtarıyla açılamadı; şifreyi yeniden girin.");
-const QString kEFaturaSifreAcilamadi =
-    QStringLiteral("Firma kartındaki E-Fatura şifresi bu kurulumun anahtarıyla açılamadı; "
-                   "şifreyi \"E-Giriş Bilgilerini Yükle\" ile yeniden yükleyin.");
 
 // The 44 columns of the screen's query, in this order.
 const FieldList& sirketAlanlari() {
@@ -142,11 +135,6 @@ TfrmSirketDonemIslem::TestAdresleri TfrmSirketDonemIslem::testAdresleri() {
             root + QStringLiteral("/EFaturaEDM21ea/EFaturaEDM.svc"),
             root + QStringLiteral("/EFaturaEDM21ea/EIrsaliyeEDM.svc?singleWsdl"),
             root + QStringLiteral("/EFaturaEDM21ea/EIrsaliyeEDM.svc")};
-}
-
-QString TfrmSirketDonemIslem::maskeliOturum(const QString& sessionId) {
-    // The id is a credential of its own (whoever holds it acts as the company): it is not shown.
-    return sessionId.isEmpty() ? QString() : QStringLiteral("*****");
 }
 
 // ---- opening -----------------------------------------------------------------------------------
@@ -368,7 +356,7 @@ void TfrmSirketDonemIslem::loadEditors() {
     }
     // The login password is shown opened; one this installation cannot open shows empty.
     const std::optional<QString> sifre =
-        mailsifre::unprotect(row ? text(adoSirket, "EFTR_LOGINPASS") : QString());
+        kayitlisifre::unprotect(row ? text(adoSirket, "EFTR_LOGINPASS") : QString());
     m_loginPassOkunamadi = !sifre.has_value();
     m_loginPassYuklenen = sifre.value_or(QString());
     edtEFTR_LOGINPASS->setText(m_loginPassYuklenen);
@@ -385,7 +373,7 @@ bool TfrmSirketDonemIslem::kaydet() {
     const bool sifreYaz = typed != m_loginPassYuklenen && !(m_loginPassOkunamadi && typed.isEmpty());
     try {
         if (sifreYaz)
-            adoSirket->setValue(QStringLiteral("EFTR_LOGINPASS"), mailsifre::protect(typed));
+            adoSirket->setValue(QStringLiteral("EFTR_LOGINPASS"), kayitlisifre::protect(typed));
         adoSirket->post();
     } catch (const platform::Error& e) {
         adoSirket->cancel();
@@ -478,39 +466,17 @@ void TfrmSirketDonemIslem::btnEFaturaBaglanClick() {
     // 3.
     if (!adoSirket->value(QStringLiteral("E_FATURA")).toBool())
         return;
-    const auto& bagla = shell::entryPoints().efaturaUserBagla;
-    if (!bagla) {
-        platform::dialogs::showMessage(QStringLiteral("E-Fatura bağlantısı bu kurulumda yok."),
-                                       DialogType::Error);
-        return;
-    }
-    // The edited card is tested with its own account on its own service.
-    const std::optional<QString> sifre = mailsifre::unprotect(text(adoSirket, "E_FATURA_SIFRE"));
-    if (!sifre) {
-        platform::dialogs::showMessage(kEFaturaSifreAcilamadi, DialogType::Error);
-        return;
-    }
-    const bool oturum = oturumSirketi();
-    const TEFtrConnInfo eskiAdres = EFtrConnInfo;
-    const QString eskiOturum = EFtrSessionID;
-    if (!oturum) {
-        EFtrConnInfo.cnn_defWSDL = text(adoSirket, "EFTR_DEFWSDL").trimmed();
-        EFtrConnInfo.cnn_defURL = text(adoSirket, "EFTR_DEFURL").trimmed();
-        EFtrConnInfo.cnn_UseWSDL = adoSirket->value(QStringLiteral("EFTR_USEWDSL")).toBool();
-    }
-    const ttLoginInfo login = bagla(text(adoSirket, "E_FATURA_USERNAME"), *sifre);
-    if (!oturum) {
-        // Another company's test leaves the session on its own company and its own login.
-        EFtrConnInfo = eskiAdres;
-        EFtrSessionID = eskiOturum;
-    }
-    if (!login.lgn_Error)
-        platform::dialogs::showMessage(QStringLiteral("E-Dönüşüm Bağlandı :") +
-                                           maskeliOturum(login.lgn_userSession) + QStringLiteral("\r"),
-                                       DialogType::Information);
-    else
-        platform::dialogs::showMessage(QStringLiteral("E-Dönüşüm Bağlantı Hatası \r") + login.lgn_ErrorMsg,
-                                       DialogType::Error);
+    // The edited card is tested with its own account on its own service; the session's own card
+    // renews the session's login, another company's leaves it alone.
+    TEFtrConnInfo adres;
+    adres.cnn_defWSDL = text(adoSirket, "EFTR_DEFWSDL").trimmed();
+    adres.cnn_defURL = text(adoSirket, "EFTR_DEFURL").trimmed();
+    adres.cnn_UseWSDL = adoSirket->value(QStringLiteral("EFTR_USEWDSL")).toBool();
+    const edonusumhesap::BaglantiSonucu sonuc = edonusumhesap::baglantiDene(
+        adres, text(adoSirket, "E_FATURA_USERNAME"), text(adoSirket, "E_FATURA_SIFRE"));
+    if (sonuc.bagli && oturumSirketi())
+        EFtrSessionID = sonuc.oturum;
+    platform::dialogs::showMessage(sonuc.mesaj, sonuc.tip);
 }
 
 // ---- the company's e-invoice settings from the web API -----------------------------------------
@@ -538,97 +504,20 @@ void TfrmSirketDonemIslem::btnEGirisYukleClick() {
             return;
         adoSirket->setValue(QStringLiteral("EFTR_LOGINMAIL"), mail);
     }
-    // The password goes only to an https address.
-    const QString url = ProgramInfo.urlAPIRoot + QStringLiteral("/e-fatura/user-info.php");
-    if (!isHttps(url)) {
-        platform::dialogs::showMessage(QStringLiteral("Hesap bilgileri yalnız https adresine gönderilir; "
-                                                      "web servis adresi https değil."),
-                                       DialogType::Error);
+    // 2. to 5.
+    const edonusumhesap::HesapSonucu hesap =
+        edonusumhesap::hesapBilgileriniAl(mail, sifre, cbFirmaBilgiYukle->isChecked());
+    if (!hesap.ok) {
+        platform::dialogs::showMessage(hesap.mesaj, hesap.tip);
         return;
     }
-
-    // 2. and 3.
-    QByteArray body;
-    try {
-        platform::http::HttpClient client(QStringLiteral("Web servisi"));
-        const platform::http::HttpClient::Reply reply = client.postForm(
-            QUrl(url),
-            {{QStringLiteral("mail"), mail},
-             {QStringLiteral("sifre"), sifre},
-             {QStringLiteral("sysdate"), platform::clock::today().toString(QStringLiteral("dd.MM.yyyy"))},
-             {QStringLiteral("programid"), ProgramInfo.programID}},
-            {{"Accept", "text/html, */*"}, {"User-Agent", "Mozilla/3.0 (compatible; Indy Library)"}});
-        if (reply.status != 200)
-            throw platform::Error(QStringLiteral("HTTP %1").arg(reply.status));
-        body = reply.body;
-    } catch (const std::exception& e) {
-        qCWarning(lcSirket) << "company settings request:" << qPrintable(platform::errorText(e));
-        platform::dialogs::showMessage(
-            QStringLiteral("e-fatura / e-Arşiv Bilgileriniz Yüklenemiyor.\rHesabınız bulunamadı!"),
-            DialogType::Error);
-        return;
-    }
-
-    // 4.
-    QJsonParseError parseError;
-    const QJsonDocument doc = QJsonDocument::fromJson(body, &parseError);
-    if (parseError.error != QJsonParseError::NoError || !doc.isObject()) {
-        platform::dialogs::showMessage(QStringLiteral("HATA OLUŞTU!\r Hesap yüklemede hata oluştu"),
-                                       DialogType::Error);
-        return;
-    }
-    const QJsonObject reply = doc.object();
-    // 5.
-    if (reply.value(QStringLiteral("error")).toInt() == 1) {
-        platform::dialogs::showMessage(QStringLiteral("Hesap Mail adresi veya şifresi yanlış"),
-                                       DialogType::Warning);
-        return;
-    }
-    // A reply without the account would empty the card's account: nothing is written.
-    const QJsonValue userValue = reply.value(QStringLiteral("efaturauser"));
-    if (!userValue.isObject()) {
-        platform::dialogs::showMessage(QStringLiteral("HATA OLUŞTU!\r Hesap yüklemede hata oluştu"),
-                                       DialogType::Error);
-        return;
-    }
-    const QJsonObject user = userValue.toObject();
-    const auto member = [&user](const char* name) {
-        const QJsonValue v = user.value(QString::fromLatin1(name));
-        return v.isString() ? v.toString() : (v.isDouble() ? v.toVariant().toString() : QString());
-    };
 
     // 6.
     if (!ensureEditing())
         return;
     try {
-        const auto set = [this](const char* field, const QString& value) {
-            adoSirket->setValue(QString::fromLatin1(field), value);
-        };
-        set("EFTR_LOGINMAIL", mail);
-        set("E_FATURA_USERNAME", member("eftrusr"));
-        set("E_FATURA_SIFRE", mailsifre::protect(member("eftrpsw")));
-        set("EFATURA_GIB_MUKELLEFTURU", member("mukelleftur"));
-        set("E_FATURA_IDENTIFIER_PK", member("gib_pk"));
-        set("E_FATURA_IDENTIFIER_GB", member("gib_gb"));
-        set("VERGINO", member("vergino"));
-        if (cbFirmaBilgiYukle->isChecked()) {
-            set("SIRKETADI", member("unvan"));
-            set("ADRES1", member("adres"));
-            set("SEHIR1", member("sehir"));
-            set("ILCE1", member("ilce"));
-            set("VERGIDAIRESI", member("vergid"));
-            set("MERSISNO", member("mersisno"));
-            set("HIZMETNO", member("hizmetno"));
-            set("TICSICILNO", member("ticsicilno"));
-            if (member("eftrdefwsdl").size() > 3) {
-                set("EFTR_DEFWSDL", member("eftrdefwsdl"));
-                set("EFTR_DEFURL", member("eftrdefurl"));
-            }
-            if (member("eirsdefwsdl").size() > 3) {
-                set("EIRS_DEFWSDL", member("eirsdefwsdl"));
-                set("EIRS_DEFURL", member("eirsdefurl"));
-            }
-        }
+        for (const auto& [field, value] : hesap.alanlar)
+            adoSirket->setValue(field, value);
     } catch (const platform::Error& e) {
         adoSirket->cancel();
         loadEditors();

@@ -40,8 +40,6 @@ public:
         QString eftrWsdl, eftrUrl, eirsWsdl, eirsUrl;
     };
     static TestAdresleri testAdresleri();
-    // What the dialog shows of a session id: never the id itself.
-    static QString maskeliOturum(const QString& sessionId);
 
     // ---- the buttons ---------------------------------------------------------------------------
     void btnKaydetClick();        // "KAYDET": saves, rebinds the session's endpoints, closes

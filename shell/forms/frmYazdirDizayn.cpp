@@ -9,7 +9,7 @@
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportRender.h"
 #include "platform/report/SmtpMail.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmRaporTasarim.h"
 #include "types/zvk_globals.h"
@@ -76,7 +76,7 @@ void TFrmYazdirDizayn::previewSetup() {
         m_mail.address = fieldText(q, "STRMAIL");
         m_mail.login = m_mail.address;
         // The settings form stores the password protected; the server needs it in plain.
-        const std::optional<QString> password = mailsifre::unprotect(fieldText(q, "STRSIFRE"));
+        const std::optional<QString> password = kayitlisifre::unprotect(fieldText(q, "STRSIFRE"));
         m_mail.password = password.value_or(QString());
         m_mail.passwordUnreadable = !password.has_value();
         m_mail.recipient = QStringLiteral("Alıcı Adresi");

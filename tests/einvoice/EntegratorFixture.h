@@ -7,7 +7,7 @@
 
 #include "data/common/KurulumAyar.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/einvoice/EntegratorTestServer.h"
 
@@ -51,7 +51,7 @@ inline void entegratorHazirla(EntegratorTestServer& server) {
     testenv::setKurulum(kurulum::EFaturaKanalAdi, QStringLiteral("MASAUSTU"));
     testenv::setKurulum(kurulum::EFaturaIstemciAdi, QStringLiteral("ofis-pc"));
     server.setLogin(kKullanici, kSifre, kGizliAnahtar);
-    sirketKartiEFatura(server, mailsifre::protect(kSifre));
+    sirketKartiEFatura(server, kayitlisifre::protect(kSifre));
     EFtrConnInfo.cnn_UseWSDL = false;
     EFtrConnInfo.cnn_defWSDL = server.wsdlUrl();
     EFtrConnInfo.cnn_defURL = server.serviceUrl();

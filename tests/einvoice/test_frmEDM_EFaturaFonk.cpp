@@ -585,10 +585,10 @@ TEST_F(EntegratorClient, TheLoginTimerReadsTheStoredPasswordOrDoesNothing) {
     };
     const QList<Case> cases = {
         {"a password stored before it was protected", true, kSifre, true},
-        {"protected", true, mailsifre::protect(kSifre), true},
+        {"protected", true, kayitlisifre::protect(kSifre), true},
         {"protected by another installation", true, QStringLiteral("{AES1}") + QByteArray(40, 'A').toBase64(),
          false},
-        {"e-invoicing off", false, mailsifre::protect(kSifre), false},
+        {"e-invoicing off", false, kayitlisifre::protect(kSifre), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

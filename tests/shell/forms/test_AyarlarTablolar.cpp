@@ -5,7 +5,7 @@
 #include "platform/db/JetRewriter.h"
 #include "platform/db/Query.h"
 #include "resources/tools/SabitTanimlarSource.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAyarlar.h"
@@ -153,7 +153,7 @@ TEST_F(AyarlarTablolar, TheMailPasswordIsStoredProtectedAndShownPlainAgain) {
     form.btnMailKaydetClick();
 
     const QString stored = storedPassword();
-    EXPECT_TRUE(stored.startsWith(QLatin1String(mailsifre::kMarker))) << stored.toStdString();
+    EXPECT_TRUE(stored.startsWith(QLatin1String(kayitlisifre::kMarker))) << stored.toStdString();
     EXPECT_FALSE(stored.contains(QStringLiteral("Gizli")));
     const auto row = rows(QStringLiteral("SELECT UNVAN, STRMAIL, SMTPHOST, SMTPPORT FROM QB_MAILAYAR"));
     ASSERT_EQ(row.rows.size(), 1);
@@ -179,13 +179,13 @@ TEST_F(AyarlarTablolar, APasswordStoredInTheClearIsReadAsItStandsAndProtectedOnT
     form.FormShow();
     EXPECT_EQ(form.dbedtSTRSIFRE->text(), QStringLiteral("eski-sifre"));
     form.btnMailKaydetClick();
-    EXPECT_TRUE(mailsifre::isProtected(storedPassword()));
-    EXPECT_EQ(mailsifre::unprotect(storedPassword()), QStringLiteral("eski-sifre"));
+    EXPECT_TRUE(kayitlisifre::isProtected(storedPassword()));
+    EXPECT_EQ(kayitlisifre::unprotect(storedPassword()), QStringLiteral("eski-sifre"));
 }
 
 TEST_F(AyarlarTablolar, APasswordThisInstallationCannotOpenIsKeptUntilANewOneIsTyped) {
     testenv::setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("baska-kurulum"));
-    const QString foreign = mailsifre::protect(QStringLiteral("onun-sifresi"));
+    const QString foreign = kayitlisifre::protect(QStringLiteral("onun-sifresi"));
     conn()->execute(QStringLiteral("INSERT INTO QB_MAILAYAR (UNVAN, STRSIFRE) VALUES ('X', :S)"),
                     Params{{"S", foreign}});
     testenv::setKurulum(kurulum::PostaSifreAnahtari, QStringLiteral("bu-kurulum"));
@@ -198,7 +198,7 @@ TEST_F(AyarlarTablolar, APasswordThisInstallationCannotOpenIsKeptUntilANewOneIsT
 
     form.dbedtSTRSIFRE->setText(QStringLiteral("yeni-sifre"));
     form.btnMailKaydetClick();
-    EXPECT_EQ(mailsifre::unprotect(storedPassword()), QStringLiteral("yeni-sifre"));
+    EXPECT_EQ(kayitlisifre::unprotect(storedPassword()), QStringLiteral("yeni-sifre"));
 }
 
 TEST_F(AyarlarTablolar, TheCurrencyEditorsListOnlyLiveCurrenciesThePageListsEveryRow) {

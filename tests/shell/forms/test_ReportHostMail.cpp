@@ -4,7 +4,7 @@
 
 #include "platform/db/Query.h"
 #include "platform/report/SmtpMail.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmYazdirDizayn.h"
@@ -67,7 +67,7 @@ protected:
 
 TEST_F(ReportHostMail, ThePasswordSavedOnTheSettingsFormReachesTheSenderInPlain) {
     saveMailSettings(QStringLiteral("Gizli-Şifre-42"));
-    ASSERT_TRUE(mailsifre::isProtected(data->adoMailAyar->value(QStringLiteral("STRSIFRE")).toString()));
+    ASSERT_TRUE(kayitlisifre::isProtected(data->adoMailAyar->value(QStringLiteral("STRSIFRE")).toString()));
 
     dialogs.records.clear();
     dialogs.inputs.enqueue(QStringLiteral("alici@example.test"));

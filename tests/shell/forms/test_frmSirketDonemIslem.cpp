@@ -10,7 +10,7 @@
 #include "platform/browser/widgets/AutomationWidgets.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "shell/forms/frmSirketDonemIslem.h"
 #include "shell/forms/frmUploadResim.h"
 #include "tests/einvoice/EntegratorTestServer.h"
@@ -344,9 +344,9 @@ TEST_F(SirketDonemIslem, TheLoginPasswordIsStoredProtectedAndOpenedForTheScreen)
     yaz(form->edtEFTR_LOGINPASS, "gizli-Şifre");
     form->btnKaydetClick();
     const QString stored = col(sirket1, "EFTR_LOGINPASS").toString();
-    EXPECT_TRUE(mailsifre::isProtected(stored));
+    EXPECT_TRUE(kayitlisifre::isProtected(stored));
     EXPECT_FALSE(stored.contains("gizli"));
-    EXPECT_EQ(mailsifre::unprotect(stored), "gizli-Şifre");
+    EXPECT_EQ(kayitlisifre::unprotect(stored), "gizli-Şifre");
 
     modallar.clear();
     ac(sirket1);
@@ -361,15 +361,15 @@ TEST_F(SirketDonemIslem, APasswordThisInstallationCannotOpenIsRefusedAndKept) {
     WebApiServer api;
     ProgramInfo.urlAPIRoot = api.apiRoot();
     set(sirket1, "EFTR_LOGINMAIL", "hesap@firma.example");
-    set(sirket1, "EFTR_LOGINPASS", mailsifre::protect("ilk-şifre"));
+    set(sirket1, "EFTR_LOGINPASS", kayitlisifre::protect("ilk-şifre"));
     set(sirket1, "E_FATURA", true);
     set(sirket1, "E_FATURA_USERNAME", "firma");
-    set(sirket1, "E_FATURA_SIFRE", mailsifre::protect(kSirketSifre));
+    set(sirket1, "E_FATURA_SIFRE", kayitlisifre::protect(kSirketSifre));
     const QString storedLogin = col(sirket1, "EFTR_LOGINPASS").toString();
     const QString storedEFatura = col(sirket1, "E_FATURA_SIFRE").toString();
     testenv::setKurulum(kurulum::PostaSifreAnahtari, "başka kurulumun anahtarı");
     int logins = 0;
-    shell::entryPoints().efaturaUserBagla = [&logins](const QString&, const QString&) {
+    shell::entryPoints().efaturaUserBagla = [&logins](const TEFtrConnInfo&, const QString&, const QString&) {
         ++logins;
         return ttLoginInfo{};
     };
@@ -426,7 +426,7 @@ protected:
         SirketDonemIslem::SetUp();
         ProgramInfo.urlAPIRoot = api.apiRoot();
         set(sirket1, "EFTR_LOGINMAIL", "  hesap@firma.example ");
-        set(sirket1, "EFTR_LOGINPASS", mailsifre::protect("hesap&şifre"));
+        set(sirket1, "EFTR_LOGINPASS", kayitlisifre::protect("hesap&şifre"));
         set(sirket1, "E_FATURA_USERNAME", "eski.kullanici");
         set(sirket1, "E_FATURA_SIFRE", "eski-düz");
         set(sirket1, "EFATURA_GIB_MUKELLEFTURU", "interaktif");
@@ -466,8 +466,8 @@ TEST_F(EGirisYukle, TheReplyIsWrittenAsMappedWithTheCompanyDataWhenAsked) {
     EXPECT_EQ(col(sirket1, "EFTR_LOGINMAIL").toString(), "hesap@firma.example");
     EXPECT_EQ(col(sirket1, "E_FATURA_USERNAME").toString(), "firma.kullanici");
     const QString sifre = col(sirket1, "E_FATURA_SIFRE").toString();
-    EXPECT_TRUE(mailsifre::isProtected(sifre));
-    EXPECT_EQ(mailsifre::unprotect(sifre), "entegre-Şifre");
+    EXPECT_TRUE(kayitlisifre::isProtected(sifre));
+    EXPECT_EQ(kayitlisifre::unprotect(sifre), "entegre-Şifre");
     EXPECT_EQ(col(sirket1, "EFATURA_GIB_MUKELLEFTURU").toString(), "efatura");
     EXPECT_EQ(col(sirket1, "E_FATURA_IDENTIFIER_PK").toString(), "urn:mail:pk@firma.example");
     EXPECT_EQ(col(sirket1, "E_FATURA_IDENTIFIER_GB").toString(), "urn:mail:gb@firma.example");
@@ -616,16 +616,19 @@ protected:
         // local integrator.
         set(sirket1, "E_FATURA", true);
         set(sirket1, "E_FATURA_USERNAME", "oturum.firma");
-        set(sirket1, "E_FATURA_SIFRE", mailsifre::protect(kSirketSifre));
+        set(sirket1, "E_FATURA_SIFRE", kayitlisifre::protect(kSirketSifre));
         ASSERT_TRUE(FonkDB->fnk_tblOPEN(frmData->AktifSirket));
         set(sirket2, "E_FATURA", true);
         set(sirket2, "E_FATURA_USERNAME", "diger.firma");
-        set(sirket2, "E_FATURA_SIFRE", mailsifre::protect(kDigerSifre));
+        set(sirket2, "E_FATURA_SIFRE", kayitlisifre::protect(kDigerSifre));
         set(sirket2, "EFTR_USEWDSL", false);
         set(sirket2, "EFTR_DEFURL", entegrator.serviceUrl());
         fonk.make();
-        shell::entryPoints().efaturaUserBagla = [](const QString& u, const QString& s) {
-            return frmEDM_EFaturaFonk->fnkEDM_UserBagla(u, s);
+        shell::entryPoints().efaturaUserBagla = [this](const TEFtrConnInfo& a, const QString& u,
+                                                       const QString& s) {
+            cagridaAdres = EFtrConnInfo;
+            cagridaOturum = EFtrSessionID;
+            return frmEDM_EFaturaFonk->fnkEDM_UserBagla(a, u, s);
         };
     }
     void TearDown() override {
@@ -635,6 +638,9 @@ protected:
     }
     entegratortest::EntegratorTestServer entegrator;
     testenv::ScopedForm<TfrmEDM_EFaturaFonk> fonk{frmEDM_EFaturaFonk};
+    // The session's globals as the client found them during the login.
+    TEFtrConnInfo cagridaAdres;
+    QString cagridaOturum;
 };
 
 TEST_F(EFaturaBaglan, AnotherCompanyIsTestedWithItsOwnAccountAndTheSessionStays) {
@@ -655,6 +661,23 @@ TEST_F(EFaturaBaglan, AnotherCompanyIsTestedWithItsOwnAccountAndTheSessionStays)
     EXPECT_EQ(EFtrSessionID, "OTURUM-ESKI");
     EXPECT_EQ(EFtrConnInfo.cnn_defURL, oturum.cnn_defURL);
     EXPECT_EQ(EFtrConnInfo.cnn_defWSDL, oturum.cnn_defWSDL);
+}
+
+// The card's record goes to the client with the call: the session's address and id are never put
+// aside for it, not even while the login runs, so nothing else can see another company's service.
+TEST_F(EFaturaBaglan, TheTestOfAnotherCompanyNeverTouchesTheSessionsGlobals) {
+    const TEFtrConnInfo oturum = EFtrConnInfo;
+    ac(sirket2);
+    form->btnEFaturaBaglanClick();
+    ASSERT_EQ(entegrator.requests("Login").size(), 1) << dialogs.messages().join('|').toStdString();
+    EXPECT_EQ(dialogs.messages(), QStringList{"E-Dönüşüm Bağlandı :*****\r"});
+    for (const TEFtrConnInfo* adres : {&cagridaAdres, &EFtrConnInfo}) {
+        EXPECT_EQ(adres->cnn_defURL, oturum.cnn_defURL);
+        EXPECT_EQ(adres->cnn_defWSDL, oturum.cnn_defWSDL);
+        EXPECT_EQ(adres->cnn_UseWSDL, oturum.cnn_UseWSDL);
+    }
+    EXPECT_EQ(cagridaOturum, "OTURUM-ESKI");
+    EXPECT_EQ(EFtrSessionID, "OTURUM-ESKI");
 }
 
 TEST_F(EFaturaBaglan, TheSessionsCompanyBindsTheSessionAndAFailureShowsTheReason) {

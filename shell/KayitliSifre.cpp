@@ -1,4 +1,4 @@
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 
 #include "data/common/KurulumAyar.h"
 #include "platform/Error.h"
@@ -16,7 +16,7 @@
 
 #include <memory>
 
-namespace mailsifre {
+namespace kayitlisifre {
 namespace {
 
 constexpr const char* kKeySetting = kurulum::PostaSifreAnahtari;
@@ -156,4 +156,10 @@ std::optional<QString> unprotect(const QString& stored) {
     return QString::fromUtf8(plain);
 }
 
-} // namespace mailsifre
+QString eFaturaSifresiAcilamadi() {
+    // Said on the card and by the screens that log in: the password is only ever reloaded on the card.
+    return QStringLiteral("Firma kartındaki E-Fatura şifresi bu kurulumun anahtarıyla açılamadı; şifreyi "
+                          "firma kartında \"E-Giriş Bilgilerini Yükle\" ile yeniden yükleyin.");
+}
+
+} // namespace kayitlisifre

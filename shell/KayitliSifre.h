@@ -1,5 +1,6 @@
 #pragma once
-// The stored form of the outgoing-mail password (MAILAYAR.STRSIFRE): "{AES1}" followed by the
+// The stored form of the passwords the program keeps (the outgoing mail's MAILAYAR.STRSIFRE, the
+// company card's e-invoice and web-account passwords): "{AES1}" followed by the
 // Base64 of a 12-byte nonce, the AES-256-GCM cipher text and its 16-byte tag. The key is the SHA-256
 // of the installation setting PostaSifreAnahtari; when the installation has none, a random one is
 // made once and written there, so no key is ever built into the program. Rows written before the
@@ -9,7 +10,7 @@
 
 #include <optional>
 
-namespace mailsifre {
+namespace kayitlisifre {
 
 inline constexpr const char* kMarker = "{AES1}";
 // The column is VARCHAR(225); a longer stored form would be cut and could never be opened again.
@@ -31,4 +32,7 @@ bool isProtected(const QString& stored);
 // damaged value); the caller then keeps the stored value untouched.
 std::optional<QString> unprotect(const QString& stored);
 
-} // namespace mailsifre
+// What the user is told when the company card's stored e-invoice password cannot be opened.
+QString eFaturaSifresiAcilamadi();
+
+} // namespace kayitlisifre

@@ -1,9 +1,10 @@
-// The stored form of the outgoing-mail password: protected with the installation key, never the
-// password itself; values from before the protection are read as they stand.
+// The stored form of a kept password (the outgoing mail's, the company card's): protected with the
+// installation key, never the password itself; values from before the protection are read as they
+// stand.
 
 #include "data/common/KurulumAyar.h"
 #include "platform/ini/IniFile.h"
-#include "shell/MailSifre.h"
+#include "shell/KayitliSifre.h"
 #include "tests/support/TestEnv.h"
 
 #include <QByteArray>
@@ -15,7 +16,7 @@
 
 namespace {
 
-class MailSifre : public ::testing::Test {
+class KayitliSifre : public ::testing::Test {
 protected:
     void SetUp() override { kurulum::setFolder(prog.path()); }
     void TearDown() override { kurulum::setFolder({}); }
@@ -26,31 +27,31 @@ protected:
     testenv::ProgramFolder prog;
 };
 
-TEST_F(MailSifre, PasswordsComeBackFromTheirProtectedForm) {
+TEST_F(KayitliSifre, PasswordsComeBackFromTheirProtectedForm) {
     setKey(QStringLiteral("kurulum-anahtari"));
     for (const QString& plain : {QStringLiteral("a"), QStringLiteral("Gizli-Şifre-42 ığüşöç İĞÜŞÖÇ"),
                                  QStringLiteral("{AES1}gibi başlayan"), QString(100, QLatin1Char('x'))}) {
-        const QString stored = mailsifre::protect(plain);
-        EXPECT_TRUE(mailsifre::isProtected(stored));
+        const QString stored = kayitlisifre::protect(plain);
+        EXPECT_TRUE(kayitlisifre::isProtected(stored));
         EXPECT_FALSE(plain.size() > 2 && stored.contains(plain)) << stored.toStdString();
-        EXPECT_LE(stored.size(), mailsifre::kStoredMaxLength);
-        EXPECT_EQ(mailsifre::unprotect(stored), plain);
+        EXPECT_LE(stored.size(), kayitlisifre::kStoredMaxLength);
+        EXPECT_EQ(kayitlisifre::unprotect(stored), plain);
     }
     // A fresh nonce each time: the same password never gives the same text.
-    EXPECT_NE(mailsifre::protect(QStringLiteral("aynı")), mailsifre::protect(QStringLiteral("aynı")));
-    EXPECT_EQ(mailsifre::protect(QString()), QString());
+    EXPECT_NE(kayitlisifre::protect(QStringLiteral("aynı")), kayitlisifre::protect(QStringLiteral("aynı")));
+    EXPECT_EQ(kayitlisifre::protect(QString()), QString());
 }
 
-TEST_F(MailSifre, AValueStoredInTheClearIsReadAsItStands) {
+TEST_F(KayitliSifre, AValueStoredInTheClearIsReadAsItStands) {
     for (const QString& legacy : {QStringLiteral("eski-sifre"), QString(), QStringLiteral("AES1 değil")})
-        EXPECT_EQ(mailsifre::unprotect(legacy), legacy);
+        EXPECT_EQ(kayitlisifre::unprotect(legacy), legacy);
 }
 
-TEST_F(MailSifre, AnotherKeyOrADamagedValueCannotBeOpened) {
+TEST_F(KayitliSifre, AnotherKeyOrADamagedValueCannotBeOpened) {
     setKey(QStringLiteral("birinci"));
-    const QString stored = mailsifre::protect(QStringLiteral("sifre"));
+    const QString stored = kayitlisifre::protect(QStringLiteral("sifre"));
     setKey(QStringLiteral("ikinci"));
-    EXPECT_EQ(mailsifre::unprotect(stored), std::nullopt);
+    EXPECT_EQ(kayitlisifre::unprotect(stored), std::nullopt);
 
     setKey(QStringLiteral("birinci"));
     QString flipped = stored;
@@ -59,27 +60,27 @@ TEST_F(MailSifre, AnotherKeyOrADamagedValueCannotBeOpened) {
     for (const QString& bad :
          {flipped, QStringLiteral("{AES1}"), QStringLiteral("{AES1}!!!"),
           QStringLiteral("{AES1}") + QString::fromLatin1(QByteArray(10, 'x').toBase64())})
-        EXPECT_EQ(mailsifre::unprotect(bad), std::nullopt) << bad.toStdString();
+        EXPECT_EQ(kayitlisifre::unprotect(bad), std::nullopt) << bad.toStdString();
 }
 
-TEST_F(MailSifre, TheKeyIsMadeOnceWhenTheInstallationHasNone) {
+TEST_F(KayitliSifre, TheKeyIsMadeOnceWhenTheInstallationHasNone) {
     // Reading never makes a key.
-    EXPECT_EQ(mailsifre::unprotect(QStringLiteral("{AES1}AAAA")), std::nullopt);
+    EXPECT_EQ(kayitlisifre::unprotect(QStringLiteral("{AES1}AAAA")), std::nullopt);
     EXPECT_TRUE(kurulum::value(kurulum::PostaSifreAnahtari).isEmpty());
 
-    const QString stored = mailsifre::protect(QStringLiteral("sifre"));
+    const QString stored = kayitlisifre::protect(QStringLiteral("sifre"));
     const auto permissions = QFile::permissions(kurulum::fileName());
     EXPECT_TRUE(permissions & QFileDevice::ReadOwner);
     EXPECT_FALSE(permissions & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
     const QString key = kurulum::value(kurulum::PostaSifreAnahtari);
     EXPECT_GE(key.size(), 40);
     EXPECT_FALSE(key.contains(QStringLiteral("sifre")));
-    mailsifre::protect(QStringLiteral("ikinci"));
+    kayitlisifre::protect(QStringLiteral("ikinci"));
     EXPECT_EQ(kurulum::value(kurulum::PostaSifreAnahtari), key);
-    EXPECT_EQ(mailsifre::unprotect(stored), QStringLiteral("sifre"));
+    EXPECT_EQ(kayitlisifre::unprotect(stored), QStringLiteral("sifre"));
 }
 
-TEST_F(MailSifre, TheKeyFileIsOwnerOnlyOrGroupSharedWhateverModeItHadBefore) {
+TEST_F(KayitliSifre, TheKeyFileIsOwnerOnlyOrGroupSharedWhateverModeItHadBefore) {
     const auto mode = [](const QString& path) {
         struct stat st {};
         return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
@@ -112,19 +113,19 @@ TEST_F(MailSifre, TheKeyFileIsOwnerOnlyOrGroupSharedWhateverModeItHadBefore) {
             f.close();
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), mode_t(c.once)), 0);
         }
-        const QString stored = mailsifre::protect(QStringLiteral("sifre"));
+        const QString stored = kayitlisifre::protect(QStringLiteral("sifre"));
         EXPECT_EQ(mode(file), c.sonra) << std::oct << mode(file);
         EXPECT_FALSE(kurulum::value(kurulum::PostaSifreAnahtari).isEmpty());
         if (c.once >= 0)
             EXPECT_EQ(kurulum::value(kurulum::WebSunucu), QStringLiteral("ornek.test"));
-        EXPECT_EQ(mailsifre::unprotect(stored), QStringLiteral("sifre"));
+        EXPECT_EQ(kayitlisifre::unprotect(stored), QStringLiteral("sifre"));
     }
     ::chmod(QFile::encodeName(prog.path()).constData(), 0700);
 }
 
-TEST_F(MailSifre, APasswordTooLongForTheColumnIsRefused) {
+TEST_F(KayitliSifre, APasswordTooLongForTheColumnIsRefused) {
     setKey(QStringLiteral("k"));
-    EXPECT_THROW(mailsifre::protect(QString(200, QLatin1Char('x'))), std::runtime_error);
+    EXPECT_THROW(kayitlisifre::protect(QString(200, QLatin1Char('x'))), std::runtime_error);
 }
 
 } // namespace

@@ -1,0 +1,168 @@
+#include "accounts/CariKayit.h"
+
+#include "accounts/CariHareketKural.h"
+#include "accounts/KayitGeriAl.h"
+#include "data/FonkDB.h"
+#include "data/TekIslem.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/db/Connection.h"
+#include "platform/db/DbError.h"
+#include "platform/db/Params.h"
+#include "platform/db/Query.h"
+#include "types/zvk_globals.h"
+
+using platform::db::DbError;
+using platform::db::Query;
+
+namespace carikayit {
+
+namespace {
+
+bool editing(const Query* q) {
+    return q->state() == Query::State::Edit || q->state() == Query::State::Insert;
+}
+
+int intOf(const Query& q, const char* field) {
+    return fnk_VarToIntDef(q.value(QString::fromLatin1(field)), 0);
+}
+
+// The account's name into its other rows, so every row of one account shows the same name; an
+// open-account row (id 0) copies nothing.
+bool kasaBankaAdiniYay(const Query& row) {
+    const int id = intOf(row, "KASABANKAID");
+    const QString ad = row.value(QStringLiteral("KASABANKAADI")).toString();
+    if (id == 0 || ad.isEmpty())
+        return true;
+    return FonkDB->fnk_ExecSQLx(
+        QStringLiteral("UPDATE ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET SET ") +
+            QStringLiteral("KASABANKAADI=:KASABANKAADI") + QStringLiteral(" Where KASABANKAID=") +
+            QString::number(id) +
+            QStringLiteral(" and (KASABANKAADI<>:KASABANKAADI2 or KASABANKAADI IS NULL)"),
+        platform::db::Params{{QStringLiteral("KASABANKAADI"), ad}, {QStringLiteral("KASABANKAADI2"), ad}});
+}
+
+// How a failed transaction ends for the caller: what a step found, else the helper's own failure to
+// begin or commit (or a step that threw something else).
+Sonuc basarisiz(const Sonuc& adim, const tekislem::YazmaSonucu& yazma, const Query* veri) {
+    if (adim.durum != Durum::Kaydedildi)
+        return adim;
+    return {yazma.hata.isEmpty() ? Durum::Gosterildi : Durum::Hata, yazma.hata, veri, 0};
+}
+
+} // namespace
+
+QString odemeYeriReddi() {
+    return QStringLiteral("HATA: Ödeme yeri seçilmemiş.");
+}
+
+Sonuc hareketKaydet(const HareketKaydi& k) {
+    Query& q = *k.hareket;
+    const kayitgerial::RowState anaOnce = kayitgerial::takeRow(&q);
+    const bool karsiVar =
+        k.karsi != nullptr && k.karsi->isOpen() && (editing(k.karsi) || !k.karsi->isEmpty());
+    const kayitgerial::RowState karsiOnce =
+        karsiVar ? kayitgerial::takeRow(k.karsi) : kayitgerial::RowState{};
+    // A step that stops the save says so here; the transaction is then undone.
+    Sonuc adim{Durum::Kaydedildi, {}, nullptr, 0};
+    const Query* yazilan = &q;
+    const auto dur = [&](Durum d, const QString& mesaj = {}) {
+        adim = {d, mesaj, yazilan, 0};
+        return false;
+    };
+    const tekislem::YazmaSonucu yazma = tekislem::birIslemde([&] {
+        try {
+            if (q.isOpen() && q.state() == Query::State::Browse && !q.isEmpty())
+                q.edit();
+            if (k.yeniReferans)
+                carihareket::kural3_RefNo(q);
+            carihareket::kural1_BorcAlacak(q);
+            // A counter that failed has said so; the row is not saved without its number.
+            if (!carihareket::kural2_EvrakNo(q))
+                return dur(Durum::Gosterildi);
+            carihareket::kural4_Unvan(q, k.kartUnvan);
+            if (k.kasaBankaAdi.has_value()) {
+                carihareket::kural5_OdemeKodu(q, intOf(q, "KASABANKAID"), *k.kasaBankaAdi);
+            } else if (!carihareket::kural5_OdemeKodu(q)) {
+                // The account and its name by the row's own id, never a list's cursor; an account
+                // that is gone is no place of payment.
+                return dur(Durum::Reddedildi, odemeYeriReddi());
+            }
+            q.post();
+            adim.hareketId = intOf(q, "CARIHAREKETID");
+            const int cariId = intOf(q, "CARIID");
+            if (cariId != 0 && !carihareket::kural8_SonHareketDamgasi(cariId))
+                return dur(Durum::Gosterildi);
+            if (k.kasaBankaAdiniYay && !kasaBankaAdiniYay(q))
+                return dur(Durum::Gosterildi);
+            if (k.karsiHareket == KarsiHareket::Kaydet) {
+                yazilan = k.karsi;
+                k.karsi->setValue(QStringLiteral("CIROANAHAREKETID"), adim.hareketId);
+                carihareket::karsiHareketKayitOncesi(*k.karsi, q);
+                k.karsi->post();
+            } else if (k.karsiHareket == KarsiHareket::Sil && karsiVar) {
+                yazilan = k.karsi;
+                // The counter row the form holds is the only row the program ever deletes from the
+                // table; the others are flagged deleted.
+                if (!carihareket::karsiHareketleriSil(adim.hareketId))
+                    return dur(Durum::Gosterildi);
+                if (editing(k.karsi))
+                    k.karsi->cancel();
+                k.karsi->deleteRecord();
+            }
+        } catch (const DbError& e) {
+            return dur(Durum::Hata, e.message());
+        }
+        return true;
+    });
+    if (!yazma) {
+        // Back to before the save: the rows in edit as the user left them.
+        kayitgerial::putBack(&q, anaOnce, [&] {
+            if (k.hareketiYenidenAc)
+                k.hareketiYenidenAc(anaOnce.key);
+        });
+        if (k.karsi != nullptr && (karsiVar || k.karsiHareket == KarsiHareket::Kaydet))
+            kayitgerial::putBack(k.karsi, karsiOnce, [&] {
+                if (k.karsiyiYenidenAc)
+                    k.karsiyiYenidenAc(anaOnce.key);
+            });
+        return basarisiz(adim, yazma, yazilan);
+    }
+    if (k.kayitLogu)
+        carihareket::kural7_LogYaz(carihareket::kural7_KayitLogu(adim.hareketId));
+    return adim;
+}
+
+Sonuc kartKaydet(Query& kart, const std::function<void(int anahtar)>& yenidenAc) {
+    try {
+        kart.edit();
+    } catch (const DbError& e) {
+        return {Durum::Hata, e.message(), &kart, 0};
+    }
+    const kayitgerial::RowState once = kayitgerial::takeRow(&kart);
+    Sonuc adim{Durum::Kaydedildi, {}, nullptr, 0};
+    const tekislem::YazmaSonucu yazma = tekislem::birIslemde([&] {
+        try {
+            kart.post();
+            if (!carihareket::unvanDegisikliginiYay(intOf(kart, "CARIID"),
+                                                    kart.value(QStringLiteral("UNVAN")).toString())) {
+                adim = {Durum::Gosterildi, {}, &kart, 0};
+                return false;
+            }
+        } catch (const DbError& e) {
+            adim = {Durum::Hata, e.message(), &kart, 0};
+            return false;
+        }
+        return true;
+    });
+    if (!yazma) {
+        // The typed values stay in the card for another try.
+        kayitgerial::putBack(&kart, once, [&] {
+            if (yenidenAc)
+                yenidenAc(once.key);
+        });
+        return basarisiz(adim, yazma, &kart);
+    }
+    return adim;
+}
+
+} // namespace carikayit
