@@ -350,6 +350,12 @@ TEST_F(ReaderProcessTest, AFileThatCrashesTheLibraryEndsOnlyTheReader) {
     const QString file = crashingFile();
     // The reader itself dies of it: the file is a real crash of the library, not a refusal.
     QProcess p;
+    // Under the address sanitizer the crash would become its report and exit code 1; the signal is
+    // left to end the reader, as it does in the shipped program.
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ASAN_OPTIONS"),
+               env.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":handle_segv=0"));
+    p.setProcessEnvironment(env);
     p.start(testenv::readerProgram(), {QStringLiteral("--mdb-tablo"), file, QStringLiteral("DateTest")});
     ASSERT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitStatus(), QProcess::CrashExit);
@@ -380,19 +386,23 @@ TEST_F(ReaderProcessTest, AFileThatCrashesTheLibraryEndsOnlyTheReader) {
 TEST_F(ReaderProcessTest, AReaderThatGoesWrongIsAnUnreadableFile) {
     const QString file = copy(QStringLiteral("DateTestDatabase.mdb"));
     const QString unreadable = platform::tablesource::unreadableText(file);
+    // `stoppedMs`: below the time the reader would have been waited for (its idle time-out, or the
+    // 30 s sleep of the silent one), so that it shows the reader was stopped rather than waited out.
     struct Case {
         const char* name;
         QByteArray script;
         int idleMs;
+        int stoppedMs;
     };
     const Case cases[] = {
         // A complete, valid stream and then a failing exit: what it wrote is not trusted.
-        {"bad exit", "printf 'L\\001\\000\\000\\000\\001\\000\\000\\000AE'; exit 3", 60000},
-        {"killed by a signal", "printf 'L'; kill -SEGV $$", 60000},
-        {"cut in the middle", "printf 'L\\002\\000\\000\\000\\001'", 60000},
-        {"something else", "echo merhaba", 60000},
-        {"silent", "exec sleep 30", 300},
-        {"without end", "exec cat /dev/zero", 60000},
+        {"bad exit", "printf 'L\\001\\000\\000\\000\\001\\000\\000\\000AE'; exit 3", 60000, 50000},
+        {"killed by a signal", "printf 'L'; kill -SEGV $$", 60000, 50000},
+        {"cut in the middle", "printf 'L\\002\\000\\000\\000\\001'", 60000, 50000},
+        {"something else", "echo merhaba", 60000, 50000},
+        {"silent", "exec sleep 30", 300, 20000},
+        // The stream limit ends it; reading that much is slow under the sanitizers.
+        {"without end", "exec cat /dev/zero", 60000, 50000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -405,7 +415,7 @@ TEST_F(ReaderProcessTest, AReaderThatGoesWrongIsAnUnreadableFile) {
                       ProcessTableSource s(file);
                   }),
                   unreadable);
-        EXPECT_LT(clock.elapsed(), 20000) << "the reader was stopped";
+        EXPECT_LT(clock.elapsed(), c.stoppedMs) << "the reader was stopped";
     }
     // The reader's own text for what it refuses reaches the user as it is.
     readerScript("printf 'X\\005\\000\\000\\000hat\\303\\247'");
