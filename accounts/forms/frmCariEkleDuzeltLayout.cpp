@@ -299,6 +299,7 @@ QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
     rbAlacak = islem.buttons[1];
     form->addRow(rgISLEMKODU);
     edtDevirTUTAR = formkit::lineEdit("edtDevirTUTAR", page);
+    formkit::selectsAllOnFocus(edtDevirTUTAR);
     form->addRow(formkit::label("lblDevirTUTAR", QStringLiteral("Tutar"), page, Caption::Translated),
                  edtDevirTUTAR);
     lupDevirPARABIRIMID = formkit::named(new TLookupComboBox(page), "lupDevirPARABIRIMID");

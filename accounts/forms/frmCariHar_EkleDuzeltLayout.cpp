@@ -103,6 +103,7 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     edtACIKLAMA = formkit::lineEdit("edtACIKLAMA", tabCariHareket);
     edtTUTAR = formkit::lineEdit("edtTUTAR", tabCariHareket);
     edtTUTAR->setAlignment(Qt::AlignRight);
+    formkit::selectsAllOnFocus(edtTUTAR);
     lupPARABIRIMID = formkit::named(new TLookupComboBox(tabCariHareket), "lupPARABIRIMID");
     form->addRow(formkit::label({}, QStringLiteral("Tarih"), tabCariHareket), edtTARIH);
     form->addRow(formkit::label({}, QStringLiteral("Saat"), tabCariHareket), edtSAAT);

@@ -64,6 +64,7 @@ void TfrmKasaBankaOdeme::buildControls() {
     auto* tutar = new QHBoxLayout;
     edtTutar = formkit::lineEdit("edtTutar", tsHareketIslemi);
     edtTutar->setAlignment(Qt::AlignRight);
+    formkit::selectsAllOnFocus(edtTutar);
     lkpParaBirim = formkit::named(new TLookupComboBox(tsHareketIslemi), "lkpParaBirim");
     lblParaBirim = formkit::label("lblParaBirim", {}, tsHareketIslemi);
     tutar->addWidget(edtTutar, 1);

@@ -43,6 +43,7 @@ Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QS
     auto* tutar = new QHBoxLayout;
     t.tutar = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Tutar"), t.grp, true);
     t.tutar->setAlignment(Qt::AlignRight);
+    formkit::selectsAllOnFocus(t.tutar);
     t.pb = formkit::label(QStringLiteral("lbl") + a + QStringLiteral("PB"), {}, t.grp);
     tutar->addWidget(t.tutar, 1);
     tutar->addWidget(t.pb);

@@ -15,6 +15,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
@@ -99,29 +100,6 @@ private:
     QTableView* m_table;
 };
 
-// An editor that gets the focus selects its whole text, so what is typed replaces it ("10" typed
-// over "0" is 10, not 010); a text set while it has the focus is selected too.
-class TumunuSec : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::FocusIn) {
-            auto* e = static_cast<QLineEdit*>(watched);
-            e->selectAll();
-            // A mouse press places the cursor after the focus has come: selected again after it.
-            // (The focus a typed key brings is not: the key after it must not select the first.)
-            if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
-                QTimer::singleShot(0, e, [e] {
-                    if (e->hasFocus())
-                        e->selectAll();
-                });
-        }
-        return false;
-    }
-};
-
 // The line editor of a number typed into a line: the text as typed, which the lines dataset reads
 // the Turkish way ("1.234,56", "1,5E3").
 QLineEdit* sayiEditoru(QWidget* parent, const char* name, QTableView* table) {
@@ -129,7 +107,7 @@ QLineEdit* sayiEditoru(QWidget* parent, const char* name, QTableView* table) {
     e->setObjectName(QString::fromLatin1(name));
     e->setFrame(false);
     e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    e->installEventFilter(new TumunuSec(e));
+    formkit::selectsAllOnFocus(e);
     SatirTuslari::kur(table, e);
     return e;
 }

@@ -6,6 +6,7 @@
 #include <QBoxLayout>
 #include <QCheckBox>
 #include <QDateEdit>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 namespace formkit {
@@ -85,6 +87,35 @@ QLineEdit* lineEdit(QAnyStringView name, QWidget* parent, bool readOnly) {
     auto* e = named(new QLineEdit(parent), name);
     e->setReadOnly(readOnly);
     return e;
+}
+
+namespace {
+
+class SelectsAllOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::FocusIn)
+            return false;
+        auto* e = static_cast<QLineEdit*>(watched);
+        e->selectAll();
+        // A mouse press places the cursor after the focus has come, so select again after it; the
+        // focus a typed key brings is left alone (the next key must not select the first one).
+        if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason)
+            QTimer::singleShot(0, e, [e] {
+                if (e->hasFocus())
+                    e->selectAll();
+            });
+        return false;
+    }
+};
+
+} // namespace
+
+void selectsAllOnFocus(QLineEdit* editor) {
+    editor->installEventFilter(new SelectsAllOnFocus(editor));
 }
 
 QCheckBox* checkBox(QAnyStringView name, const QString& caption, QWidget* parent, bool checked, Caption c) {

@@ -51,6 +51,9 @@ QToolButton* iconButton(QAnyStringView name, QStyle::StandardPixmap icon, QWidge
 // The "..." button that opens a picker beside an editor.
 QToolButton* ellipsisButton(QAnyStringView name, QWidget* parent);
 QLineEdit* lineEdit(QAnyStringView name, QWidget* parent, bool readOnly = false);
+// The editor selects its whole text whenever it gets the focus (a click too), so that what is typed
+// replaces it: "250" typed over "0,00" is 250, never 2500,00.
+void selectsAllOnFocus(QLineEdit* editor);
 QCheckBox* checkBox(QAnyStringView name, const QString& caption, QWidget* parent, bool checked = false,
                     Caption c = Caption::Fixed);
 QSpinBox* spinBox(QAnyStringView name, QWidget* parent, int minimum, int maximum, int value);

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -157,6 +158,45 @@ TEST(FormKit, EveryKitDateEditorTakesADateTypedWhereverTheCursorStands) {
         EXPECT_EQ(e->date(), QDate(2025, 3, 15)) << e->objectName().toStdString();
     }
     QLocale::setDefault(before);
+}
+
+TEST(FormKit, AnAmountEditorTakesWhatIsTypedInPlaceOfItsTextWhateverBroughtTheFocus) {
+    QWidget parent;
+    auto* layout = new QVBoxLayout(&parent);
+    QLineEdit* before = formkit::lineEdit("edtOnce", &parent);
+    QLineEdit* amount = formkit::lineEdit("edtTUTAR", &parent);
+    amount->setAlignment(Qt::AlignRight);
+    formkit::selectsAllOnFocus(amount);
+    layout->addWidget(before);
+    layout->addWidget(amount);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+
+    struct Case {
+        const char* how;
+        std::function<void()> focus;
+    };
+    const std::vector<Case> cases{
+        // A click at the left edge of a right-aligned "0,00" put the cursor before it: "2500,00".
+        {"click at the left edge", [&] { QTest::mouseClick(amount, Qt::LeftButton, {}, QPoint(3, 5)); }},
+        {"click in the middle",
+         [&] { QTest::mouseClick(amount, Qt::LeftButton, {}, amount->rect().center()); }},
+        {"Tab from the field before",
+         [&] {
+             before->setFocus();
+             QTest::keyClick(before, Qt::Key_Tab);
+         }},
+    };
+    for (const Case& c : cases) {
+        amount->setText(QStringLiteral("0,00"));
+        before->setFocus();
+        QApplication::processEvents();
+        c.focus();
+        QApplication::processEvents(); // the selection after a click comes once the press is done
+        ASSERT_TRUE(amount->hasFocus()) << c.how;
+        QTest::keyClicks(amount, QStringLiteral("250"));
+        EXPECT_EQ(amount->text(), QStringLiteral("250")) << c.how;
+    }
 }
 
 TEST(FormKit, LabelledRowPutsItsCaptionBesideAControlOrARowOfControls) {
