@@ -156,6 +156,13 @@ const char* const kYazilanSutunlar[] = {
     "TUTAR",
 };
 
+QStringList yazilanSutunlar() {
+    QStringList sutunlar;
+    for (const char* sutun : kYazilanSutunlar)
+        sutunlar << QLatin1String(sutun);
+    return sutunlar;
+}
+
 // Last, in the rule's transaction: every selected row as the rule left it, its rates in range and
 // its inputs and written amounts within the amount limit. A row stored by another writer with a
 // 150 % discount or a price of 1E308 is refused rather than kept with a negative or unstorable
@@ -168,8 +175,7 @@ std::optional<RecordSet> tutarKontrolu(Adimlar& a, const Secim& s) {
                          QStringLiteral("TEVKIFATPAYORAN"), QStringLiteral("TEVKIFATPAYDAORAN")};
     for (int i = 1; i <= 5; ++i)
         sutunlar << QStringLiteral("ISKORAN%1").arg(i);
-    for (const char* sutun : kYazilanSutunlar)
-        sutunlar << QLatin1String(sutun);
+    sutunlar << yazilanSutunlar();
     const std::optional<RecordSet> satirlar =
         a.oku(QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
                   kalemTablosu() + s.where(),
@@ -490,37 +496,15 @@ int TfonkKontrol::fnk_StokHarUpd(int vFaturaID) {
 
 namespace {
 
-// The money columns the stored rule writes that the table leaves NULL until it runs; any of them
-// NULL on a live row means the row never got (all of) its money.
-const char* const kKuralinParaSutunlari[] = {
-    "CALC_BFIYAT_KDVHARIC",
-    "CALC_BFIYAT_KDVDAHIL",
-    "CALC_BRM_ISKTUTAR",
-    "CALC_BFIYAT_KDVHARIC_ISKHARIC",
-    "CALC_VERGIMATRAHI",
-    "CALC_EKVERGITOPTUTAR",
-    "CALC_TOPKDVTUTAR_BRUT",
-    "CALC_TOPTEVKIFATTUTAR",
-    "KDVTUTAR",
-    "CALC_TOPKDVTUTAR",
-    "CALC_ARATOPLAM",
-    "CALC_TOPFIYAT_KDVHARIC",
-    "CALC_TOPFIYAT_KDVDAHIL",
-    "CALC_TOP_KALEMISK",
-    "CALC_TOPISKONTOTUTAR",
-    "CALC_TOP_GENELISK",
-    "CALC_CIKANSTOKMIK",
-    "CALC_GIRENSTOKMIK",
-    "CALC_CIKANSTOKTUTAR",
-    "CALC_GIRENSTOKTUTAR",
-    "CALC_CIKANSTOKTUTAR_KDVSIZ",
-    "CALC_GIRENSTOKTUTAR_KDVSIZ",
-    "CALC_CIKAN_KDVTUTAR",
-    "CALC_GIREN_KDVTUTAR",
-    "CALC_CIKAN_TOPISK",
-    "CALC_GIREN_TOPISK",
-    "TUTAR",
-};
+// The money columns the stored rule writes that the table leaves NULL until it runs (all it writes but
+// the tax base addition and the two sides, which have defaults); any of them NULL on a live row means
+// the row never got (all of) its money.
+bool kuralinParaSutunu(const char* sutun) {
+    for (const char* varsayilanli : {"MATRAHAEKLENECEKVERGITUTARI", "BORC", "ALACAK"})
+        if (qstrcmp(sutun, varsayilanli) == 0)
+            return false;
+    return true;
+}
 
 bool kuralVar() {
     return dbkind::ofConnection(DBConnInfo) != dbkind::Kind::Unknown;
@@ -555,10 +539,7 @@ TfonkKontrol::KalemParasi TfonkKontrol::kalemParasiniYaz(int faturaId, int cariH
     if (para == nullptr || para->has_value())
         return KalemParasi::Yazildi;
     // The database's procedure, or no rule on this kind of database: the line as it is stored.
-    QStringList sutunlar;
-    for (const char* sutun : kYazilanSutunlar)
-        sutunlar << QLatin1String(sutun);
-    *para = FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) +
+    *para = FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + yazilanSutunlar().join(QLatin1Char(',')) +
                                      QStringLiteral(" FROM ") + kalemTablosu() +
                                      QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID"),
                                  Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});
@@ -571,8 +552,9 @@ bool TfonkKontrol::kalemParalariniOnar(int faturaId) {
     if (FonkDB == nullptr)
         return false;
     QStringList bos;
-    for (const char* sutun : kKuralinParaSutunlari)
-        bos << QLatin1String(sutun) + QStringLiteral(" IS NULL");
+    for (const char* sutun : kYazilanSutunlar)
+        if (kuralinParaSutunu(sutun))
+            bos << QLatin1String(sutun) + QStringLiteral(" IS NULL");
     const std::optional<RecordSet> eksik = FonkDB->fnk_ExecSQLf(
         QStringLiteral("SELECT CARIHAREKETID FROM ") + kalemTablosu() +
             QStringLiteral(" WHERE SILINDI=False AND FATURAID<>0 AND FATURAID=:FATURAID AND (") +
