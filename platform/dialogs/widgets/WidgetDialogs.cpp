@@ -1,5 +1,7 @@
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 
+#include "platform/dialogs/widgets/PopupPlace.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
@@ -281,10 +283,7 @@ void fitToScreen(QWidget* window) {
     // A window without a position of its own is centred by Qt within the area; one that has a
     // position keeps it, moved in just as far as it must.
     if (window->testAttribute(Qt::WA_Moved) || window->isVisible()) {
-        const QSize outer = window->size().grownBy(frame);
-        QPoint at = window->pos();
-        at.setX(std::max(area.left(), std::min(at.x(), area.right() + 1 - outer.width())));
-        at.setY(std::max(area.top(), std::min(at.y(), area.bottom() + 1 - outer.height())));
+        const QPoint at = placeWithin(QRect(window->pos(), window->size().grownBy(frame)), area).topLeft();
         if (at != window->pos())
             window->move(at);
     }
