@@ -197,7 +197,7 @@ std::optional<int> kartBul(const QString& unvan, const QString& kod, bool ve) {
 
 Yazma satirYaz(int cariId, const Satir& satir) {
     Yazma out;
-    out.sonuc = tekislem::birIslemde([&] {
+    out.sonuc = transaction::birIslemde([&] {
         Query kart;
         FonkDB->fnk_rsDataSQL(&kart, QStringLiteral("SELECT * FROM ") + tablo("CHKART") +
                                          QStringLiteral(" WHERE CARIID=") + QString::number(cariId));

@@ -5,7 +5,7 @@
 // movements posted under the rules of CariHareketKural. The form asks the questions and keeps the
 // log; nothing here shows or asks anything.
 
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "platform/sheet/SheetReader.h"
 
 #include <QDate>
@@ -81,7 +81,7 @@ inline const QString kDevirBorc = QStringLiteral("DEVİR BORÇ BAKİYESİ ");
 inline const QString kDevirAlacak = QStringLiteral("DEVİR ALACAK BAKİYESİ ");
 
 struct Yazma {
-    tekislem::YazmaSonucu sonuc;
+    transaction::YazmaSonucu sonuc;
     int cariId = 0;
 };
 // Writes the row into the card `cariId` (0: a new card) with EXCELDENGELDI set, then its opening

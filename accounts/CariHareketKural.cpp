@@ -48,7 +48,7 @@ QString silmeAlanlari() {
 }
 
 YazmaSonucu hepsiYaDaHicbiri(const QStringList& statements) {
-    return tekislem::birIslemde([&statements] {
+    return transaction::birIslemde([&statements] {
         for (const QString& sql : statements) {
             if (!FonkDB->fnk_ExecSQLx(sql))
                 return false;
@@ -303,7 +303,7 @@ KartSilme cariKartSil(int cariId) {
     // The count and the update in one transaction: a movement posted meanwhile by another
     // workstation cannot end up on a deleted card.
     KartSilmeSonucu sonuc = KartSilmeSonucu::Hata;
-    const YazmaSonucu yazma = tekislem::birIslemde([&] {
+    const YazmaSonucu yazma = transaction::birIslemde([&] {
         const int sayi = canliHareketSayisi(cariId);
         if (sayi < 0)
             return false;

@@ -10,7 +10,7 @@
 // (a type-1 row takes its stock row with it), deleting or retiring a card, and the title cascade
 // that follows a renamed card.
 
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "platform/db/Params.h"
 #include "types/zvk_types.h"
 
@@ -132,8 +132,8 @@ QString faturaOdemesiReddi();
 
 // ---- soft delete ----------------------------------------------------------------------------------
 
-// What a write of several statements in one transaction came to (data/TekIslem.h).
-using YazmaSonucu = tekislem::YazmaSonucu;
+// What a write of several statements in one transaction came to (data/Transaction.h).
+using YazmaSonucu = transaction::YazmaSonucu;
 
 // The logged-in user's KULLANICIID (frmData->AKtifUser); 0 without a session.
 int aktifKullaniciId();

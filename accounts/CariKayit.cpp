@@ -1,9 +1,9 @@
 #include "accounts/CariKayit.h"
 
 #include "accounts/CariHareketKural.h"
-#include "accounts/KayitGeriAl.h"
+#include "accounts/RowRestore.h"
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
@@ -43,7 +43,7 @@ bool kasaBankaAdiniYay(const Query& row) {
 
 // How a failed transaction ends for the caller: what a step found, else the helper's own failure to
 // begin or commit (or a step that threw something else).
-Sonuc basarisiz(const Sonuc& adim, const tekislem::YazmaSonucu& yazma, const Query* veri) {
+Sonuc basarisiz(const Sonuc& adim, const transaction::YazmaSonucu& yazma, const Query* veri) {
     if (adim.durum != Durum::Kaydedildi)
         return adim;
     return {yazma.hata.isEmpty() ? Durum::Gosterildi : Durum::Hata, yazma.hata, veri, 0};
@@ -57,11 +57,10 @@ QString odemeYeriReddi() {
 
 Sonuc hareketKaydet(const HareketKaydi& k) {
     Query& q = *k.hareket;
-    const kayitgerial::RowState anaOnce = kayitgerial::takeRow(&q);
+    const rowrestore::RowState anaOnce = rowrestore::takeRow(&q);
     const bool karsiVar =
         k.karsi != nullptr && k.karsi->isOpen() && (editing(k.karsi) || !k.karsi->isEmpty());
-    const kayitgerial::RowState karsiOnce =
-        karsiVar ? kayitgerial::takeRow(k.karsi) : kayitgerial::RowState{};
+    const rowrestore::RowState karsiOnce = karsiVar ? rowrestore::takeRow(k.karsi) : rowrestore::RowState{};
     // A step that stops the save says so here; the transaction is then undone.
     Sonuc adim{Durum::Kaydedildi, {}, nullptr, 0};
     const Query* yazilan = &q;
@@ -69,7 +68,7 @@ Sonuc hareketKaydet(const HareketKaydi& k) {
         adim = {d, mesaj, yazilan, 0};
         return false;
     };
-    const tekislem::YazmaSonucu yazma = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu yazma = transaction::birIslemde([&] {
         try {
             if (q.isOpen() && q.state() == Query::State::Browse && !q.isEmpty())
                 q.edit();
@@ -116,12 +115,12 @@ Sonuc hareketKaydet(const HareketKaydi& k) {
     });
     if (!yazma) {
         // Back to before the save: the rows in edit as the user left them.
-        kayitgerial::putBack(&q, anaOnce, [&] {
+        rowrestore::putBack(&q, anaOnce, [&] {
             if (k.hareketiYenidenAc)
                 k.hareketiYenidenAc(anaOnce.key);
         });
         if (k.karsi != nullptr && (karsiVar || k.karsiHareket == KarsiHareket::Kaydet))
-            kayitgerial::putBack(k.karsi, karsiOnce, [&] {
+            rowrestore::putBack(k.karsi, karsiOnce, [&] {
                 if (k.karsiyiYenidenAc)
                     k.karsiyiYenidenAc(anaOnce.key);
             });
@@ -138,9 +137,9 @@ Sonuc kartKaydet(Query& kart, const std::function<void(int anahtar)>& yenidenAc)
     } catch (const DbError& e) {
         return {Durum::Hata, e.message(), &kart, 0};
     }
-    const kayitgerial::RowState once = kayitgerial::takeRow(&kart);
+    const rowrestore::RowState once = rowrestore::takeRow(&kart);
     Sonuc adim{Durum::Kaydedildi, {}, nullptr, 0};
-    const tekislem::YazmaSonucu yazma = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu yazma = transaction::birIslemde([&] {
         try {
             kart.post();
             if (!carihareket::unvanDegisikliginiYay(intOf(kart, "CARIID"),
@@ -156,7 +155,7 @@ Sonuc kartKaydet(Query& kart, const std::function<void(int anahtar)>& yenidenAc)
     });
     if (!yazma) {
         // The typed values stay in the card for another try.
-        kayitgerial::putBack(&kart, once, [&] {
+        rowrestore::putBack(&kart, once, [&] {
             if (yenidenAc)
                 yenidenAc(once.key);
         });

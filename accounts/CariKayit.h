@@ -1,6 +1,6 @@
 #pragma once
 // The account side's save, once: the movement entry, the payment form and the card run it and
-// show what it returns. A save is one transaction (tekislem::birIslemde): the posting rules in their
+// show what it returns. A save is one transaction (transaction::birIslemde): the posting rules in their
 // order, the post, the card's last-movement stamp and the copies that follow the row are written
 // together or not at all. After a failure the table is as it was and the datasets are back in edit
 // with what was typed, so the user may try again; numbers drawn inside the transaction are gone

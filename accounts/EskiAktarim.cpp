@@ -4,7 +4,7 @@
 #include "accounts/KasaBakiye.h"
 #include "accounts/OdemeKodu.h"
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
@@ -250,7 +250,7 @@ Sonuc ostrikaAktar(TableSource& kaynak, const Gunluk& gunluk) {
 
     for (const Kasa& kasa : kasalar) {
         int yazilan = 0;
-        const tekislem::YazmaSonucu r = tekislem::birIslemde([&] {
+        const transaction::YazmaSonucu r = transaction::birIslemde([&] {
             kasaTampon->append();
             kasaTampon->setValue(QStringLiteral("KASABANKAADI"), kasa.adi);
             kasaTampon->setValue(QStringLiteral("KASABANKATURU"), static_cast<int>(kasabakiye::kbtKasa));
@@ -313,7 +313,7 @@ Sonuc pendra3Aktar(TableSource& kaynak, const Gunluk& gunluk) {
     using platform::locale::floatToStr;
     for (const CariKart& kart : kartlar) {
         int yazilan = 0;
-        const tekislem::YazmaSonucu r = tekislem::birIslemde([&] {
+        const transaction::YazmaSonucu r = transaction::birIslemde([&] {
             Query& k = *kartTampon;
             k.append();
             k.setValue(QStringLiteral("UNVAN"), kart.unvan);

@@ -19,7 +19,7 @@
 #include "bench/BenchFolder.h"
 #include "bench/BenchMain.h"
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
@@ -137,7 +137,7 @@ int satirEkle(int faturaId, int i) {
 // The program storing the lines: each line and its stored rule in one transaction.
 void programKaydet(int faturaId) {
     for (int i = 0; i < kKalemler; ++i)
-        if (!tekislem::birIslemde(
+        if (!transaction::birIslemde(
                 [&] { return fonkKontrol->fnk_StokHarGuncelle(satirEkle(faturaId, i)) == 1; }))
             std::abort();
 }

@@ -16,7 +16,7 @@
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
 #include "einvoice/EFaturaUBLCreate.h"
-#include "einvoice/UblYazici.h"
+#include "einvoice/UblWriter.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"

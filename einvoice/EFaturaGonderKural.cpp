@@ -1,7 +1,7 @@
 #include "einvoice/EFaturaGonderKural.h"
 
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "invoices/FaturaBaslik.h"
 #include "platform/db/Params.h"
 #include "platform/dialogs/Dialogs.h"
@@ -153,8 +153,8 @@ bool durumuYaz(const QString& ettn, const QString& kod, const QString& yap, cons
         *metin = sql + QStringLiteral("  [KOD=") + kod + QStringLiteral(", YAP=") + yap +
                  QStringLiteral(", ACIKLAMA=") + aciklama + QStringLiteral(", ETTN=") + ettn +
                  QLatin1Char(']');
-    const tekislem::YazmaSonucu r =
-        tekislem::birIslemde([&] { return FonkDB->fnk_ExecSQLf(sql, p).has_value(); });
+    const transaction::YazmaSonucu r =
+        transaction::birIslemde([&] { return FonkDB->fnk_ExecSQLf(sql, p).has_value(); });
     if (!r.mesaj.isEmpty())
         platform::dialogs::showMessage(r.mesaj, platform::dialogs::DialogType::Error);
     return r.ok;

@@ -2,8 +2,8 @@
 
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_guvenlik.h"
-#include "einvoice/UblYazici.h"
-#include "einvoice/XsltDonusum.h"
+#include "einvoice/UblWriter.h"
+#include "einvoice/XsltTransform.h"
 #include "platform/Error.h"
 #include "platform/files/FileMode.h"
 
@@ -192,7 +192,7 @@ QStringList kaydet(Belge b, const QString& tasarim, const KayitSecimi& secim, co
     // A design that does not compile would break every preview and travel in every invoice sent:
     // it is checked, its imports read as from the design folder, before any file is written.
     const QString klasor = tasarimKlasoru(d);
-    xsltdonusum::derle(data, klasor.isEmpty() ? QString() : klasor + onizlemeAdi(b, "XSLT"));
+    xslttransform::derle(data, klasor.isEmpty() ? QString() : klasor + onizlemeAdi(b, "XSLT"));
     QStringList bilgi;
     if (!secim.farkliDosya.isEmpty()) {
         yaz(secim.farkliDosya, data);

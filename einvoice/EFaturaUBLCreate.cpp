@@ -5,7 +5,7 @@
 #include "data/common/zvk_dizin.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
-#include "einvoice/UblYazici.h"
+#include "einvoice/UblWriter.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"

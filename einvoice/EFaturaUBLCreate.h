@@ -3,7 +3,7 @@
 // session's temporary folder, named by the invoice's ETTN. The gathering reads the header
 // (FATURABASLIK), the lines (CARIHAREKET rows of movement type 3 with their stored CALC_ columns),
 // the linked waybills (IRSALIYEBASLIK) and the supplier (the active company card) into the invoice
-// model; the writing (einvoice/UblYazici.h) turns the model into the file's bytes, which reach the
+// model; the writing (einvoice/UblWriter.h) turns the model into the file's bytes, which reach the
 // disk complete or not at all.
 //
 // The VAT groups, the withholding groups and the totals are taken over the same rows as the lines,

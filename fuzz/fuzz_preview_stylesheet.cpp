@@ -2,13 +2,13 @@
 // on any document: it ends and names a design or nothing. And the instruction the invoice writer
 // puts into a document for a design path reads back as that very path.
 
-#include "einvoice/UblYazici.h"
-#include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/UblWriter.h"
+#include "einvoice/forms/HtmlPreview.h"
 #include "fuzz/FuzzSupport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray input = fuzz::bytes(data, size);
-    (void)htmlonizleme::stilYolu(input);
+    (void)htmlpreview::stilYolu(input);
 
     // The input as a design path. Paths that are addresses ("file:...") are read as addresses, and
     // a CR is a line break to XML: neither stands for itself.
@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (sade) {
         const QByteArray doc =
             "<?xml version=\"1.0\"?>\n<?xml-stylesheet " + ubl::stilTalimati(yol).toUtf8() + "?>\n<Invoice/>";
-        fuzz::requireSame(yol, htmlonizleme::stilYolu(doc), "the written instruction reads back as its path");
+        fuzz::requireSame(yol, htmlpreview::stilYolu(doc), "the written instruction reads back as its path");
     }
     return 0;
 }

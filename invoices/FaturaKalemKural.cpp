@@ -534,10 +534,10 @@ bool irsaliyeKalemi(const Query& kalem) {
     return tamsayi(kalem, "IRSALIYEID") != 0;
 }
 
-tekislem::YazmaSonucu kalemSil(int cariHareketId) {
+transaction::YazmaSonucu kalemSil(int cariHareketId) {
     QString red;
     // The check and the flag in one transaction: a line linked to a waybill meanwhile stays.
-    tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+    transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         const auto satir = FonkDB->fnk_ExecSQLf(
             QStringLiteral("SELECT IRSALIYEID FROM ") + tablo("CARIHAREKET") +
                 QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID AND SILINDI=False AND HAREKETTURKODU=3"),
@@ -552,7 +552,7 @@ tekislem::YazmaSonucu kalemSil(int cariHareketId) {
             red = irsaliyeKalemiSilinemez();
             return false;
         }
-        const tekislem::YazmaSonucu silme = carihareket::hareketSil(cariHareketId, 3, 0);
+        const transaction::YazmaSonucu silme = carihareket::hareketSil(cariHareketId, 3, 0);
         red = silme.mesaj;
         return silme.ok;
     });

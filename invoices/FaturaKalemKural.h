@@ -6,7 +6,7 @@
 // shows ("" when there is nothing to show) and leaves the row as it was; statements run on the
 // main connection through FonkDB, whose error dialog reports a failing one. Nothing is rounded.
 
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaKalem.h"
 
@@ -169,7 +169,7 @@ bool irsaliyeKalemi(const platform::db::Query& kalem);
 // deleted (accounts/CariHareketKural.h). A line of a waybill, as the table holds it, is refused
 // with irsaliyeKalemiSilinemez() in `mesaj`; a line that is no live invoice line with a message
 // saying so.
-tekislem::YazmaSonucu kalemSil(int cariHareketId);
+transaction::YazmaSonucu kalemSil(int cariHareketId);
 
 // ---- scale barcodes -------------------------------------------------------------------------------
 

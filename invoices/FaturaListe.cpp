@@ -219,7 +219,7 @@ QString efaturaSilmeSorusu() {
         "DİKKAT Bu kayıt E-Fatura/Arşiv işlemi.\r Kaydını Silmek İstediğinize Emin misiniz? ");
 }
 
-tekislem::YazmaSonucu faturaSil(int faturaId) {
+transaction::YazmaSonucu faturaSil(int faturaId) {
     if (FonkDB == nullptr || faturaId <= 0)
         return {};
     Params p{{QStringLiteral("FATURAID"), faturaId}};
@@ -229,7 +229,7 @@ tekislem::YazmaSonucu faturaSil(int faturaId) {
     const QString isaret =
         QStringLiteral(" SET SILINDI=#True, SILINDI_TARIHSAAT=:SIMDI, SILINDI_USERID=:KULLANICI WHERE ");
     const QString hareket = QStringLiteral("UPDATE ") + tablo("CARIHAREKET");
-    return tekislem::birIslemde([&] {
+    return transaction::birIslemde([&] {
         return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("IRSALIYEBASLIK") +
                                         QStringLiteral(" SET FATURALANDI=#False, BAGLI_FATURAID=0 WHERE "
                                                        "BAGLI_FATURAID<>0 AND BAGLI_FATURAID=:FATURAID"),

@@ -4,7 +4,7 @@
 // questions, the e-document word of a row, the checks before an e-document is sent, the status
 // refresh's statement and the delete of an invoice with its linked rows in one transaction.
 
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "platform/db/Params.h"
 
 #include <QDate>
@@ -94,6 +94,6 @@ std::optional<SilinecekFatura> silinecekFatura(int faturaId);
 QString efaturaSilmeSorusu();
 // Frees the waybills and their lines, flags the payments, postings, lines and the header deleted
 // with the moment and the user: every statement or none.
-tekislem::YazmaSonucu faturaSil(int faturaId);
+transaction::YazmaSonucu faturaSil(int faturaId);
 
 } // namespace faturaliste

@@ -247,7 +247,7 @@ QString odemeListesiSql() {
                           "tblMAIN.BAGLI_ODENENFATURAID=:FATURAID ORDER BY tblMAIN.CARIHAREKETID");
 }
 
-tekislem::YazmaSonucu baslikKalemlereYaz(const Query& baslik) {
+transaction::YazmaSonucu baslikKalemlereYaz(const Query& baslik) {
     const int faturaId = fnk_VarToIntDef(baslik.value(QStringLiteral("FATURAID")), 0);
     if (faturaId == 0 || fnk_VarToIntDef(baslik.value(QStringLiteral("CARIID")), 0) == 0)
         return {true, {}};
@@ -259,7 +259,7 @@ tekislem::YazmaSonucu baslikKalemlereYaz(const Query& baslik) {
     p.set(QStringLiteral("SAAT"), platform::clock::now());
     for (const char* alan : {"EVRAKNO", "ISLEMKODU", "CARIID", "UNVAN", "PARABIRIMID", "DEPOID", "DEPOADI"})
         p.set(QLatin1String(alan), baslik.value(QLatin1String(alan)));
-    return tekislem::birIslemde([&] {
+    return transaction::birIslemde([&] {
         return odemeParaBirimiYaz(faturaId, paraBirimi) &&
                FonkDB->fnk_ExecSQLx(
                    QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
@@ -326,11 +326,11 @@ QString irsaliyeBaglantiSorusu(const QString& evrakNo) {
            QStringLiteral("Devam Etmek İstiyor musunuz?");
 }
 
-tekislem::YazmaSonucu irsaliyeBaglantisiniKopar(int irsaliyeId) {
+transaction::YazmaSonucu irsaliyeBaglantisiniKopar(int irsaliyeId) {
     if (FonkDB == nullptr || irsaliyeId == 0)
         return {};
     const Params p{{QStringLiteral("IRSALIYEID"), irsaliyeId}};
-    return tekislem::birIslemde([&] {
+    return transaction::birIslemde([&] {
         return FonkDB->fnk_ExecSQLx(
                    QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
                        QStringLiteral(" SET FATURALANDI=False, FATURAID=0 WHERE IRSALIYEID<>0 AND "

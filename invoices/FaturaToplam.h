@@ -9,7 +9,7 @@
 // An invoice changes no account balance through its lines: they are type 3, which every balance
 // leaves out. Only its payment rows (type 0, BAGLI_ODENENFATURAID) count.
 
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "invoices/FaturaKalem.h"
 
 #include <QString>
@@ -104,7 +104,7 @@ QString odemeListesiSql();
 // its live type-3 lines get TARIH (the header's date, without time), SAAT (now), EVRAKNO,
 // ISLEMKODU, CARIID, UNVAN, PARABIRIMID, DEPOID and DEPOADI. Both in one transaction. An invoice
 // not saved or without an account changes nothing and is ok.
-tekislem::YazmaSonucu baslikKalemlereYaz(const platform::db::Query& baslik);
+transaction::YazmaSonucu baslikKalemlereYaz(const platform::db::Query& baslik);
 
 // ---- breakdowns -----------------------------------------------------------------------------------
 
@@ -132,6 +132,6 @@ QString siparisListesiSql();
 QString irsaliyeBaglantiSorusu(const QString& evrakNo);
 // Unlinks the waybill: its rows (FATURALANDI false, FATURAID 0) leave the invoice and its header
 // (FATURALANDI false, BAGLI_FATURAID 0) is free again; both or neither.
-tekislem::YazmaSonucu irsaliyeBaglantisiniKopar(int irsaliyeId);
+transaction::YazmaSonucu irsaliyeBaglantisiniKopar(int irsaliyeId);
 
 } // namespace faturatoplam

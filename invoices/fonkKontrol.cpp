@@ -2,7 +2,7 @@
 
 #include "data/ErrorReport.h"
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/common/DbKind.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaBaslik.h"
@@ -330,7 +330,7 @@ void toplamAdimi(Adimlar& a, const Secim& s) {
 // stored columns they had, rather than a mix of recomputed and stale ones.
 int birIslemde(const std::function<void(Adimlar&)>& kural) {
     QString red;
-    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         Adimlar adimlar;
         kural(adimlar);
         red = adimlar.red();
@@ -705,7 +705,7 @@ int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldT
     int kalemId = 0;
     QString red;
     const Params fatura{{QStringLiteral("FATURAID"), baslik.faturaId}, {QStringLiteral("STOKID"), stokId}};
-    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         double yeniMiktar = miktar;
         double yeniMiktar2 = miktar;
         if (birlestir) {

@@ -1,7 +1,7 @@
 #include "shell/AnaSayfaVeri.h"
 
 #include "data/FonkDB.h"
-#include "data/common/JsonYazici.h"
+#include "data/common/JsonWriter.h"
 #include "data/common/zvk_dizin.h"
 #include "platform/db/Connection.h"
 #include "platform/db/RecordSet.h"
@@ -17,7 +17,7 @@
 
 namespace anasayfa {
 
-using jsonyazici::Kacis;
+using jsonwriter::Kacis;
 using platform::db::Connection;
 using platform::db::RecordSet;
 
@@ -79,7 +79,7 @@ QString para(const RecordSet& rs, int row, const char* field) {
 QString hareketDizisi(const RecordSet& rs) {
     QStringList items;
     for (int r = 0; r < rs.rowCount(); ++r) {
-        jsonyazici::Nesne o(Kacis::Ascii);
+        jsonwriter::Nesne o(Kacis::Ascii);
         o.member(QStringLiteral("tarih"), deger(rs, r, "TARIH"))
             .member(QStringLiteral("vade"), deger(rs, r, "VADETARIHI"))
             .member(QStringLiteral("unvan"), deger(rs, r, "HSB_UNVAN"))
@@ -90,7 +90,7 @@ QString hareketDizisi(const RecordSet& rs) {
             .member(QStringLiteral("tutar"), para(rs, r, "TUTAR"));
         items << o.text();
     }
-    return jsonyazici::dizi(items);
+    return jsonwriter::dizi(items);
 }
 
 const QString kHareketKolonlari = QStringLiteral(
@@ -178,7 +178,7 @@ QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
 
     QStringList notlar;
     for (int r = 0; r < ajanda.rowCount(); ++r) {
-        jsonyazici::Nesne o(Kacis::Ascii);
+        jsonwriter::Nesne o(Kacis::Ascii);
         o.member(QStringLiteral("title"), deger(ajanda, r, "CAPTION"))
             .member(QStringLiteral("desc"), deger(ajanda, r, "MESSAGE"))
             .member(QStringLiteral("tarih"), deger(ajanda, r, "ACTUALSTART"))
@@ -188,7 +188,7 @@ QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
     }
     QStringList bakiyeler;
     for (int r = 0; r < bakiye.rowCount(); ++r) {
-        jsonyazici::Nesne o(Kacis::Ascii);
+        jsonwriter::Nesne o(Kacis::Ascii);
         o.member(QStringLiteral("parabirimid"), deger(bakiye, r, "PARABIRIMID"))
             .member(QStringLiteral("odemekodu"), deger(bakiye, r, "ODEMEKODU"))
             .member(QStringLiteral("borc"), para(bakiye, r, "SUM_BORC"))
@@ -197,10 +197,10 @@ QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
         bakiyeler << o.text();
     }
 
-    jsonyazici::Nesne kok(Kacis::Ascii);
-    kok.raw(QStringLiteral("ajanda_note"), jsonyazici::dizi(notlar))
+    jsonwriter::Nesne kok(Kacis::Ascii);
+    kok.raw(QStringLiteral("ajanda_note"), jsonwriter::dizi(notlar))
         .raw(QStringLiteral("vadeli_ba"), hareketDizisi(vadeli))
-        .raw(QStringLiteral("bakiye_durum"), jsonyazici::dizi(bakiyeler))
+        .raw(QStringLiteral("bakiye_durum"), jsonwriter::dizi(bakiyeler))
         .raw(QStringLiteral("sonhareketler"), hareketDizisi(son));
     return kok.text().toLatin1();
 }

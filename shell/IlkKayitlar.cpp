@@ -1,7 +1,7 @@
 #include "shell/IlkKayitlar.h"
 
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/VeriKurulum.h"
 #include "data/common/KurulumAyar.h"
 #include "data/common/SifreHash.h"
@@ -232,7 +232,7 @@ Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, const verikuru
         motor.seedKilidi(baglanti);
         query.setSql(sorguMetni(kural, kural.testKolonlari));
         if (!fonk.fnk_tblOPEN(&query)) {
-            tekislem::geriAl(baglanti, derinlik);
+            transaction::geriAl(baglanti, derinlik);
             return Adim::TestHatasi;
         }
         if (!query.isEmpty()) {
@@ -246,7 +246,7 @@ Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, const verikuru
             // The same empty selection with the written columns besides the tested ones.
             query.setSql(sorguMetni(kural, kural.testKolonlari + eksik));
             if (!fonk.fnk_tblOPEN(&query)) {
-                tekislem::geriAl(baglanti, derinlik);
+                transaction::geriAl(baglanti, derinlik);
                 return Adim::TestHatasi;
             }
         }
@@ -264,7 +264,7 @@ Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, const verikuru
         if (query.state() == Query::State::Insert)
             query.cancel();
         query.close();
-        tekislem::geriAl(baglanti, derinlik);
+        transaction::geriAl(baglanti, derinlik);
         hata = QStringLiteral("Dönemin ilk kayıtları eklenemedi (%1).\r%2")
                    .arg(SirketDonemTablePrefix + kural.tablo, platform::errorText(e));
         return Adim::Hata;

@@ -1,6 +1,6 @@
 #include "shell/KullaniciYetki.h"
 
-#include "data/common/JsonYazici.h"
+#include "data/common/JsonWriter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -49,8 +49,8 @@ const std::array<const char*, 13>& alanUyeleri() {
 }
 
 QString metin(const Yetkiler& yetkiler) {
-    using jsonyazici::Kacis;
-    using jsonyazici::Nesne;
+    using jsonwriter::Kacis;
+    using jsonwriter::Nesne;
     Nesne menu(Kacis::Ascii);
     for (std::size_t i = 0; i < yetkiler.menu.size(); ++i)
         menu.raw(QString::fromLatin1(menuUyeleri()[i]), QString::number(yetkiler.menu[i]));

@@ -1,5 +1,6 @@
 #include "shell/StartupRecords.h"
 
+#include "data/common/AppAyarIni.h"
 #include "data/common/zvk_dizin.h"
 #include "platform/files/FileMode.h"
 #include "shell/StartupError.h"
@@ -67,6 +68,19 @@ void createStartFolders() {
             QStringLiteral("Klasör oluşturulamadı:\r%1\rProgram klasörüne yazma izniniz olduğundan "
                            "emin olun.")
                 .arg(QDir::toNativeSeparators(folder)));
+    }
+}
+
+QString appAyarIniFileName() {
+    return AktifDizin.dir_Root + QString::fromLatin1(appayar::kFileName);
+}
+
+void writeAppAyarIni(const QString& fileName) {
+    try {
+        appayar::write(fileName, ProgramInfo, DBConnInfo);
+    } catch (const platform::Error& e) {
+        throw StartupError(QStringLiteral("Program bilgi dosyası yazılamadı:\r%1\r%2")
+                               .arg(QDir::toNativeSeparators(fileName), e.message()));
     }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The records the main window fills while it is created: the program identity and the folder set
-// of the running program, and the folders created at every start.
+// of the running program, the folders created at every start, and what it leaves for the updater.
 
 #include <QString>
 #include <QStringList>
@@ -35,5 +35,14 @@ void createStartFolders();
 
 // The backup folder: the fixed Windows folder C:\SorvantaDB\Quilba\ kept under the user's home.
 QString backupFolder();
+
+// "app-ayar.ini" in the program folder, written at every start from ProgramInfo and DBConnInfo
+// (the keys: data/common/AppAyarIni.h).
+QString appAyarIniFileName(); // AktifDizin.dir_Root + "app-ayar.ini"
+
+// Writes the eight values, each straight to the file. The version number uses the process's
+// number format (decimal "," once the Turkish formats are set). Throws StartupError naming the
+// file when it cannot be written.
+void writeAppAyarIni(const QString& fileName = appAyarIniFileName());
 
 } // namespace shell

@@ -1,6 +1,6 @@
 #include "updater/UpdateInfo.h"
 
-#include "data/common/JsonYazici.h"
+#include "data/common/JsonWriter.h"
 #include "data/common/zvk_guvenlik.h"
 #include "platform/locale/Locale.h"
 
@@ -87,7 +87,7 @@ QString versionNumberText(double value, QChar decimalSeparator) {
 }
 
 QString updateInfoJson(const TUpdateRequest& request) {
-    jsonyazici::Nesne w;
+    jsonwriter::Nesne w;
     w.member(QStringLiteral("islem"), QStringLiteral("updateinfo"))
         .member(QStringLiteral("programid"), request.programID, QStringLiteral(" "))
         .member(QStringLiteral("programadi"), request.programAdi)

@@ -3,7 +3,7 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
@@ -387,7 +387,7 @@ bool TfrmKasaParaTransfer::yaz(const QString& paraBirimi, double tutar) {
         return FonkDB->fnk_ExecSQLf(insertSQL(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"), p), p)
             .has_value();
     };
-    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         return satirYaz(0, m_kaynakTuru, kasaBankaID(adoKaynak), edtKaynakEvrakNo->text(),
                         edtKaynakAciklama->text()) &&
                satirYaz(1, m_hedefTuru, kasaBankaID(adoHedef), edtHedefEvrakNo->text(),

@@ -1,7 +1,7 @@
 #include "einvoice/forms/EFaturaGiris.h"
 
 #include "einvoice/UblKontrol.h"
-#include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/forms/HtmlPreview.h"
 #include "einvoice/forms/frmEDM_EFaturaListe.h"
 #include "einvoice/forms/frmEFTR_Indir.h"
 #include "einvoice/forms/frmEFaturaTasarim.h"
@@ -78,7 +78,7 @@ void faturaHtmlGoster(const QString& evrakNo, const QString& ettn, bool gelen) {
         platform::dialogs::showMessage(m, DialogType::Warning);
         return;
     }
-    htmlonizleme::ac(QStringLiteral("file://") + d.tt_FileDirName, htmlonizleme::Icerik::Entegrator);
+    htmlpreview::ac(QStringLiteral("file://") + d.tt_FileDirName, htmlpreview::Icerik::Entegrator);
 }
 
 } // namespace efaturagiris

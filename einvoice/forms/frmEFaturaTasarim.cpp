@@ -1,6 +1,6 @@
 #include "einvoice/forms/frmEFaturaTasarim.h"
 
-#include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/forms/HtmlPreview.h"
 #include "platform/Error.h"
 #include "platform/browser/RequestGuard.h"
 #include "platform/dialogs/Dialogs.h"
@@ -193,7 +193,7 @@ bool TfrmEFaturaTasarim::onizle(Belge b) {
     try {
         const efaturatasarim::Onizleme o = efaturatasarim::onizlemeYaz(b, m_dosyalar, ayarlar(), m_klasor);
         // The page shown is libxslt's HTML of the sample, as for every e-invoice preview.
-        sayfa = htmlonizleme::sayfaDosyasi(o.xmlYolu);
+        sayfa = htmlpreview::sayfaDosyasi(o.xmlYolu);
         tasarim = o.tasarim;
     } catch (const platform::Error& e) {
         // Only a design whose preview came out can be saved: not this one, nor the one before.

@@ -1,7 +1,7 @@
 #include "einvoice/forms/frmEFatura_Gonder.h"
 
 #include "data/FonkDB.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
@@ -9,7 +9,7 @@
 #include "data/zvk_fonkDB.h"
 #include "einvoice/EFaturaTasarim.h"
 #include "einvoice/EFaturaUBLCreate.h"
-#include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/forms/HtmlPreview.h"
 #include "einvoice/forms/MukellefComboBox.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "platform/Error.h"
@@ -295,7 +295,7 @@ void TfrmEFatura_Gonder::onizle() {
     QString dosya;
     QString hata;
     // The file shows the choices as they would be stored; the header keeps what it had.
-    const tekislem::YazmaSonucu r = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu r = transaction::birIslemde([&] {
         if (!efaturagonder::secimleriYaz(g.vFaturaID, secimler(), baslikMetni("UNVAN")))
             return false;
         try {
@@ -315,7 +315,7 @@ void TfrmEFatura_Gonder::onizle() {
         mesaj(QStringLiteral("UBL Dosyası Üretme Hatası!"), DialogType::Error);
         return;
     }
-    htmlonizleme::ac(QStringLiteral("file://") + dosya);
+    htmlpreview::ac(QStringLiteral("file://") + dosya);
 }
 
 void TfrmEFatura_Gonder::fnk_Onizleme(int vFaturaID) {

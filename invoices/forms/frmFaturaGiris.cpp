@@ -4,7 +4,7 @@
 #include "data/ErrorReport.h"
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/common/DbKind.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
@@ -932,12 +932,12 @@ void TfrmFaturaGiris::mnuTurDegistirClick(int tag) {
     // header over lines still counted as a sale would be two invoices in one.
     const int id = faturaId();
     const bool kuralVar = dbkind::ofConnection(DBConnInfo) != dbkind::Kind::Unknown;
-    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         baslikDegeri(QStringLiteral("ISLEMKODU"), tur->islemKodu);
         baslikDegeri(QStringLiteral("IADEFATURASI"), tur->iade);
         if (!baslikKaydet())
             return false;
-        const tekislem::YazmaSonucu kopya = faturatoplam::baslikKalemlereYaz(*adoFaturaList);
+        const transaction::YazmaSonucu kopya = faturatoplam::baslikKalemlereYaz(*adoFaturaList);
         if (!kopya.ok) {
             if (!kopya.mesaj.isEmpty())
                 errorreport::show({kopya.mesaj}, QString());
@@ -1173,8 +1173,8 @@ void TfrmFaturaGiris::btnFaturaIndirClick() {
     fnk_FaturaYenile();
 }
 
-void TfrmFaturaGiris::btnFaturaHtmlOnizlemeClick() {
-    efaturaHtmlOnizleme();
+void TfrmFaturaGiris::btnFaturaHtmlPreviewClick() {
+    efaturaHtmlPreview();
 }
 
 // ---- printing ----------------------------------------------------------------------------------
@@ -1299,7 +1299,7 @@ void TfrmFaturaGiris::bosBaslikSil() {
         return;
     const int id = faturaId();
     bool silindi = false;
-    const tekislem::YazmaSonucu sonuc = tekislem::birIslemde([&] {
+    const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         const auto satirlar = FonkDB->fnk_ExecSQLf(
             QStringLiteral("SELECT COUNT(*) AS N FROM ") + tablo("CARIHAREKET") +
                 QStringLiteral(" WHERE SILINDI=False AND ((FATURAID>0 AND FATURAID=:FATURAID) OR "
@@ -1309,7 +1309,7 @@ void TfrmFaturaGiris::bosBaslikSil() {
             return false;
         if (intOf(satirlar->value(0, QStringLiteral("N"))) != 0)
             return true; // it has lines: it stays
-        const tekislem::YazmaSonucu silme = faturaliste::faturaSil(id);
+        const transaction::YazmaSonucu silme = faturaliste::faturaSil(id);
         if (!silme.ok && !silme.mesaj.isEmpty())
             errorreport::show({silme.mesaj}, QString());
         silindi = silme.ok;

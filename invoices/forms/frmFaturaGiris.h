@@ -113,7 +113,7 @@ public:
     void btnTaslakOnaylaClick();
     void btnEFtrDurumClick();
     void btnFaturaIndirClick();
-    void btnFaturaHtmlOnizlemeClick();
+    void btnFaturaHtmlPreviewClick();
     // The barcode box: Enter with a text adds the stock of that barcode.
     void edtHZ_BarkodEnter();
 
@@ -420,7 +420,7 @@ private:
     // Queries the status of the invoice's ETTN and writes it to its headers; reloads the invoice
     // when one was written and the header is not being typed.
     void efaturaDurumGuncelle(bool mesajla);
-    void efaturaHtmlOnizleme();
+    void efaturaHtmlPreview();
     void efaturaStilDosyasi();
 
     // The header's editors and the field each writes.

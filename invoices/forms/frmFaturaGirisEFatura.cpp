@@ -64,7 +64,7 @@ void TfrmFaturaGiris::efaturaDurumGuncelle(bool mesajla) {
         balon(btnEFtrDurum, mesaj);
 }
 
-void TfrmFaturaGiris::efaturaHtmlOnizleme() {
+void TfrmFaturaGiris::efaturaHtmlPreview() {
     const auto& slot = shell::entryPoints().efaturaHtmlGoster;
     if (!slot)
         return henuzYok(QStringLiteral("E-faturanın HTML görünümü"), true);

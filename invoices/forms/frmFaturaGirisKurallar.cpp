@@ -39,7 +39,7 @@ void uyar(const QString& metin) {
 
 // A write of several statements that failed: the statement's own failure has been shown, a failed
 // transaction says why here.
-void hataGoster(const tekislem::YazmaSonucu& sonuc) {
+void hataGoster(const transaction::YazmaSonucu& sonuc) {
     if (!sonuc.ok && !sonuc.mesaj.isEmpty())
         errorreport::show({sonuc.mesaj}, QString());
 }
@@ -153,7 +153,7 @@ void TfrmFaturaGiris::kuralIskontoTutar(Query& kalem) {
 }
 
 bool TfrmFaturaGiris::kuralKalemSil(int cariHareketId) {
-    const tekislem::YazmaSonucu sonuc = faturakalemkural::kalemSil(cariHareketId);
+    const transaction::YazmaSonucu sonuc = faturakalemkural::kalemSil(cariHareketId);
     if (!sonuc.ok)
         uyar(sonuc.mesaj);
     return sonuc.ok;
@@ -258,7 +258,7 @@ void TfrmFaturaGiris::kuralBagliSiparisler() {
 
 void TfrmFaturaGiris::kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& evrakNo) {
     Q_UNUSED(evrakNo)
-    const tekislem::YazmaSonucu sonuc = faturatoplam::irsaliyeBaglantisiniKopar(irsaliyeId);
+    const transaction::YazmaSonucu sonuc = faturatoplam::irsaliyeBaglantisiniKopar(irsaliyeId);
     hataGoster(sonuc);
     // Reloaded at once: the rows that left with the waybill leave the grid and the totals now.
     if (sonuc.ok) {

@@ -621,7 +621,7 @@ void TfrmFaturaGiris::connectControls() {
     connect(BitBtn3, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEttnDegistirClick);
     connect(btnEFtrDurum, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEFtrDurumClick);
     connect(cxButton2, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaIndirClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaHtmlOnizlemeClick);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaHtmlPreviewClick);
     for (QPushButton* b : {btnOdemeYap, btnOdemeYap2})
         connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnOdemeYapClick);
     connect(btnOdemeListYenile, &QPushButton::clicked, this, &TfrmFaturaGiris::btnAcOdemeList);

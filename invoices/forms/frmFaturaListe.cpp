@@ -428,7 +428,7 @@ int TfrmFaturaListe::fnk_FaturaSIL(int vFaturaID) {
         return 0;
     if (fatura->efaturaAktif && !evetMi(faturaliste::efaturaSilmeSorusu()))
         return 0;
-    const tekislem::YazmaSonucu sonuc = faturaliste::faturaSil(fatura->faturaId);
+    const transaction::YazmaSonucu sonuc = faturaliste::faturaSil(fatura->faturaId);
     if (!sonuc && !sonuc.mesaj.isEmpty())
         platform::dialogs::showMessage(sonuc.mesaj, DialogType::Error);
     return 0;

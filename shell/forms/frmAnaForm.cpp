@@ -12,7 +12,6 @@
 #include "platform/files/FileMode.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
-#include "shell/AppAyarIni.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/StartupError.h"

@@ -2,7 +2,7 @@
 
 #include "data/FonkDB.h"
 #include "data/SabitListe.h"
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "data/forms/frmLisan.h"
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
@@ -287,7 +287,7 @@ void TFrmAyarlar::fnk_StokListYukle(QComboBox* myImgComboBox) {
     } catch (const DbError& e) {
         if (adoStokBirimList->state() == Query::State::Insert)
             adoStokBirimList->cancel();
-        tekislem::geriAl(*connection, depth); // the seed's own error is the one to report
+        transaction::geriAl(*connection, depth); // the seed's own error is the one to report
         showError(QStringLiteral("Stok birimleri eklenemedi."), e);
         opened = opened && FonkDB->fnk_tblOPEN(adoStokBirimList);
     }

@@ -4,7 +4,7 @@
 // cbc:PayableAmount"); the prefixes are the ones the writer declares, checked once by namespace in
 // the writer's tests. Also a complete invoice model for the tests that need no database.
 
-#include "einvoice/UblYazici.h"
+#include "einvoice/UblWriter.h"
 #include "einvoice/zvk_types_efatura_ubl.h"
 
 #include <QDomDocument>

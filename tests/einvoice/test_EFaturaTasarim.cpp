@@ -6,7 +6,7 @@
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_guvenlik.h"
 #include "einvoice/EFaturaTasarim.h"
-#include "einvoice/XsltDonusum.h"
+#include "einvoice/XsltTransform.h"
 #include "tests/einvoice/EFaturaFixture.h"
 #include "tests/einvoice/UblTestSupport.h"
 
@@ -67,7 +67,7 @@ protected:
     }
 
     QString html(const efaturatasarim::Onizleme& o) const {
-        return QString::fromUtf8(xsltdonusum::donustur(o.xmlYolu, o.xsltYolu));
+        return QString::fromUtf8(xslttransform::donustur(o.xmlYolu, o.xsltYolu));
     }
 
     QString klasor;
@@ -272,7 +272,7 @@ TEST_F(EFaturaTasarimTest, AnInvoiceSentWithTheSavedDesignCarriesItAndPassesTheS
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(gomulu);
     }
-    const QString h = QString::fromUtf8(xsltdonusum::donustur(dosya, gomuluYol));
+    const QString h = QString::fromUtf8(xslttransform::donustur(dosya, gomuluYol));
     EXPECT_TRUE(h.contains(u"Ziraat\u00A0&amp;\u00A0Co\u00A0&lt;TR12\u00A00001&gt;"))
         << h.right(2000).toStdString();
     EXPECT_TRUE(h.contains("function QRCode")) << "the QR library travels inside the design";

@@ -4,7 +4,7 @@
 // schematron's own) and the program's withholding and exemption codes.
 
 #include "einvoice/UblKontrol.h"
-#include "einvoice/UblYazici.h"
+#include "einvoice/UblWriter.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/Locale.h"
 #include "tests/einvoice/UblTestSupport.h"

@@ -571,7 +571,7 @@ TEST_F(FaturaKalemKural, DeletingALineFlagsItWithTheMomentAndTheUserAndSparesWay
     auto q = kalemler(fatura);
     ASSERT_EQ(q->recordCount(), 1);
     EXPECT_TRUE(kural::irsaliyeKalemi(*q));
-    const tekislem::YazmaSonucu red = kural::kalemSil(irsaliyeli);
+    const transaction::YazmaSonucu red = kural::kalemSil(irsaliyeli);
     EXPECT_FALSE(red);
     EXPECT_EQ(red.mesaj,
               QStringLiteral("Bağlı İrsaliye Hareketi Silinemez. \rİrsaliye Bağlantısını Koparın.  "));

@@ -3,7 +3,6 @@
 
 #include "data/common/KurulumAyar.h"
 #include "platform/ini/IniFile.h"
-#include "shell/AppAyarIni.h"
 #include "shell/StartupError.h"
 #include "shell/StartupRecords.h"
 #include "shell/StartupSteps.h"

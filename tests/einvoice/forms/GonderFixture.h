@@ -5,7 +5,7 @@
 // of waited (a test can act in them, as the integrator would change an invoice's status meanwhile).
 
 #include "data/common/zvk_fonk.h"
-#include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/forms/HtmlPreview.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "shell/forms/ExplorerUnit.h"

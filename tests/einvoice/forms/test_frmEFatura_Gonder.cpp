@@ -220,7 +220,7 @@ TEST_F(GonderTest, APreviewShowsTheChoicesAndWritesNothingToTheHeader) {
         yol();
         EXPECT_EQ(oncesi(), ilk);
         ASSERT_TRUE(QFile::exists(dosya));
-        EXPECT_EQ(htmlonizleme::gosterilenDosya(), dosya);
+        EXPECT_EQ(htmlpreview::gosterilenDosya(), dosya);
         const QString sayfa =
             AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".onizleme.html");
         EXPECT_TRUE(pencereGosteriyor(sayfa));
@@ -282,7 +282,7 @@ TEST_F(GonderTest, ARawPreviewShowsTheXmlText) {
         form->btnOnizlemeClick();
     });
     // The XML itself, as the engine shows XML.
-    const QString dosya = htmlonizleme::gosterilenDosya();
+    const QString dosya = htmlpreview::gosterilenDosya();
     EXPECT_TRUE(pencereGosteriyor(dosya));
     const QString text = QString::fromUtf8(efaturatest::EFaturaFixture::oku(dosya));
     EXPECT_TRUE(text.startsWith(QStringLiteral("<?xml"))) << text.left(80).toStdString();
@@ -767,7 +767,7 @@ TEST_F(GonderTest, TheIntegratorsHtmlViewIsShownOnlyWhenItsOwnDownloadWroteIt) {
     }
     // Nothing at the integrator yet: the download fails, the old copy stays unseen.
     goster(QStringLiteral("EFA2024000000007"), efaturatest::kEttn, false);
-    EXPECT_EQ(htmlonizleme::gosterilenDosya(), QString());
+    EXPECT_EQ(htmlpreview::gosterilenDosya(), QString());
     ASSERT_FALSE(dialogs.messages().isEmpty());
     EXPECT_TRUE(dialogs.messages().last().startsWith(QStringLiteral("Fatura Görüntüsü İndirilemedi.")));
 
@@ -778,7 +778,7 @@ TEST_F(GonderTest, TheIntegratorsHtmlViewIsShownOnlyWhenItsOwnDownloadWroteIt) {
         QStringLiteral("<html><body><h1>EFA2024000000007</h1>1.234,50 TL</body></html>").toUtf8();
     server.keepInvoice(k);
     goster(k.id, efaturatest::kEttn, false);
-    EXPECT_EQ(htmlonizleme::gosterilenDosya(), dosya);
+    EXPECT_EQ(htmlpreview::gosterilenDosya(), dosya);
     EXPECT_TRUE(pencereGosteriyor(dosya));
     EXPECT_EQ(sayfaMetni(), QStringLiteral("EFA2024000000007\n1.234,50 TL"));
     // The integrator's page is outside content: a profile of its own.
@@ -885,7 +885,7 @@ TEST_F(FaturaEkraniTest, TheInvoiceScreensButtonsGoThroughTheSendDialog) {
     oturumAc();
 
     giris->btnOnizlemeClick();
-    EXPECT_EQ(htmlonizleme::gosterilenDosya(),
+    EXPECT_EQ(htmlpreview::gosterilenDosya(),
               AktifDizin.dir_userDataSirket_temp + efaturatest::kEttn + QStringLiteral(".xml"));
     EXPECT_EQ(metin(id, "EFATURA_SENARYO"), QString());
     EXPECT_EQ(metin(id, "UNVAN"), QStringLiteral("ALICI GIDA"));
@@ -925,12 +925,12 @@ TEST_F(GonderTest, TheViewerIsModalOnlyOverAModalDialog) {
     modal.setModal(true);
     modal.show();
     ASSERT_EQ(QApplication::activeModalWidget(), &modal);
-    htmlonizleme::ac(QStringLiteral("file://") + dosya);
+    htmlpreview::ac(QStringLiteral("file://") + dosya);
     EXPECT_EQ(FrmExplorer->windowModality(), Qt::ApplicationModal);
     EXPECT_TRUE(pencereGosteriyor(dosya));
     EXPECT_EQ(sayfaMetni(), QStringLiteral("GÖRÜNÜM"));
     FrmExplorer->close();
     modal.hide();
-    htmlonizleme::ac(QStringLiteral("file://") + dosya);
+    htmlpreview::ac(QStringLiteral("file://") + dosya);
     EXPECT_EQ(FrmExplorer->windowModality(), Qt::NonModal);
 }

@@ -1,8 +1,8 @@
-// Several statements as one transaction (data/TekIslem.h) on a Jet file through the real
+// Several statements as one transaction (data/Transaction.h) on a Jet file through the real
 // Connection: committed when the work says so, undone when it refuses or throws, and inside a
 // caller's transaction only its own part undone.
 
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 #include "platform/db/DbError.h"
 #include "tests/support/JetFile.h"
 #include "tests/support/TestEnv.h"
@@ -16,7 +16,7 @@ namespace {
 
 using platform::db::Connection;
 
-class TekIslem : public ::testing::Test {
+class Transaction : public ::testing::Test {
 protected:
     void SetUp() override {
         testenv::openNewJetFile(conn, prog.file(QStringLiteral("islem.fdb")), {},
@@ -37,7 +37,7 @@ protected:
     Connection conn;
 };
 
-TEST_F(TekIslem, AllOfTheWorkOrNoneOfIt) {
+TEST_F(Transaction, AllOfTheWorkOrNoneOfIt) {
     struct Case {
         const char* ne;
         std::function<bool()> is;
@@ -83,7 +83,7 @@ TEST_F(TekIslem, AllOfTheWorkOrNoneOfIt) {
          {1, 2}},
     };
     for (const Case& c : cases) {
-        const tekislem::YazmaSonucu s = tekislem::birIslemde(conn, c.is);
+        const transaction::YazmaSonucu s = transaction::birIslemde(conn, c.is);
         EXPECT_EQ(s.ok, c.ok) << c.ne;
         EXPECT_EQ(s.mesaj, c.mesaj) << c.ne;
         EXPECT_EQ(satirlar(), c.kalan) << c.ne;
@@ -91,15 +91,15 @@ TEST_F(TekIslem, AllOfTheWorkOrNoneOfIt) {
     }
 }
 
-TEST_F(TekIslem, InsideTheCallersTransactionOnlyItsOwnPartIsUndone) {
+TEST_F(Transaction, InsideTheCallersTransactionOnlyItsOwnPartIsUndone) {
     conn.beginTransaction();
     yaz(1);
-    EXPECT_FALSE(tekislem::birIslemde(conn, [&] {
+    EXPECT_FALSE(transaction::birIslemde(conn, [&] {
         yaz(2);
         return false;
     }));
     EXPECT_EQ(conn.transactionDepth(), 1);
-    EXPECT_TRUE(tekislem::birIslemde(conn, [&] {
+    EXPECT_TRUE(transaction::birIslemde(conn, [&] {
         yaz(3);
         return true;
     }));
@@ -107,25 +107,25 @@ TEST_F(TekIslem, InsideTheCallersTransactionOnlyItsOwnPartIsUndone) {
     EXPECT_EQ(satirlar(), (QList<int>{1, 3}));
 }
 
-TEST_F(TekIslem, ABeginThatFailsRunsNothing) {
+TEST_F(Transaction, ABeginThatFailsRunsNothing) {
     bool calisti = false;
     Connection kapali; // never opened
-    const tekislem::YazmaSonucu s = tekislem::birIslemde(kapali, [&] { return calisti = true; });
+    const transaction::YazmaSonucu s = transaction::birIslemde(kapali, [&] { return calisti = true; });
     EXPECT_FALSE(s);
     EXPECT_TRUE(s.mesaj.startsWith(QStringLiteral("HATA : "))) << s.mesaj.toStdString();
     EXPECT_FALSE(calisti);
 }
 
-TEST_F(TekIslem, GoingBackStopsAtTheDepthTaken) {
+TEST_F(Transaction, GoingBackStopsAtTheDepthTaken) {
     conn.beginTransaction();
     const int derinlik = conn.transactionDepth();
     conn.beginTransaction();
     conn.beginTransaction();
-    tekislem::geriAl(conn, derinlik);
+    transaction::geriAl(conn, derinlik);
     EXPECT_EQ(conn.transactionDepth(), 1);
-    tekislem::geriAl(conn, 0);
+    transaction::geriAl(conn, 0);
     EXPECT_EQ(conn.transactionDepth(), 0);
-    tekislem::geriAl(conn, 0); // nothing to end
+    transaction::geriAl(conn, 0); // nothing to end
     EXPECT_EQ(conn.transactionDepth(), 0);
 }
 

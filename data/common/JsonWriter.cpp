@@ -1,6 +1,6 @@
-#include "data/common/JsonYazici.h"
+#include "data/common/JsonWriter.h"
 
-namespace jsonyazici {
+namespace jsonwriter {
 
 QString metin(const QString& value, Kacis kacis) {
     QString out;
@@ -67,4 +67,4 @@ QString Nesne::text() const {
     return m_text.isEmpty() ? QStringLiteral("{}") : m_text + QLatin1Char('}');
 }
 
-} // namespace jsonyazici
+} // namespace jsonwriter

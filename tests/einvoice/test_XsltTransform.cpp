@@ -1,7 +1,7 @@
 // A design turned into HTML inside the program: the shipped designs render a generated invoice, and
 // a user-edited design can neither write a file, nor create a folder, nor reach the network.
 
-#include "einvoice/XsltDonusum.h"
+#include "einvoice/XsltTransform.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -18,7 +18,7 @@
 
 namespace {
 
-class XsltDonusumTest : public ::testing::Test {
+class XsltTransformTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
@@ -45,7 +45,7 @@ protected:
     testenv::ProgramFolder dir;
 };
 
-TEST_F(XsltDonusumTest, ADesignRendersTheInvoiceAndImportsTheDesignBesideIt) {
+TEST_F(XsltTransformTest, ADesignRendersTheInvoiceAndImportsTheDesignBesideIt) {
     yaz(QStringLiteral("ana.xslt"), stil("<html><body><p><xsl:value-of select=\"Invoice/ID\"/></p>"
                                          "<p><xsl:value-of select=\"Invoice/Unvan\"/></p><xsl:call-template "
                                          "name=\"bant\"/></body></html>"));
@@ -55,7 +55,7 @@ TEST_F(XsltDonusumTest, ADesignRendersTheInvoiceAndImportsTheDesignBesideIt) {
             "<xsl:stylesheet version=\"1.0\" xmlns:xsl=\"http://www.w3.org/1999/XSL/Transform\">"
             "<xsl:import href=\"ana.xslt\"/><xsl:template name=\"bant\"><i>ÖNİZLEME</i></xsl:template>"
             "</xsl:stylesheet>");
-    const QString html = QString::fromUtf8(xsltdonusum::donustur(fatura(), onizleme));
+    const QString html = QString::fromUtf8(xslttransform::donustur(fatura(), onizleme));
     EXPECT_TRUE(html.contains(QStringLiteral("<p>SF000123</p>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<p>ÇAĞRI ŞİRKETİ</p>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<i>ÖNİZLEME</i>"))) << html.toStdString();
@@ -63,7 +63,7 @@ TEST_F(XsltDonusumTest, ADesignRendersTheInvoiceAndImportsTheDesignBesideIt) {
 
 // Each design below tries one forbidden thing; the transform stops with a message and leaves no
 // trace on the disk.
-TEST_F(XsltDonusumTest, ADesignCannotWriteAFileOrCreateAFolder) {
+TEST_F(XsltTransformTest, ADesignCannotWriteAFileOrCreateAFolder) {
     const QString hedef = dir.file(QStringLiteral("yazildi.html"));
     const QString klasor = dir.file(QStringLiteral("yeni/klasor/x.html"));
     const std::pair<QByteArray, QString> durumlar[] = {
@@ -77,13 +77,13 @@ TEST_F(XsltDonusumTest, ADesignCannotWriteAFileOrCreateAFolder) {
     const QString xml = fatura();
     for (const auto& [text, iz] : durumlar) {
         const QString s = yaz(QStringLiteral("yazan.xslt"), text);
-        const QString m = testenv::messageOf([&] { xsltdonusum::donustur(xml, s); });
+        const QString m = testenv::messageOf([&] { xslttransform::donustur(xml, s); });
         EXPECT_FALSE(m.isEmpty()) << text.toStdString();
         EXPECT_FALSE(QFileInfo::exists(iz)) << iz.toStdString();
     }
 }
 
-TEST_F(XsltDonusumTest, ADesignCannotReachTheNetwork) {
+TEST_F(XsltTransformTest, ADesignCannotReachTheNetwork) {
     httplib::Server server;
     std::atomic<int> istek{0};
     server.Get(R"(/.*)", [&](const httplib::Request&, httplib::Response& res) {
@@ -105,7 +105,7 @@ TEST_F(XsltDonusumTest, ADesignCannotReachTheNetwork) {
     const QString xml = fatura();
     for (const QByteArray& text : durumlar) {
         const QString s = yaz(QStringLiteral("ag.xslt"), text);
-        const QString m = testenv::messageOf([&] { xsltdonusum::donustur(xml, s); });
+        const QString m = testenv::messageOf([&] { xslttransform::donustur(xml, s); });
         EXPECT_FALSE(m.isEmpty()) << text.toStdString();
     }
     server.stop();
@@ -115,7 +115,7 @@ TEST_F(XsltDonusumTest, ADesignCannotReachTheNetwork) {
 
 // A design reads only inside its own folder and the document being shown. Whatever else it
 // names, nothing of that file reaches the page or the message, only its path.
-TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
+TEST_F(XsltTransformTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("tasarim")));
     ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("temp")));
     const QString gizliXml = yaz(QStringLiteral("gizli.xml"), "<g>GİZLİ-XML</g>");
@@ -156,7 +156,7 @@ TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
         SCOPED_TRACE(c.name);
         const QString s = yaz(QStringLiteral("tasarim/tasarim.xslt"), c.design);
         QByteArray out;
-        const QString m = testenv::messageOf([&] { out = xsltdonusum::donustur(xml, s); });
+        const QString m = testenv::messageOf([&] { out = xslttransform::donustur(xml, s); });
         EXPECT_TRUE(m.contains(c.path)) << m.toStdString();
         for (const QString& icerik : {QStringLiteral("GİZLİ-XML"), QStringLiteral("GİZLİ-SATIR")}) {
             EXPECT_FALSE(m.contains(icerik)) << m.toStdString();
@@ -166,7 +166,7 @@ TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
 
     // A file of the folder that is no design: its path and the reason, not its first line.
     const QString s = yaz(QStringLiteral("tasarim/tasarim.xslt"), ithal("notlar.txt"));
-    const QString m = testenv::messageOf([&] { xsltdonusum::donustur(xml, s); });
+    const QString m = testenv::messageOf([&] { xslttransform::donustur(xml, s); });
     EXPECT_TRUE(m.contains(QStringLiteral("notlar.txt"))) << m.toStdString();
     EXPECT_FALSE(m.contains(QStringLiteral("İÇERİDEKİ-SATIR"))) << m.toStdString();
 
@@ -175,12 +175,12 @@ TEST_F(XsltDonusumTest, ADesignReadsOnlyItsFolderAndTheDocumentShown) {
         yaz(QStringLiteral("tasarim/tasarim.xslt"),
             stil("<html><b><xsl:value-of select=\"document('ek.xml')/e\"/></b>"
                  "<i><xsl:value-of select=\"document('../temp/fatura.xml')//ID\"/></i></html>"));
-    const QString html = QString::fromUtf8(xsltdonusum::donustur(xml, okur));
+    const QString html = QString::fromUtf8(xslttransform::donustur(xml, okur));
     EXPECT_TRUE(html.contains(QStringLiteral("<b>EK-BELGE</b>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("<i>SF000123</i>"))) << html.toStdString();
 }
 
-TEST_F(XsltDonusumTest, AMissingOrBrokenFileIsRefusedWithItsName) {
+TEST_F(XsltTransformTest, AMissingOrBrokenFileIsRefusedWithItsName) {
     const QString iyi = yaz(QStringLiteral("iyi.xslt"), stil("<html/>"));
     const QString bozuk = yaz(QStringLiteral("bozuk.xslt"), "<xsl:stylesheet");
     const QString bozukXml = yaz(QStringLiteral("bozuk.xml"), "<Invoice>");
@@ -194,12 +194,12 @@ TEST_F(XsltDonusumTest, AMissingOrBrokenFileIsRefusedWithItsName) {
                               {yok, iyi, QStringLiteral("yok.xml")},
                               {xml, yok, QStringLiteral("yok.xml")}};
     for (const Durum& d : durumlar) {
-        const QString m = testenv::messageOf([&] { xsltdonusum::donustur(d.xml, d.xslt); });
+        const QString m = testenv::messageOf([&] { xslttransform::donustur(d.xml, d.xslt); });
         EXPECT_TRUE(m.contains(d.ad)) << d.ad.toStdString() << ": " << m.toStdString();
     }
 }
 
-TEST_F(XsltDonusumTest, TheShippedDesignsRenderTheirPlaceholdersWithoutNetwork) {
+TEST_F(XsltTransformTest, TheShippedDesignsRenderTheirPlaceholdersWithoutNetwork) {
     const QString kaynak = testenv::efaturaTasarimDir();
     for (const char* name : {"efatura-temp.xslt", "efatura-default.xslt"})
         ASSERT_TRUE(QFile::copy(kaynak + QLatin1String(name), dir.file(QLatin1String(name))));
@@ -210,7 +210,7 @@ TEST_F(XsltDonusumTest, TheShippedDesignsRenderTheirPlaceholdersWithoutNetwork) 
             "xmlns:cbc=\"urn:oasis:names:specification:ubl:schema:xsd:CommonBasicComponents-2\">"
             "<cbc:ID>SF000777</cbc:ID></Invoice>");
     const QString html =
-        QString::fromUtf8(xsltdonusum::donustur(xml, dir.file(QStringLiteral("efatura-temp.xslt"))));
+        QString::fromUtf8(xslttransform::donustur(xml, dir.file(QStringLiteral("efatura-temp.xslt"))));
     EXPECT_TRUE(html.contains(QStringLiteral("SF000777"))) << html.left(400).toStdString();
     EXPECT_TRUE(html.contains(QStringLiteral("ÖNİZLEME")));
 }

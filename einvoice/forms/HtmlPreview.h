@@ -8,7 +8,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace htmlonizleme {
+namespace htmlpreview {
 
 enum class Icerik { Program, Entegrator };
 
@@ -24,4 +24,4 @@ QString sayfaDosyasi(const QString& path);
 // The href of the document's xml-stylesheet instruction ("" when it has none).
 QString stilYolu(const QByteArray& xml);
 
-} // namespace htmlonizleme
+} // namespace htmlpreview

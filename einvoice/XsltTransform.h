@@ -7,7 +7,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace xsltdonusum {
+namespace xslttransform {
 
 // The output of the stylesheet applied to the XML file, serialised as its xsl:output says.
 // A file that cannot be read, a stylesheet or document that does not parse, and a transform that
@@ -22,4 +22,4 @@ QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi);
 // platform::Error with the reason.
 void derle(const QByteArray& xslt, const QString& yol);
 
-} // namespace xsltdonusum
+} // namespace xslttransform

@@ -1,13 +1,13 @@
-#include "data/common/JsonYazici.h"
+#include "data/common/JsonWriter.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <gtest/gtest.h>
 
-using jsonyazici::Kacis;
+using jsonwriter::Kacis;
 
-TEST(JsonYazici, StringLiteralsEscapeByMode) {
+TEST(JsonWriter, StringLiteralsEscapeByMode) {
     struct Case {
         QString value;
         Kacis kacis;
@@ -23,7 +23,7 @@ TEST(JsonYazici, StringLiteralsEscapeByMode) {
         {QString(), Kacis::Ascii, QStringLiteral("\"\"")},
     };
     for (const Case& c : cases) {
-        const QString got = jsonyazici::metin(c.value, c.kacis);
+        const QString got = jsonwriter::metin(c.value, c.kacis);
         EXPECT_EQ(got, c.expected) << c.value.toStdString();
         if (c.kacis == Kacis::Ascii) {
             for (const QChar ch : got)
@@ -35,16 +35,16 @@ TEST(JsonYazici, StringLiteralsEscapeByMode) {
     }
 }
 
-TEST(JsonYazici, ObjectKeepsMemberOrderRawValuesAndBlanks) {
-    jsonyazici::Nesne inner(Kacis::Ascii);
+TEST(JsonWriter, ObjectKeepsMemberOrderRawValuesAndBlanks) {
+    jsonwriter::Nesne inner(Kacis::Ascii);
     inner.raw(QStringLiteral("b"), QStringLiteral("1")).member(QStringLiteral("ş"), QStringLiteral("ö"));
-    jsonyazici::Nesne outer(Kacis::Ascii);
+    jsonwriter::Nesne outer(Kacis::Ascii);
     outer.member(QStringLiteral("z"), QStringLiteral("1"), QStringLiteral(" "))
         .raw(QStringLiteral("a"), inner.text())
         .raw(QStringLiteral("d"),
-             jsonyazici::dizi({QStringLiteral("1"), jsonyazici::metin(QStringLiteral("x"))}));
+             jsonwriter::dizi({QStringLiteral("1"), jsonwriter::metin(QStringLiteral("x"))}));
     EXPECT_EQ(outer.text(),
               QStringLiteral("{\"z\":\"1\", \"a\":{\"b\":1,\"\\u015f\":\"\\u00f6\"},\"d\":[1,\"x\"]}"));
-    EXPECT_EQ(jsonyazici::Nesne().text(), QStringLiteral("{}"));
-    EXPECT_EQ(jsonyazici::dizi({}), QStringLiteral("[]"));
+    EXPECT_EQ(jsonwriter::Nesne().text(), QStringLiteral("{}"));
+    EXPECT_EQ(jsonwriter::dizi({}), QStringLiteral("[]"));
 }

@@ -2,8 +2,8 @@
 // What a save of several statements in one transaction needs to give the user back the datasets
 // as they were before it when one statement fails: the table unchanged and the row in edit with
 // what was typed (the account save, accounts/CariKayit.h). Numbers drawn inside the transaction are gone with
-// it and are drawn again at the next try. The transaction itself is undone with tekislem::geriAl
-// (data/TekIslem.h).
+// it and are drawn again at the next try. The transaction itself is undone with transaction::geriAl
+// (data/Transaction.h).
 
 #include <QList>
 #include <QString>
@@ -16,7 +16,7 @@ namespace platform::db {
 class Query;
 } // namespace platform::db
 
-namespace kayitgerial {
+namespace rowrestore {
 
 // A row in edit as it stood before a save.
 struct RowState {
@@ -32,4 +32,4 @@ RowState takeRow(const platform::db::Query* q);
 // row is appended or located by its key first.
 void putBack(platform::db::Query* q, const RowState& s, const std::function<void()>& reopen);
 
-} // namespace kayitgerial
+} // namespace rowrestore

@@ -1,4 +1,4 @@
-#include "einvoice/UblYazici.h"
+#include "einvoice/UblWriter.h"
 
 #include "data/common/zvk_guvenlik.h"
 #include "einvoice/UblKontrol.h"

@@ -11,7 +11,7 @@ namespace platform::db {
 class Connection;
 }
 
-namespace tekislem {
+namespace transaction {
 
 // What a write of several statements in one transaction came to. A statement that failed has been
 // reported by the query services; a transaction that could not begin or commit, or a step that
@@ -34,4 +34,4 @@ YazmaSonucu birIslemde(const std::function<bool()>& work);
 // itself is left as it is.
 void geriAl(platform::db::Connection& conn, int depth);
 
-} // namespace tekislem
+} // namespace transaction

@@ -1,4 +1,4 @@
-#include "data/TekIslem.h"
+#include "data/Transaction.h"
 
 #include "data/FonkDB.h"
 #include "platform/Error.h"
@@ -6,7 +6,7 @@
 
 #include <exception>
 
-namespace tekislem {
+namespace transaction {
 
 namespace {
 
@@ -52,4 +52,4 @@ void geriAl(platform::db::Connection& conn, int depth) {
     }
 }
 
-} // namespace tekislem
+} // namespace transaction

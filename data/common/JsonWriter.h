@@ -6,7 +6,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace jsonyazici {
+namespace jsonwriter {
 
 enum class Kacis {
     Kontrol, // quotes, backslashes and characters below 32 escaped; the rest as is
@@ -39,4 +39,4 @@ private:
     QString m_pendingBlank;
 };
 
-} // namespace jsonyazici
+} // namespace jsonwriter

@@ -1,6 +1,6 @@
-#include "einvoice/forms/HtmlOnizleme.h"
+#include "einvoice/forms/HtmlPreview.h"
 
-#include "einvoice/XsltDonusum.h"
+#include "einvoice/XsltTransform.h"
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
@@ -14,7 +14,7 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
-namespace htmlonizleme {
+namespace htmlpreview {
 
 namespace {
 QString g_gosterilen;
@@ -40,7 +40,7 @@ QString sayfaDosyasi(const QString& path) {
     const QString sayfa =
         info.absolutePath() + QLatin1Char('/') + info.completeBaseName() + QStringLiteral(".onizleme.html");
     // Written as every file of the program is: complete or absent, with the mode of its folder.
-    if (!platform::files::writeAtomically(sayfa, xsltdonusum::donustur(path, stil)))
+    if (!platform::files::writeAtomically(sayfa, xslttransform::donustur(path, stil)))
         throw platform::Error(QStringLiteral("Önizleme dosyası yazılamadı: ") + sayfa);
     return sayfa;
 }
@@ -99,4 +99,4 @@ QString stilYolu(const QByteArray& xml) {
     return {};
 }
 
-} // namespace htmlonizleme
+} // namespace htmlpreview

@@ -3,7 +3,7 @@
 // the party blocks with their refusals, the line discount and the exemption of 0 % lines.
 
 #include "data/common/zvk_guvenlik.h"
-#include "einvoice/UblYazici.h"
+#include "einvoice/UblWriter.h"
 #include "platform/locale/Locale.h"
 #include "tests/einvoice/UblTestSupport.h"
 #include "tests/support/TestEnv.h"
@@ -56,7 +56,7 @@ TEST(UblSayiFormat, KeepsThePointWhateverTheSessionsNumberFormat) {
     platform::locale::resetFormatSettings();
 }
 
-TEST(UblYazici, TheRootCarriesTheNamespacesInOrderAndTheElementsAreInThem) {
+TEST(UblWriter, TheRootCarriesTheNamespacesInOrderAndTheElementsAreInThem) {
     const QByteArray bytes = ubl::ublYaz(ubltest::ornekModel(), {});
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?>"));
     const QByteArray root = bytes.mid(
@@ -90,7 +90,7 @@ TEST(UblYazici, TheRootCarriesTheNamespacesInOrderAndTheElementsAreInThem) {
         1);
 }
 
-TEST(UblYazici, EveryPartStandsInTheSchemasOrder) {
+TEST(UblWriter, EveryPartStandsInTheSchemasOrder) {
     ttEFaturaUBLInfo m = ubltest::ornekModel();
     m.eftr_PBK = QStringLiteral("USD");
     m.eftr_dovizInfo = {QStringLiteral("USD"), QStringLiteral("TRY"), 32.5};
@@ -166,7 +166,7 @@ TEST(UblYazici, EveryPartStandsInTheSchemasOrder) {
                            "cac:Item", "cac:Price"}));
 }
 
-TEST(UblYazici, OnlyTheExactCodeTryIsTheLira) {
+TEST(UblWriter, OnlyTheExactCodeTryIsTheLira) {
     for (const char* pb : {"TRY", "try", "Try", "EUR"}) {
         ttEFaturaUBLInfo m = ubltest::ornekModel();
         m.eftr_PBK = QLatin1String(pb);
@@ -182,7 +182,7 @@ TEST(UblYazici, OnlyTheExactCodeTryIsTheLira) {
     }
 }
 
-TEST(UblYazici, NoWaybillNoOwnNotesNoDiscountWriteNothingForThem) {
+TEST(UblWriter, NoWaybillNoOwnNotesNoDiscountWriteNothingForThem) {
     const Xml xml = yaz(ubltest::ornekModel());
     EXPECT_EQ(xml.count("cac:DespatchDocumentReference"), 0);
     EXPECT_EQ(xml.count("cac:AllowanceCharge"), 0);
@@ -191,7 +191,7 @@ TEST(UblYazici, NoWaybillNoOwnNotesNoDiscountWriteNothingForThem) {
     EXPECT_EQ(xml.count("cac:InvoiceLine/cac:AllowanceCharge"), 0);
 }
 
-TEST(UblYazici, APreviewNamesItsStylesheetInAProcessingInstruction) {
+TEST(UblWriter, APreviewNamesItsStylesheetInAProcessingInstruction) {
     const QByteArray with =
         ubl::ublYaz(ubltest::ornekModel(), {QStringLiteral("/x/a \"b\"/efatura-temp.xslt"), {}});
     EXPECT_TRUE(
@@ -205,7 +205,7 @@ TEST(UblYazici, APreviewNamesItsStylesheetInAProcessingInstruction) {
     EXPECT_EQ(Xml(without).count("cac:AdditionalDocumentReference"), 0);
 }
 
-TEST(UblYazici, TheSendStylesheetIsEmbeddedAsBase64InLinesOf76) {
+TEST(UblWriter, TheSendStylesheetIsEmbeddedAsBase64InLinesOf76) {
     QByteArray xslt;
     for (int i = 0; i < 300; ++i)
         xslt += "<xsl:template match=\"x\">Çağrı ş</xsl:template>\n";
@@ -234,7 +234,7 @@ TEST(UblYazici, TheSendStylesheetIsEmbeddedAsBase64InLinesOf76) {
     EXPECT_EQ(decoded, xslt);
 }
 
-TEST(UblYazici, AVknPartyHasItsNameAndATcknPartyItsPersonSplitAtTheLastBlank) {
+TEST(UblWriter, AVknPartyHasItsNameAndATcknPartyItsPersonSplitAtTheLastBlank) {
     ttEFaturaUBLInfo m = ubltest::ornekModel();
     m.eftr_gonderenInfo.ck_MersisNo = QStringLiteral("0123456789012345");
     m.eftr_aliciInfo.ck_Unvan.clear();
@@ -272,7 +272,7 @@ TEST(UblYazici, AVknPartyHasItsNameAndATcknPartyItsPersonSplitAtTheLastBlank) {
     EXPECT_EQ(xml.text("cac:Person/cbc:FamilyName", c), "Yılmaz");
 }
 
-TEST(UblYazici, APartyWithAWrongTaxNumberOrAOneWordPersonIsRefused) {
+TEST(UblWriter, APartyWithAWrongTaxNumberOrAOneWordPersonIsRefused) {
     struct Durum {
         const char* vergiNo;
         const char* adiSoyadi;
@@ -298,7 +298,7 @@ TEST(UblYazici, APartyWithAWrongTaxNumberOrAOneWordPersonIsRefused) {
     EXPECT_EQ(testenv::messageOf([&] { ubl::ublYaz(m, {}); }), "123456789 -VKNTCKN formatı uygun değil!");
 }
 
-TEST(UblYazici, ALineDiscountAndTheExemptionOfA0PercentLine) {
+TEST(UblWriter, ALineDiscountAndTheExemptionOfA0PercentLine) {
     ttEFaturaUBLInfo m = ubltest::ornekModel();
     ttEFtrKalemInfo& indirimli = m.eftr_KalemList[0];
     indirimli.eftr_iskontolar = {19.0 / 119.0, 19, 119};
@@ -336,7 +336,7 @@ TEST(UblYazici, ALineDiscountAndTheExemptionOfA0PercentLine) {
     EXPECT_EQ(xml.text("cac:Price/cbc:PriceAmount", lines[1]), "50");
 }
 
-TEST(UblYazici, ATaxBlockSumsItsSubtotalsUnderTheElementOfItsFirst) {
+TEST(UblWriter, ATaxBlockSumsItsSubtotalsUnderTheElementOfItsFirst) {
     ttEFaturaUBLInfo m = ubltest::ornekModel();
     ttEFtrVergiInfo a;
     a.ev_XML_Namespace = QStringLiteral("WithholdingTaxTotal");

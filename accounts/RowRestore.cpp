@@ -1,4 +1,4 @@
-#include "accounts/KayitGeriAl.h"
+#include "accounts/RowRestore.h"
 
 #include "data/zvk_fonkDB.h"
 #include "platform/db/DbError.h"
@@ -7,7 +7,7 @@
 using platform::db::DbError;
 using platform::db::Query;
 
-namespace kayitgerial {
+namespace rowrestore {
 
 namespace {
 
@@ -49,4 +49,4 @@ void putBack(Query* q, const RowState& s, const std::function<void()>& reopen) {
     }
 }
 
-} // namespace kayitgerial
+} // namespace rowrestore

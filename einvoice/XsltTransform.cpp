@@ -1,4 +1,4 @@
-#include "einvoice/XsltDonusum.h"
+#include "einvoice/XsltTransform.h"
 
 #include "platform/Error.h"
 
@@ -22,7 +22,7 @@
 #include <memory>
 #include <mutex>
 
-namespace xsltdonusum {
+namespace xslttransform {
 namespace {
 
 constexpr int kAyristirma = XML_PARSE_NONET | XML_PARSE_NOCDATA;
@@ -242,4 +242,4 @@ void derle(const QByteArray& xslt, const QString& yol) {
         hata(QStringLiteral("Tasarım dosyası hatalı: ") + yol, h);
 }
 
-} // namespace xsltdonusum
+} // namespace xslttransform
