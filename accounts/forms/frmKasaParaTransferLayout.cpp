@@ -3,6 +3,7 @@
 
 #include "accounts/forms/frmKasaParaTransfer.h"
 
+#include "accounts/forms/FormHelpers.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
@@ -123,13 +124,9 @@ void TfrmKasaParaTransfer::buildControls() {
     giris->addLayout(islem);
     giris->addStretch(1);
 
-    auto* girisBar = new QHBoxLayout;
-    girisBar->addStretch(1);
     btnTransferEt = formkit::button("btnTransferEt", QStringLiteral("TRANSFER ET >"), tsGiris);
     btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    girisBar->addWidget(btnTransferEt);
-    girisBar->addWidget(btnKapat1);
-    giris->addLayout(girisBar);
+    formhelpers::buttonRow(giris, {btnTransferEt, btnKapat1});
     pcSayfalar->addWidget(tsGiris);
 
     // Result page.
