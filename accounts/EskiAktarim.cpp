@@ -134,13 +134,8 @@ QList<Kasa> ostrikaOku(TableSource& kaynak) {
         },
         "KasaHareket", "KasaKodu",
         [](const Table& t) {
-            KasaHareketi h;
-            h.aciklama = metin(t, "Aciklama");
-            h.tarih = t.value(QStringLiteral("Tarih"));
-            h.giren = tutar(t, "Giren");
-            h.cikan = tutar(t, "Cikan");
-            h.islemKodu = fnk_VarToIntDef(t.value(QStringLiteral("IslemKodu")), 0);
-            return h;
+            return KasaHareketi{metin(t, "Aciklama"), t.value(QStringLiteral("Tarih")), tutar(t, "Giren"),
+                                tutar(t, "Cikan"), fnk_VarToIntDef(t.value(QStringLiteral("IslemKodu")), 0)};
         });
 }
 
@@ -167,33 +162,27 @@ struct CariKart {
     QList<CariHareketi> hareketler;
 };
 
+// The card's two address lines as one, the first read first.
+QString adres(const Table& t) {
+    const QString ilk = metin(t, "CHADRES");
+    return ilk + QLatin1Char(' ') + metin(t, "CHADRES1");
+}
+
 QList<CariKart> pendra3Oku(TableSource& kaynak) {
     QList<CariKart> kartlar = kartlariOku<CariKart>(
         kaynak, "ChKart", "Sn",
         [](const Table& t) {
-            CariKart k;
-            k.unvan = metin(t, "Unvan");
-            // Read in this order: a missing column is reported as the first one missing.
-            const QString adres = metin(t, "CHADRES");
-            k.adres = adres + QLatin1Char(' ') + metin(t, "CHADRES1");
-            k.il = metin(t, "ILI");
-            k.ilce = metin(t, "ILCE");
-            k.evTel = metin(t, "EVTEL");
-            k.cepTel = metin(t, "CEPTEL");
-            k.isTel = metin(t, "ISTEL");
-            k.kod = metin(t, "CHKODU");
-            k.adi = metin(t, "CHADI");
-            return k;
+            // A braced list reads the columns in order: a missing one is reported as the first missing.
+            return CariKart{metin(t, "Unvan"), adres(t),
+                            metin(t, "ILI"),   metin(t, "ILCE"),
+                            metin(t, "EVTEL"), metin(t, "CEPTEL"),
+                            metin(t, "ISTEL"), metin(t, "CHKODU"),
+                            metin(t, "CHADI"), {}};
         },
         "Hareket", "CariID",
         [](const Table& t) {
-            CariHareketi h;
-            h.sn = sayi(t, "Sn");
-            h.tarih = t.value(QStringLiteral("TARIH"));
-            h.aciklama = metin(t, "ACIKLAMA");
-            h.borc = tutar(t, "BORC");
-            h.alacak = tutar(t, "ALACAK");
-            return h;
+            return CariHareketi{sayi(t, "Sn"), t.value(QStringLiteral("TARIH")), metin(t, "ACIKLAMA"),
+                                tutar(t, "BORC"), tutar(t, "ALACAK")};
         });
     // A card's movements in the order of their key.
     for (CariKart& k : kartlar)
