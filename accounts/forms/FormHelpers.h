@@ -16,11 +16,13 @@
 #include <QTabWidget>
 
 #include <QBoxLayout>
+#include <QFont>
 #include <QHBoxLayout>
 #include <QObject>
 #include <QString>
 #include <QTimer>
 #include <QVariant>
+#include <QWidget>
 
 #include <functional>
 #include <initializer_list>
@@ -111,6 +113,15 @@ void gridYazdir(Grid* grid, Rows* rows, const QString& sablon,
     }
     if (Fonk != nullptr)
         Fonk->cxFilterToADOQuery(grid, rows, {}, false);
+}
+
+// A caption in bold, `extraPoints` larger than the form's font.
+inline void boldCaption(QWidget* caption, int extraPoints = 0) {
+    QFont f = caption->font();
+    f.setBold(true);
+    if (extraPoints != 0)
+        f.setPointSize(f.pointSize() + extraPoints);
+    caption->setFont(f);
 }
 
 } // namespace formhelpers

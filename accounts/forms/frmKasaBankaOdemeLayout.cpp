@@ -25,10 +25,7 @@
 void TfrmKasaBankaOdeme::buildControls() {
     auto* layout = new QVBoxLayout(this);
     lblBaslik = formkit::label("lblBaslik", {}, this);
-    QFont f = lblBaslik->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    lblBaslik->setFont(f);
+    formhelpers::boldCaption(lblBaslik, 3);
     layout->addWidget(lblBaslik);
 
     pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");

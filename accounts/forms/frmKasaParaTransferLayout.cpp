@@ -68,10 +68,7 @@ void TfrmKasaParaTransfer::buildControls() {
     pnlBaslik = formkit::panel("pnlBaslik", this);
     auto* top = new QHBoxLayout(pnlBaslik);
     lblBaslik = formkit::label("lblBaslik", {}, pnlBaslik);
-    QFont f = lblBaslik->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    lblBaslik->setFont(f);
+    formhelpers::boldCaption(lblBaslik, 3);
     top->addWidget(lblBaslik, 1);
     formkit::dragsWindow(pnlBaslik);
     formkit::dragsWindow(lblBaslik);
