@@ -17,6 +17,7 @@
 #include <QVariant>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -86,6 +87,30 @@ QString geriAlindi(const QString& ad, const QString& ne) {
            QStringLiteral(" Aktarılamadı, Hareketleriyle Birlikte Geri Alındı");
 }
 
+// Every card of `kartTablosu` with its movements of `hareketTablosu`, in the source's order, read
+// before anything is written. A movement names its card by the key the card has in `kartAnahtari`;
+// a movement of no card is left out: a card-by-card reading never meets it either.
+template <typename Kart, typename KartOku, typename HareketOku>
+QList<Kart> kartlariOku(TableSource& kaynak, const char* kartTablosu, const char* kartAnahtari,
+                        KartOku kartOku, const char* hareketTablosu, const char* hareketAnahtari,
+                        HareketOku hareketOku) {
+    QList<Kart> kartlar;
+    QHash<QString, int> sira;
+    const auto kartTablo = kaynak.openTable(QString::fromLatin1(kartTablosu));
+    while (kartTablo->next()) {
+        sira.insert(anahtar(kartTablo->value(QString::fromLatin1(kartAnahtari))),
+                    static_cast<int>(kartlar.size()));
+        kartlar << kartOku(*kartTablo);
+    }
+    const auto hareketTablo = kaynak.openTable(QString::fromLatin1(hareketTablosu));
+    while (hareketTablo->next()) {
+        const auto it = sira.constFind(anahtar(hareketTablo->value(QString::fromLatin1(hareketAnahtari))));
+        if (it != sira.constEnd())
+            kartlar[*it].hareketler << hareketOku(*hareketTablo);
+    }
+    return kartlar;
+}
+
 // ---- Ostrika --------------------------------------------------------------------------------------
 
 struct KasaHareketi {
@@ -97,37 +122,21 @@ struct KasaHareketi {
 };
 
 struct Kasa {
-    QString kod;
     QString adi;
     QList<KasaHareketi> hareketler;
 };
 
-// Every box with its movements, in the source's order, read before anything is written.
 QList<Kasa> ostrikaOku(TableSource& kaynak) {
-    QList<Kasa> kasalar;
-    QHash<QString, int> sira;
-    const auto kasaTablo = kaynak.openTable(QStringLiteral("KasaTanim"));
-    while (kasaTablo->next()) {
-        Kasa k;
-        k.kod = anahtar(kasaTablo->value(QStringLiteral("KasaKodu")));
-        k.adi = metin(*kasaTablo, "KasaAdi");
-        sira.insert(k.kod, static_cast<int>(kasalar.size()));
-        kasalar << k;
-    }
-    const auto hareketTablo = kaynak.openTable(QStringLiteral("KasaHareket"));
-    while (hareketTablo->next()) {
-        const auto it = sira.constFind(anahtar(hareketTablo->value(QStringLiteral("KasaKodu"))));
-        if (it == sira.constEnd())
-            continue; // a movement of no box: the box-by-box reading never met it either
-        KasaHareketi h;
-        h.aciklama = metin(*hareketTablo, "Aciklama");
-        h.tarih = hareketTablo->value(QStringLiteral("Tarih"));
-        h.giren = tutar(*hareketTablo, "Giren");
-        h.cikan = tutar(*hareketTablo, "Cikan");
-        h.islemKodu = fnk_VarToIntDef(hareketTablo->value(QStringLiteral("IslemKodu")), 0);
-        kasalar[*it].hareketler << h;
-    }
-    return kasalar;
+    return kartlariOku<Kasa>(
+        kaynak, "KasaTanim", "KasaKodu",
+        [](const Table& t) {
+            return Kasa{metin(t, "KasaAdi"), {}};
+        },
+        "KasaHareket", "KasaKodu",
+        [](const Table& t) {
+            return KasaHareketi{metin(t, "Aciklama"), t.value(QStringLiteral("Tarih")), tutar(t, "Giren"),
+                                tutar(t, "Cikan"), fnk_VarToIntDef(t.value(QStringLiteral("IslemKodu")), 0)};
+        });
 }
 
 // ---- Pendra3 --------------------------------------------------------------------------------------
@@ -141,7 +150,6 @@ struct CariHareketi {
 };
 
 struct CariKart {
-    QString sn;
     QString unvan;
     QString adres;
     QString il;
@@ -154,39 +162,28 @@ struct CariKart {
     QList<CariHareketi> hareketler;
 };
 
+// The card's two address lines as one, the first read first.
+QString adres(const Table& t) {
+    const QString ilk = metin(t, "CHADRES");
+    return ilk + QLatin1Char(' ') + metin(t, "CHADRES1");
+}
+
 QList<CariKart> pendra3Oku(TableSource& kaynak) {
-    QList<CariKart> kartlar;
-    QHash<QString, int> sira;
-    const auto kartTablo = kaynak.openTable(QStringLiteral("ChKart"));
-    while (kartTablo->next()) {
-        CariKart k;
-        k.sn = anahtar(kartTablo->value(QStringLiteral("Sn")));
-        k.unvan = metin(*kartTablo, "Unvan");
-        const QString adres = metin(*kartTablo, "CHADRES");
-        k.adres = adres + QLatin1Char(' ') + metin(*kartTablo, "CHADRES1");
-        k.il = metin(*kartTablo, "ILI");
-        k.ilce = metin(*kartTablo, "ILCE");
-        k.evTel = metin(*kartTablo, "EVTEL");
-        k.cepTel = metin(*kartTablo, "CEPTEL");
-        k.isTel = metin(*kartTablo, "ISTEL");
-        k.kod = metin(*kartTablo, "CHKODU");
-        k.adi = metin(*kartTablo, "CHADI");
-        sira.insert(k.sn, static_cast<int>(kartlar.size()));
-        kartlar << k;
-    }
-    const auto hareketTablo = kaynak.openTable(QStringLiteral("Hareket"));
-    while (hareketTablo->next()) {
-        const auto it = sira.constFind(anahtar(hareketTablo->value(QStringLiteral("CariID"))));
-        if (it == sira.constEnd())
-            continue;
-        CariHareketi h;
-        h.sn = sayi(*hareketTablo, "Sn");
-        h.tarih = hareketTablo->value(QStringLiteral("TARIH"));
-        h.aciklama = metin(*hareketTablo, "ACIKLAMA");
-        h.borc = tutar(*hareketTablo, "BORC");
-        h.alacak = tutar(*hareketTablo, "ALACAK");
-        kartlar[*it].hareketler << h;
-    }
+    QList<CariKart> kartlar = kartlariOku<CariKart>(
+        kaynak, "ChKart", "Sn",
+        [](const Table& t) {
+            // A braced list reads the columns in order: a missing one is reported as the first missing.
+            return CariKart{metin(t, "Unvan"), adres(t),
+                            metin(t, "ILI"),   metin(t, "ILCE"),
+                            metin(t, "EVTEL"), metin(t, "CEPTEL"),
+                            metin(t, "ISTEL"), metin(t, "CHKODU"),
+                            metin(t, "CHADI"), {}};
+        },
+        "Hareket", "CariID",
+        [](const Table& t) {
+            return CariHareketi{sayi(t, "Sn"), t.value(QStringLiteral("TARIH")), metin(t, "ACIKLAMA"),
+                                tutar(t, "BORC"), tutar(t, "ALACAK")};
+        });
     // A card's movements in the order of their key.
     for (CariKart& k : kartlar)
         std::stable_sort(k.hareketler.begin(), k.hareketler.end(),
@@ -214,6 +211,50 @@ template <typename Oku> bool kaynakOku(Oku oku, Sonuc& sonuc) {
     }
 }
 
+// What both imports do. `oku` reads every card with its movements; a source that cannot be read
+// stops before anything is written. Every amount is checked then (`tutarlar`: the amounts a movement
+// stores), then each card is written with its movements in one transaction by `yaz`, which returns
+// how many movement rows it wrote. A failure takes that card back with its movements, says so in
+// the log with `ne` and stops; the cards before it stay.
+template <typename Oku, typename Ad, typename Tutarlar, typename Yaz>
+Sonuc aktar(Oku oku, Ad ad, Tutarlar tutarlar, const QString& kartTablosu, const QString& kartAnahtari,
+            const QString& ne, const Gunluk& gunluk, Yaz yaz) {
+    Sonuc sonuc;
+    decltype(oku()) kartlar;
+    if (!kaynakOku([&] { kartlar = oku(); }, sonuc))
+        return sonuc;
+    for (const auto& kart : kartlar)
+        for (const auto& h : kart.hareketler)
+            for (const double deger : tutarlar(h))
+                if (const QString hata = tutarHatasi(ad(kart), h.aciklama, deger); !hata.isEmpty()) {
+                    sonuc.mesaj = hata;
+                    return sonuc;
+                }
+    const auto kartTampon = tampon(kartTablosu, kartAnahtari);
+    const auto hareketTampon = tampon(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    if (!kartTampon || !hareketTampon)
+        return sonuc;
+
+    for (const auto& kart : kartlar) {
+        int yazilan = 0;
+        const transaction::YazmaSonucu r = transaction::birIslemde([&] {
+            yazilan = yaz(kart, *kartTampon, *hareketTampon);
+            return true;
+        });
+        if (!r) {
+            vazgec(kartTampon.get());
+            vazgec(hareketTampon.get());
+            gunluk(geriAlindi(ad(kart), ne));
+            sonuc.mesaj = r.mesaj;
+            return sonuc;
+        }
+        ++sonuc.kartSayisi;
+        sonuc.hareketSayisi += yazilan;
+    }
+    sonuc.ok = true;
+    return sonuc;
+}
+
 } // namespace
 
 QList<Pendra3Satir> pendra3Satirlari(double borc, double alacak) {
@@ -232,33 +273,20 @@ QList<Pendra3Satir> pendra3Satirlari(double borc, double alacak) {
 }
 
 Sonuc ostrikaAktar(TableSource& kaynak, const Gunluk& gunluk) {
-    Sonuc sonuc;
-    QList<Kasa> kasalar;
-    if (!kaynakOku([&] { kasalar = ostrikaOku(kaynak); }, sonuc))
-        return sonuc;
-    // A row stores Giren + Cikan as its amount.
-    for (const Kasa& kasa : kasalar)
-        for (const KasaHareketi& h : kasa.hareketler)
-            if (const QString hata = tutarHatasi(kasa.adi, h.aciklama, h.giren + h.cikan); !hata.isEmpty()) {
-                sonuc.mesaj = hata;
-                return sonuc;
-            }
-    const auto kasaTampon = tampon(QStringLiteral("KASABANKATANIM"), QStringLiteral("KASABANKAID"));
-    const auto hareketTampon = tampon(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    if (!kasaTampon || !hareketTampon)
-        return sonuc;
-
-    for (const Kasa& kasa : kasalar) {
-        int yazilan = 0;
-        const transaction::YazmaSonucu r = transaction::birIslemde([&] {
-            kasaTampon->append();
-            kasaTampon->setValue(QStringLiteral("KASABANKAADI"), kasa.adi);
-            kasaTampon->setValue(QStringLiteral("KASABANKATURU"), static_cast<int>(kasabakiye::kbtKasa));
-            kasaTampon->post();
-            const int kasaId = fnk_VarToIntDef(kasaTampon->value(QStringLiteral("KASABANKAID")), 0);
+    return aktar(
+        [&kaynak] { return ostrikaOku(kaynak); }, [](const Kasa& k) { return k.adi; },
+        // A row stores Giren + Cikan as its amount.
+        [](const KasaHareketi& h) { return std::array{h.giren + h.cikan}; }, QStringLiteral("KASABANKATANIM"),
+        QStringLiteral("KASABANKAID"), QStringLiteral("Kasa"), gunluk,
+        [&gunluk](const Kasa& kasa, Query& kasaTampon, Query& row) {
+            int yazilan = 0;
+            kasaTampon.append();
+            kasaTampon.setValue(QStringLiteral("KASABANKAADI"), kasa.adi);
+            kasaTampon.setValue(QStringLiteral("KASABANKATURU"), static_cast<int>(kasabakiye::kbtKasa));
+            kasaTampon.post();
+            const int kasaId = fnk_VarToIntDef(kasaTampon.value(QStringLiteral("KASABANKAID")), 0);
             gunluk(kasa.adi + QStringLiteral("- Kasa Eklendi"));
             for (const KasaHareketi& h : kasa.hareketler) {
-                Query& row = *hareketTampon;
                 row.append();
                 carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::Varsayilan);
                 carihareket::kural3_RefNo(row);
@@ -276,93 +304,55 @@ Sonuc ostrikaAktar(TableSource& kaynak, const Gunluk& gunluk) {
                 ++yazilan;
                 gunluk(h.aciklama + QStringLiteral("- Kasa Hareketi Eklendi"));
             }
-            return true;
+            return yazilan;
         });
-        if (!r) {
-            vazgec(kasaTampon.get());
-            vazgec(hareketTampon.get());
-            gunluk(geriAlindi(kasa.adi, QStringLiteral("Kasa")));
-            sonuc.mesaj = r.mesaj;
-            return sonuc;
-        }
-        ++sonuc.kartSayisi;
-        sonuc.hareketSayisi += yazilan;
-    }
-    sonuc.ok = true;
-    return sonuc;
 }
 
 Sonuc pendra3Aktar(TableSource& kaynak, const Gunluk& gunluk) {
-    Sonuc sonuc;
-    QList<CariKart> kartlar;
-    if (!kaynakOku([&] { kartlar = pendra3Oku(kaynak); }, sonuc))
-        return sonuc;
-    // Each side is stored with its magnitude, on its own side or the other.
-    for (const CariKart& kart : kartlar)
-        for (const CariHareketi& h : kart.hareketler)
-            for (const double deger : {h.borc, h.alacak})
-                if (const QString hata = tutarHatasi(kart.unvan, h.aciklama, deger); !hata.isEmpty()) {
-                    sonuc.mesaj = hata;
-                    return sonuc;
-                }
-    const auto kartTampon = tampon(QStringLiteral("CHKART"), QStringLiteral("CARIID"));
-    const auto hareketTampon = tampon(QStringLiteral("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    if (!kartTampon || !hareketTampon)
-        return sonuc;
-
     using platform::locale::floatToStr;
-    for (const CariKart& kart : kartlar) {
-        int yazilan = 0;
-        const transaction::YazmaSonucu r = transaction::birIslemde([&] {
-            Query& k = *kartTampon;
-            k.append();
-            k.setValue(QStringLiteral("UNVAN"), kart.unvan);
-            k.setValue(QStringLiteral("ADRES1"), kart.adres);
-            k.setValue(QStringLiteral("SEHIR1"), kart.il);
-            k.setValue(QStringLiteral("ILCE1"), kart.ilce);
-            k.setValue(QStringLiteral("TEL1"), kart.evTel);
-            k.setValue(QStringLiteral("TEL2"), kart.cepTel);
-            k.setValue(QStringLiteral("TEL3"), kart.isTel);
-            k.setValue(QStringLiteral("CHKODUTXT"), kart.kod);
-            k.setValue(QStringLiteral("YETKILI"), kart.adi);
-            k.post();
-            const int cariId = fnk_VarToIntDef(k.value(QStringLiteral("CARIID")), 0);
-            gunluk(kart.unvan + QStringLiteral(" = Cari Hesap Aktarıldı! "));
-            for (const CariHareketi& h : kart.hareketler) {
-                for (const Pendra3Satir& s : pendra3Satirlari(h.borc, h.alacak)) {
-                    Query& row = *hareketTampon;
-                    row.append();
-                    carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::Varsayilan);
-                    row.setValue(QStringLiteral("CARIID"), cariId);
-                    carihareket::kural4_Unvan(row, kart.unvan);
-                    carihareket::kural3_RefNo(row);
-                    row.setValue(QStringLiteral("TARIH"), h.tarih);
-                    row.setValue(QStringLiteral("ACIKLAMA"), h.aciklama);
-                    row.setValue(QStringLiteral("BORC"), s.borc);
-                    row.setValue(QStringLiteral("ALACAK"), s.alacak);
-                    carihareket::kural1_GridBorcAlacak(row);
-                    row.post();
-                    ++yazilan;
-                    if (s.ters)
-                        gunluk(tersSatiri(s, h.borc, h.alacak));
-                }
-                gunluk(QStringLiteral("#Hareket# ") + h.aciklama + QStringLiteral(" # Borc   :") +
-                       floatToStr(h.borc) + QStringLiteral(" # Alacak :") + floatToStr(h.alacak));
-            }
-            return true;
-        });
-        if (!r) {
-            vazgec(kartTampon.get());
-            vazgec(hareketTampon.get());
-            gunluk(geriAlindi(kart.unvan, QStringLiteral("Cari Hesap")));
-            sonuc.mesaj = r.mesaj;
-            return sonuc;
-        }
-        ++sonuc.kartSayisi;
-        sonuc.hareketSayisi += yazilan;
-    }
-    sonuc.ok = true;
-    return sonuc;
+    return aktar([&kaynak] { return pendra3Oku(kaynak); }, [](const CariKart& k) { return k.unvan; },
+                 // Each side is stored with its magnitude, on its own side or the other.
+                 [](const CariHareketi& h) {
+                     return std::array{h.borc, h.alacak};
+                 },
+                 QStringLiteral("CHKART"), QStringLiteral("CARIID"), QStringLiteral("Cari Hesap"), gunluk,
+                 [&gunluk](const CariKart& kart, Query& k, Query& row) {
+                     int yazilan = 0;
+                     k.append();
+                     k.setValue(QStringLiteral("UNVAN"), kart.unvan);
+                     k.setValue(QStringLiteral("ADRES1"), kart.adres);
+                     k.setValue(QStringLiteral("SEHIR1"), kart.il);
+                     k.setValue(QStringLiteral("ILCE1"), kart.ilce);
+                     k.setValue(QStringLiteral("TEL1"), kart.evTel);
+                     k.setValue(QStringLiteral("TEL2"), kart.cepTel);
+                     k.setValue(QStringLiteral("TEL3"), kart.isTel);
+                     k.setValue(QStringLiteral("CHKODUTXT"), kart.kod);
+                     k.setValue(QStringLiteral("YETKILI"), kart.adi);
+                     k.post();
+                     const int cariId = fnk_VarToIntDef(k.value(QStringLiteral("CARIID")), 0);
+                     gunluk(kart.unvan + QStringLiteral(" = Cari Hesap Aktarıldı! "));
+                     for (const CariHareketi& h : kart.hareketler) {
+                         for (const Pendra3Satir& s : pendra3Satirlari(h.borc, h.alacak)) {
+                             row.append();
+                             carihareket::kural6_YeniSatir(row, carihareket::ParaBirimiKaynagi::Varsayilan);
+                             row.setValue(QStringLiteral("CARIID"), cariId);
+                             carihareket::kural4_Unvan(row, kart.unvan);
+                             carihareket::kural3_RefNo(row);
+                             row.setValue(QStringLiteral("TARIH"), h.tarih);
+                             row.setValue(QStringLiteral("ACIKLAMA"), h.aciklama);
+                             row.setValue(QStringLiteral("BORC"), s.borc);
+                             row.setValue(QStringLiteral("ALACAK"), s.alacak);
+                             carihareket::kural1_GridBorcAlacak(row);
+                             row.post();
+                             ++yazilan;
+                             if (s.ters)
+                                 gunluk(tersSatiri(s, h.borc, h.alacak));
+                         }
+                         gunluk(QStringLiteral("#Hareket# ") + h.aciklama + QStringLiteral(" # Borc   :") +
+                                floatToStr(h.borc) + QStringLiteral(" # Alacak :") + floatToStr(h.alacak));
+                     }
+                     return yazilan;
+                 });
 }
 
 } // namespace eskiaktarim

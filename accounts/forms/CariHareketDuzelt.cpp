@@ -17,13 +17,7 @@ using platform::dialogs::DialogType;
 
 namespace hareketduzelt {
 
-namespace {
-
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
-
-} // namespace
+using formhelpers::intOf;
 
 bool hareketOku(int cariHareketId, const QStringList& fields, QVariantMap& out) {
     if (FonkDB == nullptr || frmData == nullptr || frmData->adoOBJ == nullptr)

@@ -38,21 +38,12 @@
 #include <QTableView>
 #include <QTimer>
 
-using carihareketform::kAlacakB;
-using carihareketform::kBakiye;
-using carihareketform::kBorcB;
-using carihareketform::kIslemTuru;
+using namespace carihareketform;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
 
-namespace {
-
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
-
-} // namespace
+using formhelpers::intOf;
 
 TopluHareketEkrani::TopluHareketEkrani(const Tanim& tanim, QWidget* parent)
     : QWidget(parent), m_tanim(tanim) {
@@ -63,11 +54,8 @@ TopluHareketEkrani::TopluHareketEkrani(const Tanim& tanim, QWidget* parent)
     if (FonkDB != nullptr)
         m_hareket->setConnection(FonkDB->mainConnection());
 
-    tmrAramaBaslat = new QTimer(this);
-    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
-    tmrAramaBaslat->setSingleShot(true);
-    tmrAramaBaslat->setInterval(500);
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TopluHareketEkrani::tmrAramaBaslatTimer);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 500, &TopluHareketEkrani::tmrAramaBaslatTimer);
 
     buildControls();
 }

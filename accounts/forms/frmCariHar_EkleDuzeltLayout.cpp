@@ -4,7 +4,7 @@
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 
 #include "accounts/OdemeKodu.h"
-
+#include "accounts/forms/FormHelpers.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
@@ -33,6 +33,23 @@
 #include <QVBoxLayout>
 
 using platform::db::Query;
+
+namespace {
+
+// The read-only fields of a linked movement, one row each captioned by its field, the editors
+// named by `onEk` and the field.
+void hareketAlanlari(QFormLayout* form, QWidget* page, const char* onEk,
+                     std::initializer_list<QLineEdit**> editors) {
+    static const char* const alanlar[] = {"TARIH", "ISLEMKODU", "EVRAKNO", "ACIKLAMA", "UNVAN", "TUTAR"};
+    const char* const* alan = alanlar;
+    for (QLineEdit** editor : editors) {
+        const QString caption = QString::fromLatin1(*alan++);
+        *editor = formkit::lineEdit(QString::fromLatin1(onEk) + caption, page, true);
+        form->addRow(caption, *editor);
+    }
+}
+
+} // namespace
 
 void TfrmCariHar_EkleDuzelt::buildControls() {
     auto* root = new QVBoxLayout(this);
@@ -213,48 +230,24 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     shell::setGridEditMode(grdBagliHareket, itReadOnly);
     linked->addWidget(grdBagliHareket, 1);
     auto* linkedPanel = new QFormLayout;
-    dbB_TARIH = formkit::lineEdit("dbB_TARIH", tabBagliHareketler, true);
-    dbB_ISLEMKODU = formkit::lineEdit("dbB_ISLEMKODU", tabBagliHareketler, true);
-    dbB_EVRAKNO = formkit::lineEdit("dbB_EVRAKNO", tabBagliHareketler, true);
-    dbB_ACIKLAMA = formkit::lineEdit("dbB_ACIKLAMA", tabBagliHareketler, true);
-    dbB_UNVAN = formkit::lineEdit("dbB_UNVAN", tabBagliHareketler, true);
-    dbB_TUTAR = formkit::lineEdit("dbB_TUTAR", tabBagliHareketler, true);
-    linkedPanel->addRow(QStringLiteral("TARIH"), dbB_TARIH);
-    linkedPanel->addRow(QStringLiteral("ISLEMKODU"), dbB_ISLEMKODU);
-    linkedPanel->addRow(QStringLiteral("EVRAKNO"), dbB_EVRAKNO);
-    linkedPanel->addRow(QStringLiteral("ACIKLAMA"), dbB_ACIKLAMA);
-    linkedPanel->addRow(QStringLiteral("UNVAN"), dbB_UNVAN);
-    linkedPanel->addRow(QStringLiteral("TUTAR"), dbB_TUTAR);
+    hareketAlanlari(linkedPanel, tabBagliHareketler, "dbB_",
+                    {&dbB_TARIH, &dbB_ISLEMKODU, &dbB_EVRAKNO, &dbB_ACIKLAMA, &dbB_UNVAN, &dbB_TUTAR});
     linked->addLayout(linkedPanel, 1);
     pgcHareket->addTab(tabBagliHareketler, QStringLiteral("Bağlı Hareketler"));
 
     // Tab "Ana Hareket Bilgileri": the main row of a counter row.
     tabAnaHareket = formkit::page("tabAnaHareket", pgcHareket);
     auto* mainPanel = new QFormLayout(tabAnaHareket);
-    dbA_TARIH = formkit::lineEdit("dbA_TARIH", tabAnaHareket, true);
-    dbA_ISLEMKODU = formkit::lineEdit("dbA_ISLEMKODU", tabAnaHareket, true);
-    dbA_EVRAKNO = formkit::lineEdit("dbA_EVRAKNO", tabAnaHareket, true);
-    dbA_ACIKLAMA = formkit::lineEdit("dbA_ACIKLAMA", tabAnaHareket, true);
-    dbA_UNVAN = formkit::lineEdit("dbA_UNVAN", tabAnaHareket, true);
-    dbA_TUTAR = formkit::lineEdit("dbA_TUTAR", tabAnaHareket, true);
-    mainPanel->addRow(QStringLiteral("TARIH"), dbA_TARIH);
-    mainPanel->addRow(QStringLiteral("ISLEMKODU"), dbA_ISLEMKODU);
-    mainPanel->addRow(QStringLiteral("EVRAKNO"), dbA_EVRAKNO);
-    mainPanel->addRow(QStringLiteral("ACIKLAMA"), dbA_ACIKLAMA);
-    mainPanel->addRow(QStringLiteral("UNVAN"), dbA_UNVAN);
-    mainPanel->addRow(QStringLiteral("TUTAR"), dbA_TUTAR);
+    hareketAlanlari(mainPanel, tabAnaHareket, "dbA_",
+                    {&dbA_TARIH, &dbA_ISLEMKODU, &dbA_EVRAKNO, &dbA_ACIKLAMA, &dbA_UNVAN, &dbA_TUTAR});
     btnAnaHareketGit =
         formkit::button("btnAnaHareketGit", QStringLiteral("Ana Hareket Kaydına Git"), tabAnaHareket);
     mainPanel->addRow(btnAnaHareketGit);
     pgcHareket->addTab(tabAnaHareket, QStringLiteral("Ana Hareket Bilgileri"));
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tabGiris);
     btnKapat = formkit::button("btnKapat", QStringLiteral(" KAPAT"), tabGiris);
-    buttons->addWidget(btnKaydet);
-    buttons->addWidget(btnKapat);
-    page->addLayout(buttons);
+    formhelpers::buttonRow(page, {btnKaydet, btnKapat});
     pgcMain->addWidget(tabGiris);
 
     connect(lupPARABIRIMID, &QComboBox::currentIndexChanged, this, [this] {
@@ -302,13 +295,9 @@ void TfrmCariHar_EkleDuzelt::buildTransferPage() {
     form->addRow(formkit::label({}, QStringLiteral("Tutar"), tabVirman), edtV_TUTAR);
     page->addLayout(form);
     page->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnV_Kaydet = formkit::button("btnV_Kaydet", QStringLiteral(" KAYDET"), tabVirman);
     btnV_Kapat = formkit::button("btnV_Kapat", QStringLiteral(" KAPAT"), tabVirman);
-    buttons->addWidget(btnV_Kaydet);
-    buttons->addWidget(btnV_Kapat);
-    page->addLayout(buttons);
+    formhelpers::buttonRow(page, {btnV_Kaydet, btnV_Kapat});
     pgcMain->addWidget(tabVirman);
 
     connect(btnV_CariSec, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick);
@@ -329,8 +318,6 @@ void TfrmCariHar_EkleDuzelt::buildResultPage() {
     lblSonuc->setAlignment(Qt::AlignCenter);
     page->addWidget(lblSonuc);
     page->addStretch(1);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tabSonuc);
     mnuYazdir = formkit::named(new QMenu(btnYazdir), "mnuYazdir");
     actOnizleme = mnuYazdir->addAction(QStringLiteral("ÖNİZLEME"));
@@ -339,9 +326,7 @@ void TfrmCariHar_EkleDuzelt::buildResultPage() {
     actPdfKaydet->setObjectName(QStringLiteral("actPdfKaydet"));
     btnYazdir->setMenu(mnuYazdir);
     btnS_Kapat = formkit::button("btnS_Kapat", QStringLiteral(" KAPAT"), tabSonuc);
-    buttons->addWidget(btnYazdir);
-    buttons->addWidget(btnS_Kapat);
-    page->addLayout(buttons);
+    formhelpers::buttonRow(page, {btnYazdir, btnS_Kapat});
     pgcMain->addWidget(tabSonuc);
 
     connect(actOnizleme, &QAction::triggered, this, &TfrmCariHar_EkleDuzelt::actOnizlemeClick);

@@ -59,38 +59,19 @@
 
 #include <cmath>
 
-using carihareketform::amountColumn;
-using carihareketform::calculated;
-using carihareketform::column;
-using carihareketform::kAlacakB;
-using carihareketform::kBakiye;
-using carihareketform::kBorcB;
-using carihareketform::kIslemTuru;
+using namespace carihareketform;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
 using platform::grid::ColumnKind;
 using platform::grid::GridColumn;
 using platform::grid::GridView;
-using platform::grid::SummaryKind;
 
 namespace {
 
-using formhelpers::formOf;
+using namespace formhelpers;
 
 const QString kLayoutFile = QStringLiteral("cari-hareketler.ini");
-
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
-
-double floatOf(const QVariant& v) {
-    return fnk_VarToFloatDef(v, 0.0);
-}
-
-QString amountFormat() {
-    return shell::ayarStore().tutarFormati();
-}
 
 } // namespace
 
@@ -135,21 +116,16 @@ platform::db::RecordSet raporHareketleri(const Query& q, const std::vector<std::
 
 } // namespace
 
-TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Private) {
+TfrmCariHareket::TfrmCariHareket(QWidget* parent) : HareketEkrani(500, parent), d(new Private) {
     setObjectName(QStringLiteral("frmCariHareket"));
     setWindowTitle(QStringLiteral("Cari Hareket"));
-    fdAnaCariKart = new Query(this);
-    fdAnaCariKart->setObjectName(QStringLiteral("fdAnaCariKart"));
-    fdCariKart = new Query(this);
-    fdCariKart->setObjectName(QStringLiteral("fdCariKart"));
-    ADOHareketCH = new Query(this);
-    ADOHareketCH->setObjectName(QStringLiteral("ADOHareketCH"));
+    fdAnaCariKart = formkit::named(new Query(this), "fdAnaCariKart");
+    fdCariKart = formkit::named(new Query(this), "fdCariKart");
+    ADOHareketCH = formkit::named(new Query(this), "ADOHareketCH");
     // A row another user soft-deleted since it was listed is not written over.
     ADOHareketCH->setCriteriaFields({QStringLiteral("SILINDI")});
-    hsbCariBakiye = new Query(this);
-    hsbCariBakiye->setObjectName(QStringLiteral("hsbCariBakiye"));
-    adoFatKalem = new Query(this);
-    adoFatKalem->setObjectName(QStringLiteral("adoFatKalem"));
+    hsbCariBakiye = formkit::named(new Query(this), "hsbCariBakiye");
+    adoFatKalem = formkit::named(new Query(this), "adoFatKalem");
     for (const char* f : {"CALC_BORCBAKIYE", "CALC_ALACAKBAKIYE", "CALC_ONCEKI_BORCBKY",
                           "CALC_ONCEKI_ALACAKBKY", "CALC_MTBKT_BAKIYE"})
         hsbCariBakiye->addCalculatedField(QString::fromLatin1(f), QMetaType::Double);
@@ -175,17 +151,6 @@ TfrmCariHareket::TfrmCariHareket(QWidget* parent) : QWidget(parent), d(new Priva
                    caribakiye::bakiyeAlanlari(floatOf(q.value(QStringLiteral("HSB_KalanBKY"))), 0.0)
                        .CALC_BAKIYEDURUM);
     });
-
-    tmrArama = new QTimer(this);
-    tmrArama->setObjectName(QStringLiteral("tmrArama"));
-    tmrArama->setSingleShot(true);
-    tmrArama->setInterval(500);
-    connect(tmrArama, &QTimer::timeout, this, &TfrmCariHareket::tmrAramaTimer);
-    tmrBakiye = new QTimer(this);
-    tmrBakiye->setObjectName(QStringLiteral("tmrBakiye"));
-    tmrBakiye->setSingleShot(true);
-    tmrBakiye->setInterval(100);
-    connect(tmrBakiye, &QTimer::timeout, this, &TfrmCariHareket::tmrBakiyeTimer);
 
     buildControls();
 
@@ -288,13 +253,6 @@ QVariant TfrmCariHareket::movementCell(int sr, int col, int role) const {
 }
 
 QList<GridColumn> hareketKolonlari(const QString& format) {
-    auto amount = [&](const QString& f, const QString& caption, int width, bool visible = true) {
-        return amountColumn(f, caption, width, format, visible);
-    };
-    GridColumn borc = amount(QStringLiteral("BORC"), QStringLiteral("BORÇ"), 90);
-    borc.summary = SummaryKind::Sum;
-    GridColumn alacak = amount(QStringLiteral("ALACAK"), QStringLiteral("ALACAK"), 90);
-    alacak.summary = SummaryKind::Sum;
     GridColumn islemTuru = calculated(column(kIslemTuru, QStringLiteral("İŞLEM TÜRÜ"), 110));
     GridColumn odemeYeri = column(QStringLiteral("KASABANKAADI"), QStringLiteral("ODEME YERİ"), 110);
     odemeYeri.readOnly = true;
@@ -308,26 +266,14 @@ QList<GridColumn> hareketKolonlari(const QString& format) {
     id.readOnly = true;
     GridColumn cariId = column(QStringLiteral("CARIID"), QStringLiteral("CARI ID"), 50, false);
     cariId.readOnly = true;
-    return {column(QStringLiteral("TARIH"), QStringLiteral("TARİH"), 80),
-            column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 90),
-            column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 200),
-            borc,
-            alacak,
-            calculated(amount(kBakiye, QStringLiteral("BAKİYE"), 90)),
-            column(QStringLiteral("PARABIRIMID"), QStringLiteral("PB"), 40),
-            islemTuru,
-            odemeYeri,
-            column(QStringLiteral("OZELKOD1"), QStringLiteral("1.ÖZEL KOD"), 80),
-            column(QStringLiteral("OZELKOD2"), QStringLiteral("2.ÖZEL KOD"), 80),
-            column(QStringLiteral("OZELKOD3"), QStringLiteral("3.ÖZEL KOD"), 80),
-            calculated(amount(kBorcB, QStringLiteral("BORÇ B."), 90, false)),
-            calculated(amount(kAlacakB, QStringLiteral("ALACAK B."), 90, false)),
-            column(QStringLiteral("VADETARIHI"), QStringLiteral("VADE T."), 80, false),
-            column(QStringLiteral("EKACIKLAMA1"), QStringLiteral("1. EK AÇIKLAMA"), 120, false),
-            column(QStringLiteral("EKACIKLAMA2"), QStringLiteral("2. EK AÇIKLAMA"), 120, false),
-            odemeKodu,
-            id,
-            cariId};
+    return QList<GridColumn>{column(QStringLiteral("TARIH"), QStringLiteral("TARİH"), 80),
+                             column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 90),
+                             column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 200)} +
+           tutarKolonlari(format, {QStringLiteral("BORC"), QStringLiteral("BORÇ")},
+                          {QStringLiteral("ALACAK"), QStringLiteral("ALACAK")}) +
+           QList<GridColumn>{column(QStringLiteral("PARABIRIMID"), QStringLiteral("PB"), 40), islemTuru,
+                             odemeYeri} +
+           ekKolonlar(format) + QList<GridColumn>{odemeKodu, id, cariId};
 }
 
 // ---- showing and closing -----------------------------------------------------------------------
@@ -365,13 +311,7 @@ void TfrmCariHareket::btnAyarUygula() {
     mnuKasaTahsilatEkle->setVisible(ProgramInfo.programID != QLatin1String("Pendra4"));
 }
 
-void TfrmCariHareket::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        firstShow();
-        return;
-    }
+void TfrmCariHareket::shownAgain() {
     if (ADOHareketCH->isOpen())
         reloadOn(intOf(ADOHareketCH->state() == Query::State::Insert || ADOHareketCH->isEmpty()
                            ? QVariant()
@@ -395,21 +335,11 @@ void TfrmCariHareket::firstShow() {
     tmrArama->start();
 }
 
-void TfrmCariHareket::closeEvent(QCloseEvent* event) {
-    fnk_FormClose();
-    QWidget::closeEvent(event);
-}
-
 void TfrmCariHareket::fnk_FormClose() {
     if (Fonk != nullptr)
         Fonk->CxIniKaydetYukle(grdHareket, kLayoutFile, QStringLiteral("KAYDET"));
     m_cariID = 0;
     m_shownOnce = false;
-}
-
-void TfrmCariHareket::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
 }
 
 bool TfrmCariHareket::eventFilter(QObject* watched, QEvent* event) {
@@ -540,10 +470,6 @@ void TfrmCariHareket::btnCariSilClick() {
 }
 
 // ---- movement list -----------------------------------------------------------------------------
-
-void TfrmCariHareket::btnAramaClick() {
-    pnlHareketArama->setVisible(!pnlHareketArama->isVisible());
-}
 
 void TfrmCariHareket::btnListeleClick() {
     if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty() || !fdCariKart->isOpen() ||

@@ -5,6 +5,7 @@
 // the movement entry and the payment form. Delete and edit dispatch by the movement's type and
 // also serve the bulk movement lists and the movement entry.
 
+#include "accounts/forms/HareketEkrani.h"
 #include "types/zvk_types.h"
 
 #include <QDateTime>
@@ -12,32 +13,21 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QWidget>
 
 class QAction;
 class QButtonGroup;
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QListWidget;
 class QMenu;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
-class QTimer;
-class QToolButton;
 
 namespace platform::db {
 class Query;
 }
-namespace platform::grid {
-class GridView;
-}
 
-class TfrmCariHareket : public QWidget {
+class TfrmCariHareket : public HareketEkrani {
     Q_OBJECT
 public:
     explicit TfrmCariHareket(QWidget* parent = nullptr);
@@ -58,18 +48,16 @@ public:
     static void FNK_CariHarDUZELT(int vCariHareketID);
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
-    void btnAyarUygula();    // hidden: layout, grid mode, amount formats, edition switches
-    void tmrAramaTimer();    // the account pane search
-    void tmrBakiyeTimer();   // running balance, then the balance query
-    void fnk_LoadAccount();  // the pane's current account into fdCariKart, then LİSTELE
-    void btnListeleClick();  // "LİSTELE"
-    void fnk_Bakiye();       // the running balance over the grid as displayed
-    void btnKaydetClick();   // "  KAYDET  "
-    void btnDuzeltClick();   // "  DÜZELT  "
-    void btnKayitSilClick(); // " KAYIT SİL "
-    void btnAramaClick();    // "  ARAMA  ": shows the movement search panel
-    void btnDisaAktarClick();
-    void btnKapatClick();
+    void btnAyarUygula();             // hidden: layout, grid mode, amount formats, edition switches
+    void tmrAramaTimer() override;    // the account pane search
+    void tmrBakiyeTimer() override;   // running balance, then the balance query
+    void fnk_LoadAccount();           // the pane's current account into fdCariKart, then LİSTELE
+    void btnListeleClick() override;  // "LİSTELE"
+    void fnk_Bakiye();                // the running balance over the grid as displayed
+    void btnKaydetClick();            // "  KAYDET  "
+    void btnDuzeltClick() override;   // "  DÜZELT  "
+    void btnKayitSilClick() override; // " KAYIT SİL "
+    void btnDisaAktarClick() override;
     void mnuBorcAlacakEkleClick();
     void mnuKasaTahsilatEkleClick();
     void mnuDekontYazdirClick();
@@ -82,10 +70,9 @@ public:
     void btnCariDuzeltClick();
     void btnCariSilClick();
     // Called when the tab closes: stores the layout, forgets the account and the first showing.
-    void fnk_FormClose();
+    void fnk_FormClose() override;
 
     int aktifCariID() const { return m_cariID; }
-    bool shownOnce() const { return m_shownOnce; }
     // The statement currency and the last total of the running balance; the pass's success.
     QString bakiyeParaBirimi() const { return m_bakiyePB; }
     double bakiyeToplam() const { return m_bakiyeToplam; }
@@ -108,10 +95,7 @@ public:
     platform::db::Query* adoFatKalem = nullptr;
 
     // ---- account pane ------------------------------------------------------------------------
-    QWidget* pnlCariListe = nullptr;
-    QLineEdit* edtArama = nullptr;
-    QToolButton* imgAramaAyar = nullptr;
-    QWidget* pnlAramaAyar = nullptr;
+    QWidget* pnlCariListe = nullptr; // its search box and options in HareketEkrani
     QComboBox* cbGrup = nullptr;
     QComboBox* cbKosul = nullptr;
     QListWidget* chkAramaKriter = nullptr;
@@ -127,7 +111,6 @@ public:
 
     // ---- account panel -----------------------------------------------------------------------
     QLabel* lblUnvan = nullptr;
-    QLabel* lblAdres = nullptr;
     QLabel* lblSehirIlce = nullptr;
     QLabel* lblTelefon = nullptr;
     QLabel* imgProfil = nullptr;
@@ -137,45 +120,29 @@ public:
     QLabel* lblBorcBakiye = nullptr;
     QLabel* lblAlacakBakiye = nullptr;
     QLabel* lblDurum = nullptr;
-    platform::grid::GridView* grdBakiye = nullptr;
+    // grdBakiye: on "Ayrıntı"
 
     // ---- tool bar ----------------------------------------------------------------------------
     QToolButton* btnYeniGiris = nullptr;
     QMenu* popYeniGiris = nullptr;
     QAction* mnuBorcAlacakEkle = nullptr;
     QAction* mnuKasaTahsilatEkle = nullptr;
-    QToolButton* btnDuzelt = nullptr;
-    QToolButton* btnArama = nullptr;
     QToolButton* btnKaydet = nullptr;
-    QToolButton* btnKayitSil = nullptr;
-    QToolButton* btnDisaAktar = nullptr;
-    QToolButton* btnYazdir = nullptr;
     QMenu* popYazdir = nullptr;
-    QToolButton* btnKapat = nullptr;
 
     // ---- movement search panel ---------------------------------------------------------------
-    QWidget* pnlHareketArama = nullptr;
-    QLineEdit* edtAciklamaAra = nullptr;
-    QComboBox* cbParaBirimi = nullptr;
-    QGroupBox* grpTarihAralik = nullptr;
-    QDateEdit* dtBaslangic = nullptr;
-    QDateEdit* dtBitis = nullptr;
     QGroupBox* grpVadeAralik = nullptr; // exists, never shown
     QDateEdit* dtVadeBaslangic = nullptr;
     QDateEdit* dtVadeBitis = nullptr;
     QButtonGroup* rgOdemeSekli = nullptr;
-    QToolButton* btnListele = nullptr;
 
     // ---- movement grid -----------------------------------------------------------------------
     platform::grid::GridView* grdHareket = nullptr;
 
-    QTimer* tmrArama = nullptr;
-    QTimer* tmrBakiye = nullptr;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void firstShow() override;
+    void shownAgain() override;
 
 private:
     struct Private;
@@ -184,10 +151,9 @@ private:
     // The controls, in frmCariHareketLayout.cpp.
     void buildControls();
     void buildPane(QWidget* parent);
-    void buildToolBar(QWidget* parent);
-    void buildSearchPanel(QWidget* parent);
+    void buildToolBar(QWidget* parent) override;
+    void buildSearchPanel(QWidget* parent) override;
     void buildMovementGrid(QWidget* parent);
-    void firstShow();
     void reloadOn(int cariHareketId);
     bool dropPendingRow();
     void beforePost();
@@ -200,7 +166,6 @@ private:
     int m_cariID = 0;
     int m_cariHareketID = 0;
     tfFormAcIT m_formAcIT = faitDefault;
-    bool m_shownOnce = false;
     QString m_bakiyePB;
     double m_bakiyeToplam = 0.0;
     bool m_bakiyeOK = false;

@@ -40,22 +40,14 @@ namespace {
 
 // The pane's one calculated column: title, group with the balance word, e-mail.
 const QString kPane = QStringLiteral("HSB_PANE");
-// The pane's picture cell: the card's picture as a circle, or its kind's icon.
-const QString kResim = QStringLiteral("HSB_RESIM");
 
 } // namespace
 
 void TfrmCariHareket::buildControls() {
-    auto* main = new QHBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
     pnlCariListe = formkit::named(new QWidget(this), "pnlCariListe");
     buildPane(pnlCariListe);
-    main->addWidget(pnlCariListe, 1);
-
-    auto* right = new QWidget(this);
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    main->addWidget(right, 3);
+    QVBoxLayout* rl = paneAndColumn(pnlCariListe);
+    QWidget* right = rl->parentWidget();
 
     // account panel
     auto* panel = new QWidget(right);
@@ -96,14 +88,7 @@ void TfrmCariHareket::buildControls() {
     pgBakiye->addTab(tabAyrinti, QStringLiteral("Ayrıntı"));
     pl->addWidget(pgBakiye, 0, 3, 4, 1);
     rl->addWidget(panel);
-
-    auto* bar = new QWidget(right);
-    buildToolBar(bar);
-    rl->addWidget(bar);
-    pnlHareketArama = formkit::named(new QWidget(right), "pnlHareketArama");
-    buildSearchPanel(pnlHareketArama);
-    pnlHareketArama->hide();
-    rl->addWidget(pnlHareketArama);
+    toolBarAndSearchPanel(rl);
     auto* gridHost = new QWidget(right);
     buildMovementGrid(gridHost);
     rl->addWidget(gridHost, 1);
@@ -112,15 +97,7 @@ void TfrmCariHareket::buildControls() {
 void TfrmCariHareket::buildPane(QWidget* parent) {
     auto* l = new QVBoxLayout(parent);
     l->addWidget(formkit::label({}, QStringLiteral("   Cari Hesap Listesi"), parent));
-    auto* searchRow = new QHBoxLayout;
-    edtArama = formkit::lineEdit("edtArama", parent);
-    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
-    imgAramaAyar = formkit::toolButton("imgAramaAyar", QStringLiteral("🔍"), parent);
-    searchRow->addWidget(edtArama);
-    searchRow->addWidget(imgAramaAyar);
-    l->addLayout(searchRow);
-
-    pnlAramaAyar = formkit::named(new QWidget(parent), "pnlAramaAyar");
+    searchRow(l, parent, QStringLiteral("🔍"));
     auto* ol = new QGridLayout(pnlAramaAyar);
     cbGrup = formkit::named(new QComboBox(pnlAramaAyar), "cbGrup");
     fnk_ImageComboAdd(cbGrup, QStringLiteral("Tümü"), 0);
@@ -156,23 +133,17 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     ol->addWidget(formkit::label({}, QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaAyar), row,
                   0);
     ol->addWidget(spnSonucSayisi, row++, 1);
-    pnlAramaAyar->hide();
     l->addWidget(pnlAramaAyar);
 
     grdAnaCari = formkit::named(new GridView(parent), "grdAnaCari");
     grdAnaCari->setQuery(fdAnaCariKart);
     GridColumn pane = column(kPane, QStringLiteral("Cari Hesap"), 240);
     pane.calculated = true;
-    GridColumn resim = column(kResim, QStringLiteral("RESİM"), 55);
-    resim.calculated = true;
-    resim.sorting = false;
-    resim.filtering = false;
-    grdAnaCari->setColumns({resim, pane, column(QStringLiteral("CARIID"), QStringLiteral("ID"), 40, false)});
-    grdAnaCari->table()->setItemDelegateForColumn(
-        0, new carihareketform::PaneResimDelegate(
-               [this](int row) { return paneResmi(grdAnaCari->model()->sourceRow(row)); }, grdAnaCari));
+    // The picture cell: the card's picture as a circle, or its kind's icon.
+    grdAnaCari->setColumns(
+        {pictureColumn(), pane, column(QStringLiteral("CARIID"), QStringLiteral("ID"), 40, false)});
+    drawPictures(grdAnaCari, [this](int row) { return paneResmi(grdAnaCari->model()->sourceRow(row)); });
     grdAnaCari->options().cellAutoHeightLines = 3;
-    grdAnaCari->options().showFooter = false;
     grdAnaCari->applyOptions();
     // Title, group with the balance word, e-mail: three lines of one cell.
     grdAnaCari->model()->setCellHook([this](int sr, int col, int role) {
@@ -189,8 +160,6 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     buttons->addWidget(imgCariSil);
     l->addLayout(buttons);
 
-    connect(imgAramaAyar, &QToolButton::clicked, this,
-            [this] { pnlAramaAyar->setVisible(!pnlAramaAyar->isVisible()); });
     connect(edtArama, &QLineEdit::textChanged, this, [this] { tmrArama->start(); });
     connect(cbGrup, qOverload<int>(&QComboBox::activated), this, [this] { tmrArama->start(); });
     cbGrup->installEventFilter(this); // refilled with the groups each time it drops down
@@ -200,8 +169,6 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
 }
 
 void TfrmCariHareket::buildToolBar(QWidget* parent) {
-    auto* l = new QHBoxLayout(parent);
-    l->setContentsMargins(0, 0, 0, 0);
     btnYeniGiris = formkit::toolButton("btnYeniGiris", QStringLiteral("  YENİ B/A GİRİŞİ "), parent);
     popYeniGiris = formkit::named(new QMenu(btnYeniGiris), "popYeniGiris");
     mnuBorcAlacakEkle = popYeniGiris->addAction(QStringLiteral("BORÇ ALACAK EKLE"));
@@ -210,12 +177,8 @@ void TfrmCariHareket::buildToolBar(QWidget* parent) {
     mnuKasaTahsilatEkle->setObjectName(QStringLiteral("mnuKasaTahsilatEkle"));
     btnYeniGiris->setMenu(popYeniGiris);
     btnYeniGiris->setPopupMode(QToolButton::InstantPopup);
-    btnDuzelt = formkit::toolButton("btnDuzelt", QStringLiteral("  DÜZELT  "), parent);
-    btnArama = formkit::toolButton("btnArama", QStringLiteral("  ARAMA  "), parent);
+    makeToolBarButtons(parent);
     btnKaydet = formkit::toolButton("btnKaydet", QStringLiteral("  KAYDET  "), parent);
-    btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral(" KAYIT SİL "), parent);
-    btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral(" DIŞA AKTAR "), parent);
-    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("   YAZDIR   "), parent);
     popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
     QAction* dekont = popYazdir->addAction(QStringLiteral("Dekont Yazdır"));
     connect(dekont, &QAction::triggered, this, &TfrmCariHareket::mnuDekontYazdirClick);
@@ -226,30 +189,16 @@ void TfrmCariHareket::buildToolBar(QWidget* parent) {
         connect(a, &QAction::triggered, this, [this, menu] { fnk_RaporYazdir(menu); });
     }
     btnYazdir->setMenu(popYazdir);
-    btnYazdir->setPopupMode(QToolButton::InstantPopup);
-    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), parent);
-    for (QToolButton* b :
-         {btnYeniGiris, btnDuzelt, btnArama, btnKaydet, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
-        l->addWidget(b);
-    l->addStretch(1);
+    layOutToolBar(parent, {btnYeniGiris, btnDuzelt, btnArama, btnKaydet, btnKayitSil, btnDisaAktar, btnYazdir,
+                           btnKapat});
 
     connect(mnuBorcAlacakEkle, &QAction::triggered, this, &TfrmCariHareket::mnuBorcAlacakEkleClick);
     connect(mnuKasaTahsilatEkle, &QAction::triggered, this, &TfrmCariHareket::mnuKasaTahsilatEkleClick);
-    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnDuzeltClick);
-    connect(btnArama, &QToolButton::clicked, this, &TfrmCariHareket::btnAramaClick);
     connect(btnKaydet, &QToolButton::clicked, this, &TfrmCariHareket::btnKaydetClick);
-    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmCariHareket::btnKayitSilClick);
-    connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmCariHareket::btnDisaAktarClick);
-    connect(btnKapat, &QToolButton::clicked, this, &TfrmCariHareket::btnKapatClick);
 }
 
 void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
-    auto* l = new QGridLayout(parent);
-    edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
-    cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
-    fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
-    grpTarihAralik = formkit::dateRangeGroup("grpTarihAralik", QStringLiteral("Tarih Aralığı Belirle"),
-                                             parent, "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
+    QGridLayout* l = searchPanelRows(parent, QStringLiteral("Tarih Aralığı Belirle"));
     grpVadeAralik = formkit::dateRangeGroup("grpVadeAralik", QStringLiteral("Vade Tarih Aralığı"), parent,
                                             "dtVadeBaslangic", dtVadeBaslangic, "dtVadeBitis", dtVadeBitis);
     grpVadeAralik->hide();
@@ -267,16 +216,9 @@ void TfrmCariHareket::buildSearchPanel(QWidget* parent) {
         ol->addWidget(r, i / 2, i % 2);
         r->setChecked(i == 0);
     }
-    btnListele = formkit::toolButton("btnListele", QStringLiteral("LİSTELE"), parent);
-    l->addWidget(formkit::label({}, QStringLiteral("Açıklama Ara :"), parent), 0, 0);
-    l->addWidget(edtAciklamaAra, 0, 1);
-    l->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), parent), 1, 0);
-    l->addWidget(cbParaBirimi, 1, 1);
-    l->addWidget(grpTarihAralik, 0, 2, 2, 1);
     l->addWidget(grpVadeAralik, 0, 3, 2, 1);
     l->addWidget(odeme, 0, 4, 2, 1);
-    l->addWidget(btnListele, 0, 5, 2, 1);
-    connect(btnListele, &QToolButton::clicked, this, &TfrmCariHareket::btnListeleClick);
+    listButton(l, 5);
 }
 
 void TfrmCariHareket::buildMovementGrid(QWidget* parent) {

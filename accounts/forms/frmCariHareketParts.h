@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QList>
 #include <QPainter>
 #include <QString>
 #include <QStyledItemDelegate>
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace carihareketform {
@@ -60,6 +62,34 @@ inline platform::grid::GridColumn calculated(platform::grid::GridColumn c) {
     c.readOnly = true;
     c.filtering = false;
     return c;
+}
+
+// The two amount columns of a movement grid, each footed per currency, as (field, caption), then
+// the running balance.
+inline QList<platform::grid::GridColumn> tutarKolonlari(const QString& format,
+                                                        const std::pair<QString, QString>& ilk,
+                                                        const std::pair<QString, QString>& ikinci) {
+    QList<platform::grid::GridColumn> out;
+    for (const auto& [field, caption] : {ilk, ikinci}) {
+        platform::grid::GridColumn c = amountColumn(field, caption, 90, format);
+        c.summary = platform::grid::SummaryKind::Sum;
+        out.append(c);
+    }
+    out.append(calculated(amountColumn(kBakiye, QStringLiteral("BAKİYE"), 90, format)));
+    return out;
+}
+
+// The columns both movement screens show after their own first ones: the special codes, the
+// hidden debit and credit parts of the running balance, the due date and the extra descriptions.
+inline QList<platform::grid::GridColumn> ekKolonlar(const QString& format) {
+    return {column(QStringLiteral("OZELKOD1"), QStringLiteral("1.ÖZEL KOD"), 80),
+            column(QStringLiteral("OZELKOD2"), QStringLiteral("2.ÖZEL KOD"), 80),
+            column(QStringLiteral("OZELKOD3"), QStringLiteral("3.ÖZEL KOD"), 80),
+            calculated(amountColumn(kBorcB, QStringLiteral("BORÇ B."), 90, format, false)),
+            calculated(amountColumn(kAlacakB, QStringLiteral("ALACAK B."), 90, format, false)),
+            column(QStringLiteral("VADETARIHI"), QStringLiteral("VADE T."), 80, false),
+            column(QStringLiteral("EKACIKLAMA1"), QStringLiteral("1. EK AÇIKLAMA"), 120, false),
+            column(QStringLiteral("EKACIKLAMA2"), QStringLiteral("2. EK AÇIKLAMA"), 120, false)};
 }
 
 // "İŞLEM TÜRÜ" of a stored movement row: the operation-code text, empty without an ISLEMKODU.

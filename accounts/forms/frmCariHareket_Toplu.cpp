@@ -27,9 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using carihareketform::amountColumn;
-using carihareketform::calculated;
-using carihareketform::column;
+using namespace carihareketform;
 using platform::grid::GridColumn;
 using platform::grid::SummaryKind;
 
@@ -246,25 +244,18 @@ void TfrmCariHareket_Toplu::mnuCariKartGuncelleClick() {
 }
 
 void TfrmCariHareket_Toplu::fnk_RaporYazdir(const QString& menuText) {
-    const Rapor* def = nullptr;
-    for (const Rapor& r : raporlar())
-        if (r.menu == menuText)
-            def = &r;
-    if (def == nullptr || FrmYazdirDizayn == nullptr)
+    const Rapor* def = formhelpers::raporOf(raporlar(), menuText);
+    if (def == nullptr)
         return;
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, ADOHareketCH, {}, true);
-    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
-    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon)) {
-        report->registerDataset(QStringLiteral("tchar_carihareket"), ADOHareketCH);
-        // The dates always, closed by a blank; the flag only when the record range is ticked.
-        const bool tarih = CBFiltreKayitTarih->isChecked();
-        for (const carihareket::RaporDegisken& v :
-             carihareket::raporDegiskenleri(true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
-            if (tarih || v.name != QLatin1String("TarihFiltreOK"))
-                report->setVariable(v.name, v.expression);
-        FrmYazdirDizayn->fnk_Preview(false, {});
-    }
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, ADOHareketCH, {}, false);
+    formhelpers::gridYazdir(DBGCxCariHareket, ADOHareketCH, def->sablon,
+                            [this](platform::report::Report* report) {
+                                report->registerDataset(QStringLiteral("tchar_carihareket"), ADOHareketCH);
+                                // The dates always, closed by a blank; the flag only when the record range is
+                                // ticked.
+                                const bool tarih = CBFiltreKayitTarih->isChecked();
+                                for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
+                                         true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
+                                    if (tarih || v.name != QLatin1String("TarihFiltreOK"))
+                                        report->setVariable(v.name, v.expression);
+                            });
 }

@@ -4,7 +4,7 @@
 #include "accounts/forms/frmKasaBankaOdeme.h"
 
 #include "accounts/OdemeKodu.h"
-
+#include "accounts/forms/FormHelpers.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
@@ -25,10 +25,7 @@
 void TfrmKasaBankaOdeme::buildControls() {
     auto* layout = new QVBoxLayout(this);
     lblBaslik = formkit::label("lblBaslik", {}, this);
-    QFont f = lblBaslik->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    lblBaslik->setFont(f);
+    formhelpers::boldCaption(lblBaslik, 3);
     layout->addWidget(lblBaslik);
 
     pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");
@@ -97,13 +94,9 @@ void TfrmKasaBankaOdeme::buildControls() {
     tsBagliFatura = formkit::page("tsBagliFatura", pcHareket);
     pcHareket->addTab(tsBagliFatura, QStringLiteral("Bağlı Fatura Bilgisi "));
 
-    auto* girisBar = new QHBoxLayout;
-    girisBar->addStretch(1);
     btnDevam = formkit::button("btnDevam", QStringLiteral(" DEVAM >"), tsGiris);
     btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    girisBar->addWidget(btnDevam);
-    girisBar->addWidget(btnKapat1);
-    girisLayout->addLayout(girisBar);
+    formhelpers::buttonRow(girisLayout, {btnDevam, btnKapat1});
     pcSayfalar->addWidget(tsGiris);
 
     // 2. Party page.
@@ -144,13 +137,9 @@ void TfrmKasaBankaOdeme::buildControls() {
         grpPersonel));
     cariLayout->addWidget(grpPersonel);
     cariLayout->addStretch(1);
-    auto* cariBar = new QHBoxLayout;
-    cariBar->addStretch(1);
     btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tsCari);
     btnKapat2 = formkit::button("btnKapat2", QStringLiteral(" KAPAT"), tsCari);
-    cariBar->addWidget(btnKaydet);
-    cariBar->addWidget(btnKapat2);
-    cariLayout->addLayout(cariBar);
+    formhelpers::buttonRow(cariLayout, {btnKaydet, btnKapat2});
     pcSayfalar->addWidget(tsCari);
 
     // 3. Result page.
@@ -171,12 +160,8 @@ void TfrmKasaBankaOdeme::buildControls() {
     sonucForm->addRow(QStringLiteral("Tutar"), edtSonucTutar);
     sonucLayout->addLayout(sonucForm);
     sonucLayout->addStretch(1);
-    auto* sonucBar = new QHBoxLayout;
-    sonucBar->addStretch(1);
     btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tsSonuc);
     btnKapat3 = formkit::button("btnKapat3", QStringLiteral(" KAPAT"), tsSonuc);
-    sonucBar->addWidget(btnYazdir);
-    sonucBar->addWidget(btnKapat3);
-    sonucLayout->addLayout(sonucBar);
+    formhelpers::buttonRow(sonucLayout, {btnYazdir, btnKapat3});
     pcSayfalar->addWidget(tsSonuc);
 }

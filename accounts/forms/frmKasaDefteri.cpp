@@ -41,7 +41,7 @@
 
 #include <algorithm>
 
-using formhelpers::formOf;
+using namespace formhelpers;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
@@ -49,14 +49,6 @@ using platform::grid::GridView;
 using Taraf = kasadefteri::Taraf;
 
 namespace {
-
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
-
-double floatOf(const QVariant& v) {
-    return fnk_VarToFloatDef(v, 0.0);
-}
 
 const QString kReddi = QStringLiteral("Bu kasa işlemi buradan düzeltilemez. Lütfen İlgili Modüle Gidin");
 
@@ -192,28 +184,16 @@ QString yeniSatirAciklamasi(Taraf taraf, int kasaBankaTuru) {
 TfrmKasaDefteri::TfrmKasaDefteri(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmKasaDefteri"));
     setWindowTitle(kasadefteri::baslik(kasabakiye::kbtKasa));
-    AdoKasaBankaList = new Query(this);
-    AdoKasaBankaList->setObjectName(QStringLiteral("AdoKasaBankaList"));
-    adoGirenKasa = new Query(this);
-    adoGirenKasa->setObjectName(QStringLiteral("adoGirenKasa"));
-    adoCikanKasa = new Query(this);
-    adoCikanKasa->setObjectName(QStringLiteral("adoCikanKasa"));
-    adoKasaBakiye = new Query(this);
-    adoKasaBakiye->setObjectName(QStringLiteral("adoKasaBakiye"));
+    AdoKasaBankaList = formkit::named(new Query(this), "AdoKasaBankaList");
+    adoGirenKasa = formkit::named(new Query(this), "adoGirenKasa");
+    adoCikanKasa = formkit::named(new Query(this), "adoCikanKasa");
+    adoKasaBakiye = formkit::named(new Query(this), "adoKasaBakiye");
     if (FonkDB != nullptr)
         for (Query* q : {AdoKasaBankaList, adoGirenKasa, adoCikanKasa, adoKasaBakiye})
             q->setConnection(FonkDB->mainConnection());
 
-    tmrListe = new QTimer(this);
-    tmrListe->setObjectName(QStringLiteral("tmrListe"));
-    tmrListe->setSingleShot(true);
-    tmrListe->setInterval(1000);
-    connect(tmrListe, &QTimer::timeout, this, &TfrmKasaDefteri::tmrListeTimer);
-    tmrBakiye = new QTimer(this);
-    tmrBakiye->setObjectName(QStringLiteral("tmrBakiye"));
-    tmrBakiye->setSingleShot(true);
-    tmrBakiye->setInterval(1000);
-    connect(tmrBakiye, &QTimer::timeout, this, &TfrmKasaDefteri::tmrBakiyeTimer);
+    tmrListe = formhelpers::singleShotTimer(this, "tmrListe", 1000, &TfrmKasaDefteri::tmrListeTimer);
+    tmrBakiye = formhelpers::singleShotTimer(this, "tmrBakiye", 1000, &TfrmKasaDefteri::tmrBakiyeTimer);
 
     buildControls();
 

@@ -1,6 +1,7 @@
 // The controls of the cash book: the account head, the filter row, the tool bar, the two facing
 // grids with their heads and the balance panel.
 
+#include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "accounts/forms/frmKasaDefteri.h"
 
@@ -85,10 +86,7 @@ void TfrmKasaDefteri::buildControls() {
 
     auto* head = new QGridLayout;
     lblBaslik = formkit::label("lblBaslik", windowTitle(), this);
-    QFont f = lblBaslik->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 4);
-    lblBaslik->setFont(f);
+    formhelpers::boldCaption(lblBaslik, 4);
     lblKasaAdi = formkit::label("lblKasaAdi", {}, this);
     lblAdres = formkit::label("lblAdres", {}, this);
     lblAciklama = formkit::label("lblAciklama", {}, this);
@@ -188,9 +186,7 @@ void TfrmKasaDefteri::buildGrid(Taraf t, QWidget* parent) {
     l->setContentsMargins(0, 0, 0, 0);
     auto* head = new QHBoxLayout;
     QLabel* baslik = formkit::label({}, giren ? QStringLiteral("GİREN") : QStringLiteral("ÇIKAN"), parent);
-    QFont f = baslik->font();
-    f.setBold(true);
-    baslik->setFont(f);
+    formhelpers::boldCaption(baslik);
     QLabel*& not_ = giren ? lblGirenNot : lblCikanNot;
     QLabel*& onceki = giren ? lblGirenOnceki : lblCikanOnceki;
     not_ = formkit::label(giren ? "lblGirenNot" : "lblCikanNot", {}, parent);

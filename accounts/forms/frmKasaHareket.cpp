@@ -47,13 +47,7 @@
 #include <cmath>
 #include <optional>
 
-using carihareketform::amountColumn;
-using carihareketform::calculated;
-using carihareketform::column;
-using carihareketform::kAlacakB;
-using carihareketform::kBakiye;
-using carihareketform::kBorcB;
-using carihareketform::kIslemTuru;
+using namespace carihareketform;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
@@ -62,17 +56,9 @@ using platform::grid::GridView;
 
 namespace {
 
-using formhelpers::formOf;
+using namespace formhelpers;
 
 const QString kMakbuz = QStringLiteral("Tahsilat / Tediye Makbuzu");
-
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
-
-QString amountFormat() {
-    return shell::ayarStore().tutarFormati();
-}
 
 const QStringList& hareketAlanlari() {
     static const QStringList fields =
@@ -146,34 +132,19 @@ const QList<RaporTanim>& raporlar() {
 }
 
 QList<GridColumn> hareketKolonlari(const QString& format) {
-    auto amount = [&](const QString& f, const QString& caption, int width, bool visible = true) {
-        return amountColumn(f, caption, width, format, visible);
-    };
-    GridColumn giren = amount(QStringLiteral("ALACAK"), QStringLiteral("GİREN (A)"), 90);
-    giren.summary = platform::grid::SummaryKind::Sum;
-    GridColumn cikan = amount(QStringLiteral("BORC"), QStringLiteral("ÇIKAN (B)"), 90);
-    cikan.summary = platform::grid::SummaryKind::Sum;
-    return {column(QStringLiteral("ODEMETARIHI"), QStringLiteral("ÖDEME TARİHİ"), 80),
-            column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 200),
-            column(QStringLiteral("UNVAN"), QStringLiteral("FİRMA ADI/ÜNVAN"), 160),
-            giren,
-            cikan,
-            calculated(amount(kBakiye, QStringLiteral("BAKİYE"), 90)),
-            column(QStringLiteral("PARABIRIMID"), QStringLiteral("PARA BİRİMİ"), 60),
-            calculated(column(kIslemTuru, QStringLiteral("İŞLEM TÜRÜ"), 110)),
-            column(QStringLiteral("KASABANKAADI"), QStringLiteral("ODEME YERİ"), 110),
-            column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 90),
-            column(QStringLiteral("OZELKOD1"), QStringLiteral("1.ÖZEL KOD"), 80),
-            column(QStringLiteral("OZELKOD2"), QStringLiteral("2.ÖZEL KOD"), 80),
-            column(QStringLiteral("OZELKOD3"), QStringLiteral("3.ÖZEL KOD"), 80),
-            calculated(amount(kBorcB, QStringLiteral("BORÇ B."), 90, false)),
-            calculated(amount(kAlacakB, QStringLiteral("ALACAK B."), 90, false)),
-            column(QStringLiteral("VADETARIHI"), QStringLiteral("VADE T."), 80, false),
-            column(QStringLiteral("EKACIKLAMA1"), QStringLiteral("1. EK AÇIKLAMA"), 120, false),
-            column(QStringLiteral("EKACIKLAMA2"), QStringLiteral("2. EK AÇIKLAMA"), 120, false),
-            column(QStringLiteral("CARIHAREKETID"), QStringLiteral("ID"), 50, false),
-            column(QStringLiteral("CARIID"), QStringLiteral("CARI ID"), 50, false),
-            column(QStringLiteral("KASABANKAID"), QStringLiteral("KASA ID"), 50, false)};
+    return QList<GridColumn>{column(QStringLiteral("ODEMETARIHI"), QStringLiteral("ÖDEME TARİHİ"), 80),
+                             column(QStringLiteral("ACIKLAMA"), QStringLiteral("  AÇIKLAMA"), 200),
+                             column(QStringLiteral("UNVAN"), QStringLiteral("FİRMA ADI/ÜNVAN"), 160)} +
+           tutarKolonlari(format, {QStringLiteral("ALACAK"), QStringLiteral("GİREN (A)")},
+                          {QStringLiteral("BORC"), QStringLiteral("ÇIKAN (B)")}) +
+           QList<GridColumn>{column(QStringLiteral("PARABIRIMID"), QStringLiteral("PARA BİRİMİ"), 60),
+                             calculated(column(kIslemTuru, QStringLiteral("İŞLEM TÜRÜ"), 110)),
+                             column(QStringLiteral("KASABANKAADI"), QStringLiteral("ODEME YERİ"), 110),
+                             column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 90)} +
+           ekKolonlar(format) +
+           QList<GridColumn>{column(QStringLiteral("CARIHAREKETID"), QStringLiteral("ID"), 50, false),
+                             column(QStringLiteral("CARIID"), QStringLiteral("CARI ID"), 50, false),
+                             column(QStringLiteral("KASABANKAID"), QStringLiteral("KASA ID"), 50, false)};
 }
 
 } // namespace
@@ -187,29 +158,15 @@ struct TfrmKasaHareket::Private {
     bool panelBekliyor = false;
 };
 
-TfrmKasaHareket::TfrmKasaHareket(QWidget* parent) : QWidget(parent), d(new Private) {
+TfrmKasaHareket::TfrmKasaHareket(QWidget* parent) : HareketEkrani(1000, parent), d(new Private) {
     setObjectName(QStringLiteral("frmKasaHareket"));
     setWindowTitle(QStringLiteral("Kasa Hareketleri"));
-    fdqKasaBankList = new Query(this);
-    fdqKasaBankList->setObjectName(QStringLiteral("fdqKasaBankList"));
-    adoHareketCH = new Query(this);
-    adoHareketCH->setObjectName(QStringLiteral("adoHareketCH"));
-    hsbKasaBakiye = new Query(this);
-    hsbKasaBakiye->setObjectName(QStringLiteral("hsbKasaBakiye"));
+    fdqKasaBankList = formkit::named(new Query(this), "fdqKasaBankList");
+    adoHareketCH = formkit::named(new Query(this), "adoHareketCH");
+    hsbKasaBakiye = formkit::named(new Query(this), "hsbKasaBakiye");
     if (FonkDB != nullptr)
         for (Query* q : {fdqKasaBankList, adoHareketCH, hsbKasaBakiye})
             q->setConnection(FonkDB->mainConnection());
-
-    tmrArama = new QTimer(this);
-    tmrArama->setObjectName(QStringLiteral("tmrArama"));
-    tmrArama->setSingleShot(true);
-    tmrArama->setInterval(1000);
-    connect(tmrArama, &QTimer::timeout, this, &TfrmKasaHareket::tmrAramaTimer);
-    tmrBakiye = new QTimer(this);
-    tmrBakiye->setObjectName(QStringLiteral("tmrBakiye"));
-    tmrBakiye->setSingleShot(true);
-    tmrBakiye->setInterval(100);
-    connect(tmrBakiye, &QTimer::timeout, this, &TfrmKasaHareket::tmrBakiyeTimer);
 
     buildControls();
 
@@ -308,13 +265,7 @@ void TfrmKasaHareket::ayarUygula() {
         Fonk->CxDuzenleme(grdBakiye, itSaltOkunur);
 }
 
-void TfrmKasaHareket::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (!m_shownOnce) {
-        m_shownOnce = true;
-        firstShow();
-        return;
-    }
+void TfrmKasaHareket::shownAgain() {
     if (adoHareketCH->isOpen())
         reloadOn(satirVar() ? intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0);
 }
@@ -327,18 +278,8 @@ void TfrmKasaHareket::firstShow() {
     tmrArama->start();
 }
 
-void TfrmKasaHareket::closeEvent(QCloseEvent* event) {
-    fnk_FormClose();
-    QWidget::closeEvent(event);
-}
-
 void TfrmKasaHareket::fnk_FormClose() {
     m_shownOnce = false;
-}
-
-void TfrmKasaHareket::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
 }
 
 bool TfrmKasaHareket::eventFilter(QObject* watched, QEvent* event) {
@@ -452,10 +393,6 @@ void TfrmKasaHareket::btnKasaSilClick() {
 }
 
 // ---- movement list -----------------------------------------------------------------------------
-
-void TfrmKasaHareket::btnAramaClick() {
-    pnlHareketArama->setVisible(!pnlHareketArama->isVisible());
-}
 
 bool TfrmKasaHareket::satirVar() const {
     return adoHareketCH->isOpen() && !adoHareketCH->isEmpty() &&
@@ -637,25 +574,17 @@ QStringList TfrmKasaHareket::raporMenuleri(int kasaBankaTuru) {
 }
 
 void TfrmKasaHareket::fnk_RaporYazdir(const QString& menuText) {
-    const RaporTanim* def = nullptr;
-    for (const RaporTanim& r : raporlar())
-        if (r.menu == menuText)
-            def = &r;
-    if (def == nullptr || FrmYazdirDizayn == nullptr)
+    const RaporTanim* def = formhelpers::raporOf(raporlar(), menuText);
+    if (def == nullptr)
         return;
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, adoHareketCH, {}, true);
-    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
-    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon)) {
-        report->registerDataset(QStringLiteral("kasahar_kasaHareket"), adoHareketCH);
-        report->registerDataset(QStringLiteral("kasahar_Bakiye"), hsbKasaBakiye);
-        report->registerDataset(QStringLiteral("kasahar_kasalist"), fdqKasaBankList);
-        const QString pb = ProgramInfo.paraBirimInfo.ParaBirimID;
-        for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
-                 grpTarihAralik->isChecked(), dtBaslangic->date(), dtBitis->date(), false, pb, pb))
-            report->setVariable(v.name, v.expression);
-        FrmYazdirDizayn->fnk_Preview(false, {});
-    }
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, adoHareketCH, {}, false);
+    formhelpers::gridYazdir(
+        DBGCxCariHareket, adoHareketCH, def->sablon, [this](platform::report::Report* report) {
+            report->registerDataset(QStringLiteral("kasahar_kasaHareket"), adoHareketCH);
+            report->registerDataset(QStringLiteral("kasahar_Bakiye"), hsbKasaBakiye);
+            report->registerDataset(QStringLiteral("kasahar_kasalist"), fdqKasaBankList);
+            const QString pb = ProgramInfo.paraBirimInfo.ParaBirimID;
+            for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
+                     grpTarihAralik->isChecked(), dtBaslangic->date(), dtBitis->date(), false, pb, pb))
+                report->setVariable(v.name, v.expression);
+        });
 }

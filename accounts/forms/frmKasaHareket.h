@@ -4,33 +4,23 @@
 // the account's cash balance with a warning when money left is negative, and the receipts and
 // movement reports. Entry, editing and deletion go to the payment form and the account card.
 
+#include "accounts/forms/HareketEkrani.h"
 #include "types/zvk_types.h"
 
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-#include <QWidget>
 
 class QAction;
 class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QTimer;
-class QToolButton;
 
 namespace platform::db {
 class Query;
 }
-namespace platform::grid {
-class GridView;
-}
 
-class TfrmKasaHareket : public QWidget {
+class TfrmKasaHareket : public HareketEkrani {
     Q_OBJECT
 public:
     explicit TfrmKasaHareket(QWidget* parent = nullptr);
@@ -43,28 +33,24 @@ public:
     int fnk_FormShow1(int vKasaID, int vKasaBankaTuru, tfFormAcIT vFormAcIT);
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
-    void tmrAramaTimer();    // the account search
-    void tmrBakiyeTimer();   // the balance panel when one is owed, then the running balance
-    void btnListeleClick();  // "LİSTELE"
-    void fnk_Bakiye();       // the running balance over the grid as displayed
-    void fnk_BakiyePaneli(); // the cash balance of the chosen account, and the warning
+    void tmrAramaTimer() override;   // the account search
+    void tmrBakiyeTimer() override;  // the balance panel when one is owed, then the running balance
+    void btnListeleClick() override; // "LİSTELE"
+    void fnk_Bakiye();               // the running balance over the grid as displayed
+    void fnk_BakiyePaneli();         // the cash balance of the chosen account, and the warning
     void btnYeniHareketClick();
-    void btnDuzeltClick();
-    void btnKayitSilClick();
-    void btnAramaClick();
-    void btnDisaAktarClick();
-    void btnKapatClick();
+    void btnDuzeltClick() override;
+    void btnKayitSilClick() override;
+    void btnDisaAktarClick() override;
     void mnuMakbuzClick(); // "Tahsilat / Tediye Makbuzu"
     // The report items, by their menu text.
     void fnk_RaporYazdir(const QString& menuText);
     void btnKasaEkleClick();
     void btnKasaDuzeltClick();
     void btnKasaSilClick();
-    // Called when the tab closes: the next showing is a first one again.
-    void fnk_FormClose();
+    void fnk_FormClose() override;
 
     int kasaBankaTuru() const;
-    bool shownOnce() const { return m_shownOnce; }
     // The running balance of a displayed row of the grid; null when the pass gave it none.
     QVariant bakiyeOf(int gridRow) const;
     // The screen's picture for every pane row: the default picture as a 45 x 45 circle.
@@ -81,11 +67,8 @@ public:
     platform::db::Query* adoHareketCH = nullptr;    // the movements
     platform::db::Query* hsbKasaBakiye = nullptr;   // the cash balance
 
-    // ---- account pane ------------------------------------------------------------------------
-    QLineEdit* edtArama = nullptr;
+    // ---- account pane (its search box and options in HareketEkrani) ---------------------------
     QToolButton* btnAra = nullptr;
-    QToolButton* imgAramaAyar = nullptr;
-    QWidget* pnlAramaAyar = nullptr;
     QCheckBox* chkKartAdiAra = nullptr;
     QCheckBox* chkAciklamaAra = nullptr;
     QCheckBox* chkEvrakNoAra = nullptr;
@@ -98,40 +81,21 @@ public:
     // ---- head --------------------------------------------------------------------------------
     QLabel* lblBaslik = nullptr;
     QLabel* lblKasaAdi = nullptr;
-    QLabel* lblAdres = nullptr;
     QLabel* lblAciklama = nullptr;
-    platform::grid::GridView* grdBakiye = nullptr; // "KASA/BANKA BAKİYESİ"
+    // grdBakiye: "KASA/BANKA BAKİYESİ"
 
-    // ---- tool bar ----------------------------------------------------------------------------
+    // ---- tool bar (the print menus by kind on btnYazdir) --------------------------------------
     QToolButton* btnYeniHareket = nullptr;
-    QToolButton* btnDuzelt = nullptr;
-    QToolButton* btnArama = nullptr;
-    QToolButton* btnKayitSil = nullptr;
-    QToolButton* btnDisaAktar = nullptr;
-    QToolButton* btnYazdir = nullptr;
     QMenu* popKasaYazdir = nullptr;
     QMenu* popBankaYazdir = nullptr;
-    QToolButton* btnKapat = nullptr;
-
-    // ---- movement search panel ---------------------------------------------------------------
-    QWidget* pnlHareketArama = nullptr;
-    QToolButton* btnListele = nullptr;
-    QGroupBox* grpTarihAralik = nullptr; // "Ödeme Tarih Aralığı"
-    QDateEdit* dtBaslangic = nullptr;
-    QDateEdit* dtBitis = nullptr;
-    QLineEdit* edtAciklamaAra = nullptr;
-    QComboBox* cbParaBirimi = nullptr;
 
     // ---- movement grid -----------------------------------------------------------------------
     platform::grid::GridView* DBGCxCariHareket = nullptr;
 
-    QTimer* tmrArama = nullptr;
-    QTimer* tmrBakiye = nullptr;
-
 protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void firstShow() override;
+    void shownAgain() override;
 
 private:
     struct Private;
@@ -140,10 +104,9 @@ private:
     // The controls, in frmKasaHareketLayout.cpp.
     void buildControls();
     void buildPane(QWidget* parent);
-    void buildToolBar(QWidget* parent);
-    void buildSearchPanel(QWidget* parent);
+    void buildToolBar(QWidget* parent) override;
+    void buildSearchPanel(QWidget* parent) override;
     void ayarUygula();
-    void firstShow();
     void hesapBilgisi();
     void reloadOn(int cariHareketId);
     // Starts the balance timer; `panel`: the pass builds the balance panel and its warning too.
@@ -154,8 +117,6 @@ private:
     int hesapTuru() const;
     bool satirVar() const;
     QVariant movementCell(int sourceRow, int column, int role) const;
-
-    bool m_shownOnce = false;
 };
 
 inline TfrmKasaHareket* frmKasaHareket = nullptr;

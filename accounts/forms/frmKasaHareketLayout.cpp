@@ -24,26 +24,13 @@
 #include <QVBoxLayout>
 
 using carihareketform::column;
-using platform::grid::GridColumn;
 using platform::grid::GridView;
 
-namespace {
-
-const QString kResim = QStringLiteral("HSB_RESIM");
-
-} // namespace
-
 void TfrmKasaHareket::buildControls() {
-    auto* main = new QHBoxLayout(this);
-    main->setContentsMargins(0, 0, 0, 0);
     auto* pane = formkit::named(new QWidget(this), "pnlKasaBankList");
     buildPane(pane);
-    main->addWidget(pane, 1);
-
-    auto* right = new QWidget(this);
-    auto* rl = new QVBoxLayout(right);
-    rl->setContentsMargins(0, 0, 0, 0);
-    main->addWidget(right, 3);
+    QVBoxLayout* rl = paneAndColumn(pane);
+    QWidget* right = rl->parentWidget();
 
     auto* head = new QWidget(right);
     auto* hl = new QGridLayout(head);
@@ -72,14 +59,7 @@ void TfrmKasaHareket::buildControls() {
     hl->addWidget(bakiye, 0, 2, 4, 1);
     hl->setColumnStretch(1, 1);
     rl->addWidget(head);
-
-    auto* bar = new QWidget(right);
-    buildToolBar(bar);
-    rl->addWidget(bar);
-    pnlHareketArama = formkit::named(new QWidget(right), "pnlHareketArama");
-    buildSearchPanel(pnlHareketArama);
-    pnlHareketArama->hide();
-    rl->addWidget(pnlHareketArama);
+    toolBarAndSearchPanel(rl);
 
     DBGCxCariHareket = formkit::named(new GridView(right), "DBGCxCariHareket");
     DBGCxCariHareket->setQuery(adoHareketCH);
@@ -92,24 +72,18 @@ void TfrmKasaHareket::buildControls() {
 
 void TfrmKasaHareket::buildPane(QWidget* parent) {
     auto* l = new QVBoxLayout(parent);
-    auto* searchRow = new QHBoxLayout;
-    edtArama = formkit::lineEdit("edtArama", parent);
-    edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
+    QHBoxLayout* row = searchRow(l, parent, QStringLiteral("..."));
+    // The search runs at once from the button between the box and the options.
     btnAra = formkit::iconButton("btnAra", QStyle::SP_FileDialogContentsView, parent);
-    imgAramaAyar = formkit::toolButton("imgAramaAyar", QStringLiteral("..."), parent);
-    searchRow->addWidget(edtArama);
-    searchRow->addWidget(btnAra);
-    searchRow->addWidget(imgAramaAyar);
-    l->addLayout(searchRow);
+    row->insertWidget(1, btnAra);
+    setTabOrder(edtArama, btnAra);
 
-    pnlAramaAyar = formkit::named(new QWidget(parent), "pnlAramaAyar");
     auto* ol = new QVBoxLayout(pnlAramaAyar);
     chkKartAdiAra = formkit::checkBox("chkKartAdiAra", QStringLiteral("Kart Adı Ada"), pnlAramaAyar, true);
     chkAciklamaAra = formkit::checkBox("chkAciklamaAra", QStringLiteral("Açıklama Ara"), pnlAramaAyar);
     chkEvrakNoAra = formkit::checkBox("chkEvrakNoAra", QStringLiteral("Evrak No Ara"), pnlAramaAyar);
     for (QCheckBox* c : {chkKartAdiAra, chkAciklamaAra, chkEvrakNoAra})
         ol->addWidget(c);
-    pnlAramaAyar->hide();
     l->addWidget(pnlAramaAyar);
 
     cbKasaBankaTuru = formkit::named(new QComboBox(parent), "cbKasaBankaTuru");
@@ -120,18 +94,13 @@ void TfrmKasaHareket::buildPane(QWidget* parent) {
 
     grdKasaBankList = formkit::named(new GridView(parent), "grdKasaBankList");
     grdKasaBankList->setQuery(fdqKasaBankList);
-    GridColumn resim = column(kResim, QStringLiteral("RESİM"), 55);
-    resim.calculated = true;
-    resim.sorting = false;
-    resim.filtering = false;
-    GridColumn ad = column(QStringLiteral("KASABANKAADI"), QStringLiteral("KASA/BANKA ADI"), 160);
-    grdKasaBankList->setColumns({resim, ad, column(QStringLiteral("KASAKODUTXT"), QStringLiteral("KODU"), 70),
-                                 column(QStringLiteral("ACIKLAMA"), QStringLiteral("AÇIKLAMA"), 120),
-                                 column(QStringLiteral("ADRES1"), QStringLiteral("ADRES"), 120),
-                                 column(QStringLiteral("KASABANKAID"), QStringLiteral("ID"), 40, false)});
-    grdKasaBankList->table()->setItemDelegateForColumn(
-        0, new carihareketform::PaneResimDelegate([this](int) { return paneResmi(); }, grdKasaBankList));
-    grdKasaBankList->options().showFooter = false;
+    grdKasaBankList->setColumns(
+        {pictureColumn(), column(QStringLiteral("KASABANKAADI"), QStringLiteral("KASA/BANKA ADI"), 160),
+         column(QStringLiteral("KASAKODUTXT"), QStringLiteral("KODU"), 70),
+         column(QStringLiteral("ACIKLAMA"), QStringLiteral("AÇIKLAMA"), 120),
+         column(QStringLiteral("ADRES1"), QStringLiteral("ADRES"), 120),
+         column(QStringLiteral("KASABANKAID"), QStringLiteral("ID"), 40, false)});
+    drawPictures(grdKasaBankList, [this](int) { return paneResmi(); });
     grdKasaBankList->options().dataRowHeight = 50; // room for the 45 x 45 picture
     grdKasaBankList->applyOptions();
     grdKasaBankList->model()->setCellHook([this](int, int col, int role) -> QVariant {
@@ -161,8 +130,6 @@ void TfrmKasaHareket::buildPane(QWidget* parent) {
     edtArama->installEventFilter(this);
     grdKasaBankList->table()->installEventFilter(this);
     connect(btnAra, &QToolButton::clicked, this, &TfrmKasaHareket::tmrAramaTimer);
-    connect(imgAramaAyar, &QToolButton::clicked, this,
-            [this] { pnlAramaAyar->setVisible(!pnlAramaAyar->isVisible()); });
     connect(grdKasaBankList->table(), &QTableView::clicked, this, &TfrmKasaHareket::btnListeleClick);
     connect(grdKasaBankList->table(), &QTableView::doubleClicked, this, &TfrmKasaHareket::btnListeleClick);
     connect(imgKasaEkle, &QToolButton::clicked, this, &TfrmKasaHareket::btnKasaEkleClick);
@@ -171,14 +138,8 @@ void TfrmKasaHareket::buildPane(QWidget* parent) {
 }
 
 void TfrmKasaHareket::buildToolBar(QWidget* parent) {
-    auto* l = new QHBoxLayout(parent);
-    l->setContentsMargins(0, 0, 0, 0);
     btnYeniHareket = formkit::toolButton("btnYeniHareket", QStringLiteral("YENİ HAREKET"), parent);
-    btnDuzelt = formkit::toolButton("btnDuzelt", QStringLiteral("  DÜZELT  "), parent);
-    btnArama = formkit::toolButton("btnArama", QStringLiteral("  ARAMA  "), parent);
-    btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral(" KAYIT SİL "), parent);
-    btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral(" DIŞA AKTAR "), parent);
-    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("   YAZDIR   "), parent);
+    makeToolBarButtons(parent);
     popKasaYazdir = formkit::named(new QMenu(btnYazdir), "popKasaYazdir");
     popBankaYazdir = formkit::named(new QMenu(btnYazdir), "popBankaYazdir");
     for (auto [menu, tur] : {std::pair{popKasaYazdir, 1}, std::pair{popBankaYazdir, 2}}) {
@@ -195,34 +156,11 @@ void TfrmKasaHareket::buildToolBar(QWidget* parent) {
         }
     }
     btnYazdir->setMenu(popKasaYazdir);
-    btnYazdir->setPopupMode(QToolButton::InstantPopup);
-    btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), parent);
-    for (QToolButton* b :
-         {btnYeniHareket, btnDuzelt, btnArama, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat})
-        l->addWidget(b);
-    l->addStretch(1);
-
+    layOutToolBar(parent,
+                  {btnYeniHareket, btnDuzelt, btnArama, btnKayitSil, btnDisaAktar, btnYazdir, btnKapat});
     connect(btnYeniHareket, &QToolButton::clicked, this, &TfrmKasaHareket::btnYeniHareketClick);
-    connect(btnDuzelt, &QToolButton::clicked, this, &TfrmKasaHareket::btnDuzeltClick);
-    connect(btnArama, &QToolButton::clicked, this, &TfrmKasaHareket::btnAramaClick);
-    connect(btnKayitSil, &QToolButton::clicked, this, &TfrmKasaHareket::btnKayitSilClick);
-    connect(btnDisaAktar, &QToolButton::clicked, this, &TfrmKasaHareket::btnDisaAktarClick);
-    connect(btnKapat, &QToolButton::clicked, this, &TfrmKasaHareket::btnKapatClick);
 }
 
 void TfrmKasaHareket::buildSearchPanel(QWidget* parent) {
-    auto* l = new QGridLayout(parent);
-    btnListele = formkit::toolButton("btnListele", QStringLiteral("LİSTELE"), parent);
-    grpTarihAralik = formkit::dateRangeGroup("grpTarihAralik", QStringLiteral("Ödeme Tarih Aralığı"), parent,
-                                             "dtBaslangic", dtBaslangic, "dtBitis", dtBitis);
-    edtAciklamaAra = formkit::lineEdit("edtAciklamaAra", parent);
-    cbParaBirimi = formkit::named(new QComboBox(parent), "cbParaBirimi");
-    fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
-    l->addWidget(formkit::label({}, QStringLiteral("Açıklama Ara :"), parent), 0, 0);
-    l->addWidget(edtAciklamaAra, 0, 1);
-    l->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), parent), 1, 0);
-    l->addWidget(cbParaBirimi, 1, 1);
-    l->addWidget(grpTarihAralik, 0, 2, 2, 1);
-    l->addWidget(btnListele, 0, 3, 2, 1);
-    connect(btnListele, &QToolButton::clicked, this, &TfrmKasaHareket::btnListeleClick);
+    listButton(searchPanelRows(parent, QStringLiteral("Ödeme Tarih Aralığı")), 3);
 }

@@ -24,9 +24,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-using carihareketform::amountColumn;
-using carihareketform::calculated;
-using carihareketform::column;
+using namespace carihareketform;
 using platform::grid::GridColumn;
 
 namespace {
@@ -51,9 +49,7 @@ TopluHareketEkrani::Tanim tanim() {
         false};
 }
 
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
+using formhelpers::intOf;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "accounts/forms/frmKasaParaTransfer.h"
 
+#include "accounts/forms/FormHelpers.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
@@ -67,10 +68,7 @@ void TfrmKasaParaTransfer::buildControls() {
     pnlBaslik = formkit::panel("pnlBaslik", this);
     auto* top = new QHBoxLayout(pnlBaslik);
     lblBaslik = formkit::label("lblBaslik", {}, pnlBaslik);
-    QFont f = lblBaslik->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 3);
-    lblBaslik->setFont(f);
+    formhelpers::boldCaption(lblBaslik, 3);
     top->addWidget(lblBaslik, 1);
     formkit::dragsWindow(pnlBaslik);
     formkit::dragsWindow(lblBaslik);
@@ -123,13 +121,9 @@ void TfrmKasaParaTransfer::buildControls() {
     giris->addLayout(islem);
     giris->addStretch(1);
 
-    auto* girisBar = new QHBoxLayout;
-    girisBar->addStretch(1);
     btnTransferEt = formkit::button("btnTransferEt", QStringLiteral("TRANSFER ET >"), tsGiris);
     btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    girisBar->addWidget(btnTransferEt);
-    girisBar->addWidget(btnKapat1);
-    giris->addLayout(girisBar);
+    formhelpers::buttonRow(giris, {btnTransferEt, btnKapat1});
     pcSayfalar->addWidget(tsGiris);
 
     // Result page.
