@@ -43,6 +43,7 @@
 #include "types/zvk_globals.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 
 #include <benchmark/benchmark.h>
@@ -402,10 +403,10 @@ public:
         hucre(m, r, "BFIYAT2", g.fiyat);
         hucre(m, r, "KDVORAN", g.kdvOran);
         hucre(m, r, "ISKORAN1", g.isk1);
-        QCoreApplication::processEvents();
+        olaylar();
         const auto t0 = benchcompare::Clock::now();
         m_form->btnYeniKalemClick();
-        QCoreApplication::processEvents();
+        olaylar();
         const double sure = benchcompare::ms(t0);
         // The stored line is the last but one row now, with its money.
         const platform::db::Query& q = *m_form->adoStokHareket;
@@ -416,6 +417,13 @@ public:
     }
 
 private:
+    // The events as the program's running loop takes them: the closed cell editors are deleted too,
+    // where processEvents() alone, with no loop running, would keep every one of them in the grid.
+    static void olaylar() {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     static void hucre(platform::grid::DatasetModel* m, int r, const char* alan, const QVariant& v) {
         if (!m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), v, Qt::EditRole))
             std::abort();

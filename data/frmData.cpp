@@ -66,10 +66,16 @@ TfrmData::TfrmData(QObject* parent) : QObject(parent) {
     connStrSchemaDb = QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + AktifDizin.dir_Root +
                       QStringLiteral("db-quilba-opt.fdata;") + QStringLiteral("Persist Security Info=False");
 
-    connect(Bagla_AdoMainConnect, &Connection::willExecute, this,
-            [this](const QString& sql) { recordHistory(QStringLiteral("WillExecute"), sql); });
-    connect(Bagla_AdoMainConnect, &Connection::executeComplete, this,
-            [this](const QString& sql) { recordHistory(QStringLiteral("ExecuteComplete"), sql); });
+    // One read of the clock per statement: both of its rows carry the time it was started.
+    connect(Bagla_AdoMainConnect, &Connection::willExecute, this, [this](const QString& sql) {
+        m_statementStart = platform::clock::now();
+        recordHistory(QStringLiteral("WillExecute"), sql, m_statementStart);
+    });
+    connect(Bagla_AdoMainConnect, &Connection::executeComplete, this, [this](const QString& sql) {
+        const QDateTime started = m_statementStart.isValid() ? m_statementStart : platform::clock::now();
+        m_statementStart = QDateTime();
+        recordHistory(QStringLiteral("ExecuteComplete"), sql, started);
+    });
 
     readInstallationPasswords();
 }
@@ -279,10 +285,10 @@ void TfrmData::btnBaglantiAyarYukle() {
 
 // ---- SQL history --------------------------------------------------------------------------------------
 
-void TfrmData::recordHistory(const QString& phase, const QString& sql) {
+void TfrmData::recordHistory(const QString& phase, const QString& sql, const QDateTime& when) {
     if (m_history.size() >= kSqlHistoryCap)
         m_history.remove(0, m_history.size() - kSqlHistoryCap + 1);
-    m_history.append({platform::clock::now(), phase, sql});
+    m_history.append({when, phase, sql});
     emit sqlHistoryChanged();
 }
 

@@ -100,7 +100,7 @@ signals:
     void sqlHistoryChanged();
 
 private:
-    void recordHistory(const QString& phase, const QString& sql);
+    void recordHistory(const QString& phase, const QString& sql, const QDateTime& when);
     void readInstallationPasswords();
     QString smallFilesConnString(const QString& path) const;
     void writeTrace(const QString& fileName, const QString& message) const;
@@ -109,6 +109,7 @@ private:
     QString m_mainPasswordScrambled;
     QString m_smallPasswordScrambled;
     QList<SqlHistoryRow> m_history;
+    QDateTime m_statementStart; // the clock read once per statement, when it is about to run
     QStringList m_mmInfo;
 };
 

@@ -250,6 +250,28 @@ TEST_F(FrmDataConnect, HistoryRecordsEachStatementBeforeAndAfter) {
     EXPECT_TRUE(m_data->memSQLHistory().isEmpty());
 }
 
+TEST_F(FrmDataConnect, HistoryReadsTheClockOncePerStatement) {
+    createMainFile(kMainPassword);
+    m_data->btnConnect();
+    m_data->BTNEkle();
+    // A clock a second on at each read: both rows of a statement carry the one read at its start.
+    int reads = 0;
+    const QDateTime start(QDate(2031, 5, 6), QTime(10, 20, 30));
+    platform::clock::setNow([&] { return start.addSecs(reads++); });
+    for (int i = 0; i < 3; ++i)
+        m_data->Bagla_AdoMainConnect->executeQuery(QStringLiteral("SELECT %1").arg(i));
+    platform::clock::reset();
+
+    EXPECT_EQ(reads, 3);
+    const auto& rows = m_data->memSQLHistory();
+    ASSERT_EQ(rows.size(), 6);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(rows[2 * i].Tarih, start.addSecs(i)) << i;
+        EXPECT_EQ(rows[2 * i + 1].Tarih, start.addSecs(i)) << i;
+        EXPECT_EQ(rows[2 * i + 1].vType, QStringLiteral("ExecuteComplete"));
+    }
+}
+
 TEST_F(FrmDataConnect, HistoryKeepsTheNewestRows) {
     createMainFile(kMainPassword);
     m_data->btnConnect();
