@@ -1,6 +1,7 @@
 #include "app/AppSetup.h"
 
 #include "accounts/forms/AccountsMenu.h"
+#include "accounts/forms/EskiAktarimGiris.h"
 #include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
@@ -26,12 +27,13 @@
 #include "data/frmData.h"
 #include "einvoice/EFaturaUBLCreate.h"
 #include "einvoice/forms/EFaturaGiris.h"
+#include "einvoice/forms/EinvoiceMenu.h"
 #include "einvoice/forms/frmEDM_EFaturaListe.h"
 #include "einvoice/forms/frmEFTR_Indir.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "invoices/fonkKontrol.h"
-#include "invoices/forms/FaturaMenu.h"
+#include "invoices/forms/InvoicesMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "invoices/forms/frmFaturaListe.h"
 #include "platform/browser/widgets/AutomationWidgets.h"
@@ -86,17 +88,17 @@ void fillEntryPoints() {
     shell::installSettingsEntryPoints();
     shell::installFirstRecordsEntryPoint();
     shell::installLoginEntryPoints();
-    shell::installMenuEntryPoints();
+    shellmenu::installMenuEntryPoints();
     shell::installDashboardEntryPoints();
     accountsmenu::installMenuEntryPoints();
-    if (FrmAyarlar != nullptr)
-        accountsmenu::installAktarimEntryPoints(*FrmAyarlar);
-    faturamenu::installMenuEntryPoints();
+    eskiaktarimgiris::installEntryPoints();
+    invoicesmenu::installMenuEntryPoints();
     ep.startIntegratorLogin = [] { frmEDM_EFaturaFonk->tmrLoginEDM->start(); };
     ep.efaturaUserBagla = [](const TEFtrConnInfo& adres, const QString& userName, const QString& sifre) {
         return frmEDM_EFaturaFonk->fnkEDM_UserBagla(adres, userName, sifre);
     };
     efaturagiris::installEntryPoints();
+    einvoicemenu::installMenuEntryPoints();
     // Every later step and higher screen is in this build: an empty slot is a fault of the build,
     // stopped here rather than at the first user who reaches it.
     if (const QStringList empty = shell::emptySlots(ep); !empty.isEmpty())

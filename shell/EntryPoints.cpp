@@ -14,7 +14,7 @@ void resetEntryPoints() {
 // Every slot is a std::function of one size: a slot added to the table without a line below
 // changes the table's size.
 static_assert(sizeof(EntryPoints) ==
-                  26 * sizeof(std::function<void()>) + sizeof(std::map<int, std::function<void()>>),
+                  28 * sizeof(std::function<void()>) + sizeof(std::map<int, std::function<void()>>),
               "every slot of the table is checked in emptySlots");
 
 QStringList emptySlots(const EntryPoints& t) {
@@ -47,6 +47,8 @@ QStringList emptySlots(const EntryPoints& t) {
     check(bool(t.dashboardStartTabShown), "dashboardStartTabShown");
     check(bool(t.dashboardShowStatusPage), "dashboardShowStatusPage");
     check(bool(t.settingsFormShow), "settingsFormShow");
+    check(bool(t.aktarOstrikaAc), "aktarOstrikaAc");
+    check(bool(t.aktarPendra3Ac), "aktarPendra3Ac");
     check(bool(t.efaturaStatu), "efaturaStatu");
     check(bool(t.efaturaDurumTXT), "efaturaDurumTXT");
     return empty;

@@ -70,6 +70,10 @@ struct EntryPoints {
     std::function<void()> dashboardShowStatusPage;
     // FrmAyarlar shown modally (the settings picture btnAyarlar).
     std::function<void()> settingsFormShow;
+    // FrmAyarlar's btnAktarOstrika and btnAktarPendra3: the older products' import forms of the
+    // accounts subsystem, made on first use with `owner` as owner and shown modally.
+    std::function<void(QWidget* owner)> aktarOstrikaAc;
+    std::function<void(QWidget* owner)> aktarPendra3Ac;
 
     // The menu dispatcher's screens by menu id: each subsystem's forms add the ids of its screens
     // (shown docked or modal with the arguments of the menu). An id without an entry is on the

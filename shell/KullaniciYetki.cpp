@@ -28,6 +28,21 @@ std::optional<int> tamSayi(const QJsonObject& o, const QString& name) {
     return static_cast<int>(d);
 }
 
+// Reads the members `names` of `o` into `values` in their order, counting each one read into
+// `okunan`; false at the first that is missing or no whole number.
+template <std::size_t N>
+bool tamSayilar(const QJsonObject& o, const std::array<const char*, N>& names, std::array<int, N>& values,
+                int& okunan) {
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto v = tamSayi(o, QString::fromLatin1(names[i]));
+        if (!v)
+            return false;
+        values[i] = *v;
+        ++okunan;
+    }
+    return true;
+}
+
 } // namespace
 
 const std::array<const char*, 16>& menuUyeleri() {
@@ -70,13 +85,8 @@ int oku(const QString& text, Yetkiler& yetkiler) {
     int okunan = 0;
 
     const QJsonObject alan = root.value(kYetkiler).toObject();
-    for (std::size_t i = 0; i < yetkiler.alan.size(); ++i) {
-        const auto v = tamSayi(alan, QString::fromLatin1(alanUyeleri()[i]));
-        if (!v)
-            return okunan;
-        yetkiler.alan[i] = *v;
-        ++okunan;
-    }
+    if (!tamSayilar(alan, alanUyeleri(), yetkiler.alan, okunan))
+        return okunan;
     const auto id = tamSayi(alan, kSirketId);
     if (!id)
         return okunan;
@@ -88,14 +98,7 @@ int oku(const QString& text, Yetkiler& yetkiler) {
     yetkiler.sirketAdi = ad.toString();
     ++okunan;
 
-    const QJsonObject menu = root.value(kMenuKisitla).toObject();
-    for (std::size_t i = 0; i < yetkiler.menu.size(); ++i) {
-        const auto v = tamSayi(menu, QString::fromLatin1(menuUyeleri()[i]));
-        if (!v)
-            return okunan;
-        yetkiler.menu[i] = *v;
-        ++okunan;
-    }
+    tamSayilar(root.value(kMenuKisitla).toObject(), menuUyeleri(), yetkiler.menu, okunan);
     return okunan;
 }
 

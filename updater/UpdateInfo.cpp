@@ -2,13 +2,20 @@
 
 #include "data/common/JsonWriter.h"
 #include "data/common/zvk_guvenlik.h"
+#include "platform/http/HttpText.h"
 #include "platform/locale/Locale.h"
+#include "updater/UpdateServer.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLocale>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
 
 #include <cmath>
 
@@ -139,6 +146,99 @@ QString replyErrorText(ReplyError error) {
         return QStringLiteral("reply has no download address");
     }
     return {};
+}
+
+TUpdateInfoResult fetchUpdateInfo(QNetworkAccessManager& nam, const TUpdateServer& server,
+                                  const TUpdateRequest& body, int timeoutMs, QNetworkReply** running) {
+    TUpdateInfoResult result;
+    if (!server.isConfigured()) {
+        result.refusal = server.configurationError();
+        return result;
+    }
+    QNetworkRequest request(server.infoUrl());
+    server.prepare(request);
+    request.setRawHeader("User-Agent", "sorvanta-0");
+    request.setRawHeader("Accept", "application/json");
+    request.setRawHeader("Content-Type", "application/json");
+    request.setRawHeader("Content-Encoding", "utf-8");
+
+    QNetworkReply* reply = nam.post(request, updateInfoBody(body));
+    if (running != nullptr)
+        *running = reply;
+    bool timedOut = false;
+    QUrl refusedRedirect;
+    QList<QSslError> sslErrors;
+    QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
+        if (server.isServiceAddress(to)) {
+            emit reply->redirectAllowed();
+        } else {
+            refusedRedirect = to;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply,
+                     [&](const QList<QSslError>& errors) { sslErrors += errors; });
+    QEventLoop loop;
+    QTimer timeout;
+    timeout.setSingleShot(true);
+    QObject::connect(&timeout, &QTimer::timeout, reply, [&] {
+        timedOut = true;
+        reply->abort();
+    });
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    timeout.start(timeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+    if (!reply->isFinished())
+        reply->abort(); // the loop was ended by the application quitting
+    if (running != nullptr)
+        *running = nullptr;
+    const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
+    const QNetworkReply::NetworkError error = reply->error();
+    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QString httpReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    const QString errorText = reply->errorString();
+    reply->deleteLater();
+
+    // Causes the user can act on are named; only a plain connection failure gets the general text.
+    const QString failed = QStringLiteral("Güncelleme bilgisi alınamadı.\r");
+    if (!refusedRedirect.isEmpty()) {
+        result.refusal =
+            failed + QStringLiteral("Güncelleme servisi izin verilmeyen bir adrese yönlendirdi: %1")
+                         .arg(refusedRedirect.toDisplayString());
+        return result;
+    }
+    if (!sslErrors.isEmpty()) {
+        result.refusal =
+            failed + QStringLiteral("Güncelleme sunucusunun (%1) sertifikası doğrulanamadı: %2.\rAranızda "
+                                    "bağlantıyı inceleyen bir ara sunucu (proxy) varsa güncelleme "
+                                    "sunucusuna onun dışından bağlanın.")
+                         .arg(server.host(), platform::http::certificateProblem(sslErrors));
+        return result;
+    }
+    if (!timedOut && httpStatus != 0 && httpStatus != 200) {
+        result.refusal = failed + QStringLiteral("Güncelleme servisi isteği yanıtlamadı (%1).")
+                                      .arg(platform::http::httpStatusText(httpStatus, httpReason));
+        return result;
+    }
+    if (timedOut || error != QNetworkReply::NoError) {
+        qWarning("Gorvalin: release request failed: %s", timedOut ? "timed out" : qPrintable(errorText));
+        return result;
+    }
+    const ReplyError replyError = parseUpdateInfoReply(data, result.info);
+    if (replyError != ReplyError::None) {
+        qWarning("Gorvalin: %s", qPrintable(replyErrorText(replyError)));
+        return result;
+    }
+    if (!server.isDownloadAddress(QUrl(result.info.updateUrl1))) {
+        result.refusal =
+            QStringLiteral("Güncelleme adresi güvenli değil, indirme yapılmayacak.\rYalnızca https "
+                           "adreslerinden indirme yapılabilir.\rAdres : %1")
+                .arg(result.info.updateUrl1);
+        return result;
+    }
+    result.ok = true;
+    return result;
 }
 
 } // namespace gorvalin

@@ -1,12 +1,17 @@
 #pragma once
 // The updater's rules without a window: the products it knows, the release-information request
-// body and the reading of its reply.
+// (its body, sending it, the reading of its reply).
 
 #include <QByteArray>
 #include <QChar>
 #include <QString>
 
+class QNetworkAccessManager;
+class QNetworkReply;
+
 namespace gorvalin {
+
+class TUpdateServer;
 
 // One row of the products the updater can update.
 struct TProductRow {
@@ -58,5 +63,21 @@ enum class ReplyError { None, NotBase64, NotJson, NoAppInfo, NoDownloadUrl };
 ReplyError parseUpdateInfoReply(const QByteArray& body, TUpdateReply& reply);
 // A short reason for the log (never shown as the user message).
 QString replyErrorText(ReplyError error);
+
+// What the release-information request came to.
+struct TUpdateInfoResult {
+    bool ok = false;
+    TUpdateReply info; // the reply, when ok
+    // Why the request was refused on purpose, for the user; "" for an ordinary failure (logged).
+    QString refusal;
+};
+
+// Posts the request to the service `server` names and reads the reply, waiting in a local event
+// loop at most `timeoutMs`. A redirect off the service, a certificate that does not verify, an
+// HTTP error, an unconfigured service and an installer address that is no download address are
+// refusals. While it waits, `*running` holds the reply, so that the caller can abort it.
+TUpdateInfoResult fetchUpdateInfo(QNetworkAccessManager& nam, const TUpdateServer& server,
+                                  const TUpdateRequest& request, int timeoutMs,
+                                  QNetworkReply** running = nullptr);
 
 } // namespace gorvalin

@@ -4,13 +4,8 @@
 // payment entry (202, 252), books (203, 253) and movement screens (204, 254), and the transfers
 // between cash and bank accounts (205, 206, 255, 256).
 
-class TFrmAyarlar;
-
 namespace accountsmenu {
 
 void installMenuEntryPoints();
-// The settings form's two buttons of the older products' imports: each form is made on first use
-// with the settings form as owner and shown modally.
-void installAktarimEntryPoints(TFrmAyarlar& ayarlar);
 
 } // namespace accountsmenu

@@ -2,16 +2,13 @@
 
 #include "einvoice/UblKontrol.h"
 #include "einvoice/forms/HtmlPreview.h"
-#include "einvoice/forms/frmEDM_EFaturaListe.h"
 #include "einvoice/forms/frmEFTR_Indir.h"
-#include "einvoice/forms/frmEFaturaTasarim.h"
 #include "einvoice/forms/frmEFatura_Gonder.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
-#include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
 #include <QFileInfo>
@@ -35,21 +32,6 @@ void installEntryPoints() {
     ep.efaturaHtmlGoster = &faturaHtmlGoster;
     ep.efaturaIndir = [](const QString& evrakNo, const QString& ettn) {
         shell::appForm(frmEFTR_Indir, "frmEFTR_Indir")->fnk_ShowForm(evrakNo, ettn);
-    };
-    // "Giden (Satış) Faturalar" and "Gelen (Alış) Faturalar": the integrator's document list.
-    for (const int id : {433, 434})
-        ep.menuActions[id] = [id] {
-            TfrmEDM_EFaturaListe* form = shell::appForm(frmEDM_EFaturaListe, "frmEDM_EFaturaListe");
-            if (frmAnaForm != nullptr)
-                frmAnaForm->fnk_TabForm_Show(form, true);
-            form->fnkFormShow(id == 433 ? 0 : 1);
-        };
-    // "eFatura/eArşiv Tasarımı": the design editor, docked.
-    ep.menuActions[439] = [] {
-        TfrmEFaturaTasarim* form = shell::appForm(frmEFaturaTasarim, "frmEFaturaTasarim");
-        if (frmAnaForm != nullptr)
-            frmAnaForm->fnk_TabForm_Show(form, true);
-        form->fnkFormShow();
     };
 }
 

@@ -1,13 +1,12 @@
 #pragma once
 // What the e-invoice subsystem offers the invoice screens through the entry-point table: the send
-// dialog's operations, the integrator's HTML view of an invoice and its download dialog; and the
-// menu's integrator document lists (433 outgoing, 434 incoming).
+// dialog's operations, the integrator's HTML view of an invoice and its download dialog.
 
 #include <QString>
 
 namespace efaturagiris {
 
-// Fills the e-invoice slots of shell::entryPoints() and the menu ids of its screens.
+// Fills the e-invoice slots of shell::entryPoints().
 void installEntryPoints();
 
 // "Fatura Önizleme": downloads the HTML view of the invoice (by number and ETTN) into the company's

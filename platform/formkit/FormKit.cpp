@@ -197,6 +197,17 @@ QWidget* withEllipsis(QLineEdit* editor, QToolButton* ellipsis, QWidget* parent)
     return row;
 }
 
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons, Side side) {
+    auto* row = new QHBoxLayout;
+    if (side == Side::Right)
+        row->addStretch(1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    if (side == Side::Left)
+        row->addStretch(1);
+    return row;
+}
+
 QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QWidget* field,
                     Caption c) {
     return addLabelledRow(form, labelName, caption, field, c);

@@ -8,11 +8,14 @@
 #include <QString>
 #include <QStyle>
 
+#include <initializer_list>
+
 class QCheckBox;
 class QDateEdit;
 class QFormLayout;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
@@ -80,6 +83,10 @@ QWidget* scrollingPage(QAnyStringView name, const QString& caption, QTabWidget* 
 
 // An editor with its ellipsis button on one row, the editor taking the width.
 QWidget* withEllipsis(QLineEdit* editor, QToolButton* ellipsis, QWidget* parent);
+// Buttons side by side on one row: at its right (a window's closing buttons) or at its left (a
+// page's tool bar), the rest of the row empty.
+enum class Side { Left, Right };
+QHBoxLayout* buttonRow(std::initializer_list<QWidget*> buttons, Side side);
 // A caption label and its field as one row of a form layout; returns the label.
 QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QWidget* field,
                     Caption c = Caption::Fixed);

@@ -222,11 +222,7 @@ void TFrmExplorer::fnk_GoToURL(const QString& url) {
 }
 
 void TFrmExplorer::showOutsideContent(const QString& url) {
-    m_local = true;
-    usePage(true);
-    allowOnly(url);
-    WebBrowser1->load(QUrl(url));
-    show();
+    fnk_GoToURL(url);
 }
 
 int TFrmExplorer::postForm(const QWebEngineHttpRequest& request) {

@@ -9,18 +9,20 @@
 #include "shell/forms/frmKullaniciIslem.h"
 #include "shell/forms/frmSirketDonemIslem.h"
 
-namespace shell {
+namespace shellmenu {
 
 void installMenuEntryPoints() {
-    auto& actions = entryPoints().menuActions;
-    actions[106] = [] { appForm(frmGrupList, "frmGrupList")->fnk_ShowForm(QStringLiteral("CariGrup_1")); };
-    actions[5001] = [] { platform::dialogs::execModal(appForm(FrmAyarlar, "FrmAyarlar")); };
+    auto& actions = shell::entryPoints().menuActions;
+    actions[106] = [] {
+        shell::appForm(frmGrupList, "frmGrupList")->fnk_ShowForm(QStringLiteral("CariGrup_1"));
+    };
+    actions[5001] = [] { platform::dialogs::execModal(shell::appForm(FrmAyarlar, "FrmAyarlar")); };
     actions[menutablosu::kSirketIslemleri] = [] {
-        appForm(frmSirketDonemIslem, "frmSirketDonemIslem")->fnkShowForm();
+        shell::appForm(frmSirketDonemIslem, "frmSirketDonemIslem")->fnkShowForm();
     };
     actions[menutablosu::kKullaniciIslemleri] = [] {
-        appForm(frmKullaniciIslem, "frmKullaniciIslem")->fnkShowForm();
+        shell::appForm(frmKullaniciIslem, "frmKullaniciIslem")->fnkShowForm();
     };
 }
 
-} // namespace shell
+} // namespace shellmenu

@@ -32,15 +32,11 @@ TFAktarGridForm::TFAktarGridForm(QWidget* parent) : QDialog(parent) {
     lblBaslik = formkit::label(
         "lblBaslik", QStringLiteral("Listeyi Excel, CSV,  Word veya HMTL Web Belgesi olarak kaydedin"), this);
     main->addWidget(lblBaslik);
-    auto* buttons = new QHBoxLayout;
     btnExcel = formkit::dialogButton("btnExcel", QStringLiteral("EXCEL'e AKTAR"), this);
     btnWord = formkit::dialogButton("btnWord", QStringLiteral("WORD'e AKTAR"), this);
     btnHtml = formkit::dialogButton("btnHtml", QStringLiteral("HTML'e AKTAR"), this);
     btnKapat = formkit::dialogButton("btnKapat", QStringLiteral("KAPAT"), this);
-    for (QPushButton* b : {btnExcel, btnWord, btnHtml, btnKapat})
-        buttons->addWidget(b);
-    buttons->addStretch();
-    main->addLayout(buttons);
+    main->addLayout(formkit::buttonRow({btnExcel, btnWord, btnHtml, btnKapat}, formkit::Side::Left));
     ProgressBarX = formkit::named(new QProgressBar(this), "ProgressBarX");
     main->addWidget(ProgressBarX);
     AktarGridComp = formkit::named(new platform::grid::GridView(this), "AktarGridComp");

@@ -620,24 +620,13 @@ void TFrmAyarlar::btnFClick() {
         platform::dialogs::showMessage(QStringLiteral("işlem tamamlandı"), DialogType::Information);
 }
 
+// The import forms belong to the accounts subsystem: reached through the entry-point table.
 void TFrmAyarlar::btnAktarOstrikaClick() {
-    if (aktarOstrikaAc) {
-        aktarOstrikaAc(this);
-        return;
-    }
-    platform::dialogs::showMessage(
-        QStringLiteral("Ostrika veri aktarımı (frmAktar_Ostrika) bu sürümde henüz yok."),
-        DialogType::Information);
+    shell::entryPoints().aktarOstrikaAc(this);
 }
 
 void TFrmAyarlar::btnAktarPendra3Click() {
-    if (aktarPendra3Ac) {
-        aktarPendra3Ac(this);
-        return;
-    }
-    platform::dialogs::showMessage(
-        QStringLiteral("Pendra3 veri aktarımı (frmAktarPendra3) bu sürümde henüz yok."),
-        DialogType::Information);
+    shell::entryPoints().aktarPendra3Ac(this);
 }
 
 // ---- the main window's slots ------------------------------------------------------------------

@@ -8,8 +8,6 @@
 #include <QDialog>
 #include <QString>
 
-#include <functional>
-
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -80,11 +78,6 @@ public:
     void btnFClick(); // data repair
     void btnAktarOstrikaClick();
     void btnAktarPendra3Click();
-
-    // The legacy import forms of the accounts subsystem (filled by the program's main): create on
-    // first use with `owner` as owner and show modally. Empty: the button says it is missing.
-    std::function<void(QWidget* owner)> aktarOstrikaAc;
-    std::function<void(QWidget* owner)> aktarPendra3Ac;
 
     // ---- the settings' controls (named after their keys) -----------------------------------------
     QComboBox* cbProgramLanguage = nullptr;

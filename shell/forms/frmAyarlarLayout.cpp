@@ -26,6 +26,7 @@
 
 using formkit::Caption;
 using formkit::named;
+using formkit::Side;
 using platform::db::Query;
 using shell::AyarStore;
 namespace ayarkey = shell::ayarkey;
@@ -77,14 +78,10 @@ void TFrmAyarlar::buildControls() {
     EdtTLBirim->hide();
     EdtKurusBirim->hide();
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     btnUygula = ayarButton("btnUygula", QStringLiteral("Uygula"), this);
     btnUygula->setDefault(true);
     btnIptal = ayarButton("btnIptal", QStringLiteral("İptal"), this);
-    buttons->addWidget(btnUygula);
-    buttons->addWidget(btnIptal);
-    layout->addLayout(buttons);
+    layout->addLayout(formkit::buttonRow({btnUygula, btnIptal}, Side::Right));
 }
 
 QWidget* TFrmAyarlar::buildGenelPage() {
@@ -130,13 +127,9 @@ QWidget* TFrmAyarlar::buildGenelPage() {
 QWidget* TFrmAyarlar::buildKodlarPage() {
     tabKodTanimlari = formkit::page("tabKodTanimlari", this);
     auto* layout = new QVBoxLayout(tabKodTanimlari);
-    auto* bar = new QHBoxLayout;
     btnKodlarYenile = ayarButton("btnKodlarYenile", QStringLiteral("YENİLE"), tabKodTanimlari);
     btnKodlarKaydet = ayarButton("btnKodlarKaydet", QStringLiteral("Değişiklikleri Kaydet"), tabKodTanimlari);
-    bar->addWidget(btnKodlarYenile);
-    bar->addWidget(btnKodlarKaydet);
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    layout->addLayout(formkit::buttonRow({btnKodlarYenile, btnKodlarKaydet}, Side::Left));
     // Every column of the counter table under a caption of its own (the table's placeholder
     // column FRMID means nothing to the user and stays out).
     grdKodlar = shell::createQueryGrid(
@@ -293,13 +286,9 @@ QWidget* TFrmAyarlar::buildEFaturaPage() {
                                  const QString& note) {
         QWidget* page = formkit::page(pageName, caption, pcEFatura);
         auto* box = new QVBoxLayout(page);
-        auto* bar = new QHBoxLayout;
         yenile = ayarButton(yenileName, QStringLiteral("Listeyi Yenile"), page);
         kaydet = ayarButton(kaydetName, QStringLiteral("Değişiklikleri Kaydet"), page);
-        bar->addWidget(yenile);
-        bar->addWidget(kaydet);
-        bar->addStretch(1);
-        box->addLayout(bar);
+        box->addLayout(formkit::buttonRow({yenile, kaydet}, Side::Left));
         QLabel* label = formkit::label(QByteArray("lbl").append(listName), note, page);
         label->setWordWrap(true);
         box->addWidget(label);

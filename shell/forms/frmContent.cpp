@@ -284,28 +284,23 @@ void TfrmContent::btnYenileClick() {
 // ---- buttons and pages -------------------------------------------------------------------------
 
 namespace {
-// The account screens belong to a higher subsystem: reached through the menu's entries.
-void menuEkrani(int id, const char* ad) {
-    const auto& actions = shell::entryPoints().menuActions;
-    const auto it = actions.find(id);
-    if (it != actions.end() && it->second)
-        it->second();
-    else
-        platform::dialogs::showMessage(QStringLiteral("«") + QString::fromUtf8(ad) +
-                                       QStringLiteral("» ekranı bu sürümde henüz yok."));
+// The account screens belong to a higher subsystem: reached through the menu's entries, which
+// every build fills for them.
+void menuEkrani(int id) {
+    shell::entryPoints().menuActions.at(id)();
 }
 } // namespace
 
 void TfrmContent::btnCariEkleClick() {
-    menuEkrani(104, "Cari Ekle");
+    menuEkrani(104);
 }
 
 void TfrmContent::btnCariListeleClick() {
-    menuEkrani(101, "Cari Listele");
+    menuEkrani(101);
 }
 
 void TfrmContent::btnBorcAlacakClick() {
-    menuEkrani(105, "Borç Alacak Ekle");
+    menuEkrani(105);
 }
 
 void TfrmContent::page_mainAltChange(int index) {

@@ -75,15 +75,12 @@ TfrmGrupList::TfrmGrupList(QWidget* parent) : QDialog(parent) {
     top->addWidget(imgKapat);
     layout->addLayout(top);
 
-    auto* bar = new QHBoxLayout;
     btnYeniEkle = formkit::toolButton("btnYeniEkle", QStringLiteral(" YENİ EKLE "), this);
     btnKaydet = formkit::toolButton("btnKaydet", QStringLiteral("  KAYDET  "), this);
     btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral(" KAYIT SİL "), this);
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), this);
-    for (QToolButton* b : {btnYeniEkle, btnKaydet, btnKayitSil, btnKapat})
-        bar->addWidget(b);
-    bar->addStretch(1);
-    layout->addLayout(bar);
+    layout->addLayout(
+        formkit::buttonRow({btnYeniEkle, btnKaydet, btnKayitSil, btnKapat}, formkit::Side::Left));
 
     adoGrupList = formkit::named(new platform::db::Query(this), "adoGrupList");
 

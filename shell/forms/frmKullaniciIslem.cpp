@@ -39,6 +39,13 @@ void uyar(const QString& text) {
     platform::dialogs::showMessage(text, DialogType::Warning);
 }
 
+// A statement the database refused, said with what failed.
+void yazilamadi(const QString& ne, const DbError& e) {
+    platform::dialogs::showMessage(ne + QStringLiteral("\r") + e.message(), DialogType::Error);
+}
+
+const QString kKaydedilemedi = QStringLiteral("Kullanıcı kaydedilemedi.");
+
 } // namespace
 
 // ---- construction ------------------------------------------------------------------------------
@@ -220,18 +227,30 @@ void TfrmKullaniciIslem::btnKaydetClick() {
                 return;
             }
         }
-        adoKullaniciList->edit();
-        adoKullaniciList->setValue(QStringLiteral("YETKI_JSON"), fnk_JsonUserYetki());
-        adoKullaniciList->setValue(QStringLiteral("ADISOYADI"), adiSoyadi);
-        adoKullaniciList->setValue(kKullaniciAdi, yeniAd);
-        adoKullaniciList->post();
     } catch (const DbError& e) {
-        adoKullaniciList->cancel();
-        platform::dialogs::showMessage(QStringLiteral("Kullanıcı kaydedilemedi.\r") + e.message(),
-                                       DialogType::Error);
+        yazilamadi(kKaydedilemedi, e);
         return;
     }
-    accept();
+    if (satiraYaz({{QStringLiteral("YETKI_JSON"), fnk_JsonUserYetki()},
+                   {QStringLiteral("ADISOYADI"), adiSoyadi},
+                   {kKullaniciAdi, yeniAd}},
+                  kKaydedilemedi))
+        accept();
+}
+
+bool TfrmKullaniciIslem::satiraYaz(std::initializer_list<std::pair<QString, QVariant>> degerler,
+                                   const QString& ne) {
+    try {
+        adoKullaniciList->edit();
+        for (const auto& [alan, deger] : degerler)
+            adoKullaniciList->setValue(alan, deger);
+        adoKullaniciList->post();
+        return true;
+    } catch (const DbError& e) {
+        adoKullaniciList->cancel();
+        yazilamadi(ne, e);
+        return false;
+    }
 }
 
 void TfrmKullaniciIslem::btnKapatClick() {
@@ -322,8 +341,7 @@ void TfrmKullaniciIslem::btnPnlKaydetClick() {
             return;
         }
     } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("Kullanıcı eklenemedi.\r") + e.message(),
-                                       DialogType::Error);
+        yazilamadi(QStringLiteral("Kullanıcı eklenemedi."), e);
         return;
     }
     btnPnlKapatClick();
@@ -350,16 +368,8 @@ void TfrmKullaniciIslem::btnKullaniciSilClick() {
                 QStringLiteral("\r")))
         return;
     const int id = satirKimligi();
-    try {
-        adoKullaniciList->edit();
-        adoKullaniciList->setValue(QStringLiteral("SILINDI"), true);
-        adoKullaniciList->setValue(QStringLiteral("SILINDI_TARIHSAAT"), platform::clock::now());
-        adoKullaniciList->post();
-    } catch (const DbError& e) {
-        adoKullaniciList->cancel();
-        platform::dialogs::showMessage(QStringLiteral("Kullanıcı silinemedi.\r") + e.message(),
-                                       DialogType::Error);
-        return;
-    }
-    listeyiAc(kKullaniciId, id);
+    if (satiraYaz({{QStringLiteral("SILINDI"), true},
+                   {QStringLiteral("SILINDI_TARIHSAAT"), platform::clock::now()}},
+                  QStringLiteral("Kullanıcı silinemedi.")))
+        listeyiAc(kKullaniciId, id);
 }

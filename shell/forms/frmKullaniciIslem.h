@@ -8,6 +8,10 @@
 
 #include <QDialog>
 #include <QString>
+#include <QVariant>
+
+#include <initializer_list>
+#include <utility>
 
 class QCheckBox;
 class QFrame;
@@ -97,6 +101,9 @@ private:
     QString satirDegeri(const char* field) const;
     int satirKimligi() const;
     bool satirVar() const;
+    // Writes the values into the current row; false when the database refused it: the edit is
+    // given up and the user told that `ne` failed.
+    bool satiraYaz(std::initializer_list<std::pair<QString, QVariant>> degerler, const QString& ne);
 
     kullaniciyetki::Yetkiler m_yetki;
     bool m_filling = false;

@@ -17,6 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using formkit::buttonRow;
 using formkit::checkBox;
 using formkit::dialogButton;
 using formkit::iconButton;
@@ -26,6 +27,7 @@ using formkit::lineEdit;
 using formkit::named;
 using formkit::page;
 using formkit::panel;
+using formkit::Side;
 
 namespace {
 
@@ -82,13 +84,9 @@ void TfrmKullaniciIslem::buildControls() {
     sifre->addRow(btnSifreDegistir);
     body->addWidget(pcKullanici, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
     btnKaydet = dialogButton("btnKaydet", QStringLiteral(" KAYDET"), this);
     btnKapat = dialogButton("btnKapat", QStringLiteral(" KAPAT"), this);
-    bottom->addWidget(btnKaydet);
-    bottom->addWidget(btnKapat);
-    layout->addLayout(bottom);
+    layout->addLayout(buttonRow({btnKaydet, btnKapat}, Side::Right));
 
     // The new-user panel, outside the layouts: placed and raised when it is shown.
     pnlYeniKullanici = panel("pnlYeniKullanici", this);
@@ -110,13 +108,9 @@ void TfrmKullaniciIslem::buildControls() {
     fields->addRow(label("lblPnlKullaniciAdi", QStringLiteral("Kullanıcı Adı"), pnlYeniKullanici),
                    edtPnlKullaniciAdi);
     fields->addRow(label("lblPnlSifre", QStringLiteral("Şifre"), pnlYeniKullanici), edtPnlSifre);
-    auto* pnlButtons = new QHBoxLayout;
-    pnlButtons->addStretch(1);
     btnPnlKaydet = dialogButton("btnPnlKaydet", QStringLiteral("KAYDET"), pnlYeniKullanici);
     btnPnlKapat = dialogButton("btnPnlKapat", QStringLiteral(" KAPAT"), pnlYeniKullanici);
-    pnlButtons->addWidget(btnPnlKaydet);
-    pnlButtons->addWidget(btnPnlKapat);
-    pnl->addLayout(pnlButtons);
+    pnl->addLayout(buttonRow({btnPnlKaydet, btnPnlKapat}, Side::Right));
     pnlYeniKullanici->setFixedWidth(360);
     pnlYeniKullanici->adjustSize();
     pnlYeniKullanici->hide();

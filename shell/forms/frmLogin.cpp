@@ -14,6 +14,7 @@
 #include "platform/formkit/FormKit.h"
 #include "platform/ini/IniFile.h"
 #include "shell/EntryPoints.h"
+#include "shell/SirketKart.h"
 #include "shell/forms/ExplorerUnit.h"
 #include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
@@ -117,47 +118,7 @@ void TfrmLogin::reattachQueries() {
 }
 
 const FieldList& TfrmLogin::sirketAlanlari() {
-    static const FieldList fields = alanlar({"SIRKETID",
-                                             "SIRKETADI",
-                                             "SILINDI",
-                                             "VARSAYILAN",
-                                             "ADRES1",
-                                             "ILCE1",
-                                             "SEHIR1",
-                                             "VERGIDAIRESI",
-                                             "VERGINO",
-                                             "TEL1",
-                                             "TEL2",
-                                             "TEL3",
-                                             "TEL4",
-                                             "RESIMURL1",
-                                             "E_FATURA",
-                                             "E_FATURA_USERNAME",
-                                             "E_FATURA_SIFRE",
-                                             "E_FATURA_IDENTIFIER_PK",
-                                             "E_FATURA_IDENTIFIER_GB",
-                                             "TCKIMLIK",
-                                             "MERSISNO",
-                                             "HIZMETNO",
-                                             "TICSICILNO",
-                                             "MAILADRESI",
-                                             "WEBSITESI",
-                                             "EFATURA_KONNEKTORID",
-                                             "EFATURA_KONNEKTORADI",
-                                             "EFATURA_TESTORTAMIAKTIF",
-                                             "EFATURA_TASARIMFILE1",
-                                             "ADISOYADI",
-                                             "EFTR_DEFWSDL",
-                                             "EFTR_DEFURL",
-                                             "EFTR_USEWDSL",
-                                             "EIRS_DEFWSDL",
-                                             "EIRS_DEFURL",
-                                             "EIRS_USEWDSL",
-                                             "EFATURA_GIB_MUKELLEFTURU",
-                                             "PARABIRIMID",
-                                             "PARABIRIM_HANEADI",
-                                             "PARABIRIM_HANEONDALIKADI"});
-    return fields;
+    return sirketkart::girisAlanlari();
 }
 
 const FieldList& TfrmLogin::donemAlanlari() {
@@ -334,17 +295,20 @@ void TfrmLogin::btnAcSirket() {
     btnAcSirketDonem();
 }
 
-void TfrmLogin::fillSirketList() {
+void TfrmLogin::fillList(QComboBox* list, Query* query, const QString& field) {
     m_filling = true;
-    cb_SirketSec->clear();
-    if (adoSirket->isOpen()) {
-        const int current = adoSirket->recNo();
-        for (int i = 0; i < adoSirket->recordCount(); ++i)
-            cb_SirketSec->addItem(
-                adoSirket->cell(i, adoSirket->fieldIndex(QStringLiteral("SIRKETADI"))).toString());
-        cb_SirketSec->setCurrentIndex(current);
+    list->clear();
+    if (query->isOpen()) {
+        const int current = query->recNo();
+        for (int i = 0; i < query->recordCount(); ++i)
+            list->addItem(query->cell(i, query->fieldIndex(field)).toString());
+        list->setCurrentIndex(current);
     }
     m_filling = false;
+}
+
+void TfrmLogin::fillSirketList() {
+    fillList(cb_SirketSec, adoSirket, QStringLiteral("SIRKETADI"));
 }
 
 void TfrmLogin::btnAcSirketDonem() {
@@ -365,16 +329,7 @@ void TfrmLogin::btnAcSirketDonem() {
 }
 
 void TfrmLogin::fillDonemList() {
-    m_filling = true;
-    cb_DonemSec->clear();
-    if (adoDonemList->isOpen()) {
-        const int current = adoDonemList->recNo();
-        for (int i = 0; i < adoDonemList->recordCount(); ++i)
-            cb_DonemSec->addItem(
-                adoDonemList->cell(i, adoDonemList->fieldIndex(QStringLiteral("DONEMKODU"))).toString());
-        cb_DonemSec->setCurrentIndex(current);
-    }
-    m_filling = false;
+    fillList(cb_DonemSec, adoDonemList, QStringLiteral("DONEMKODU"));
 }
 
 void TfrmLogin::sirketSayfasiGoster() {

@@ -92,6 +92,9 @@ protected:
 
 private:
     void buildControls(); // frmLoginLayout.cpp
+    // The combo box holds `field` of every row of `query`, the current row chosen; its own change
+    // signal does not move the query meanwhile.
+    void fillList(QComboBox* list, platform::db::Query* query, const QString& field);
     void fillSirketList();
     void fillDonemList();
     void oturumKlasorleri(const QString& prefix);

@@ -21,7 +21,33 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 namespace shell {
+
+namespace {
+
+using platform::report::PreparedReport;
+
+// The export menu's kinds in the order of PreviewExport: caption, file suffix, dialog filter and
+// the writer.
+struct ExportKind {
+    const char* caption;
+    const char* suffix;
+    const char* filter;
+    void (*write)(const PreparedReport& report, const QString& fileName);
+};
+const ExportKind kExportKinds[] = {
+    {"PDF", "pdf", "PDF (*.pdf)",
+     [](const PreparedReport& r, const QString& f) { platform::report::exportPdf(r, f); }},
+    {"HTML", "html", "HTML (*.html)", &platform::report::exportReportHtml},
+    {"CSV", "csv", "CSV (*.csv)", &platform::report::exportReportCsv},
+    {"Excel (XLSX)", "xlsx", "Excel (*.xlsx)", &platform::report::exportReportXlsx},
+    {"JPEG", "jpg", "JPEG (*.jpg)",
+     [](const PreparedReport& r, const QString& f) { platform::report::exportReportJpeg(r, f); }},
+};
+
+} // namespace
 
 // Draws the current page at the window's zoom, on screen pixels.
 class PreviewPage : public QWidget {
@@ -98,12 +124,9 @@ TfrmPreview::TfrmPreview(QWidget* parent) : QDialog(parent) {
     main->addWidget(m_scroll, 1);
 
     auto* exportMenu = new QMenu(btnExport);
-    exportMenu->addAction(QStringLiteral("PDF"), this, [this] { exportClicked(PreviewExport::Pdf); });
-    exportMenu->addAction(QStringLiteral("HTML"), this, [this] { exportClicked(PreviewExport::Html); });
-    exportMenu->addAction(QStringLiteral("CSV"), this, [this] { exportClicked(PreviewExport::Csv); });
-    exportMenu->addAction(QStringLiteral("Excel (XLSX)"), this,
-                          [this] { exportClicked(PreviewExport::Xlsx); });
-    exportMenu->addAction(QStringLiteral("JPEG"), this, [this] { exportClicked(PreviewExport::Jpeg); });
+    for (int i = 0; i < int(std::size(kExportKinds)); ++i)
+        exportMenu->addAction(QString::fromUtf8(kExportKinds[i].caption), this,
+                              [this, i] { exportClicked(static_cast<PreviewExport>(i)); });
     btnExport->setMenu(exportMenu);
     btnExport->setPopupMode(QToolButton::InstantPopup);
 
@@ -178,33 +201,13 @@ bool TfrmPreview::find(const QString& text) {
 }
 
 void TfrmPreview::exportTo(PreviewExport kind, const QString& fileName) const {
-    using namespace platform::report;
-    switch (kind) {
-    case PreviewExport::Pdf:
-        exportPdf(m_report, fileName);
-        break;
-    case PreviewExport::Html:
-        exportReportHtml(m_report, fileName);
-        break;
-    case PreviewExport::Csv:
-        exportReportCsv(m_report, fileName);
-        break;
-    case PreviewExport::Xlsx:
-        exportReportXlsx(m_report, fileName);
-        break;
-    case PreviewExport::Jpeg:
-        exportReportJpeg(m_report, fileName);
-        break;
-    }
+    kExportKinds[static_cast<int>(kind)].write(m_report, fileName);
 }
 
 void TfrmPreview::exportClicked(PreviewExport kind) {
-    static const char* suffixes[] = {"pdf", "html", "csv", "xlsx", "jpg"};
-    static const char* filters[] = {"PDF (*.pdf)", "HTML (*.html)", "CSV (*.csv)", "Excel (*.xlsx)",
-                                    "JPEG (*.jpg)"};
-    const int i = static_cast<int>(kind);
+    const ExportKind& k = kExportKinds[static_cast<int>(kind)];
     const QString fileName =
-        askSaveFileName(QStringLiteral("Dışa Aktar"), QLatin1String(suffixes[i]), QLatin1String(filters[i]));
+        askSaveFileName(QStringLiteral("Dışa Aktar"), QLatin1String(k.suffix), QLatin1String(k.filter));
     if (fileName.isEmpty())
         return;
     try {

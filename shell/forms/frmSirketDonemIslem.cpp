@@ -14,6 +14,7 @@
 #include "shell/EDonusumHesap.h"
 #include "shell/EntryPoints.h"
 #include "shell/KayitliSifre.h"
+#include "shell/SirketKart.h"
 #include "shell/forms/frmUploadResim.h"
 #include "types/zvk_globals.h"
 
@@ -29,6 +30,7 @@
 #include <QTabWidget>
 
 #include <optional>
+#include <type_traits>
 
 using platform::db::DbError;
 using platform::db::Query;
@@ -41,60 +43,6 @@ Q_LOGGING_CATEGORY(lcSirket, "pendra.sirket")
 const QString kAdmin = QStringLiteral("admin");
 const QString kSifreAcilamadi =
     QStringLiteral("Kayıtlı şifre bu kurulumun anahtarıyla açılamadı; şifreyi yeniden girin.");
-
-// The 44 columns of the screen's query, in this order.
-const FieldList& sirketAlanlari() {
-    static const FieldList fields = [] {
-        FieldList list;
-        for (const char* name : {"SIRKETID",
-                                 "SIRKETADI",
-                                 "SILINDI",
-                                 "VARSAYILAN",
-                                 "ADRES1",
-                                 "ILCE1",
-                                 "SEHIR1",
-                                 "VERGIDAIRESI",
-                                 "VERGINO",
-                                 "TEL1",
-                                 "TEL2",
-                                 "TEL3",
-                                 "TEL4",
-                                 "RESIMURL1",
-                                 "E_FATURA",
-                                 "E_FATURA_USERNAME",
-                                 "E_FATURA_SIFRE",
-                                 "E_FATURA_IDENTIFIER_PK",
-                                 "E_FATURA_IDENTIFIER_GB",
-                                 "TCKIMLIK",
-                                 "MERSISNO",
-                                 "HIZMETNO",
-                                 "TICSICILNO",
-                                 "MAILADRESI",
-                                 "WEBSITESI",
-                                 "EFATURA_KONNEKTORID",
-                                 "EFATURA_KONNEKTORADI",
-                                 "EFATURA_TESTORTAMIAKTIF",
-                                 "EFATURA_TASARIMFILE1",
-                                 "TEMPID",
-                                 "ADISOYADI",
-                                 "EFTR_DEFWSDL",
-                                 "EFTR_DEFURL",
-                                 "EFTR_USEWDSL",
-                                 "EIRS_DEFWSDL",
-                                 "EIRS_DEFURL",
-                                 "EIRS_USEWDSL",
-                                 "EFATURA_GIB_MUKELLEFTURU",
-                                 "PARABIRIMID",
-                                 "PARABIRIM_HANEADI",
-                                 "PARABIRIM_HANEONDALIKADI",
-                                 "EFTR_LOGINMAIL",
-                                 "EFTR_LOGINPASS",
-                                 "EFTR_LOGINOK"})
-            list.append(FieldDesc{QString::fromLatin1(name)});
-        return list;
-    }();
-    return fields;
-}
 
 QString text(const Query* q, const char* field) {
     if (q == nullptr || !q->isOpen() || q->isEmpty())
@@ -155,7 +103,7 @@ int TfrmSirketDonemIslem::fnkShowForm() {
     adoSirket->close();
     adoSirket->setConnection(FonkDB->mainConnection());
     adoSirket->parameters().clear();
-    adoSirket->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(sirketAlanlari()) +
+    adoSirket->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(sirketkart::kartAlanlari()) +
                       QStringLiteral("  FROM ") + table + QStringLiteral(" Where SILINDI=False"));
     adoSirket->setUpdateTable(table, QStringLiteral("SIRKETID"));
     const bool opened = FonkDB->fnk_tblOPEN(adoSirket);
@@ -253,25 +201,23 @@ void TfrmSirketDonemIslem::resimGoster() {
 
 // ---- the editors -------------------------------------------------------------------------------
 
-void TfrmSirketDonemIslem::bind(QLineEdit* editor, const char* field) {
+template <typename Editor> void TfrmSirketDonemIslem::bind(Editor* editor, const char* field) {
     m_bags.append({editor, QString::fromLatin1(field)});
-    connect(editor, &QLineEdit::textEdited, this, [this, editor] { editorChanged(editor); });
+    const auto changed = [this, editor] { editorChanged(editor); };
+    // Only what the user does counts: loading the card into the editors marks nothing.
+    if constexpr (std::is_same_v<Editor, QLineEdit>)
+        connect(editor, &QLineEdit::textEdited, this, changed);
+    else if constexpr (std::is_same_v<Editor, QComboBox>)
+        connect(editor, &QComboBox::activated, this, changed);
+    else
+        connect(editor, &Editor::clicked, this, changed);
 }
 
-void TfrmSirketDonemIslem::bind(QCheckBox* editor, const char* field) {
-    m_bags.append({editor, QString::fromLatin1(field)});
-    connect(editor, &QCheckBox::clicked, this, [this, editor] { editorChanged(editor); });
-}
-
-void TfrmSirketDonemIslem::bind(QGroupBox* editor, const char* field) {
-    m_bags.append({editor, QString::fromLatin1(field)});
-    connect(editor, &QGroupBox::clicked, this, [this, editor] { editorChanged(editor); });
-}
-
-void TfrmSirketDonemIslem::bind(QComboBox* editor, const char* field) {
-    m_bags.append({editor, QString::fromLatin1(field)});
-    connect(editor, &QComboBox::activated, this, [this, editor] { editorChanged(editor); });
-}
+// The layout file binds these.
+template void TfrmSirketDonemIslem::bind(QLineEdit*, const char*);
+template void TfrmSirketDonemIslem::bind(QCheckBox*, const char*);
+template void TfrmSirketDonemIslem::bind(QGroupBox*, const char*);
+template void TfrmSirketDonemIslem::bind(QComboBox*, const char*);
 
 bool TfrmSirketDonemIslem::hasRow() const {
     return adoSirket->isOpen() && !adoSirket->isEmpty();

@@ -124,10 +124,9 @@ private:
         QWidget* editor;
         QString field;
     };
-    void bind(QLineEdit* editor, const char* field);
-    void bind(QCheckBox* editor, const char* field);
-    void bind(QGroupBox* editor, const char* field);
-    void bind(QComboBox* editor, const char* field);
+    // The editor shows `field` of the current company and marks the card edited when the user
+    // changes it (a line editor, a check box, a checkable group box or a combo box).
+    template <typename Editor> void bind(Editor* editor, const char* field);
     void editorChanged(QWidget* editor);
     void loadEditors();
     void fillList();

@@ -18,12 +18,14 @@
 #include <QVBoxLayout>
 
 using formkit::button;
+using formkit::buttonRow;
 using formkit::checkBox;
 using formkit::label;
 using formkit::labelledRow;
 using formkit::lineEdit;
 using formkit::named;
 using formkit::page;
+using formkit::Side;
 
 void TfrmSirketDonemIslem::buildControls() {
     resize(980, 620);
@@ -136,13 +138,9 @@ void TfrmSirketDonemIslem::buildControls() {
     labelledRow(hesap, "lblMukellefTuru", QStringLiteral("Mükellefiyet Türü"), cbMukellefTuru);
     bind(cbMukellefTuru, "EFATURA_GIB_MUKELLEFTURU");
     ayar->addLayout(hesap);
-    auto* ayarButonlar = new QHBoxLayout;
     btnKontorDurum = button("btnKontorDurum", QStringLiteral("e-Fatura Kontör Durumu"), tbEDonusumAyar);
     btnEFaturaBaglan = button("btnEFaturaBaglan", QStringLiteral("E-Fatura Bağlan"), tbEDonusumAyar);
-    ayarButonlar->addWidget(btnKontorDurum);
-    ayarButonlar->addWidget(btnEFaturaBaglan);
-    ayarButonlar->addStretch(1);
-    ayar->addLayout(ayarButonlar);
+    ayar->addLayout(buttonRow({btnKontorDurum, btnEFaturaBaglan}, Side::Left));
     ayar->addStretch(1);
     connect(btnKontorDurum, &QPushButton::clicked, this, &TfrmSirketDonemIslem::btnKontorDurumClick);
     connect(btnEFaturaBaglan, &QPushButton::clicked, this, &TfrmSirketDonemIslem::btnEFaturaBaglanClick);
@@ -187,13 +185,9 @@ void TfrmSirketDonemIslem::buildControls() {
     tbDonem = page("tbDonem", QStringLiteral("Dönem İşlemleri"), pcSirket);
     pcSirket->setTabVisible(pcSirket->indexOf(tbDonem), false);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch(1);
     btnKaydet = button("btnKaydet", QStringLiteral("KAYDET"), this);
     btnKapat = button("btnKapat", QStringLiteral("KAPAT"), this);
-    bottom->addWidget(btnKaydet);
-    bottom->addWidget(btnKapat);
-    outer->addLayout(bottom);
+    outer->addLayout(buttonRow({btnKaydet, btnKapat}, Side::Right));
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmSirketDonemIslem::btnKaydetClick);
     connect(btnKapat, &QPushButton::clicked, this, &TfrmSirketDonemIslem::btnKapatClick);
 }

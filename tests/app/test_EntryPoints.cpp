@@ -19,13 +19,13 @@ TEST(EntryPoints, TheStartUpFillsEverySlot) {
 TEST(EntryPoints, TheCheckNamesEachEmptySlot) {
     shell::EntryPoints table;
     const QStringList all = shell::emptySlots(table);
-    EXPECT_EQ(all.size(), 26);
+    EXPECT_EQ(all.size(), 28);
     EXPECT_EQ(all.first(), QStringLiteral("ayarYukle"));
     EXPECT_TRUE(all.contains(QStringLiteral("efaturaUserBagla")));
     table.loginFormAc = [](const QString&) { return QString(); };
     table.efaturaDurumTXT = [](const QString&) { return ttStatuText{}; };
     const QStringList rest = shell::emptySlots(table);
-    EXPECT_EQ(rest.size(), 24);
+    EXPECT_EQ(rest.size(), 26);
     EXPECT_FALSE(rest.contains(QStringLiteral("loginFormAc")));
     EXPECT_FALSE(rest.contains(QStringLiteral("efaturaDurumTXT")));
 }

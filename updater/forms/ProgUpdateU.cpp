@@ -6,7 +6,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
-#include "platform/http/HttpText.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
@@ -17,7 +17,6 @@
 #include <QCloseEvent>
 #include <QDebug>
 #include <QDir>
-#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFrame>
@@ -25,10 +24,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -37,7 +34,6 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -62,17 +58,20 @@ QString megabytes(qint64 bytes) {
     return platform::locale::formatFloat(QStringLiteral("###.00"), double(bytes) / (1024.0 * 1024.0));
 }
 
-QPlainTextEdit* memo(const QString& name, QWidget* parent) {
-    auto* m = new QPlainTextEdit(parent);
-    m->setObjectName(name);
+// A read-only memo of the window.
+QPlainTextEdit* memo(QAnyStringView name, QWidget* parent) {
+    auto* m = formkit::named(new QPlainTextEdit(parent), name);
     m->setReadOnly(true);
     return m;
 }
 
-QPushButton* button(const QString& name, const QString& caption, QWidget* parent) {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(name);
-    return b;
+// A page's button row: its close button on the left, its next step on the right.
+QHBoxLayout* buttonRow(QPushButton* kapat, QPushButton* ileri) {
+    auto* row = new QHBoxLayout;
+    row->addWidget(kapat);
+    row->addStretch(1);
+    row->addWidget(ileri);
+    return row;
 }
 
 } // namespace
@@ -151,35 +150,29 @@ void TfrmGorvalin::buildWindow() {
     outer->setContentsMargins(1, 1, 1, 1);
     outer->setSpacing(0);
 
-    pnlTitle = new QFrame(this);
-    pnlTitle->setObjectName(QStringLiteral("pnlTitle"));
+    pnlTitle = formkit::panel("pnlTitle", this);
     pnlTitle->setFixedHeight(30);
     pnlTitle->setAutoFillBackground(true);
-    pnlTitle->installEventFilter(this);
+    formkit::dragsWindow(pnlTitle);
     auto* titleRow = new QHBoxLayout(pnlTitle);
     titleRow->setContentsMargins(8, 0, 2, 0);
-    lblTitle = new QLabel(QStringLiteral("Güncelle"), pnlTitle);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
+    lblTitle = formkit::label("lblTitle", QStringLiteral("Güncelle"), pnlTitle);
     lblTitle->setAttribute(Qt::WA_TransparentForMouseEvents);
-    btnTitleClose = new QToolButton(pnlTitle);
-    btnTitleClose->setObjectName(QStringLiteral("btnTitleClose"));
-    btnTitleClose->setText(QStringLiteral("✕"));
+    btnTitleClose = formkit::toolButton("btnTitleClose", QStringLiteral("✕"), pnlTitle);
     btnTitleClose->setAutoRaise(true);
     titleRow->addWidget(lblTitle, 1);
     titleRow->addWidget(btnTitleClose);
     outer->addWidget(pnlTitle);
 
     // The page control's tabs are hidden: a stack that the code switches.
-    pageControl = new QStackedWidget(this);
-    pageControl->setObjectName(QStringLiteral("pageControl"));
+    pageControl = formkit::named(new QStackedWidget(this), "pageControl");
     outer->addWidget(pageControl, 1);
 
-    tabStart = new QWidget(pageControl);
-    tabStart->setObjectName(QStringLiteral("tabStart"));
+    tabStart = formkit::page("tabStart", pageControl);
     auto* start = new QVBoxLayout(tabStart);
-    mmProgInfo = memo(QStringLiteral("mmProgInfo"), tabStart);
+    mmProgInfo = memo("mmProgInfo", tabStart);
     mmProgInfo->setMaximumHeight(80);
-    mmBilgilendirme = memo(QStringLiteral("mmBilgilendirme"), tabStart);
+    mmBilgilendirme = memo("mmBilgilendirme", tabStart);
     mmBilgilendirme->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     mmBilgilendirme->setPlainText(QStringList{
         QStringLiteral("Mevcut programınızın güncel sürümünü indirip kurmak üzeresiniz"),
@@ -193,53 +186,39 @@ void TfrmGorvalin::buildWindow() {
     }
                                       .join(QLatin1Char('\n')));
     auto* folderRow = new QHBoxLayout;
-    auto* lblSetupDir = new QLabel(QStringLiteral("Program Yeri :"), tabStart);
-    lblSetupDir->setObjectName(QStringLiteral("lblSetupDir"));
-    edtSetupDir = new QLineEdit(homeFolder({}), tabStart);
-    edtSetupDir->setObjectName(QStringLiteral("edtSetupDir"));
-    btnSetupDir = new QToolButton(tabStart);
-    btnSetupDir->setObjectName(QStringLiteral("btnSetupDir"));
-    btnSetupDir->setText(QStringLiteral("..."));
+    QLabel* lblSetupDir = formkit::label("lblSetupDir", QStringLiteral("Program Yeri :"), tabStart);
+    edtSetupDir = formkit::lineEdit("edtSetupDir", tabStart);
+    edtSetupDir->setText(homeFolder({}));
+    btnSetupDir = formkit::ellipsisButton("btnSetupDir", tabStart);
     folderRow->addWidget(lblSetupDir);
     folderRow->addWidget(edtSetupDir, 1);
     folderRow->addWidget(btnSetupDir);
-    auto* startButtons = new QHBoxLayout;
-    btnKapat = button(QStringLiteral("btnKapat"), QStringLiteral("KAPAT"), tabStart);
-    btnDevamEt = button(QStringLiteral("btnDevamEt"), QStringLiteral("DEVAM ET"), tabStart);
-    startButtons->addWidget(btnKapat);
-    startButtons->addStretch(1);
-    startButtons->addWidget(btnDevamEt);
+    btnKapat = formkit::button("btnKapat", QStringLiteral("KAPAT"), tabStart);
+    btnDevamEt = formkit::button("btnDevamEt", QStringLiteral("DEVAM ET"), tabStart);
     start->addWidget(mmProgInfo);
     start->addWidget(mmBilgilendirme, 1);
     start->addLayout(folderRow);
-    start->addLayout(startButtons);
+    start->addLayout(buttonRow(btnKapat, btnDevamEt));
     pageControl->addWidget(tabStart);
 
-    tabUpdate = new QWidget(pageControl);
-    tabUpdate->setObjectName(QStringLiteral("tabUpdate"));
+    tabUpdate = formkit::page("tabUpdate", pageControl);
     auto* update = new QVBoxLayout(tabUpdate);
-    mmInfo = memo(QStringLiteral("mmInfo"), tabUpdate);
+    mmInfo = memo("mmInfo", tabUpdate);
     mmInfo->setPlainText(QStringLiteral("Program güncelleme"));
-    lblBoyut = new QLabel(QStringLiteral("Boyut : ..."), tabUpdate);
-    lblBoyut->setObjectName(QStringLiteral("lblBoyut"));
-    pbIndirme = new QProgressBar(tabUpdate);
-    pbIndirme->setObjectName(QStringLiteral("pbIndirme"));
+    lblBoyut = formkit::label("lblBoyut", QStringLiteral("Boyut : ..."), tabUpdate);
+    pbIndirme = formkit::named(new QProgressBar(tabUpdate), "pbIndirme");
     pbIndirme->setRange(0, 100);
     pbIndirme->setValue(0);
-    cbOtomatikKurulum = new QCheckBox(QStringLiteral("Otomatik Kurulum yap"), tabUpdate);
-    cbOtomatikKurulum->setObjectName(QStringLiteral("cbOtomatikKurulum"));
+    cbOtomatikKurulum =
+        formkit::checkBox("cbOtomatikKurulum", QStringLiteral("Otomatik Kurulum yap"), tabUpdate);
     cbOtomatikKurulum->setVisible(false);
-    auto* updateButtons = new QHBoxLayout;
-    btnKapat2 = button(QStringLiteral("btnKapat2"), QStringLiteral("KAPAT"), tabUpdate);
-    btnGuncelle = button(QStringLiteral("btnGuncelle"), QStringLiteral(" ŞİMDİ GÜNCELLE"), tabUpdate);
-    updateButtons->addWidget(btnKapat2);
-    updateButtons->addStretch(1);
-    updateButtons->addWidget(btnGuncelle);
+    btnKapat2 = formkit::button("btnKapat2", QStringLiteral("KAPAT"), tabUpdate);
+    btnGuncelle = formkit::button("btnGuncelle", QStringLiteral(" ŞİMDİ GÜNCELLE"), tabUpdate);
     update->addWidget(mmInfo, 1);
     update->addWidget(lblBoyut);
     update->addWidget(pbIndirme);
     update->addWidget(cbOtomatikKurulum);
-    update->addLayout(updateButtons);
+    update->addLayout(buttonRow(btnKapat2, btnGuncelle));
     pageControl->addWidget(tabUpdate);
 
     connect(btnTitleClose, &QToolButton::clicked, this, &QWidget::close);
@@ -348,99 +327,18 @@ void TfrmGorvalin::btnDevamEtClick() {
 
 bool TfrmGorvalin::fnk_UpdInfo() {
     mmInfo->clear();
-    m_refusal.clear();
-    const TUpdateServer server = TUpdateServer::fromSettings();
-    if (!server.isConfigured()) {
-        m_refusal = server.configurationError();
-        return false;
-    }
     TUpdateRequest body;
     body.programID = ProgramInfo.programID;
     body.programAdi = ProgramInfo.ProgramAdi;
     body.surumid = versionNumberText(ProgramInfo.surumid, m_versionSeparator);
     body.surumText = ProgramInfo.surumText;
     body.dbType = DBConnInfo.Db_Type;
-
-    QNetworkRequest request(server.infoUrl());
-    server.prepare(request);
-    request.setRawHeader("User-Agent", "sorvanta-0");
-    request.setRawHeader("Accept", "application/json");
-    request.setRawHeader("Content-Type", "application/json");
-    request.setRawHeader("Content-Encoding", "utf-8");
-
-    QNetworkReply* reply = m_nam->post(request, updateInfoBody(body));
-    m_infoReply = reply;
-    bool timedOut = false;
-    QUrl refusedRedirect;
-    QList<QSslError> sslErrors;
-    connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
-        if (server.isServiceAddress(to)) {
-            emit reply->redirectAllowed();
-        } else {
-            refusedRedirect = to;
-            reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::sslErrors, reply,
-            [&](const QList<QSslError>& errors) { sslErrors += errors; });
-    QEventLoop loop;
-    QTimer timeout;
-    timeout.setSingleShot(true);
-    connect(&timeout, &QTimer::timeout, reply, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timeout.start(m_requestTimeoutMs);
-    if (!reply->isFinished())
-        loop.exec();
-    if (!reply->isFinished())
-        reply->abort(); // the loop was ended by the application quitting
-    m_infoReply = nullptr;
-    const QByteArray data = reply->isOpen() ? reply->readAll() : QByteArray();
-    const QNetworkReply::NetworkError error = reply->error();
-    const int httpStatus = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QString httpReason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
-    const QString errorText = reply->errorString();
-    reply->deleteLater();
-
-    // Causes the user can act on are named; only a plain connection failure gets the general text.
-    const QString failed = QStringLiteral("Güncelleme bilgisi alınamadı.\r");
-    if (!refusedRedirect.isEmpty()) {
-        m_refusal = failed + QStringLiteral("Güncelleme servisi izin verilmeyen bir adrese yönlendirdi: %1")
-                                 .arg(refusedRedirect.toDisplayString());
+    const TUpdateInfoResult result =
+        fetchUpdateInfo(*m_nam, TUpdateServer::fromSettings(), body, m_requestTimeoutMs, &m_infoReply);
+    m_refusal = result.refusal;
+    if (!result.ok)
         return false;
-    }
-    if (!sslErrors.isEmpty()) {
-        m_refusal =
-            failed + QStringLiteral("Güncelleme sunucusunun (%1) sertifikası doğrulanamadı: %2.\rAranızda "
-                                    "bağlantıyı inceleyen bir ara sunucu (proxy) varsa güncelleme "
-                                    "sunucusuna onun dışından bağlanın.")
-                         .arg(server.host(), platform::http::certificateProblem(sslErrors));
-        return false;
-    }
-    if (!timedOut && httpStatus != 0 && httpStatus != 200) {
-        m_refusal = failed + QStringLiteral("Güncelleme servisi isteği yanıtlamadı (%1).")
-                                 .arg(platform::http::httpStatusText(httpStatus, httpReason));
-        return false;
-    }
-    if (timedOut || error != QNetworkReply::NoError) {
-        qWarning("Gorvalin: release request failed: %s", timedOut ? "timed out" : qPrintable(errorText));
-        return false;
-    }
-    TUpdateReply info;
-    const ReplyError replyError = parseUpdateInfoReply(data, info);
-    if (replyError != ReplyError::None) {
-        qWarning("Gorvalin: %s", qPrintable(replyErrorText(replyError)));
-        return false;
-    }
-    const QUrl url(info.updateUrl1);
-    if (!server.isDownloadAddress(url)) {
-        m_refusal = QStringLiteral("Güncelleme adresi güvenli değil, indirme yapılmayacak.\rYalnızca https "
-                                   "adreslerinden indirme yapılabilir.\rAdres : %1")
-                        .arg(info.updateUrl1);
-        return false;
-    }
+    const TUpdateReply& info = result.info;
     m_downloadUrl = info.updateUrl1;
     mmInfo->appendPlainText(QStringLiteral("Program Adı : ") + info.apptitle);
     mmInfo->appendPlainText(QStringLiteral("Mevcut Sürüm :") + ProgramInfo.surumText);
@@ -562,16 +460,6 @@ void TfrmGorvalin::closeEvent(QCloseEvent* event) {
     tmrKurulum->stop();
     stopDownload(); // the only moment the window waits for the worker
     QWidget::closeEvent(event);
-}
-
-bool TfrmGorvalin::eventFilter(QObject* watched, QEvent* event) {
-    // The borderless window moves by its title bar.
-    if (watched == pnlTitle && event->type() == QEvent::MouseButtonPress &&
-        static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && windowHandle()) {
-        windowHandle()->startSystemMove();
-        return true;
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace gorvalin

@@ -4,7 +4,7 @@
 // start button is off and the window answers, the closing messages, a refused movement reported
 // instead of the success message, and a file that crashes the Access library while it is read.
 
-#include "accounts/forms/AccountsMenu.h"
+#include "accounts/forms/EskiAktarimGiris.h"
 #include "accounts/forms/frmAktarPendra3.h"
 #include "accounts/forms/frmAktar_Ostrika.h"
 #include "data/common/zvk_fonk.h"
@@ -32,7 +32,7 @@ protected:
         if (HasFatalFailure())
             return;
         fnk_SetTurkishLocale();
-        accountsmenu::installAktarimEntryPoints(*FrmAyarlar);
+        eskiaktarimgiris::installEntryPoints();
         // The forms read the Access files through the reader the build makes.
         platform::tablesource::setReaderProgramForTests(testenv::readerProgram());
     }

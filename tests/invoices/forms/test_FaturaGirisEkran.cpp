@@ -4,7 +4,7 @@
 
 #include "data/frmCreateAyarDB.h"
 #include "invoices/fonkKontrol.h"
-#include "invoices/forms/FaturaMenu.h"
+#include "invoices/forms/InvoicesMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/grid/GridView.h"
@@ -36,7 +36,7 @@ protected:
         TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
         makeLookups();
         kontrol.make();
-        faturamenu::installMenuEntryPoints();
+        invoicesmenu::installMenuEntryPoints();
         // The start-up steps are not this test's subject.
         main->setProgramEndHandler([](int) {});
         main->endProgram(0);

@@ -10,7 +10,7 @@
 #include "data/frmCreateAyarDB.h"
 #include "data/frmData.h"
 #include "invoices/fonkKontrol.h"
-#include "invoices/forms/FaturaMenu.h"
+#include "invoices/forms/InvoicesMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "platform/db/Connection.h"
 #include "platform/dialogs/widgets/PopupPlace.h"
@@ -2137,7 +2137,7 @@ protected:
         TfrmCreateAyarDB().btnCreateSabitTanimlarACC();
         makeLookups();
         kontrol.make();
-        faturamenu::installMenuEntryPoints();
+        invoicesmenu::installMenuEntryPoints();
         dialogs.records.clear();
     }
     void TearDown() override {

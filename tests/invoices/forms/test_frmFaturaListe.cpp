@@ -9,7 +9,7 @@
 #include "data/common/zvk_dizin.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/frmLisan.h"
-#include "invoices/forms/FaturaMenu.h"
+#include "invoices/forms/InvoicesMenu.h"
 #include "invoices/forms/frmFaturaGiris.h"
 #include "invoices/forms/frmFaturaListe.h"
 #include "platform/grid/DatasetModel.h"
@@ -559,7 +559,7 @@ protected:
         main.make(prog.path());
         dizin::setSessionFolders(AktifDizin, accountstest::kPrefix);
         lisan.make();
-        faturamenu::installMenuEntryPoints();
+        invoicesmenu::installMenuEntryPoints();
         dialogs.records.clear();
     }
     void TearDown() override {

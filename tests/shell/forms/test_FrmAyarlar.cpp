@@ -5,6 +5,7 @@
 #include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "shell/AyarStore.h"
+#include "shell/EntryPoints.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAyarlar.h"
 #include "tests/shell/forms/AyarTestEnv.h"
@@ -366,17 +367,11 @@ TEST_F(FrmAyarlarFile, EveryNavigationItemShowsItsPage) {
     EXPECT_EQ(form.pcEFatura->tabText(2), QStringLiteral("Vergi İstisna Kodları"));
 }
 
-TEST_F(FrmAyarlarFile, TheImportButtonsSayWhatIsMissingAndOpenTheFormsOnceFilled) {
+TEST_F(FrmAyarlarFile, TheImportButtonsOpenTheFormsWithTheSettingsFormAsOwner) {
     TFrmAyarlar form;
-    form.btnAktarOstrikaClick();
-    form.btnAktarPendra3Click();
-    ASSERT_EQ(dialogs.messages().size(), 2);
-    EXPECT_TRUE(dialogs.messages()[0].contains(QStringLiteral("frmAktar_Ostrika")));
-    EXPECT_TRUE(dialogs.messages()[1].contains(QStringLiteral("frmAktarPendra3")));
-
     QList<QWidget*> owners;
-    form.aktarOstrikaAc = [&](QWidget* owner) { owners << owner; };
-    form.aktarPendra3Ac = [&](QWidget* owner) { owners << owner; };
+    shell::entryPoints().aktarOstrikaAc = [&](QWidget* owner) { owners << owner; };
+    shell::entryPoints().aktarPendra3Ac = [&](QWidget* owner) { owners << owner; };
     form.btnAktarOstrikaClick();
     form.btnAktarPendra3Click();
     EXPECT_EQ(owners, (QList<QWidget*>{&form, &form}));

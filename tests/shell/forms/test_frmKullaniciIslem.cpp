@@ -683,7 +683,7 @@ TEST_F(KullaniciIslem, MenuItem5005OpensTheScreenAndTheStatusBarShowsTheSavedNam
     testenv::ScopedForm<TfrmAnaForm> main{frmAnaForm};
     main.make(prog.path());
     dialogs.records.clear(); // the window's own start-up notices
-    shell::installMenuEntryPoints();
+    shellmenu::installMenuEntryPoints();
     main->durumCubuguYenile();
     ASSERT_EQ(main->dbtxtKullaniciAdi->text(), "ayşe");
 

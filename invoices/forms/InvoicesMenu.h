@@ -2,8 +2,8 @@
 // The menu ids whose screens the invoice forms hold: "Fatura Oluştur" (431), a new sales invoice,
 // and "Fatura Listesi" (432), the sales invoices.
 
-namespace faturamenu {
+namespace invoicesmenu {
 
 void installMenuEntryPoints();
 
-} // namespace faturamenu
+} // namespace invoicesmenu

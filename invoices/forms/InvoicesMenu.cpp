@@ -1,19 +1,16 @@
-#include "invoices/forms/FaturaMenu.h"
+#include "invoices/forms/InvoicesMenu.h"
 
 #include "invoices/forms/frmFaturaGiris.h"
 #include "invoices/forms/frmFaturaListe.h"
 #include "platform/clock/Clock.h"
-#include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
-#include "shell/forms/frmAnaForm.h"
+#include "shell/forms/ShellMenu.h"
 
-namespace faturamenu {
+namespace invoicesmenu {
 
 void installMenuEntryPoints() {
     shell::entryPoints().menuActions[431] = [] {
-        TfrmFaturaGiris* form = shell::appForm(frmFaturaGiris, "frmFaturaGiris");
-        if (frmAnaForm != nullptr)
-            frmAnaForm->fnk_TabForm_Show(form, true);
+        TfrmFaturaGiris* form = shellmenu::docked(frmFaturaGiris, "frmFaturaGiris");
         // An empty sales invoice of today, without an account.
         tfFaturaBaslik fatura;
         fatura.ft_IslemKodu = 0;
@@ -24,11 +21,8 @@ void installMenuEntryPoints() {
     };
     // "Fatura Listesi": the sales invoices.
     shell::entryPoints().menuActions[432] = [] {
-        TfrmFaturaListe* form = shell::appForm(frmFaturaListe, "frmFaturaListe");
-        if (frmAnaForm != nullptr)
-            frmAnaForm->fnk_TabForm_Show(form, true);
-        form->fnk_ShowForm(0, false);
+        shellmenu::docked(frmFaturaListe, "frmFaturaListe")->fnk_ShowForm(0, false);
     };
 }
 
-} // namespace faturamenu
+} // namespace invoicesmenu
