@@ -166,6 +166,7 @@ TUpdateInfoResult fetchUpdateInfo(QNetworkAccessManager& nam, const TUpdateServe
     if (running != nullptr)
         *running = reply;
     bool timedOut = false;
+    bool tooLarge = false;
     QUrl refusedRedirect;
     QList<QSslError> sslErrors;
     QObject::connect(reply, &QNetworkReply::redirected, reply, [&](const QUrl& to) {
@@ -173,6 +174,12 @@ TUpdateInfoResult fetchUpdateInfo(QNetworkAccessManager& nam, const TUpdateServe
             emit reply->redirectAllowed();
         } else {
             refusedRedirect = to;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (received > kMaxInfoReplyBytes && !tooLarge) {
+            tooLarge = true;
             reply->abort();
         }
     });
@@ -219,6 +226,10 @@ TUpdateInfoResult fetchUpdateInfo(QNetworkAccessManager& nam, const TUpdateServe
     if (!timedOut && httpStatus != 0 && httpStatus != 200) {
         result.refusal = failed + QStringLiteral("Güncelleme servisi isteği yanıtlamadı (%1).")
                                       .arg(platform::http::httpStatusText(httpStatus, httpReason));
+        return result;
+    }
+    if (tooLarge) {
+        qWarning("Gorvalin: release reply is larger than %lld bytes", kMaxInfoReplyBytes);
         return result;
     }
     if (timedOut || error != QNetworkReply::NoError) {

@@ -76,6 +76,10 @@ struct TUpdateInfoResult {
 // loop at most `timeoutMs`. A redirect off the service, a certificate that does not verify, an
 // HTTP error, an unconfigured service and an installer address that is no download address are
 // refusals. While it waits, `*running` holds the reply, so that the caller can abort it.
+// The release information is a few hundred bytes; a reply past this is no release information and
+// is not read further.
+inline constexpr qint64 kMaxInfoReplyBytes = 256 * 1024;
+
 TUpdateInfoResult fetchUpdateInfo(QNetworkAccessManager& nam, const TUpdateServer& server,
                                   const TUpdateRequest& request, int timeoutMs,
                                   QNetworkReply** running = nullptr);

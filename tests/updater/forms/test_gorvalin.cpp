@@ -12,6 +12,7 @@
 #include "platform/registry/Registry.h"
 #include "tests/support/TestEnv.h"
 #include "tests/updater/UpdateTestServer.h"
+#include "updater/UpdateInfo.h"
 #include "updater/forms/ProgUpdateU.h"
 
 #include <QCheckBox>
@@ -309,6 +310,13 @@ TEST_F(GorvalinTest, UnusableReplyIsAFailureAndTheButtonComesBack) {
         {"no appinfo", 200, QByteArray(R"({"srm":57,"updateUrl1":"https://127.0.0.1/x"})").toBase64(),
          kFailed},
         {"no url", 200, QByteArray(R"({"appinfo":{"srm":57,"srmtxt":"4.3.57","apptitle":"P"}})").toBase64(),
+         kFailed},
+        // A reply that would be usable but for its size is not read.
+        {"too large", 200,
+         (QByteArray(R"({"appinfo":{"srm":57,"srmtxt":"4.3.57","apptitle":"P","updateUrl1":")") +
+          server.url(QStringLiteral("/files/updateSetup.exe")).toUtf8() + QByteArray(R"("})") +
+          QByteArray(gorvalin::kMaxInfoReplyBytes, ' ') + "}")
+             .toBase64(),
          kFailed},
     };
     FakeProgram mainProgram(prog.path(), QStringLiteral("Pendra4"));
