@@ -685,29 +685,23 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
             return;
         }
     }
-    const double tutar = fnk_VarToFloatDef(fdHareketCH->value(QStringLiteral("TUTAR")), 0.0);
-    if (fnk_VarToIntDef(fdHareketCH->value(QStringLiteral("CARIID")), 0) == 0) {
-        platform::dialogs::showMessage(QStringLiteral("HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."),
-                                       DialogType::Warning);
-        return;
-    }
-    if (const QString hata = platform::locale::amountError(tutar); !hata.isEmpty()) {
-        platform::dialogs::showMessage(hata, DialogType::Warning);
+    // The rules, the post and the refusals are the account save's (carikayit::devirKaydet).
+    const carikayit::Sonuc sonuc =
+        carikayit::devirKaydet(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")), [this](int) {
+            // Again on no row, as it was opened; the undo appends the typed row.
+            fdHareketCH->close();
+            FonkDB->fnk_tblOPEN(fdHareketCH);
+        });
+    if (sonuc.durum == carikayit::Durum::Reddedildi) {
+        platform::dialogs::showMessage(sonuc.mesaj, DialogType::Warning);
         edtDevirTUTAR->setFocus();
         return;
     }
-    try {
-        carihareket::kural1_BorcAlacak(*fdHareketCH);
-        carihareket::kural2_EvrakNo(*fdHareketCH);
-        carihareket::kural3_RefNo(*fdHareketCH);
-        carihareket::kural4_Unvan(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")));
-        carihareket::kural5_DevirBakiyesi(*fdHareketCH);
-        fdHareketCH->post();
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("Devir bakiyesi kaydedilemedi.\r") + e.message(),
+    if (sonuc.durum == carikayit::Durum::Hata)
+        platform::dialogs::showMessage(QStringLiteral("Devir bakiyesi kaydedilemedi.\r") + sonuc.mesaj,
                                        DialogType::Error);
+    if (!sonuc)
         return;
-    }
     showSonuc();
 }
 
