@@ -13,6 +13,7 @@
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/FonkDB.h"
+#include "data/common/WaitCursor.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/forms/frmLisan.h"
@@ -69,13 +70,6 @@ double floatOf(const QVariant& v) {
     return fnk_VarToFloatDef(v, 0.0);
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 std::unique_ptr<platform::ini::IniFile> formIni() {
     if (Fonk == nullptr)
         return {};
@@ -116,10 +110,7 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
         q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
     });
 
-    tmrAramaBaslat = new QTimer(this);
-    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
-    tmrAramaBaslat->setSingleShot(true);
-    tmrAramaBaslat->setInterval(500);
+    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
     connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariListele::tmrAramaBaslatTimer);
 
     buildControls();
@@ -296,10 +287,7 @@ void TfrmCariListele::btnDisaAktarClick() {
 }
 
 void TfrmCariListele::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
-    else
-        close();
+    listeparts::listeyiKapat(this);
 }
 
 void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
@@ -307,22 +295,17 @@ void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
     for (const cariliste::Rapor& r : cariliste::raporlar())
         if (r.menu == menuText)
             def = &r;
-    if (def == nullptr || FrmYazdirDizayn == nullptr)
+    if (def == nullptr)
         return;
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariListe, adoCariList, {}, true);
-    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
-    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon)) {
-        report->registerDataset(QStringLiteral("carilst1_carikart"), adoCariList);
-        report->registerDataset(QStringLiteral("carilst1_ctopbakiye"), HSB_ChTopBKY);
-        if (CBFiltreKayitTarih->isChecked())
-            for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
-                     true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
-                report->setVariable(v.name, v.expression);
-        FrmYazdirDizayn->fnk_Preview(false, {});
-    }
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariListe, adoCariList, {}, false);
+    listeparts::filtreliYazdir(
+        DBGCxCariListe, adoCariList, def->sablon, [this](platform::report::Report& report) {
+            report.registerDataset(QStringLiteral("carilst1_carikart"), adoCariList);
+            report.registerDataset(QStringLiteral("carilst1_ctopbakiye"), HSB_ChTopBKY);
+            if (CBFiltreKayitTarih->isChecked())
+                for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
+                         true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
+                    report.setVariable(v.name, v.expression);
+        });
 }
 
 // ---- showing and closing -----------------------------------------------------------------------
@@ -405,13 +388,8 @@ void TfrmCariListele::keyPressEvent(QKeyEvent* event) {
 bool TfrmCariListele::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
         tmrAramaBaslat->start();
-    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress && frmGrupList != nullptr) {
-        // The groups as they are now, each time the list drops down.
-        const QVariant current = fnk_ImageComboValue(cbAra_GrupList);
-        frmGrupList->fnkCB_GrupSec(cbAra_GrupList, QLatin1String(cariarama::kGrupTurKodu));
-        const int at = cbAra_GrupList->findData(current);
-        cbAra_GrupList->setCurrentIndex(at >= 0 ? at : 0);
-    }
+    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
+        listeparts::grupListesiniTazele(cbAra_GrupList);
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {

@@ -85,10 +85,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
 
     buildControls();
 
-    tmrArama = new QTimer(this);
-    tmrArama->setObjectName(QStringLiteral("tmrArama"));
-    tmrArama->setSingleShot(true);
-    tmrArama->setInterval(100);
+    tmrArama = listeparts::aramaZamanlayicisi(this, "tmrArama", 100);
     connect(tmrArama, &QTimer::timeout, this, &TfrmCariSEC1::tmrAramaTimer);
 
     connect(btnSecimUygula, &QToolButton::clicked, this, &TfrmCariSEC1::btnSecimUygulaClick);
@@ -142,12 +139,9 @@ void TfrmCariSEC1::fnk_CariSEC(const QString& vTitle, bool vSecimAcik, tfCariInf
     cbSecimOK->setChecked(false);
 
     // The group list as it is now, keeping the group chosen last time.
-    if (frmGrupList != nullptr) {
-        const QVariant grup = fnk_ImageComboValue(cmbCariGrup);
+    {
         const QSignalBlocker block(cmbCariGrup);
-        frmGrupList->fnkCB_GrupSec(cmbCariGrup, QLatin1String(cariarama::kGrupTurKodu));
-        const int at = cmbCariGrup->findData(grup.isValid() ? grup : QVariant(0));
-        cmbCariGrup->setCurrentIndex(at >= 0 ? at : 0);
+        listeparts::grupListesiniTazele(cmbCariGrup);
     }
 
     if (Fonk != nullptr) {

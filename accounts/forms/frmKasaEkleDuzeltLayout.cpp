@@ -43,49 +43,27 @@ void TfrmKasaEkleDuzelt::buildControls() {
     giris->addWidget(pgcKart, 1);
 
     tabGenelBilgiler = formkit::page("tabGenelBilgiler", pgcKart);
-    {
-        auto* f = new QFormLayout(tabGenelBilgiler);
-        edtKasaKodu = formkit::lineEdit("edtKasaKodu", tabGenelBilgiler);
-        btnKasaKodu = formkit::toolButton("btnKasaKodu", QStringLiteral("..."), tabGenelBilgiler);
-        edtKasaAdi = formkit::lineEdit("edtKasaAdi", tabGenelBilgiler);
-        edtKasaAciklama = formkit::lineEdit("edtKasaAciklama", tabGenelBilgiler);
-        edtKasaAdres1 = formkit::lineEdit("edtKasaAdres1", tabGenelBilgiler);
-        f->addRow(QStringLiteral("Kasa Kodu"),
-                  formkit::withEllipsis(edtKasaKodu, btnKasaKodu, tabGenelBilgiler));
-        f->addRow(QStringLiteral("Kasa Adı"), edtKasaAdi);
-        f->addRow(QStringLiteral("Aciklama"), edtKasaAciklama);
-        f->addRow(QStringLiteral("Adres1"), edtKasaAdres1);
-    }
+    kartSekmesi(tabGenelBilgiler, &TfrmKasaEkleDuzelt::btnKasaKodu, "btnKasaKodu",
+                {{&TfrmKasaEkleDuzelt::edtKasaKodu, "edtKasaKodu", "Kasa Kodu", "KASAKODUTXT"},
+                 {&TfrmKasaEkleDuzelt::edtKasaAdi, "edtKasaAdi", "Kasa Adı", "KASABANKAADI"},
+                 {&TfrmKasaEkleDuzelt::edtKasaAciklama, "edtKasaAciklama", "Aciklama", "ACIKLAMA"},
+                 {&TfrmKasaEkleDuzelt::edtKasaAdres1, "edtKasaAdres1", "Adres1", "ADRES1"}});
     pgcKart->addTab(tabGenelBilgiler, QStringLiteral("Genel Bilgiler"));
 
     tabBankaBilgi = formkit::page("tabBankaBilgi", pgcKart);
-    {
-        auto* f = new QFormLayout(tabBankaBilgi);
-        edtBankaKodu = formkit::lineEdit("edtBankaKodu", tabBankaBilgi);
-        btnBankaKodu = formkit::toolButton("btnBankaKodu", QStringLiteral("..."), tabBankaBilgi);
-        edtBankaKartAdi = formkit::lineEdit("edtBankaKartAdi", tabBankaBilgi);
-        edtBankaAciklama = formkit::lineEdit("edtBankaAciklama", tabBankaBilgi);
-        edtBankaAdres1 = formkit::lineEdit("edtBankaAdres1", tabBankaBilgi);
-        f->addRow(QStringLiteral("Banka Kodu"),
-                  formkit::withEllipsis(edtBankaKodu, btnBankaKodu, tabBankaBilgi));
-        f->addRow(QStringLiteral("Banka Adı"), edtBankaKartAdi);
-        f->addRow(QStringLiteral("Aciklama"), edtBankaAciklama);
-        f->addRow(QStringLiteral("Adres1"), edtBankaAdres1);
-    }
+    kartSekmesi(tabBankaBilgi, &TfrmKasaEkleDuzelt::btnBankaKodu, "btnBankaKodu",
+                {{&TfrmKasaEkleDuzelt::edtBankaKodu, "edtBankaKodu", "Banka Kodu", "KASAKODUTXT"},
+                 {&TfrmKasaEkleDuzelt::edtBankaKartAdi, "edtBankaKartAdi", "Banka Adı", "KASABANKAADI"},
+                 {&TfrmKasaEkleDuzelt::edtBankaAciklama, "edtBankaAciklama", "Aciklama", "ACIKLAMA"},
+                 {&TfrmKasaEkleDuzelt::edtBankaAdres1, "edtBankaAdres1", "Adres1", "ADRES1"}});
     pgcKart->addTab(tabBankaBilgi, QStringLiteral("Banka Bilgileri "));
 
     tabBankaEkBilgi = formkit::page("tabBankaEkBilgi", pgcKart);
-    {
-        auto* f = new QFormLayout(tabBankaEkBilgi);
-        edtBankaSube = formkit::lineEdit("edtBankaSube", tabBankaEkBilgi);
-        edtBankaHesapNo = formkit::lineEdit("edtBankaHesapNo", tabBankaEkBilgi);
-        edtBankaAdi = formkit::lineEdit("edtBankaAdi", tabBankaEkBilgi);
-        edtIbanNo = formkit::lineEdit("edtIbanNo", tabBankaEkBilgi);
-        f->addRow(QStringLiteral("Şube Adı"), edtBankaSube);
-        f->addRow(QStringLiteral("Banka Hesap No"), edtBankaHesapNo);
-        f->addRow(QStringLiteral("Banka"), edtBankaAdi);
-        f->addRow(QStringLiteral("IBAN No"), edtIbanNo);
-    }
+    kartSekmesi(tabBankaEkBilgi, nullptr, nullptr,
+                {{&TfrmKasaEkleDuzelt::edtBankaSube, "edtBankaSube", "Şube Adı", "BANKASUBE"},
+                 {&TfrmKasaEkleDuzelt::edtBankaHesapNo, "edtBankaHesapNo", "Banka Hesap No", "BANKAHESAPNO"},
+                 {&TfrmKasaEkleDuzelt::edtBankaAdi, "edtBankaAdi", "Banka", "BANKAADI"},
+                 {&TfrmKasaEkleDuzelt::edtIbanNo, "edtIbanNo", "IBAN No", "IBANNO"}});
     pgcKart->addTab(tabBankaEkBilgi, QStringLiteral("Banka Ek Bilgi"));
 
     tabDiger = formkit::page("tabDiger", pgcKart);
@@ -131,4 +109,26 @@ void TfrmKasaEkleDuzelt::buildControls() {
         l->addStretch(1);
     }
     pgcSayfalar->addWidget(tabSonuc);
+}
+
+void TfrmKasaEkleDuzelt::kartSekmesi(QWidget* page, QToolButton* TfrmKasaEkleDuzelt::*kodDugmesi,
+                                     const char* dugmeAdi, std::initializer_list<KartAlani> alanlar) {
+    // All the editors first and the ellipsis after the first, so that Tab goes through them in order.
+    QList<QLineEdit*> editors;
+    for (const KartAlani& a : alanlar) {
+        editors << formkit::lineEdit(a.ad, page);
+        this->*a.editor = editors.last();
+        if (kodDugmesi != nullptr && editors.size() == 1)
+            this->*kodDugmesi = formkit::toolButton(dugmeAdi, QStringLiteral("..."), page);
+    }
+    auto* f = new QFormLayout(page);
+    int i = 0;
+    for (const KartAlani& a : alanlar) {
+        QLineEdit* editor = editors[i++];
+        if (kodDugmesi != nullptr && i == 1)
+            f->addRow(QString::fromUtf8(a.baslik), formkit::withEllipsis(editor, this->*kodDugmesi, page));
+        else
+            f->addRow(QString::fromUtf8(a.baslik), editor);
+        bind(editor, QString::fromLatin1(a.alan));
+    }
 }
