@@ -1,7 +1,12 @@
 #include "accounts/forms/ListeParts.h"
 
 #include "accounts/CariArama.h"
+#include "accounts/CariBakiye.h"
+#include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
+#include "data/zvk_fonkDB.h"
+#include "platform/db/Params.h"
+#include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
@@ -110,6 +115,32 @@ void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, 
     }
     if (Fonk != nullptr)
         Fonk->cxFilterToADOQuery(grid, liste, {}, false);
+}
+
+void listeyiAc(platform::db::Query* liste, const QString& sql, const platform::db::Params& params) {
+    if (FonkDB == nullptr)
+        return;
+    liste->close();
+    liste->setConnection(FonkDB->mainConnection());
+    liste->setSql(sql);
+    liste->parameters() = params;
+    FonkDB->fnk_tblOPEN(liste);
+}
+
+void bakiyeAlanlari(platform::db::Query* liste) {
+    liste->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
+    liste->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
+    liste->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    liste->setOnCalcFields(&bakiyeyiHesapla);
+}
+
+void bakiyeyiHesapla(platform::db::Query& satir) {
+    const caribakiye::BakiyeAlanlari b =
+        caribakiye::bakiyeAlanlari(fnk_VarToFloatDef(satir.value(QStringLiteral("HSB_Borc")), 0.0),
+                                   fnk_VarToFloatDef(satir.value(QStringLiteral("HSB_Alacak")), 0.0));
+    satir.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
+    satir.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
+    satir.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
 }
 
 void listeyiKapat(QWidget* form) {

@@ -25,8 +25,9 @@ class QToolButton;
 class QWidget;
 
 namespace platform::db {
+class Params;
 class Query;
-}
+} // namespace platform::db
 namespace platform::grid {
 class GridView;
 }
@@ -66,6 +67,17 @@ void paraBirimleriniYukle(QComboBox* paraBirimleri);
 // off again. `veriler` registers the report's datasets and variables.
 void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, const QString& sablon,
                     const std::function<void(platform::report::Report& report)>& veriler);
+
+// Opens a list on its statement over the main connection, through the query service (a failure
+// has been shown and the list stays closed).
+void listeyiAc(platform::db::Query* liste, const QString& sql, const platform::db::Params& params);
+
+// The balance of an account list's row by the sign rule: CALC_BORCBAKIYESI, CALC_ALACAKBAKIYESI
+// and CALC_BAKIYEDURUM from its HSB_Borc and HSB_Alacak. `bakiyeAlanlari` adds the three fields
+// and computes them as the rows are read; a list with more calculated fields adds them itself
+// and calls `bakiyeyiHesapla` from its own hook.
+void bakiyeAlanlari(platform::db::Query* liste);
+void bakiyeyiHesapla(platform::db::Query& satir);
 
 // A docked list closes its tab (a free-standing one, itself).
 void listeyiKapat(QWidget* form);

@@ -130,11 +130,7 @@ void TfrmCariAylikRapor1::fnk_AramaYap() {
         f.paraBirimi = fnk_ImageComboValue(lbox_parabirimlist).toString();
 
     const carihareket::Statement st = cariaylik::raporSQL(f);
-    AdoCariRapor->close();
-    AdoCariRapor->setConnection(FonkDB->mainConnection());
-    AdoCariRapor->setSql(st.sql);
-    AdoCariRapor->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(AdoCariRapor);
+    listeparts::listeyiAc(AdoCariRapor, st.sql, st.params);
 }
 
 void TfrmCariAylikRapor1::tmrAramaBaslatTimer() {

@@ -88,16 +88,7 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
 
     adoCariList = new Query(this);
     adoCariList->setObjectName(QStringLiteral("adoCariList"));
-    adoCariList->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
-    adoCariList->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
-    adoCariList->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
-    adoCariList->setOnCalcFields([](Query& q) {
-        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
-            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
-        q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
-        q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
-        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
-    });
+    listeparts::bakiyeAlanlari(adoCariList);
 
     HSB_ChTopBKY = new Query(this);
     HSB_ChTopBKY->setObjectName(QStringLiteral("HSB_ChTopBKY"));
@@ -171,11 +162,7 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     }
 
     const carihareket::Statement st = carihareket::paneSQL(f);
-    adoCariList->close();
-    adoCariList->setConnection(FonkDB->mainConnection());
-    adoCariList->setSql(st.sql);
-    adoCariList->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(adoCariList);
+    listeparts::listeyiAc(adoCariList, st.sql, st.params);
 }
 
 void TfrmCariListele::tmrAramaBaslatTimer() {
@@ -188,11 +175,7 @@ void TfrmCariListele::btnTopBakiyeClick() {
     if (FonkDB == nullptr)
         return;
     const carihareket::Statement st = cariliste::toplamSQL();
-    HSB_ChTopBKY->close();
-    HSB_ChTopBKY->setConnection(FonkDB->mainConnection());
-    HSB_ChTopBKY->setSql(st.sql);
-    HSB_ChTopBKY->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(HSB_ChTopBKY);
+    listeparts::listeyiAc(HSB_ChTopBKY, st.sql, st.params);
 }
 
 void TfrmCariListele::reloadOn(int cariId) {

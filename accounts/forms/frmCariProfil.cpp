@@ -40,16 +40,7 @@ TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
     setWindowOpacity(245.0 / 255.0);
     AdoCariKart = new Query(this);
     AdoCariKart->setObjectName(QStringLiteral("AdoCariKart"));
-    AdoCariKart->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
-    AdoCariKart->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
-    AdoCariKart->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
-    AdoCariKart->setOnCalcFields([](Query& q) {
-        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
-            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
-        q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
-        q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
-        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
-    });
+    listeparts::bakiyeAlanlari(AdoCariKart);
 
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
@@ -139,11 +130,7 @@ void TfrmCariProfil::openProfile(int cariId) {
     if (FonkDB == nullptr)
         return;
     const carihareket::Statement st = carihareket::profilSQL(cariId, ProgramInfo.paraBirimInfo.ParaBirimID);
-    AdoCariKart->close();
-    AdoCariKart->setConnection(FonkDB->mainConnection());
-    AdoCariKart->setSql(st.sql);
-    AdoCariKart->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(AdoCariKart);
+    listeparts::listeyiAc(AdoCariKart, st.sql, st.params);
     fillLabels();
 }
 

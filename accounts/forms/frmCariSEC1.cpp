@@ -71,9 +71,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     // The list. Its calculated fields are filled when it opens, before the grid reads it.
     adoCariSEC = new platform::db::Query(this);
     adoCariSEC->setObjectName(QStringLiteral("adoCariSEC"));
-    adoCariSEC->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
-    adoCariSEC->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
-    adoCariSEC->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    listeparts::bakiyeAlanlari(adoCariSEC);
     adoCariSEC->addCalculatedField(kSecimField, QMetaType::Bool);
     adoCariSEC->setOnCalcFields([this](platform::db::Query& q) { adoCariSECCalcFields(q); });
 
@@ -193,20 +191,11 @@ void TfrmCariSEC1::tmrAramaTimer() {
     rememberTicks();
     Params params;
     const QString sql = cariSecSql(filtre, params);
-    adoCariSEC->close();
-    adoCariSEC->setConnection(FonkDB->mainConnection());
-    adoCariSEC->setSql(sql);
-    adoCariSEC->parameters() = params;
-    FonkDB->fnk_tblOPEN(adoCariSEC);
+    listeparts::listeyiAc(adoCariSEC, sql, params);
 }
 
 void TfrmCariSEC1::adoCariSECCalcFields(platform::db::Query& q) {
-    const caribakiye::BakiyeAlanlari isaret =
-        caribakiye::bakiyeAlanlari(fnk_VarToFloatDef(q.value(QStringLiteral("HSB_Borc")), 0.0),
-                                   fnk_VarToFloatDef(q.value(QStringLiteral("HSB_Alacak")), 0.0));
-    q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), isaret.CALC_BORCBAKIYE);
-    q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), isaret.CALC_ALACAKBAKIYE);
-    q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), isaret.CALC_BAKIYEDURUM);
+    listeparts::bakiyeyiHesapla(q);
     q.setValue(kSecimField, !m_secimler.isEmpty() && m_secimler.contains(secimAnahtari(
                                                          q.value(QStringLiteral("CARIID")),
                                                          q.value(QStringLiteral("JNCBky_PARABIRIMID")))));
