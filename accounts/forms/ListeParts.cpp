@@ -77,6 +77,14 @@ QComboBox* sorguKosulu(QWidget* parent, const char* name) {
     return combo;
 }
 
+QComboBox* bakiyeDurumu(QWidget* parent, const char* name) {
+    auto* combo = formkit::named(new QComboBox(parent), name);
+    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
+    for (int i = 0; i < durumlar.size(); ++i)
+        fnk_ImageComboAdd(combo, durumlar[i], i);
+    return combo;
+}
+
 QComboBox* grupSecimi(QWidget* parent, const char* name) {
     auto* combo = formkit::named(new QComboBox(parent), name);
     fnk_ImageComboAdd(combo, QStringLiteral("Tümü"), 0);

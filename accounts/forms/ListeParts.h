@@ -54,6 +54,8 @@ QTimer* aramaZamanlayicisi(QObject* parent, const char* name, int ms);
 QListWidget* aramaKriterListesi(QWidget* parent, const char* name, int maxHeight);
 // "VE" (AND) / "VEYA" (OR).
 QComboBox* sorguKosulu(QWidget* parent, const char* name);
+// The balance states to filter on, by their index.
+QComboBox* bakiyeDurumu(QWidget* parent, const char* name);
 // The account groups, "Tümü" (0) alone until the list drops down.
 QComboBox* grupSecimi(QWidget* parent, const char* name);
 // The groups as they are now, the chosen one kept ("Tümü" when it is gone); each time the list

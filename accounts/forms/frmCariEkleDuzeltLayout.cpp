@@ -229,18 +229,9 @@ QWidget* TfrmCariEkleDuzelt::buildBakiyePage() {
     sums->addRow(formkit::label("lblBakiyeDurum", QStringLiteral("BAKİYE DURUMU"), page, Caption::Translated),
                  edtBakiyeDurum);
     top->addLayout(sums);
-    gbTarihFiltre =
-        formkit::named(new QGroupBox(QStringLiteral("Kayıt Tarih Aralığı Filtrele"), page), "gbTarihFiltre");
+    gbTarihFiltre = formkit::dateRangeGroup("gbTarihFiltre", QStringLiteral("Kayıt Tarih Aralığı Filtrele"),
+                                            page, "dtBaslaTarih", dtBaslaTarih, "dtBitisTarih", dtBitisTarih);
     formkit::translated(gbTarihFiltre);
-    gbTarihFiltre->setCheckable(true);
-    gbTarihFiltre->setChecked(false);
-    auto* dates = new QHBoxLayout(gbTarihFiltre);
-    dtBaslaTarih = formkit::dateEdit("dtBaslaTarih", gbTarihFiltre);
-    dtBitisTarih = formkit::dateEdit("dtBitisTarih", gbTarihFiltre);
-    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih})
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dates->addWidget(dtBaslaTarih);
-    dates->addWidget(dtBitisTarih);
     top->addWidget(gbTarihFiltre);
     btnTekrarHesapla =
         formkit::button("btnTekrarHesapla", QStringLiteral("TEKRAR HESAPLA"), page, Caption::Translated);

@@ -208,6 +208,13 @@ void TfrmCariListele::fnk_CariSIL(int iCariID) {
 
 // ---- tool bar ----------------------------------------------------------------------------------
 
+int TfrmCariListele::seciliCari(const QString& yok) {
+    const int id = currentCariID();
+    if (id == 0)
+        platform::dialogs::showMessage(yok, DialogType::Warning);
+    return id;
+}
+
 void TfrmCariListele::btnCariEkleClick() {
     tfCariInfo out;
     formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
@@ -216,11 +223,9 @@ void TfrmCariListele::btnCariEkleClick() {
 }
 
 void TfrmCariListele::btnCariDuzeltClick() {
-    const int id = currentCariID();
-    if (id == 0) {
-        platform::dialogs::showMessage(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"), DialogType::Warning);
+    const int id = seciliCari(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"));
+    if (id == 0)
         return;
-    }
     tfCariInfo out;
     formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
     if (out.ck_CariID > 0)
@@ -228,11 +233,9 @@ void TfrmCariListele::btnCariDuzeltClick() {
 }
 
 void TfrmCariListele::btnCariSilClick() {
-    const int id = currentCariID();
-    if (id == 0) {
-        platform::dialogs::showMessage(QStringLiteral("Silinecek Kayıt Bulunamadı"), DialogType::Warning);
+    const int id = seciliCari(QStringLiteral("Silinecek Kayıt Bulunamadı"));
+    if (id == 0)
         return;
-    }
     fnk_CariSIL(id);
     reloadOn(id);
 }

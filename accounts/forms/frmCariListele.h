@@ -103,6 +103,8 @@ private:
     void applyGridSettings();
     void reloadOn(int cariId);
     int currentCariID() const;
+    // The current row's account; 0 after the warning `yok` when there is none.
+    int seciliCari(const QString& yok);
 
     bool m_shownOnce = false;
 };

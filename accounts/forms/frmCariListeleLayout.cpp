@@ -193,10 +193,7 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
 
     auto* combos2 = new QVBoxLayout;
     combos2->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), pnlAramaSecenekleri));
-    cbAra_BakiyeDurum = formkit::named(new QComboBox(pnlAramaSecenekleri), "cbAra_BakiyeDurum");
-    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
-    for (int i = 0; i < durumlar.size(); ++i)
-        fnk_ImageComboAdd(cbAra_BakiyeDurum, durumlar[i], i);
+    cbAra_BakiyeDurum = listeparts::bakiyeDurumu(pnlAramaSecenekleri, "cbAra_BakiyeDurum");
     combos2->addWidget(cbAra_BakiyeDurum);
     combos2->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), pnlAramaSecenekleri));
     lbox_parabirimlist = formkit::named(new QComboBox(pnlAramaSecenekleri), "lbox_parabirimlist");

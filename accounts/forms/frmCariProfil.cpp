@@ -3,6 +3,7 @@
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketListe.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
@@ -30,6 +31,24 @@ namespace {
 
 double floatOf(const QVariant& v) {
     return fnk_VarToFloatDef(v, 0.0);
+}
+
+// A value label after its caption.
+struct DegerSatiri {
+    QLabel*& deger;
+    const char* ad;
+    const char* baslikAdi;
+    const char* baslik;
+};
+
+// The value labels first, then their rows in a form of their own.
+QFormLayout* degerSatirlari(QWidget* parent, std::initializer_list<DegerSatiri> satirlar) {
+    auto* form = new QFormLayout;
+    for (const DegerSatiri& s : satirlar)
+        s.deger = formkit::label(s.ad, {}, parent);
+    for (const DegerSatiri& s : satirlar)
+        formkit::labelledRow(form, s.baslikAdi, QString::fromUtf8(s.baslik), s.deger);
+    return form;
 }
 
 } // namespace
@@ -67,30 +86,17 @@ TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
     lblAdresUst->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblAdresUst);
 
-    auto* bakiye = new QFormLayout;
-    lblBorcBakiye = formkit::label("lblBorcBakiye", {}, this);
-    lblAlacakBakiye = formkit::label("lblAlacakBakiye", {}, this);
-    lblParaBirimi = formkit::label("lblParaBirimi", {}, this);
-    lblDurum = formkit::label("lblDurum", {}, this);
-    formkit::labelledRow(bakiye, "lblBorcB", QStringLiteral("BORÇ B."), lblBorcBakiye);
-    formkit::labelledRow(bakiye, "lblAlacakB", QStringLiteral("ALACAK B."), lblAlacakBakiye);
-    formkit::labelledRow(bakiye, "lblPB", QStringLiteral("PARA BİRİMİ"), lblParaBirimi);
-    formkit::labelledRow(bakiye, "lblDurumBaslik", QStringLiteral("DURUM :"), lblDurum);
-    layout->addLayout(bakiye);
-
-    auto* detail = new QFormLayout;
-    lblAdres = formkit::label("lblAdres", {}, this);
+    layout->addLayout(degerSatirlari(this, {{lblBorcBakiye, "lblBorcBakiye", "lblBorcB", "BORÇ B."},
+                                            {lblAlacakBakiye, "lblAlacakBakiye", "lblAlacakB", "ALACAK B."},
+                                            {lblParaBirimi, "lblParaBirimi", "lblPB", "PARA BİRİMİ"},
+                                            {lblDurum, "lblDurum", "lblDurumBaslik", "DURUM :"}}));
+    layout->addLayout(
+        degerSatirlari(this, {{lblAdres, "lblAdres", "lblAdresBaslik", "ADRES :"},
+                              {lblSehirIlce, "lblSehirIlce", "lblSehirBaslik", "ŞEHİR / İLÇE :"},
+                              {lblTelefon, "lblTelefon", "lblTelBaslik", "TELEFON  :"},
+                              {lblVergi, "lblVergi", "lblVergiBaslik", "VERGİ D/NO :"},
+                              {lblGrup, "lblGrup", "lblGrupBaslik", "CARİ GRUP :"}}));
     lblAdres->setWordWrap(true);
-    lblSehirIlce = formkit::label("lblSehirIlce", {}, this);
-    lblTelefon = formkit::label("lblTelefon", {}, this);
-    lblVergi = formkit::label("lblVergi", {}, this);
-    lblGrup = formkit::label("lblGrup", {}, this);
-    formkit::labelledRow(detail, "lblAdresBaslik", QStringLiteral("ADRES :"), lblAdres);
-    formkit::labelledRow(detail, "lblSehirBaslik", QStringLiteral("ŞEHİR / İLÇE :"), lblSehirIlce);
-    formkit::labelledRow(detail, "lblTelBaslik", QStringLiteral("TELEFON  :"), lblTelefon);
-    formkit::labelledRow(detail, "lblVergiBaslik", QStringLiteral("VERGİ D/NO :"), lblVergi);
-    formkit::labelledRow(detail, "lblGrupBaslik", QStringLiteral("CARİ GRUP :"), lblGrup);
-    layout->addLayout(detail);
     layout->addStretch(1);
 
     connect(btnKapat, &QToolButton::clicked, this, &TfrmCariProfil::btnKapatClick);

@@ -106,18 +106,10 @@ void TfrmCariSEC1::buildControls() {
     for (QCheckBox* c : {cbSikKullanilan, cbEskiCariler, cbDevirCariler})
         checks->addWidget(c);
     options->addLayout(checks);
-    gbBakiyeTarih =
-        formkit::named(new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), this), "gbBakiyeTarih");
-    gbBakiyeTarih->setCheckable(true);
-    gbBakiyeTarih->setChecked(false);
-    auto* dates = new QHBoxLayout(gbBakiyeTarih);
-    dtBaslaTarih = formkit::dateEdit("dtBaslaTarih", gbBakiyeTarih);
-    dtBitisTarih = formkit::dateEdit("dtBitisTarih", gbBakiyeTarih);
-    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    gbBakiyeTarih = formkit::dateRangeGroup("gbBakiyeTarih", QStringLiteral("Bakiye Tarih Aralığı"), this,
+                                            "dtBaslaTarih", dtBaslaTarih, "dtBitisTarih", dtBitisTarih);
+    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih})
         d->setDate(platform::clock::now().date());
-        dates->addWidget(d);
-    }
     options->addWidget(gbBakiyeTarih);
     auto* combos = new QVBoxLayout;
     auto* pbRow = new QHBoxLayout;
@@ -127,10 +119,7 @@ void TfrmCariSEC1::buildControls() {
     combos->addLayout(pbRow);
     auto* bdRow = new QHBoxLayout;
     bdRow->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), this));
-    cmbBakiyeDurumu = formkit::named(new QComboBox(this), "cmbBakiyeDurumu");
-    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
-    for (int i = 0; i < durumlar.size(); ++i)
-        fnk_ImageComboAdd(cmbBakiyeDurumu, durumlar[i], i);
+    cmbBakiyeDurumu = listeparts::bakiyeDurumu(this, "cmbBakiyeDurumu");
     bdRow->addWidget(cmbBakiyeDurumu, 1);
     combos->addLayout(bdRow);
     options->addLayout(combos);

@@ -105,16 +105,17 @@ private:
         QString field;
     };
     void bind(QLineEdit* editor, const QString& field);
-    // A tab of text fields, each under its caption and bound to its column; the first one with
-    // the code ellipsis when `kodDugmesi` is given.
+    // The text fields of the card's tabs, in their tabs' order: each editor under its caption and
+    // bound to its column; a code with its ellipsis button ("btn" for the editor's "edt").
     struct KartAlani {
+        QWidget* TfrmKasaEkleDuzelt::*sekme;
         QLineEdit* TfrmKasaEkleDuzelt::*editor;
         const char* ad;
         const char* baslik;
         const char* alan;
+        QToolButton* TfrmKasaEkleDuzelt::*dugme = nullptr;
     };
-    void kartSekmesi(QWidget* page, QToolButton* TfrmKasaEkleDuzelt::*kodDugmesi, const char* dugmeAdi,
-                     std::initializer_list<KartAlani> alanlar);
+    void metinSekmeleri(std::initializer_list<KartAlani> alanlar);
     void bind(QCheckBox* editor, const QString& field);
     void editorChanged(QWidget* editor);
     void loadEditors();

@@ -43,27 +43,25 @@ void TfrmKasaEkleDuzelt::buildControls() {
     giris->addWidget(pgcKart, 1);
 
     tabGenelBilgiler = formkit::page("tabGenelBilgiler", pgcKart);
-    kartSekmesi(tabGenelBilgiler, &TfrmKasaEkleDuzelt::btnKasaKodu, "btnKasaKodu",
-                {{&TfrmKasaEkleDuzelt::edtKasaKodu, "edtKasaKodu", "Kasa Kodu", "KASAKODUTXT"},
-                 {&TfrmKasaEkleDuzelt::edtKasaAdi, "edtKasaAdi", "Kasa Adı", "KASABANKAADI"},
-                 {&TfrmKasaEkleDuzelt::edtKasaAciklama, "edtKasaAciklama", "Aciklama", "ACIKLAMA"},
-                 {&TfrmKasaEkleDuzelt::edtKasaAdres1, "edtKasaAdres1", "Adres1", "ADRES1"}});
-    pgcKart->addTab(tabGenelBilgiler, QStringLiteral("Genel Bilgiler"));
-
     tabBankaBilgi = formkit::page("tabBankaBilgi", pgcKart);
-    kartSekmesi(tabBankaBilgi, &TfrmKasaEkleDuzelt::btnBankaKodu, "btnBankaKodu",
-                {{&TfrmKasaEkleDuzelt::edtBankaKodu, "edtBankaKodu", "Banka Kodu", "KASAKODUTXT"},
-                 {&TfrmKasaEkleDuzelt::edtBankaKartAdi, "edtBankaKartAdi", "Banka Adı", "KASABANKAADI"},
-                 {&TfrmKasaEkleDuzelt::edtBankaAciklama, "edtBankaAciklama", "Aciklama", "ACIKLAMA"},
-                 {&TfrmKasaEkleDuzelt::edtBankaAdres1, "edtBankaAdres1", "Adres1", "ADRES1"}});
-    pgcKart->addTab(tabBankaBilgi, QStringLiteral("Banka Bilgileri "));
-
     tabBankaEkBilgi = formkit::page("tabBankaEkBilgi", pgcKart);
-    kartSekmesi(tabBankaEkBilgi, nullptr, nullptr,
-                {{&TfrmKasaEkleDuzelt::edtBankaSube, "edtBankaSube", "Şube Adı", "BANKASUBE"},
-                 {&TfrmKasaEkleDuzelt::edtBankaHesapNo, "edtBankaHesapNo", "Banka Hesap No", "BANKAHESAPNO"},
-                 {&TfrmKasaEkleDuzelt::edtBankaAdi, "edtBankaAdi", "Banka", "BANKAADI"},
-                 {&TfrmKasaEkleDuzelt::edtIbanNo, "edtIbanNo", "IBAN No", "IBANNO"}});
+    using T = TfrmKasaEkleDuzelt;
+    metinSekmeleri({
+        {&T::tabGenelBilgiler, &T::edtKasaKodu, "edtKasaKodu", "Kasa Kodu", "KASAKODUTXT", &T::btnKasaKodu},
+        {&T::tabGenelBilgiler, &T::edtKasaAdi, "edtKasaAdi", "Kasa Adı", "KASABANKAADI"},
+        {&T::tabGenelBilgiler, &T::edtKasaAciklama, "edtKasaAciklama", "Aciklama", "ACIKLAMA"},
+        {&T::tabGenelBilgiler, &T::edtKasaAdres1, "edtKasaAdres1", "Adres1", "ADRES1"},
+        {&T::tabBankaBilgi, &T::edtBankaKodu, "edtBankaKodu", "Banka Kodu", "KASAKODUTXT", &T::btnBankaKodu},
+        {&T::tabBankaBilgi, &T::edtBankaKartAdi, "edtBankaKartAdi", "Banka Adı", "KASABANKAADI"},
+        {&T::tabBankaBilgi, &T::edtBankaAciklama, "edtBankaAciklama", "Aciklama", "ACIKLAMA"},
+        {&T::tabBankaBilgi, &T::edtBankaAdres1, "edtBankaAdres1", "Adres1", "ADRES1"},
+        {&T::tabBankaEkBilgi, &T::edtBankaSube, "edtBankaSube", "Şube Adı", "BANKASUBE"},
+        {&T::tabBankaEkBilgi, &T::edtBankaHesapNo, "edtBankaHesapNo", "Banka Hesap No", "BANKAHESAPNO"},
+        {&T::tabBankaEkBilgi, &T::edtBankaAdi, "edtBankaAdi", "Banka", "BANKAADI"},
+        {&T::tabBankaEkBilgi, &T::edtIbanNo, "edtIbanNo", "IBAN No", "IBANNO"},
+    });
+    pgcKart->addTab(tabGenelBilgiler, QStringLiteral("Genel Bilgiler"));
+    pgcKart->addTab(tabBankaBilgi, QStringLiteral("Banka Bilgileri "));
     pgcKart->addTab(tabBankaEkBilgi, QStringLiteral("Banka Ek Bilgi"));
 
     tabDiger = formkit::page("tabDiger", pgcKart);
@@ -111,24 +109,31 @@ void TfrmKasaEkleDuzelt::buildControls() {
     pgcSayfalar->addWidget(tabSonuc);
 }
 
-void TfrmKasaEkleDuzelt::kartSekmesi(QWidget* page, QToolButton* TfrmKasaEkleDuzelt::*kodDugmesi,
-                                     const char* dugmeAdi, std::initializer_list<KartAlani> alanlar) {
-    // All the editors first and the ellipsis after the first, so that Tab goes through them in order.
-    QList<QLineEdit*> editors;
-    for (const KartAlani& a : alanlar) {
-        editors << formkit::lineEdit(a.ad, page);
-        this->*a.editor = editors.last();
-        if (kodDugmesi != nullptr && editors.size() == 1)
-            this->*kodDugmesi = formkit::toolButton(dugmeAdi, QStringLiteral("..."), page);
-    }
-    auto* f = new QFormLayout(page);
-    int i = 0;
-    for (const KartAlani& a : alanlar) {
-        QLineEdit* editor = editors[i++];
-        if (kodDugmesi != nullptr && i == 1)
-            f->addRow(QString::fromUtf8(a.baslik), formkit::withEllipsis(editor, this->*kodDugmesi, page));
-        else
-            f->addRow(QString::fromUtf8(a.baslik), editor);
-        bind(editor, QString::fromLatin1(a.alan));
+void TfrmKasaEkleDuzelt::metinSekmeleri(std::initializer_list<KartAlani> alanlar) {
+    const KartAlani* sekmeBasi = alanlar.begin();
+    while (sekmeBasi != alanlar.end()) {
+        const KartAlani* sekmeSonu = sekmeBasi;
+        while (sekmeSonu != alanlar.end() && sekmeSonu->sekme == sekmeBasi->sekme)
+            ++sekmeSonu;
+        QWidget* page = this->*sekmeBasi->sekme;
+        // The tab's editors (a code's button after it) first, then its rows, so that Tab goes
+        // through them in order.
+        for (const KartAlani* a = sekmeBasi; a != sekmeSonu; ++a) {
+            this->*a->editor = formkit::lineEdit(a->ad, page);
+            if (a->dugme != nullptr)
+                this->*a->dugme = formkit::toolButton(QStringLiteral("btn") + QString::fromLatin1(a->ad + 3),
+                                                      QStringLiteral("..."), page);
+        }
+        auto* f = new QFormLayout(page);
+        for (const KartAlani* a = sekmeBasi; a != sekmeSonu; ++a) {
+            QLineEdit* editor = this->*a->editor;
+            const QString baslik = QString::fromUtf8(a->baslik);
+            if (a->dugme != nullptr)
+                f->addRow(baslik, formkit::withEllipsis(editor, this->*a->dugme, page));
+            else
+                f->addRow(baslik, editor);
+            bind(editor, QString::fromLatin1(a->alan));
+        }
+        sekmeBasi = sekmeSonu;
     }
 }
