@@ -1,6 +1,7 @@
 #pragma once
 // What the account screens share: the entry form made on first use.
 
+#include "data/zvk_fonkDB.h"
 #include "shell/AppForms.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAnaForm.h"
@@ -9,6 +10,8 @@
 
 #include <QObject>
 #include <QString>
+
+#include <initializer_list>
 
 namespace formhelpers {
 
@@ -33,6 +36,14 @@ inline void sekmeBasligi(QWidget* form) {
         if (at >= 0)
             frmAnaForm->pageCtrlMain->setTabText(at, form->windowTitle());
     }
+}
+
+// The data fields of a dataset by name, in select order; `key` is its identity column.
+inline FieldList veriAlanlari(std::initializer_list<const char*> names, const char* key) {
+    FieldList fields;
+    for (const char* name : names)
+        fields.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data, qstrcmp(name, key) == 0});
+    return fields;
 }
 
 } // namespace formhelpers
