@@ -47,9 +47,8 @@ void TfrmKasaListe::buildControls() {
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    KasaBankaFiltreleri f;
-    layout->addLayout(kasaBankaFiltreSatiri(this, f));
-    kasaBankaFiltreleriAl(*this, f);
+    layout->addLayout(kasaBankaFiltreSatiri(
+        this, {EdtAraBul, btnAra, lbox_AramaKriter, lbox_parabirimlist, CBEskiCariGoster, rdOdemeTuru}));
     rdOdemeTuru->setToolTip(QStringLiteral("ÖDEME ŞEKLİ"));
 
     DBGCxCariHareket = shell::createQueryGrid(QStringLiteral("DBGCxCariHareket"), fdKasaBankaList, {}, this);

@@ -63,9 +63,8 @@ TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    KasaBankaFiltreleri f;
-    layout->addLayout(kasaBankaFiltreSatiri(this, f));
-    kasaBankaFiltreleriAl(*this, f);
+    layout->addLayout(kasaBankaFiltreSatiri(
+        this, {EdtAraBul, btnAra, lbox_AramaKriter, lbox_parabirimlist, CBEskiCariGoster, rdOdemeTuru}));
 
     adoKasaBankaList = new platform::db::Query(this);
     adoKasaBankaList->setObjectName(QStringLiteral("adoKasaBankaList"));
@@ -97,7 +96,7 @@ void kasaBankaGridAyar(platform::grid::GridView* grid, std::optional<QString>& k
     grid->applyOptions();
 }
 
-QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, KasaBankaFiltreleri& out) {
+QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, const KasaBankaFiltreleri& out) {
     auto* filters = new QHBoxLayout;
     auto* lblAranan = formkit::label("lblAranan", QStringLiteral("ARANAN :"), form);
     out.aranan = formkit::lineEdit("EdtAraBul", form);

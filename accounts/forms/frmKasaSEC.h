@@ -66,25 +66,16 @@ inline TfrmKasaSEC* frmKasaSEC = nullptr;
 QList<platform::grid::GridColumn> kasaBankaListeKolonlari(const QString& amountFormat);
 // The filter row of the picker and of the cash/bank list: the search text (its keys go to the
 // form's event filter), "ARA", the search field, the currency, old accounts and the hidden kind
-// (cash chosen).
+// (cash chosen). The controls go into the form's own members, which `out` names.
 struct KasaBankaFiltreleri {
-    QLineEdit* aranan = nullptr;
-    QToolButton* ara = nullptr;
-    QComboBox* kriter = nullptr;
-    QComboBox* paraBirimleri = nullptr;
-    QCheckBox* eskiler = nullptr;
-    QComboBox* tur = nullptr;
+    QLineEdit*& aranan;
+    QToolButton*& ara;
+    QComboBox*& kriter;
+    QComboBox*& paraBirimleri;
+    QCheckBox*& eskiler;
+    QComboBox*& tur;
 };
-QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, KasaBankaFiltreleri& out);
-// The filter row's controls into the form's members of the same names (the picker's and the list's).
-template <typename Form> void kasaBankaFiltreleriAl(Form& form, const KasaBankaFiltreleri& f) {
-    form.EdtAraBul = f.aranan;
-    form.btnAra = f.ara;
-    form.lbox_AramaKriter = f.kriter;
-    form.lbox_parabirimlist = f.paraBirimleri;
-    form.CBEskiCariGoster = f.eskiler;
-    form.rdOdemeTuru = f.tur;
-}
+QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, const KasaBankaFiltreleri& out);
 // The columns of the list grid with the amount format of the settings, set again only when that
 // format changed since `kurulan` (setting them resets the layout, so a restored layout stays as
 // long as the settings do); then the read-only grid, with its footer when `altToplam`.
