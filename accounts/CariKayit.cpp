@@ -9,6 +9,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
+#include "platform/locale/TypedAmount.h"
 #include "types/zvk_globals.h"
 
 using platform::db::DbError;
@@ -47,6 +48,31 @@ Sonuc basarisiz(const Sonuc& adim, const transaction::YazmaSonucu& yazma, const 
     if (adim.durum != Durum::Kaydedildi)
         return adim;
     return {yazma.hata.isEmpty() ? Durum::Gosterildi : Durum::Hata, yazma.hata, veri, 0};
+}
+
+// The save of one dataset's row as one transaction: `adimlar` posts it and what goes with it, and
+// says in `adim` why it stops; a statement that throws stops it too. After a failure the row is
+// back in edit as typed (the dataset reopened by `yenidenAc` on the key it had).
+Sonuc tekSatirKaydet(Query& q, const std::function<void(int anahtar)>& yenidenAc,
+                     const std::function<bool(Sonuc& adim)>& adimlar) {
+    const rowrestore::RowState once = rowrestore::takeRow(&q);
+    Sonuc adim{Durum::Kaydedildi, {}, nullptr, 0};
+    const transaction::YazmaSonucu yazma = transaction::birIslemde([&] {
+        try {
+            return adimlar(adim);
+        } catch (const DbError& e) {
+            adim = {Durum::Hata, e.message(), nullptr, 0};
+            return false;
+        }
+    });
+    if (yazma)
+        return adim;
+    rowrestore::putBack(&q, once, [&] {
+        if (yenidenAc)
+            yenidenAc(once.key);
+    });
+    adim.veri = &q;
+    return basarisiz(adim, yazma, &q);
 }
 
 } // namespace
@@ -137,31 +163,36 @@ Sonuc kartKaydet(Query& kart, const std::function<void(int anahtar)>& yenidenAc)
     } catch (const DbError& e) {
         return {Durum::Hata, e.message(), &kart, 0};
     }
-    const rowrestore::RowState once = rowrestore::takeRow(&kart);
-    Sonuc adim{Durum::Kaydedildi, {}, nullptr, 0};
-    const transaction::YazmaSonucu yazma = transaction::birIslemde([&] {
-        try {
-            kart.post();
-            if (!carihareket::unvanDegisikliginiYay(intOf(kart, "CARIID"),
-                                                    kart.value(QStringLiteral("UNVAN")).toString())) {
-                adim = {Durum::Gosterildi, {}, &kart, 0};
-                return false;
-            }
-        } catch (const DbError& e) {
-            adim = {Durum::Hata, e.message(), &kart, 0};
+    return tekSatirKaydet(kart, yenidenAc, [&](Sonuc& adim) {
+        kart.post();
+        if (!carihareket::unvanDegisikliginiYay(intOf(kart, "CARIID"),
+                                                kart.value(QStringLiteral("UNVAN")).toString()))
+            adim.durum = Durum::Gosterildi;
+        return adim.durum == Durum::Kaydedildi;
+    });
+}
+
+Sonuc devirKaydet(Query& devir, const QString& kartUnvan, const std::function<void(int anahtar)>& yenidenAc) {
+    if (intOf(devir, "CARIID") == 0)
+        return {Durum::Reddedildi, QStringLiteral("HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."),
+                &devir, 0};
+    const double tutar = fnk_VarToFloatDef(devir.value(QStringLiteral("TUTAR")), 0.0);
+    if (const QString hata = platform::locale::amountError(tutar); !hata.isEmpty())
+        return {Durum::Reddedildi, hata, &devir, 0};
+    return tekSatirKaydet(devir, yenidenAc, [&](Sonuc& adim) {
+        carihareket::kural1_BorcAlacak(devir);
+        // A counter that failed has said so; the row is not saved without its number.
+        if (!carihareket::kural2_EvrakNo(devir)) {
+            adim.durum = Durum::Gosterildi;
             return false;
         }
+        carihareket::kural3_RefNo(devir);
+        carihareket::kural4_Unvan(devir, kartUnvan);
+        carihareket::kural5_DevirBakiyesi(devir);
+        devir.post();
+        adim.hareketId = intOf(devir, "CARIHAREKETID");
         return true;
     });
-    if (!yazma) {
-        // The typed values stay in the card for another try.
-        rowrestore::putBack(&kart, once, [&] {
-            if (yenidenAc)
-                yenidenAc(once.key);
-        });
-        return basarisiz(adim, yazma, &kart);
-    }
-    return adim;
 }
 
 } // namespace carikayit

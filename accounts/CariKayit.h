@@ -74,4 +74,11 @@ QString odemeYeriReddi();
 // card's key before the save.
 Sonuc kartKaydet(platform::db::Query& kart, const std::function<void(int anahtar)>& yenidenAc);
 
+// Posts a card's opening balance (its CARIHAREKET row in insert, the amount and direction typed):
+// rules 1 to 4 and no place of payment, in one transaction, with no log entry. A row without an
+// account or with an amount of 0 or beyond the limit is refused with the text to show. `yenidenAc`
+// as above, with the row's key before the save (0).
+Sonuc devirKaydet(platform::db::Query& devir, const QString& kartUnvan,
+                  const std::function<void(int anahtar)>& yenidenAc);
+
 } // namespace carikayit

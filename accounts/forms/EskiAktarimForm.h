@@ -62,3 +62,16 @@ private:
     Tanim m_tanim;
     bool m_calisiyor = false;
 };
+
+// The older products that have an import.
+enum class EskiUrun { Pendra3, Ostrika };
+
+// The import form of one product: the shared form with that product's definition, which the
+// product's own unit gives.
+template <EskiUrun U> class EskiUrunAktarimi : public EskiAktarimForm {
+public:
+    explicit EskiUrunAktarimi(QWidget* parent = nullptr) : EskiAktarimForm(tanim(), parent) {}
+
+private:
+    static Tanim tanim();
+};

@@ -4,10 +4,7 @@
 
 #include "accounts/forms/EskiAktarimForm.h"
 
-class TfrmAktarPendra3 : public EskiAktarimForm {
-    Q_OBJECT
-public:
-    explicit TfrmAktarPendra3(QWidget* parent = nullptr);
-};
+using TfrmAktarPendra3 = EskiUrunAktarimi<EskiUrun::Pendra3>;
+template <> EskiAktarimForm::Tanim TfrmAktarPendra3::tanim();
 
 inline TfrmAktarPendra3* frmAktarPendra3 = nullptr;

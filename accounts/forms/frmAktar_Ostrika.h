@@ -4,10 +4,7 @@
 
 #include "accounts/forms/EskiAktarimForm.h"
 
-class TfrmAktar_Ostrika : public EskiAktarimForm {
-    Q_OBJECT
-public:
-    explicit TfrmAktar_Ostrika(QWidget* parent = nullptr);
-};
+using TfrmAktar_Ostrika = EskiUrunAktarimi<EskiUrun::Ostrika>;
+template <> EskiAktarimForm::Tanim TfrmAktar_Ostrika::tanim();
 
 inline TfrmAktar_Ostrika* frmAktar_Ostrika = nullptr;

@@ -44,10 +44,7 @@ TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent) : QWidget(parent) {
     if (FonkDB != nullptr)
         AdoCariRapor->setConnection(FonkDB->mainConnection());
 
-    tmrAramaBaslat = new QTimer(this);
-    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
-    tmrAramaBaslat->setSingleShot(true);
-    tmrAramaBaslat->setInterval(500);
+    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
     connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariAylikRapor1::tmrAramaBaslatTimer);
 
     buildControls();
@@ -133,11 +130,7 @@ void TfrmCariAylikRapor1::fnk_AramaYap() {
         f.paraBirimi = fnk_ImageComboValue(lbox_parabirimlist).toString();
 
     const carihareket::Statement st = cariaylik::raporSQL(f);
-    AdoCariRapor->close();
-    AdoCariRapor->setConnection(FonkDB->mainConnection());
-    AdoCariRapor->setSql(st.sql);
-    AdoCariRapor->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(AdoCariRapor);
+    listeparts::listeyiAc(AdoCariRapor, st.sql, st.params);
 }
 
 void TfrmCariAylikRapor1::tmrAramaBaslatTimer() {
@@ -152,25 +145,17 @@ void TfrmCariAylikRapor1::btnDisaAktarClick() {
 }
 
 void TfrmCariAylikRapor1::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
-    else
-        close();
+    listeparts::listeyiKapat(this);
 }
 
 void TfrmCariAylikRapor1::fnk_RaporYazdir(const QString& menuText) {
-    if (!raporMenuleri().contains(menuText) || FrmYazdirDizayn == nullptr)
+    if (!raporMenuleri().contains(menuText))
         return;
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, AdoCariRapor, {}, true);
-    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
-    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + kSablon)) {
-        report->registerDataset(QStringLiteral("carirap_ayliktutar"), AdoCariRapor);
-        report->setVariable(QStringLiteral("IslemYili"), cariaylik::islemYiliDegiskeni(secilenYil()));
-        FrmYazdirDizayn->fnk_Preview(false, {});
-    }
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, AdoCariRapor, {}, false);
+    listeparts::filtreliYazdir(
+        DBGCxCariHareket, AdoCariRapor, kSablon, [this](platform::report::Report& report) {
+            report.registerDataset(QStringLiteral("carirap_ayliktutar"), AdoCariRapor);
+            report.setVariable(QStringLiteral("IslemYili"), cariaylik::islemYiliDegiskeni(secilenYil()));
+        });
 }
 
 // ---- closing -----------------------------------------------------------------------------------
@@ -188,12 +173,7 @@ void TfrmCariAylikRapor1::fnk_FormClose() {
 bool TfrmCariAylikRapor1::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
         tmrAramaBaslat->start();
-    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress && frmGrupList != nullptr) {
-        // The groups as they are now, each time the list drops down.
-        const QVariant current = fnk_ImageComboValue(cbAra_GrupList);
-        frmGrupList->fnkCB_GrupSec(cbAra_GrupList, QLatin1String(cariarama::kGrupTurKodu));
-        const int at = cbAra_GrupList->findData(current);
-        cbAra_GrupList->setCurrentIndex(at >= 0 ? at : 0);
-    }
+    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
+        listeparts::grupListesiniTazele(cbAra_GrupList);
     return QWidget::eventFilter(watched, event);
 }

@@ -2,24 +2,11 @@
 // The monthly account report, docked as a tab: for one year, every account with movements in it,
 // per currency, with the year's and each month's debit and credit sums, and its printed report.
 
+#include "accounts/forms/ListeParts.h"
+
 #include <QList>
 #include <QString>
 #include <QWidget>
-
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QTimer;
-class QToolButton;
-
-namespace platform::db {
-class Query;
-}
-namespace platform::grid {
-class GridView;
-}
 
 class TfrmCariAylikRapor1 : public QWidget {
     Q_OBJECT

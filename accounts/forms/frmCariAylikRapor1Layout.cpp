@@ -83,10 +83,7 @@ QList<GridColumn> raporKolonlari(const QString& format) {
 
 void TfrmCariAylikRapor1::buildControls() {
     auto* layout = new QVBoxLayout(this);
-    pnlTitle = formkit::panel("pnlTitle", this);
-    auto* title = new QHBoxLayout(pnlTitle);
-    lblTitle = formkit::label("lblTitle", QStringLiteral("Cari Aylık Borç/Alacak  Raporu"), pnlTitle);
-    title->addWidget(lblTitle);
+    pnlTitle = listeparts::baslikPaneli(this, QStringLiteral("Cari Aylık Borç/Alacak  Raporu"), lblTitle);
     layout->addWidget(pnlTitle);
 
     auto* bar = new QWidget(this);
@@ -110,13 +107,9 @@ void TfrmCariAylikRapor1::buildToolBar(QWidget* parent) {
     auto* l = new QHBoxLayout(parent);
     l->setContentsMargins(0, 0, 0, 0);
     btnAramaYap = formkit::toolButton("btnAramaYap", QStringLiteral("ARAMA YAP"), parent);
-    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("YAZDIR"), parent);
-    popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
-    for (const QString& menu : raporMenuleri())
-        connect(popYazdir->addAction(menu), &QAction::triggered, this,
-                [this, menu] { fnk_RaporYazdir(menu); });
-    btnYazdir->setMenu(popYazdir);
-    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnYazdir = listeparts::yazdirButonu(parent, "popYazdir", popYazdir);
+    listeparts::raporMenusu(popYazdir, raporMenuleri(), this,
+                            [this](const QString& menu) { fnk_RaporYazdir(menu); });
     btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral("DIŞA AKTAR"), parent);
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("KAPAT"), parent);
     for (QToolButton* b : {btnAramaYap, btnYazdir, btnDisaAktar, btnKapat})
@@ -159,8 +152,7 @@ void TfrmCariAylikRapor1::buildSearch(QWidget* parent) {
 
     auto* combos = new QVBoxLayout;
     combos->addWidget(formkit::label("lblGrupSec", QStringLiteral("Grup Seçin"), parent));
-    cbAra_GrupList = formkit::named(new QComboBox(parent), "cbAra_GrupList");
-    fnk_ImageComboAdd(cbAra_GrupList, QStringLiteral("Tümü"), 0);
+    cbAra_GrupList = listeparts::grupSecimi(parent, "cbAra_GrupList");
     cbAra_GrupList->installEventFilter(this);
     combos->addWidget(cbAra_GrupList);
     combos->addWidget(formkit::label("lblParaBirimi", QStringLiteral("Para Birimi"), parent));

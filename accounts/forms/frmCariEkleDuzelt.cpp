@@ -4,6 +4,7 @@
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketKural.h"
 #include "accounts/CariKayit.h"
+#include "accounts/forms/FormHelpers.h"
 
 #include "data/FonkDB.h"
 #include "data/VergiNoKontrol.h"
@@ -60,81 +61,72 @@ const QString kGrupTurKodu = QLatin1String(cariarama::kGrupTurKodu);
 
 // The card's columns in select order. The cashier and web passwords are left out on purpose.
 const FieldList& cariKartFields() {
-    static const FieldList fields = [] {
-        FieldList f;
-        for (const char* name : {"CARIID",
-                                 "UNVAN",
-                                 "ADRES1",
-                                 "SEHIR1",
-                                 "ILCE1",
-                                 "CHKODUTXT",
-                                 "TEL1",
-                                 "TEL2",
-                                 "TEL3",
-                                 "TEL4",
-                                 "VERGIDAIRESI",
-                                 "VERGINO",
-                                 "TCKIMLIK",
-                                 "CARIHESAPTURID",
-                                 "ESKICARI",
-                                 "SIKKULLANILAN",
-                                 "CARI_ICON_INDEX",
-                                 "ANACARIID",
-                                 "YETKILI",
-                                 "SILINDI",
-                                 "URLRESIM1",
-                                 "LASTUPDATE_HAREKET",
-                                 "SILINDI_TARIHSAAT",
-                                 "DEFAULTODEMEKODU",
-                                 "DEFAULTKASABANKAID",
-                                 "DEFAULTDEPOID",
-                                 "DEFAULTKASABANKAADI",
-                                 "DEFAULTDEPOADI",
-                                 "PERAKENDECARI",
-                                 "GRUP_ID1",
-                                 "GRUPADI1",
-                                 "OZELKOD1",
-                                 "OZELKOD2",
-                                 "OZELKOD3",
-                                 "CARI_WEBICON_INDEX",
-                                 "KASIYER_USERNAME",
-                                 "MULKCARITURKODU",
-                                 "EPOSTA",
-                                 "KARTTURID",
-                                 "EKACIKLAMA",
-                                 "DEVIRCARIHESABI",
-                                 "MERSISNO",
-                                 "HIZMETNO",
-                                 "TICSICILNO",
-                                 "WEBSITESI",
-                                 "ADI",
-                                 "SOYADI",
-                                 "WEB_USERNAME",
-                                 "WEB_KULLANIMACIK",
-                                 "EXCELDENGELDI",
-                                 "BANKAADI_SUBE",
-                                 "BANKA_IBAN",
-                                 "BANKA_HESAPNO",
-                                 "PARABIRIMID",
-                                 "POSTAKODU"})
-            f.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data, qstrcmp(name, "CARIID") == 0});
-        return f;
-    }();
+    static const FieldList fields = formhelpers::veriAlanlari({"CARIID",
+                                                               "UNVAN",
+                                                               "ADRES1",
+                                                               "SEHIR1",
+                                                               "ILCE1",
+                                                               "CHKODUTXT",
+                                                               "TEL1",
+                                                               "TEL2",
+                                                               "TEL3",
+                                                               "TEL4",
+                                                               "VERGIDAIRESI",
+                                                               "VERGINO",
+                                                               "TCKIMLIK",
+                                                               "CARIHESAPTURID",
+                                                               "ESKICARI",
+                                                               "SIKKULLANILAN",
+                                                               "CARI_ICON_INDEX",
+                                                               "ANACARIID",
+                                                               "YETKILI",
+                                                               "SILINDI",
+                                                               "URLRESIM1",
+                                                               "LASTUPDATE_HAREKET",
+                                                               "SILINDI_TARIHSAAT",
+                                                               "DEFAULTODEMEKODU",
+                                                               "DEFAULTKASABANKAID",
+                                                               "DEFAULTDEPOID",
+                                                               "DEFAULTKASABANKAADI",
+                                                               "DEFAULTDEPOADI",
+                                                               "PERAKENDECARI",
+                                                               "GRUP_ID1",
+                                                               "GRUPADI1",
+                                                               "OZELKOD1",
+                                                               "OZELKOD2",
+                                                               "OZELKOD3",
+                                                               "CARI_WEBICON_INDEX",
+                                                               "KASIYER_USERNAME",
+                                                               "MULKCARITURKODU",
+                                                               "EPOSTA",
+                                                               "KARTTURID",
+                                                               "EKACIKLAMA",
+                                                               "DEVIRCARIHESABI",
+                                                               "MERSISNO",
+                                                               "HIZMETNO",
+                                                               "TICSICILNO",
+                                                               "WEBSITESI",
+                                                               "ADI",
+                                                               "SOYADI",
+                                                               "WEB_USERNAME",
+                                                               "WEB_KULLANIMACIK",
+                                                               "EXCELDENGELDI",
+                                                               "BANKAADI_SUBE",
+                                                               "BANKA_IBAN",
+                                                               "BANKA_HESAPNO",
+                                                               "PARABIRIMID",
+                                                               "POSTAKODU"},
+                                                              "CARIID");
     return fields;
 }
 
 const FieldList& hareketFields() {
-    static const FieldList fields = [] {
-        FieldList f;
-        for (const char* name :
-             {"REF_NO",   "CARIHAREKETID", "CARIID",       "TARIH",       "ACIKLAMA",       "BORC",
-              "ALACAK",   "ISLEMKODU",     "ODEMEKODU",    "EVRAKNO",     "HAREKETTURKODU", "TUTAR",
-              "OZELKOD1", "OZELKOD2",      "OZELKOD3",     "SAAT",        "KASABANKAID",    "STOKID",
-              "UNVAN",    "PARABIRIMID",   "VADEUYARIVER", "GUNONCEUYAR", "VADETARIHI",     "KASABANKAADI"})
-            f.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data,
-                               qstrcmp(name, "CARIHAREKETID") == 0});
-        return f;
-    }();
+    static const FieldList fields = formhelpers::veriAlanlari(
+        {"REF_NO",   "CARIHAREKETID", "CARIID",       "TARIH",       "ACIKLAMA",       "BORC",
+         "ALACAK",   "ISLEMKODU",     "ODEMEKODU",    "EVRAKNO",     "HAREKETTURKODU", "TUTAR",
+         "OZELKOD1", "OZELKOD2",      "OZELKOD3",     "SAAT",        "KASABANKAID",    "STOKID",
+         "UNVAN",    "PARABIRIMID",   "VADEUYARIVER", "GUNONCEUYAR", "VADETARIHI",     "KASABANKAADI"},
+        "CARIHAREKETID");
     return fields;
 }
 
@@ -685,29 +677,23 @@ void TfrmCariEkleDuzelt::btnDevirKaydetClick() {
             return;
         }
     }
-    const double tutar = fnk_VarToFloatDef(fdHareketCH->value(QStringLiteral("TUTAR")), 0.0);
-    if (fnk_VarToIntDef(fdHareketCH->value(QStringLiteral("CARIID")), 0) == 0) {
-        platform::dialogs::showMessage(QStringLiteral("HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."),
-                                       DialogType::Warning);
-        return;
-    }
-    if (const QString hata = platform::locale::amountError(tutar); !hata.isEmpty()) {
-        platform::dialogs::showMessage(hata, DialogType::Warning);
+    // The rules, the post and the refusals are the account save's (carikayit::devirKaydet).
+    const carikayit::Sonuc sonuc =
+        carikayit::devirKaydet(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")), [this](int) {
+            // Again on no row, as it was opened; the undo appends the typed row.
+            fdHareketCH->close();
+            FonkDB->fnk_tblOPEN(fdHareketCH);
+        });
+    if (sonuc.durum == carikayit::Durum::Reddedildi) {
+        platform::dialogs::showMessage(sonuc.mesaj, DialogType::Warning);
         edtDevirTUTAR->setFocus();
         return;
     }
-    try {
-        carihareket::kural1_BorcAlacak(*fdHareketCH);
-        carihareket::kural2_EvrakNo(*fdHareketCH);
-        carihareket::kural3_RefNo(*fdHareketCH);
-        carihareket::kural4_Unvan(*fdHareketCH, textOf(fdCariKart, QStringLiteral("UNVAN")));
-        carihareket::kural5_DevirBakiyesi(*fdHareketCH);
-        fdHareketCH->post();
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(QStringLiteral("Devir bakiyesi kaydedilemedi.\r") + e.message(),
+    if (sonuc.durum == carikayit::Durum::Hata)
+        platform::dialogs::showMessage(QStringLiteral("Devir bakiyesi kaydedilemedi.\r") + sonuc.mesaj,
                                        DialogType::Error);
+    if (!sonuc)
         return;
-    }
     showSonuc();
 }
 

@@ -7,6 +7,7 @@
 // The card query never reads or writes the cashier and web passwords (KASIYER_PASSWORD,
 // WEB_SIFRE): the card shows neither, and a password has no business in a screen's buffer.
 
+#include "accounts/forms/ListeParts.h"
 #include "types/zvk_types.h"
 
 #include <QDateTime>
@@ -16,27 +17,15 @@
 #include <QPoint>
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
+#include <initializer_list>
+
 class QDateTimeEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
+class QFormLayout;
 class QPushButton;
 class QRadioButton;
 class QStackedWidget;
 class QTabWidget;
-class QToolButton;
-class QWidget;
 class TLookupComboBox;
-
-namespace platform::db {
-class Query;
-}
-namespace platform::grid {
-class GridView;
-}
 
 class TfrmCariEkleDuzelt : public QDialog {
     Q_OBJECT
@@ -182,6 +171,14 @@ private:
     QWidget* buildBakiyePage();
     QWidget* buildDevirPage();
     QWidget* buildSonucPage();
+    // Text fields of the card, each an editor "edt" + its CHKART column with the label "lbl" +
+    // column, in rows of the form and listed among the card's editors.
+    struct MetinAlani {
+        QLineEdit* TfrmCariEkleDuzelt::*editor;
+        const char* alan;
+        const char* baslik;
+    };
+    void metinAlanlari(QFormLayout* form, QWidget* page, std::initializer_list<MetinAlani> alanlar);
     void connectSignals();
 
     void loadCard(int cariId);

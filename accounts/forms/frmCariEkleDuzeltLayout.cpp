@@ -29,6 +29,28 @@
 
 using formkit::Caption;
 
+namespace {
+
+// A page under its caption: the caption label, then the form for its rows.
+QFormLayout* captionedForm(QVBoxLayout* layout, QLabel* caption) {
+    layout->addWidget(caption);
+    auto* form = new QFormLayout;
+    layout->addLayout(form);
+    return form;
+}
+
+// The buttons at the foot of a page: those on the left, the last one on the right.
+void buttonRow(QVBoxLayout* layout, std::initializer_list<QPushButton*> left, QPushButton* right) {
+    auto* row = new QHBoxLayout;
+    for (QPushButton* b : left)
+        row->addWidget(b);
+    row->addStretch(1);
+    row->addWidget(right);
+    layout->addLayout(row);
+}
+
+} // namespace
+
 void TfrmCariEkleDuzelt::buildControls() {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,16 +82,11 @@ void TfrmCariEkleDuzelt::buildControls() {
     pcGiris->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { font-size: 8pt; } QTabBar::tab:first { font-size: 11pt; }"));
     girisLayout->addWidget(pcGiris, 1);
-    auto* girisButtons = new QHBoxLayout;
     btnKaydet = formkit::button("btnKaydet", QStringLiteral("KAYDET"), tsGiris, Caption::Translated);
     btnDevirBakiyeEkle = formkit::button("btnDevirBakiyeEkle", QStringLiteral("DEVİR BAKİYE EKLE"), tsGiris,
                                          Caption::Translated);
     btnKapat = formkit::button("btnKapat", QStringLiteral("KAPAT"), tsGiris, Caption::Translated);
-    girisButtons->addWidget(btnKaydet);
-    girisButtons->addWidget(btnDevirBakiyeEkle);
-    girisButtons->addStretch(1);
-    girisButtons->addWidget(btnKapat);
-    girisLayout->addLayout(girisButtons);
+    buttonRow(girisLayout, {btnKaydet, btnDevirBakiyeEkle}, btnKapat);
     pcCariKart->addWidget(tsGiris);
 
     tsDevirBakiye = buildDevirPage();
@@ -100,42 +117,26 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
     form->addRow(formkit::label("lblCHKODUTXT", QStringLiteral("Cari Kodu"), page, Caption::Translated),
                  kodRow);
 
-    edtTCKIMLIK = formkit::lineEdit("edtTCKIMLIK", page);
-    formkit::labelledRow(form, "lblTCKIMLIK", QStringLiteral("T.C. Kimlik No"), edtTCKIMLIK,
-                         Caption::Translated);
-    edtUNVAN = formkit::lineEdit("edtUNVAN", page);
-    formkit::labelledRow(form, "lblUNVAN", QStringLiteral("Firma Unvan / Adı"), edtUNVAN,
-                         Caption::Translated);
-    edtADRES1 = formkit::lineEdit("edtADRES1", page);
-    formkit::labelledRow(form, "lblADRES1", QStringLiteral("Adres"), edtADRES1, Caption::Translated);
-    edtSEHIR1 = formkit::lineEdit("edtSEHIR1", page);
-    formkit::labelledRow(form, "lblSEHIR1", QStringLiteral("Sehir"), edtSEHIR1, Caption::Translated);
-    edtILCE1 = formkit::lineEdit("edtILCE1", page);
-    formkit::labelledRow(form, "lblILCE1", QStringLiteral("İlçe"), edtILCE1, Caption::Translated);
-    edtPOSTAKODU = formkit::lineEdit("edtPOSTAKODU", page);
-    formkit::labelledRow(form, "lblPOSTAKODU", QStringLiteral("Posta Kodu"), edtPOSTAKODU,
-                         Caption::Translated);
-    edtTEL1 = formkit::lineEdit("edtTEL1", page);
-    formkit::labelledRow(form, "lblTEL1", QStringLiteral("Telefon 1"), edtTEL1, Caption::Translated);
-    edtTEL2 = formkit::lineEdit("edtTEL2", page);
+    m_cardEditors = {{cbKARTTURID, QStringLiteral("KARTTURID")}, {edtCHKODUTXT, QStringLiteral("CHKODUTXT")}};
+    metinAlanlari(form, page,
+                  {{&TfrmCariEkleDuzelt::edtTCKIMLIK, "TCKIMLIK", "T.C. Kimlik No"},
+                   {&TfrmCariEkleDuzelt::edtUNVAN, "UNVAN", "Firma Unvan / Adı"},
+                   {&TfrmCariEkleDuzelt::edtADRES1, "ADRES1", "Adres"},
+                   {&TfrmCariEkleDuzelt::edtSEHIR1, "SEHIR1", "Sehir"},
+                   {&TfrmCariEkleDuzelt::edtILCE1, "ILCE1", "İlçe"},
+                   {&TfrmCariEkleDuzelt::edtPOSTAKODU, "POSTAKODU", "Posta Kodu"},
+                   {&TfrmCariEkleDuzelt::edtTEL1, "TEL1", "Telefon 1"},
+                   {&TfrmCariEkleDuzelt::edtTEL2, "TEL2", "Cep Telefonu"},
+                   {&TfrmCariEkleDuzelt::edtTEL3, "TEL3", "Telefon -2"},
+                   {&TfrmCariEkleDuzelt::edtTEL4, "TEL4", "Telefon -4"},
+                   {&TfrmCariEkleDuzelt::edtVERGIDAIRESI, "VERGIDAIRESI", "Vergi Dairesi"},
+                   {&TfrmCariEkleDuzelt::edtVERGINO, "VERGINO", "VergiNo"},
+                   {&TfrmCariEkleDuzelt::edtEPOSTA, "EPOSTA", "E-Posta (Mail) Adresi"}});
     // "!0\(999\)000-0000;0;_": a required first digit, an optional area code, seven required
     // digits; Qt writes required as 9 and optional as 0.
     edtTEL2->setInputMask(QStringLiteral("9(000)999-9999;_"));
     platform::grid::takeTypedMask(edtTEL2);
     edtTEL2->setToolTip(QStringLiteral("SMS gönderme hizmetlerinde bu numara kullanılır."));
-    formkit::labelledRow(form, "lblTEL2", QStringLiteral("Cep Telefonu"), edtTEL2, Caption::Translated);
-    edtTEL3 = formkit::lineEdit("edtTEL3", page);
-    formkit::labelledRow(form, "lblTEL3", QStringLiteral("Telefon -2"), edtTEL3, Caption::Translated);
-    edtTEL4 = formkit::lineEdit("edtTEL4", page);
-    formkit::labelledRow(form, "lblTEL4", QStringLiteral("Telefon -4"), edtTEL4, Caption::Translated);
-    edtVERGIDAIRESI = formkit::lineEdit("edtVERGIDAIRESI", page);
-    formkit::labelledRow(form, "lblVERGIDAIRESI", QStringLiteral("Vergi Dairesi"), edtVERGIDAIRESI,
-                         Caption::Translated);
-    edtVERGINO = formkit::lineEdit("edtVERGINO", page);
-    formkit::labelledRow(form, "lblVERGINO", QStringLiteral("VergiNo"), edtVERGINO, Caption::Translated);
-    edtEPOSTA = formkit::lineEdit("edtEPOSTA", page);
-    formkit::labelledRow(form, "lblEPOSTA", QStringLiteral("E-Posta (Mail) Adresi"), edtEPOSTA,
-                         Caption::Translated);
 
     auto* grupRow = new QHBoxLayout;
     lupGrupSec = formkit::named(new TLookupComboBox(page), "lupGrupSec");
@@ -170,42 +171,30 @@ QWidget* TfrmCariEkleDuzelt::buildGenelPage() {
     resimColumn->addLayout(resimButtons);
     resimColumn->addStretch(1);
     row->addLayout(resimColumn);
-
-    m_cardEditors = {{cbKARTTURID, QStringLiteral("KARTTURID")},
-                     {edtCHKODUTXT, QStringLiteral("CHKODUTXT")},
-                     {edtTCKIMLIK, QStringLiteral("TCKIMLIK")},
-                     {edtUNVAN, QStringLiteral("UNVAN")},
-                     {edtADRES1, QStringLiteral("ADRES1")},
-                     {edtSEHIR1, QStringLiteral("SEHIR1")},
-                     {edtILCE1, QStringLiteral("ILCE1")},
-                     {edtPOSTAKODU, QStringLiteral("POSTAKODU")},
-                     {edtTEL1, QStringLiteral("TEL1")},
-                     {edtTEL2, QStringLiteral("TEL2")},
-                     {edtTEL3, QStringLiteral("TEL3")},
-                     {edtTEL4, QStringLiteral("TEL4")},
-                     {edtVERGIDAIRESI, QStringLiteral("VERGIDAIRESI")},
-                     {edtVERGINO, QStringLiteral("VERGINO")},
-                     {edtEPOSTA, QStringLiteral("EPOSTA")}};
     return page;
+}
+
+void TfrmCariEkleDuzelt::metinAlanlari(QFormLayout* form, QWidget* page,
+                                       std::initializer_list<MetinAlani> alanlar) {
+    for (const MetinAlani& a : alanlar) {
+        const QString alan = QString::fromLatin1(a.alan);
+        QLineEdit* editor = formkit::lineEdit(QStringLiteral("edt") + alan, page);
+        this->*a.editor = editor;
+        formkit::labelledRow(form, QStringLiteral("lbl") + alan, QString::fromUtf8(a.baslik), editor,
+                             Caption::Translated);
+        m_cardEditors.append({editor, alan});
+    }
 }
 
 QWidget* TfrmCariEkleDuzelt::buildAyrintiPage() {
     auto* page = formkit::page("tsAyrintilar", this);
     auto* form = new QFormLayout(page);
-    edtYETKILI = formkit::lineEdit("edtYETKILI", page);
-    formkit::labelledRow(form, "lblYETKILI", QStringLiteral("Yetkili Adı"), edtYETKILI, Caption::Translated);
-    edtOZELKOD1 = formkit::lineEdit("edtOZELKOD1", page);
-    formkit::labelledRow(form, "lblOZELKOD1", QStringLiteral("1. Özel Kodu"), edtOZELKOD1,
-                         Caption::Translated);
-    edtOZELKOD2 = formkit::lineEdit("edtOZELKOD2", page);
-    formkit::labelledRow(form, "lblOZELKOD2", QStringLiteral("2. Özel Kodu"), edtOZELKOD2,
-                         Caption::Translated);
-    edtOZELKOD3 = formkit::lineEdit("edtOZELKOD3", page);
-    formkit::labelledRow(form, "lblOZELKOD3", QStringLiteral("3. Özel Kodu"), edtOZELKOD3,
-                         Caption::Translated);
-    edtEKACIKLAMA = formkit::lineEdit("edtEKACIKLAMA", page);
-    formkit::labelledRow(form, "lblEKACIKLAMA", QStringLiteral("Ek Açıklama"), edtEKACIKLAMA,
-                         Caption::Translated);
+    metinAlanlari(form, page,
+                  {{&TfrmCariEkleDuzelt::edtYETKILI, "YETKILI", "Yetkili Adı"},
+                   {&TfrmCariEkleDuzelt::edtOZELKOD1, "OZELKOD1", "1. Özel Kodu"},
+                   {&TfrmCariEkleDuzelt::edtOZELKOD2, "OZELKOD2", "2. Özel Kodu"},
+                   {&TfrmCariEkleDuzelt::edtOZELKOD3, "OZELKOD3", "3. Özel Kodu"},
+                   {&TfrmCariEkleDuzelt::edtEKACIKLAMA, "EKACIKLAMA", "Ek Açıklama"}});
     lupPARABIRIMID = formkit::named(new TLookupComboBox(page), "lupPARABIRIMID");
     formkit::labelledRow(form, "lblPARABIRIMID", QStringLiteral("Varsayılan Para Birimi :"), lupPARABIRIMID,
                          Caption::Translated);
@@ -219,13 +208,8 @@ QWidget* TfrmCariEkleDuzelt::buildAyrintiPage() {
     form->addRow(cbESKICARI);
     lblURLRESIM1 = formkit::label("lblURLRESIM1", {}, page);
     form->addRow(lblURLRESIM1);
-    m_cardEditors.append({{edtYETKILI, QStringLiteral("YETKILI")},
-                          {edtOZELKOD1, QStringLiteral("OZELKOD1")},
-                          {edtOZELKOD2, QStringLiteral("OZELKOD2")},
-                          {edtOZELKOD3, QStringLiteral("OZELKOD3")},
-                          {edtEKACIKLAMA, QStringLiteral("EKACIKLAMA")},
-                          {cbSIKKULLANILAN, QStringLiteral("SIKKULLANILAN")},
-                          {cbESKICARI, QStringLiteral("ESKICARI")}});
+    m_cardEditors.append(
+        {{cbSIKKULLANILAN, QStringLiteral("SIKKULLANILAN")}, {cbESKICARI, QStringLiteral("ESKICARI")}});
     return page;
 }
 
@@ -245,18 +229,9 @@ QWidget* TfrmCariEkleDuzelt::buildBakiyePage() {
     sums->addRow(formkit::label("lblBakiyeDurum", QStringLiteral("BAKİYE DURUMU"), page, Caption::Translated),
                  edtBakiyeDurum);
     top->addLayout(sums);
-    gbTarihFiltre =
-        formkit::named(new QGroupBox(QStringLiteral("Kayıt Tarih Aralığı Filtrele"), page), "gbTarihFiltre");
+    gbTarihFiltre = formkit::dateRangeGroup("gbTarihFiltre", QStringLiteral("Kayıt Tarih Aralığı Filtrele"),
+                                            page, "dtBaslaTarih", dtBaslaTarih, "dtBitisTarih", dtBitisTarih);
     formkit::translated(gbTarihFiltre);
-    gbTarihFiltre->setCheckable(true);
-    gbTarihFiltre->setChecked(false);
-    auto* dates = new QHBoxLayout(gbTarihFiltre);
-    dtBaslaTarih = formkit::dateEdit("dtBaslaTarih", gbTarihFiltre);
-    dtBitisTarih = formkit::dateEdit("dtBitisTarih", gbTarihFiltre);
-    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih})
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    dates->addWidget(dtBaslaTarih);
-    dates->addWidget(dtBitisTarih);
     top->addWidget(gbTarihFiltre);
     btnTekrarHesapla =
         formkit::button("btnTekrarHesapla", QStringLiteral("TEKRAR HESAPLA"), page, Caption::Translated);
@@ -273,23 +248,20 @@ QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
     auto* layout = new QVBoxLayout(page);
     lblDevirBaslik =
         formkit::label("lblDevirBaslik", QStringLiteral("DEVİR BAKİYESİ GİRİŞİ"), page, Caption::Translated);
-    layout->addWidget(lblDevirBaslik);
-    auto* form = new QFormLayout;
+    QFormLayout* form = captionedForm(layout, lblDevirBaslik);
     dtDevirTARIH = formkit::dateEdit("dtDevirTARIH", page);
     dtDevirTARIH->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
-    form->addRow(formkit::label("lblDevirTARIH", QStringLiteral("Tarih"), page, Caption::Translated),
-                 dtDevirTARIH);
+    formkit::labelledRow(form, "lblDevirTARIH", QStringLiteral("Tarih"), dtDevirTARIH, Caption::Translated);
     dtDevirSAAT = formkit::named(new QDateTimeEdit(page), "dtDevirSAAT");
     dtDevirSAAT->setDisplayFormat(QStringLiteral("HH:mm"));
     platform::grid::takeTypedDates(dtDevirSAAT);
-    form->addRow(formkit::label("lblDevirSAAT", QStringLiteral("Saat"), page, Caption::Translated),
-                 dtDevirSAAT);
+    formkit::labelledRow(form, "lblDevirSAAT", QStringLiteral("Saat"), dtDevirSAAT, Caption::Translated);
     edtDevirEVRAKNO = formkit::lineEdit("edtDevirEVRAKNO", page);
-    form->addRow(formkit::label("lblDevirEVRAKNO", QStringLiteral("Evrak No"), page, Caption::Translated),
-                 edtDevirEVRAKNO);
+    formkit::labelledRow(form, "lblDevirEVRAKNO", QStringLiteral("Evrak No"), edtDevirEVRAKNO,
+                         Caption::Translated);
     edtDevirACIKLAMA = formkit::lineEdit("edtDevirACIKLAMA", page);
-    form->addRow(formkit::label("lblDevirACIKLAMA", QStringLiteral("Aciklama"), page, Caption::Translated),
-                 edtDevirACIKLAMA);
+    formkit::labelledRow(form, "lblDevirACIKLAMA", QStringLiteral("Aciklama"), edtDevirACIKLAMA,
+                         Caption::Translated);
     const formkit::RadioGroup islem =
         formkit::radioGroup("rgISLEMKODU", QStringLiteral("İşlem Türü"), page,
                             {{"rbBorc", QStringLiteral("BORC")}, {"rbAlacak", QStringLiteral("ALACAK")}});
@@ -300,21 +272,14 @@ QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
     form->addRow(rgISLEMKODU);
     edtDevirTUTAR = formkit::lineEdit("edtDevirTUTAR", page);
     formkit::selectsAllOnFocus(edtDevirTUTAR);
-    form->addRow(formkit::label("lblDevirTUTAR", QStringLiteral("Tutar"), page, Caption::Translated),
-                 edtDevirTUTAR);
+    formkit::labelledRow(form, "lblDevirTUTAR", QStringLiteral("Tutar"), edtDevirTUTAR, Caption::Translated);
     lupDevirPARABIRIMID = formkit::named(new TLookupComboBox(page), "lupDevirPARABIRIMID");
-    form->addRow(
-        formkit::label("lblDevirPARABIRIMID", QStringLiteral("Para Birimi"), page, Caption::Translated),
-        lupDevirPARABIRIMID);
-    layout->addLayout(form);
+    formkit::labelledRow(form, "lblDevirPARABIRIMID", QStringLiteral("Para Birimi"), lupDevirPARABIRIMID,
+                         Caption::Translated);
     layout->addStretch(1);
-    auto* buttons = new QHBoxLayout;
     btnDevirKaydet = formkit::button("btnDevirKaydet", QStringLiteral("KAYDET"), page, Caption::Translated);
     btnDevirKapat = formkit::button("btnDevirKapat", QStringLiteral("KAPAT"), page, Caption::Translated);
-    buttons->addWidget(btnDevirKaydet);
-    buttons->addStretch(1);
-    buttons->addWidget(btnDevirKapat);
-    layout->addLayout(buttons);
+    buttonRow(layout, {btnDevirKaydet}, btnDevirKapat);
     return page;
 }
 
@@ -323,23 +288,16 @@ QWidget* TfrmCariEkleDuzelt::buildSonucPage() {
     auto* layout = new QVBoxLayout(page);
     lblSonuc =
         formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), page, Caption::Translated);
-    layout->addWidget(lblSonuc);
-    auto* form = new QFormLayout;
+    QFormLayout* form = captionedForm(layout, lblSonuc);
     edtSonucUNVAN = formkit::lineEdit("edtSonucUNVAN", page, true);
     edtSonucADRES1 = formkit::lineEdit("edtSonucADRES1", page, true);
-    form->addRow(formkit::label("lblSonucUNVAN", QStringLiteral("UNVAN"), page, Caption::Translated),
-                 edtSonucUNVAN);
-    form->addRow(formkit::label("lblSonucADRES1", QStringLiteral("ADRES1"), page, Caption::Translated),
-                 edtSonucADRES1);
-    layout->addLayout(form);
+    formkit::labelledRow(form, "lblSonucUNVAN", QStringLiteral("UNVAN"), edtSonucUNVAN, Caption::Translated);
+    formkit::labelledRow(form, "lblSonucADRES1", QStringLiteral("ADRES1"), edtSonucADRES1,
+                         Caption::Translated);
     grdSonucBakiye = shell::createQueryGrid(QStringLiteral("grdSonucBakiye"), hsbCariBakiye, {}, page);
     layout->addWidget(grdSonucBakiye, 1);
-    auto* buttons = new QHBoxLayout;
     btnYazdir = formkit::button("btnYazdir", QStringLiteral("YAZDIR"), page, Caption::Translated);
     btnSonucKapat = formkit::button("btnSonucKapat", QStringLiteral("KAPAT"), page, Caption::Translated);
-    buttons->addWidget(btnYazdir);
-    buttons->addStretch(1);
-    buttons->addWidget(btnSonucKapat);
-    layout->addLayout(buttons);
+    buttonRow(layout, {btnYazdir}, btnSonucKapat);
     return page;
 }

@@ -13,6 +13,7 @@
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "data/FonkDB.h"
+#include "data/common/WaitCursor.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/forms/frmLisan.h"
@@ -69,13 +70,6 @@ double floatOf(const QVariant& v) {
     return fnk_VarToFloatDef(v, 0.0);
 }
 
-struct WaitCursor {
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
 std::unique_ptr<platform::ini::IniFile> formIni() {
     if (Fonk == nullptr)
         return {};
@@ -94,16 +88,7 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
 
     adoCariList = new Query(this);
     adoCariList->setObjectName(QStringLiteral("adoCariList"));
-    adoCariList->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
-    adoCariList->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
-    adoCariList->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
-    adoCariList->setOnCalcFields([](Query& q) {
-        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
-            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
-        q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
-        q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
-        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
-    });
+    listeparts::bakiyeAlanlari(adoCariList);
 
     HSB_ChTopBKY = new Query(this);
     HSB_ChTopBKY->setObjectName(QStringLiteral("HSB_ChTopBKY"));
@@ -116,10 +101,7 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
         q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
     });
 
-    tmrAramaBaslat = new QTimer(this);
-    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
-    tmrAramaBaslat->setSingleShot(true);
-    tmrAramaBaslat->setInterval(500);
+    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
     connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariListele::tmrAramaBaslatTimer);
 
     buildControls();
@@ -180,11 +162,7 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     }
 
     const carihareket::Statement st = carihareket::paneSQL(f);
-    adoCariList->close();
-    adoCariList->setConnection(FonkDB->mainConnection());
-    adoCariList->setSql(st.sql);
-    adoCariList->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(adoCariList);
+    listeparts::listeyiAc(adoCariList, st.sql, st.params);
 }
 
 void TfrmCariListele::tmrAramaBaslatTimer() {
@@ -197,11 +175,7 @@ void TfrmCariListele::btnTopBakiyeClick() {
     if (FonkDB == nullptr)
         return;
     const carihareket::Statement st = cariliste::toplamSQL();
-    HSB_ChTopBKY->close();
-    HSB_ChTopBKY->setConnection(FonkDB->mainConnection());
-    HSB_ChTopBKY->setSql(st.sql);
-    HSB_ChTopBKY->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(HSB_ChTopBKY);
+    listeparts::listeyiAc(HSB_ChTopBKY, st.sql, st.params);
 }
 
 void TfrmCariListele::reloadOn(int cariId) {
@@ -234,6 +208,13 @@ void TfrmCariListele::fnk_CariSIL(int iCariID) {
 
 // ---- tool bar ----------------------------------------------------------------------------------
 
+int TfrmCariListele::seciliCari(const QString& yok) {
+    const int id = currentCariID();
+    if (id == 0)
+        platform::dialogs::showMessage(yok, DialogType::Warning);
+    return id;
+}
+
 void TfrmCariListele::btnCariEkleClick() {
     tfCariInfo out;
     formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
@@ -242,11 +223,9 @@ void TfrmCariListele::btnCariEkleClick() {
 }
 
 void TfrmCariListele::btnCariDuzeltClick() {
-    const int id = currentCariID();
-    if (id == 0) {
-        platform::dialogs::showMessage(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"), DialogType::Warning);
+    const int id = seciliCari(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"));
+    if (id == 0)
         return;
-    }
     tfCariInfo out;
     formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
     if (out.ck_CariID > 0)
@@ -254,11 +233,9 @@ void TfrmCariListele::btnCariDuzeltClick() {
 }
 
 void TfrmCariListele::btnCariSilClick() {
-    const int id = currentCariID();
-    if (id == 0) {
-        platform::dialogs::showMessage(QStringLiteral("Silinecek Kayıt Bulunamadı"), DialogType::Warning);
+    const int id = seciliCari(QStringLiteral("Silinecek Kayıt Bulunamadı"));
+    if (id == 0)
         return;
-    }
     fnk_CariSIL(id);
     reloadOn(id);
 }
@@ -296,10 +273,7 @@ void TfrmCariListele::btnDisaAktarClick() {
 }
 
 void TfrmCariListele::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
-    else
-        close();
+    listeparts::listeyiKapat(this);
 }
 
 void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
@@ -307,22 +281,17 @@ void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
     for (const cariliste::Rapor& r : cariliste::raporlar())
         if (r.menu == menuText)
             def = &r;
-    if (def == nullptr || FrmYazdirDizayn == nullptr)
+    if (def == nullptr)
         return;
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariListe, adoCariList, {}, true);
-    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
-    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + def->sablon)) {
-        report->registerDataset(QStringLiteral("carilst1_carikart"), adoCariList);
-        report->registerDataset(QStringLiteral("carilst1_ctopbakiye"), HSB_ChTopBKY);
-        if (CBFiltreKayitTarih->isChecked())
-            for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
-                     true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
-                report->setVariable(v.name, v.expression);
-        FrmYazdirDizayn->fnk_Preview(false, {});
-    }
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariListe, adoCariList, {}, false);
+    listeparts::filtreliYazdir(
+        DBGCxCariListe, adoCariList, def->sablon, [this](platform::report::Report& report) {
+            report.registerDataset(QStringLiteral("carilst1_carikart"), adoCariList);
+            report.registerDataset(QStringLiteral("carilst1_ctopbakiye"), HSB_ChTopBKY);
+            if (CBFiltreKayitTarih->isChecked())
+                for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
+                         true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
+                    report.setVariable(v.name, v.expression);
+        });
 }
 
 // ---- showing and closing -----------------------------------------------------------------------
@@ -405,13 +374,8 @@ void TfrmCariListele::keyPressEvent(QKeyEvent* event) {
 bool TfrmCariListele::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
         tmrAramaBaslat->start();
-    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress && frmGrupList != nullptr) {
-        // The groups as they are now, each time the list drops down.
-        const QVariant current = fnk_ImageComboValue(cbAra_GrupList);
-        frmGrupList->fnkCB_GrupSec(cbAra_GrupList, QLatin1String(cariarama::kGrupTurKodu));
-        const int at = cbAra_GrupList->findData(current);
-        cbAra_GrupList->setCurrentIndex(at >= 0 ? at : 0);
-    }
+    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
+        listeparts::grupListesiniTazele(cbAra_GrupList);
     if (event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {

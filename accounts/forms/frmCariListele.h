@@ -3,29 +3,13 @@
 // per account and currency and its balance, the totals per currency for the reports, and the card
 // actions (add, edit, delete or retire, the statement). Its card delete also serves the statement.
 
+#include "accounts/forms/ListeParts.h"
+
 #include <QString>
 #include <QWidget>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
 class QPlainTextEdit;
 class QSpinBox;
-class QTimer;
-class QToolButton;
-
-namespace platform::db {
-class Query;
-}
-namespace platform::grid {
-class GridView;
-}
 
 class TfrmCariListele : public QWidget {
     Q_OBJECT
@@ -119,6 +103,8 @@ private:
     void applyGridSettings();
     void reloadOn(int cariId);
     int currentCariID() const;
+    // The current row's account; 0 after the warning `yok` when there is none.
+    int seciliCari(const QString& yok);
 
     bool m_shownOnce = false;
 };

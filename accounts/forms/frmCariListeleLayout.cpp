@@ -108,10 +108,7 @@ QList<GridColumn> listeKolonlari(const QString& format) {
 
 void TfrmCariListele::buildControls() {
     auto* layout = new QVBoxLayout(this);
-    pnlTitle = formkit::panel("pnlTitle", this);
-    auto* title = new QHBoxLayout(pnlTitle);
-    lblTitle = formkit::label("lblTitle", QStringLiteral("Cari Hesap Listesi"), pnlTitle);
-    title->addWidget(lblTitle);
+    pnlTitle = listeparts::baslikPaneli(this, QStringLiteral("Cari Hesap Listesi"), lblTitle);
     layout->addWidget(pnlTitle);
 
     auto* bar = new QWidget(this);
@@ -141,15 +138,12 @@ void TfrmCariListele::buildToolBar(QWidget* parent) {
     btnDiger->setPopupMode(QToolButton::InstantPopup);
     btnCariSil = formkit::toolButton("btnCariSil", QStringLiteral("CARİ SİL (F9)"), parent);
     btnDisaAktar = formkit::toolButton("btnDisaAktar", QStringLiteral("DIŞA AKTAR"), parent);
-    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("YAZDIR"), parent);
-    popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
-    for (const cariliste::Rapor& r : cariliste::raporlar()) {
-        const QString menu = r.menu;
-        connect(popYazdir->addAction(menu), &QAction::triggered, this,
-                [this, menu] { fnk_RaporYazdir(menu); });
-    }
-    btnYazdir->setMenu(popYazdir);
-    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnYazdir = listeparts::yazdirButonu(parent, "popYazdir", popYazdir);
+    QStringList raporlar;
+    for (const cariliste::Rapor& r : cariliste::raporlar())
+        raporlar << r.menu;
+    listeparts::raporMenusu(popYazdir, raporlar, this,
+                            [this](const QString& menu) { fnk_RaporYazdir(menu); });
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("KAPAT"), parent);
     for (QToolButton* b : {btnCariEkle, btnCariDuzelt, btnBorcAlacakIslemleri, btnDiger, btnCariSil,
                            btnDisaAktar, btnYazdir, btnKapat})
@@ -183,35 +177,23 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
 
     pnlAramaSecenekleri = formkit::named(new QWidget(parent), "pnlAramaSecenekleri");
     auto* options = new QHBoxLayout(pnlAramaSecenekleri);
-    cbara_alanlist = formkit::named(new QListWidget(pnlAramaSecenekleri), "cbara_alanlist");
+    cbara_alanlist = listeparts::aramaKriterListesi(pnlAramaSecenekleri, "cbara_alanlist", 90);
     cbara_alanlist->setToolTip(QStringLiteral("Arama Alanı seçin"));
-    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
-        auto* item = new QListWidgetItem(cariarama::aramaKriterleri()[i].metin, cbara_alanlist);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-    }
-    cbara_alanlist->setMaximumHeight(90);
     options->addWidget(cbara_alanlist, 1);
 
     auto* combos = new QVBoxLayout;
     combos->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), pnlAramaSecenekleri));
-    cbara_AndOr = formkit::named(new QComboBox(pnlAramaSecenekleri), "cbara_AndOr");
-    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VE"), QStringLiteral("AND"));
-    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VEYA"), QStringLiteral("OR"));
+    cbara_AndOr = listeparts::sorguKosulu(pnlAramaSecenekleri, "cbara_AndOr");
     combos->addWidget(cbara_AndOr);
     combos->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), pnlAramaSecenekleri));
-    cbAra_GrupList = formkit::named(new QComboBox(pnlAramaSecenekleri), "cbAra_GrupList");
-    fnk_ImageComboAdd(cbAra_GrupList, QStringLiteral("Tümü"), 0);
+    cbAra_GrupList = listeparts::grupSecimi(pnlAramaSecenekleri, "cbAra_GrupList");
     cbAra_GrupList->installEventFilter(this);
     combos->addWidget(cbAra_GrupList);
     options->addLayout(combos);
 
     auto* combos2 = new QVBoxLayout;
     combos2->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), pnlAramaSecenekleri));
-    cbAra_BakiyeDurum = formkit::named(new QComboBox(pnlAramaSecenekleri), "cbAra_BakiyeDurum");
-    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
-    for (int i = 0; i < durumlar.size(); ++i)
-        fnk_ImageComboAdd(cbAra_BakiyeDurum, durumlar[i], i);
+    cbAra_BakiyeDurum = listeparts::bakiyeDurumu(pnlAramaSecenekleri, "cbAra_BakiyeDurum");
     combos2->addWidget(cbAra_BakiyeDurum);
     combos2->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), pnlAramaSecenekleri));
     lbox_parabirimlist = formkit::named(new QComboBox(pnlAramaSecenekleri), "lbox_parabirimlist");

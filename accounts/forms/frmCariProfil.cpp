@@ -3,6 +3,7 @@
 #include "accounts/CariBakiye.h"
 #include "accounts/CariHareketListe.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
@@ -32,6 +33,24 @@ double floatOf(const QVariant& v) {
     return fnk_VarToFloatDef(v, 0.0);
 }
 
+// A value label after its caption.
+struct DegerSatiri {
+    QLabel*& deger;
+    const char* ad;
+    const char* baslikAdi;
+    const char* baslik;
+};
+
+// The value labels first, then their rows in a form of their own.
+QFormLayout* degerSatirlari(QWidget* parent, std::initializer_list<DegerSatiri> satirlar) {
+    auto* form = new QFormLayout;
+    for (const DegerSatiri& s : satirlar)
+        s.deger = formkit::label(s.ad, {}, parent);
+    for (const DegerSatiri& s : satirlar)
+        formkit::labelledRow(form, s.baslikAdi, QString::fromUtf8(s.baslik), s.deger);
+    return form;
+}
+
 } // namespace
 
 TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
@@ -40,16 +59,7 @@ TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
     setWindowOpacity(245.0 / 255.0);
     AdoCariKart = new Query(this);
     AdoCariKart->setObjectName(QStringLiteral("AdoCariKart"));
-    AdoCariKart->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
-    AdoCariKart->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
-    AdoCariKart->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
-    AdoCariKart->setOnCalcFields([](Query& q) {
-        const caribakiye::BakiyeAlanlari b = caribakiye::bakiyeAlanlari(
-            floatOf(q.value(QStringLiteral("HSB_Borc"))), floatOf(q.value(QStringLiteral("HSB_Alacak"))));
-        q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), b.CALC_BORCBAKIYE);
-        q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), b.CALC_ALACAKBAKIYE);
-        q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
-    });
+    listeparts::bakiyeAlanlari(AdoCariKart);
 
     auto* layout = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
@@ -76,30 +86,17 @@ TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
     lblAdresUst->setAlignment(Qt::AlignCenter);
     layout->addWidget(lblAdresUst);
 
-    auto* bakiye = new QFormLayout;
-    lblBorcBakiye = formkit::label("lblBorcBakiye", {}, this);
-    lblAlacakBakiye = formkit::label("lblAlacakBakiye", {}, this);
-    lblParaBirimi = formkit::label("lblParaBirimi", {}, this);
-    lblDurum = formkit::label("lblDurum", {}, this);
-    formkit::labelledRow(bakiye, "lblBorcB", QStringLiteral("BORÇ B."), lblBorcBakiye);
-    formkit::labelledRow(bakiye, "lblAlacakB", QStringLiteral("ALACAK B."), lblAlacakBakiye);
-    formkit::labelledRow(bakiye, "lblPB", QStringLiteral("PARA BİRİMİ"), lblParaBirimi);
-    formkit::labelledRow(bakiye, "lblDurumBaslik", QStringLiteral("DURUM :"), lblDurum);
-    layout->addLayout(bakiye);
-
-    auto* detail = new QFormLayout;
-    lblAdres = formkit::label("lblAdres", {}, this);
+    layout->addLayout(degerSatirlari(this, {{lblBorcBakiye, "lblBorcBakiye", "lblBorcB", "BORÇ B."},
+                                            {lblAlacakBakiye, "lblAlacakBakiye", "lblAlacakB", "ALACAK B."},
+                                            {lblParaBirimi, "lblParaBirimi", "lblPB", "PARA BİRİMİ"},
+                                            {lblDurum, "lblDurum", "lblDurumBaslik", "DURUM :"}}));
+    layout->addLayout(
+        degerSatirlari(this, {{lblAdres, "lblAdres", "lblAdresBaslik", "ADRES :"},
+                              {lblSehirIlce, "lblSehirIlce", "lblSehirBaslik", "ŞEHİR / İLÇE :"},
+                              {lblTelefon, "lblTelefon", "lblTelBaslik", "TELEFON  :"},
+                              {lblVergi, "lblVergi", "lblVergiBaslik", "VERGİ D/NO :"},
+                              {lblGrup, "lblGrup", "lblGrupBaslik", "CARİ GRUP :"}}));
     lblAdres->setWordWrap(true);
-    lblSehirIlce = formkit::label("lblSehirIlce", {}, this);
-    lblTelefon = formkit::label("lblTelefon", {}, this);
-    lblVergi = formkit::label("lblVergi", {}, this);
-    lblGrup = formkit::label("lblGrup", {}, this);
-    formkit::labelledRow(detail, "lblAdresBaslik", QStringLiteral("ADRES :"), lblAdres);
-    formkit::labelledRow(detail, "lblSehirBaslik", QStringLiteral("ŞEHİR / İLÇE :"), lblSehirIlce);
-    formkit::labelledRow(detail, "lblTelBaslik", QStringLiteral("TELEFON  :"), lblTelefon);
-    formkit::labelledRow(detail, "lblVergiBaslik", QStringLiteral("VERGİ D/NO :"), lblVergi);
-    formkit::labelledRow(detail, "lblGrupBaslik", QStringLiteral("CARİ GRUP :"), lblGrup);
-    layout->addLayout(detail);
     layout->addStretch(1);
 
     connect(btnKapat, &QToolButton::clicked, this, &TfrmCariProfil::btnKapatClick);
@@ -139,11 +136,7 @@ void TfrmCariProfil::openProfile(int cariId) {
     if (FonkDB == nullptr)
         return;
     const carihareket::Statement st = carihareket::profilSQL(cariId, ProgramInfo.paraBirimInfo.ParaBirimID);
-    AdoCariKart->close();
-    AdoCariKart->setConnection(FonkDB->mainConnection());
-    AdoCariKart->setSql(st.sql);
-    AdoCariKart->parameters() = st.params;
-    FonkDB->fnk_tblOPEN(AdoCariKart);
+    listeparts::listeyiAc(AdoCariKart, st.sql, st.params);
     fillLabels();
 }
 

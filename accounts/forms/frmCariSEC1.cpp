@@ -71,9 +71,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     // The list. Its calculated fields are filled when it opens, before the grid reads it.
     adoCariSEC = new platform::db::Query(this);
     adoCariSEC->setObjectName(QStringLiteral("adoCariSEC"));
-    adoCariSEC->addCalculatedField(QStringLiteral("CALC_BORCBAKIYESI"), QMetaType::Double);
-    adoCariSEC->addCalculatedField(QStringLiteral("CALC_ALACAKBAKIYESI"), QMetaType::Double);
-    adoCariSEC->addCalculatedField(QStringLiteral("CALC_BAKIYEDURUM"), QMetaType::QString);
+    listeparts::bakiyeAlanlari(adoCariSEC);
     adoCariSEC->addCalculatedField(kSecimField, QMetaType::Bool);
     adoCariSEC->setOnCalcFields([this](platform::db::Query& q) { adoCariSECCalcFields(q); });
 
@@ -85,10 +83,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
 
     buildControls();
 
-    tmrArama = new QTimer(this);
-    tmrArama->setObjectName(QStringLiteral("tmrArama"));
-    tmrArama->setSingleShot(true);
-    tmrArama->setInterval(100);
+    tmrArama = listeparts::aramaZamanlayicisi(this, "tmrArama", 100);
     connect(tmrArama, &QTimer::timeout, this, &TfrmCariSEC1::tmrAramaTimer);
 
     connect(btnSecimUygula, &QToolButton::clicked, this, &TfrmCariSEC1::btnSecimUygulaClick);
@@ -142,12 +137,9 @@ void TfrmCariSEC1::fnk_CariSEC(const QString& vTitle, bool vSecimAcik, tfCariInf
     cbSecimOK->setChecked(false);
 
     // The group list as it is now, keeping the group chosen last time.
-    if (frmGrupList != nullptr) {
-        const QVariant grup = fnk_ImageComboValue(cmbCariGrup);
+    {
         const QSignalBlocker block(cmbCariGrup);
-        frmGrupList->fnkCB_GrupSec(cmbCariGrup, QLatin1String(cariarama::kGrupTurKodu));
-        const int at = cmbCariGrup->findData(grup.isValid() ? grup : QVariant(0));
-        cmbCariGrup->setCurrentIndex(at >= 0 ? at : 0);
+        listeparts::grupListesiniTazele(cmbCariGrup);
     }
 
     if (Fonk != nullptr) {
@@ -199,20 +191,11 @@ void TfrmCariSEC1::tmrAramaTimer() {
     rememberTicks();
     Params params;
     const QString sql = cariSecSql(filtre, params);
-    adoCariSEC->close();
-    adoCariSEC->setConnection(FonkDB->mainConnection());
-    adoCariSEC->setSql(sql);
-    adoCariSEC->parameters() = params;
-    FonkDB->fnk_tblOPEN(adoCariSEC);
+    listeparts::listeyiAc(adoCariSEC, sql, params);
 }
 
 void TfrmCariSEC1::adoCariSECCalcFields(platform::db::Query& q) {
-    const caribakiye::BakiyeAlanlari isaret =
-        caribakiye::bakiyeAlanlari(fnk_VarToFloatDef(q.value(QStringLiteral("HSB_Borc")), 0.0),
-                                   fnk_VarToFloatDef(q.value(QStringLiteral("HSB_Alacak")), 0.0));
-    q.setValue(QStringLiteral("CALC_BORCBAKIYESI"), isaret.CALC_BORCBAKIYE);
-    q.setValue(QStringLiteral("CALC_ALACAKBAKIYESI"), isaret.CALC_ALACAKBAKIYE);
-    q.setValue(QStringLiteral("CALC_BAKIYEDURUM"), isaret.CALC_BAKIYEDURUM);
+    listeparts::bakiyeyiHesapla(q);
     q.setValue(kSecimField, !m_secimler.isEmpty() && m_secimler.contains(secimAnahtari(
                                                          q.value(QStringLiteral("CARIID")),
                                                          q.value(QStringLiteral("JNCBky_PARABIRIMID")))));

@@ -7,6 +7,7 @@
 // The unit also holds the picture and menu helpers that other screens use (avatar, sub-menu).
 
 #include "accounts/CariArama.h"
+#include "accounts/forms/ListeParts.h"
 #include "platform/db/Params.h"
 #include "types/zvk_types.h"
 
@@ -16,24 +17,9 @@
 #include <QSet>
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QListWidget;
-class QMenu;
-class QTimer;
-class QToolButton;
-
 namespace platform::db {
 class MemTable;
-class Query;
 } // namespace platform::db
-namespace platform::grid {
-class GridView;
-}
 
 class TfrmCariSEC1 : public QDialog {
     Q_OBJECT

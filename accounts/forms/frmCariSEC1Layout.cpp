@@ -77,26 +77,17 @@ void TfrmCariSEC1::buildControls() {
     search->addWidget(edtArama, 2);
     auto* grupBox = new QVBoxLayout;
     grupBox->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), this));
-    cmbCariGrup = formkit::named(new QComboBox(this), "cmbCariGrup");
-    fnk_ImageComboAdd(cmbCariGrup, QStringLiteral("Tümü"), 0);
+    cmbCariGrup = listeparts::grupSecimi(this, "cmbCariGrup");
     grupBox->addWidget(cmbCariGrup);
     search->addLayout(grupBox, 1);
     auto* kosulBox = new QVBoxLayout;
     kosulBox->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), this));
-    cmbSorguKosulu = formkit::named(new QComboBox(this), "cmbSorguKosulu");
-    fnk_ImageComboAdd(cmbSorguKosulu, QStringLiteral("VE"), QStringLiteral("AND"));
-    fnk_ImageComboAdd(cmbSorguKosulu, QStringLiteral("VEYA"), QStringLiteral("OR"));
+    cmbSorguKosulu = listeparts::sorguKosulu(this, "cmbSorguKosulu");
     kosulBox->addWidget(cmbSorguKosulu);
     search->addLayout(kosulBox);
     auto* kriterBox = new QVBoxLayout;
     kriterBox->addWidget(formkit::label({}, QStringLiteral("Arama Kriteri"), this));
-    clbAramaKriteri = formkit::named(new QListWidget(this), "clbAramaKriteri");
-    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
-        auto* item = new QListWidgetItem(cariarama::aramaKriterleri()[i].metin, clbAramaKriteri);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-    }
-    clbAramaKriteri->setMaximumHeight(80);
+    clbAramaKriteri = listeparts::aramaKriterListesi(this, "clbAramaKriteri", 80);
     kriterBox->addWidget(clbAramaKriteri);
     search->addLayout(kriterBox, 1);
     btnAra = formkit::toolButton("btnAra", QStringLiteral("ARA"), this);
@@ -115,18 +106,10 @@ void TfrmCariSEC1::buildControls() {
     for (QCheckBox* c : {cbSikKullanilan, cbEskiCariler, cbDevirCariler})
         checks->addWidget(c);
     options->addLayout(checks);
-    gbBakiyeTarih =
-        formkit::named(new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), this), "gbBakiyeTarih");
-    gbBakiyeTarih->setCheckable(true);
-    gbBakiyeTarih->setChecked(false);
-    auto* dates = new QHBoxLayout(gbBakiyeTarih);
-    dtBaslaTarih = formkit::dateEdit("dtBaslaTarih", gbBakiyeTarih);
-    dtBitisTarih = formkit::dateEdit("dtBitisTarih", gbBakiyeTarih);
-    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih}) {
-        d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
+    gbBakiyeTarih = formkit::dateRangeGroup("gbBakiyeTarih", QStringLiteral("Bakiye Tarih Aralığı"), this,
+                                            "dtBaslaTarih", dtBaslaTarih, "dtBitisTarih", dtBitisTarih);
+    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih})
         d->setDate(platform::clock::now().date());
-        dates->addWidget(d);
-    }
     options->addWidget(gbBakiyeTarih);
     auto* combos = new QVBoxLayout;
     auto* pbRow = new QHBoxLayout;
@@ -136,10 +119,7 @@ void TfrmCariSEC1::buildControls() {
     combos->addLayout(pbRow);
     auto* bdRow = new QHBoxLayout;
     bdRow->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), this));
-    cmbBakiyeDurumu = formkit::named(new QComboBox(this), "cmbBakiyeDurumu");
-    const QStringList& durumlar = caribakiye::bakiyeDurumuMetinleri();
-    for (int i = 0; i < durumlar.size(); ++i)
-        fnk_ImageComboAdd(cmbBakiyeDurumu, durumlar[i], i);
+    cmbBakiyeDurumu = listeparts::bakiyeDurumu(this, "cmbBakiyeDurumu");
     bdRow->addWidget(cmbBakiyeDurumu, 1);
     combos->addLayout(bdRow);
     options->addLayout(combos);

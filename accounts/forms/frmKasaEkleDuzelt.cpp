@@ -83,19 +83,8 @@ TfrmKasaEkleDuzelt::TfrmKasaEkleDuzelt(QWidget* parent) : QDialog(parent) {
     buildControls();
     setBalanceFormats();
 
-    // Both code editors and both name, description and address editors show the same column.
-    bind(edtKasaKodu, QStringLiteral("KASAKODUTXT"));
-    bind(edtBankaKodu, QStringLiteral("KASAKODUTXT"));
-    bind(edtKasaAdi, QStringLiteral("KASABANKAADI"));
-    bind(edtBankaKartAdi, QStringLiteral("KASABANKAADI"));
-    bind(edtKasaAciklama, QStringLiteral("ACIKLAMA"));
-    bind(edtBankaAciklama, QStringLiteral("ACIKLAMA"));
-    bind(edtKasaAdres1, QStringLiteral("ADRES1"));
-    bind(edtBankaAdres1, QStringLiteral("ADRES1"));
-    bind(edtBankaSube, QStringLiteral("BANKASUBE"));
-    bind(edtBankaHesapNo, QStringLiteral("BANKAHESAPNO"));
-    bind(edtBankaAdi, QStringLiteral("BANKAADI"));
-    bind(edtIbanNo, QStringLiteral("IBANNO"));
+    // The text editors are bound by their tabs (both code editors and both name, description and
+    // address editors show the same column).
     bind(cbEskiKasaBanka, QStringLiteral("ESKIKASABANKA"));
 
     connect(btnKasaKodu, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);

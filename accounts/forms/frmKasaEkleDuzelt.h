@@ -4,6 +4,7 @@
 // (soft delete, or an old account while it still has live movements) and builds the cash balance
 // statement that the card's balance tab, the book and the movement screen open.
 
+#include "accounts/forms/ListeParts.h"
 #include "types/zvk_types.h"
 
 #include <QDateTime>
@@ -11,20 +12,10 @@
 #include <QList>
 #include <QString>
 
-class QCheckBox;
-class QLabel;
-class QLineEdit;
+#include <initializer_list>
+
 class QStackedWidget;
 class QTabWidget;
-class QToolButton;
-class QWidget;
-
-namespace platform::db {
-class Query;
-}
-namespace platform::grid {
-class GridView;
-}
 
 class TfrmKasaEkleDuzelt : public QDialog {
     Q_OBJECT
@@ -114,6 +105,17 @@ private:
         QString field;
     };
     void bind(QLineEdit* editor, const QString& field);
+    // The text fields of the card's tabs, in their tabs' order: each editor under its caption and
+    // bound to its column; a code with its ellipsis button ("btn" for the editor's "edt").
+    struct KartAlani {
+        QWidget* TfrmKasaEkleDuzelt::*sekme;
+        QLineEdit* TfrmKasaEkleDuzelt::*editor;
+        const char* ad;
+        const char* baslik;
+        const char* alan;
+        QToolButton* TfrmKasaEkleDuzelt::*dugme = nullptr;
+    };
+    void metinSekmeleri(std::initializer_list<KartAlani> alanlar);
     void bind(QCheckBox* editor, const QString& field);
     void editorChanged(QWidget* editor);
     void loadEditors();

@@ -43,49 +43,25 @@ void TfrmKasaEkleDuzelt::buildControls() {
     giris->addWidget(pgcKart, 1);
 
     tabGenelBilgiler = formkit::page("tabGenelBilgiler", pgcKart);
-    {
-        auto* f = new QFormLayout(tabGenelBilgiler);
-        edtKasaKodu = formkit::lineEdit("edtKasaKodu", tabGenelBilgiler);
-        btnKasaKodu = formkit::toolButton("btnKasaKodu", QStringLiteral("..."), tabGenelBilgiler);
-        edtKasaAdi = formkit::lineEdit("edtKasaAdi", tabGenelBilgiler);
-        edtKasaAciklama = formkit::lineEdit("edtKasaAciklama", tabGenelBilgiler);
-        edtKasaAdres1 = formkit::lineEdit("edtKasaAdres1", tabGenelBilgiler);
-        f->addRow(QStringLiteral("Kasa Kodu"),
-                  formkit::withEllipsis(edtKasaKodu, btnKasaKodu, tabGenelBilgiler));
-        f->addRow(QStringLiteral("Kasa Adı"), edtKasaAdi);
-        f->addRow(QStringLiteral("Aciklama"), edtKasaAciklama);
-        f->addRow(QStringLiteral("Adres1"), edtKasaAdres1);
-    }
-    pgcKart->addTab(tabGenelBilgiler, QStringLiteral("Genel Bilgiler"));
-
     tabBankaBilgi = formkit::page("tabBankaBilgi", pgcKart);
-    {
-        auto* f = new QFormLayout(tabBankaBilgi);
-        edtBankaKodu = formkit::lineEdit("edtBankaKodu", tabBankaBilgi);
-        btnBankaKodu = formkit::toolButton("btnBankaKodu", QStringLiteral("..."), tabBankaBilgi);
-        edtBankaKartAdi = formkit::lineEdit("edtBankaKartAdi", tabBankaBilgi);
-        edtBankaAciklama = formkit::lineEdit("edtBankaAciklama", tabBankaBilgi);
-        edtBankaAdres1 = formkit::lineEdit("edtBankaAdres1", tabBankaBilgi);
-        f->addRow(QStringLiteral("Banka Kodu"),
-                  formkit::withEllipsis(edtBankaKodu, btnBankaKodu, tabBankaBilgi));
-        f->addRow(QStringLiteral("Banka Adı"), edtBankaKartAdi);
-        f->addRow(QStringLiteral("Aciklama"), edtBankaAciklama);
-        f->addRow(QStringLiteral("Adres1"), edtBankaAdres1);
-    }
-    pgcKart->addTab(tabBankaBilgi, QStringLiteral("Banka Bilgileri "));
-
     tabBankaEkBilgi = formkit::page("tabBankaEkBilgi", pgcKart);
-    {
-        auto* f = new QFormLayout(tabBankaEkBilgi);
-        edtBankaSube = formkit::lineEdit("edtBankaSube", tabBankaEkBilgi);
-        edtBankaHesapNo = formkit::lineEdit("edtBankaHesapNo", tabBankaEkBilgi);
-        edtBankaAdi = formkit::lineEdit("edtBankaAdi", tabBankaEkBilgi);
-        edtIbanNo = formkit::lineEdit("edtIbanNo", tabBankaEkBilgi);
-        f->addRow(QStringLiteral("Şube Adı"), edtBankaSube);
-        f->addRow(QStringLiteral("Banka Hesap No"), edtBankaHesapNo);
-        f->addRow(QStringLiteral("Banka"), edtBankaAdi);
-        f->addRow(QStringLiteral("IBAN No"), edtIbanNo);
-    }
+    using T = TfrmKasaEkleDuzelt;
+    metinSekmeleri({
+        {&T::tabGenelBilgiler, &T::edtKasaKodu, "edtKasaKodu", "Kasa Kodu", "KASAKODUTXT", &T::btnKasaKodu},
+        {&T::tabGenelBilgiler, &T::edtKasaAdi, "edtKasaAdi", "Kasa Adı", "KASABANKAADI"},
+        {&T::tabGenelBilgiler, &T::edtKasaAciklama, "edtKasaAciklama", "Aciklama", "ACIKLAMA"},
+        {&T::tabGenelBilgiler, &T::edtKasaAdres1, "edtKasaAdres1", "Adres1", "ADRES1"},
+        {&T::tabBankaBilgi, &T::edtBankaKodu, "edtBankaKodu", "Banka Kodu", "KASAKODUTXT", &T::btnBankaKodu},
+        {&T::tabBankaBilgi, &T::edtBankaKartAdi, "edtBankaKartAdi", "Banka Adı", "KASABANKAADI"},
+        {&T::tabBankaBilgi, &T::edtBankaAciklama, "edtBankaAciklama", "Aciklama", "ACIKLAMA"},
+        {&T::tabBankaBilgi, &T::edtBankaAdres1, "edtBankaAdres1", "Adres1", "ADRES1"},
+        {&T::tabBankaEkBilgi, &T::edtBankaSube, "edtBankaSube", "Şube Adı", "BANKASUBE"},
+        {&T::tabBankaEkBilgi, &T::edtBankaHesapNo, "edtBankaHesapNo", "Banka Hesap No", "BANKAHESAPNO"},
+        {&T::tabBankaEkBilgi, &T::edtBankaAdi, "edtBankaAdi", "Banka", "BANKAADI"},
+        {&T::tabBankaEkBilgi, &T::edtIbanNo, "edtIbanNo", "IBAN No", "IBANNO"},
+    });
+    pgcKart->addTab(tabGenelBilgiler, QStringLiteral("Genel Bilgiler"));
+    pgcKart->addTab(tabBankaBilgi, QStringLiteral("Banka Bilgileri "));
     pgcKart->addTab(tabBankaEkBilgi, QStringLiteral("Banka Ek Bilgi"));
 
     tabDiger = formkit::page("tabDiger", pgcKart);
@@ -131,4 +107,33 @@ void TfrmKasaEkleDuzelt::buildControls() {
         l->addStretch(1);
     }
     pgcSayfalar->addWidget(tabSonuc);
+}
+
+void TfrmKasaEkleDuzelt::metinSekmeleri(std::initializer_list<KartAlani> alanlar) {
+    const KartAlani* sekmeBasi = alanlar.begin();
+    while (sekmeBasi != alanlar.end()) {
+        const KartAlani* sekmeSonu = sekmeBasi;
+        while (sekmeSonu != alanlar.end() && sekmeSonu->sekme == sekmeBasi->sekme)
+            ++sekmeSonu;
+        QWidget* page = this->*sekmeBasi->sekme;
+        // The tab's editors (a code's button after it) first, then its rows, so that Tab goes
+        // through them in order.
+        for (const KartAlani* a = sekmeBasi; a != sekmeSonu; ++a) {
+            this->*a->editor = formkit::lineEdit(a->ad, page);
+            if (a->dugme != nullptr)
+                this->*a->dugme = formkit::toolButton(QStringLiteral("btn") + QString::fromLatin1(a->ad + 3),
+                                                      QStringLiteral("..."), page);
+        }
+        auto* f = new QFormLayout(page);
+        for (const KartAlani* a = sekmeBasi; a != sekmeSonu; ++a) {
+            QLineEdit* editor = this->*a->editor;
+            const QString baslik = QString::fromUtf8(a->baslik);
+            if (a->dugme != nullptr)
+                f->addRow(baslik, formkit::withEllipsis(editor, this->*a->dugme, page));
+            else
+                f->addRow(baslik, editor);
+            bind(editor, QString::fromLatin1(a->alan));
+        }
+        sekmeBasi = sekmeSonu;
+    }
 }

@@ -40,19 +40,6 @@ namespace {
 
 const QString kYok = QStringLiteral("İşlem yapılacak Kasa/Banka Bulunamadı.");
 
-struct TurAdi {
-    const char* formAdi;
-    const char* layout;
-    const char* baslik;
-    int tur;
-};
-
-constexpr TurAdi kTurler[] = {
-    {"Kasa", "kasa-liste1.ini", "Kasa Listesi", kasabakiye::kbtKasa},
-    {"Banka", "banka-liste1.ini", "Banka Listesi", kasabakiye::kbtBanka},
-    {"Pos", "banka-pos-liste1.ini", "Pos Listesi", kasabakiye::kbtPos},
-};
-
 struct ListeRaporu {
     const char* menu;
     const char* sablon;
@@ -81,48 +68,27 @@ TfrmKasaListe::TfrmKasaListe(QWidget* parent) : QWidget(parent) {
 TfrmKasaListe::~TfrmKasaListe() = default;
 
 void TfrmKasaListe::gridAyar() {
-    // Setting the columns resets the layout, so it happens only when the amount format changed.
-    const QString format = shell::ayarStore().tutarFormati();
-    if (!m_columnsBuilt || format != m_amountFormat) {
-        m_columnsBuilt = true;
-        m_amountFormat = format;
-        DBGCxCariHareket->setColumns(kasaBankaListeKolonlari(format));
-    }
-    DBGCxCariHareket->options().quickCustomization = false;
-    shell::setGridEditMode(DBGCxCariHareket, itSaltOkunur);
-    DBGCxCariHareket->applyOptions();
+    kasaBankaGridAyar(DBGCxCariHareket, m_amountFormat, false);
 }
 
 int TfrmKasaListe::fnk_ShowForm(const QString& formAdi) {
     setWindowTitle(QStringLiteral("Kasa/Banka Listesi"));
     gridAyar();
-    if (frmDovizBirimList != nullptr) {
-        const QVariant onceki = fnk_ImageComboValue(lbox_parabirimlist);
-        frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
-        const int i = onceki.isValid() ? lbox_parabirimlist->findData(onceki) : -1;
-        if (i >= 0)
-            lbox_parabirimlist->setCurrentIndex(i);
-    }
-    for (const TurAdi& t : kTurler) {
-        if (formAdi != QLatin1String(t.formAdi))
-            continue;
+    listeparts::paraBirimleriniYukle(lbox_parabirimlist);
+    if (const KasaBankaListeTuru* t = kasaBankaListeTuru(formAdi)) {
         if (Fonk != nullptr)
-            Fonk->CxIniKaydetYukle(DBGCxCariHareket, QString::fromLatin1(t.layout), QStringLiteral("YUKLE"));
-        lblBaslik->setText(QString::fromUtf8(t.baslik));
-        rdOdemeTuru->setCurrentIndex(t.tur);
+            Fonk->CxIniKaydetYukle(DBGCxCariHareket, QString::fromLatin1(t->listeLayout),
+                                   QStringLiteral("YUKLE"));
+        lblBaslik->setText(QString::fromUtf8(t->baslik));
+        rdOdemeTuru->setCurrentIndex(t->tur);
         // POS keeps the print menu that was last set.
-        if (t.tur == kasabakiye::kbtKasa)
+        if (t->tur == kasabakiye::kbtKasa)
             btnYazdir->setMenu(popKasaYazdir);
-        else if (t.tur == kasabakiye::kbtBanka)
+        else if (t->tur == kasabakiye::kbtBanka)
             btnYazdir->setMenu(popBankaYazdir);
     }
     btnAraClick();
-    if (frmAnaForm != nullptr)
-        if (TTabSheet* sheet = frmAnaForm->fnk_TabFind(this)) {
-            const int at = frmAnaForm->pageCtrlMain->indexOf(sheet);
-            if (at >= 0)
-                frmAnaForm->pageCtrlMain->setTabText(at, windowTitle());
-        }
+    formhelpers::sekmeBasligi(this);
     if (isVisible()) {
         setWindowState(windowState() & ~Qt::WindowMinimized);
         raise();
@@ -140,14 +106,11 @@ int TfrmKasaListe::kasaBankaTuru() const {
 }
 
 int TfrmKasaListe::kasaBankaID() const {
-    if (!fdKasaBankaList->isOpen() || fdKasaBankaList->isEmpty())
-        return 0;
-    return fnk_VarToIntDef(fdKasaBankaList->value(QStringLiteral("KASABANKAID")), 0);
+    return kasaBankaSatiri(fdKasaBankaList, "KASABANKAID");
 }
 
 void TfrmKasaListe::btnAraClick() {
-    kasaBankaListeAra(fdKasaBankaList, kasaBankaTuru(), CBEskiCariGoster, EdtAraBul, lbox_AramaKriter,
-                      lbox_parabirimlist);
+    kasaBankaListeAra(*this, fdKasaBankaList);
 }
 
 void TfrmKasaListe::tmrAramaBaslatTimer() {
@@ -162,16 +125,17 @@ void TfrmKasaListe::reloadOn(int kasaBankaId) {
 }
 
 int TfrmKasaListe::satirTuru() const {
-    if (!fdKasaBankaList->isOpen() || fdKasaBankaList->isEmpty())
-        return 0;
-    return fnk_VarToIntDef(fdKasaBankaList->value(QStringLiteral("KASABANKATURU")), 0);
+    return kasaBankaSatiri(fdKasaBankaList, "KASABANKATURU");
 }
 
-bool TfrmKasaListe::satirVar() {
-    if (kasaBankaID() != 0)
-        return true;
-    platform::dialogs::showMessage(kYok, DialogType::Warning);
-    return false;
+void TfrmKasaListe::satirIslemi(const std::function<void(int id, int tur)>& islem) {
+    const int id = kasaBankaID();
+    if (id == 0) {
+        platform::dialogs::showMessage(kYok, DialogType::Warning);
+        return;
+    }
+    islem(id, satirTuru());
+    reloadOn(id);
 }
 
 // ---- actions -----------------------------------------------------------------------------------
@@ -184,66 +148,44 @@ void TfrmKasaListe::btnKasaBankaEkleClick() {
 
 void TfrmKasaListe::btnOdemeClick() {
     // Without a row the payment form would get id 0 and kind 0: refused here instead.
-    if (!satirVar())
-        return;
-    const int id = kasaBankaID();
-    const int tur = satirTuru();
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(id, 0, 0, tur, faitYeniEkle);
-    reloadOn(id);
+    satirIslemi([](int id, int tur) {
+        formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(id, 0, 0, tur, faitYeniEkle);
+    });
 }
 
 void TfrmKasaListe::btnDuzeltClick() {
-    if (!satirVar())
-        return;
-    const int id = kasaBankaID();
-    const int tur = satirTuru();
-    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_FormShow(id, tur, faitDuzelt);
-    reloadOn(id);
+    satirIslemi([](int id, int tur) {
+        formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_FormShow(id, tur, faitDuzelt);
+    });
 }
 
 void TfrmKasaListe::btnKayitSilClick() {
-    if (!satirVar())
-        return;
-    const int id = kasaBankaID();
-    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_KasaBankaSil(id);
-    reloadOn(id);
+    satirIslemi([](int id, int) { formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_KasaBankaSil(id); });
 }
 
 void TfrmKasaListe::mnuKasaDefteriClick() {
-    if (!satirVar())
-        return;
-    const int id = kasaBankaID();
-    const int tur = satirTuru();
-    TfrmKasaDefteri* defter = formOf(frmKasaDefteri, "frmKasaDefteri");
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Show(defter, true);
-    defter->fnk_FormShow1(id, tur, faitDefault);
-    reloadOn(id);
+    satirIslemi([](int id, int tur) {
+        TfrmKasaDefteri* defter = formOf(frmKasaDefteri, "frmKasaDefteri");
+        if (frmAnaForm != nullptr)
+            frmAnaForm->fnk_TabForm_Show(defter, true);
+        defter->fnk_FormShow1(id, tur, faitDefault);
+    });
 }
 
 void TfrmKasaListe::mnuKasayaTransferClick() {
-    if (!satirVar())
-        return;
-    const int id = kasaBankaID();
-    const int tur = satirTuru();
-    formOf(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(tur, kasabakiye::kbtKasa, id, 0);
-    reloadOn(id);
+    satirIslemi([](int id, int tur) {
+        formOf(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(tur, kasabakiye::kbtKasa, id, 0);
+    });
 }
 
 void TfrmKasaListe::mnuBankayaTransferClick() {
-    if (!satirVar())
-        return;
-    const int id = kasaBankaID();
-    const int tur = satirTuru();
-    formOf(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(tur, kasabakiye::kbtBanka, id, 0);
-    reloadOn(id);
+    satirIslemi([](int id, int tur) {
+        formOf(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(tur, kasabakiye::kbtBanka, id, 0);
+    });
 }
 
 void TfrmKasaListe::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
-    else
-        close();
+    listeparts::listeyiKapat(this);
 }
 
 void TfrmKasaListe::fnk_Yazdir(const QString& menuText) {
@@ -251,18 +193,14 @@ void TfrmKasaListe::fnk_Yazdir(const QString& menuText) {
     for (const ListeRaporu& r : kRaporlar)
         if (menuText == QString::fromUtf8(r.menu))
             def = &r;
-    if (def == nullptr || FrmYazdirDizayn == nullptr)
+    if (def == nullptr)
         return;
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, fdKasaBankaList, {}, true);
-    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
-    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + QString::fromLatin1(def->sablon))) {
-        report->registerDataset(QStringLiteral("kblist_kasaList"), fdKasaBankaList);
-        report->registerDataset(QStringLiteral("kblist_bankaList"), fdKasaBankaList);
-        FrmYazdirDizayn->fnk_Preview(false, {});
-    }
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(DBGCxCariHareket, fdKasaBankaList, {}, false);
+    listeparts::filtreliYazdir(DBGCxCariHareket, fdKasaBankaList, QString::fromLatin1(def->sablon),
+                               [this](platform::report::Report& report) {
+                                   report.registerDataset(QStringLiteral("kblist_kasaList"), fdKasaBankaList);
+                                   report.registerDataset(QStringLiteral("kblist_bankaList"),
+                                                          fdKasaBankaList);
+                               });
 }
 
 // ---- showing -----------------------------------------------------------------------------------

@@ -4,24 +4,13 @@
 // balance), and the account actions: card, payment, book and transfers, each followed by a reload
 // that keeps the current account.
 
+#include "accounts/forms/ListeParts.h"
+
 #include <QString>
 #include <QWidget>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QTimer;
-class QToolButton;
-
-namespace platform::db {
-class Query;
-}
-namespace platform::grid {
-class GridView;
-}
+#include <functional>
+#include <optional>
 
 class TfrmKasaListe : public QWidget {
     Q_OBJECT
@@ -81,13 +70,13 @@ private:
     void gridAyar();
     // Reloads the list and goes back to the account (its first row).
     void reloadOn(int kasaBankaId);
-    // The refusal of an action that needs a row; true when there is one.
-    bool satirVar();
+    // An action on the current row's account and kind, then the reload on it; without a row, the
+    // refusal instead.
+    void satirIslemi(const std::function<void(int id, int tur)>& islem);
     int satirTuru() const; // KASABANKATURU of the current row; 0 without one
 
-    bool m_columnsBuilt = false;
-    QString m_amountFormat;
-    bool m_yeniArandi = false; // fnk_ShowForm has just searched and is showing the form
+    std::optional<QString> m_amountFormat; // the one the columns were built with
+    bool m_yeniArandi = false;             // fnk_ShowForm has just searched and is showing the form
 };
 
 inline TfrmKasaListe* frmKasaListe = nullptr;

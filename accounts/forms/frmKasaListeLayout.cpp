@@ -33,32 +33,22 @@ void TfrmKasaListe::buildControls() {
     btnOdeme = formkit::toolButton("btnOdeme", QStringLiteral("TAHSİLAT /ÖDEME"), this);
     btnDuzelt = formkit::toolButton("btnDuzelt", QStringLiteral("DÜZELT"), this);
     btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral("KAYIT SİL"), this);
-    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("YAZDIR"), this);
-    popKasaYazdir = formkit::named(new QMenu(btnYazdir), "popKasaYazdir");
+    btnYazdir = listeparts::yazdirButonu(this, "popKasaYazdir", popKasaYazdir);
     popBankaYazdir = formkit::named(new QMenu(btnYazdir), "popBankaYazdir");
-    const auto yazdirMenusu = [this](QMenu* menu, const QStringList& items) {
-        for (const QString& text : items)
-            connect(menu->addAction(text), &QAction::triggered, this, [this, text] { fnk_Yazdir(text); });
-    };
-    yazdirMenusu(popKasaYazdir, {QStringLiteral("1. Kasa Listesi"), QStringLiteral("2. Kasa Listesi")});
-    yazdirMenusu(popBankaYazdir,
-                 {QStringLiteral("1. Banka Listesi Yazdır"), QStringLiteral("2. Banka Listesi Yazdır")});
-    btnYazdir->setMenu(popKasaYazdir);
-    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    const auto yazdir = [this](const QString& text) { fnk_Yazdir(text); };
+    listeparts::raporMenusu(
+        popKasaYazdir, {QStringLiteral("1. Kasa Listesi"), QStringLiteral("2. Kasa Listesi")}, this, yazdir);
+    listeparts::raporMenusu(
+        popBankaYazdir,
+        {QStringLiteral("1. Banka Listesi Yazdır"), QStringLiteral("2. Banka Listesi Yazdır")}, this, yazdir);
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("KAPAT"), this);
     for (QToolButton* b : {btnKasaBankaEkle, btnOdeme, btnDuzelt, btnKayitSil, btnYazdir, btnKapat})
         bar->addWidget(b);
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    KasaBankaFiltreleri f;
-    layout->addLayout(kasaBankaFiltreSatiri(this, f));
-    EdtAraBul = f.aranan;
-    btnAra = f.ara;
-    lbox_AramaKriter = f.kriter;
-    lbox_parabirimlist = f.paraBirimleri;
-    CBEskiCariGoster = f.eskiler;
-    rdOdemeTuru = f.tur;
+    layout->addLayout(kasaBankaFiltreSatiri(
+        this, {EdtAraBul, btnAra, lbox_AramaKriter, lbox_parabirimlist, CBEskiCariGoster, rdOdemeTuru}));
     rdOdemeTuru->setToolTip(QStringLiteral("ÖDEME ŞEKLİ"));
 
     DBGCxCariHareket = shell::createQueryGrid(QStringLiteral("DBGCxCariHareket"), fdKasaBankaList, {}, this);
@@ -80,10 +70,7 @@ void TfrmKasaListe::buildControls() {
         popGrid->popup(DBGCxCariHareket->table()->viewport()->mapToGlobal(at));
     });
 
-    tmrAramaBaslat = new QTimer(this);
-    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
-    tmrAramaBaslat->setInterval(200);
-    tmrAramaBaslat->setSingleShot(true);
+    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 200);
 
     connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmKasaListe::tmrAramaBaslatTimer);
     connect(btnAra, &QToolButton::clicked, this, &TfrmKasaListe::btnAraClick);

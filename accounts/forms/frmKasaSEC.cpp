@@ -13,7 +13,6 @@
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
-#include "shell/forms/frmDovizBirimList.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -32,24 +31,20 @@ namespace {
 
 const QString kToplamFormat = QStringLiteral("###,###,##0.00₺");
 
-struct TurAdi {
-    const char* formAdi;
-    const char* layout; // "" keeps the grid's layout
-    const char* baslik;
-    int tur;
+constexpr KasaBankaListeTuru kTurler[] = {
+    {"Kasa", "kasa-liste1.ini", "", "Kasa Listesi", kasabakiye::kbtKasa},
+    {"Banka", "banka-liste1.ini", "banka-liste1.ini", "Banka Listesi", kasabakiye::kbtBanka},
+    {"Pos", "banka-pos-liste1.ini", "banka-pos-liste1.ini", "Pos Listesi", kasabakiye::kbtPos},
 };
-
-constexpr TurAdi kTurler[] = {
-    {"Kasa", "", "Kasa Listesi", kasabakiye::kbtKasa},
-    {"Banka", "banka-liste1.ini", "Banka Listesi", kasabakiye::kbtBanka},
-    {"Pos", "banka-pos-liste1.ini", "Pos Listesi", kasabakiye::kbtPos},
-};
-
-QString amountFormat() {
-    return shell::ayarStore().tutarFormati();
-}
 
 } // namespace
+
+const KasaBankaListeTuru* kasaBankaListeTuru(const QString& formAdi) {
+    for (const KasaBankaListeTuru& t : kTurler)
+        if (formAdi == QLatin1String(t.formAdi))
+            return &t;
+    return nullptr;
+}
 
 TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmKasaSEC"));
@@ -68,14 +63,8 @@ TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
     bar->addStretch(1);
     layout->addLayout(bar);
 
-    KasaBankaFiltreleri f;
-    layout->addLayout(kasaBankaFiltreSatiri(this, f));
-    EdtAraBul = f.aranan;
-    btnAra = f.ara;
-    lbox_AramaKriter = f.kriter;
-    lbox_parabirimlist = f.paraBirimleri;
-    CBEskiCariGoster = f.eskiler;
-    rdOdemeTuru = f.tur;
+    layout->addLayout(kasaBankaFiltreSatiri(
+        this, {EdtAraBul, btnAra, lbox_AramaKriter, lbox_parabirimlist, CBEskiCariGoster, rdOdemeTuru}));
 
     adoKasaBankaList = new platform::db::Query(this);
     adoKasaBankaList->setObjectName(QStringLiteral("adoKasaBankaList"));
@@ -91,24 +80,23 @@ TfrmKasaSEC::TfrmKasaSEC(QWidget* parent) : QDialog(parent) {
 TfrmKasaSEC::~TfrmKasaSEC() = default;
 
 void TfrmKasaSEC::applyFormats() {
-    // Setting the columns resets the layout, so it happens only when the amount format changed:
-    // a restored layout stays as long as the settings do.
-    const QString format = amountFormat();
-    if (!m_columnsBuilt || format != m_amountFormat)
-        buildColumns(format);
-    grdKasaBankaList->options().showFooter = true;
-    grdKasaBankaList->options().quickCustomization = false;
-    shell::setGridEditMode(grdKasaBankaList, itSaltOkunur);
-    grdKasaBankaList->applyOptions();
+    kasaBankaGridAyar(grdKasaBankaList, m_amountFormat, true);
 }
 
-void TfrmKasaSEC::buildColumns(const QString& format) {
-    m_columnsBuilt = true;
-    m_amountFormat = format;
-    grdKasaBankaList->setColumns(kasaBankaListeKolonlari(format));
+void kasaBankaGridAyar(platform::grid::GridView* grid, std::optional<QString>& kurulan, bool altToplam) {
+    const QString format = shell::ayarStore().tutarFormati();
+    if (kurulan != format) {
+        kurulan = format;
+        grid->setColumns(kasaBankaListeKolonlari(format));
+    }
+    if (altToplam)
+        grid->options().showFooter = true;
+    grid->options().quickCustomization = false;
+    shell::setGridEditMode(grid, itSaltOkunur);
+    grid->applyOptions();
 }
 
-QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, KasaBankaFiltreleri& out) {
+QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, const KasaBankaFiltreleri& out) {
     auto* filters = new QHBoxLayout;
     auto* lblAranan = formkit::label("lblAranan", QStringLiteral("ARANAN :"), form);
     out.aranan = formkit::lineEdit("EdtAraBul", form);
@@ -188,22 +176,15 @@ int TfrmKasaSEC::fnk_ShowForm(const QString& formAdi) {
     // 1.
     setWindowTitle(QStringLiteral("Kasa/Banka Listesi"));
     applyFormats();
-    if (frmDovizBirimList != nullptr) {
-        // The chosen currency stays chosen across openings when it is still listed.
-        const QVariant onceki = fnk_ImageComboValue(lbox_parabirimlist);
-        frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
-        const int i = onceki.isValid() ? lbox_parabirimlist->findData(onceki) : -1;
-        if (i >= 0)
-            lbox_parabirimlist->setCurrentIndex(i);
-    }
+    // The chosen currency stays chosen across openings when it is still listed.
+    listeparts::paraBirimleriniYukle(lbox_parabirimlist);
     // 2.
-    for (const TurAdi& t : kTurler) {
-        if (formAdi != QLatin1String(t.formAdi))
-            continue;
-        if (*t.layout != '\0' && Fonk != nullptr)
-            Fonk->CxIniKaydetYukle(grdKasaBankaList, QString::fromLatin1(t.layout), QStringLiteral("YUKLE"));
-        lblBaslik->setText(QString::fromUtf8(t.baslik));
-        rdOdemeTuru->setCurrentIndex(t.tur);
+    if (const KasaBankaListeTuru* t = kasaBankaListeTuru(formAdi)) {
+        if (*t->secimLayout != '\0' && Fonk != nullptr)
+            Fonk->CxIniKaydetYukle(grdKasaBankaList, QString::fromLatin1(t->secimLayout),
+                                   QStringLiteral("YUKLE"));
+        lblBaslik->setText(QString::fromUtf8(t->baslik));
+        rdOdemeTuru->setCurrentIndex(t->tur);
     }
     // 3.
     btnAraClick();
@@ -217,14 +198,17 @@ int TfrmKasaSEC::kasaBankaTuru() const {
 }
 
 int TfrmKasaSEC::seciliKasaBankaID() const {
-    if (!adoKasaBankaList->isOpen() || adoKasaBankaList->isEmpty())
+    return kasaBankaSatiri(adoKasaBankaList, "KASABANKAID");
+}
+
+int kasaBankaSatiri(const Query* liste, const char* alan) {
+    if (!liste->isOpen() || liste->isEmpty())
         return 0;
-    return fnk_VarToIntDef(adoKasaBankaList->value(QStringLiteral("KASABANKAID")), 0);
+    return fnk_VarToIntDef(liste->value(QString::fromLatin1(alan)), 0);
 }
 
 void TfrmKasaSEC::btnAraClick() {
-    kasaBankaListeAra(adoKasaBankaList, kasaBankaTuru(), CBEskiCariGoster, EdtAraBul, lbox_AramaKriter,
-                      lbox_parabirimlist);
+    kasaBankaListeAra(*this, adoKasaBankaList);
 }
 
 void TfrmKasaSEC::btnSecimUygulaClick() {

@@ -5,23 +5,15 @@
 
 #include "platform/grid/GridColumn.h"
 
+#include "accounts/forms/ListeParts.h"
+
 #include <QDialog>
 #include <QList>
 #include <QString>
 
-class QCheckBox;
-class QComboBox;
-class QHBoxLayout;
-class QLabel;
-class QLineEdit;
-class QToolButton;
+#include <optional>
 
-namespace platform::db {
-class Query;
-}
-namespace platform::grid {
-class GridView;
-}
+class QHBoxLayout;
 
 class TfrmKasaSEC : public QDialog {
     Q_OBJECT
@@ -63,10 +55,8 @@ protected:
 
 private:
     void applyFormats();
-    void buildColumns(const QString& amountFormat);
 
-    bool m_columnsBuilt = false;
-    QString m_amountFormat;
+    std::optional<QString> m_amountFormat; // the one the columns were built with
 };
 
 inline TfrmKasaSEC* frmKasaSEC = nullptr;
@@ -76,17 +66,39 @@ inline TfrmKasaSEC* frmKasaSEC = nullptr;
 QList<platform::grid::GridColumn> kasaBankaListeKolonlari(const QString& amountFormat);
 // The filter row of the picker and of the cash/bank list: the search text (its keys go to the
 // form's event filter), "ARA", the search field, the currency, old accounts and the hidden kind
-// (cash chosen).
+// (cash chosen). The controls go into the form's own members, which `out` names.
 struct KasaBankaFiltreleri {
-    QLineEdit* aranan = nullptr;
-    QToolButton* ara = nullptr;
-    QComboBox* kriter = nullptr;
-    QComboBox* paraBirimleri = nullptr;
-    QCheckBox* eskiler = nullptr;
-    QComboBox* tur = nullptr;
+    QLineEdit*& aranan;
+    QToolButton*& ara;
+    QComboBox*& kriter;
+    QComboBox*& paraBirimleri;
+    QCheckBox*& eskiler;
+    QComboBox*& tur;
 };
-QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, KasaBankaFiltreleri& out);
+QHBoxLayout* kasaBankaFiltreSatiri(QWidget* form, const KasaBankaFiltreleri& out);
+// The columns of the list grid with the amount format of the settings, set again only when that
+// format changed since `kurulan` (setting them resets the layout, so a restored layout stays as
+// long as the settings do); then the read-only grid, with its footer when `altToplam`.
+void kasaBankaGridAyar(platform::grid::GridView* grid, std::optional<QString>& kurulan, bool altToplam);
+// What a list or picker is opened for ("Kasa", "Banka" or "Pos"): its title, kind and the grid
+// layout of the list and of the picker ("" keeps the grid's layout); nothing for another name.
+struct KasaBankaListeTuru {
+    const char* formAdi;
+    const char* listeLayout;
+    const char* secimLayout;
+    const char* baslik;
+    int tur;
+};
+const KasaBankaListeTuru* kasaBankaListeTuru(const QString& formAdi);
 // The search of the picker and of the cash/bank list, from their filter controls (the same ones
 // on both): the list balance of the kind into the query, opened through the query service.
 void kasaBankaListeAra(platform::db::Query* liste, int kasaBankaTuru, const QCheckBox* eskiler,
                        const QLineEdit* aranan, const QComboBox* kriter, const QComboBox* paraBirimleri);
+// The same from the form's members (the picker's and the list's); the kind is the hidden choice's
+// item index.
+template <typename Form> void kasaBankaListeAra(Form& form, platform::db::Query* liste) {
+    kasaBankaListeAra(liste, form.kasaBankaTuru(), form.CBEskiCariGoster, form.EdtAraBul,
+                      form.lbox_AramaKriter, form.lbox_parabirimlist);
+}
+// A whole-number field of the list's current row (KASABANKAID, KASABANKATURU); 0 without a row.
+int kasaBankaSatiri(const platform::db::Query* liste, const char* alan);

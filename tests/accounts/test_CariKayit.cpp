@@ -1,6 +1,6 @@
 // The account save on real datasets, with no form: a movement, a payment with its account-name
-// copy, a transfer with its counter row and a card with its title cascade; a refused posting rule;
-// and a fault at every statement of the transaction, which must leave nothing behind.
+// copy, a transfer with its counter row, a card with its title cascade and a card's opening balance;
+// a refused posting rule; and a fault at every statement of the transaction, which must leave nothing behind.
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/CariKayit.h"
@@ -273,6 +273,85 @@ TEST_F(CariKayit, ACardIsSavedWithItsTitleInItsMovementsOrNotAtAll) {
     EXPECT_GE(basarisiz, 2) << "the post and the cascade each fail once";
     EXPECT_EQ(row("CHKART", "CARIID", cari).value(0, "UNVAN").toString(), "YENİ AD");
     EXPECT_EQ(row("CARIHAREKET", "CARIHAREKETID", h).value(0, "UNVAN").toString(), "YENİ AD");
+}
+
+// The opening balance as the card fills it: an account, an amount, the direction, and a place of
+// payment left over that the save must clear.
+TEST_F(CariKayit, AnOpeningBalanceWithoutAnAccountOrAnAmountIsRefusedAndWritesNothing) {
+    const int cari = addCari("DEVİRLİ LTD");
+    const char* const kSinir = "Çok Büyük Tutar Girdiniz.\rTutar En Fazla 9.999.999.999.999,99 Olabilir.";
+    const struct {
+        int cari;
+        double tutar;
+        const char* mesaj;
+    } cases[] = {
+        {0, 100, "HATA: Cari Hesap Seçilmemiş. Lütfen Bir Cari Seçin."},
+        {cari, 0, "Tutar Sıfır Girdiniz."},
+        {cari, 1e21, kSinir},
+        {cari, -1e13, kSinir},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tutar);
+        auto q = hareketAc(0);
+        q->setValue("CARIID", c.cari);
+        q->setValue("TUTAR", c.tutar);
+        const carikayit::Sonuc s = carikayit::devirKaydet(*q, QStringLiteral("DEVİRLİ LTD"), {});
+        EXPECT_EQ(s.durum, Durum::Reddedildi);
+        EXPECT_EQ(s.mesaj, QString::fromUtf8(c.mesaj));
+        EXPECT_EQ(q->state(), Query::State::Insert);
+        EXPECT_TRUE(hareketler().rows.isEmpty());
+        EXPECT_EQ(sayac(), 0);
+    }
+    EXPECT_TRUE(dialogs.records.isEmpty()) << "the rule shows nothing itself";
+}
+
+// A fault at each statement leaves no row and no number drawn, with the row back in insert as
+// typed; the save that goes through has rules 1 to 4, no place of payment, no log entry and leaves
+// the card's stamp alone (the card sets it itself before).
+TEST_F(CariKayit, AnOpeningBalanceIsPostedWithItsRulesOrNotAtAll) {
+    const int cari = addCari("DEVİRLİ LTD");
+    const int kasa = addKasaBanka("MERKEZ KASA", 1);
+    const int loglar = logRows().rows.size();
+    int basarisiz = 0;
+    carikayit::Sonuc s;
+    for (int n = 1; n < 20 && !s; ++n) {
+        SCOPED_TRACE(n);
+        dialogs.records.clear();
+        auto q = hareketAc(0);
+        q->setValue("CARIID", cari);
+        q->setValue("ISLEMKODU", 1);
+        q->setValue("TUTAR", 250.5);
+        q->setValue("KASABANKAID", kasa);
+        q->setValue("KASABANKAADI", "MERKEZ KASA");
+        Connection::failNthStatement(n);
+        s = carikayit::devirKaydet(*q, QStringLiteral("DEVİRLİ LTD"), [&](int id) { ac(*q, id, false); });
+        Connection::failNthStatement(0);
+        if (s)
+            break;
+        ++basarisiz;
+        EXPECT_TRUE(s.durum == Durum::Gosterildi ? !dialogs.records.isEmpty() : !s.mesaj.isEmpty())
+            << "a failure with no word";
+        EXPECT_EQ(s.veri, q.get());
+        EXPECT_TRUE(hareketler().rows.isEmpty());
+        EXPECT_EQ(sayac(), 0) << "a number drawn without its row";
+        EXPECT_EQ(q->state(), Query::State::Insert);
+        EXPECT_DOUBLE_EQ(q->value("TUTAR").toDouble(), 250.5);
+        EXPECT_TRUE(q->value("EVRAKNO").toString().isEmpty());
+    }
+    ASSERT_EQ(s.durum, Durum::Kaydedildi) << s.mesaj.toStdString();
+    EXPECT_GE(basarisiz, 2) << "the counter and the post each fail once";
+    const RecordSet r = row("CARIHAREKET", "CARIHAREKETID", s.hareketId);
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_DOUBLE_EQ(r.value(0, "BORC").toDouble(), 0.0);
+    EXPECT_DOUBLE_EQ(r.value(0, "ALACAK").toDouble(), 250.5);
+    EXPECT_EQ(r.value(0, "EVRAKNO").toString(), "000001");
+    EXPECT_FALSE(r.value(0, "REF_NO").toString().isEmpty());
+    EXPECT_EQ(r.value(0, "UNVAN").toString(), "DEVİRLİ LTD");
+    EXPECT_EQ(r.value(0, "KASABANKAID").toInt(), 0);
+    EXPECT_TRUE(r.value(0, "KASABANKAADI").toString().isEmpty());
+    EXPECT_EQ(sayac(), 1);
+    EXPECT_TRUE(damga(cari).isNull());
+    EXPECT_EQ(logRows().rows.size(), loglar);
 }
 
 } // namespace
