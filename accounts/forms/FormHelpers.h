@@ -78,10 +78,7 @@ QTimer* singleShotTimer(Form* form, const char* componentName, int interval, Slo
 
 // A page's buttons in a row of their own below it, at its right edge.
 inline QHBoxLayout* buttonRow(QBoxLayout* page, std::initializer_list<QWidget*> buttons) {
-    auto* row = new QHBoxLayout;
-    row->addStretch(1);
-    for (QWidget* b : buttons)
-        row->addWidget(b);
+    QHBoxLayout* row = formkit::buttonRow(buttons, formkit::Side::Right);
     page->addLayout(row);
     return row;
 }
