@@ -1,14 +1,14 @@
 // Start-up time of the main program on a prepared program folder (main data file present):
 //  - in process: the main window created (FormCreate) with the data module, then shown (FormShow:
 //    settings, database check, connect, app-ayar.ini);
-//  - as a process: the staged Pendra4 started until its window is shown (PENDRA4_EXIT_AFTER_SHOW
-//    makes it quit right there) on a folder with a complete main database, when the binary is
-//    found next to this one (../app/Pendra4);
-//  - as a process, to the login window: the staged Pendra4 started until its login window is shown
-//    (PENDRA4_STOP_AT_LOGIN makes it wait there and then leave through "KAPAT"), on an empty main
-//    database and on one with 1,000,000 movements, with the resident memory of the program and of
-//    every process it started (the browser engine's) read while the login window is up. The goal
-//    (0.3 s, 100 MB) is printed beside each figure as the ratio to it.
+//  - as a process: the program's start (startup_probe, built beside this benchmark from the same
+//    start function as Pendra4's main) until its window is shown, on a folder with a complete main
+//    database;
+//  - as a process, to the login window: the same start until its login window is shown, on an
+//    empty main database and on one with 1,000,000 movements, with the resident memory of the
+//    program and of every process it started (the browser engine's) read while the login window
+//    is up, and the processor time it used until then (the figure that a loaded machine does not
+//    stretch). The goal (0.3 s, 100 MB) is printed beside each figure as the ratio to it.
 // Started as root, the browser engine needs its sandbox switched off, or it refuses to start.
 
 #include "bench/BenchFolder.h"
@@ -34,6 +34,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <functional>
 
 #include <unistd.h>
 
@@ -87,27 +89,30 @@ void BM_MainWindowCreateAndShow(benchmark::State& state) {
 }
 BENCHMARK(BM_MainWindowCreateAndShow)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The program's start with the benchmark's probes, in `folder` (its program folder is its own).
+QString placeProbe(const benchfolder::Folder& folder) {
+    const QString built = QCoreApplication::applicationDirPath() + "/startup_probe";
+    const QString exe = folder.path() + "startup_probe";
+    if (!QFileInfo(built).isExecutable() || !QFile::copy(built, exe))
+        return QString();
+    return exe;
+}
+
 void BM_ProcessStartToWindowShown(benchmark::State& state) {
-    const QString built = QCoreApplication::applicationDirPath() + "/../app/Pendra4";
-    if (!QFileInfo(built).isExecutable()) {
-        state.SkipWithError("Pendra4 binary not found next to the benchmark");
-        return;
-    }
     // A complete main database, so the start runs no creation dialog.
     benchfolder::Folder folder;
-    const QString exe = folder.path() + "Pendra4";
     try {
         folder.check();
     } catch (const std::exception&) {
         state.SkipWithError("program folder could not be prepared");
         return;
     }
-    if (!QFile::copy(built, exe)) {
-        state.SkipWithError("Pendra4 could not be copied into the program folder");
+    const QString exe = placeProbe(folder);
+    if (exe.isEmpty()) {
+        state.SkipWithError("startup_probe not found next to the benchmark or not copied");
         return;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PENDRA4_EXIT_AFTER_SHOW", "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     // A Turkish system locale: no date-format notice waits for a click.
     env.insert("LANG", "tr_TR.UTF-8");
@@ -119,29 +124,24 @@ void BM_ProcessStartToWindowShown(benchmark::State& state) {
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(folder.path());
         p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p.start(exe, {});
+        p.start(exe, {QStringLiteral("--pencere")});
         if (!p.waitForFinished(30000)) {
             p.kill();
             p.waitForFinished();
-            state.SkipWithError("Pendra4 did not quit after showing its window");
+            state.SkipWithError("the program did not quit after showing its window");
             return;
         }
         if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-            state.SkipWithError("Pendra4 ended with an error");
+            state.SkipWithError("the program ended with an error");
             return;
         }
     }
 }
 BENCHMARK(BM_ProcessStartToWindowShown)->Unit(benchmark::kMillisecond)->Iterations(20);
 
-// Resident memory of `pid` and of every process below it, in kB (from /proc).
-qint64 residentKb(qint64 pid) {
-    qint64 kb = 0;
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (status.open(QIODevice::ReadOnly))
-        for (const QByteArray& line : status.readAll().split('\n'))
-            if (line.startsWith("VmRSS:"))
-                kb = line.mid(6).trimmed().split(' ').value(0).toLongLong();
+// `own(p)` summed over `pid` and every process below it (from /proc).
+qint64 overProcessTree(qint64 pid, const std::function<qint64(qint64)>& own) {
+    qint64 sum = own(pid);
     const QStringList tasks =
         QDir(QStringLiteral("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QString& task : tasks) {
@@ -150,9 +150,36 @@ qint64 residentKb(qint64 pid) {
             continue;
         for (const QByteArray& child : children.readAll().split(' '))
             if (!child.trimmed().isEmpty())
-                kb += residentKb(child.trimmed().toLongLong());
+                sum += overProcessTree(child.trimmed().toLongLong(), own);
     }
-    return kb;
+    return sum;
+}
+
+// Resident memory of the process tree, in kB.
+qint64 residentKb(qint64 pid) {
+    return overProcessTree(pid, [](qint64 p) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(p));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS:"))
+                    return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        return qint64(0);
+    });
+}
+
+// Processor time (user and system) the process tree has used so far, in ms: on a machine that
+// others load, the elapsed time to the login says more about them than about the start.
+qint64 cpuMs(qint64 pid) {
+    static const long ticks = sysconf(_SC_CLK_TCK);
+    return overProcessTree(pid, [](qint64 p) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(p));
+        if (!stat.open(QIODevice::ReadOnly))
+            return qint64(0);
+        const QByteArray line = stat.readAll();
+        // After the command name in parentheses: state, then utime and stime as fields 12 and 13.
+        const QList<QByteArray> f = line.mid(line.lastIndexOf(')') + 2).split(' ');
+        return f.size() > 12 ? (f[11].toLongLong() + f[12].toLongLong()) * 1000 / ticks : qint64(0);
+    });
 }
 
 constexpr double kLoginGoalMs = 300.0;
@@ -160,13 +187,7 @@ constexpr double kLoginGoalMb = 100.0;
 
 // Arg 0: an empty main database; 1: one with 10,000 accounts and 1,000,000 movements.
 void BM_ProcessStartToLoginWindow(benchmark::State& state) {
-    const QString built = QCoreApplication::applicationDirPath() + "/../app/Pendra4";
-    if (!QFileInfo(built).isExecutable()) {
-        state.SkipWithError("Pendra4 binary not found next to the benchmark");
-        return;
-    }
     benchfolder::Folder folder;
-    const QString exe = folder.path() + "Pendra4";
     try {
         folder.check();
         frmData->Bagla_AdoMainConnect->close();
@@ -176,18 +197,18 @@ void BM_ProcessStartToLoginWindow(benchmark::State& state) {
         state.SkipWithError("program folder could not be prepared");
         return;
     }
-    if (!QFile::copy(built, exe)) {
-        state.SkipWithError("Pendra4 could not be copied into the program folder");
+    const QString exe = placeProbe(folder);
+    if (exe.isEmpty()) {
+        state.SkipWithError("startup_probe not found next to the benchmark or not copied");
         return;
     }
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert("PENDRA4_STOP_AT_LOGIN", "1");
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("LANG", "tr_TR.UTF-8");
     env.insert("LC_ALL", "tr_TR.UTF-8");
 
     // One start to the login and out: what the measured starts find.
-    const auto start = [&](double* ms, double* mb) {
+    const auto start = [&](double* ms, double* mb, double* cpu) {
         QProcess p;
         p.setProcessEnvironment(env);
         p.setWorkingDirectory(folder.path());
@@ -195,7 +216,7 @@ void BM_ProcessStartToLoginWindow(benchmark::State& state) {
         p.setReadChannel(QProcess::StandardOutput);
         QElapsedTimer clock;
         clock.start();
-        p.start(exe, {});
+        p.start(exe, {QStringLiteral("--giris")});
         QByteArray out;
         while (!out.contains("login\n") && p.state() != QProcess::NotRunning && clock.elapsed() < 60000) {
             p.waitForReadyRead(100);
@@ -204,6 +225,7 @@ void BM_ProcessStartToLoginWindow(benchmark::State& state) {
         const qint64 ns = clock.nsecsElapsed();
         const bool atLogin = out.contains("login\n");
         const qint64 kb = atLogin ? residentKb(p.processId()) : 0;
+        const qint64 cpuAtLogin = atLogin ? cpuMs(p.processId()) : 0;
         p.write("\n");
         p.closeWriteChannel();
         if (!p.waitForFinished(30000)) {
@@ -215,27 +237,31 @@ void BM_ProcessStartToLoginWindow(benchmark::State& state) {
             return false;
         *ms = ns / 1e6;
         *mb = kb / 1024.0;
+        *cpu = double(cpuAtLogin);
         return true;
     };
-    double ms = 0, mb = 0, sumMs = 0, sumMb = 0;
-    if (!start(&ms, &mb)) {
-        state.SkipWithError("Pendra4 did not reach its login window and leave it");
+    double ms = 0, mb = 0, cpu = 0, sumMs = 0, sumMb = 0, sumCpu = 0;
+    if (!start(&ms, &mb, &cpu)) {
+        state.SkipWithError("the program did not reach its login window and leave it");
         return;
     }
     for (auto _ : state) {
-        if (!start(&ms, &mb)) {
-            state.SkipWithError("Pendra4 did not reach its login window and leave it");
+        if (!start(&ms, &mb, &cpu)) {
+            state.SkipWithError("the program did not reach its login window and leave it");
             return;
         }
         state.SetIterationTime(ms / 1000.0);
         sumMs += ms;
         sumMb += mb;
+        sumCpu += cpu;
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["login_ms"] = sumMs / n;
     state.counters["rss_MB"] = sumMb / n;
+    state.counters["cpu_ms"] = sumCpu / n;
     state.counters["ms_per_goal"] = sumMs / n / kLoginGoalMs;
     state.counters["MB_per_goal"] = sumMb / n / kLoginGoalMb;
+    state.counters["cpu_ms_per_goal"] = sumCpu / n / kLoginGoalMs;
 }
 BENCHMARK(BM_ProcessStartToLoginWindow)
     ->Arg(0)

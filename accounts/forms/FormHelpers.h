@@ -29,16 +29,10 @@
 
 namespace formhelpers {
 
-// The entry forms are created at start-up; one a test left out is made here and owned by the
-// application like the others, so it is freed at exit and its global is cleared with it.
+// The entry forms are made on their first use, owned by the application like the others, so
+// they are freed at exit and their globals cleared with them.
 template <typename T> T* formOf(T*& global, const char* componentName) {
-    if (global == nullptr) {
-        global = new T();
-        global->setObjectName(QString::fromLatin1(componentName));
-        shell::registerAppForm(global);
-        QObject::connect(global, &QObject::destroyed, [&global] { global = nullptr; });
-    }
-    return global;
+    return shell::appForm(global, componentName);
 }
 
 // The tab of a docked form takes the form's caption.

@@ -24,6 +24,7 @@
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/locale/TypedAmount.h"
+#include "shell/AppForms.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/SaveFileDialog.h"
@@ -617,10 +618,8 @@ void TfrmCariHar_EkleDuzelt::newMainRow() {
 
 // The account picker in single mode; true with the picker's current row chosen.
 static bool cariSecildi() {
-    if (frmCariSEC1 == nullptr)
-        return false;
     tfCariInfo info;
-    frmCariSEC1->fnk_CariSEC(QString(), false, info);
+    shell::appForm(frmCariSEC1, "frmCariSEC1")->fnk_CariSEC(QString(), false, info);
     return frmCariSEC1->cbSecimOK->isChecked() && frmCariSEC1->adoCariSEC->isOpen() &&
            !frmCariSEC1->adoCariSEC->isEmpty();
 }

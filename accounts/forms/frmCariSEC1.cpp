@@ -16,6 +16,7 @@
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
+#include "shell/AppForms.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmGrupList.h"
 #include "types/zvk_globals.h"
@@ -277,18 +278,17 @@ void TfrmCariSEC1::reloadOn(int cariId) {
 }
 
 void TfrmCariSEC1::btnCariEkleClick() {
-    if (frmCariEkleDuzelt == nullptr)
-        return;
     tfCariInfo info;
-    frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, info);
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, info);
     reloadOn(info.ck_CariID);
 }
 
 void TfrmCariSEC1::btnCariDuzeltClick() {
-    if (frmCariEkleDuzelt == nullptr || !adoCariSEC->isOpen() || adoCariSEC->isEmpty())
+    if (!adoCariSEC->isOpen() || adoCariSEC->isEmpty())
         return;
     tfCariInfo info;
-    frmCariEkleDuzelt->fnk_ShowForm(adoCariSEC->value(QStringLiteral("CARIID")).toInt(), faitDuzelt, info);
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")
+        ->fnk_ShowForm(adoCariSEC->value(QStringLiteral("CARIID")).toInt(), faitDuzelt, info);
     reloadOn(info.ck_CariID);
 }
 

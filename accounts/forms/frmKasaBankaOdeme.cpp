@@ -18,6 +18,7 @@
 #include "platform/locale/Locale.h"
 #include "platform/locale/TypedAmount.h"
 #include "platform/report/Report.h"
+#include "shell/AppForms.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
@@ -680,9 +681,9 @@ void TfrmKasaBankaOdeme::btnEvrakNoClick() {
 }
 
 void TfrmKasaBankaOdeme::btnCariSecClick() {
-    if (frmCariSEC1 != nullptr && adoKBHareket->isOpen()) {
+    if (adoKBHareket->isOpen()) {
         tfCariInfo secilen;
-        frmCariSEC1->fnk_CariSEC(QString(), false, secilen);
+        shell::appForm(frmCariSEC1, "frmCariSEC1")->fnk_CariSEC(QString(), false, secilen);
         Query* sec = frmCariSEC1->adoCariSEC;
         if (frmCariSEC1->cbSecimOK->isChecked() && sec != nullptr && sec->isOpen() && !sec->isEmpty()) {
             const QString unvan = sec->value(QStringLiteral("UNVAN")).toString();

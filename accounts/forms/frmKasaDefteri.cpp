@@ -568,12 +568,12 @@ void TfrmKasaDefteri::btnSilClick(Taraf taraf) {
 
 void TfrmKasaDefteri::btnUnvanClick(Taraf taraf) {
     Query* q = query(taraf);
-    if (!q->isOpen() || frmCariSEC1 == nullptr)
+    if (!q->isOpen())
         return;
     if (q->state() == Query::State::Browse && (q->isEmpty() || !satirDuzenlenebilir(taraf, q->recNo())))
         return;
     tfCariInfo secilen;
-    frmCariSEC1->fnk_CariSEC(QString(), false, secilen);
+    formOf(frmCariSEC1, "frmCariSEC1")->fnk_CariSEC(QString(), false, secilen);
     Query* sec = frmCariSEC1->adoCariSEC;
     if (!frmCariSEC1->cbSecimOK->isChecked() || sec == nullptr || !sec->isOpen() || sec->isEmpty())
         return;

@@ -22,6 +22,7 @@
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "platform/report/Report.h"
+#include "shell/AppForms.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
@@ -884,9 +885,9 @@ void TfrmFaturaGiris::btnKaydetToolbarClick() {
 }
 
 void TfrmFaturaGiris::btnCariDegistirClick() {
-    if (frmCariSEC1 != nullptr && baslikVar()) {
+    if (baslikVar()) {
         tfCariInfo secilen;
-        frmCariSEC1->fnk_CariSEC(QString(), false, secilen);
+        shell::appForm(frmCariSEC1, "frmCariSEC1")->fnk_CariSEC(QString(), false, secilen);
         Query* sec = frmCariSEC1->adoCariSEC;
         if (frmCariSEC1->cbSecimOK->isChecked() && sec != nullptr && sec->isOpen() && !sec->isEmpty()) {
             cariBilgiAktar(sec, true);

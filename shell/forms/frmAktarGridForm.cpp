@@ -9,6 +9,7 @@
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/ReportError.h"
+#include "shell/AppForms.h"
 #include "shell/forms/SaveFileDialog.h"
 
 #include <QCursor>
@@ -272,7 +273,5 @@ void TFAktarGridForm::btnHtmlClick() {
 }
 
 void fnkAktarFormAc(platform::grid::GridView* cxGridAdi) {
-    if (!FAktarGridForm)
-        FAktarGridForm = new TFAktarGridForm;
-    FAktarGridForm->fnkAktarFormAc(cxGridAdi);
+    shell::appForm(FAktarGridForm, "FAktarGridForm")->fnkAktarFormAc(cxGridAdi);
 }

@@ -281,9 +281,7 @@ void TfrmAnaForm::FormShow() {
         showState(QStringLiteral("Ana veri dosyası bulunamadı: ") + file);
         showState(QStringLiteral("Veritabanına bağlanılmadı."));
         platform::dialogs::showMessage(
-            QStringLiteral("Ana veri dosyası bulunamadı:\r%1\rVeritabanı oluşturma bu "
-                           "sürümde henüz yok; program veritabanına bağlanmadan açık "
-                           "kalacak.")
+            QStringLiteral("Ana veri dosyası bulunamadı:\r%1\rProgram veritabanına bağlanmadan açık kalacak.")
                 .arg(file),
             DialogType::Warning);
     } else {
@@ -326,7 +324,7 @@ void TfrmAnaForm::runStartTimerSteps() {
     // Login loop.
     if (!ep.loginFormAc || !ep.loginCbClose) {
         m_log.missing({"frmLogin.fnkLoginFormAc", "oturum açılmadı, başlangıç burada durdu"});
-        showState(QStringLiteral("Oturum açılmadı: giriş formu bu sürümde henüz yok."));
+        showState(QStringLiteral("Oturum açılmadı: giriş formu yok."));
         return;
     }
     if (!m_connected) {

@@ -11,6 +11,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/locale/Locale.h"
 #include "shell/AnaSayfaVeri.h"
+#include "shell/AppForms.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/TabSheet.h"
@@ -583,10 +584,9 @@ namespace shell {
 
 void installDashboardEntryPoints() {
     EntryPoints& ep = entryPoints();
+    // The dashboard is made when the start tab first shows it, after the login.
     ep.dashboardStart = [](QWidget* pnlContent) {
-        TfrmContent* form = frmContent;
-        if (form == nullptr)
-            return;
+        TfrmContent* form = appForm(frmContent, "frmContent");
         form->btnCreateAyar();
         if (pnlContent != nullptr) {
             form->setParent(pnlContent);
@@ -601,10 +601,8 @@ void installDashboardEntryPoints() {
         if (frmContent != nullptr)
             frmContent->startTabShown();
     };
-    ep.dashboardShowStatusPage = [] {
-        if (frmContent != nullptr)
-            frmContent->showStatusPage();
-    };
+    // F11 before the dashboard is docked: the status page is there when it appears.
+    ep.dashboardShowStatusPage = [] { appForm(frmContent, "frmContent")->showStatusPage(); };
 }
 
 } // namespace shell
