@@ -7,11 +7,11 @@
 #include "data/common/KurulumAyar.h"
 #include "data/forms/frmDbCreate.h"
 #include "data/frmData.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

@@ -17,12 +17,12 @@
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
 #include "shell/AppForms.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/frmAnaForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>

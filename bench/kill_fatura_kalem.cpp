@@ -18,9 +18,9 @@
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>

@@ -132,6 +132,19 @@ bool evet(const Query* q, const char* alan) {
     return q->value(QLatin1String(alan)).toBool(); // null reads as false
 }
 
+// The address and the tax and registry numbers of a party, under the same column names on the
+// invoice header and on the company card. The tax number is trimmed: a blank typed after a VKN would
+// make it 11 characters, a TCKN.
+void adresVeVergiOku(const Query* q, ttCariInfo& c) {
+    c.ck_Adres = metin(q, "ADRES1");
+    c.ck_Sehir = metin(q, "SEHIR1");
+    c.ck_Ilce = metin(q, "ILCE1");
+    c.ck_VergiNo = metin(q, "VERGINO").trimmed();
+    c.ck_VergiD = metin(q, "VERGIDAIRESI");
+    c.ck_MersisNo = metin(q, "MERSISNO");
+    c.ck_TicSicilNo = metin(q, "TICSICILNO");
+}
+
 // A rate as the whole number the file writes.
 int tamSayi(double value) {
     return static_cast<int>(std::lround(value));
@@ -363,13 +376,7 @@ void TfrmEFaturaUBLCreate::baslikOku(int faturaId) {
     // The customer: the header's copy of the party.
     ttCariInfo& c = m_ubl.eftr_aliciInfo;
     c.ck_KartTurId = 0;
-    c.ck_Adres = metin(q, "ADRES1");
-    c.ck_Sehir = metin(q, "SEHIR1");
-    c.ck_Ilce = metin(q, "ILCE1");
-    c.ck_VergiNo = metin(q, "VERGINO").trimmed();
-    c.ck_VergiD = metin(q, "VERGIDAIRESI");
-    c.ck_MersisNo = metin(q, "MERSISNO");
-    c.ck_TicSicilNo = metin(q, "TICSICILNO");
+    adresVeVergiOku(q, c);
     const QString unvan = metin(q, "UNVAN").trimmed();
     if (c.ck_VergiNo.size() == 10)
         c.ck_Unvan = unvan;
@@ -386,14 +393,7 @@ void TfrmEFaturaUBLCreate::gonderenOku() {
     g.ck_KartTurId = 0;
     const QString adiSoyadi = metin(s, "ADISOYADI").trimmed();
     g.ck_AdiSoyadi = adiSoyadi.size() >= 6 ? adiSoyadi : g.ck_Unvan.trimmed();
-    g.ck_Adres = metin(s, "ADRES1");
-    g.ck_Sehir = metin(s, "SEHIR1");
-    g.ck_Ilce = metin(s, "ILCE1");
-    // Trimmed like the customer's: a blank typed after a VKN would make it 11 characters, a TCKN.
-    g.ck_VergiNo = metin(s, "VERGINO").trimmed();
-    g.ck_VergiD = metin(s, "VERGIDAIRESI");
-    g.ck_MersisNo = metin(s, "MERSISNO");
-    g.ck_TicSicilNo = metin(s, "TICSICILNO");
+    adresVeVergiOku(s, g);
 }
 
 void TfrmEFaturaUBLCreate::irsaliyeleriOku(int faturaId) {

@@ -178,6 +178,20 @@ QString klasorOf(const QString& tasarim) {
     throw platform::Error(ayrinti.isEmpty() ? ne : ne + QLatin1Char('\r') + ayrinti);
 }
 
+// The stylesheet of a read document, which it then owns; a document that could not be read or a
+// faulty stylesheet throws with what was collected.
+std::unique_ptr<xsltStylesheet, StilSil> stilOku(std::unique_ptr<xmlDoc, DocSil> doc, const QString& yol,
+                                                 const Okunabilir& izin, const HataToplayici& h) {
+    if (!doc)
+        hata(QStringLiteral("Tasarım dosyası okunamadı: ") + yol, h);
+    std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(doc.get()));
+    if (stil)
+        (void)doc.release();
+    if (!stil || stil->errors > 0 || izin.reddedildi)
+        hata(QStringLiteral("Tasarım dosyası hatalı: ") + yol, h);
+    return stil;
+}
+
 } // namespace
 
 QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
@@ -190,15 +204,9 @@ QByteArray donustur(const QString& xmlDosyasi, const QString& xsltDosyasi) {
     HataToplayici h(izin);
 
     const QByteArray stilYolu = dosyaYolu(xsltDosyasi);
-    std::unique_ptr<xmlDoc, DocSil> stilDoc(xmlReadFile(stilYolu.constData(), nullptr, kAyristirma));
-    if (!stilDoc)
-        hata(QStringLiteral("Tasarım dosyası okunamadı: ") + xsltDosyasi, h);
-    // A parsed stylesheet owns its document; one that fails to parse leaves it with us.
-    std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(stilDoc.get()));
-    if (stil)
-        (void)stilDoc.release();
-    if (!stil || stil->errors > 0 || izin.reddedildi)
-        hata(QStringLiteral("Tasarım dosyası hatalı: ") + xsltDosyasi, h);
+    const std::unique_ptr<xsltStylesheet, StilSil> stil =
+        stilOku(std::unique_ptr<xmlDoc, DocSil>(xmlReadFile(stilYolu.constData(), nullptr, kAyristirma)),
+                xsltDosyasi, izin, h);
 
     const QByteArray xmlYolu = dosyaYolu(xmlDosyasi);
     std::unique_ptr<xmlDoc, DocSil> doc(xmlReadFile(xmlYolu.constData(), nullptr, kAyristirma));
@@ -231,15 +239,10 @@ void derle(const QByteArray& xslt, const QString& yol) {
     Okunabilir izin{klasorOf(yol), QString()};
     HataToplayici h(izin);
     const QByteArray url = yol.isEmpty() ? QByteArray() : dosyaYolu(yol);
-    std::unique_ptr<xmlDoc, DocSil> doc(xmlReadMemory(
-        xslt.constData(), int(xslt.size()), url.isEmpty() ? nullptr : url.constData(), nullptr, kAyristirma));
-    if (!doc)
-        hata(QStringLiteral("Tasarım dosyası okunamadı: ") + yol, h);
-    std::unique_ptr<xsltStylesheet, StilSil> stil(xsltParseStylesheetDoc(doc.get()));
-    if (stil)
-        (void)doc.release();
-    if (!stil || stil->errors > 0 || izin.reddedildi)
-        hata(QStringLiteral("Tasarım dosyası hatalı: ") + yol, h);
+    stilOku(std::unique_ptr<xmlDoc, DocSil>(xmlReadMemory(xslt.constData(), int(xslt.size()),
+                                                          url.isEmpty() ? nullptr : url.constData(), nullptr,
+                                                          kAyristirma)),
+            yol, izin, h);
 }
 
 } // namespace xslttransform

@@ -17,6 +17,8 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <functional>
+
 using platform::db::Query;
 
 namespace {
@@ -88,6 +90,27 @@ std::optional<QString> longerThan(const QString& text, int min) {
     if (text.size() > min)
         return text;
     return std::nullopt;
+}
+
+// A send as its callers read it: the generic error until `adim` ends, the text of its failure when
+// it throws. `adim` fills in what the integrator answered.
+ttFaturaSend gonderimSonucu(const std::function<void(ttFaturaSend&)>& adim) {
+    ttFaturaSend r;
+    r.tt_Error = true;
+    r.tt_Aciklama = kGonderimHatasi;
+    try {
+        adim(r);
+        r.tt_Error = false;
+        r.tt_Aciklama = kGonderimBasarili;
+    } catch (const std::exception& e) {
+        r.tt_Error = true;
+        r.tt_Aciklama = platform::errorText(e);
+    }
+    return r;
+}
+
+int donusKodu(const std::optional<edm::REQUEST_RETURNType>& donus) {
+    return donus ? donus->RETURN_CODE : 0;
 }
 
 } // namespace
@@ -240,10 +263,7 @@ ttMukellefInfo TfrmEDM_EFaturaFonk::fnk_MukellefInfo(const QString& aRole, const
 
 ttFaturaSend TfrmEDM_EFaturaFonk::gonder(bool taslak, const QString& fileName, const QString& FaturaNo,
                                          const QString& FaturaUUID, const ttMukellefInfo& AliciInfo) {
-    ttFaturaSend r;
-    r.tt_Error = true;
-    r.tt_Aciklama = kGonderimHatasi;
-    try {
+    return gonderimSonucu([&](ttFaturaSend& r) {
         QFile file(fileName);
         if (!file.open(QIODevice::ReadOnly))
             throw platform::Error(QStringLiteral("Fatura dosyası okunamadı: %1 (%2)")
@@ -284,16 +304,10 @@ ttFaturaSend TfrmEDM_EFaturaFonk::gonder(bool taslak, const QString& fileName, c
             reply.INVOICE.isEmpty() ? QString() : reply.INVOICE.first().ID.value_or(QString()).trimmed();
         if (numara.isEmpty())
             throw platform::Error(numarasizYanit(taslak, reply));
-        r.tt_Error = false;
-        r.tt_Aciklama = kGonderimBasarili;
-        r.tt_RETURN_CODE = reply.REQUEST_RETURN ? reply.REQUEST_RETURN->RETURN_CODE : 0;
+        r.tt_RETURN_CODE = donusKodu(reply.REQUEST_RETURN);
         r.tt_UUID = reply.INVOICE.first().UUID.value_or(QString());
         r.tt_FaturaNo = numara;
-    } catch (const std::exception& e) {
-        r.tt_Error = true;
-        r.tt_Aciklama = platform::errorText(e);
-    }
-    return r;
+    });
 }
 
 ttFaturaSend TfrmEDM_EFaturaFonk::frmEDM_FaturaGonderFile(const QString& fileName, const QString& FaturaNo,
@@ -310,10 +324,7 @@ ttFaturaSend TfrmEDM_EFaturaFonk::frmEDM_FaturaGonderTaslakFile(const QString& f
 }
 
 ttFaturaSend TfrmEDM_EFaturaFonk::frmEDM_TaslakOnayla(const QString& faturaUUID) {
-    ttFaturaSend r;
-    r.tt_Error = true;
-    r.tt_Aciklama = kGonderimHatasi;
-    try {
+    return gonderimSonucu([&](ttFaturaSend& r) {
         edm::SendInvoiceRequest request;
         request.REQUEST_HEADER = baslik(kTest);
         edm::INVOICE invoice;
@@ -329,26 +340,17 @@ ttFaturaSend TfrmEDM_EFaturaFonk::frmEDM_TaslakOnayla(const QString& faturaUUID)
             throw platform::Error(
                 QStringLiteral("E-Fatura entegratörü SMS onayının referansını vermedi; taslak "
                                "fatura imzalanmadı."));
-        r.tt_Error = false;
-        r.tt_Aciklama = kGonderimBasarili;
-        r.tt_RETURN_CODE = reply.REQUEST_RETURN ? reply.REQUEST_RETURN->RETURN_CODE : 0;
+        r.tt_RETURN_CODE = donusKodu(reply.REQUEST_RETURN);
         r.tt_UUID = reply.INVOICE.first().UUID.value_or(QString());
         r.tt_FaturaNo = reply.INVOICE.first().ID.value_or(QString());
         r.tt_RESPONSE_CODE = signing;
-    } catch (const std::exception& e) {
-        r.tt_Error = true;
-        r.tt_Aciklama = platform::errorText(e);
-    }
-    return r;
+    });
 }
 
 ttFaturaSend TfrmEDM_EFaturaFonk::frmEDM_SendInvoiceResponseWithServerSign(const QString& faturaUUID,
                                                                            const QString& vSTATUS,
                                                                            const QString& vDESCRIPTION) {
-    ttFaturaSend r;
-    r.tt_Error = true;
-    r.tt_Aciklama = kGonderimHatasi;
-    try {
+    return gonderimSonucu([&](ttFaturaSend& r) {
         edm::SendInvoiceResponseWithServerSignRequest request;
         request.REQUEST_HEADER = baslik(kTest);
         request.STATUS = vSTATUS;
@@ -357,14 +359,8 @@ ttFaturaSend TfrmEDM_EFaturaFonk::frmEDM_SendInvoiceResponseWithServerSign(const
         request.INVOICE << invoice;
         request.DESCRIPTION << vDESCRIPTION;
         const auto reply = port()->SendInvoiceResponseWithServerSign(request);
-        r.tt_Error = false;
-        r.tt_Aciklama = kGonderimBasarili;
-        r.tt_RETURN_CODE = reply.REQUEST_RETURN ? reply.REQUEST_RETURN->RETURN_CODE : 0;
-    } catch (const std::exception& e) {
-        r.tt_Error = true;
-        r.tt_Aciklama = platform::errorText(e);
-    }
-    return r;
+        r.tt_RETURN_CODE = donusKodu(reply.REQUEST_RETURN);
+    });
 }
 
 // ---- status, download, marks, credits --------------------------------------------------------------

@@ -618,6 +618,158 @@ void uyar(const QString& metin) {
     platform::dialogs::showMessage(metin, platform::dialogs::DialogType::Warning);
 }
 
+void hataGoster(const QString& metin) {
+    errorreport::show({QStringLiteral("HATA : "), metin}, QString());
+}
+
+// A line needs a saved invoice, whatever the kind of document, and a sent e-invoice is read-only.
+bool faturaKalemAlir(const FaturaBasligi& baslik, const QString& faturaTuru) {
+    if (baslik.faturaId <= 0) {
+        if (faturaTuru == QLatin1String("FATURA"))
+            uyar(QStringLiteral("Fatura Bulunamadı. Henüz kaydedilmemiş olabilir"));
+        return false;
+    }
+    if (faturabaslik::gonderilmisEFatura(baslik.durum)) {
+        uyar(faturabaslik::gonderilmisFaturayaKalemEklenmez());
+        return false;
+    }
+    return true;
+}
+
+// The first live, current card whose column matches the searched text: a text column also by the
+// leading digits of a scale barcode, a number column only by a number. Empty when there is none
+// (said so) or the statement failed (reported).
+std::optional<RecordSet> stokKartiniBul(QMetaType::Type alanTuru, const QString& alanAdi,
+                                        const QString& aranan) {
+    const QString alan = QLatin1Char('[') + alanAdi + QLatin1Char(']');
+    Params arama;
+    QString kosul;
+    if (alanTuru == QMetaType::QString) {
+        kosul = QStringLiteral("(") + alan +
+                QStringLiteral("=:ARANAN OR (BARKODTURID=1 AND BARKODUZUNLUK IS NOT "
+                               "NULL AND BARKODUZUNLUK>2 AND LEFT(") +
+                alan + QStringLiteral(",BARKODUZUNLUK)=LEFT(:ARANAN,BARKODUZUNLUK)))");
+        arama.set(QStringLiteral("ARANAN"), aranan);
+    } else {
+        bool sayiMi = false;
+        const qlonglong deger = aranan.trimmed().toLongLong(&sayiMi);
+        if (!sayiMi) {
+            uyar(QStringLiteral("Stok Bulunamadı"));
+            return std::nullopt;
+        }
+        kosul = alan + QStringLiteral("=:ARANAN");
+        arama.set(QStringLiteral("ARANAN"), deger);
+    }
+    std::optional<RecordSet> kart = FonkDB->fnk_ExecSQLf(
+        QStringLiteral(
+            "SELECT TOP 1 STOKID, STOKKODUTXT, BARKOD, STOKADI, STOKBIRIM, STOKBIRIMKODU, BARKODTURID, "
+            "STOKTURKODU, ALISFIYAT1, SATISFIYAT1, PERK_SATISFIYAT, KDVORAN, BARKODMIKTARBOLEN, "
+            "PARABIRIMID, KDVDAHILALISFIYAT, KDVDAHILSATISFIYAT, KDVDAHILPERKSATISFIYAT FROM ") +
+            SirketDonemTablePrefix + QStringLiteral("StokKart WHERE SILINDI=False AND ESKISTOK=False AND ") +
+            kosul + QStringLiteral(" ORDER BY STOKID"),
+        arama);
+    if (kart && kart->isEmpty()) {
+        uyar(QStringLiteral("Stok Bulunamadı"));
+        return std::nullopt;
+    }
+    return kart;
+}
+
+// The line a scan writes and its quantities in the base and the second unit.
+struct KalemMiktari {
+    int kalemId = 0;
+    double miktar = 0.0;
+    double miktar2 = 0.0;
+};
+
+// The invoice's first line of the same card that no delivery note brought, which a merging scan adds
+// to; `m` keeps the new line's quantities when there is none. False when the statement failed, or
+// the second unit cannot follow (`red` says why).
+bool birlesecekKalem(const Params& fatura, KalemMiktari& m, QString& red) {
+    const std::optional<RecordSet> hedef = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT TOP 1 CARIHAREKETID, MIKTAR, STOKBIRIM2_KATSAYIISLEMKODU, STOKBIRIM2_KATSAYI "
+                       "FROM ") +
+            kalemTablosu() +
+            QStringLiteral(" WHERE SILINDI=False AND FATURAID=:FATURAID AND STOKID<>0 AND STOKID=:STOKID AND "
+                           "ISNULL(IRSALIYEID,0)=0 ORDER BY CARIHAREKETID"),
+        fatura);
+    if (!hedef)
+        return false;
+    if (hedef->isEmpty())
+        return true;
+    m.kalemId = fnk_VarToIntDef(hedef->value(0, QStringLiteral("CARIHAREKETID")), 0);
+    m.miktar = fnk_VarToFloatDef(hedef->value(0, QStringLiteral("MIKTAR")), 0.0) + m.miktar;
+    // The second unit follows the base quantity through the line's own factor.
+    const faturakalemkural::Cevrim c = faturakalemkural::temeldenIkinciBirime(
+        {m.miktar, 0.0},
+        fnk_VarToStrDef(hedef->value(0, QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU")), QString()),
+        fnk_VarToFloatDef(hedef->value(0, QStringLiteral("STOKBIRIM2_KATSAYI")), 0.0));
+    if (!c.ok()) {
+        red = c.hata;
+        return false;
+    }
+    m.miktar2 = c.deger.miktar;
+    return true;
+}
+
+// A new line of the card with the invoice's header values, the purchase or the sales price by the
+// invoice's direction; its identity, 0 when it could not be written.
+int yeniKalem(const FaturaBasligi& baslik, const RecordSet& kart, double miktar) {
+    const auto k = [&kart](const char* sutun) { return kart.value(0, QLatin1String(sutun)); };
+    const bool alis = fnk_VarToIntDef(baslik.islemKodu, 0) != 0;
+    const QVariant fiyat = k(alis ? "ALISFIYAT1" : "SATISFIYAT1");
+    const QVariant kdvDahil = k(alis ? "KDVDAHILALISFIYAT" : "KDVDAHILSATISFIYAT");
+    const Params satir{
+        {QStringLiteral("REF_NO"), baslik.refNo},
+        {QStringLiteral("FATURAID"), baslik.faturaId},
+        {QStringLiteral("TARIH"), baslik.tarih},
+        {QStringLiteral("CARIID"), baslik.cariId},
+        {QStringLiteral("UNVAN"), baslik.unvan},
+        {QStringLiteral("ISLEMKODU"), baslik.islemKodu},
+        {QStringLiteral("EVRAKNO"), baslik.evrakNo},
+        // The currency and depot of the invoice as a new line of the grid takes them, so the line
+        // counts in its invoice's currency group before the header copy reaches it.
+        {QStringLiteral("PARABIRIMID"), baslik.paraBirimi},
+        {QStringLiteral("DEPOID"), baslik.depoId},
+        {QStringLiteral("DEPOADI"), baslik.depoAdi},
+        {QStringLiteral("SAAT"), platform::clock::now()},
+        {QStringLiteral("HAREKETTURKODU"), 3},
+        {QStringLiteral("STOKID"), fnk_VarToIntDef(k("STOKID"), 0)},
+        {QStringLiteral("STOKKODUTXT"), k("STOKKODUTXT")},
+        {QStringLiteral("BARKOD"), k("BARKOD")},
+        {QStringLiteral("STOKADI"), k("STOKADI")},
+        {QStringLiteral("STOKBIRIM"), k("STOKBIRIM")},
+        {QStringLiteral("STOKBIRIMKODU"), k("STOKBIRIMKODU")},
+        {QStringLiteral("STOKBIRIM2"), k("STOKBIRIM")},
+        {QStringLiteral("STOKBIRIMKODU2"), k("STOKBIRIMKODU")},
+        {QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU"), QString::fromLatin1(faturakalemkural::kCarpan)},
+        {QStringLiteral("STOKBIRIM2_KATSAYI"), 1.0},
+        {QStringLiteral("KDVORAN"), k("KDVORAN")},
+        {QStringLiteral("KDVDAHIL"), kdvDahil.toBool()},
+        {QStringLiteral("MIKTAR"), miktar},
+        {QStringLiteral("MIKTAR2"), miktar},
+        {QStringLiteral("BFIYAT"), fiyat},
+        {QStringLiteral("BFIYAT2"), fiyat},
+    };
+    if (!ekle(kalemTablosu(), satir))
+        return 0;
+    // Read on the same connection straight after the insert and inside its transaction, so no other
+    // insert can come between: the identity is this row's without any wait.
+    return FonkDB->fnk_sqlKimlik();
+}
+
+bool kalemMiktariniYaz(const Params& fatura, const KalemMiktari& m) {
+    Params miktarlar = fatura;
+    miktarlar.set(QStringLiteral("MIKTAR"), m.miktar);
+    miktarlar.set(QStringLiteral("MIKTAR2"), m.miktar2);
+    miktarlar.set(QStringLiteral("CARIHAREKETID"), m.kalemId);
+    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + kalemTablosu() +
+                                    QStringLiteral(" SET MIKTAR=:MIKTAR, MIKTAR2=:MIKTAR2 WHERE "
+                                                   "CARIHAREKETID=:CARIHAREKETID AND STOKID=:STOKID AND "
+                                                   "FATURAID=:FATURAID AND SILINDI=False"),
+                                miktarlar);
+}
+
 } // namespace
 
 int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldType,
@@ -629,64 +781,23 @@ int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldT
     try {
         baslik = basligiOku(vAdoFatura);
     } catch (const std::exception& e) {
-        errorreport::show({QStringLiteral("HATA : "), platform::errorText(e)}, QString());
+        hataGoster(platform::errorText(e));
         return 0;
     }
-    // 1. A line needs a saved invoice, whatever the kind of document.
-    if (baslik.faturaId <= 0) {
-        if (xFaturaTuru == QLatin1String("FATURA"))
-            uyar(QStringLiteral("Fatura Bulunamadı. Henüz kaydedilmemiş olabilir"));
+    // 1. A saved invoice that takes lines.
+    if (!faturaKalemAlir(baslik, xFaturaTuru))
         return 0;
-    }
-    // A sent e-invoice is read-only.
-    if (faturabaslik::gonderilmisEFatura(baslik.durum)) {
-        uyar(faturabaslik::gonderilmisFaturayaKalemEklenmez());
-        return 0;
-    }
     // 2. Nothing to search by, or no column of the card to search in.
     if (vFieldName.isEmpty() || vArananKelime.isEmpty())
         return 0;
     if (!stokAlaniVar(vFieldName)) {
-        errorreport::show({QStringLiteral("HATA : "),
-                           QStringLiteral("Stok kartında ") + vFieldName + QStringLiteral(" alanı yok.")},
-                          QString());
+        hataGoster(QStringLiteral("Stok kartında ") + vFieldName + QStringLiteral(" alanı yok."));
         return 0;
     }
-
-    // 3. The first live, current card that matches.
-    const QString alan = QLatin1Char('[') + vFieldName + QLatin1Char(']');
-    Params arama;
-    QString kosul;
-    if (vFieldType == QMetaType::QString) {
-        kosul = QStringLiteral("(") + alan +
-                QStringLiteral("=:ARANAN OR (BARKODTURID=1 AND BARKODUZUNLUK IS NOT "
-                               "NULL AND BARKODUZUNLUK>2 AND LEFT(") +
-                alan + QStringLiteral(",BARKODUZUNLUK)=LEFT(:ARANAN,BARKODUZUNLUK)))");
-        arama.set(QStringLiteral("ARANAN"), vArananKelime);
-    } else {
-        bool sayiMi = false;
-        const qlonglong deger = vArananKelime.trimmed().toLongLong(&sayiMi);
-        if (!sayiMi) {
-            uyar(QStringLiteral("Stok Bulunamadı"));
-            return 0;
-        }
-        kosul = alan + QStringLiteral("=:ARANAN");
-        arama.set(QStringLiteral("ARANAN"), deger);
-    }
-    const std::optional<RecordSet> kart = FonkDB->fnk_ExecSQLf(
-        QStringLiteral(
-            "SELECT TOP 1 STOKID, STOKKODUTXT, BARKOD, STOKADI, STOKBIRIM, STOKBIRIMKODU, BARKODTURID, "
-            "STOKTURKODU, ALISFIYAT1, SATISFIYAT1, PERK_SATISFIYAT, KDVORAN, BARKODMIKTARBOLEN, "
-            "PARABIRIMID, KDVDAHILALISFIYAT, KDVDAHILSATISFIYAT, KDVDAHILPERKSATISFIYAT FROM ") +
-            SirketDonemTablePrefix + QStringLiteral("StokKart WHERE SILINDI=False AND ESKISTOK=False AND ") +
-            kosul + QStringLiteral(" ORDER BY STOKID"),
-        arama);
+    // 3. The card.
+    const std::optional<RecordSet> kart = stokKartiniBul(vFieldType, vFieldName, vArananKelime);
     if (!kart)
         return 0;
-    if (kart->isEmpty()) {
-        uyar(QStringLiteral("Stok Bulunamadı"));
-        return 0;
-    }
     const auto k = [&kart](const char* sutun) { return kart->value(0, QLatin1String(sutun)); };
     const int stokId = fnk_VarToIntDef(k("STOKID"), 0);
 
@@ -696,97 +807,19 @@ int TfonkKontrol::fnk_KalemEkle(const Query& vAdoFatura, QMetaType::Type vFieldT
         fnk_VarToFloatDef(k("BARKODMIKTARBOLEN"), 0.0)));
     const bool birlestir =
         vEklemeTuru == QLatin1String("UPDATE") && shell::ayarStore().faturaKalemStokBirlestir();
-    // 6. The purchase or the sales price.
-    const bool alis = fnk_VarToIntDef(baslik.islemKodu, 0) != 0;
-    const QVariant fiyat = k(alis ? "ALISFIYAT1" : "SATISFIYAT1");
-    const QVariant kdvDahil = k(alis ? "KDVDAHILALISFIYAT" : "KDVDAHILSATISFIYAT");
 
-    // 5, 7 to 9 as one transaction: the line, its quantity and its stored columns, or nothing.
+    // 5 to 9 as one transaction: the line, its quantity and its stored columns, or nothing.
     int kalemId = 0;
     QString red;
     const Params fatura{{QStringLiteral("FATURAID"), baslik.faturaId}, {QStringLiteral("STOKID"), stokId}};
     const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
-        double yeniMiktar = miktar;
-        double yeniMiktar2 = miktar;
-        if (birlestir) {
-            const std::optional<RecordSet> hedef = FonkDB->fnk_ExecSQLf(
-                QStringLiteral(
-                    "SELECT TOP 1 CARIHAREKETID, MIKTAR, STOKBIRIM2_KATSAYIISLEMKODU, STOKBIRIM2_KATSAYI "
-                    "FROM ") +
-                    kalemTablosu() +
-                    QStringLiteral(
-                        " WHERE SILINDI=False AND FATURAID=:FATURAID AND STOKID<>0 AND STOKID=:STOKID AND "
-                        "ISNULL(IRSALIYEID,0)=0 ORDER BY CARIHAREKETID"),
-                fatura);
-            if (!hedef)
-                return false;
-            if (!hedef->isEmpty()) {
-                kalemId = fnk_VarToIntDef(hedef->value(0, QStringLiteral("CARIHAREKETID")), 0);
-                yeniMiktar = fnk_VarToFloatDef(hedef->value(0, QStringLiteral("MIKTAR")), 0.0) + miktar;
-                // The second unit follows the base quantity through the line's own factor.
-                const faturakalemkural::Cevrim c = faturakalemkural::temeldenIkinciBirime(
-                    {yeniMiktar, 0.0},
-                    fnk_VarToStrDef(hedef->value(0, QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU")),
-                                    QString()),
-                    fnk_VarToFloatDef(hedef->value(0, QStringLiteral("STOKBIRIM2_KATSAYI")), 0.0));
-                if (!c.ok()) {
-                    red = c.hata;
-                    return false;
-                }
-                yeniMiktar2 = c.deger.miktar;
-            }
-        }
-        if (kalemId == 0) {
-            const Params satir{
-                {QStringLiteral("REF_NO"), baslik.refNo},
-                {QStringLiteral("FATURAID"), baslik.faturaId},
-                {QStringLiteral("TARIH"), baslik.tarih},
-                {QStringLiteral("CARIID"), baslik.cariId},
-                {QStringLiteral("UNVAN"), baslik.unvan},
-                {QStringLiteral("ISLEMKODU"), baslik.islemKodu},
-                {QStringLiteral("EVRAKNO"), baslik.evrakNo},
-                // The currency and depot of the invoice as a new line of the grid takes them, so the
-                // line counts in its invoice's currency group before the header copy reaches it.
-                {QStringLiteral("PARABIRIMID"), baslik.paraBirimi},
-                {QStringLiteral("DEPOID"), baslik.depoId},
-                {QStringLiteral("DEPOADI"), baslik.depoAdi},
-                {QStringLiteral("SAAT"), platform::clock::now()},
-                {QStringLiteral("HAREKETTURKODU"), 3},
-                {QStringLiteral("STOKID"), stokId},
-                {QStringLiteral("STOKKODUTXT"), k("STOKKODUTXT")},
-                {QStringLiteral("BARKOD"), k("BARKOD")},
-                {QStringLiteral("STOKADI"), k("STOKADI")},
-                {QStringLiteral("STOKBIRIM"), k("STOKBIRIM")},
-                {QStringLiteral("STOKBIRIMKODU"), k("STOKBIRIMKODU")},
-                {QStringLiteral("STOKBIRIM2"), k("STOKBIRIM")},
-                {QStringLiteral("STOKBIRIMKODU2"), k("STOKBIRIMKODU")},
-                {QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU"),
-                 QString::fromLatin1(faturakalemkural::kCarpan)},
-                {QStringLiteral("STOKBIRIM2_KATSAYI"), 1.0},
-                {QStringLiteral("KDVORAN"), k("KDVORAN")},
-                {QStringLiteral("KDVDAHIL"), kdvDahil.toBool()},
-                {QStringLiteral("MIKTAR"), miktar},
-                {QStringLiteral("MIKTAR2"), miktar},
-                {QStringLiteral("BFIYAT"), fiyat},
-                {QStringLiteral("BFIYAT2"), fiyat},
-            };
-            if (!ekle(kalemTablosu(), satir))
-                return false;
-            // Read on the same connection straight after the insert and inside its transaction, so
-            // no other insert can come between: the identity is this row's without any wait.
-            kalemId = FonkDB->fnk_sqlKimlik();
-            if (kalemId <= 0)
-                return false;
-        }
-        Params miktarlar = fatura;
-        miktarlar.set(QStringLiteral("MIKTAR"), yeniMiktar);
-        miktarlar.set(QStringLiteral("MIKTAR2"), yeniMiktar2);
-        miktarlar.set(QStringLiteral("CARIHAREKETID"), kalemId);
-        if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + kalemTablosu() +
-                                      QStringLiteral(" SET MIKTAR=:MIKTAR, MIKTAR2=:MIKTAR2 WHERE "
-                                                     "CARIHAREKETID=:CARIHAREKETID AND STOKID=:STOKID AND "
-                                                     "FATURAID=:FATURAID AND SILINDI=False"),
-                                  miktarlar))
+        KalemMiktari m{kalemId, miktar, miktar};
+        if (birlestir && !birlesecekKalem(fatura, m, red))
+            return false;
+        if (m.kalemId == 0 && (m.kalemId = yeniKalem(baslik, *kart, miktar)) <= 0)
+            return false;
+        kalemId = m.kalemId;
+        if (!kalemMiktariniYaz(fatura, m))
             return false;
         switch (kalemParasiniYaz(baslik.faturaId, kalemId)) {
         case KalemParasi::Yazildi:

@@ -38,6 +38,15 @@ QComboBox* birim(const char* name, QWidget* parent, int current) {
                  current);
 }
 
+// A size row: the number and its unit beside it, under a caption.
+void olcuSatiri(QFormLayout* form, const char* labelName, const QString& caption, QSpinBox* sayi,
+                QComboBox* birimi) {
+    auto* row = new QHBoxLayout();
+    row->addWidget(sayi, 1);
+    row->addWidget(birimi);
+    formkit::labelledRow(form, labelName, caption, row);
+}
+
 } // namespace
 
 void TfrmEFaturaTasarim::buildControls() {
@@ -71,16 +80,10 @@ QWidget* TfrmEFaturaTasarim::buildLeftPanel() {
     of->addRow(cbOlcuKullan);
     spnYukseklik = formkit::spinBox("spnYukseklik", olcu, 0, 2000, 150);
     cbYukseklikBirim = birim("cbYukseklikBirim", olcu, 0);
-    auto* yr = new QHBoxLayout();
-    yr->addWidget(spnYukseklik, 1);
-    yr->addWidget(cbYukseklikBirim);
-    formkit::labelledRow(of, "lblYukseklik", QStringLiteral("Yükseklik"), yr);
+    olcuSatiri(of, "lblYukseklik", QStringLiteral("Yükseklik"), spnYukseklik, cbYukseklikBirim);
     spnGenislik = formkit::spinBox("spnGenislik", olcu, 0, 2000, 100);
     cbGenislikBirim = birim("cbGenislikBirim", olcu, 1);
-    auto* gr = new QHBoxLayout();
-    gr->addWidget(spnGenislik, 1);
-    gr->addWidget(cbGenislikBirim);
-    formkit::labelledRow(of, "lblGenislik", QStringLiteral("Genişlik"), gr);
+    olcuSatiri(of, "lblGenislik", QStringLiteral("Genişlik"), spnGenislik, cbGenislikBirim);
     cbKonum = combo("cbKonum", olcu,
                     {{QStringLiteral("ortala"), QStringLiteral("center")},
                      {QStringLiteral("sağa dayalı"), QStringLiteral("right")},

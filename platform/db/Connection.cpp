@@ -18,13 +18,11 @@ QString jetPath(const ConnectionString& cs) {
     return localPathFromWindows(cs.value(QStringLiteral("Data Source")));
 }
 
-std::atomic<int> g_failCountdown{0};
-std::atomic<qint64> g_statementsRun{0};
+std::atomic<Connection::StatementObserver> g_statementObserver{nullptr};
 
-void enterStatement() {
-    ++g_statementsRun;
-    if (g_failCountdown.load() > 0 && --g_failCountdown == 0)
-        throw DbError(QStringLiteral("Veritabanına yazılamadı: aygıt hatası (sınama)."));
+void enterStatement(const QString& sql) {
+    if (const Connection::StatementObserver observer = g_statementObserver.load())
+        observer(sql);
 }
 
 } // namespace
@@ -88,42 +86,35 @@ Engine& requireOpen(const std::unique_ptr<Engine>& engine) {
     return *engine;
 }
 
+// One statement between willExecute and executeComplete; ADO reports the completion of a failed
+// command too.
+template <typename Work> auto runStatement(Connection& connection, const QString& sql, Work work) {
+    enterStatement(sql);
+    emit connection.willExecute(sql);
+    decltype(work()) result{};
+    try {
+        result = work();
+    } catch (const DbError& e) {
+        emit connection.executeComplete(sql);
+        throw withoutStatement(e, sql);
+    } catch (...) {
+        emit connection.executeComplete(sql);
+        throw;
+    }
+    emit connection.executeComplete(sql);
+    return result;
+}
+
 } // namespace
 
 int Connection::execute(const QString& sql, const Params& params) {
     Engine& engine = requireOpen(m_engine);
-    enterStatement();
-    emit willExecute(sql);
-    int affected = 0;
-    try {
-        affected = engine.execute(sql, params);
-    } catch (const DbError& e) {
-        emit executeComplete(sql); // ADO reports the completion of a failed command too
-        throw withoutStatement(e, sql);
-    } catch (...) {
-        emit executeComplete(sql);
-        throw;
-    }
-    emit executeComplete(sql);
-    return affected;
+    return runStatement(*this, sql, [&] { return engine.execute(sql, params); });
 }
 
 RecordSet Connection::executeQuery(const QString& sql, const Params& params) {
     Engine& engine = requireOpen(m_engine);
-    enterStatement();
-    emit willExecute(sql);
-    RecordSet rows;
-    try {
-        rows = engine.query(sql, params);
-    } catch (const DbError& e) {
-        emit executeComplete(sql);
-        throw withoutStatement(e, sql);
-    } catch (...) {
-        emit executeComplete(sql);
-        throw;
-    }
-    emit executeComplete(sql);
-    return rows;
+    return runStatement(*this, sql, [&] { return engine.query(sql, params); });
 }
 
 void Connection::beginTransaction() {
@@ -162,12 +153,8 @@ void Connection::checkIntegrity() {
     requireOpen(m_engine).checkIntegrity();
 }
 
-void Connection::failNthStatement(int n) {
-    g_failCountdown = n;
-}
-
-qint64 Connection::statementsRun() {
-    return g_statementsRun;
+void Connection::setStatementObserver(StatementObserver observer) {
+    g_statementObserver = observer;
 }
 
 qint64 Connection::busyWaitedMs() {

@@ -60,11 +60,10 @@ public:
 
     Engine* engine() const { return m_engine.get(); }
 
-    // Fault seam for tests, as a failing device: the nth statement from now on any connection
-    // (1 = the next) throws DbError before it runs; 0 switches it off. statementsRun() counts
-    // every statement started, so a test can walk a routine step by step.
-    static void failNthStatement(int n);
-    static qint64 statementsRun();
+    // Called with its text before each statement on any connection of the process runs; it may
+    // throw DbError to refuse the statement. The programs leave it unset; nullptr removes it.
+    using StatementObserver = void (*)(const QString& sql);
+    static void setStatementObserver(StatementObserver observer);
     // Milliseconds the Jet connections of the process have spent waiting for a file another
     // connection held locked, so a test can tell that a statement is waiting.
     static qint64 busyWaitedMs();

@@ -351,32 +351,34 @@ bool turkishLike(std::string_view pattern, std::string_view text, char32_t escap
     return matchPattern(compilePattern(pattern, escape), text);
 }
 
-QString turkishUpper(const QString& s) {
+namespace {
+
+// The Turkish dotted and dotless i go to their own other case (i and İ, ı and I); every other
+// letter as Qt cases it.
+QString turkishCase(const QString& s, bool upper) {
+    const QChar dotted = upper ? QChar(u'i') : QChar(0x0130);
+    const QChar dotless = upper ? QChar(0x0131) : QChar(u'I');
     QString out;
     out.reserve(s.size());
     for (const QChar c : s) {
-        if (c == u'i')
-            out.append(QChar(0x0130));
-        else if (c == QChar(0x0131))
-            out.append(u'I');
+        if (c == dotted)
+            out.append(upper ? QChar(0x0130) : QChar(u'i'));
+        else if (c == dotless)
+            out.append(upper ? QChar(u'I') : QChar(0x0131));
         else
-            out.append(c.toUpper());
+            out.append(upper ? c.toUpper() : c.toLower());
     }
     return out;
 }
 
+} // namespace
+
+QString turkishUpper(const QString& s) {
+    return turkishCase(s, true);
+}
+
 QString turkishLower(const QString& s) {
-    QString out;
-    out.reserve(s.size());
-    for (const QChar c : s) {
-        if (c == u'I')
-            out.append(QChar(0x0131));
-        else if (c == QChar(0x0130))
-            out.append(u'i');
-        else
-            out.append(c.toLower());
-    }
-    return out;
+    return turkishCase(s, false);
 }
 
 void registerTurkishText(sqlite3* db) {

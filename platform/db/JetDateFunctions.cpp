@@ -266,6 +266,18 @@ bool weekOption(sqlite3_context* ctx, sqlite3_value** argv, int argc, int index,
     return false;
 }
 
+// The interval named by an argument ("yyyy", "q", "m" ...): false for a null one (the result stays
+// null) and an unknown one (an error).
+bool intervalArg(sqlite3_context* ctx, sqlite3_value* arg, Interval& iv) {
+    if (isNull(arg))
+        return false;
+    iv = parseInterval(arg);
+    if (iv != Interval::Invalid)
+        return true;
+    sqlite3_result_error(ctx, kInvalidCall, -1);
+    return false;
+}
+
 } // namespace
 
 void fnWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
@@ -276,13 +288,9 @@ void fnWeekday(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]))
+    Interval iv = Interval::Invalid;
+    if (!intervalArg(ctx, argv[0], iv))
         return;
-    const Interval iv = parseInterval(argv[0]);
-    if (iv == Interval::Invalid) {
-        sqlite3_result_error(ctx, kInvalidCall, -1);
-        return;
-    }
     int firstDay = 1, firstWeek = 1;
     if (!weekOption(ctx, argv, argc, 2, 7, firstDay) || !weekOption(ctx, argv, argc, 3, 3, firstWeek))
         return;
@@ -328,14 +336,10 @@ void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
 }
 
 void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    if (isNull(argv[0]) || isNull(argv[1]) || isNull(argv[2]))
+    Interval iv = Interval::Invalid;
+    if (isNull(argv[1]) || isNull(argv[2]) || !intervalArg(ctx, argv[0], iv))
         return;
-    const Interval iv = parseInterval(argv[0]);
     double number = 0;
-    if (iv == Interval::Invalid) {
-        sqlite3_result_error(ctx, kInvalidCall, -1);
-        return;
-    }
     if (argNumber(ctx, argv[1], number) != Got::Value)
         return;
     const double unitMs = iv == Interval::Hour     ? 3600000.0
@@ -381,13 +385,9 @@ void fnDateAdd(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    if (isNull(argv[0]))
+    Interval iv = Interval::Invalid;
+    if (!intervalArg(ctx, argv[0], iv))
         return;
-    const Interval iv = parseInterval(argv[0]);
-    if (iv == Interval::Invalid) {
-        sqlite3_result_error(ctx, kInvalidCall, -1);
-        return;
-    }
     double d1 = 0, d2 = 0;
     if (argDate(ctx, argv[1], d1) != Got::Value || argDate(ctx, argv[2], d2) != Got::Value)
         return;

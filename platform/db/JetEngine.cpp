@@ -905,6 +905,14 @@ IntegrityResult quickCheck(sqlite3* db, int* code) {
     return result;
 }
 
+// The first column of a catalogue query's rows (table or column names).
+QStringList namesOf(const RecordSet& rs) {
+    QStringList names;
+    for (const auto& row : rs.rows)
+        names.append(row.value(0).toString());
+    return names;
+}
+
 } // namespace
 
 void JetEngine::checkIntegrity() {
@@ -1032,19 +1040,13 @@ QStringList JetEngine::tableNames() const {
                    "SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' "
                    "AND name <> :META ORDER BY name COLLATE NOCASE"),
                Params{{QStringLiteral("META"), kMetaTable}});
-    QStringList names;
-    for (const auto& row : rs.rows)
-        names.append(row.value(0).toString());
-    return names;
+    return namesOf(rs);
 }
 
 QStringList JetEngine::columnNames(const QString& table) const {
     const RecordSet rs = native(QStringLiteral("SELECT name FROM pragma_table_info(:T) ORDER BY cid"),
                                 Params{{QStringLiteral("T"), table}});
-    QStringList names;
-    for (const auto& row : rs.rows)
-        names.append(row.value(0).toString());
-    return names;
+    return namesOf(rs);
 }
 
 QString JetEngine::identityColumn(const QString& table) const {

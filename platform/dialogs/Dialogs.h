@@ -1,7 +1,7 @@
 #pragma once
-// Every message, question, input box and modal form goes through here, so tests can script the
-// answers (ScriptedDialogs) and nothing ever blocks on a window. This part needs no widgets; the
-// real boxes are in platform/dialogs/widgets, installed by the programs (useWidgetDialogs).
+// Every message, question, input box and modal form goes through here, so tests can install a
+// provider of their own that scripts the answers and nothing ever blocks on a window. This part needs no
+// widgets; the real boxes are in platform/dialogs/widgets, installed by the programs (useWidgetDialogs).
 
 #include <QString>
 #include <QStringList>

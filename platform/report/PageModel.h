@@ -38,6 +38,8 @@ struct Page {
     double width = 210.0; // mm
     double height = 297.0;
     QVector<PageItem> items;
+    // The items with a text, in reading order (top to bottom, left to right).
+    QVector<const PageItem*> textsInReadingOrder() const;
 };
 
 struct PreparedReport {

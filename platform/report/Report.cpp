@@ -655,12 +655,9 @@ bool usesTotalPages(const ReportTemplate& t) {
 
 } // namespace
 
-QStringList PreparedReport::pageTexts(int page) const {
-    QStringList out;
-    if (page < 0 || page >= pages.size())
-        return out;
+QVector<const PageItem*> Page::textsInReadingOrder() const {
     QVector<const PageItem*> texts;
-    for (const PageItem& item : pages[page].items)
+    for (const PageItem& item : items)
         if (item.kind == ItemKind::Text && !item.text.isEmpty())
             texts.append(&item);
     std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
@@ -668,7 +665,14 @@ QStringList PreparedReport::pageTexts(int page) const {
             return a->rect.top() < b->rect.top();
         return a->rect.left() < b->rect.left();
     });
-    for (const PageItem* t : texts)
+    return texts;
+}
+
+QStringList PreparedReport::pageTexts(int page) const {
+    QStringList out;
+    if (page < 0 || page >= pages.size())
+        return out;
+    for (const PageItem* t : pages[page].textsInReadingOrder())
         out.append(t->text);
     return out;
 }

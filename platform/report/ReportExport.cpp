@@ -42,17 +42,8 @@ ExportTable linesAsTable(const PreparedReport& report) {
 QList<QStringList> reportLines(const PreparedReport& report) {
     QList<QStringList> lines;
     for (const Page& page : report.pages) {
-        QVector<const PageItem*> texts;
-        for (const PageItem& item : page.items)
-            if (item.kind == ItemKind::Text && !item.text.isEmpty())
-                texts.append(&item);
-        std::stable_sort(texts.begin(), texts.end(), [](const PageItem* a, const PageItem* b) {
-            if (std::abs(a->rect.top() - b->rect.top()) > 0.5)
-                return a->rect.top() < b->rect.top();
-            return a->rect.left() < b->rect.left();
-        });
         double top = -1e9;
-        for (const PageItem* item : texts) {
+        for (const PageItem* item : page.textsInReadingOrder()) {
             if (std::abs(item->rect.top() - top) > 0.5) {
                 lines.append(QStringList());
                 top = item->rect.top();

@@ -22,7 +22,6 @@
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/files/FileMode.h"
 #include "platform/locale/Locale.h"
 #include "resources/tools/SchemaSource.h"
@@ -31,6 +30,7 @@
 #include "shell/StartupRecords.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

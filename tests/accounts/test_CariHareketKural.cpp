@@ -3,6 +3,7 @@
 
 #include "accounts/CariHareketKural.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QSet>
 
@@ -359,9 +360,9 @@ TEST_F(CariHareketKural, SoftDeleteOfAStockRowIsAllOrNothing) {
     const int stok = insert("STOKHAREKET", Params{{"SILINDI", false}});
     const int id = addHareket({.cariId = cari, .borc = 20, .hareketTuru = 1});
     // The second statement (the stock row's update) fails.
-    platform::db::Connection::failNthStatement(2);
+    testenv::failNthStatement(2);
     EXPECT_FALSE(hareketSil(id, 1, stok));
-    platform::db::Connection::failNthStatement(0);
+    testenv::failNthStatement(0);
     EXPECT_FALSE(stored(id, "SILINDI").toBool());
     EXPECT_FALSE(row("STOKHAREKET", "STOKHAREKETID", stok).value(0, "SILINDI").toBool());
 }
@@ -395,9 +396,9 @@ TEST_F(CariHareketKural, CardWithLiveMovementsIsRetiredOtherwiseDeleted) {
 
 TEST_F(CariHareketKural, FailedCardDeleteLeavesTheCardAsItWas) {
     const int cari = addCari("KALAN");
-    platform::db::Connection::failNthStatement(2); // the count runs, the update fails
+    testenv::failNthStatement(2); // the count runs, the update fails
     EXPECT_EQ(cariKartSil(cari).sonuc, KartSilmeSonucu::Hata);
-    platform::db::Connection::failNthStatement(0);
+    testenv::failNthStatement(0);
     const RecordSet card = row("CHKART", "CARIID", cari);
     EXPECT_FALSE(card.value(0, "SILINDI").toBool());
     EXPECT_FALSE(card.value(0, "ESKICARI").toBool());

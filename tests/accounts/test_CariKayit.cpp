@@ -5,6 +5,7 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/CariKayit.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/StatementFaults.h"
 
 namespace {
 
@@ -179,9 +180,9 @@ TEST_F(CariKayit, AFaultAtAnyStatementOfASaveLeavesNothingBehind) {
                 k.kasaBankaAdi = QStringLiteral("YENİ AD");
                 k.kasaBankaAdiniYay = true;
             }
-            Connection::failNthStatement(n);
+            testenv::failNthStatement(n);
             const carikayit::Sonuc s = carikayit::hareketKaydet(k);
-            Connection::failNthStatement(0);
+            testenv::failNthStatement(0);
             if (s) {
                 kaydedildi = true;
                 break;
@@ -251,13 +252,13 @@ TEST_F(CariKayit, ACardIsSavedWithItsTitleInItsMovementsOrNotAtAll) {
         auto kart = kartAc(cari);
         kart->edit();
         kart->setValue("UNVAN", "YENİ AD");
-        Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         const carikayit::Sonuc s = carikayit::kartKaydet(*kart, [&](int id) {
             kart->close();
             kart->setSql(QStringLiteral("SELECT * FROM qb_1_1_CHKART WHERE CARIID=") + QString::number(id));
             FonkDB->fnk_tblOPEN(kart.get());
         });
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         if (s) {
             kaydedildi = true;
             break;

@@ -7,8 +7,8 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/JetFile.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

@@ -8,10 +8,10 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/JetFile.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <gtest/gtest.h>

@@ -11,6 +11,7 @@
 #include "resources/tools/SabitTanimlarSource.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 
@@ -177,19 +178,19 @@ TEST_F(CreateAyarDb, AStartStoppedAtAnyStatementLeavesFilesTheNextStartCompletes
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const qint64 before = Connection::statementsRun();
+        const qint64 before = testenv::statementsRun();
         (m_form.*c.button)();
-        const qint64 steps = Connection::statementsRun() - before;
+        const qint64 steps = testenv::statementsRun() - before;
         ASSERT_GE(steps, 2);
         for (int failAt = 1; failAt <= steps; ++failAt) {
             SCOPED_TRACE(failAt);
             QFile::remove(c.file);
-            Connection::failNthStatement(failAt);
+            testenv::failNthStatement(failAt);
             try {
                 (m_form.*c.button)();
             } catch (const platform::db::DbError&) {
             }
-            Connection::failNthStatement(0);
+            testenv::failNthStatement(0);
             (m_form.*c.button)(); // the next start, without the marker
             EXPECT_EQ(upper(columnsOf(c.connStr, c.table)), upper(c.columns));
         }

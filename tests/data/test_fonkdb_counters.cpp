@@ -6,8 +6,8 @@
 #include "data/FonkDB.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/JetFile.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

@@ -6,10 +6,10 @@
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/support/JetFile.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

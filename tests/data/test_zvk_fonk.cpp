@@ -1,11 +1,11 @@
 #include "data/common/KurulumAyar.h"
 #include "data/common/zvk_fonk.h"
 #include "data/common/zvk_guvenlik.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>

@@ -13,6 +13,7 @@
 #include "platform/locale/Locale.h"
 #include "tests/einvoice/EFaturaFixture.h"
 #include "tests/einvoice/UblTestSupport.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QCoreApplication>
 #include <QDirIterator>
@@ -596,11 +597,11 @@ TEST_F(EFaturaUBLCreate, AFailedStatementEndsTheBuildAfterItsErrorDialog) {
     errorreport::setHandler([&](const QStringList& lines, const QString&) { hatalar << lines.join(' '); });
     // The first read looks for lines still missing their money; the writer's six reads follow.
     for (int n = 1; n <= 7; ++n) {
-        Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         EXPECT_EQ(testenv::messageOf([&] { uret(id); }),
                   "Fatura Bilgileri Okunamadı. UBL Dosyası Oluşturulamadı!")
             << n;
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         EXPECT_EQ(hatalar.size(), n) << n;
     }
     errorreport::setHandler({});

@@ -9,6 +9,7 @@
 #include "data/ErrorReport.h"
 #include "invoices/fonkKontrol.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/StatementFaults.h"
 
 #include <functional>
 #include <memory>
@@ -31,7 +32,7 @@ protected:
         m_kontrol.make();
     }
     void TearDown() override {
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         m_kontrol.reset();
         errorreport::setHandler({});
         AccountsFixture::TearDown();
@@ -192,9 +193,9 @@ protected:
     // the first run that goes through and returns how many statements it took.
     int herAdimdaHata(const std::function<bool()>& dene, const std::function<void(int)>& hicbirSey) {
         for (int n = 1; n < 200; ++n) {
-            Connection::failNthStatement(n);
+            testenv::failNthStatement(n);
             const bool gecti = dene();
-            Connection::failNthStatement(0);
+            testenv::failNthStatement(0);
             if (gecti)
                 return n - 1;
             EXPECT_EQ(conn().transactionDepth(), 0) << "statement " << n;

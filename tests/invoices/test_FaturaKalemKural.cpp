@@ -6,6 +6,7 @@
 #include "invoices/FaturaKalemKural.h"
 #include "resources/tools/SabitTanimlarSource.h"
 #include "tests/invoices/FaturaFixture.h"
+#include "tests/support/StatementFaults.h"
 
 #include <cmath>
 #include <functional>
@@ -437,21 +438,21 @@ TEST_F(FaturaKalemKural, APostedLineHoldsTheStoredMoneyFromTheRulesOwnRead) {
         EXPECT_DOUBLE_EQ(q->value("TUTAR").toDouble(), tutar) << ne;
     };
 
-    qint64 once = platform::db::Connection::statementsRun();
+    qint64 once = testenv::statementsRun();
     q->append();
     kural::yeniKalem(*q, *baslik);
     q->setValue("BFIYAT", 120.0); // VAT included: 100 without it
     q->setValue("MIKTAR", 2.0);
     q->setValue("ISKORAN1", 10.0);
     q->post();
-    EXPECT_EQ(platform::db::Connection::statementsRun() - once, 2 + 1 + 6);
+    EXPECT_EQ(testenv::statementsRun() - once, 2 + 1 + 6);
     saklanan(216, "new line");
 
-    once = platform::db::Connection::statementsRun();
+    once = testenv::statementsRun();
     q->edit();
     q->setValue("MIKTAR", 3.0);
     q->post();
-    EXPECT_EQ(platform::db::Connection::statementsRun() - once, 1 + 1 + 6);
+    EXPECT_EQ(testenv::statementsRun() - once, 1 + 1 + 6);
     saklanan(324, "edit");
     EXPECT_TRUE(hatalar.isEmpty()) << hatalar.join('\n').toStdString();
 }

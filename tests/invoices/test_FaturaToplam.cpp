@@ -5,6 +5,7 @@
 #include "invoices/FaturaKalem.h"
 #include "invoices/FaturaToplam.h"
 #include "tests/invoices/FaturaFixture.h"
+#include "tests/support/StatementFaults.h"
 
 #include <vector>
 
@@ -141,9 +142,9 @@ TEST_F(FaturaToplam, AFailingTotalsQueryLeavesTheHeader) {
     for (const int n : {1, 2, 3}) {
         Query calc;
         hatalar.clear();
-        platform::db::Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         EXPECT_FALSE(toplam::ekranToplamlari(calc, fatura, "TRY").tamam) << n;
-        platform::db::Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         EXPECT_EQ(hatalar.size(), 1) << n;
         EXPECT_EQ(baslik(fatura), std::vector<double>(7, 999.0)) << n;
     }
@@ -295,9 +296,9 @@ TEST_F(FaturaToplam, TheHeaderCopyNeedsASavedInvoiceWithAnAccountAndIsAllOrNothi
     const int hesapsiz = addFatura(Baslik{});
     const int kalem = addSatir({.faturaId = hesapsiz, .paraBirimi = "EUR"});
     auto h = baslikAc(hesapsiz);
-    const qint64 once = platform::db::Connection::statementsRun();
+    const qint64 once = testenv::statementsRun();
     EXPECT_TRUE(toplam::baslikKalemlereYaz(*h));
-    EXPECT_EQ(platform::db::Connection::statementsRun(), once);
+    EXPECT_EQ(testenv::statementsRun(), once);
     EXPECT_EQ(satir(kalem, "PARABIRIMID").toString(), "EUR");
 
     const int fatura = addFatura();

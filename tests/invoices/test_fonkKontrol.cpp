@@ -7,6 +7,7 @@
 #include "invoices/fonkKontrol.h"
 #include "platform/db/JetEngine.h"
 #include "tests/invoices/FaturaFixture.h"
+#include "tests/support/StatementFaults.h"
 
 #include <sqlite3.h>
 
@@ -651,10 +652,10 @@ TEST_F(FonkKontrol, OnSqlServerAnExistingProcedureIsCalledAndAMissingOneLeftToTh
 }
 
 TEST_F(FonkKontrol, AWholeInvoiceWithoutAnIdRunsNothing) {
-    const qint64 once = Connection::statementsRun();
+    const qint64 once = testenv::statementsRun();
     EXPECT_EQ(fonkKontrol->fnk_StokHarUpd(0), 0);
     EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle_FTR(-1), 0);
-    EXPECT_EQ(Connection::statementsRun(), once);
+    EXPECT_EQ(testenv::statementsRun(), once);
 }
 
 TEST_F(FonkKontrol, AFailingStatementLeavesTheWholeInvoiceAsItWas) {
@@ -681,12 +682,12 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheWholeInvoiceAsItWas) {
 }
 
 TEST_F(FonkKontrol, AFailingStatementLeavesTheLineAndItsTaxesAsTheyWere) {
-    const qint64 once = Connection::statementsRun();
+    const qint64 once = testenv::statementsRun();
     const int ilk = addKalem(Kalem{});
     ASSERT_EQ(fonkKontrol->fnk_StokHarGuncelle(ilk), 1);
     // Five updates, one for each level of what the rule reads, and the read of the amounts, after
     // the insert.
-    EXPECT_EQ(Connection::statementsRun() - once, 1 + 6);
+    EXPECT_EQ(testenv::statementsRun() - once, 1 + 6);
 
     for (int n = 1; n <= 6; ++n) {
         Kalem k;
@@ -697,9 +698,9 @@ TEST_F(FonkKontrol, AFailingStatementLeavesTheLineAndItsTaxesAsTheyWere) {
         oran.matrahaEkle = true;
         const int ev = addEkVergi(id, oran, k.faturaId);
         hatalar.clear();
-        Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         EXPECT_EQ(fonkKontrol->fnk_StokHarGuncelle(id), 0) << n;
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         EXPECT_EQ(hatalar.size(), 1) << n;
         for (const char* sutun : {"CALC_BFIYAT_KDVHARIC", "CALC_VERGIMATRAHI", "KDVTUTAR", "TUTAR"})
             EXPECT_TRUE(kalem(id, sutun).isNull()) << n << " " << sutun;

@@ -1,6 +1,6 @@
 #include "platform/dialogs/Dialogs.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -2,7 +2,7 @@
 // window and says so on the log; a scripted provider records forms by the name it is given.
 
 #include "platform/dialogs/Dialogs.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <gtest/gtest.h>
 

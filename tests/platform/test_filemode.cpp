@@ -6,6 +6,7 @@
 #include "platform/files/FileMode.h"
 #include "platform/ini/IniFile.h"
 #include "platform/registry/Registry.h"
+#include "tests/support/StatementFaults.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -201,13 +202,13 @@ TEST(ConnectionFaultSeam, TheNthStatementFailsAndOnlyThatOne) {
     conn.open();
     conn.execute(QStringLiteral("CREATE TABLE T (A integer)"));
 
-    const qint64 before = Connection::statementsRun();
-    Connection::failNthStatement(3);
+    const qint64 before = testenv::statementsRun();
+    testenv::failNthStatement(3);
     EXPECT_NO_THROW(conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (1)")));
     EXPECT_NO_THROW(conn.executeQuery(QStringLiteral("SELECT * FROM T")));
     EXPECT_THROW(conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (2)")), platform::db::DbError);
     EXPECT_NO_THROW(conn.execute(QStringLiteral("INSERT INTO T (A) VALUES (3)")));
-    EXPECT_EQ(Connection::statementsRun() - before, 4);
+    EXPECT_EQ(testenv::statementsRun() - before, 4);
 
     // The failed statement did not run.
     const auto rows = conn.executeQuery(QStringLiteral("SELECT A FROM T ORDER BY A"));
@@ -215,8 +216,8 @@ TEST(ConnectionFaultSeam, TheNthStatementFailsAndOnlyThatOne) {
     EXPECT_EQ(rows.rows[0].value(0).toInt(), 1);
     EXPECT_EQ(rows.rows[1].value(0).toInt(), 3);
 
-    Connection::failNthStatement(1);
-    Connection::failNthStatement(0); // switched off before it fired
+    testenv::failNthStatement(1);
+    testenv::failNthStatement(0); // switched off before it fired
     EXPECT_NO_THROW(conn.executeQuery(QStringLiteral("SELECT * FROM T")));
 }
 

@@ -2,10 +2,10 @@
 // sort, grid filter, find text, footers, check and lookup columns, and edits posted to the table.
 
 #include "platform/db/DbError.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/DatasetModel.h"
 #include "platform/locale/Locale.h"
 #include "tests/platform/GridTestData.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>

@@ -2,9 +2,9 @@
 // other, header clicks sort, the find panel answers as the user types, and the footer shows the
 // summaries under their columns.
 
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/GridView.h"
 #include "tests/platform/GridTestData.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <QAbstractItemModelTester>

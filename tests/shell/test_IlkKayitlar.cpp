@@ -5,6 +5,7 @@
 
 #include "data/common/SifreHash.h"
 #include "tests/accounts/AccountsFixture.h"
+#include "tests/support/StatementFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -283,9 +284,9 @@ TEST_F(IlkKayitlar, AFailureAnywhereStopsTheRestAndLeavesNoHalfRule) {
         bosalt(kSeedTablolari);
         dialogs.records.clear();
         birimCagrisi = 0;
-        platform::db::Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         const auto sonuc = calistir();
-        platform::db::Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         if (sonuc.tamam()) {
             EXPECT_EQ(birimCagrisi, 1);
             break;

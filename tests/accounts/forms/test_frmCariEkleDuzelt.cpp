@@ -19,6 +19,7 @@
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -833,9 +834,9 @@ TEST_F(CariKart, ASaveFailingAtAnyStatementLeavesTheCardAndItsMovementsOnOneTitl
             for (int n = 1; n < 20; ++n) {
                 SCOPED_TRACE(n);
                 dialogs.records.clear();
-                platform::db::Connection::failNthStatement(n);
+                testenv::failNthStatement(n);
                 f.btnKaydet->click();
-                platform::db::Connection::failNthStatement(0);
+                testenv::failNthStatement(0);
                 if (f.pcCariKart->currentWidget() == f.tsSonuc)
                     break;
                 ++basarisiz;

@@ -13,6 +13,7 @@
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -71,7 +72,7 @@ protected:
         m_sec.reset();
         m_yazdir.reset();
         m_doviz.reset();
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         FormsFixture::TearDown();
     }
 
@@ -551,9 +552,9 @@ TEST_F(CariHarEkleDuzelt, AFailureAnywhereInTheTransferSaveLeavesNeitherRow) {
     for (int n = 1; !saved && n < 80; ++n) {
         SCOPED_TRACE(n);
         ekle(alici, virman(QStringLiteral("75"), QStringLiteral("KADIKÖY KIRTASİYE"), [&](Form& f) {
-                 Connection::failNthStatement(n);
+                 testenv::failNthStatement(n);
                  f.btnVirmanKaydetClick();
-                 Connection::failNthStatement(0);
+                 testenv::failNthStatement(0);
                  if (f.pgcMain->currentWidget() == f.tabSonuc) {
                      saved = true;
                      return;

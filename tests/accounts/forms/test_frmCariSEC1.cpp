@@ -15,6 +15,7 @@
 #include "shell/forms/frmUploadResim.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QAction>
 #include <QApplication>
@@ -570,12 +571,12 @@ TEST_F(CariSec, KeysAndTimerStartTheSearchOnce) {
     EXPECT_TRUE(form->tmrArama->isActive());
     EXPECT_EQ(form->tmrArama->interval(), 100);
     EXPECT_TRUE(form->tmrArama->isSingleShot());
-    const int before = static_cast<int>(platform::db::Connection::statementsRun());
+    const int before = static_cast<int>(testenv::statementsRun());
     // Three keys, one search.
     EXPECT_TRUE(QTest::qWaitFor([&] { return form->adoCariSEC->isOpen(); }, 5000));
     EXPECT_FALSE(form->tmrArama->isActive());
     EXPECT_EQ(form->adoCariSEC->recordCount(), 1);
-    EXPECT_EQ(platform::db::Connection::statementsRun() - before, 1);
+    EXPECT_EQ(testenv::statementsRun() - before, 1);
     // The options button shows and hides its panel.
     EXPECT_FALSE(form->pnlSecenekler->isVisible());
     form->btnSecenekler->click();

@@ -18,6 +18,7 @@
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -827,9 +828,9 @@ TEST_F(KasaBankaOdeme, ASaveFailingAtAnyStatementLeavesAllOfItOrNothing) {
         for (int n = 1; n < 60; ++n) {
             SCOPED_TRACE(n);
             dialogs.records.clear();
-            platform::db::Connection::failNthStatement(n);
+            testenv::failNthStatement(n);
             f.btnKaydet->click();
-            platform::db::Connection::failNthStatement(0);
+            testenv::failNthStatement(0);
             if (hareketSayisi() == 2)
                 break; // committed: whatever failed came after the transaction
             ++basarisiz;
@@ -883,9 +884,9 @@ TEST_F(KasaBankaOdeme, AnEditFailingAtAnyStatementLeavesTheStoredRowAsItWas) {
         for (int n = 1; n < 40; ++n) {
             SCOPED_TRACE(n);
             dialogs.records.clear();
-            platform::db::Connection::failNthStatement(n);
+            testenv::failNthStatement(n);
             f.btnKaydet->click();
-            platform::db::Connection::failNthStatement(0);
+            testenv::failNthStatement(0);
             if (hareket(id, "CARIID").toInt() == yeniCari)
                 break;
             ++basarisiz;
@@ -978,23 +979,23 @@ TEST_F(KasaBankaOdeme, ACardThatCannotBeReadStopsTheOpeningOrTheSaveWithItsError
     const int cari = addCari(QStringLiteral("OKUNAMAYAN LTD"));
     // The opening: the card's SELECT fails, nothing is shown.
     {
-        const qint64 once = platform::db::Connection::statementsRun();
+        const qint64 once = testenv::statementsRun();
         bool shown = true;
         int kartSirasi = 0;
         const auto probe =
             QObject::connect(&conn(), &platform::db::Connection::willExecute, [&](const QString& text) {
                 if (kartSirasi == 0 && text.contains(QLatin1String("CHKart"), Qt::CaseInsensitive))
-                    kartSirasi = static_cast<int>(platform::db::Connection::statementsRun() - once);
+                    kartSirasi = static_cast<int>(testenv::statementsRun() - once);
             });
         ac(
             kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
         QObject::disconnect(probe);
         ASSERT_GT(kartSirasi, 0);
         dialogs.records.clear();
-        platform::db::Connection::failNthStatement(kartSirasi);
+        testenv::failNthStatement(kartSirasi);
         ac(
             kasa, 0, cari, 1, faitYeniEkle, [](TfrmKasaBankaOdeme&) {}, &shown);
-        platform::db::Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         EXPECT_FALSE(shown);
         EXPECT_FALSE(dialogs.records.isEmpty()) << "the failure was not shown";
     }
@@ -1007,7 +1008,7 @@ TEST_F(KasaBankaOdeme, ACardThatCannotBeReadStopsTheOpeningOrTheSaveWithItsError
                 picker->tmrAramaTimer();
                 EXPECT_TRUE(picker->adoCariSEC->locate(QStringLiteral("CARIID"), cari));
                 picker->cbSecimOK->setChecked(true);
-                platform::db::Connection::failNthStatement(1); // the card's reload after the choice
+                testenv::failNthStatement(1); // the card's reload after the choice
                 return 0;
             }
             return 0;
@@ -1016,10 +1017,10 @@ TEST_F(KasaBankaOdeme, ACardThatCannotBeReadStopsTheOpeningOrTheSaveWithItsError
             tutarYaz(f, "10");
             f.btnDevam->click();
             f.btnCariSec->click();
-            platform::db::Connection::failNthStatement(ikinciKezDe ? 1 : 0);
+            testenv::failNthStatement(ikinciKezDe ? 1 : 0);
             dialogs.records.clear();
             f.btnKaydet->click();
-            platform::db::Connection::failNthStatement(0);
+            testenv::failNthStatement(0);
             EXPECT_EQ(f.pcSayfalar->currentWidget() == f.tsSonuc, !ikinciKezDe);
             if (ikinciKezDe) {
                 EXPECT_FALSE(dialogs.records.isEmpty());

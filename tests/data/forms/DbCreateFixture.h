@@ -11,11 +11,11 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <QCheckBox>

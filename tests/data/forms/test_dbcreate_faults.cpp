@@ -3,6 +3,7 @@
 // one file at once add each first record once.
 
 #include "tests/data/forms/DbCreateFixture.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -18,24 +19,24 @@ using namespace dbcreatetest;
 
 TEST_F(DbCreate, AFirstStartStoppedAtAnyStatementIsCompletedOrRebuiltByTheNext) {
     writeSchema(kSmallSchema);
-    const qint64 before = Connection::statementsRun();
+    const qint64 before = testenv::statementsRun();
     {
         auto form = newForm();
         ASSERT_EQ(createCompany(*form), QDialog::Accepted);
     }
-    const qint64 steps = Connection::statementsRun() - before;
+    const qint64 steps = testenv::statementsRun() - before;
     ASSERT_GT(steps, 30);
 
     for (int failAt = 1; failAt <= steps; ++failAt) {
         SCOPED_TRACE(failAt);
         QFile::remove(mainPath());
-        Connection::failNthStatement(failAt);
+        testenv::failNthStatement(failAt);
         try {
             auto form = newForm();
             createCompany(*form);
         } catch (const DbError&) {
         }
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         nextStart();
         expectComplete();
         if (HasFailure())

@@ -3,7 +3,7 @@
 #include "data/common/KurulumAyar.h"
 #include "data/forms/frmError.h"
 #include "platform/dialogs/Dialogs.h"
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

@@ -3,10 +3,10 @@
 
 #include "data/common/KurulumAyar.h"
 #include "data/forms/frmLisan.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "tests/support/ProgramStart.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

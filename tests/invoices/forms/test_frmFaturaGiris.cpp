@@ -31,6 +31,7 @@
 #include "tests/accounts/forms/FormsFixture.h"
 #include "tests/accounts/forms/MenuForms.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QAbstractItemModelTester>
 #include <QAction>
@@ -643,9 +644,9 @@ TEST_F(FaturaGirisTest, ATypeChangeThatFailsAnywhereChangesNothing) {
         SCOPED_TRACE(n);
         dialogs.records.clear();
         cevapla(mrYes);
-        platform::db::Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         form->mnuTurDegistirClick(1);
-        platform::db::Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         if (row("FATURABASLIK", "FATURAID", id).value(0, "ISLEMKODU").toInt() == 1)
             break;
         // Everything shown after the question: the database-error dialog or a message.
@@ -1214,9 +1215,9 @@ TEST_F(FaturaGirisTest, ALineAndItsMoneyAreStoredTogetherWhateverStatementFails)
     int n = 1;
     for (; n < 100; ++n) {
         SCOPED_TRACE(n);
-        platform::db::Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         form->btnYeniKalemClick(); // posts the typed line, starts the next
-        platform::db::Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         if (kalemler().rowCount() > 0)
             break;
         EXPECT_EQ(frmData->Bagla_AdoMainConnect->transactionDepth(), 0);
@@ -1238,9 +1239,9 @@ TEST_F(FaturaGirisTest, ALineAndItsMoneyAreStoredTogetherWhateverStatementFails)
     ASSERT_EQ(q->recordCount(), 1);
     for (n = 1; n < 100; ++n) {
         SCOPED_TRACE(n);
-        platform::db::Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         hucre(0, "MIKTAR2", 5.0);
-        platform::db::Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         k = kalemler();
         if (k.value(0, "MIKTAR").toDouble() == 5.0)
             break;

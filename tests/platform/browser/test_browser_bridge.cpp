@@ -6,8 +6,8 @@
 
 #include "platform/browser/widgets/AutomationWidgets.h"
 #include "platform/browser/widgets/MainContentU.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "tests/platform/browser/BrowserTestSupport.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <QLineEdit>

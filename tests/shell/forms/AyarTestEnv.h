@@ -10,7 +10,6 @@
 #include "data/forms/frmDbCreate.h"
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "resources/tools/SchemaSource.h"
 #include "shell/AyarStore.h"
@@ -18,6 +17,7 @@
 #include "tests/support/JetFile.h"
 #include "tests/support/ProgramStart.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

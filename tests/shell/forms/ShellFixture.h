@@ -7,7 +7,6 @@
 #include "data/frmData.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Connection.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/locale/Locale.h"
 #include "platform/process/Process.h"
 #include "platform/registry/Registry.h"
@@ -18,6 +17,7 @@
 #include "shell/forms/frmAnaForm.h"
 #include "tests/support/JetFile.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

@@ -4,9 +4,9 @@
 // history's pages are web pages of a loopback server: a local page may not lead to another file.
 
 #include "platform/browser/FormPost.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "shell/forms/ExplorerUnit.h"
 #include "tests/platform/browser/BrowserTestSupport.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <QComboBox>

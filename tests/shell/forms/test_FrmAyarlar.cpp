@@ -2,13 +2,13 @@
 // settings that are never stored, "Uygula" and "İptal", the language choice, the navigation bar.
 
 #include "data/forms/frmLisan.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAyarlar.h"
 #include "tests/shell/forms/AyarTestEnv.h"
+#include "tests/support/ScriptedDialogs.h"
 
 #include <QCheckBox>
 #include <QComboBox>

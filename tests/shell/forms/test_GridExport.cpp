@@ -3,13 +3,13 @@
 
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
 #include "platform/report/TableExport.h"
 #include "shell/forms/SaveFileDialog.h"
 #include "shell/forms/frmAktarGridForm.h"
 #include "tests/support/JetFile.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 
 #include <QFile>

@@ -13,6 +13,7 @@
 #include "shell/forms/frmLogin.h"
 #include "tests/platform/browser/BrowserTestSupport.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -61,7 +62,7 @@ protected:
         login.reset();
         lisan.reset();
         systemLog.reset();
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         AyarFixture::TearDown();
     }
 
@@ -211,9 +212,9 @@ TEST_F(Login, FailedUpgradeKeepsTheOldPasswordAndLetsTheUserIn) {
     login->edtUserName->setText("eski");
     login->edtUserSifre->setText("eski-sifre");
     dialogs.onModal = [](QDialog*) { return 1; }; // the database-error dialog
-    Connection::failNthStatement(2);              // 1: the user query, 2: the upgrade
+    testenv::failNthStatement(2);                 // 1: the user query, 2: the upgrade
     login->btnDevamClick();
-    Connection::failNthStatement(0);
+    testenv::failNthStatement(0);
 
     EXPECT_TRUE(sessionStarted());
     EXPECT_EQ(storedSifre(id), "eski-sifre"); // nothing half-written, nothing lost

@@ -6,7 +6,6 @@
 #include "data/frmData.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
-#include "platform/dialogs/ScriptedDialogs.h"
 #include "platform/ini/IniFile.h"
 #include "platform/locale/Locale.h"
 #include "platform/report/Report.h"
@@ -16,6 +15,7 @@
 #include "shell/forms/frmYazdirDizayn.h"
 #include "tests/support/JetFile.h"
 #include "tests/support/ProgramStart.h"
+#include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
 #include "types/zvk_globals.h"
 

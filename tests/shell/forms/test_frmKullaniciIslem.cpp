@@ -16,6 +16,7 @@
 #include "shell/forms/frmKullaniciIslem.h"
 #include "shell/forms/frmLogin.h"
 #include "tests/support/ScopedForm.h"
+#include "tests/support/StatementFaults.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -109,7 +110,7 @@ protected:
         login.reset();
         systemLog.reset();
         platform::clock::reset();
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         AyarFixture::TearDown();
     }
 
@@ -430,9 +431,9 @@ TEST_F(KullaniciIslem, AFailedSaveWritesNothingAndKeepsTheScreenOpen) {
     choose("ayşe");
     form->edtAdiSoyadi->setText("Ayşe Kaya");
     dialogs.records.clear();
-    Connection::failNthStatement(1); // the row's update (the name is not changed, so not checked)
+    testenv::failNthStatement(1); // the row's update (the name is not changed, so not checked)
     form->btnKaydetClick();
-    Connection::failNthStatement(0);
+    testenv::failNthStatement(0);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Kullanıcı kaydedilemedi.\r"));
     EXPECT_EQ(column(ayse, "ADISOYADI").toString(), "Ayşe Yılmaz");
@@ -446,9 +447,9 @@ TEST_F(KullaniciIslem, AFailedAddOrDeleteWritesNothingAndSaysSo) {
     openAs(adminId);
 
     dialogs.records.clear();
-    Connection::failNthStatement(2); // 1: the names are read, 2: the insert
+    testenv::failNthStatement(2); // 1: the names are read, 2: the insert
     addThroughPanel("Yeni Kişi", "yenikisi", "sifre123");
-    Connection::failNthStatement(0);
+    testenv::failNthStatement(0);
     ASSERT_EQ(dialogs.messages().size(), 1);
     EXPECT_TRUE(dialogs.messages()[0].startsWith("Kullanıcı eklenemedi.\r"));
     EXPECT_EQ(userCount(), 2);
@@ -458,9 +459,9 @@ TEST_F(KullaniciIslem, AFailedAddOrDeleteWritesNothingAndSaysSo) {
     choose("ayşe");
     dialogs.records.clear();
     dialogs.answers.enqueue(platform::dialogs::mrYes);
-    Connection::failNthStatement(1); // the row's update
+    testenv::failNthStatement(1); // the row's update
     form->btnKullaniciSilClick();
-    Connection::failNthStatement(0);
+    testenv::failNthStatement(0);
     ASSERT_EQ(dialogs.messages().size(), 2);
     EXPECT_TRUE(dialogs.messages()[1].startsWith("Kullanıcı silinemedi.\r"));
     EXPECT_FALSE(column(ayse, "SILINDI").toBool());

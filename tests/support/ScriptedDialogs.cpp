@@ -1,4 +1,4 @@
-#include "platform/dialogs/ScriptedDialogs.h"
+#include "tests/support/ScriptedDialogs.h"
 
 namespace platform::dialogs {
 
