@@ -15,6 +15,7 @@
 #include "shell/EntryPoints.h"
 #include "shell/KayitliSifre.h"
 #include "shell/forms/frmUploadResim.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -151,7 +152,7 @@ int TfrmSirketDonemIslem::fnkShowForm() {
         return 0;
 
     // 2. Rebuilt at every opening: changes made elsewhere show.
-    const QString table = MainTablePrefix + QStringLiteral("SIRKETKARTI");
+    const QString table = anaTablo("SIRKETKARTI");
     adoSirket->close();
     adoSirket->setConnection(FonkDB->mainConnection());
     adoSirket->parameters().clear();
