@@ -3,6 +3,7 @@
 #include "accounts/CariBakiye.h"
 #include "data/FonkDB.h"
 #include "data/zvk_fonkDB.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <algorithm>
@@ -41,8 +42,8 @@ const QStringList& kartAlanlari() {
 }
 
 QString grupAdiSecimi(const QString& alias) {
-    return QStringLiteral("(SELECT GRUPADI FROM ") + SirketDonemTablePrefix +
-           QStringLiteral("Gruplar WHERE GRUP_ID = ") + alias + QLatin1Char('.') + QLatin1String(kGrupAlani) +
+    return QStringLiteral("(SELECT GRUPADI FROM ") + sirketDonemTablosu("Gruplar") +
+           QStringLiteral(" WHERE GRUP_ID = ") + alias + QLatin1Char('.') + QLatin1String(kGrupAlani) +
            QStringLiteral(" AND GRUP_TURKODU = '") + QLatin1String(kGrupTurKodu) +
            QStringLiteral("') AS HSB_GRUPADI");
 }
@@ -86,8 +87,8 @@ QString sifirli(const QString& alan) {
 
 QString bakiyeListesiSql(const BakiyeListesi& liste) {
     const QString ilk = QString::number(std::max(1, liste.ilk));
-    const QString kart = SirketDonemTablePrefix + QStringLiteral("ChKart");
-    const QString hareket = SirketDonemTablePrefix + QStringLiteral("CARIHAREKET");
+    const QString kart = sirketDonemTablosu("ChKart");
+    const QString hareket = sirketDonemTablosu("CARIHAREKET");
     const QString kartSirasi = QStringLiteral(" ORDER BY tblMAIN.Unvan ASC, tblMAIN.CARIID ASC");
     // Cards first: with no condition on the sums the first cards in the list's order are all that
     // can be listed (each gives a row at least), so only they are joined and only their movements

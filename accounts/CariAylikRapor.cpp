@@ -1,5 +1,6 @@
 #include "accounts/CariAylikRapor.h"
 
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 namespace cariaylik {
@@ -32,8 +33,8 @@ QList<int> yilListesi(int buYil, int enEskiYil) {
 }
 
 QString enEskiTarihSQL() {
-    return QStringLiteral("SELECT MIN(TARIH) AS ILKTARIH FROM ") + SirketDonemTablePrefix +
-           QStringLiteral("CARIHAREKET WHERE CARIID>0 AND SILINDI<>True");
+    return QStringLiteral("SELECT MIN(TARIH) AS ILKTARIH FROM ") + sirketDonemTablosu("CARIHAREKET") +
+           QStringLiteral(" WHERE CARIID>0 AND SILINDI<>True");
 }
 
 const QStringList& ayAdlari() {
@@ -63,8 +64,8 @@ carihareket::Statement raporSQL(const Filtre& f) {
                         "SUM(tblCHar.Alacak) as sum_ToplamAlacak, ");
     for (int ay = 1; ay <= 12; ++ay)
         s += ayKolonu(ay, true) + QStringLiteral(", ") + ayKolonu(ay, false) + QStringLiteral(", ");
-    s += QStringLiteral(" tblCHar.CARIID  FROM ") + SirketDonemTablePrefix +
-         QStringLiteral("CARIHAREKET tblCHar  WHERE tblCHar.CARIID>0 and tblCHar.SILINDI<>True and "
+    s += QStringLiteral(" tblCHar.CARIID  FROM ") + sirketDonemTablosu("CARIHAREKET") +
+         QStringLiteral(" tblCHar  WHERE tblCHar.CARIID>0 and tblCHar.SILINDI<>True and "
                         "tblCHar.HareketTurKodu NOT IN(3,7) and tblCHar.HareketTurKodu < 100  "
                         "and YEAR(tblCHar.TARIH)=:YIL");
     st.params.set(QStringLiteral("YIL"), f.yil);
@@ -76,9 +77,8 @@ carihareket::Statement raporSQL(const Filtre& f) {
         " GROUP BY tblCHar.CARIID,tblCHar.PARABIRIMID,tblCHar.IslemKodu, MONTH(tblCHar.TARIH)) "
         "AS tblSubW ");
 
-    s += QStringLiteral("LEFT  JOIN ") + SirketDonemTablePrefix +
-         QStringLiteral(
-             "ChKart as tblCARI ON (tblCARI.CARIID=tblSubW.CARIID )  WHERE 1=1  and tblCARI.CARIID>0 ");
+    s += QStringLiteral("LEFT  JOIN ") + sirketDonemTablosu("ChKart") +
+         QStringLiteral(" as tblCARI ON (tblCARI.CARIID=tblSubW.CARIID )  WHERE 1=1  and tblCARI.CARIID>0 ");
 
     const QString metin = f.aramaMetni.trimmed();
     if (!metin.isEmpty()) {

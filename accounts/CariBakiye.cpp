@@ -5,6 +5,7 @@
 #include "data/zvk_fonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/locale/Rounding.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QStringList>
@@ -53,8 +54,8 @@ QString altSorgu(int cariId, int cift, const QString& kosul) {
                                                   : QStringLiteral("#FLOAT");
         sql += QStringLiteral(", ") + deger + QStringLiteral(" AS ") + QLatin1String(kIcSutunlar[i]);
     }
-    return sql + QStringLiteral(" FROM ") + SirketDonemTablePrefix +
-           QStringLiteral("CARIHAREKET WHERE CARIID=") + QString::number(cariId) +
+    return sql + QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") +
+           QStringLiteral(" WHERE CARIID=") + QString::number(cariId) +
            QStringLiteral(" AND SILINDI<>#True") + kosul + QStringLiteral(" GROUP BY PARABIRIMID");
 }
 

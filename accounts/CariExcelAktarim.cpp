@@ -7,6 +7,7 @@
 #include "platform/db/Query.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/TurkishNumber.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 using platform::db::Params;
@@ -18,15 +19,11 @@ namespace cariexcel {
 
 namespace {
 
-QString tablo(const char* ad) {
-    return SirketDonemTablePrefix + QLatin1String(ad);
-}
-
 // One opening-balance row: the new-row values of the card's opening balance, then the import's.
 void devirSatiri(int cariId, const QString& unvan, const QString& kartParaBirimi, const QDate& tarih,
                  const QString& aciklama, int islemKodu, double tutar) {
     Query q;
-    FonkDB->fnk_rsDataSQL(&q, QStringLiteral("SELECT * FROM ") + tablo("CARIHAREKET") +
+    FonkDB->fnk_rsDataSQL(&q, QStringLiteral("SELECT * FROM ") + sirketDonemTablosu("CARIHAREKET") +
                                   QStringLiteral(" WHERE CARIHAREKETID=0"));
     q.append();
     carihareket::kural6_YeniSatir(q, carihareket::ParaBirimiKaynagi::KartYoksaVarsayilan, kartParaBirimi);
@@ -150,7 +147,7 @@ QString tutarAtlandi(const QString& unvan, const QString& devirAciklamasi, const
 std::optional<QHash<QString, int>> kartGenislikleri() {
     if (FonkDB == nullptr)
         return std::nullopt;
-    const auto q = FonkDB->fnk_AdoCreate(QStringLiteral("SELECT * FROM ") + tablo("CHKART") +
+    const auto q = FonkDB->fnk_AdoCreate(QStringLiteral("SELECT * FROM ") + sirketDonemTablosu("CHKART") +
                                          QStringLiteral(" WHERE CARIID=0"));
     if (!q)
         return std::nullopt;
@@ -186,10 +183,10 @@ std::optional<int> kartBul(const QString& unvan, const QString& kod, bool ve) {
         params.set(QStringLiteral("KOD"), kod);
     }
     // A deleted card is gone for the user: a row of its title opens a new card.
-    const auto rows = FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT TOP 1 CARIID FROM ") + tablo("CHKART") +
-                                               QStringLiteral(" WHERE SILINDI<>#True AND (") + kosul +
-                                               QStringLiteral(") ORDER BY CARIID"),
-                                           params);
+    const auto rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT TOP 1 CARIID FROM ") + sirketDonemTablosu("CHKART") +
+            QStringLiteral(" WHERE SILINDI<>#True AND (") + kosul + QStringLiteral(") ORDER BY CARIID"),
+        params);
     if (!rows)
         return std::nullopt;
     return rows->isEmpty() ? 0 : fnk_VarToIntDef(rows->value(0, QStringLiteral("CARIID")), 0);
@@ -199,7 +196,7 @@ Yazma satirYaz(int cariId, const Satir& satir) {
     Yazma out;
     out.sonuc = transaction::birIslemde([&] {
         Query kart;
-        FonkDB->fnk_rsDataSQL(&kart, QStringLiteral("SELECT * FROM ") + tablo("CHKART") +
+        FonkDB->fnk_rsDataSQL(&kart, QStringLiteral("SELECT * FROM ") + sirketDonemTablosu("CHKART") +
                                          QStringLiteral(" WHERE CARIID=") + QString::number(cariId));
         const bool yeni = cariId == 0 || kart.isEmpty();
         QString eskiUnvan;

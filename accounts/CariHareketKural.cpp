@@ -8,6 +8,7 @@
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 using platform::db::Params;
@@ -31,10 +32,6 @@ double sayi(const Query& row, const QString& alan) {
 
 int tamsayi(const Query& row, const QString& alan) {
     return fnk_VarToIntDef(row.value(alan), 0);
-}
-
-QString tablo(const char* ad) {
-    return SirketDonemTablePrefix + QLatin1String(ad);
 }
 
 QString simdiSql() {
@@ -163,10 +160,10 @@ QString kasaBankaAdi(int kasaBankaId) {
 std::optional<QString> kasaBankaBul(int kasaBankaId) {
     if (!FonkDB || kasaBankaId < 1)
         return std::nullopt;
-    const auto rows =
-        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT KASABANKAADI FROM ") + tablo("KASABANKATANIM") +
-                                 QStringLiteral(" WHERE KASABANKAID=:KASABANKAID AND SILINDI<>#True"),
-                             Params{{QStringLiteral("KASABANKAID"), kasaBankaId}});
+    const auto rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT KASABANKAADI FROM ") + sirketDonemTablosu("KASABANKATANIM") +
+            QStringLiteral(" WHERE KASABANKAID=:KASABANKAID AND SILINDI<>#True"),
+        Params{{QStringLiteral("KASABANKAID"), kasaBankaId}});
     if (!rows || rows->isEmpty())
         return std::nullopt;
     return fnk_VarToStrDef(rows->value(0, kF_KASABANKAADI), QString());
@@ -225,8 +222,9 @@ bool kural7_LogYaz(const tfSystemLog& entry) {
 // ---- rule 8 ----------------------------------------------------------------------------------------
 
 QString kural8_SonHareketSql(int cariId, const QDateTime& an) {
-    return QStringLiteral("UPDATE ") + tablo("CHKart") + QStringLiteral(" SET LastUpdate_Hareket=") +
-           TFonkDB::fnk_SQLDateToStr(true, an) + QStringLiteral(" WHERE CARIID=") + QString::number(cariId);
+    return QStringLiteral("UPDATE ") + sirketDonemTablosu("CHKart") +
+           QStringLiteral(" SET LastUpdate_Hareket=") + TFonkDB::fnk_SQLDateToStr(true, an) +
+           QStringLiteral(" WHERE CARIID=") + QString::number(cariId);
 }
 
 bool kural8_SonHareketDamgasi(int cariId) {
@@ -258,7 +256,7 @@ void karsiHareketKayitOncesi(Query& karsi, const Query& ana) {
 
 bool karsiHareketleriSil(int anaHareketId) {
     return FonkDB &&
-           FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+           FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") +
                                 QStringLiteral(" SET SILINDI=#True WHERE CIROANAHAREKETID=") +
                                 QString::number(anaHareketId) + QStringLiteral(" AND CIROANAHAREKETID<>0"));
 }
@@ -278,10 +276,10 @@ int aktifKullaniciId() {
 }
 
 YazmaSonucu hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHareketId) {
-    QStringList statements{QStringLiteral("UPDATE ") + tablo("CARIHAREKET") + silmeAlanlari() +
+    QStringList statements{QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") + silmeAlanlari() +
                            QStringLiteral(" WHERE CARIHAREKETID=") + QString::number(cariHareketId)};
     if (hareketTurKodu == 1)
-        statements << QStringLiteral("UPDATE ") + tablo("STOKHAREKET") + silmeAlanlari() +
+        statements << QStringLiteral("UPDATE ") + sirketDonemTablosu("STOKHAREKET") + silmeAlanlari() +
                           QStringLiteral(" WHERE STOKHAREKETID=") + QString::number(bagliCariHareketId);
     return hepsiYaDaHicbiri(statements);
 }
@@ -291,9 +289,9 @@ YazmaSonucu hareketSil(int cariHareketId, int hareketTurKodu, int bagliCariHarek
 int canliHareketSayisi(int cariId) {
     if (!FonkDB)
         return -1;
-    const auto rows = FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT COUNT(*) AS SAYI FROM ") +
-                                           tablo("CARIHAREKET") + QStringLiteral(" WHERE CARIID=") +
-                                           QString::number(cariId) + QStringLiteral(" AND SILINDI<>#True"));
+    const auto rows = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT COUNT(*) AS SAYI FROM ") + sirketDonemTablosu("CARIHAREKET") +
+        QStringLiteral(" WHERE CARIID=") + QString::number(cariId) + QStringLiteral(" AND SILINDI<>#True"));
     if (!rows || rows->isEmpty())
         return -1;
     return fnk_VarToIntDef(rows->value(0, QStringLiteral("SAYI")), 0);
@@ -308,7 +306,7 @@ KartSilme cariKartSil(int cariId) {
         if (sayi < 0)
             return false;
         const QString set = sayi == 0 ? silmeAlanlari() : QStringLiteral(" SET ESKICARI=#True");
-        if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CHKART") + set +
+        if (!FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("CHKART") + set +
                                   QStringLiteral(" WHERE CARIID=") + QString::number(cariId)))
             return false;
         sonuc = sayi == 0 ? KartSilmeSonucu::Silindi : KartSilmeSonucu::EskiCariYapildi;
@@ -334,7 +332,7 @@ QString unvanFarkliKosulu() {
 
 bool unvanDegisikliginiYay(int cariId, const QString& unvan) {
     return FonkDB &&
-           FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+           FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") +
                                     QStringLiteral(" SET UNVAN=:UNVAN WHERE CARIID=") +
                                     QString::number(cariId) + QStringLiteral(" AND ") + unvanFarkliKosulu() +
                                     QStringLiteral(" AND HAREKETTURKODU IN (0,1,4,5)"),

@@ -6,6 +6,7 @@
 #include "data/FonkDB.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <cmath>
@@ -20,10 +21,6 @@ QString joined(const QStringList& fields, const QString& alias) {
     for (const QString& f : fields)
         out.append(alias + QLatin1Char('.') + f);
     return out.join(QStringLiteral(", "));
-}
-
-QString table(const char* name) {
-    return SirketDonemTablePrefix + QString::fromLatin1(name);
 }
 
 // The movement types the account side counts: not the invoice and retail lines, nothing of 100 on.
@@ -70,8 +67,8 @@ void kartVeBakiyeler(Statement& st, const PaneFilter& f) {
          QStringLiteral(" AS HSB_Borc");
     s += QStringLiteral(", ") + TFonkDB::fnk_Sum_SQL(QStringLiteral("tblCHARBAKIYE.Alacak")) +
          QStringLiteral(" AS HSB_Alacak");
-    s += QStringLiteral(" FROM ") + table("ChKart") + QStringLiteral(" AS tblMAIN LEFT JOIN ") +
-         table("CARIHAREKET") +
+    s += QStringLiteral(" FROM ") + sirketDonemTablosu("ChKart") + QStringLiteral(" AS tblMAIN LEFT JOIN ") +
+         sirketDonemTablosu("CARIHAREKET") +
          QStringLiteral(" AS tblCHARBAKIYE ON (tblMAIN.CARIID = tblCHARBAKIYE.CARIID AND "
                         "tblCHARBAKIYE.SILINDI = #False AND ") +
          turKosulu(QStringLiteral("tblCHARBAKIYE"));
@@ -170,7 +167,8 @@ Statement profilSQL(int cariID, const QString& varsayilanParaBirimi) {
 Statement cariKartSQL(int cariID) {
     Statement st;
     st.sql = QStringLiteral("SELECT TOP 1 ") + cariKartAlanlari().join(QStringLiteral(", ")) +
-             QStringLiteral(" FROM ") + table("CHKART") + QStringLiteral(" WHERE CARIID = :CARIID");
+             QStringLiteral(" FROM ") + sirketDonemTablosu("CHKART") +
+             QStringLiteral(" WHERE CARIID = :CARIID");
     st.params.set(QStringLiteral("CARIID"), cariID);
     return st;
 }
@@ -179,7 +177,7 @@ Statement movementSQL(const MovementFilter& f) {
     Statement st;
     QString& s = st.sql;
     s = QStringLiteral("SELECT ") + joined(hareketAlanlari(), QStringLiteral("tblMAIN")) +
-        QStringLiteral(" FROM ") + table("CARIHAREKET") +
+        QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") +
         QStringLiteral(" AS tblMAIN WHERE tblMAIN.SILINDI <> #True AND tblMAIN.CARIID = :CARIID");
     st.params.set(QStringLiteral("CARIID"), f.cariID);
     if (!f.paraBirimi.isEmpty() && f.paraBirimi != QLatin1String("-")) {
@@ -224,7 +222,7 @@ Statement faturaKalemSQL(const QList<int>& faturaIDs) {
             "TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, DEPOID, DEPOADI, MIKTAR2, STOKBIRIM2, "
             "STOKBIRIMKODU2, BORC, ALACAK, TUTAR, UNVAN, FATURAID, CALC_BFIYAT_KDVHARIC, "
             "CALC_TOPFIYAT_KDVHARIC, CALC_TOPKDVTUTAR, CALC_TOPFIYAT_KDVDAHIL, CALC_TOPISKONTOTUTAR FROM ") +
-        table("CARIHAREKET") +
+        sirketDonemTablosu("CARIHAREKET") +
         QStringLiteral(" WHERE SILINDI <> #True AND HAREKETTURKODU = 3 AND FATURAID <> 0 AND FATURAID IN (") +
         names.join(QStringLiteral(", ")) + QStringLiteral(") ORDER BY FATURAID, CARIHAREKETID");
     return st;

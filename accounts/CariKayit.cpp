@@ -10,6 +10,7 @@
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
 #include "platform/locale/TypedAmount.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 using platform::db::DbError;
@@ -35,7 +36,7 @@ bool kasaBankaAdiniYay(const Query& row) {
     if (id == 0 || ad.isEmpty())
         return true;
     return FonkDB->fnk_ExecSQLx(
-        QStringLiteral("UPDATE ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET SET ") +
+        QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" SET ") +
             QStringLiteral("KASABANKAADI=:KASABANKAADI") + QStringLiteral(" Where KASABANKAID=") +
             QString::number(id) +
             QStringLiteral(" and (KASABANKAADI<>:KASABANKAADI2 or KASABANKAADI IS NULL)"),

@@ -1,6 +1,7 @@
 #include "accounts/CariListe.h"
 
 #include "data/FonkDB.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 namespace cariliste {
@@ -10,8 +11,8 @@ Statement toplamSQL() {
     st.sql = QStringLiteral("SELECT tblMAIN.PARABIRIMID, ") +
              TFonkDB::fnk_Sum_SQL(QStringLiteral("tblMAIN.Borc")) + QStringLiteral(" AS topBORC, ") +
              TFonkDB::fnk_Sum_SQL(QStringLiteral("tblMAIN.Alacak")) + QStringLiteral(" AS topALACAK FROM ") +
-             SirketDonemTablePrefix +
-             QStringLiteral("CARIHAREKET AS tblMAIN WHERE tblMAIN.CARIID>0 AND tblMAIN.SILINDI=#False AND "
+             sirketDonemTablosu("CARIHAREKET") +
+             QStringLiteral(" AS tblMAIN WHERE tblMAIN.CARIID>0 AND tblMAIN.SILINDI=#False AND "
                             "tblMAIN.HareketTurKodu NOT IN (3,7,50) AND tblMAIN.HareketTurKodu < 100 "
                             "GROUP BY tblMAIN.PARABIRIMID");
     return st;

@@ -11,6 +11,7 @@
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/Locale.h"
 #include "platform/tablesource/TableSource.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QHash>
@@ -69,9 +70,9 @@ std::unique_ptr<Query> tampon(const QString& tablo, const QString& anahtarKolon)
         return nullptr;
     auto q = std::make_unique<Query>();
     q->setConnection(FonkDB->mainConnection());
-    q->setSql(QStringLiteral("SELECT TOP 1 * FROM ") + SirketDonemTablePrefix + tablo +
-              QStringLiteral(" WHERE ") + anahtarKolon + QStringLiteral("=0"));
-    q->setUpdateTable(SirketDonemTablePrefix + tablo, anahtarKolon);
+    q->setSql(QStringLiteral("SELECT TOP 1 * FROM ") + sirketDonemTablosu(tablo) + QStringLiteral(" WHERE ") +
+              anahtarKolon + QStringLiteral("=0"));
+    q->setUpdateTable(sirketDonemTablosu(tablo), anahtarKolon);
     if (!FonkDB->fnk_tblOPEN(q.get()))
         return nullptr; // the error dialog has been shown
     return q;

@@ -5,6 +5,7 @@
 #include "data/FonkDB.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 namespace kasabakiye {
@@ -16,10 +17,6 @@ FieldDesc alan(const char* name, bool autoIncrement = false) {
     f.name = QString::fromLatin1(name);
     f.autoIncrement = autoIncrement;
     return f;
-}
-
-QString prefix() {
-    return SirketDonemTablePrefix;
 }
 
 // A card column named by a caller's search criterion, in the card's own spelling; throws for any
@@ -54,7 +51,7 @@ QString dalSQL(int id, const Dal& dolu, const QString& tarihSarti) {
                         QStringLiteral(" AS ") + QLatin1String(d.giren));
     }
     s += kolonlar.join(QStringLiteral(", "));
-    s += QStringLiteral(" FROM ") + prefix() + QStringLiteral("CARIHAREKET ");
+    s += QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" ");
     s += QStringLiteral("WHERE KASABANKAID=") + QString::number(id) +
          QStringLiteral(" AND ODEMEKODU<>0 AND SILINDI<>#True ");
     if (!tarihSarti.isEmpty())
@@ -109,8 +106,9 @@ KasaBankaSorgu kasaBankaListeSQL(const KasaBankaListeSecim& secim) {
     }
     s += TFonkDB::fnk_Sum_SQL(QStringLiteral("tblKBHareket.Alacak-tblKBHareket.Borc")) +
          QStringLiteral(" AS TT_KALANTUTAR  ");
-    s += QStringLiteral("FROM ") + prefix() + QStringLiteral("KASABANKATANIM AS tblMAIN  ");
-    s += QStringLiteral("LEFT  JOIN ") + prefix() + QStringLiteral("CARIHAREKET AS tblKBHareket  ");
+    s += QStringLiteral("FROM ") + sirketDonemTablosu("KASABANKATANIM") + QStringLiteral(" AS tblMAIN  ");
+    s += QStringLiteral("LEFT  JOIN ") + sirketDonemTablosu("CARIHAREKET") +
+         QStringLiteral(" AS tblKBHareket  ");
     s += QStringLiteral(
         "ON (tblKBHareket.KasaBankaID = tblMAIN.KasaBankaID  and tblKBHareket.SILINDI<>#True ");
     if (!secim.hareketParaBirimi.isEmpty()) {

@@ -2,6 +2,7 @@
 
 #include "accounts/CariBakiye.h"
 #include "data/zvk_fonkDB.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <algorithm>
@@ -12,10 +13,6 @@ namespace {
 
 QStringList split(const char* names) {
     return QString::fromLatin1(names).split(QLatin1Char(' '));
-}
-
-QString table(const char* name) {
-    return SirketDonemTablePrefix + QString::fromLatin1(name);
 }
 
 QString kolonlar(const QStringList& names) {
@@ -108,12 +105,12 @@ carihareket::Statement aramaSQL(Liste liste, const Filtre& f) {
         fnk_SQLJoinFieldList(QStringLiteral("tblCARI")) + QLatin1Char(',') +
         fnk_SQLJoinFieldList(QStringLiteral("tblSTOK")) + QLatin1Char(',') +
         fnk_SQLJoinFieldList(QStringLiteral("tblKASABANKA"));
-    s += QStringLiteral(" From (((") + table("CARIHAREKET") + QStringLiteral(" tblMAIN ") +
-         QStringLiteral("LEFT JOIN ") + table("ChKart") + QStringLiteral(" tblCARI ") +
+    s += QStringLiteral(" From (((") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" tblMAIN ") +
+         QStringLiteral("LEFT JOIN ") + sirketDonemTablosu("ChKart") + QStringLiteral(" tblCARI ") +
          QStringLiteral("ON tblCARI.CARIID=tblMAIN.CARIID ) ") + QStringLiteral("LEFT JOIN ") +
-         table("StokKart") + QStringLiteral(" tblSTOK ") +
+         sirketDonemTablosu("StokKart") + QStringLiteral(" tblSTOK ") +
          QStringLiteral("ON tblSTOK.StokID=tblMAIN.StokID )") + QStringLiteral("LEFT JOIN ") +
-         table("KASABANKATANIM") + QStringLiteral(" tblKasaBanka ") +
+         sirketDonemTablosu("KASABANKATANIM") + QStringLiteral(" tblKasaBanka ") +
          QStringLiteral("ON tblKasaBanka.KasaBankaID=tblMAIN.KasaBankaID )");
 
     QStringList kosul;

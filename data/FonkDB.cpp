@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCoreApplication>
@@ -418,7 +419,7 @@ QString TFonkDB::fnk_OtoKodVer(const QString& kod_adi, bool Kaydet) {
     Q_UNUSED(Kaydet)
     if (!m_connection || !m_connection->isOpen())
         return {};
-    const QString table = SirketDonemTablePrefix + QStringLiteral("Kodlar");
+    const QString table = sirketDonemTablosu("Kodlar");
     const QString where = QStringLiteral(" WHERE KODADI = :KODADI AND YIL = :YIL");
     // The name and the year travel as parameters: a counter name is the program's word, but
     // nothing read from a table or a setting is ever pasted into a statement.

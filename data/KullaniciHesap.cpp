@@ -6,6 +6,7 @@
 #include "platform/db/JetCollation.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCryptographicHash>
@@ -17,10 +18,6 @@ using platform::db::Query;
 namespace kullanicihesap {
 
 namespace {
-
-QString tablo() {
-    return MainTablePrefix + QStringLiteral("KULLANICI");
-}
 
 // Plain texts compared without leaking where they differ (both sides hashed first).
 bool esitMi(const QString& a, const QString& b) {
@@ -51,7 +48,7 @@ const FieldList& kullaniciAlanlari() {
 
 QString kullaniciSql(const QString& where) {
     return QStringLiteral("Select ") + fnk_SQLFieldList(kullaniciAlanlari(), QStringLiteral("tblMAIN")) +
-           QStringLiteral(" FROM ") + tablo() + QStringLiteral(" tblMAIN ") + where;
+           QStringLiteral(" FROM ") + anaTablo("KULLANICI") + QStringLiteral(" tblMAIN ") + where;
 }
 
 SifreDurumu sifreDurumu(const QString& sifre, const QString& stored) {
@@ -69,7 +66,7 @@ bool girisDogrula(TFonkDB& db, Query& adoLogin, const QString& kullaniciAdi, con
     adoLogin.close();
     adoLogin.setSql(QStringLiteral("Select Top 1 ") +
                     fnk_SQLFieldList(kullaniciAlanlari(), QStringLiteral("tblMAIN")) +
-                    QStringLiteral(" FROM ") + tablo() +
+                    QStringLiteral(" FROM ") + anaTablo("KULLANICI") +
                     QStringLiteral(" tblMAIN WHERE tblMAIN.KULLANICIADI=:KULLANICIADI AND tblMAIN.AKTIF=True "
                                    "AND tblMAIN.SILINDI=False"));
     adoLogin.parameters().clear();
@@ -93,7 +90,7 @@ bool girisDogrula(TFonkDB& db, Query& adoLogin, const QString& kullaniciAdi, con
 }
 
 QString sifreAlaniDarMesaji() {
-    return QStringLiteral("Şifre özeti ") + tablo() +
+    return QStringLiteral("Şifre özeti ") + anaTablo("KULLANICI") +
            QStringLiteral(" tablosunun SIFRE alanına sığmadı; şifre eski biçimiyle bırakıldı.\r"
                           "SIFRE alanı en az 225 karakter olacak şekilde genişletilmelidir.");
 }
@@ -104,18 +101,18 @@ SifreYazimi sifreyiYaz(TFonkDB& db, int kullaniciId, const QString& sifre, const
     const bool yazildi =
         eskiDeger.isEmpty()
             ? db.fnk_ExecSQLx(
-                  QStringLiteral("UPDATE ") + tablo() +
+                  QStringLiteral("UPDATE ") + anaTablo("KULLANICI") +
                       QStringLiteral(" SET SIFRE=:SIFRE WHERE KULLANICIID=:ID AND (SIFRE IS NULL OR "
                                      "SIFRE=\"\")"),
                   Params{{QStringLiteral("SIFRE"), hash}, {QStringLiteral("ID"), kullaniciId}})
-            : db.fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo() +
+            : db.fnk_ExecSQLx(QStringLiteral("UPDATE ") + anaTablo("KULLANICI") +
                                   QStringLiteral(" SET SIFRE=:SIFRE WHERE KULLANICIID=:ID AND SIFRE=:ESKI"),
                               Params{{QStringLiteral("SIFRE"), hash},
                                      {QStringLiteral("ID"), kullaniciId},
                                      {QStringLiteral("ESKI"), eskiDeger}});
     if (!yazildi)
         return SifreYazimi::Basarisiz; // the error dialog has shown why; the old value is untouched
-    const auto rs = db.fnk_ExecSQLf(QStringLiteral("Select SIFRE FROM ") + tablo() +
+    const auto rs = db.fnk_ExecSQLf(QStringLiteral("Select SIFRE FROM ") + anaTablo("KULLANICI") +
                                         QStringLiteral(" WHERE KULLANICIID=:ID"),
                                     Params{{QStringLiteral("ID"), kullaniciId}});
     if (!rs)
@@ -128,7 +125,7 @@ SifreYazimi sifreyiYaz(TFonkDB& db, int kullaniciId, const QString& sifre, const
     if (simdiki.isEmpty() || !hash.startsWith(simdiki))
         return SifreYazimi::Degismis; // another value than ours: the UPDATE matched nothing
     // The column cut the hash: the row would no longer let anybody in. Put the old value back.
-    db.fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo() +
+    db.fnk_ExecSQLx(QStringLiteral("UPDATE ") + anaTablo("KULLANICI") +
                         QStringLiteral(" SET SIFRE=:ESKI WHERE KULLANICIID=:ID AND SIFRE=:KESIK"),
                     Params{{QStringLiteral("ESKI"), eskiDeger},
                            {QStringLiteral("ID"), kullaniciId},
@@ -138,8 +135,8 @@ SifreYazimi sifreyiYaz(TFonkDB& db, int kullaniciId, const QString& sifre, const
 }
 
 bool kullaniciVarMi(Connection& conn, const QString& kullaniciAdi, int haricKullaniciId) {
-    const auto rs = conn.executeQuery(
-        TFonkDB::fnk_SQL_Suz(QStringLiteral("Select KULLANICIID, KULLANICIADI FROM ") + tablo()));
+    const auto rs = conn.executeQuery(TFonkDB::fnk_SQL_Suz(
+        QStringLiteral("Select KULLANICIID, KULLANICIADI FROM ") + anaTablo("KULLANICI")));
     const QString aranan = buyukHarf(kullaniciAdi);
     for (const auto& row : rs.rows) {
         if (haricKullaniciId != 0 && row.value(0).toInt() == haricKullaniciId)
@@ -221,7 +218,7 @@ QString kullaniciEkle(Connection& conn, const QString& adiSoyadi, const QString&
         return red;
     if (QString red = adCakismaKontrol(conn, kullaniciAdi, 0); !red.isEmpty())
         return red;
-    conn.execute(TFonkDB::fnk_SQL_Suz(QStringLiteral("INSERT INTO ") + tablo() +
+    conn.execute(TFonkDB::fnk_SQL_Suz(QStringLiteral("INSERT INTO ") + anaTablo("KULLANICI") +
                                       QStringLiteral(" (ADISOYADI, KULLANICIADI, SIFRE) VALUES (:ADISOYADI, "
                                                      ":KULLANICIADI, :SIFRE)")),
                  Params{{QStringLiteral("ADISOYADI"), adiSoyadi},

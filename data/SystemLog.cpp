@@ -32,6 +32,18 @@ void reportWriteFailure(const QString& reason) {
                                    platform::dialogs::DialogType::Error);
 }
 
+// An entry of the given level, module and record; its level text is set when it is added.
+tfSystemLog olay(int seviyeId, const char* modulKodu, const char* tabloAdi, int recId,
+                 const QString& aciklama) {
+    tfSystemLog log;
+    log.lg_seviyeid = seviyeId;
+    log.lg_modulkodu = QLatin1String(modulKodu);
+    log.lg_tabloadi = QLatin1String(tabloAdi);
+    log.lg_recid = recId;
+    log.lg_aciklama = aciklama;
+    return log;
+}
+
 } // namespace
 
 QString seviyeKodu(int seviyeId, const QString& callerText) {
@@ -51,34 +63,19 @@ QString seviyeKodu(int seviyeId, const QString& callerText) {
 }
 
 tfSystemLog logCariHareketKaydedildi(int cariHareketId) {
-    tfSystemLog log;
-    log.lg_seviyeid = 3;
-    log.lg_modulkodu = QStringLiteral("CARI");
-    log.lg_tabloadi = QStringLiteral("CARIHAREKET");
-    log.lg_recid = cariHareketId;
-    log.lg_aciklama = QString::number(cariHareketId) + QStringLiteral(" Nolu Cari Hareket Kaydedildi ");
-    return log;
+    return olay(3, "CARI", "CARIHAREKET", cariHareketId,
+                QString::number(cariHareketId) + QStringLiteral(" Nolu Cari Hareket Kaydedildi "));
 }
 
 tfSystemLog logCariHareketSilindi(int cariHareketId) {
-    tfSystemLog log;
-    log.lg_seviyeid = 5;
-    log.lg_modulkodu = QStringLiteral("CARI");
-    log.lg_tabloadi = QStringLiteral("CARIHAREKET");
-    log.lg_recid = cariHareketId;
-    log.lg_aciklama = QString::number(cariHareketId) + QStringLiteral(" Nolu Cari Hareket SİLİNDİ");
-    return log;
+    return olay(5, "CARI", "CARIHAREKET", cariHareketId,
+                QString::number(cariHareketId) + QStringLiteral(" Nolu Cari Hareket SİLİNDİ"));
 }
 
 tfSystemLog logKullaniciGirisi(const QString& userName, const QString& sirketAdi, const QString& donemKodu) {
-    tfSystemLog log;
-    log.lg_seviyeid = 5;
-    log.lg_modulkodu = QStringLiteral("LOGIN");
-    log.lg_tabloadi = QStringLiteral("USERLOGIN");
-    log.lg_recid = 0;
-    log.lg_aciklama = userName + QStringLiteral(" Kullanıcı girişi yapıldı") + QStringLiteral("| Şirket :") +
-                      sirketAdi + QStringLiteral("| Dönem :") + donemKodu;
-    return log;
+    return olay(5, "LOGIN", "USERLOGIN", 0,
+                userName + QStringLiteral(" Kullanıcı girişi yapıldı") + QStringLiteral("| Şirket :") +
+                    sirketAdi + QStringLiteral("| Dönem :") + donemKodu);
 }
 
 bool addEvent(const tfSystemLog& vSystemLOG) {

@@ -681,24 +681,35 @@ void VeriKurulum::seeds(const SirketBilgileri& sirket, const QString& prefix) {
     }
 }
 
-void VeriKurulum::seedCompany(const SirketBilgileri& sirket, const QString& prefix) {
+bool VeriKurulum::seedRow(const QString& queryName, const QString& sql, const Params& values) {
     Query q;
-    q.setObjectName(QStringLiteral("adoSirket"));
-    q.setSql(companySql(prefix));
+    q.setObjectName(queryName);
+    q.setSql(sql);
     if (!openSeed(q) || !q.isEmpty())
-        return;
+        return false;
     q.append();
-    q.setValue(QStringLiteral("SIRKETADI"), sirket.sirketAdi);
-    q.setValue(QStringLiteral("ADRES1"), sirket.adres);
-    q.setValue(QStringLiteral("SEHIR1"), sirket.sehir);
-    q.setValue(QStringLiteral("ILCE1"), sirket.ilce);
-    q.setValue(QStringLiteral("VERGIDAIRESI"), sirket.vergiDairesi);
-    q.setValue(QStringLiteral("VERGINO"), sirket.vergiNo);
-    q.setValue(QStringLiteral("PARABIRIMID"), sirket.paraBirimId);
+    for (const auto& [name, value] : values.items())
+        q.setValue(name, value);
     q.post();
+    return true;
+}
+
+void VeriKurulum::logCreated(const QString& what) {
     log(QStringLiteral("----- "));
-    log(QStringLiteral("Şirket Oluşturuldu "));
+    log(what);
     log(QStringLiteral("------ "));
+}
+
+void VeriKurulum::seedCompany(const SirketBilgileri& sirket, const QString& prefix) {
+    if (seedRow(QStringLiteral("adoSirket"), companySql(prefix),
+                {{QStringLiteral("SIRKETADI"), sirket.sirketAdi},
+                 {QStringLiteral("ADRES1"), sirket.adres},
+                 {QStringLiteral("SEHIR1"), sirket.sehir},
+                 {QStringLiteral("ILCE1"), sirket.ilce},
+                 {QStringLiteral("VERGIDAIRESI"), sirket.vergiDairesi},
+                 {QStringLiteral("VERGINO"), sirket.vergiNo},
+                 {QStringLiteral("PARABIRIMID"), sirket.paraBirimId}}))
+        logCreated(QStringLiteral("Şirket Oluşturuldu "));
 }
 
 void VeriKurulum::seedPeriod(const QString& prefix) {
@@ -709,34 +720,18 @@ void VeriKurulum::seedPeriod(const QString& prefix) {
         return;
     sirket.first();
     const int sirketId = sirket.value(QStringLiteral("SIRKETID")).toInt();
-
-    Query q;
-    q.setObjectName(QStringLiteral("adoDonem"));
-    q.setSql(periodSql(prefix, sirketId));
-    if (!openSeed(q) || !q.isEmpty())
-        return;
     const QString year = QString::number(platform::clock::now().date().year());
-    q.append();
-    q.setValue(QStringLiteral("BAGLISIRKETID"), sirketId);
-    q.setValue(QStringLiteral("DONEMKODU"), year);
-    q.post();
-    log(QStringLiteral("----- "));
-    log(year + QStringLiteral("Dönem Oluşturuldu "));
-    log(QStringLiteral("------ "));
+    if (seedRow(QStringLiteral("adoDonem"), periodSql(prefix, sirketId),
+                {{QStringLiteral("BAGLISIRKETID"), sirketId}, {QStringLiteral("DONEMKODU"), year}}))
+        logCreated(year + QStringLiteral("Dönem Oluşturuldu "));
 }
 
 void VeriKurulum::seedAdministrator(const QString& prefix, const QString& passwordHash) {
-    Query q;
-    q.setObjectName(QStringLiteral("adoKullanici"));
-    q.setSql(administratorSql(prefix));
-    if (!openSeed(q) || !q.isEmpty())
-        return;
-    q.append();
-    q.setValue(QStringLiteral("ADISOYADI"), QStringLiteral("Yönetici Hesap"));
-    q.setValue(QStringLiteral("KULLANICIADI"), QStringLiteral("admin"));
-    q.setValue(QStringLiteral("ADMIN"), true);
-    q.setValue(QStringLiteral("SIFRE"), passwordHash);
-    q.post();
+    seedRow(QStringLiteral("adoKullanici"), administratorSql(prefix),
+            {{QStringLiteral("ADISOYADI"), QStringLiteral("Yönetici Hesap")},
+             {QStringLiteral("KULLANICIADI"), QStringLiteral("admin")},
+             {QStringLiteral("ADMIN"), true},
+             {QStringLiteral("SIFRE"), passwordHash}});
 }
 
 } // namespace verikurulum

@@ -17,6 +17,7 @@
 
 namespace platform::db {
 class Connection;
+class Params;
 class Query;
 } // namespace platform::db
 
@@ -139,6 +140,10 @@ public:
 private:
     void log(const QString& line);
     bool openSeed(platform::db::Query& query);
+    // Adds the row of `values` through the query of `sql` when that finds none; true when it did.
+    bool seedRow(const QString& queryName, const QString& sql, const platform::db::Params& values);
+    // The log's three lines on a seed row added.
+    void logCreated(const QString& what);
     void seeds(const SirketBilgileri& sirket, const QString& prefix);
     void seedCompany(const SirketBilgileri& sirket, const QString& prefix);
     void seedPeriod(const QString& prefix);

@@ -14,6 +14,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "platform/http/SoapClient.h"
+#include "types/TabloAdi.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -299,8 +300,7 @@ bool TfrmData::btnac_MailBilgi() {
         return false;
     }
     adoMailAyar->close();
-    adoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + MainTablePrefix +
-                        QStringLiteral("MAILAYAR "));
+    adoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + anaTablo("MAILAYAR") + QStringLiteral(" "));
     if (!FonkDB->fnk_tblOPEN(adoMailAyar))
         return false; // the query service has shown the error
     if (!adoMailAyar->isEmpty())

@@ -6,14 +6,11 @@
 #include "platform/db/Params.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/locale/Locale.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 namespace efaturagonder {
 namespace {
-
-QString tablo(const char* name) {
-    return SirketDonemTablePrefix + QLatin1String(name);
-}
 
 const QChar CR = QLatin1Char('\r');
 
@@ -64,7 +61,7 @@ bool secimleriYaz(int faturaId, const Secimler& s, const QString& baslikUnvan) {
     p.set(QStringLiteral("UNVAN"), saklanacakUnvan(s, baslikUnvan));
     p.set(QStringLiteral("FATURAID"), faturaId);
     return FonkDB->fnk_ExecSQLx(
-        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+        QStringLiteral("UPDATE ") + sirketDonemTablosu("FATURABASLIK") +
             QStringLiteral(" SET EFATURA_SENARYO=:SENARYO, EFATURA_FATURATIPKODU=:TIP, "
                            "IRSALIYEYERINEGECER=:IRS, UNVAN=:UNVAN WHERE FATURAID=:FATURAID"),
         p);
@@ -132,7 +129,7 @@ bool gonderimiYaz(int faturaId, const QString& faturaNo) {
     p.set(QStringLiteral("AKTIF"), true);
     p.set(QStringLiteral("FATURAID"), faturaId);
     return FonkDB->fnk_ExecSQLx(
-        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+        QStringLiteral("UPDATE ") + sirketDonemTablosu("FATURABASLIK") +
             QStringLiteral(" SET EFATURA_AKTIF=:AKTIF, EVRAKNO=:EVRAKNO WHERE FATURAID=:FATURAID"),
         p);
 }
@@ -141,7 +138,7 @@ bool durumuYaz(const QString& ettn, const QString& kod, const QString& yap, cons
                QString* metin) {
     if (ettn.trimmed().isEmpty())
         return false;
-    const QString sql = QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+    const QString sql = QStringLiteral("UPDATE ") + sirketDonemTablosu("FATURABASLIK") +
                         QStringLiteral(" SET eftr_durum_code=:KOD, eftr_durum_yap=:YAP, "
                                        "eftr_DURUMACIKLAMA=:ACIKLAMA WHERE efatura_ETTN=:ETTN");
     platform::db::Params p;

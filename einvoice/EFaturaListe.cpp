@@ -6,6 +6,7 @@
 #include "invoices/FaturaListe.h"
 #include "platform/db/Params.h"
 #include "platform/db/RecordSet.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 using platform::db::Params;
@@ -69,7 +70,7 @@ YerelFatura yerelFatura(int yon, const QString& faturaNo, const QString& uuid, c
     if (FonkDB == nullptr)
         return y;
     const QString secim = QStringLiteral("SELECT FATURAID, CARIID, EFATURA_ETTN FROM ") +
-                          SirketDonemTablePrefix + QStringLiteral("FATURABASLIK WHERE SILINDI=False AND ");
+                          sirketDonemTablosu("FATURABASLIK") + QStringLiteral(" WHERE SILINDI=False AND ");
     const auto ilk = [&](const QString& kosul, const Params& p) {
         const std::optional<RecordSet> rs =
             FonkDB->fnk_ExecSQLf(secim + kosul + QStringLiteral(" ORDER BY FATURAID"), p);

@@ -6,12 +6,14 @@
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "einvoice/UblWriter.h"
+#include "invoices/FaturaKalemKural.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/Query.h"
 #include "platform/files/FileMode.h"
 #include "shell/AyarStore.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QFile>
@@ -106,18 +108,6 @@ const FieldList& kalemAlanlari() {
                                            "CALC_TOPKDVTUTAR_BRUT",
                                            "CALC_TOPTEVKIFATTUTAR"});
     return list;
-}
-
-QString tablo(const char* name) {
-    return SirketDonemTablePrefix + QLatin1String(name);
-}
-
-// The rows every sum and group is taken over: the invoice's own live lines, as the lines query
-// reads them (a linked waybill's rows carry the invoice's id too, under another movement type).
-QString kalemSarti(const QString& alias = {}) {
-    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
-    return a + QStringLiteral("SILINDI=#False AND ") + a + QStringLiteral("FATURAID<>0 AND ") + a +
-           QStringLiteral("FATURAID=:FATURAID AND ") + a + QStringLiteral("HAREKETTURKODU=3");
 }
 
 double sayi(const Query* q, const char* alan) {
@@ -352,7 +342,7 @@ void TfrmEFaturaUBLCreate::fnk_UBLBilgiTopla(const ttEftrGonderInfo& vEFtrGonder
 void TfrmEFaturaUBLCreate::baslikOku(int faturaId) {
     ac(adoFaturaList,
        QStringLiteral("SELECT ") + fnk_SQLFieldList(baslikAlanlari(), QStringLiteral("tblMAIN")) +
-           QStringLiteral(" FROM ") + tablo("FATURABASLIK") +
+           QStringLiteral(" FROM ") + sirketDonemTablosu("FATURABASLIK") +
            QStringLiteral(" AS tblMAIN WHERE tblMAIN.FATURAID=:FATURAID AND tblMAIN.SILINDI=#False"),
        faturaId);
     const Query* q = adoFaturaList;
@@ -398,7 +388,8 @@ void TfrmEFaturaUBLCreate::gonderenOku() {
 
 void TfrmEFaturaUBLCreate::irsaliyeleriOku(int faturaId) {
     ac(AdoIrsliyeNoListe,
-       QStringLiteral("SELECT TARIH, EVRAKNO, IRSALIYEID, BAGLI_FATURAID FROM ") + tablo("IRSALIYEBASLIK") +
+       QStringLiteral("SELECT TARIH, EVRAKNO, IRSALIYEID, BAGLI_FATURAID FROM ") +
+           sirketDonemTablosu("IRSALIYEBASLIK") +
            QStringLiteral(" WHERE EVRAKNO<>\"\" AND SILINDI=#False AND HAREKETTURKODU=300 AND "
                           "BAGLI_FATURAID<>0 AND BAGLI_FATURAID=:FATURAID ORDER BY TARIH, IRSALIYEID"),
        faturaId);
@@ -419,8 +410,8 @@ void TfrmEFaturaUBLCreate::kdvGruplariniOku(int faturaId) {
            TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
            QStringLiteral(" AS HSB_TevkifatTutar, ") +
            TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPFIYAT_KDVHARIC")) +
-           QStringLiteral(" AS HSB_TOPFIYAT_KDVHARIC FROM ") + tablo("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + kalemSarti() +
+           QStringLiteral(" AS HSB_TOPFIYAT_KDVHARIC FROM ") + sirketDonemTablosu("CARIHAREKET") +
+           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti() +
            QStringLiteral(" GROUP BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA"
                           " ORDER BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA"),
        faturaId);
@@ -444,8 +435,8 @@ void TfrmEFaturaUBLCreate::tevkifatGruplariniOku(int faturaId) {
            TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
            QStringLiteral(" AS TevkifatTutar, ") +
            TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPKDVTUTAR_BRUT")) +
-           QStringLiteral(" AS KDVTutar_Brut FROM ") + tablo("CARIHAREKET") + QStringLiteral(" WHERE ") +
-           kalemSarti() +
+           QStringLiteral(" AS KDVTutar_Brut FROM ") + sirketDonemTablosu("CARIHAREKET") +
+           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti() +
            QStringLiteral(" AND TEVKIFATKULLAN=#True AND TEVKIFATPAYORAN>0 AND TEVKIFATPAYDAORAN>0"
                           " GROUP BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA"
                           " ORDER BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA"),
@@ -461,8 +452,10 @@ void TfrmEFaturaUBLCreate::tevkifatGruplariniOku(int faturaId) {
 void TfrmEFaturaUBLCreate::kalemleriOku(int faturaId) {
     ac(adoStokHareket,
        QStringLiteral("SELECT ") + fnk_SQLFieldList(kalemAlanlari(), QStringLiteral("tblMAIN")) +
-           QStringLiteral(" FROM ") + tablo("CARIHAREKET") + QStringLiteral(" AS tblMAIN WHERE ") +
-           kalemSarti(QStringLiteral("tblMAIN")) + QStringLiteral(" ORDER BY tblMAIN.CARIHAREKETID"),
+           QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") +
+           QStringLiteral(" AS tblMAIN WHERE ") +
+           faturakalemkural::canliKalemSarti(QStringLiteral("tblMAIN")) +
+           QStringLiteral(" ORDER BY tblMAIN.CARIHAREKETID"),
        faturaId);
     Query* q = adoStokHareket;
     m_ubl.eftr_LineCountNumeric = q->recordCount();
@@ -520,8 +513,8 @@ void TfrmEFaturaUBLCreate::toplamlariOku(int faturaId) {
            TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
            QStringLiteral(" AS calc_TevkifatTutar, ") +
            TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPFIYAT_KDVDAHIL")) +
-           QStringLiteral(" AS calc_TopFiyat_KDVDahil FROM ") + tablo("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + kalemSarti(),
+           QStringLiteral(" AS calc_TopFiyat_KDVDahil FROM ") + sirketDonemTablosu("CARIHAREKET") +
+           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti(),
        faturaId);
     const Query* q = CALCFaturaTutar;
     const double araToplam = sayi(q, "calc_AraToplam_KDVHaric");

@@ -4,6 +4,7 @@
 #include "data/Kimlik.h"
 #include "platform/db/Params.h"
 #include "platform/db/RecordSet.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 namespace faturabaslik {
@@ -86,8 +87,8 @@ std::optional<bool> faturaCanli(int faturaId) {
     if (FonkDB == nullptr)
         return std::nullopt;
     const std::optional<platform::db::RecordSet> rows =
-        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT FATURAID FROM ") + SirketDonemTablePrefix +
-                                 QStringLiteral("FATURABASLIK WHERE FATURAID=:FATURAID AND SILINDI=False"),
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT FATURAID FROM ") + sirketDonemTablosu("FATURABASLIK") +
+                                 QStringLiteral(" WHERE FATURAID=:FATURAID AND SILINDI=False"),
                              platform::db::Params{{QStringLiteral("FATURAID"), faturaId}});
     if (!rows)
         return std::nullopt;

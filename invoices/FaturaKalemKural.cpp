@@ -10,6 +10,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/locale/AmountLimit.h"
 #include "platform/locale/TypedAmount.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QStringList>
@@ -44,10 +45,6 @@ bool evet(const Query& q, const char* alan) {
 
 void yaz(Query& q, const char* alan, const QVariant& deger) {
     q.setValue(QLatin1String(alan), deger);
-}
-
-QString tablo(const char* ad) {
-    return SirketDonemTablePrefix + QLatin1String(ad);
 }
 
 const char* const kKalemAlanlari[] = {
@@ -176,16 +173,24 @@ const FieldList& kalemAlanlari() {
     return fields;
 }
 
+QString canliKalemSarti(const QString& alias) {
+    const QString a = alias.isEmpty() ? QString() : alias + QLatin1Char('.');
+    return a + QStringLiteral("SILINDI=False AND ") + a + QStringLiteral("FATURAID<>0 AND ") + a +
+           QStringLiteral("FATURAID=:") + QLatin1String(kFaturaIdParametresi) + QStringLiteral(" AND ") + a +
+           QStringLiteral("HAREKETTURKODU=3");
+}
+
 QString kalemlerSql() {
     // Jet wants the first join in parentheses before the second.
     return QStringLiteral("SELECT ") + fnk_SQLFieldList(kalemAlanlari(), QStringLiteral("tblMAIN")) +
            QStringLiteral(",") + fnk_SQLJoinFieldList(QStringLiteral("tblCARI")) + QStringLiteral(",") +
            fnk_SQLJoinFieldList(QStringLiteral("tblSTOK")) + QStringLiteral("\r\nFROM (") +
-           tablo("CARIHAREKET") + QStringLiteral(" AS tblMAIN LEFT JOIN ") + tablo("ChKart") +
-           QStringLiteral(" AS tblCARI ON tblCARI.CARIID=tblMAIN.CARIID) LEFT JOIN ") + tablo("StokKart") +
-           QStringLiteral(" AS tblStok ON tblStok.STOKID=tblMAIN.STOKID\r\nWHERE tblMAIN.SILINDI=False AND "
-                          "tblMAIN.HAREKETTURKODU=3 AND tblMAIN.FATURAID<>0 AND tblMAIN.FATURAID=:") +
-           QLatin1String(kFaturaIdParametresi) + QStringLiteral("\r\nORDER BY tblMAIN.CARIHAREKETID");
+           sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" AS tblMAIN LEFT JOIN ") +
+           sirketDonemTablosu("ChKart") +
+           QStringLiteral(" AS tblCARI ON tblCARI.CARIID=tblMAIN.CARIID) LEFT JOIN ") +
+           sirketDonemTablosu("StokKart") +
+           QStringLiteral(" AS tblStok ON tblStok.STOKID=tblMAIN.STOKID\r\nWHERE ") +
+           canliKalemSarti(QStringLiteral("tblMAIN")) + QStringLiteral("\r\nORDER BY tblMAIN.CARIHAREKETID");
 }
 
 void kalemlerHazirla(Query& kalemler, int faturaId) {
@@ -194,7 +199,7 @@ void kalemlerHazirla(Query& kalemler, int faturaId) {
     kalemler.setSql(kalemlerSql());
     kalemler.parameters().clear();
     kalemler.parameters().set(QLatin1String(kFaturaIdParametresi), faturaId);
-    kalemler.setUpdateTable(tablo("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    kalemler.setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     kalemler.setUpdateCriteria(Query::UpdateCriteria::Key);
     // A line another user deleted since it was read is not written over.
     kalemler.setCriteriaFields({QStringLiteral("SILINDI")});
@@ -413,14 +418,14 @@ QString birimListesiSql(int stokId) {
         return QStringLiteral(
                    "SELECT STOKBIRIMID AS stok_EKBIRIMID, STOKBIRIMADI AS STOKBIRIM, STOKBIRIMKODU, "
                    "\"X\" AS KATSAYI_IslemKodu, 1.0 AS KATSAYI FROM ") +
-               tablo("STOKBIRIMLIST") + QStringLiteral(" ORDER BY STOKBIRIMID");
+               sirketDonemTablosu("STOKBIRIMLIST") + QStringLiteral(" ORDER BY STOKBIRIMID");
     // The card's own unit has key 0, before every extra unit (whose keys are above 0).
     return QStringLiteral("SELECT 0 AS stok_EKBIRIMID, STOKBIRIM, STOKBIRIMKODU, \"X\" AS KATSAYI_IslemKodu, "
                           "1.0 AS KATSAYI FROM ") +
-           tablo("StokKart") +
+           sirketDonemTablosu("StokKart") +
            QStringLiteral(" WHERE STOKID=:STOKID UNION ALL SELECT STOK_EKBIRIMID, STOKBIRIM, StokBIRIMKodu, "
                           "KATSAYI_IslemKodu, KATSAYI FROM ") +
-           tablo("StokKart_EkBIRIMLER") +
+           sirketDonemTablosu("StokKart_EkBIRIMLER") +
            QStringLiteral(" WHERE STOKID=:STOKID AND SILINDI=False ORDER BY 1");
 }
 
@@ -539,7 +544,7 @@ transaction::YazmaSonucu kalemSil(int cariHareketId) {
     // The check and the flag in one transaction: a line linked to a waybill meanwhile stays.
     transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         const auto satir = FonkDB->fnk_ExecSQLf(
-            QStringLiteral("SELECT IRSALIYEID FROM ") + tablo("CARIHAREKET") +
+            QStringLiteral("SELECT IRSALIYEID FROM ") + sirketDonemTablosu("CARIHAREKET") +
                 QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID AND SILINDI=False AND HAREKETTURKODU=3"),
             Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});
         if (!satir)

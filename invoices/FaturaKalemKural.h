@@ -23,8 +23,13 @@ namespace faturakalemkural {
 
 // The stored columns of the lines dataset (adoStokHareket), in their select order.
 const FieldList& kalemAlanlari();
-// The parameter of the invoice in kalemlerSql().
+// The parameter of the invoice in kalemlerSql() and canliKalemSarti().
 inline constexpr const char* kFaturaIdParametresi = "FATURAID";
+// The condition (without WHERE) on CARIHAREKET that keeps the invoice's own live lines: not
+// deleted, of the invoice :FATURAID (not 0), type 3 (a linked waybill's rows carry the invoice's
+// id too, under another type). Every statement over an invoice's lines uses it; `alias`, when
+// given, qualifies each column ("tblMAIN").
+QString canliKalemSarti(const QString& alias = {});
 // The live type-3 lines of the invoice :FATURAID (not 0): kalemAlanlari() of CARIHAREKET (alias
 // tblMAIN), then the joined columns of the account card (tblCARI) and the stock card (tblStok),
 // always in CARIHAREKETID order, so the grid, the totals and the e-invoice number lines alike.

@@ -7,6 +7,7 @@
 #include "invoices/FaturaBaslik.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/RecordSet.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 using platform::db::Params;
@@ -15,10 +16,6 @@ using platform::db::RecordSet;
 namespace faturaliste {
 
 namespace {
-
-QString tablo(const char* ad) {
-    return SirketDonemTablePrefix + QLatin1String(ad);
-}
 
 const FieldList& baslikFieldList() {
     static const FieldList fields = [] {
@@ -70,8 +67,9 @@ Sorgu listeSql(const Filtre& filtre) {
     QString& sql = s.sql;
     sql = QStringLiteral("SELECT ") + fnk_SQLFieldList(baslikFieldList(), QStringLiteral("tblMAIN")) +
           QStringLiteral("\r\n,") + fnk_SQLJoinFieldList(QStringLiteral("tblCARI"));
-    sql += QStringLiteral("\r\nFROM  (") + tablo("FaturaBASLIK") + QStringLiteral(" tblMAIN LEFT JOIN ") +
-           tablo("ChKart") + QStringLiteral(" tblCARI ON tblCARI.CARIID=tblMAIN.CARIID ) ");
+    sql += QStringLiteral("\r\nFROM  (") + sirketDonemTablosu("FaturaBASLIK") +
+           QStringLiteral(" tblMAIN LEFT JOIN ") + sirketDonemTablosu("ChKart") +
+           QStringLiteral(" tblCARI ON tblCARI.CARIID=tblMAIN.CARIID ) ");
     sql += QStringLiteral(
         "\r\nWHERE tblMAIN.FATURAID>0 AND tblMAIN.SILINDI<>#True AND tblMAIN.IslemKodu=:ISLEMKODU");
     s.params.set(QStringLiteral("ISLEMKODU"), filtre.islemKodu);
@@ -178,7 +176,7 @@ bool durumYaz(int faturaId, const QString& ettn, const QString& kod, const QStri
     if (FonkDB == nullptr)
         return false;
     return FonkDB->fnk_ExecSQLx(
-        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+        QStringLiteral("UPDATE ") + sirketDonemTablosu("FATURABASLIK") +
             QStringLiteral(" SET EFTR_DURUM_CODE=:KOD, EFTR_DURUM_YAP=:YAP, "
                            "EFTR_DURUMACIKLAMA=:ACIKLAMA WHERE FATURAID=:FATURAID AND "
                            "efatura_ETTN=:ETTN"),
@@ -199,7 +197,7 @@ std::optional<SilinecekFatura> silinecekFatura(int faturaId) {
     const std::optional<RecordSet> rs = FonkDB->fnk_ExecSQLf(
         QStringLiteral("SELECT FATURAID, CARIID, EVRAKNO, EFATURA_AKTIF, EFATURA_ETTN, EFTR_DURUM_CODE, "
                        "EFTR_DURUM_YAP FROM ") +
-            tablo("FaturaBASLIK") + QStringLiteral(" WHERE FATURAID=:FATURAID"),
+            sirketDonemTablosu("FaturaBASLIK") + QStringLiteral(" WHERE FATURAID=:FATURAID"),
         Params{{QStringLiteral("FATURAID"), faturaId}});
     if (!rs || rs->isEmpty())
         return std::nullopt;
@@ -228,9 +226,9 @@ transaction::YazmaSonucu faturaSil(int faturaId) {
     silme.set(QStringLiteral("KULLANICI"), carihareket::aktifKullaniciId());
     const QString isaret =
         QStringLiteral(" SET SILINDI=#True, SILINDI_TARIHSAAT=:SIMDI, SILINDI_USERID=:KULLANICI WHERE ");
-    const QString hareket = QStringLiteral("UPDATE ") + tablo("CARIHAREKET");
+    const QString hareket = QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET");
     return transaction::birIslemde([&] {
-        return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("IRSALIYEBASLIK") +
+        return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("IRSALIYEBASLIK") +
                                         QStringLiteral(" SET FATURALANDI=#False, BAGLI_FATURAID=0 WHERE "
                                                        "BAGLI_FATURAID<>0 AND BAGLI_FATURAID=:FATURAID"),
                                     p) &&
@@ -247,7 +245,7 @@ transaction::YazmaSonucu faturaSil(int faturaId) {
                                     silme) &&
                FonkDB->fnk_ExecSQLx(hareket + isaret + QStringLiteral("FATURAID>0 AND FATURAID=:FATURAID"),
                                     silme) &&
-               FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("FaturaBASLIK") + isaret +
+               FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("FaturaBASLIK") + isaret +
                                         QStringLiteral("FATURAID>0 AND FATURAID=:FATURAID"),
                                     silme);
     });

@@ -9,6 +9,7 @@
 #include "platform/db/Query.h"
 #include "platform/db/RecordSet.h"
 #include "platform/dialogs/Dialogs.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QDateTime>
@@ -22,10 +23,6 @@ namespace faturatoplam {
 
 namespace {
 
-QString tablo(const char* ad) {
-    return SirketDonemTablePrefix + QLatin1String(ad);
-}
-
 Params fatura(int faturaId) {
     return Params{{QLatin1String(kFaturaIdParametresi), faturaId}};
 }
@@ -34,6 +31,11 @@ const QString kFaturaninSatirlari =
     QStringLiteral(" WHERE SILINDI=False AND FATURAID<>0 AND FATURAID=:FATURAID");
 const QString kFaturaninOdemeleri =
     QStringLiteral(" WHERE BAGLI_ODENENFATURAID<>0 AND BAGLI_ODENENFATURAID=:FATURAID");
+
+// The invoice's own lines, without the rows of a linked waybill.
+QString faturaninKalemleri() {
+    return QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti();
+}
 
 // The sums of the totals dataset: its field and the line column it adds up.
 struct Toplam {
@@ -101,7 +103,7 @@ bool baslikToplamlariniYaz(int faturaId, const BaslikToplamlari& t) {
     p.set(QStringLiteral("CALC_ODENENTUTAR"), t.CALC_ODENENTUTAR);
     // A header whose flag is empty is not deleted either.
     return FonkDB->fnk_ExecSQLx(
-        QStringLiteral("UPDATE ") + tablo("FATURABASLIK") +
+        QStringLiteral("UPDATE ") + sirketDonemTablosu("FATURABASLIK") +
             QStringLiteral(
                 " SET CALC_ARATOPLAM=:CALC_ARATOPLAM, CALC_TOPISKTUTAR=:CALC_TOPISKTUTAR, "
                 "CALC_TOPKDVTUTAR_BRUT=:CALC_TOPKDVTUTAR_BRUT, CALC_TOPTEVKIFAT=:CALC_TOPTEVKIFAT, "
@@ -118,8 +120,8 @@ std::optional<double> odenenTutar(int faturaId, const QString& paraBirimi) {
     Params p = fatura(faturaId);
     p.set(QStringLiteral("PARABIRIMID"), paraBirimi);
     const std::optional<RecordSet> rows = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT SUM(TUTAR) AS ODENEN FROM ") + tablo("CARIHAREKET") + kFaturaninOdemeleri +
-            QStringLiteral(" AND SILINDI=False AND PARABIRIMID=:PARABIRIMID"),
+        QStringLiteral("SELECT SUM(TUTAR) AS ODENEN FROM ") + sirketDonemTablosu("CARIHAREKET") +
+            kFaturaninOdemeleri + QStringLiteral(" AND SILINDI=False AND PARABIRIMID=:PARABIRIMID"),
         p);
     if (!rows)
         return std::nullopt;
@@ -128,8 +130,8 @@ std::optional<double> odenenTutar(int faturaId, const QString& paraBirimi) {
 
 QString faturaTutarSql() {
     return QStringLiteral("SELECT ") + toplamSutunlari() +
-           QStringLiteral(",\r\n:ODENEN AS calc_OdenenTutar FROM ") + tablo("CARIHAREKET") +
-           kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3");
+           QStringLiteral(",\r\n:ODENEN AS calc_OdenenTutar FROM ") + sirketDonemTablosu("CARIHAREKET") +
+           faturaninKalemleri();
 }
 
 EkranToplami ekranToplamlari(Query& CALCFaturaTutar, int faturaId, const QString& paraBirimi) {
@@ -158,10 +160,11 @@ QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::
         return {};
     Params p = fatura(faturaId);
     p.set(QStringLiteral("CARIHAREKETID"), cariHareketId);
-    const std::optional<RecordSet> digerleri = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT ") + toplamSutunlari() + QStringLiteral(" FROM ") + tablo("CARIHAREKET") +
-            kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3 AND CARIHAREKETID<>:CARIHAREKETID"),
-        p);
+    const std::optional<RecordSet> digerleri =
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + toplamSutunlari() + QStringLiteral(" FROM ") +
+                                 sirketDonemTablosu("CARIHAREKET") + faturaninKalemleri() +
+                                 QStringLiteral(" AND CARIHAREKETID<>:CARIHAREKETID"),
+                             p);
     // Without the other lines the total cannot be checked: the line waits rather than pass unchecked.
     if (!digerleri)
         return QStringLiteral("Fatura Toplamı Denetlenemedi. Kalem Kaydedilmedi.");
@@ -188,17 +191,17 @@ bool faturaBakiyesiniYaz(int faturaId) {
     if (fonkKontrol != nullptr && !fonkKontrol->kalemParalariniOnar(faturaId))
         return false;
     const std::optional<RecordSet> baslik =
-        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT PARABIRIMID FROM ") + tablo("FATURABASLIK") +
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT PARABIRIMID FROM ") + sirketDonemTablosu("FATURABASLIK") +
                                  QStringLiteral(" WHERE FATURAID=:FATURAID"),
                              fatura(faturaId));
     if (!baslik || baslik->isEmpty())
         return false;
     const QString paraBirimi = fnk_VarToStrDef(baslik->value(0, QStringLiteral("PARABIRIMID")), QString());
-    const std::optional<RecordSet> gruplar =
-        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT PARABIRIMID, ") + toplamSutunlari() +
-                                 QStringLiteral(" FROM ") + tablo("CARIHAREKET") + kFaturaninSatirlari +
-                                 QStringLiteral(" GROUP BY PARABIRIMID ORDER BY PARABIRIMID"),
-                             fatura(faturaId));
+    const std::optional<RecordSet> gruplar = FonkDB->fnk_ExecSQLf(
+        QStringLiteral("SELECT PARABIRIMID, ") + toplamSutunlari() + QStringLiteral(" FROM ") +
+            sirketDonemTablosu("CARIHAREKET") + kFaturaninSatirlari +
+            QStringLiteral(" GROUP BY PARABIRIMID ORDER BY PARABIRIMID"),
+        fatura(faturaId));
     if (!gruplar)
         return false;
     // The group of the invoice's own currency, wherever the database puts it; an empty currency
@@ -235,14 +238,14 @@ bool odemeParaBirimiYaz(int faturaId, const QString& paraBirimi) {
     Params p = fatura(faturaId);
     p.set(QStringLiteral("PARABIRIMID"), paraBirimi);
     p.set(QStringLiteral("BOS"), QString());
-    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") +
                                     QStringLiteral(" SET PARABIRIMID=:PARABIRIMID") + kFaturaninOdemeleri +
                                     QStringLiteral(" AND (PARABIRIMID IS NULL OR PARABIRIMID=:BOS)"),
                                 p);
 }
 
 QString odemeListesiSql() {
-    return QStringLiteral("SELECT tblMAIN.* FROM ") + tablo("CARIHAREKET") +
+    return QStringLiteral("SELECT tblMAIN.* FROM ") + sirketDonemTablosu("CARIHAREKET") +
            QStringLiteral(" AS tblMAIN WHERE tblMAIN.SILINDI=False AND tblMAIN.BAGLI_ODENENFATURAID<>0 AND "
                           "tblMAIN.BAGLI_ODENENFATURAID=:FATURAID ORDER BY tblMAIN.CARIHAREKETID");
 }
@@ -262,12 +265,12 @@ transaction::YazmaSonucu baslikKalemlereYaz(const Query& baslik) {
     return transaction::birIslemde([&] {
         return odemeParaBirimiYaz(faturaId, paraBirimi) &&
                FonkDB->fnk_ExecSQLx(
-                   QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+                   QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") +
                        QStringLiteral(
                            " SET TARIH=:TARIH, SAAT=:SAAT, EVRAKNO=:EVRAKNO, ISLEMKODU=:ISLEMKODU, "
                            "CARIID=:CARIID, UNVAN=:UNVAN, PARABIRIMID=:PARABIRIMID, DEPOID=:DEPOID, "
                            "DEPOADI=:DEPOADI") +
-                       kFaturaninSatirlari + QStringLiteral(" AND HAREKETTURKODU=3"),
+                       faturaninKalemleri(),
                    p);
     });
 }
@@ -279,7 +282,7 @@ QString kdvListesiSql() {
                           "HSB_KDVTutar, SUM(CALC_TOPKDVTUTAR_BRUT) AS HSB_KDVTutar_Brut, "
                           "SUM(CALC_TOPTEVKIFATTUTAR) AS HSB_TevkifatTutar, SUM(CALC_TOPFIYAT_KDVHARIC) AS "
                           "HSB_TOPFIYAT_KDVHARIC FROM ") +
-           tablo("CARIHAREKET") + kFaturaninSatirlari +
+           sirketDonemTablosu("CARIHAREKET") + kFaturaninSatirlari +
            QStringLiteral(" AND KDVORAN>0 GROUP BY KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA, KDVORAN "
                           "ORDER BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA");
 }
@@ -288,7 +291,7 @@ QString iskontoListesiSql() {
     return QStringLiteral(
                "SELECT ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5, SUM(CALC_TOP_KALEMISK) AS "
                "KalemIskToplamTutar FROM ") +
-           tablo("CARIHAREKET") + kFaturaninSatirlari +
+           sirketDonemTablosu("CARIHAREKET") + kFaturaninSatirlari +
            QStringLiteral(" AND ISKORAN1>0 GROUP BY ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5 "
                           "ORDER BY ISKORAN1, ISKORAN2, ISKORAN3, ISKORAN4, ISKORAN5");
 }
@@ -296,7 +299,7 @@ QString iskontoListesiSql() {
 QString tevkifatListesiSql() {
     return QStringLiteral("SELECT TEVKIFATKULLAN, TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, "
                           "SUM(CALC_TOPTEVKIFATTUTAR) AS TevkifatTutar FROM ") +
-           tablo("CARIHAREKET") + kFaturaninSatirlari +
+           sirketDonemTablosu("CARIHAREKET") + kFaturaninSatirlari +
            QStringLiteral(" AND TEVKIFATKULLAN=True GROUP BY TEVKIFATKULLAN, TEVKIFAT_KODU, TEVKIFATPAYORAN, "
                           "TEVKIFATPAYDAORAN ORDER BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN");
 }
@@ -305,7 +308,7 @@ QString tevkifatListesiSql() {
 
 QString irsaliyeListesiSql() {
     return QStringLiteral("SELECT TARIH, EvrakNo, IRSALIYEID, BAGLI_FATURAID FROM ") +
-           tablo("IRSALIYEBASLIK") +
+           sirketDonemTablosu("IRSALIYEBASLIK") +
            QStringLiteral(
                " WHERE SILINDI=False AND HAREKETTURKODU=300 AND EvrakNo IS NOT NULL AND EvrakNo<>\"\" "
                "AND BAGLI_FATURAID<>0 AND BAGLI_FATURAID=:FATURAID ORDER BY IRSALIYEID");
@@ -315,10 +318,10 @@ QString siparisListesiSql() {
     return QStringLiteral(
                "SELECT DISTINCT ISNULL(tblMAIN.SIPARISID,0) AS SIPARISID, tblSIP.EVRAKNO, tblSIP.TARIH "
                "FROM ") +
-           tablo("CARIHAREKET") + QStringLiteral(" AS tblMAIN LEFT JOIN ") + tablo("SIPARISBASLIK") +
-           QStringLiteral(" AS tblSIP ON tblSIP.SIPARISID=tblMAIN.SIPARISID WHERE tblMAIN.SILINDI=False AND "
-                          "tblMAIN.HAREKETTURKODU=3 AND tblMAIN.FATURAID<>0 AND tblMAIN.FATURAID=:FATURAID "
-                          "ORDER BY 1");
+           sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" AS tblMAIN LEFT JOIN ") +
+           sirketDonemTablosu("SIPARISBASLIK") +
+           QStringLiteral(" AS tblSIP ON tblSIP.SIPARISID=tblMAIN.SIPARISID WHERE ") +
+           faturakalemkural::canliKalemSarti(QStringLiteral("tblMAIN")) + QStringLiteral(" ORDER BY 1");
 }
 
 QString irsaliyeBaglantiSorusu(const QString& evrakNo) {
@@ -332,11 +335,11 @@ transaction::YazmaSonucu irsaliyeBaglantisiniKopar(int irsaliyeId) {
     const Params p{{QStringLiteral("IRSALIYEID"), irsaliyeId}};
     return transaction::birIslemde([&] {
         return FonkDB->fnk_ExecSQLx(
-                   QStringLiteral("UPDATE ") + tablo("CARIHAREKET") +
+                   QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") +
                        QStringLiteral(" SET FATURALANDI=False, FATURAID=0 WHERE IRSALIYEID<>0 AND "
                                       "IRSALIYEID=:IRSALIYEID"),
                    p) &&
-               FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo("IRSALIYEBASLIK") +
+               FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("IRSALIYEBASLIK") +
                                         QStringLiteral(" SET FATURALANDI=False, BAGLI_FATURAID=0 WHERE "
                                                        "IRSALIYEID=:IRSALIYEID"),
                                     p);

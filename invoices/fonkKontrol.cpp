@@ -16,6 +16,7 @@
 #include "platform/db/RecordSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/AyarStore.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QDateTime>
@@ -35,11 +36,11 @@ namespace {
 // ---- the stored rule's statements ------------------------------------------------------------------
 
 QString kalemTablosu() {
-    return SirketDonemTablePrefix + QStringLiteral("CARIHAREKET");
+    return sirketDonemTablosu("CARIHAREKET");
 }
 
 QString ekVergiTablosu() {
-    return SirketDonemTablePrefix + QStringLiteral("STKHAR_EKVERGI");
+    return sirketDonemTablosu("STKHAR_EKVERGI");
 }
 
 // An input column as the screen reads it: an emptied cell counts 0 instead of making every stored
@@ -365,7 +366,7 @@ int kuralCalistir(const std::function<int()>& kural, const QString& prosedur, co
     case dbkind::Kind::MsSql: {
         if (FonkDB == nullptr)
             return 0;
-        const QString ad = SirketDonemTablePrefix + prosedur;
+        const QString ad = sirketDonemTablosu(prosedur);
         const std::optional<bool> var = prosedurVar(ad);
         if (!var)
             return 0;
@@ -578,8 +579,7 @@ bool stokAlaniVar(const QString& alan) {
     if (!kAd.match(alan).hasMatch() || FonkDB == nullptr || FonkDB->mainConnection() == nullptr)
         return false;
     try {
-        const QStringList sutunlar =
-            FonkDB->mainConnection()->columnNames(SirketDonemTablePrefix + QStringLiteral("StokKart"));
+        const QStringList sutunlar = FonkDB->mainConnection()->columnNames(sirketDonemTablosu("StokKart"));
         return sutunlar.contains(alan, Qt::CaseInsensitive);
     } catch (const std::exception&) {
         return false;
@@ -665,7 +665,7 @@ std::optional<RecordSet> stokKartiniBul(QMetaType::Type alanTuru, const QString&
             "SELECT TOP 1 STOKID, STOKKODUTXT, BARKOD, STOKADI, STOKBIRIM, STOKBIRIMKODU, BARKODTURID, "
             "STOKTURKODU, ALISFIYAT1, SATISFIYAT1, PERK_SATISFIYAT, KDVORAN, BARKODMIKTARBOLEN, "
             "PARABIRIMID, KDVDAHILALISFIYAT, KDVDAHILSATISFIYAT, KDVDAHILPERKSATISFIYAT FROM ") +
-            SirketDonemTablePrefix + QStringLiteral("StokKart WHERE SILINDI=False AND ESKISTOK=False AND ") +
+            sirketDonemTablosu("StokKart") + QStringLiteral(" WHERE SILINDI=False AND ESKISTOK=False AND ") +
             kosul + QStringLiteral(" ORDER BY STOKID"),
         arama);
     if (kart && kart->isEmpty()) {

@@ -8,6 +8,7 @@
 #include "platform/files/FileMode.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QDir>
@@ -37,10 +38,6 @@ platform::locale::FormatSettings noktaliAyarlar() {
     fs.decimalSeparator = QLatin1Char('.');
     fs.thousandSeparator = QLatin1Char(',');
     return fs;
-}
-
-QString period() {
-    return SirketDonemTablePrefix;
 }
 
 // Every statement is translated for the active kind and run straight on the connection.
@@ -97,8 +94,8 @@ const QString kHareketKolonlari = QStringLiteral(
     "K.UNVAN AS HSB_UNVAN, H.TARIH, H.VADETARIHI, H.ACIKLAMA, H.BORC, H.ALACAK, H.TUTAR, H.ISLEMKODU ");
 
 QString hareketKaynagi() {
-    return QStringLiteral("FROM ") + period() + QStringLiteral("CARIHAREKET AS H LEFT JOIN ") + period() +
-           QStringLiteral("CHKART AS K ON K.CARIID=H.CARIID ");
+    return QStringLiteral("FROM ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" AS H LEFT JOIN ") +
+           sirketDonemTablosu("CHKART") + QStringLiteral(" AS K ON K.CARIID=H.CARIID ");
 }
 
 bool yaz(const QString& klasor, const QString& ad, const QByteArray& icerik, QString* hata) {
@@ -163,8 +160,8 @@ QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
         connection,
         QStringLiteral("SELECT PARABIRIMID, ODEMEKODU, SUM(BORC) AS SUM_BORC, SUM(ALACAK) AS SUM_ALACAK, "
                        "SUM(ALACAK-BORC) AS SUM_KALAN FROM ") +
-            period() +
-            QStringLiteral("CARIHAREKET WHERE KASABANKAID<>0 AND SILINDI=False "
+            sirketDonemTablosu("CARIHAREKET") +
+            QStringLiteral(" WHERE KASABANKAID<>0 AND SILINDI=False "
                            "GROUP BY PARABIRIMID, ODEMEKODU ORDER BY PARABIRIMID, ODEMEKODU"));
 
     // The newest fifty of the two days around now.
@@ -239,7 +236,8 @@ QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) 
     if (grafik == Grafik::Cari) {
         sql = QStringLiteral("SELECT PARABIRIMID, SUM(BORC) AS TT_BORCCIKAN, SUM(ALACAK) AS TT_ALACAKGIREN, "
                              "SUM(BORC-ALACAK) AS TT_KALANBAKIYE, MONTH(TARIH) AS HSB_AY FROM ") +
-              period() + QStringLiteral("CARIHAREKET WHERE SILINDI<>True AND YEAR(TARIH)=") + y +
+              sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE SILINDI<>True AND YEAR(TARIH)=") +
+              y +
               QStringLiteral(" AND HAREKETTURKODU NOT IN (3,7,9) AND HAREKETTURKODU<100 "
                              "GROUP BY MONTH(TARIH), PARABIRIMID ORDER BY MONTH(TARIH), PARABIRIMID");
     } else {
@@ -247,7 +245,7 @@ QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) 
         sql = QStringLiteral("SELECT ODEMEKODU, PARABIRIMID, SUM(BORC) AS TT_BORCCIKAN, "
                              "SUM(ALACAK) AS TT_ALACAKGIREN, SUM(ALACAK-BORC) AS TT_KALANBAKIYE, "
                              "MONTH(TARIH) AS HSB_AY FROM ") +
-              period() + QStringLiteral("CARIHAREKET WHERE ODEMEKODU=") + QString::number(kod) +
+              sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE ODEMEKODU=") + QString::number(kod) +
               QStringLiteral(" AND KASABANKAID>0 AND SILINDI=False AND YEAR(TARIH)=") + y +
               QStringLiteral(
                   " GROUP BY MONTH(TARIH), ODEMEKODU, PARABIRIMID ORDER BY MONTH(TARIH), PARABIRIMID");
@@ -404,8 +402,9 @@ QList<int> yilListesi(int buYil, int enEskiYil) {
 }
 
 int enEskiHareketYili(Connection& connection) {
-    const RecordSet rs = sorgu(connection, QStringLiteral("SELECT MIN(TARIH) AS ILK_TARIH FROM ") + period() +
-                                               QStringLiteral("CARIHAREKET WHERE SILINDI<>True"));
+    const RecordSet rs =
+        sorgu(connection, QStringLiteral("SELECT MIN(TARIH) AS ILK_TARIH FROM ") +
+                              sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE SILINDI<>True"));
     const QVariant v = rs.value(0, 0);
     return v.isNull() ? 0 : v.toDateTime().date().year();
 }
@@ -416,7 +415,7 @@ int yenilemeAraligiMs(int ayarSaniye) {
 }
 
 QString ajandaTablosu() {
-    return MainTablePrefix + QStringLiteral("FAJANDA");
+    return anaTablo("FAJANDA");
 }
 
 QString ajandaSQL() {

@@ -8,6 +8,7 @@
 #include "platform/Error.h"
 #include "platform/db/Connection.h"
 #include "platform/db/Query.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QVariant>
@@ -201,7 +202,7 @@ const QString kSilindi = QStringLiteral("SILINDI");
 
 QString sorguMetni(const Kural& kural, const QStringList& kolonlar) {
     return QStringLiteral(" Select  TOP 1 ") + kolonlar.join(QLatin1Char(',')) + QStringLiteral(" From ") +
-           SirketDonemTablePrefix + kural.tablo + kural.kosul;
+           sirketDonemTablosu(kural.tablo) + kural.kosul;
 }
 
 // The written columns the test query does not read (the query can only write its own fields).
@@ -266,7 +267,7 @@ Adim kuralUygula(TFonkDB& fonk, Query& query, const Kural& kural, const verikuru
         query.close();
         transaction::geriAl(baglanti, derinlik);
         hata = QStringLiteral("Dönemin ilk kayıtları eklenemedi (%1).\r%2")
-                   .arg(SirketDonemTablePrefix + kural.tablo, platform::errorText(e));
+                   .arg(sirketDonemTablosu(kural.tablo), platform::errorText(e));
         return Adim::Hata;
     }
 }

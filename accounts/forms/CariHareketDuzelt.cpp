@@ -10,6 +10,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "shell/forms/frmAnaForm.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 using platform::db::Query;
@@ -26,7 +27,7 @@ bool hareketOku(int cariHareketId, const QStringList& fields, QVariantMap& out) 
     q->close();
     q->setConnection(FonkDB->mainConnection());
     q->setSql(QStringLiteral("SELECT ") + fields.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
-              SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID = :ID"));
+              sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE CARIHAREKETID = :ID"));
     q->parameters().clear();
     q->parameters().set(QStringLiteral("ID"), cariHareketId);
     if (!FonkDB->fnk_tblOPEN(q) || q->isEmpty())

@@ -29,6 +29,7 @@
 #include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -333,10 +334,10 @@ void TfrmCariEkleDuzelt::loadCard(int cariId) {
         return;
     fdCariKart->setConnection(FonkDB->mainConnection());
     fdCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(cariKartFields()) +
-                       QStringLiteral(" FROM ") + SirketDonemTablePrefix +
-                       QStringLiteral("CHKart WHERE CARIID = :CARIID"));
+                       QStringLiteral(" FROM ") + sirketDonemTablosu("CHKart") +
+                       QStringLiteral(" WHERE CARIID = :CARIID"));
     fdCariKart->parameters().set(QStringLiteral("CARIID"), cariId);
-    fdCariKart->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CHKART"), QStringLiteral("CARIID"));
+    fdCariKart->setUpdateTable(sirketDonemTablosu("CHKART"), QStringLiteral("CARIID"));
     // A card another user deleted since it was read is not written over.
     fdCariKart->setCriteriaFields({QStringLiteral("SILINDI")});
     if (FonkDB->fnk_tblOPEN(fdCariKart))
@@ -456,7 +457,7 @@ tfCariInfo TfrmCariEkleDuzelt::fnkCtrl_Field(const QString& fieldName, const QSt
         return found;
     const auto rows = FonkDB->fnk_ExecSQLf(
         QStringLiteral("SELECT CARIID, CHKODUTXT, UNVAN, TCKIMLIK, VERGINO, ADRES1 FROM ") +
-            SirketDonemTablePrefix + QStringLiteral("ChKart WHERE ") + fieldName +
+            sirketDonemTablosu("ChKart") + QStringLiteral(" WHERE ") + fieldName +
             QStringLiteral(" = :DEGER AND CARIID <> :CARIID AND SILINDI = #False AND ESKICARI = #False"),
         platform::db::Params{{QStringLiteral("DEGER"), value}, {QStringLiteral("CARIID"), cariId}});
     if (!rows || rows->rows.isEmpty())
@@ -614,10 +615,9 @@ void TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick() {
     fdHareketCH->close();
     fdHareketCH->setConnection(FonkDB->mainConnection());
     fdHareketCH->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(hareketFields()) +
-                        QStringLiteral(" FROM ") + SirketDonemTablePrefix +
-                        QStringLiteral("CARIHAREKET WHERE CARIHAREKETID = 0"));
-    fdHareketCH->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
-                                QStringLiteral("CARIHAREKETID"));
+                        QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") +
+                        QStringLiteral(" WHERE CARIHAREKETID = 0"));
+    fdHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     if (!FonkDB->fnk_tblOPEN(fdHareketCH))
         return;
     platform::grid::applyFieldWidths(*fdHareketCH, {{edtDevirEVRAKNO, QStringLiteral("EVRAKNO")},

@@ -31,6 +31,7 @@
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -116,10 +117,6 @@ const FieldList& hareketFields() {
 const FieldList& bagliFields() {
     static const FieldList f = fieldsOf(hareketColumns(), QStringLiteral("CARIHAREKETID"));
     return f;
-}
-
-QString table(const char* name) {
-    return SirketDonemTablePrefix + QString::fromLatin1(name);
 }
 
 QString tutarFormat() {
@@ -270,7 +267,8 @@ bool TfrmCariHar_EkleDuzelt::loadCari(int cariId) {
     FDCariBul->close();
     FDCariBul->setConnection(FonkDB->mainConnection());
     FDCariBul->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(cariFields()) +
-                      QStringLiteral(" from ") + table("CHKart") + QStringLiteral(" where CARIID = :CARIID"));
+                      QStringLiteral(" from ") + sirketDonemTablosu("CHKart") +
+                      QStringLiteral(" where CARIID = :CARIID"));
     FDCariBul->parameters().set(QStringLiteral("CARIID"), cariId);
     return FonkDB->fnk_tblOPEN(FDCariBul) && !FDCariBul->isEmpty();
 }
@@ -300,10 +298,10 @@ bool TfrmCariHar_EkleDuzelt::openHareket(int hareketId) {
     ADOHareketCH->close();
     ADOHareketCH->setConnection(FonkDB->mainConnection());
     ADOHareketCH->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(hareketFields()) +
-                         QStringLiteral(" from ") + table("CARIHAREKET") +
+                         QStringLiteral(" from ") + sirketDonemTablosu("CARIHAREKET") +
                          QStringLiteral(" where SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID"));
     ADOHareketCH->parameters().set(QStringLiteral("CARIHAREKETID"), hareketId);
-    ADOHareketCH->setUpdateTable(table("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    ADOHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     if (!FonkDB->fnk_tblOPEN(ADOHareketCH))
         return false;
     platform::grid::applyFieldWidths(*ADOHareketCH, {{edtEVRAKNO, QStringLiteral("EVRAKNO")},
@@ -318,11 +316,11 @@ void TfrmCariHar_EkleDuzelt::openBagliFor(int anaHareketId) {
     fdqBagliCariHar->close();
     fdqBagliCariHar->setConnection(FonkDB->mainConnection());
     fdqBagliCariHar->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(bagliFields()) +
-                            QStringLiteral(" from ") + table("CARIHAREKET") +
+                            QStringLiteral(" from ") + sirketDonemTablosu("CARIHAREKET") +
                             QStringLiteral(" where SILINDI <> #True and CIROANAHAREKETID = :CIROANAHAREKETID"
                                            " and CIROANAHAREKETID <> 0"));
     fdqBagliCariHar->parameters().set(QStringLiteral("CIROANAHAREKETID"), anaHareketId);
-    fdqBagliCariHar->setUpdateTable(table("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
+    fdqBagliCariHar->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     if (FonkDB->fnk_tblOPEN(fdqBagliCariHar))
         platform::grid::applyFieldWidths(*fdqBagliCariHar, {{edtV_EVRAKNO, QStringLiteral("EVRAKNO")},
                                                             {edtV_ACIKLAMA, QStringLiteral("ACIKLAMA")}});
@@ -354,7 +352,7 @@ void TfrmCariHar_EkleDuzelt::openAnaHareket() {
         fdqAnaCariHarBul->setConnection(FonkDB->mainConnection());
         fdqAnaCariHarBul->setSql(
             QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(bagliFields()) + QStringLiteral(" from ") +
-            table("CARIHAREKET") +
+            sirketDonemTablosu("CARIHAREKET") +
             QStringLiteral(" where SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID"));
         fdqAnaCariHarBul->parameters().set(QStringLiteral("CARIHAREKETID"), ciro);
         found = FonkDB->fnk_tblOPEN(fdqAnaCariHarBul) && !fdqAnaCariHarBul->isEmpty();

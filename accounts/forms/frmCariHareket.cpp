@@ -39,6 +39,7 @@
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>
@@ -495,8 +496,7 @@ void TfrmCariHareket::btnListeleClick() {
     ADOHareketCH->setConnection(FonkDB->mainConnection());
     ADOHareketCH->setSql(st.sql);
     ADOHareketCH->parameters() = st.params;
-    ADOHareketCH->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
-                                 QStringLiteral("CARIHAREKETID"));
+    ADOHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     d->bakiye.clear();
     if (FonkDB->fnk_tblOPEN(ADOHareketCH)) {
         ADOHareketCH->last();

@@ -23,6 +23,7 @@
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -348,7 +349,7 @@ bool TfrmKasaBankaOdeme::cariKartYukle(int cariID) {
         return false;
     adoCariKart->setConnection(FonkDB->mainConnection());
     adoCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::cariFields()) +
-                        QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CHKart") +
+                        QStringLiteral(" From ") + sirketDonemTablosu("CHKart") +
                         QStringLiteral(" WHERE CARIID =") + QString::number(cariID));
     return FonkDB->fnk_tblOPEN(adoCariKart);
 }
@@ -359,12 +360,11 @@ bool TfrmKasaBankaOdeme::hareketYukle(int hareketID, int cariID) {
         return false;
     adoKBHareket->setConnection(FonkDB->mainConnection());
     adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::hareketFields()) +
-                         QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
+                         QStringLiteral(" From ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" ") +
                          QStringLiteral("Where SILINDI<>#True and CARIHAREKETID=") +
                          QString::number(hareketID) + QStringLiteral(" AND CARIID=") +
                          QString::number(cariID));
-    adoKBHareket->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
-                                 QStringLiteral("CARIHAREKETID"));
+    adoKBHareket->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     if (!FonkDB->fnk_tblOPEN(adoKBHareket))
         return false;
     platform::grid::applyFieldWidths(*adoKBHareket, {{edtEvrakNo, QStringLiteral("EVRAKNO")},
@@ -640,11 +640,10 @@ bool TfrmKasaBankaOdeme::kaydet() {
 void TfrmKasaBankaOdeme::sonucGoster(int hareketID) {
     adoKBHareket->close();
     adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::hareketFields()) +
-                         QStringLiteral(" From ") + SirketDonemTablePrefix + QStringLiteral("CARIHAREKET ") +
+                         QStringLiteral(" From ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" ") +
                          QStringLiteral("WHERE CARIHAREKETID<>0 AND CARIHAREKETID=") +
                          QString::number(hareketID));
-    adoKBHareket->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
-                                 QStringLiteral("CARIHAREKETID"));
+    adoKBHareket->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     FonkDB->fnk_tblOPEN(adoKBHareket);
     const bool satirVar = adoKBHareket->isOpen() && !adoKBHareket->isEmpty();
     const auto v = [&](const char* f) {
@@ -736,7 +735,7 @@ std::optional<platform::db::RecordSet> TfrmKasaBankaOdeme::fnk_KBankHarSIL(int v
         return std::nullopt;
     const auto satir = FonkDB->fnk_ExecSQLf(
         QStringLiteral("SELECT BAGLI_ODENENFATURAID, HAREKETTURKODU, BAGLI_CARIHAREKETID FROM ") +
-        SirketDonemTablePrefix + QStringLiteral("CARIHAREKET WHERE CARIHAREKETID=") +
+        sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE CARIHAREKETID=") +
         QString::number(vCariHareketID));
     if (!satir)
         return std::nullopt;

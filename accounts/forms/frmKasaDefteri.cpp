@@ -26,6 +26,7 @@
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>
@@ -387,8 +388,7 @@ void TfrmKasaDefteri::gridDoldur(Taraf taraf) {
     q->close();
     q->setSql(s.sql);
     q->parameters() = s.params;
-    q->setUpdateTable(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"),
-                      QStringLiteral("CARIHAREKETID"));
+    q->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     const bool ok = FonkDB->fnk_tblOPEN(q);
     if (!ok && wasOpen) {
         q->setSql(oldSql);

@@ -13,6 +13,7 @@
 #include "platform/grid/GridView.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/QueryGrid.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -156,7 +157,7 @@ int TfrmKasaEkleDuzelt::fnk_FormShow(int vKasaBankaID, int vKasaBankaTurKodu, tf
     adoBakiye->close();
 
     // 2. A new query discards whatever an earlier opening left pending.
-    const QString table = SirketDonemTablePrefix + QStringLiteral("KASABANKATANIM");
+    const QString table = sirketDonemTablosu("KASABANKATANIM");
     adoKasaBanka->close();
     adoKasaBanka->setSql(QStringLiteral("SELECT TOP 1 ") +
                          fnk_SQLFieldList(kasabakiye::kasaBankaKartAlanlari(), QStringLiteral("tblMAIN")) +

@@ -26,6 +26,7 @@
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>
@@ -87,7 +88,7 @@ Statement hareketSQL(int kasaBankaID, const QString& paraBirimi, const QString& 
         cols.append(QStringLiteral("tblMAIN.") + f);
     QString& s = st.sql;
     s = QStringLiteral("Select ") + cols.join(QStringLiteral(", ")) + QStringLiteral(" from ") +
-        SirketDonemTablePrefix + QStringLiteral("CARIHAREKET tblMAIN") +
+        sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" tblMAIN") +
         QStringLiteral(" WHERE tblMAIN.SILINDI<>#True and tblMAIN.KASABANKAID=") +
         QString::number(kasaBankaID) + QLatin1Char(' ');
     if (!paraBirimi.isEmpty() && paraBirimi != QLatin1String("-")) {

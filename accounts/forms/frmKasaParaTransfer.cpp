@@ -16,6 +16,7 @@
 #include "platform/locale/TypedAmount.h"
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QDateEdit>
@@ -384,8 +385,7 @@ bool TfrmKasaParaTransfer::yaz(const QString& paraBirimi, double tutar) {
         p.set(QStringLiteral("ALACAK"), islemKodu == 0 ? 0.0 : tutar);
         p.set(QStringLiteral("TUTAR"), tutar);
         p.set(QStringLiteral("CARIID"), 0);
-        return FonkDB->fnk_ExecSQLf(insertSQL(SirketDonemTablePrefix + QStringLiteral("CARIHAREKET"), p), p)
-            .has_value();
+        return FonkDB->fnk_ExecSQLf(insertSQL(sirketDonemTablosu("CARIHAREKET"), p), p).has_value();
     };
     const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         return satirYaz(0, m_kaynakTuru, kasaBankaID(adoKaynak), edtKaynakEvrakNo->text(),

@@ -1,40 +1,36 @@
 #include "data/common/JsonWriter.h"
 
+#include <utility>
+
 namespace jsonwriter {
+
+namespace {
+
+// The characters JSON writes as a backslash and one letter.
+const char* kisaKacis(char16_t c) {
+    static constexpr std::pair<char16_t, const char*> kKisa[] = {
+        {u'"', "\\\""}, {u'\\', "\\\\"}, {u'\b', "\\b"}, {u'\f', "\\f"},
+        {u'\n', "\\n"}, {u'\r', "\\r"},  {u'\t', "\\t"},
+    };
+    for (const auto& [karakter, kacis] : kKisa)
+        if (karakter == c)
+            return kacis;
+    return nullptr;
+}
+
+} // namespace
 
 QString metin(const QString& value, Kacis kacis) {
     QString out;
     out.reserve(value.size() + 2);
     out += QLatin1Char('"');
     for (const QChar c : value) {
-        switch (c.unicode()) {
-        case '"':
-            out += QLatin1String("\\\"");
-            break;
-        case '\\':
-            out += QLatin1String("\\\\");
-            break;
-        case '\b':
-            out += QLatin1String("\\b");
-            break;
-        case '\f':
-            out += QLatin1String("\\f");
-            break;
-        case '\n':
-            out += QLatin1String("\\n");
-            break;
-        case '\r':
-            out += QLatin1String("\\r");
-            break;
-        case '\t':
-            out += QLatin1String("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20 || (kacis == Kacis::Ascii && c.unicode() > 0x7F))
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
+        if (const char* kisa = kisaKacis(c.unicode()))
+            out += QLatin1String(kisa);
+        else if (c.unicode() < 0x20 || (kacis == Kacis::Ascii && c.unicode() > 0x7F))
+            out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
+        else
+            out += c;
     }
     out += QLatin1Char('"');
     return out;

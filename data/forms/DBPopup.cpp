@@ -1,6 +1,7 @@
 #include "data/forms/DBPopup.h"
 
 #include "data/FonkDB.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QAction>
@@ -11,7 +12,7 @@ using platform::db::RecordSet;
 
 QMenu* fnk_DBPopup(TFonkDB& fonk, QWidget* parent, bool showAtCursor) {
     const std::optional<RecordSet> rs = fonk.fnk_ExecSQLf(QStringLiteral("Select CARIID,UNVAN from ") +
-                                                          SirketDonemTablePrefix + QStringLiteral("CHKART "));
+                                                          sirketDonemTablosu("CHKART") + QStringLiteral(" "));
     if (!rs)
         return nullptr;
     auto* menu = new QMenu(parent);

@@ -104,11 +104,13 @@ void TFonk::CxDuzenleme(GridView* GridAdi, tfIslemTuru IslemTipi) {
     case itDuzeltEkle:
         o.appending = true;
         o.inserting = true;
-        o.editing = true;
-        break;
+        [[fallthrough]];
     case itSadeceDuzelt:
     case itReadOnly:
         o.editing = true;
+        o.editButtonsForFocusedRecord = true;
+        o.cellSelect = true;
+        o.invertSelect = false;
         break;
     case itSaltOkunur:
         o.editButtonsForFocusedRecord = false;
@@ -117,11 +119,6 @@ void TFonk::CxDuzenleme(GridView* GridAdi, tfIslemTuru IslemTipi) {
         break;
     case itDefault:
         break;
-    }
-    if (IslemTipi == itDuzeltEkle || IslemTipi == itSadeceDuzelt || IslemTipi == itReadOnly) {
-        o.editButtonsForFocusedRecord = true;
-        o.cellSelect = true;
-        o.invertSelect = false;
     }
     // 7.
     o.localeAwareSorting = true;

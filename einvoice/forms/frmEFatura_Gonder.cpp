@@ -21,6 +21,7 @@
 #include "platform/locale/Locale.h"
 #include "shell/AppForms.h"
 #include "shell/forms/frmAnaForm.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -119,7 +120,7 @@ bool TfrmEFatura_Gonder::baslikYukle(int faturaId) {
     adoFaturaList->close();
     adoFaturaList->setConnection(FonkDB->mainConnection());
     adoFaturaList->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(alanlar) + QStringLiteral(" FROM ") +
-                          SirketDonemTablePrefix + QStringLiteral("FATURABASLIK WHERE FATURAID=:FATURAID"));
+                          sirketDonemTablosu("FATURABASLIK") + QStringLiteral(" WHERE FATURAID=:FATURAID"));
     adoFaturaList->parameters().clear();
     adoFaturaList->parameters().set(QStringLiteral("FATURAID"), faturaId);
     if (!FonkDB->fnk_tblOPEN(adoFaturaList))

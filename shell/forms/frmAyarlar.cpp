@@ -25,6 +25,7 @@
 #include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAyarSkin.h"
 #include "shell/forms/frmDovizBirimList.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QAbstractButton>
@@ -262,8 +263,7 @@ void TFrmAyarlar::fnk_StokListYukle(QComboBox* myImgComboBox) {
     adoStokBirimList->close();
     adoStokBirimList->setConnection(connection);
     adoStokBirimList->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(stokBirimFields()) +
-                             QStringLiteral(" from ") + SirketDonemTablePrefix +
-                             QStringLiteral("STOKBIRIMLIST"));
+                             QStringLiteral(" from ") + sirketDonemTablosu("STOKBIRIMLIST"));
     if (connection == nullptr) {
         FonkDB->fnk_tblOPEN(adoStokBirimList); // reports the missing connection
         return;
@@ -308,8 +308,7 @@ void TFrmAyarlar::fnk_StokListYukle(QComboBox* myImgComboBox) {
 void TFrmAyarlar::btnStokBirimSifirlaClick() {
     if (FonkDB == nullptr)
         return;
-    if (!FonkDB->fnk_ExecSQLx(QStringLiteral("DELETE FROM ") + SirketDonemTablePrefix +
-                              QStringLiteral("STOKBIRIMLIST")))
+    if (!FonkDB->fnk_ExecSQLx(QStringLiteral("DELETE FROM ") + sirketDonemTablosu("STOKBIRIMLIST")))
         return;
     adoStokBirimList->close();
     tmrStokBirim->start(); // the list is seeded again a second later
@@ -461,7 +460,7 @@ void TFrmAyarlar::openKodlar() {
         return;
     adoKodlar->close();
     adoKodlar->setConnection(FonkDB->mainConnection());
-    adoKodlar->setSql(QStringLiteral("Select * from ") + SirketDonemTablePrefix + QStringLiteral("Kodlar"));
+    adoKodlar->setSql(QStringLiteral("Select * from ") + sirketDonemTablosu("Kodlar"));
     FonkDB->fnk_tblOPEN(adoKodlar);
 }
 
@@ -495,8 +494,7 @@ void TFrmAyarlar::openMailAyar() {
         return;
     AdoMailAyar->close();
     AdoMailAyar->setConnection(FonkDB->mainConnection());
-    AdoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + MainTablePrefix +
-                        QStringLiteral("MAILAYAR"));
+    AdoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + anaTablo("MAILAYAR"));
     if (!FonkDB->fnk_tblOPEN(AdoMailAyar))
         return;
     // Not the password: it is stored protected, so its column's width is no limit on what is typed.
@@ -574,8 +572,7 @@ void TFrmAyarlar::btnParaBirimYenileClick() {
     shell::settleNewRow(grdParaBirim); // a row typed in is not lost by the reload
     adoParaBirimDuzenle->close();
     adoParaBirimDuzenle->setConnection(FonkDB->mainConnection());
-    adoParaBirimDuzenle->setSql(QStringLiteral("Select * from ") + SirketDonemTablePrefix +
-                                QStringLiteral("dvz_PARABIRIMLIST"));
+    adoParaBirimDuzenle->setSql(QStringLiteral("Select * from ") + sirketDonemTablosu("dvz_PARABIRIMLIST"));
     FonkDB->fnk_tblOPEN(adoParaBirimDuzenle);
 }
 
@@ -608,14 +605,13 @@ void TFrmAyarlar::btnFClick() {
         return;
     const bool ok =
         FonkDB->fnk_ExecSQLx(
-            QStringLiteral("UPDATE ") + SirketDonemTablePrefix +
-                QStringLiteral("CARIHAREKET SET PARABIRIMID = :PARABIRIMID "
+            QStringLiteral("UPDATE ") + sirketDonemTablosu("CARIHAREKET") +
+                QStringLiteral(" SET PARABIRIMID = :PARABIRIMID "
                                "WHERE PARABIRIMID IS NULL OR PARABIRIMID = :BOS"),
             platform::db::Params{{QStringLiteral("PARABIRIMID"), ProgramInfo.paraBirimInfo.ParaBirimID},
                                  {QStringLiteral("BOS"), QString()}}) &&
-        FonkDB->fnk_ExecSQLx(
-            QStringLiteral("UPDATE ") + SirketDonemTablePrefix +
-            QStringLiteral("KASABANKATANIM SET ESKIKASABANKA = #False WHERE ESKIKASABANKA IS NULL"));
+        FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("KASABANKATANIM") +
+                             QStringLiteral(" SET ESKIKASABANKA = #False WHERE ESKIKASABANKA IS NULL"));
     if (ok)
         platform::dialogs::showMessage(QStringLiteral("işlem tamamlandı"), DialogType::Information);
 }

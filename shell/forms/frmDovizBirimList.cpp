@@ -5,6 +5,7 @@
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QComboBox>
@@ -18,8 +19,8 @@ TfrmDovizBirimList::TfrmDovizBirimList(QWidget* parent) : QWidget(parent) {
 TfrmDovizBirimList::~TfrmDovizBirimList() = default;
 
 QString TfrmDovizBirimList::fnk_ParaBirimListSQL() {
-    return QStringLiteral("Select * from ") + SirketDonemTablePrefix +
-           QStringLiteral("dvz_PARABIRIMLIST where AKTIF = #True and SILINDI = #False "
+    return QStringLiteral("Select * from ") + sirketDonemTablosu("dvz_PARABIRIMLIST") +
+           QStringLiteral(" where AKTIF = #True and SILINDI = #False "
                           "order by VARSAYILAN, PBID");
 }
 

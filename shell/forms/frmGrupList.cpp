@@ -11,6 +11,7 @@
 #include "platform/grid/GridView.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QComboBox>
@@ -113,17 +114,17 @@ QString TfrmGrupList::fnk_GrupTitle(const QString& grupTurKodu) {
 
 QString TfrmGrupList::grupListesiSql() {
     return QStringLiteral("Select ") + fnk_SQLFieldList(grupFields()) + QStringLiteral(" from ") +
-           SirketDonemTablePrefix +
-           QStringLiteral("Gruplar where SILINDI = #False and Grup_TurKodu = :GRUPTURKODU");
+           sirketDonemTablosu("Gruplar") +
+           QStringLiteral(" where SILINDI = #False and Grup_TurKodu = :GRUPTURKODU");
 }
 
 QVariant TfrmGrupList::fnkCB_GrupSec(QComboBox* iComboBox, const QString& grupTurKodu) {
     if (iComboBox == nullptr || FonkDB == nullptr)
         return {};
-    const auto rows = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("Select GRUP_ID, GRUPADI from ") + SirketDonemTablePrefix +
-            QStringLiteral("Gruplar where SILINDI = #False and Grup_TurKodu = :GRUPTURKODU"),
-        platform::db::Params{{QStringLiteral("GRUPTURKODU"), grupTurKodu}});
+    const auto rows =
+        FonkDB->fnk_ExecSQLf(QStringLiteral("Select GRUP_ID, GRUPADI from ") + sirketDonemTablosu("Gruplar") +
+                                 QStringLiteral(" where SILINDI = #False and Grup_TurKodu = :GRUPTURKODU"),
+                             platform::db::Params{{QStringLiteral("GRUPTURKODU"), grupTurKodu}});
     if (!rows)
         return {}; // the error has been shown; the combo keeps what it had
     iComboBox->clear();

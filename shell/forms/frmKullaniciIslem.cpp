@@ -10,6 +10,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/formkit/FormKit.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -30,10 +31,6 @@ namespace {
 
 const QString kKullaniciAdi = QStringLiteral("KULLANICIADI");
 const QString kKullaniciId = QStringLiteral("KULLANICIID");
-
-QString tablo() {
-    return MainTablePrefix + QStringLiteral("KULLANICI");
-}
 
 void uyar(const QString& text) {
     platform::dialogs::showMessage(text, DialogType::Warning);
@@ -108,7 +105,7 @@ int TfrmKullaniciIslem::fnkShowForm() {
     pnlYeniKullanici->hide();
     if (FonkDB == nullptr)
         return 0;
-    FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + tablo() +
+    FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + anaTablo("KULLANICI") +
                              QStringLiteral(" SET ADMIN=True WHERE KULLANICIADI=:KULLANICIADI"),
                          platform::db::Params{{kKullaniciAdi, QStringLiteral("admin")}});
     pcKullanici->setCurrentWidget(tabKullaniciBilgi);
@@ -128,14 +125,14 @@ void TfrmKullaniciIslem::listeyiAc(const QString& bulAlan, const QVariant& bulDe
     }
     adoKullaniciList->setConnection(FonkDB->mainConnection());
     if (oturumAdminMi()) {
-        adoKullaniciList->setSql(QStringLiteral("Select  * from ") + tablo() +
+        adoKullaniciList->setSql(QStringLiteral("Select  * from ") + anaTablo("KULLANICI") +
                                  QStringLiteral(" WHERE SILINDI=False  "));
     } else {
         // Only the session user's own row; no session, no row.
         const Query* aktif = frmData != nullptr ? frmData->AKtifUser : nullptr;
         const int id =
             aktif != nullptr && aktif->isOpen() && !aktif->isEmpty() ? aktif->value(kKullaniciId).toInt() : 0;
-        adoKullaniciList->setSql(QStringLiteral("Select  * from ") + tablo() +
+        adoKullaniciList->setSql(QStringLiteral("Select  * from ") + anaTablo("KULLANICI") +
                                  QStringLiteral(" WHERE SILINDI=False AND KULLANICIID=:KULLANICIID"));
         adoKullaniciList->parameters().set(kKullaniciId, id);
     }

@@ -17,6 +17,7 @@
 #include "shell/SirketKart.h"
 #include "shell/forms/ExplorerUnit.h"
 #include "shell/forms/frmAnaForm.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>
@@ -270,15 +271,15 @@ void TfrmLogin::btnAcSirket() {
     if (FonkDB == nullptr)
         return;
     // A company without its currency would start sessions with none.
-    FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + MainTablePrefix +
-                         QStringLiteral("SIRKETKARTI SET PARABIRIMID=\"TRY\" WHERE PARABIRIMID IS NULL OR "
+    FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + anaTablo("SIRKETKARTI") +
+                         QStringLiteral(" SET PARABIRIMID=\"TRY\" WHERE PARABIRIMID IS NULL OR "
                                         "PARABIRIMID=\"\""));
     adoSirket->close();
     adoSirket->parameters().clear();
     adoSirket->setSql(QStringLiteral("Select ") +
                       fnk_SQLFieldList(sirketAlanlari(), QStringLiteral("tblMAIN")) +
-                      QStringLiteral(" FROM ") + MainTablePrefix +
-                      QStringLiteral("SIRKETKARTI tblMAIN WHERE tblMAIN.SILINDI=False"));
+                      QStringLiteral(" FROM ") + anaTablo("SIRKETKARTI") +
+                      QStringLiteral(" tblMAIN WHERE tblMAIN.SILINDI=False"));
     if (FonkDB->fnk_tblOPEN(adoSirket)) {
         int varsayilan = 0;
         for (int i = 0; i < adoSirket->recordCount(); ++i) {
@@ -318,8 +319,8 @@ void TfrmLogin::btnAcSirketDonem() {
     adoDonemList->close();
     adoDonemList->setSql(QStringLiteral("Select ") +
                          fnk_SQLFieldList(donemAlanlari(), QStringLiteral("tblMAIN")) +
-                         QStringLiteral(" FROM ") + MainTablePrefix +
-                         QStringLiteral("SIRKETDONEM tblMAIN WHERE tblMAIN.SILINDI=False AND "
+                         QStringLiteral(" FROM ") + anaTablo("SIRKETDONEM") +
+                         QStringLiteral(" tblMAIN WHERE tblMAIN.SILINDI=False AND "
                                         "tblMAIN.BAGLISIRKETID=:SIRKETID"));
     adoDonemList->parameters().clear();
     adoDonemList->parameters().set(QStringLiteral("SIRKETID"), idOf(adoSirket, "SIRKETID"));
@@ -382,8 +383,8 @@ void TfrmLogin::btnSirketGirisClick() {
     aktifSirket->close();
     aktifSirket->setSql(QStringLiteral("Select ") +
                         fnk_SQLFieldList(sirketAlanlari(), QStringLiteral("tblMAIN")) +
-                        QStringLiteral(" FROM ") + MainTablePrefix +
-                        QStringLiteral("SIRKETKARTI tblMAIN WHERE tblMAIN.SIRKETID=:SIRKETID"));
+                        QStringLiteral(" FROM ") + anaTablo("SIRKETKARTI") +
+                        QStringLiteral(" tblMAIN WHERE tblMAIN.SIRKETID=:SIRKETID"));
     aktifSirket->parameters().clear();
     aktifSirket->parameters().set(QStringLiteral("SIRKETID"), sirketId);
     if (!FonkDB->fnk_tblOPEN(aktifSirket) || aktifSirket->isEmpty())
@@ -393,8 +394,8 @@ void TfrmLogin::btnSirketGirisClick() {
     aktifDonem->close();
     aktifDonem->setSql(QStringLiteral("Select ") +
                        fnk_SQLFieldList(donemAlanlari(), QStringLiteral("tblMAIN")) +
-                       QStringLiteral(" FROM ") + MainTablePrefix +
-                       QStringLiteral("SIRKETDONEM tblMAIN WHERE tblMAIN.SILINDI=False AND "
+                       QStringLiteral(" FROM ") + anaTablo("SIRKETDONEM") +
+                       QStringLiteral(" tblMAIN WHERE tblMAIN.SILINDI=False AND "
                                       "tblMAIN.BAGLISIRKETID=:SIRKETID AND tblMAIN.DONEMID=:DONEMID"));
     aktifDonem->parameters().clear();
     aktifDonem->parameters().set(QStringLiteral("SIRKETID"), idOf(aktifSirket, "SIRKETID"));
@@ -463,8 +464,8 @@ void TfrmLogin::btnSifreHatirlat() {
     QString admin;
     if (FonkDB != nullptr) {
         const auto rs = FonkDB->fnk_ExecSQLf(
-            QStringLiteral("Select Top 1 KULLANICIADI FROM ") + MainTablePrefix +
-                QStringLiteral("KULLANICI WHERE KULLANICIADI=:KULLANICIADI"),
+            QStringLiteral("Select Top 1 KULLANICIADI FROM ") + anaTablo("KULLANICI") +
+                QStringLiteral(" WHERE KULLANICIADI=:KULLANICIADI"),
             platform::db::Params{{QStringLiteral("KULLANICIADI"), QStringLiteral("admin")}});
         if (rs && !rs->rows.isEmpty())
             admin = rs->rows.front().value(0).toString();

@@ -16,6 +16,7 @@
 #include "shell/KayitliSifre.h"
 #include "shell/SirketKart.h"
 #include "shell/forms/frmUploadResim.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -99,7 +100,7 @@ int TfrmSirketDonemIslem::fnkShowForm() {
         return 0;
 
     // 2. Rebuilt at every opening: changes made elsewhere show.
-    const QString table = MainTablePrefix + QStringLiteral("SIRKETKARTI");
+    const QString table = anaTablo("SIRKETKARTI");
     adoSirket->close();
     adoSirket->setConnection(FonkDB->mainConnection());
     adoSirket->parameters().clear();

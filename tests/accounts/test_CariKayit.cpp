@@ -324,9 +324,9 @@ TEST_F(CariKayit, AnOpeningBalanceIsPostedWithItsRulesOrNotAtAll) {
         q->setValue("TUTAR", 250.5);
         q->setValue("KASABANKAID", kasa);
         q->setValue("KASABANKAADI", "MERKEZ KASA");
-        Connection::failNthStatement(n);
+        testenv::failNthStatement(n);
         s = carikayit::devirKaydet(*q, QStringLiteral("DEVİRLİ LTD"), [&](int id) { ac(*q, id, false); });
-        Connection::failNthStatement(0);
+        testenv::failNthStatement(0);
         if (s)
             break;
         ++basarisiz;

@@ -504,6 +504,37 @@ TEST_F(FaturaKalemKural, TheLinesStatementReadsTheLiveLinesInKeyOrderWithTheirCa
     EXPECT_EQ(alanlar, beklenen);
 }
 
+TEST_F(FaturaKalemKural, TheLiveLinesConditionKeepsTheInvoicesOwnLinesWithAndWithoutAnAlias) {
+    const int fatura = addFatura();
+    const int ilk = addSatir({.faturaId = fatura});
+    addSatir({.faturaId = fatura, .silindi = true});
+    addSatir({.faturaId = fatura, .hareketTuru = 300}); // a linked waybill's row
+    addSatir({.faturaId = fatura + 1});
+    const int son = addSatir({.faturaId = fatura});
+    addSatir({.faturaId = 0}); // a row of no invoice
+    struct Case {
+        QString ne;
+        QString sql;
+    };
+    const Case cases[] = {
+        {"bare", "SELECT CARIHAREKETID FROM qb_1_1_CARIHAREKET WHERE " + kural::canliKalemSarti()},
+        {"alias", "SELECT tblMAIN.CARIHAREKETID FROM qb_1_1_CARIHAREKET AS tblMAIN WHERE " +
+                      kural::canliKalemSarti(QStringLiteral("tblMAIN"))},
+    };
+    for (const Case& c : cases) {
+        const auto idsOf = [&](int faturaId) {
+            const RecordSet rs = sql(c.sql + " ORDER BY 1", Params{{kural::kFaturaIdParametresi, faturaId}});
+            QList<int> ids;
+            for (int i = 0; i < rs.rowCount(); ++i)
+                ids << rs.value(i, 0).toInt();
+            return ids;
+        };
+        EXPECT_EQ(idsOf(fatura), (QList<int>{ilk, son})) << c.ne.toStdString();
+        // An invoice not saved yet (id 0) has no lines, whatever rows carry no invoice.
+        EXPECT_TRUE(idsOf(0).isEmpty()) << c.ne.toStdString();
+    }
+}
+
 // ---- the code lists of the constants file ---------------------------------------------------------
 
 TEST_F(FaturaKalemKural, TheCodeListsOfferTheFavouriteCodesAndFillTheLine) {
