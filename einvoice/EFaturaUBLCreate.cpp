@@ -6,6 +6,7 @@
 #include "data/frmData.h"
 #include "data/zvk_fonkDB.h"
 #include "einvoice/UblWriter.h"
+#include "invoices/FaturaBaslik.h"
 #include "invoices/FaturaKalemKural.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/Error.h"
@@ -39,47 +40,8 @@ FieldList alanlar(std::initializer_list<const char*> names) {
 
 } // namespace
 
-// The header field list of the module.
 const FieldList& TfrmEFaturaUBLCreate::baslikAlanlari() {
-    static const FieldList list = alanlar({"FATURAID",
-                                           "REF_NO",
-                                           "CARIID",
-                                           "HAREKETTURKODU",
-                                           "ISLEMKODU",
-                                           "EVRAKNO",
-                                           "TARIH",
-                                           "SAAT",
-                                           "UNVAN",
-                                           "ADRES1",
-                                           "SEHIR1",
-                                           "ILCE1",
-                                           "VERGINO",
-                                           "VERGIDAIRESI",
-                                           "DEPOID",
-                                           "DEPOADI",
-                                           "PARABIRIMID",
-                                           "EFATURA_AKTIF",
-                                           "EFATURA_ETTN",
-                                           "EFATURA_SENARYO",
-                                           "EFATURA_FATURATIPKODU",
-                                           "PARABIRIM_DOVIZKURU",
-                                           "PARABIRIM_HANEADI",
-                                           "PARABIRIM_HANEONDALIKADI",
-                                           "CALC_ARATOPLAM",
-                                           "CALC_TOPKDVTUTAR",
-                                           "CALC_TOPISKTUTAR",
-                                           "CALC_TOPTEVKIFAT",
-                                           "CALC_TOPKDVTUTAR_BRUT",
-                                           "CALC_NETTUTAR",
-                                           "IRSALIYEYERINEGECER",
-                                           "MERSISNO",
-                                           "TICSICILNO",
-                                           "SILINDI",
-                                           "SILINDI_USERID",
-                                           "SILINDI_TARIHSAAT",
-                                           "EFATURA_NOTE",
-                                           "FATURA_NOTE"});
-    return list;
+    return faturabaslik::baslikAlanlari();
 }
 
 namespace {

@@ -43,7 +43,7 @@ public:
     // The model of the last build; it stays filled until the next one.
     const ttEFaturaUBLInfo& EFaturaUBLInfo() const { return m_ubl; }
 
-    // The module's header field list (the send dialog loads the header with the same list).
+    // The header's columns (faturabaslik::baslikAlanlari); the send dialog loads the header with them.
     static const FieldList& baslikAlanlari();
 
     // The stylesheets in the company's e-document skin folder.

@@ -9,6 +9,26 @@
 
 namespace faturabaslik {
 
+const FieldList& baslikAlanlari() {
+    static const FieldList fields = [] {
+        FieldList f;
+        const QString adlar = QStringLiteral(
+            "FATURAID REF_NO CARIID HAREKETTURKODU ISLEMKODU EVRAKNO TARIH SAAT UNVAN ADRES1 SEHIR1 ILCE1 "
+            "VERGINO VERGIDAIRESI DEPOID DEPOADI PARABIRIMID EFATURA_AKTIF EFATURA_ETTN EFATURA_SENARYO "
+            "EFATURA_FATURATIPKODU PARABIRIM_DOVIZKURU PARABIRIM_HANEADI PARABIRIM_HANEONDALIKADI MERSISNO "
+            "TICSICILNO EFATURA_NOTE FATURA_NOTE SILINDI SILINDI_USERID SILINDI_TARIHSAAT CALC_ARATOPLAM "
+            "CALC_TOPKDVTUTAR CALC_TOPISKTUTAR CALC_TOPTEVKIFAT CALC_TOPKDVTUTAR_BRUT CALC_NETTUTAR "
+            "IRSALIYEYERINEGECER BAGLI_FATURAID OZELKOD1 OZELKOD2 OZELKOD3 EFTR_DURUM_CODE EFTR_DURUM_YAP "
+            "EFTR_DURUMACIKLAMA EFTR_DURUM_UPDATE VADETARIHI VADEUYARIVER GUNONCEUYAR ACIKLAMA "
+            "CALC_ODENENTUTAR IADEFATURASI PERSONELADI POSTAKODU PERSONELID");
+        for (const QString& ad : adlar.split(QLatin1Char(' ')))
+            f.append(FieldDesc{ad});
+        f[0].autoIncrement = true;
+        return f;
+    }();
+    return fields;
+}
+
 const QList<FaturaTuru>& faturaTurleri() {
     static const QList<FaturaTuru> turler{
         {0, false, QStringLiteral("SATIŞ"), QStringLiteral("Satış Faturası"), 0},

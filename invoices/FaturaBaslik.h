@@ -3,12 +3,18 @@
 // types with their texts, the counter a number is drawn from, the ETTN, the header check and the
 // questions of the party lookup by tax number. The form shows what these return.
 
+#include "data/zvk_fonkDB.h"
+
 #include <QList>
 #include <QString>
 
 #include <optional>
 
 namespace faturabaslik {
+
+// The header's columns in the dataset's order, FATURAID the identity: the entry form and the UBL
+// writer (with its send dialog) read the header with this one list.
+const FieldList& baslikAlanlari();
 
 // One invoice type: ISLEMKODU (0 goods go out, 1 goods come in) with IADEFATURASI, its type text,
 // the word of the title and the Tag of its menu items.

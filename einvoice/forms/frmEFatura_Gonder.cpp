@@ -115,8 +115,7 @@ QString TfrmEFatura_Gonder::baslikMetni(const char* alan) const {
 
 bool TfrmEFatura_Gonder::baslikYukle(int faturaId) {
     m_faturaId = faturaId;
-    FieldList alanlar = TfrmEFaturaUBLCreate::baslikAlanlari();
-    alanlar.append(FieldDesc{QStringLiteral("EFTR_DURUM_YAP")});
+    const FieldList& alanlar = TfrmEFaturaUBLCreate::baslikAlanlari(); // EFTR_DURUM_YAP among them
     adoFaturaList->close();
     adoFaturaList->setConnection(FonkDB->mainConnection());
     adoFaturaList->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(alanlar) + QStringLiteral(" FROM ") +

@@ -30,6 +30,7 @@
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmYazdirDizayn.h"
+#include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
 #include <QCheckBox>
@@ -61,76 +62,6 @@ namespace {
 const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
 const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
 
-// The header's columns, in the dataset's order.
-const FieldList& baslikAlanlari() {
-    static const FieldList fields = [] {
-        FieldList f;
-        for (const char* n : {"FATURAID",
-                              "REF_NO",
-                              "CARIID",
-                              "HAREKETTURKODU",
-                              "ISLEMKODU",
-                              "EVRAKNO",
-                              "TARIH",
-                              "SAAT",
-                              "UNVAN",
-                              "ADRES1",
-                              "SEHIR1",
-                              "ILCE1",
-                              "VERGINO",
-                              "VERGIDAIRESI",
-                              "DEPOID",
-                              "DEPOADI",
-                              "PARABIRIMID",
-                              "EFATURA_AKTIF",
-                              "EFATURA_ETTN",
-                              "EFATURA_SENARYO",
-                              "EFATURA_FATURATIPKODU",
-                              "PARABIRIM_DOVIZKURU",
-                              "PARABIRIM_HANEADI",
-                              "PARABIRIM_HANEONDALIKADI",
-                              "MERSISNO",
-                              "TICSICILNO",
-                              "EFATURA_NOTE",
-                              "FATURA_NOTE",
-                              "SILINDI",
-                              "SILINDI_USERID",
-                              "SILINDI_TARIHSAAT",
-                              "CALC_ARATOPLAM",
-                              "CALC_TOPKDVTUTAR",
-                              "CALC_TOPISKTUTAR",
-                              "CALC_TOPTEVKIFAT",
-                              "CALC_TOPKDVTUTAR_BRUT",
-                              "CALC_NETTUTAR",
-                              "IRSALIYEYERINEGECER",
-                              "BAGLI_FATURAID",
-                              "OZELKOD1",
-                              "OZELKOD2",
-                              "OZELKOD3",
-                              "EFTR_DURUM_CODE",
-                              "EFTR_DURUM_YAP",
-                              "EFTR_DURUMACIKLAMA",
-                              "EFTR_DURUM_UPDATE",
-                              "VADETARIHI",
-                              "VADEUYARIVER",
-                              "GUNONCEUYAR",
-                              "ACIKLAMA",
-                              "CALC_ODENENTUTAR",
-                              "IADEFATURASI",
-                              "PERSONELADI",
-                              "POSTAKODU",
-                              "PERSONELID"})
-            f.append(FieldDesc{QString::fromLatin1(n)});
-        f[0].autoIncrement = true;
-        return f;
-    }();
-    return fields;
-}
-
-QString tablo(const char* name) {
-    return SirketDonemTablePrefix + QString::fromLatin1(name);
-}
-
 int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);
 }
@@ -159,8 +90,6 @@ void tarihGoster(QDateEdit* e, const QVariant& v) {
     const QDateTime dt = v.toDateTime();
     e->setDate(v.isNull() || !dt.isValid() ? platform::grid::noDate() : dt.date());
 }
-
-const QString kToplamFormati = QStringLiteral(",0.00;-,0.00");
 
 } // namespace
 
@@ -243,7 +172,7 @@ TfrmFaturaGiris::TfrmFaturaGiris(QWidget* parent) : QWidget(parent) {
                           {edt_Ilce, QStringLiteral("ILCE1")},
                           {edt_vergid, QStringLiteral("VERGIDAIRESI")},
                           {edt_vergino, QStringLiteral("VERGINO")},
-                          {edtEF_Not, QStringLiteral("FATURA_NOTE")},
+                          {efatura->edtEF_Not, QStringLiteral("FATURA_NOTE")},
                           {edt_faturanote, QStringLiteral("FATURA_NOTE")},
                           {edt_aciklama, QStringLiteral("ACIKLAMA")},
                           {edt_ozelkod1, QStringLiteral("OZELKOD1")},
@@ -268,7 +197,7 @@ TfrmFaturaGiris::TfrmFaturaGiris(QWidget* parent) : QWidget(parent) {
                     return;
                 baslikDegeri(f, t->toPlainText());
                 // The note has an editor on two tabs.
-                QPlainTextEdit* other = t == edtEF_Not ? edt_faturanote : edtEF_Not;
+                QPlainTextEdit* other = t == efatura->edtEF_Not ? edt_faturanote : efatura->edtEF_Not;
                 if (f == QLatin1String("FATURA_NOTE") && other->toPlainText() != t->toPlainText()) {
                     m_gosteriliyor = true;
                     other->setPlainText(t->toPlainText());
@@ -369,7 +298,7 @@ void TfrmFaturaGiris::entryTabs() {
         pgFaturaBaslik->setTabVisible(pgFaturaBaslik->indexOf(tab), false);
     for (QWidget* tab : {tab_baglihareket, tab_kalemayrinti, tab_odemeliste})
         pgAltBilgi->setTabVisible(pgAltBilgi->indexOf(tab), false);
-    pnlOdeme->hide();
+    toplam->pnlOdeme->hide();
     pnlUyari->hide();
     pgAltBilgi->setCurrentWidget(tab_alttoplamlar);
 }
@@ -404,7 +333,7 @@ int TfrmFaturaGiris::fnk_FaturaEKLE(const tfFaturaBaslik& vFaturaInfo, tfFormAcI
     baslikDurumu();
     baslikGoster();
     // 5.
-    btnAcOdemeList();
+    toplam->odemeListesi();
     tmrFaturaCTRL->start();
     show();
     fnk_BaslikYaz(false);
@@ -425,15 +354,7 @@ int TfrmFaturaGiris::fnk_FaturaDUZELT(const tfFaturaBaslik& vFaturaInfo, tfFormA
                                        DialogType::Warning);
         return 0;
     }
-    kalemParalariniOnar();
-    BTNAcFtHareket();
-    depoListesiAc();
-    btnAcVergiIstisnaKodList();
-    btnAcTevkifatList();
-    btnAcOdemeList();
-    tmrFaturaCTRL->start();
-    btn_IrsaliyeListe();
-    btnAcBagli_Siparisler();
+    baslikCevresiniAc();
     btnCariBul();
     baslikGoster();
     show();
@@ -442,25 +363,25 @@ int TfrmFaturaGiris::fnk_FaturaDUZELT(const tfFaturaBaslik& vFaturaInfo, tfFormA
     return 0;
 }
 
+void TfrmFaturaGiris::baslikCevresiniAc() {
+    kalemParalariniOnar();
+    BTNAcFtHareket();
+    depoListesiAc();
+    btnAcVergiIstisnaKodList();
+    btnAcTevkifatList();
+    toplam->odemeListesi();
+    tmrFaturaCTRL->start();
+    btn_IrsaliyeListe();
+    btnAcBagli_Siparisler();
+}
+
 void TfrmFaturaGiris::fnk_FaturaYenile() {
     paraBirimleriAc();
     depoListesiAc();
     btnAcVergiIstisnaKodList();
     btnAcTevkifatList();
     fnk_BaslikAc(faturaId());
-    kalemParalariniOnar();
-    BTNAcFtHareket();
-    depoListesiAc();
-    btnAcVergiIstisnaKodList();
-    btnAcTevkifatList();
-    btnAcOdemeList();
-    tmrFaturaCTRL->start();
-    btn_IrsaliyeListe();
-    btnAcBagli_Siparisler();
-}
-
-int TfrmFaturaGiris::fnk_upd_faturaBakiye(int vFaturaID) {
-    return kuralFaturaBakiye(vFaturaID);
+    baslikCevresiniAc();
 }
 
 void TfrmFaturaGiris::kalemParalariniOnar() {
@@ -489,11 +410,11 @@ void TfrmFaturaGiris::fnk_BaslikAc(int vFaturaID) {
         return;
     adoFaturaList->setConnection(FonkDB->mainConnection());
     adoFaturaList->setSql(QStringLiteral("SELECT ") +
-                          fnk_SQLFieldList(baslikAlanlari(), QStringLiteral("tblMAIN")) +
-                          QStringLiteral(" FROM ") + tablo("FaturaBASLIK") +
+                          fnk_SQLFieldList(faturabaslik::baslikAlanlari(), QStringLiteral("tblMAIN")) +
+                          QStringLiteral(" FROM ") + sirketDonemTablosu("FaturaBASLIK") +
                           QStringLiteral(" AS tblMAIN WHERE tblMAIN.FaturaID = :FATURAID"));
     adoFaturaList->parameters().set(QStringLiteral("FATURAID"), vFaturaID);
-    adoFaturaList->setUpdateTable(tablo("FATURABASLIK"), QStringLiteral("FATURAID"));
+    adoFaturaList->setUpdateTable(sirketDonemTablosu("FATURABASLIK"), QStringLiteral("FATURAID"));
     FonkDB->fnk_tblOPEN(adoFaturaList);
     baslikGoster();
 }
@@ -504,7 +425,8 @@ void TfrmFaturaGiris::depoListesiAc() {
     if (FonkDB == nullptr)
         return;
     adoDepoList->setConnection(FonkDB->mainConnection());
-    adoDepoList->setSql(QStringLiteral("SELECT DEPOID, DEPOADI, SILINDI FROM ") + tablo("DEPOTANIM") +
+    adoDepoList->setSql(QStringLiteral("SELECT DEPOID, DEPOADI, SILINDI FROM ") +
+                        sirketDonemTablosu("DEPOTANIM") +
                         QStringLiteral(" Where SILINDI=False ORDER BY DEPOID"));
     FonkDB->fnk_tblOPEN(adoDepoList);
     m_gosteriliyor = true;
@@ -525,7 +447,7 @@ void TfrmFaturaGiris::btnCariBul() {
     if (FonkDB == nullptr)
         return;
     adoCariBul->setConnection(FonkDB->mainConnection());
-    adoCariBul->setSql(QStringLiteral("SELECT TOP 1 * FROM ") + tablo("CHKart") +
+    adoCariBul->setSql(QStringLiteral("SELECT TOP 1 * FROM ") + sirketDonemTablosu("CHKart") +
                        QStringLiteral(" WHERE CARIID = :CARIID"));
     adoCariBul->parameters().set(QStringLiteral("CARIID"), cariId());
     FonkDB->fnk_tblOPEN(adoCariBul);
@@ -538,16 +460,7 @@ void TfrmFaturaGiris::btn_AyarlariUygula() {
     edt_vadetarihi->setDisplayFormat(ayar.tarihFormatiQt());
     kalemKolonlari();
     gridModu(DBGCxStokHareket, itDuzeltEkle);
-    for (platform::grid::GridView* g : {grdKDVListe, grdIskontoListe, grdTevkifatListe, grdOdemeList}) {
-        QList<platform::grid::GridColumn> columns = g->model()->columns();
-        for (platform::grid::GridColumn& c : columns) {
-            if (c.fieldName.contains(QLatin1String("ORAN")))
-                c.displayFormat = ayar.yuzdeFormati();
-            else if (c.fieldName.contains(QLatin1String("Tutar"), Qt::CaseInsensitive))
-                c.displayFormat = ayar.tutarFormati();
-        }
-        g->setColumns(columns);
-    }
+    toplam->bicimleriUygula(ayar);
 }
 
 // ---- the header row ----------------------------------------------------------------------------
@@ -646,22 +559,7 @@ void TfrmFaturaGiris::baslikGoster() {
     const double kur = fnk_VarToFloatDef(baslik(QStringLiteral("PARABIRIM_DOVIZKURU")), 0.0);
     edt_dovizkuru->setText(var ? platform::locale::floatToStr(kur) : QString());
     edt_dovizkuru->setModified(false);
-    const auto text = [&](const char* f) { return baslik(QString::fromLatin1(f)).toString(); };
-    for (QLineEdit* e : {edtEF_FaturaTipi, edtEB_FaturaTipi})
-        e->setText(text("EFATURA_FATURATIPKODU"));
-    for (QLineEdit* e : {edtEF_Senaryo, edtEB_Senaryo})
-        e->setText(text("EFATURA_SENARYO"));
-    for (QLineEdit* e : {edtEF_FaturaNo, edtEB_FaturaNo})
-        e->setText(text("EVRAKNO"));
-    for (QLineEdit* e : {edtEF_Ettn, edtEB_Ettn})
-        e->setText(text("EFATURA_ETTN"));
-    for (QLineEdit* e : {edtEF_DurumKodu, edtEB_DurumKodu})
-        e->setText(text("EFTR_DURUM_CODE"));
-    for (QLineEdit* e : {edtEF_DurumGrubu, edtEB_DurumGrubu})
-        e->setText(text("EFTR_DURUM_YAP"));
-    for (QLineEdit* e : {edtEF_DurumAciklama, edtEB_DurumAciklama})
-        e->setText(text("EFTR_DURUMACIKLAMA"));
-    cbEB_EFaturaAktif->setChecked(baslik(QStringLiteral("EFATURA_AKTIF")).toBool());
+    efatura->goster();
     cbsec_parabirimi->setKeyValue(baslik(QStringLiteral("PARABIRIMID")));
     cbDepo->setKeyValue(baslik(QStringLiteral("DEPOID")));
     m_gosteriliyor = false;
@@ -726,8 +624,7 @@ void TfrmFaturaGiris::fnk_FaturaNoVer() {
     const bool gosteriliyor = m_gosteriliyor;
     m_gosteriliyor = true;
     edt_evrakno->setText(no);
-    edtEF_FaturaNo->setText(no);
-    edtEB_FaturaNo->setText(no);
+    efatura->numaraGoster(no);
     m_gosteriliyor = gosteriliyor;
 }
 
@@ -791,7 +688,8 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     kart.setSql(
         QStringLiteral(
             "SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
-        tablo("CHKART") + QStringLiteral(" WHERE SILINDI = False AND VERGINO = :VERGINO ORDER BY CARIID"));
+        sirketDonemTablosu("CHKART") +
+        QStringLiteral(" WHERE SILINDI = False AND VERGINO = :VERGINO ORDER BY CARIID"));
     kart.parameters().set(QStringLiteral("VERGINO"), vergiNo);
     if (!FonkDB->fnk_tblOPEN(&kart))
         return false;
@@ -815,7 +713,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     for (const char* f : {"UNVAN", "ADRES1", "SEHIR1", "ILCE1", "VERGIDAIRESI", "VERGINO"})
         p.set(QString::fromLatin1(f), baslik(QString::fromLatin1(f)));
     if (!FonkDB->fnk_ExecSQLx(
-            QStringLiteral("INSERT INTO ") + tablo("CHKART") +
+            QStringLiteral("INSERT INTO ") + sirketDonemTablosu("CHKART") +
                 QStringLiteral(" (UNVAN, ADRES1, SEHIR1, ILCE1, VERGIDAIRESI, VERGINO) VALUES "
                                "(:UNVAN, :ADRES1, :SEHIR1, :ILCE1, :VERGIDAIRESI, :VERGINO)"),
             p))
@@ -825,7 +723,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
     kart.setSql(
         QStringLiteral(
             "SELECT TOP 1 CARIID, UNVAN, ADRES1, SEHIR1, ILCE1, VERGINO, VERGIDAIRESI, TCKIMLIK FROM ") +
-        tablo("CHKART") + QStringLiteral(" WHERE CARIID = :CARIID"));
+        sirketDonemTablosu("CHKART") + QStringLiteral(" WHERE CARIID = :CARIID"));
     kart.parameters().clear();
     kart.parameters().set(QStringLiteral("CARIID"), yeniId);
     if (yeniId == 0 || !FonkDB->fnk_tblOPEN(&kart) || kart.isEmpty())
@@ -868,7 +766,7 @@ bool TfrmFaturaGiris::kaydet() {
     }
     // 4.
     BTNAcFtHareket();
-    btnAcOdemeList();
+    toplam->odemeListesi();
     balon(btnFaturaKAYDET, QStringLiteral("Fatura Başarıyla Kaydedildi"));
     DBGCxStokHareket->setFocus();
     m_kaydetTamam = true;
@@ -896,7 +794,7 @@ void TfrmFaturaGiris::btnCariDegistirClick() {
     }
     btnCariBul();
     if (kayitli() && cariId() != 0 && adoStokHareket->isOpen() && adoStokHareket->isEmpty())
-        yeniKalem(false);
+        yeniKalem();
 }
 
 // ---- new invoice and type change ---------------------------------------------------------------
@@ -1026,9 +924,9 @@ void TfrmFaturaGiris::tmrFaturaCTRLTimer() {
         pgFaturaBaslik->setTabVisible(pgFaturaBaslik->indexOf(tab), saved);
     pgAltBilgi->setTabVisible(pgAltBilgi->indexOf(tab_kalemayrinti), saved);
     pgAltBilgi->setTabVisible(pgAltBilgi->indexOf(tab_odemeliste), false);
-    pnlOdeme->hide();
+    toplam->pnlOdeme->hide();
     if (!saved) {
-        pnlOdeme->setEnabled(false);
+        toplam->pnlOdeme->setEnabled(false);
         pnlBarkod->hide();
     }
     // Mended: the print menu is reachable once there is an invoice to print.
@@ -1039,9 +937,9 @@ void TfrmFaturaGiris::tmrFaturaCTRLTimer() {
 
 void TfrmFaturaGiris::tmrBakiyeHesaplaTimer() {
     tmrBakiyeHesapla->stop();
-    btnHSBFaturaBakiye();
+    toplam->goster();
     btnFatKalemUPDATE();
-    BTNAcKDV_IskListe();
+    toplam->vergiIskontoListeleri();
 }
 
 void TfrmFaturaGiris::tabDegisti(int index) {
@@ -1054,59 +952,6 @@ void TfrmFaturaGiris::tabDegisti(int index) {
 }
 
 // ---- the hidden operations of the tabs ---------------------------------------------------------
-
-void TfrmFaturaGiris::btnAcOdemeList() {
-    kuralOdemeListesi();
-}
-
-void TfrmFaturaGiris::btn_IrsaliyeListe() {
-    kuralIrsaliyeListesi();
-}
-
-void TfrmFaturaGiris::btnAcBagli_Siparisler() {
-    kuralBagliSiparisler();
-}
-
-void TfrmFaturaGiris::btnHSBFaturaBakiye() {
-    kuralFaturaToplamlari();
-    // What the totals dataset holds, when it is open.
-    const bool var = CALCFaturaTutar->isOpen() && !CALCFaturaTutar->isEmpty();
-    const auto tutar = [&](QLabel* l, const char* f) {
-        l->setText(
-            var ? platform::locale::formatFloat(
-                      kToplamFormati, fnk_VarToFloatDef(CALCFaturaTutar->value(QString::fromLatin1(f)), 0.0))
-                : QString());
-    };
-    tutar(lblTutar, "calc_AraToplam");
-    tutar(lblTopKdvTutari, "calc_KDVTutar");
-    tutar(lblNetFaturaTutari, "calc_TopFiyat_KDVDahil");
-    tutar(lblKalemIskonto, "calc_KalemIskToplamTutar");
-    tutar(lblGenelIskonto, "calc_GenelIskToplamTutar");
-    tutar(lblTevkifat, "calc_TevkifatTutar");
-    tutar(lblTevkifatliKdv, "calc_KDVTutar_Brut");
-    tutar(lblOdenen, "calc_OdenenTutar");
-    tutar(lblOdemeToplami, "calc_OdenenTutar");
-    tutar(lblFaturaTutari, "calc_TopFiyat_KDVDahil");
-    if (var)
-        lblFaturaTutari->setText(lblFaturaTutari->text() + QLatin1Char(' ') +
-                                 baslik(QStringLiteral("PARABIRIMID")).toString());
-}
-
-void TfrmFaturaGiris::btnFatKalemUPDATE() {
-    kuralBaslikKalemlere(false);
-}
-
-void TfrmFaturaGiris::BTNAcKDV_IskListe() {
-    kuralVergiIskontoListeleri();
-}
-
-void TfrmFaturaGiris::btnAcTevkifatList() {
-    kuralTevkifatKodlari();
-}
-
-void TfrmFaturaGiris::btnAcVergiIstisnaKodList() {
-    kuralIstisnaKodlari();
-}
 
 void TfrmFaturaGiris::btnOdemeYapClick() {
     if (!fnk_FaturaKontrol())
@@ -1123,59 +968,6 @@ void TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick() {
     if (!evetMi(faturatoplam::irsaliyeBaglantiSorusu(no)))
         return;
     kuralIrsaliyeBaglantiKopar(intOf(q->value(QStringLiteral("IRSALIYEID"))), no);
-}
-
-// ---- e-invoice actions -------------------------------------------------------------------------
-
-bool TfrmFaturaGiris::efaturaKontrol() {
-    if (fnk_FaturaKontrol())
-        return true;
-    platform::dialogs::showMessage(QStringLiteral("Fatura Başlık Bilgileri Eksik veya Yanlış"),
-                                   DialogType::Warning);
-    return false;
-}
-
-void TfrmFaturaGiris::btnEFaturaIslemClick() {
-    if (!efaturaKontrol() || !bekleyenleriKaydet())
-        return;
-    fnk_FaturaYenile();
-    efaturaGonderimPenceresi();
-    fnk_FaturaYenile();
-}
-
-void TfrmFaturaGiris::btnOnizlemeClick() {
-    if (efaturaKontrol())
-        efaturaOnizleme();
-}
-
-void TfrmFaturaGiris::btnTaslakOnaylaClick() {
-    if (!efaturaKontrol())
-        return;
-    // Only "Evet" sends: a question closed without an answer is no consent.
-    if (!evetMi(QStringLiteral("TASLAK FATURAYI GÖNDERİM ONAYI VERİYOR MUSUNUZ?")))
-        return;
-    efaturaTaslakGonder();
-    fnk_FaturaYenile();
-}
-
-void TfrmFaturaGiris::btnEttnDegistirClick() {
-    if (!baslikVar())
-        return;
-    baslikDegeri(QStringLiteral("EFATURA_ETTN"), fnk_NewGuidString());
-    baslikKaydet();
-}
-
-void TfrmFaturaGiris::btnEFtrDurumClick() {
-    efaturaDurumGuncelle(true);
-}
-
-void TfrmFaturaGiris::btnFaturaIndirClick() {
-    efaturaIndir();
-    fnk_FaturaYenile();
-}
-
-void TfrmFaturaGiris::btnFaturaHtmlPreviewClick() {
-    efaturaHtmlPreview();
 }
 
 // ---- printing ----------------------------------------------------------------------------------
@@ -1217,7 +1009,7 @@ void TfrmFaturaGiris::yazdirSablonu(const QString& sablon) {
 void TfrmFaturaGiris::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
     pgAltBilgi->setTabVisible(pgAltBilgi->indexOf(tab_baglihareket), false);
-    efaturaStilDosyasi();
+    efatura->stilDosyasi();
     if (!m_shownOnce) {
         m_shownOnce = true;
         return;
@@ -1234,7 +1026,7 @@ void TfrmFaturaGiris::closeEvent(QCloseEvent* event) {
         return;
     }
     m_shownOnce = false;
-    efaturaDurumGuncelle(false);
+    efatura->durumGuncelle(false);
     bosBaslikSil();
     QWidget::closeEvent(event);
 }
@@ -1302,7 +1094,7 @@ void TfrmFaturaGiris::bosBaslikSil() {
     bool silindi = false;
     const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
         const auto satirlar = FonkDB->fnk_ExecSQLf(
-            QStringLiteral("SELECT COUNT(*) AS N FROM ") + tablo("CARIHAREKET") +
+            QStringLiteral("SELECT COUNT(*) AS N FROM ") + sirketDonemTablosu("CARIHAREKET") +
                 QStringLiteral(" WHERE SILINDI=False AND ((FATURAID>0 AND FATURAID=:FATURAID) OR "
                                "(BAGLI_ODENENFATURAID>0 AND BAGLI_ODENENFATURAID=:FATURAID))"),
             Params{{QStringLiteral("FATURAID"), id}});
@@ -1360,7 +1152,7 @@ bool TfrmFaturaGiris::eventFilter(QObject* watched, QEvent* event) {
         // after every cell edit, and a new line then would post the line being typed and move away.
         if (adoStokHareket->isOpen() && adoStokHareket->isEmpty() &&
             adoStokHareket->state() == Query::State::Browse)
-            yeniKalem(false);
+            yeniKalem();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,11 +4,14 @@
 // payments and linked documents in the tabs under the grid. One instance for the whole run,
 // reused for every invoice; callers dock it and then call fnk_FaturaEKLE or fnk_FaturaDUZELT.
 //
-// The behaviour is split: frmFaturaGiris.cpp (header, numbering, save, checks, states, printing),
+// The form owns two parts, each a class of its own: the e-invoice tabs with their actions
+// (FaturaGirisEFatura) and the totals and payments under the grid (FaturaGirisToplam). The rest is
+// split by file: frmFaturaGiris.cpp (header, numbering, save, checks, states, printing),
 // frmFaturaGirisKalem.cpp (the lines grid and the barcode box), frmFaturaGirisLayout.cpp (the
-// controls) and frmFaturaGirisKurallar.cpp, where the form calls the line, total and e-invoice
-// rules.
+// controls) and frmFaturaGirisKurallar.cpp, where the form calls the line and linked-document rules.
 
+#include "invoices/forms/FaturaGirisEFatura.h"
+#include "invoices/forms/FaturaGirisToplam.h"
 #include "types/zvk_types.h"
 
 #include <QList>
@@ -81,12 +84,9 @@ public:
     void btn_AyarlariUygula();
     void BTNAcFtHareket();
     void btnCariBul();
-    void btnAcOdemeList();
     void btn_IrsaliyeListe();
     void btnAcBagli_Siparisler();
-    void btnHSBFaturaBakiye();
     void btnFatKalemUPDATE();
-    void BTNAcKDV_IskListe();
     void btnAcTevkifatList();
     void btnAcVergiIstisnaKodList();
 
@@ -102,18 +102,16 @@ public:
     void btnKayitSilClick();
     void btnBarkodClick();
     void btnKapatClick();
-    void btnEttnDegistirClick();
     void btnOdemeYapClick();
     void btnIrsaliyeBaglantiKoparClick();
     void btnIsk1TutarClick(); // the ellipsis of "İSK1 %"
     void mnuYazdirClick(const QString& itemText);
-    // The e-invoice buttons.
-    void btnEFaturaIslemClick();
-    void btnOnizlemeClick();
-    void btnTaslakOnaylaClick();
-    void btnEFtrDurumClick();
-    void btnFaturaIndirClick();
-    void btnFaturaHtmlPreviewClick();
+    // The e-invoice buttons callers press by name; the part does what they do.
+    void btnEFaturaIslemClick() { efatura->gonderimPenceresi(); }
+    void btnOnizlemeClick() { efatura->onizleme(); }
+    void btnEttnDegistirClick() { efatura->ettnDegistir(); }
+    void btnEFtrDurumClick() { efatura->durumGuncelle(true); }
+    void btnFaturaIndirClick() { efatura->indir(); }
     // The barcode box: Enter with a text adds the stock of that barcode.
     void edtHZ_BarkodEnter();
 
@@ -201,31 +199,8 @@ public:
     QToolButton* btnislemturudegistir = nullptr;
     QMenu* popTurDegistir = nullptr;
 
-    // "E-FATURA / E-ARŞİV"
-    QLineEdit* edtEF_FaturaTipi = nullptr;
-    QLineEdit* edtEF_Senaryo = nullptr;
-    QLineEdit* edtEF_FaturaNo = nullptr;
-    QLineEdit* edtEF_Ettn = nullptr;
-    QLineEdit* edtEF_DurumKodu = nullptr;
-    QLineEdit* edtEF_DurumGrubu = nullptr;
-    QLineEdit* edtEF_DurumAciklama = nullptr;
-    QPlainTextEdit* edtEF_Not = nullptr; // "e-Fatura Notu" (FATURA_NOTE)
-    QPushButton* btnEDonusum1 = nullptr;
-    QPushButton* cxButton4 = nullptr;
-    QPushButton* btnTaslakOnayla = nullptr;
-    QPushButton* BitBtn3 = nullptr; // "ETTN Değiştir"
-    QPushButton* btnEFtrDurum = nullptr;
-    QPushButton* cxButton2 = nullptr; // "FATURA İNDİR"
-    QPushButton* BitBtn1 = nullptr;   // "Fatura Önizleme"
-    // "E-FATURA BİLGİ "
-    QLineEdit* edtEB_FaturaTipi = nullptr;
-    QLineEdit* edtEB_Senaryo = nullptr;
-    QLineEdit* edtEB_FaturaNo = nullptr;
-    QLineEdit* edtEB_Ettn = nullptr;
-    QLineEdit* edtEB_DurumKodu = nullptr;
-    QLineEdit* edtEB_DurumGrubu = nullptr;
-    QLineEdit* edtEB_DurumAciklama = nullptr;
-    QCheckBox* cbEB_EFaturaAktif = nullptr;
+    // "E-FATURA / E-ARŞİV" and "E-FATURA BİLGİ ": their controls and actions.
+    FaturaGirisEFatura* const efatura = new FaturaGirisEFatura(this);
     // "Para Birimi"
     TLookupComboBox* cbsec_parabirimi = nullptr;
     QLineEdit* edt_dovizkuru = nullptr;
@@ -265,22 +240,15 @@ public:
     QWidget* tab_siparisler = nullptr;
     QWidget* tab_baglihareket = nullptr;
 
-    // "Alt Toplamlar"
-    QLabel* lblFaturaTutari = nullptr;
-    QLabel* lblTutar = nullptr;
-    QLabel* lblTopKdvTutari = nullptr;
-    QLabel* lblNetFaturaTutari = nullptr;
-    QGroupBox* grpEkHesaplamalar = nullptr;
-    QLabel* lblKalemIskonto = nullptr;
-    QLabel* lblGenelIskonto = nullptr;
-    QLabel* lblTevkifat = nullptr;
-    QLabel* lblTevkifatliKdv = nullptr;
-    QLabel* lblOdenen = nullptr;
-    // the payment panel
-    QFrame* pnlOdeme = nullptr;
-    QLabel* lblOdemeToplami = nullptr;
-    QLabel* lblFazlaOdeme = nullptr;
-    QPushButton* btnOdemeYap = nullptr;
+    // "Alt Toplamlar" with the payment panel, "Ödeme Listesi", "Vergi / Tevkifat / İskonto ": their
+    // controls and what fills them. The sums callers read are forwarded by name.
+    FaturaGirisToplam* const toplam = new FaturaGirisToplam(this);
+    QLabel*& lblTutar = toplam->etiket(FaturaGirisToplam::Tutar);
+    QLabel*& lblTopKdvTutari = toplam->etiket(FaturaGirisToplam::TopKdvTutari);
+    QLabel*& lblNetFaturaTutari = toplam->etiket(FaturaGirisToplam::NetFaturaTutari);
+    QLabel*& lblKalemIskonto = toplam->etiket(FaturaGirisToplam::KalemIskonto);
+    QLabel*& lblOdenen = toplam->etiket(FaturaGirisToplam::Odenen);
+    QLabel*& lblFazlaOdeme = toplam->lblFazlaOdeme;
 
     // "Kalem Ayrıntıları"
     QFrame* pnlKalemAyrinti = nullptr;
@@ -298,14 +266,6 @@ public:
     TLookupComboBox* cbKA_IstisnaKodu = nullptr;
     QLineEdit* edtKA_IstisnaAciklama = nullptr;
 
-    // "Ödeme Listesi"
-    platform::grid::GridView* grdOdemeList = nullptr;
-    QPushButton* btnOdemeListYenile = nullptr; // btnAcOdemeList shown as "Ödeme Listesini Yenile"
-    QPushButton* btnOdemeYap2 = nullptr;
-    // "Vergi / Tevkifat / İskonto "
-    platform::grid::GridView* grdKDVListe = nullptr;
-    platform::grid::GridView* grdIskontoListe = nullptr;
-    platform::grid::GridView* grdTevkifatListe = nullptr;
     // "İrsaliyeler"
     platform::grid::GridView* grdIrsaliyeList = nullptr;
     QPushButton* btnIrsaliyeBaglantiKopar = nullptr;
@@ -324,6 +284,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    friend class FaturaGirisEFatura;
+    friend class FaturaGirisToplam;
+
     // ---- frmFaturaGirisLayout.cpp ----
     void buildControls();
     void buildToolBar(QWidget* parent);
@@ -356,12 +319,14 @@ private:
     void toolbarEnabled(bool on);
     void gridModu(platform::grid::GridView* grid, tfIslemTuru mode);
     void yazdirSablonu(const QString& sablon);
-    bool efaturaKontrol();
     void tabDegisti(int index);
     // Opens a list of the open invoice: the statement with the invoice as :FATURAID.
     void faturaListesiAc(platform::db::Query* liste, const QString& sql);
     // The stored rule on the lines of the open invoice that are missing their money.
     void kalemParalariniOnar();
+    // After the header is read: its lines (their money mended first), the code lists, the payments
+    // and the linked documents; the states follow on the timer.
+    void baslikCevresiniAc();
     // The header or a line is being typed (the open cell editor's text written into it first).
     bool yaziliyor();
     void yazilaniBirak();
@@ -370,9 +335,8 @@ private:
     // ---- frmFaturaGirisKalem.cpp ----
     void kalemGridKur();
     void kalemKolonlari();
-    // A new line by one of its triggers; `mesajla`: the user asked for it (missing rules say so
-    // in a message rather than on the log).
-    void yeniKalem(bool mesajla);
+    // A new line by one of its triggers (the button, the grid's new-item row, Down on the last line).
+    void yeniKalem();
     void kalemKayitOncesi();
     void kalemKayitSonrasi();
     void kalemAyrintiGoster();
@@ -386,9 +350,7 @@ private:
     void birimSecildi(int kalem, int satir);
     std::optional<int> birimStokId(int kalem) const;
 
-    // ---- frmFaturaGirisKurallar.cpp: rules this build does not have yet ----
-    // Each says so (a message when the user asked for it, else a log line) and does nothing else.
-    void henuzYok(const QString& ne, bool mesajla) const;
+    // ---- frmFaturaGirisKurallar.cpp: the line, total and linked-document rules ----
     bool kuralYeniKalemVarsayilanlari(platform::db::Query& kalem);
     bool kuralBirimDonusumu(platform::db::Query& kalem, bool ikinciBirimden);
     void kuralKalemKayitOncesi(platform::db::Query& kalem);
@@ -398,30 +360,9 @@ private:
     void kalemiDuzenle(platform::db::Query& kalem, const std::function<QString()>& kural);
     bool kuralKalemSil(int cariHareketId);
     int kuralKalemEkle(const QString& barkod);
-    void kuralTevkifatKodlari();
-    void kuralIstisnaKodlari();
     void kuralTevkifatKoduSecimi(platform::db::Query& kalem, const QVariant& kod);
     void kuralIstisnaKoduSecimi(platform::db::Query& kalem, const QVariant& kod);
-    void kuralFaturaToplamlari();
-    void kuralBaslikKalemlere(bool mesajla);
-    void kuralOdemeListesi();
-    void kuralVergiIskontoListeleri();
-    void kuralIrsaliyeListesi();
-    void kuralBagliSiparisler();
     void kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& evrakNo);
-    int kuralFaturaBakiye(int vFaturaID);
-    void efaturaIndir();
-
-    // ---- frmFaturaGirisEFatura.cpp: the e-invoice send dialog and the integrator, reached through
-    // the entry-point table (an empty slot says what is missing, as henuzYok does) ----
-    void efaturaGonderimPenceresi();
-    void efaturaOnizleme();
-    void efaturaTaslakGonder();
-    // Queries the status of the invoice's ETTN and writes it to its headers; reloads the invoice
-    // when one was written and the header is not being typed.
-    void efaturaDurumGuncelle(bool mesajla);
-    void efaturaHtmlPreview();
-    void efaturaStilDosyasi();
 
     // The header's editors and the field each writes.
     std::vector<std::pair<QWidget*, QString>> m_baslikEditorleri;
@@ -430,7 +371,6 @@ private:
     bool m_duzelt = false;       // the title says "Düzelt"
     int m_sonDurum = -1;         // the header's state as last seen
     bool m_kalemVarsayilanUygulandi = false;
-    bool m_yeniKalemMesajla = false;
     bool m_kaydetTamam = false;       // the last save went through
     bool m_baslikYazildi = false;     // the header was typed into since it was last stored or read
     bool m_yeniFatura = false;        // the header was started here (fnk_FaturaEKLE), not opened

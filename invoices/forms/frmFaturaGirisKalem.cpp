@@ -329,7 +329,7 @@ void TfrmFaturaGiris::kalemGridKur() {
         table->horizontalScrollBar()->sizeHint().height());
     // A line that came from a waybill is not typed into.
     DBGCxStokHareket->model()->setRowEditable([this](int sr) { return !irsaliyeKalemi(sr); });
-    shell::setNewItemRow(DBGCxStokHareket, [this] { yeniKalem(false); });
+    shell::setNewItemRow(DBGCxStokHareket, [this] { yeniKalem(); });
     // A new line shows its money as it is typed: the typed unit into the base unit at once (the
     // screen rule reads the base unit), as the post would do it.
     connect(
@@ -501,7 +501,7 @@ void TfrmFaturaGiris::BTNAcFtHareket() {
         return;
     kuralBirimListesi(q->isEmpty() ? 0 : intOf(q->value(QStringLiteral("STOKID"))));
     if (q->isEmpty() && kayitli() && cariId() != 0)
-        yeniKalem(false);
+        yeniKalem();
     tmrBakiyeHesapla->start();
 }
 
@@ -510,7 +510,7 @@ bool TfrmFaturaGiris::irsaliyeKalemi(int sourceRow) const {
     return f >= 0 && intOf(adoStokHareket->cell(sourceRow, f)) != 0;
 }
 
-void TfrmFaturaGiris::yeniKalem(bool mesajla) {
+void TfrmFaturaGiris::yeniKalem() {
     Query* q = adoStokHareket;
     if (!q->isOpen() || !kayitli() || cariId() == 0)
         return;
@@ -529,7 +529,6 @@ void TfrmFaturaGiris::yeniKalem(bool mesajla) {
         if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
             t->closePersistentEditor(t->currentIndex());
         // 3. The defaults come with the row; a row without them is no line of this invoice.
-        m_yeniKalemMesajla = mesajla;
         try {
             q->append();
         } catch (const DbError& e) {
@@ -547,7 +546,7 @@ void TfrmFaturaGiris::yeniKalem(bool mesajla) {
 }
 
 void TfrmFaturaGiris::btnYeniKalemClick() {
-    yeniKalem(true);
+    yeniKalem();
 }
 
 void TfrmFaturaGiris::kalemKayitOncesi() {

@@ -1,7 +1,6 @@
 // Where the invoice entry reaches the rules of its lines, totals, payments and linked documents
-// (invoices/FaturaKalemKural.h, invoices/FaturaToplam.h, fonkKontrol) and the e-invoice call
-// sites. A rule that refuses returns its text and the form shows it; an e-invoice action this build
-// does not have yet says so, in a message when the user asked for it and on the log otherwise.
+// (invoices/FaturaKalemKural.h, invoices/FaturaToplam.h, fonkKontrol). A rule that refuses returns
+// its text and the form shows it.
 
 #include "invoices/forms/frmFaturaGiris.h"
 
@@ -70,14 +69,6 @@ void kodListesiBagla(TLookupComboBox* combo, Query* liste) {
 }
 
 } // namespace
-
-void TfrmFaturaGiris::henuzYok(const QString& ne, bool mesajla) const {
-    const QString metin = ne + QStringLiteral(" bu sürümde henüz yok.");
-    if (mesajla)
-        platform::dialogs::showMessage(metin, platform::dialogs::DialogType::Warning);
-    else
-        qInfo("frmFaturaGiris: %s", qUtf8Printable(metin));
-}
 
 // ---- lines -------------------------------------------------------------------------------------
 
@@ -166,13 +157,13 @@ int TfrmFaturaGiris::kuralKalemEkle(const QString& barkod) {
                                       QStringLiteral("FATURA"), QStringLiteral("UPDATE"));
 }
 
-void TfrmFaturaGiris::kuralTevkifatKodlari() {
+void TfrmFaturaGiris::btnAcTevkifatList() {
     faturakalemkural::tevkifatKodlariAc(*adoTevkifatKodList);
     kodListesiBagla(cbKA_TevkifatKodu, adoTevkifatKodList);
     kalemAyrintiGoster();
 }
 
-void TfrmFaturaGiris::kuralIstisnaKodlari() {
+void TfrmFaturaGiris::btnAcVergiIstisnaKodList() {
     faturakalemkural::istisnaKodlariAc(*adoVergiIstisnaKodList);
     kodListesiBagla(cbKA_IstisnaKodu, adoVergiIstisnaKodList);
     kalemAyrintiGoster();
@@ -213,21 +204,7 @@ void TfrmFaturaGiris::faturaListesiAc(Query* liste, const QString& sql) {
     FonkDB->fnk_tblOPEN(liste);
 }
 
-void TfrmFaturaGiris::kuralFaturaToplamlari() {
-    lblFazlaOdeme->hide();
-    if (FonkDB == nullptr)
-        return;
-    const faturatoplam::EkranToplami t = faturatoplam::ekranToplamlari(
-        *CALCFaturaTutar, faturaId(), baslik(QStringLiteral("PARABIRIMID")).toString());
-    uyar(t.hata);
-    if (t.tamam && t.fazlaOdeme) {
-        lblFazlaOdeme->setText(QString::fromUtf8(faturatoplam::kFazlaOdeme));
-        lblFazlaOdeme->show();
-    }
-}
-
-void TfrmFaturaGiris::kuralBaslikKalemlere(bool mesajla) {
-    Q_UNUSED(mesajla)
+void TfrmFaturaGiris::btnFatKalemUPDATE() {
     if (!kayitli() || cariId() == 0)
         return;
     if (!baslikKaydet())
@@ -236,23 +213,11 @@ void TfrmFaturaGiris::kuralBaslikKalemlere(bool mesajla) {
     faturaListesiAc(adoOdemeList, faturatoplam::odemeListesiSql());
 }
 
-void TfrmFaturaGiris::kuralOdemeListesi() {
-    if (faturaId() != 0)
-        faturatoplam::odemeParaBirimiYaz(faturaId(), baslik(QStringLiteral("PARABIRIMID")).toString());
-    faturaListesiAc(adoOdemeList, faturatoplam::odemeListesiSql());
-}
-
-void TfrmFaturaGiris::kuralVergiIskontoListeleri() {
-    faturaListesiAc(adoKDVListe, faturatoplam::kdvListesiSql());
-    faturaListesiAc(adoIskontoListe, faturatoplam::iskontoListesiSql());
-    faturaListesiAc(adoTevkifatListe, faturatoplam::tevkifatListesiSql());
-}
-
-void TfrmFaturaGiris::kuralIrsaliyeListesi() {
+void TfrmFaturaGiris::btn_IrsaliyeListe() {
     faturaListesiAc(adoIrsaliyeList, faturatoplam::irsaliyeListesiSql());
 }
 
-void TfrmFaturaGiris::kuralBagliSiparisler() {
+void TfrmFaturaGiris::btnAcBagli_Siparisler() {
     faturaListesiAc(adoBagliSiparisler, faturatoplam::siparisListesiSql());
 }
 
@@ -267,7 +232,7 @@ void TfrmFaturaGiris::kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& 
     }
 }
 
-int TfrmFaturaGiris::kuralFaturaBakiye(int vFaturaID) {
+int TfrmFaturaGiris::fnk_upd_faturaBakiye(int vFaturaID) {
     faturatoplam::faturaBakiyesiniYaz(vFaturaID);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "invoices/forms/frmFaturaGiris.h"
 
 #include "invoices/FaturaBaslik.h"
+#include "invoices/forms/FaturaGirisSayfa.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
@@ -32,6 +32,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+using namespace faturagiris;
 using platform::grid::GridColumn;
 using platform::grid::GridView;
 
@@ -45,51 +46,8 @@ QDoubleSpinBox* sayiEditoru(const char* name, QWidget* parent, int decimals) {
     return e;
 }
 
-QLabel* tutarEtiketi(const char* name, QWidget* parent) {
-    QLabel* l = formkit::label(name, {}, parent);
-    l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    l->setMinimumWidth(110);
-    return l;
-}
-
 GridView* grid(const char* name, platform::db::Query* q, const QList<GridColumn>& columns, QWidget* parent) {
     return shell::createQueryGrid(QString::fromLatin1(name), q, columns, parent);
-}
-
-// The scroll area of a tab page. The tabs are as high as their first page needs (the others ask for
-// little), the lines grid keeps the rest, and a page the splitter makes lower scrolls.
-class SayfaKaydirma : public QScrollArea {
-public:
-    SayfaKaydirma(bool ilkSayfa, QWidget* parent) : QScrollArea(parent), m_ilkSayfa(ilkSayfa) {}
-    QSize sizeHint() const override {
-        const QSize s = QScrollArea::sizeHint();
-        return m_ilkSayfa ? s : QSize(s.width(), 40);
-    }
-    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), 40}; }
-
-private:
-    bool m_ilkSayfa;
-};
-
-// The controls of a tab page go into the returned widget, which scrolls inside the page.
-QWidget* kaydirilan(QWidget* page, bool ilkSayfa = false) {
-    auto* l = new QVBoxLayout(page);
-    l->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new SayfaKaydirma(ilkSayfa, page);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto* ic = new QWidget(scroll);
-    ic->setObjectName(page->objectName() + QStringLiteral("_ic"));
-    scroll->setWidget(ic);
-    l->addWidget(scroll);
-    return ic;
-}
-
-// Close rows: the header and the totals leave the height to the lines.
-void sik(QLayout* l) {
-    l->setContentsMargins(4, 2, 4, 2);
-    l->setSpacing(3);
 }
 
 } // namespace
@@ -298,54 +256,11 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     // "E-FATURA / E-ARŞİV"
     tab_efatura_gonder =
         formkit::page("tab_efatura_gonder", QStringLiteral("E-FATURA / E-ARŞİV"), pgFaturaBaslik);
-    auto* eg = new QHBoxLayout(kaydirilan(tab_efatura_gonder));
-    auto* egForm = new QFormLayout;
-    // The e-invoice fields, shown read-only on both e-invoice tabs.
-    const auto efaturaAlanlari = [](QWidget* tab, QFormLayout* form, const QString& on,
-                                    std::initializer_list<QLineEdit**> edits) {
-        static const char* const names[] = {"FaturaTipi", "Senaryo",    "FaturaNo",     "Ettn",
-                                            "DurumKodu",  "DurumGrubu", "DurumAciklama"};
-        static const char* const captions[] = {"Fatura Türü :", "Senaryo :", "Fatura No :",     "ETTN No :",
-                                               "Durum Kodu :",  "Durum :",   "Durum Açıklaması"};
-        int i = 0;
-        for (QLineEdit** e : edits) {
-            const QString name = QString::fromLatin1(names[i]);
-            *e = formkit::lineEdit(QStringLiteral("edt") + on + name, tab, true);
-            formkit::labelledRow(form, QStringLiteral("lbl") + on + name, QString::fromUtf8(captions[i]), *e);
-            ++i;
-        }
-    };
-    efaturaAlanlari(tab_efatura_gonder, egForm, QStringLiteral("EF_"),
-                    {&edtEF_FaturaTipi, &edtEF_Senaryo, &edtEF_FaturaNo, &edtEF_Ettn, &edtEF_DurumKodu,
-                     &edtEF_DurumGrubu, &edtEF_DurumAciklama});
-    edtEF_Not = formkit::named(new QPlainTextEdit(tab_efatura_gonder), "edtEF_Not");
-    edtEF_Not->setMaximumHeight(60);
-    formkit::labelledRow(egForm, "lblEF_Not", QStringLiteral("e-Fatura Notu"), edtEF_Not);
-    eg->addLayout(egForm, 1);
-    auto* egButonlar = new QVBoxLayout;
-    btnEDonusum1 = formkit::button("btnEDonusum1", QStringLiteral("E-DÖNÜŞÜM İŞLEMLERİ"), tab_efatura_gonder);
-    cxButton4 = formkit::button("cxButton4", QStringLiteral("ÖNİZLEME"), tab_efatura_gonder);
-    btnTaslakOnayla = formkit::button("btnTaslakOnayla", QStringLiteral("TASLAK GÖNDER"), tab_efatura_gonder);
-    BitBtn3 = formkit::button("BitBtn3", QStringLiteral("ETTN Değiştir"), tab_efatura_gonder);
-    btnEFtrDurum = formkit::button("btnEFtrDurum", QStringLiteral("Durum Güncelle"), tab_efatura_gonder);
-    cxButton2 = formkit::button("cxButton2", QStringLiteral("FATURA İNDİR"), tab_efatura_gonder);
-    BitBtn1 = formkit::button("BitBtn1", QStringLiteral("Fatura Önizleme"), tab_efatura_gonder);
-    for (QPushButton* b :
-         {btnEDonusum1, cxButton4, btnTaslakOnayla, BitBtn3, btnEFtrDurum, cxButton2, BitBtn1})
-        egButonlar->addWidget(b);
-    egButonlar->addStretch(1);
-    eg->addLayout(egButonlar);
+    efatura->gonderSayfasiniKur(kaydirilan(tab_efatura_gonder));
 
     // "E-FATURA BİLGİ "
     tab_efatura_bilgi = formkit::page("tab_efatura_bilgi", QStringLiteral("E-FATURA BİLGİ "), pgFaturaBaslik);
-    auto* eb = new QFormLayout(kaydirilan(tab_efatura_bilgi));
-    efaturaAlanlari(tab_efatura_bilgi, eb, QStringLiteral("EB_"),
-                    {&edtEB_FaturaTipi, &edtEB_Senaryo, &edtEB_FaturaNo, &edtEB_Ettn, &edtEB_DurumKodu,
-                     &edtEB_DurumGrubu, &edtEB_DurumAciklama});
-    cbEB_EFaturaAktif =
-        formkit::checkBox("cbEB_EFaturaAktif", QStringLiteral("E-Fatura Aktif"), tab_efatura_bilgi);
-    cbEB_EFaturaAktif->setEnabled(false);
-    eb->addRow(cbEB_EFaturaAktif);
+    efatura->bilgiSayfasiniKur(kaydirilan(tab_efatura_bilgi));
 
     // "Para Birimi"
     tab_dovizInfo = formkit::page("tab_dovizInfo", QStringLiteral("Para Birimi"), pgFaturaBaslik);
@@ -409,57 +324,7 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "Alt Toplamlar" with the payment panel.
     tab_alttoplamlar = formkit::page("tab_alttoplamlar", QStringLiteral("Alt Toplamlar"), pgAltBilgi);
-    auto* at = new QHBoxLayout(kaydirilan(tab_alttoplamlar, true));
-    sik(at);
-    auto* toplam = new QFormLayout;
-    toplam->setVerticalSpacing(1);
-    lblFaturaTutari = tutarEtiketi("lblFaturaTutari", tab_alttoplamlar);
-    lblTutar = tutarEtiketi("lblTutar", tab_alttoplamlar);
-    lblTopKdvTutari = tutarEtiketi("lblTopKdvTutari", tab_alttoplamlar);
-    lblNetFaturaTutari = tutarEtiketi("lblNetFaturaTutari", tab_alttoplamlar);
-    formkit::labelledRow(toplam, "lblFaturaTutari_Baslik", QStringLiteral("Fatura Tutarı :"),
-                         lblFaturaTutari);
-    formkit::labelledRow(toplam, "lblTutar_Baslik", QStringLiteral("TUTAR :"), lblTutar);
-    formkit::labelledRow(toplam, "lblTopKdvTutari_Baslik", QStringLiteral("TOP. KDV TUTARI :"),
-                         lblTopKdvTutari);
-    formkit::labelledRow(toplam, "lblNetFaturaTutari_Baslik", QStringLiteral("NET FATURA TUTARI :"),
-                         lblNetFaturaTutari);
-    at->addLayout(toplam);
-    grpEkHesaplamalar = formkit::named(new QGroupBox(QStringLiteral("Ek Hesaplamalar"), tab_alttoplamlar),
-                                       "grpEkHesaplamalar");
-    // Five sums in three close rows of two.
-    auto* ekh = new QGridLayout(grpEkHesaplamalar);
-    sik(ekh);
-    ekh->setVerticalSpacing(1);
-    ekh->setHorizontalSpacing(8);
-    int ekSira = 0;
-    const auto ekSatir = [&](const char* name, const QString& caption, QLabel* value) {
-        ekh->addWidget(formkit::label(name, caption, grpEkHesaplamalar), ekSira % 3, (ekSira / 3) * 2);
-        ekh->addWidget(value, ekSira % 3, (ekSira / 3) * 2 + 1);
-        ++ekSira;
-    };
-    lblKalemIskonto = tutarEtiketi("lblKalemIskonto", grpEkHesaplamalar);
-    lblGenelIskonto = tutarEtiketi("lblGenelIskonto", grpEkHesaplamalar);
-    lblTevkifat = tutarEtiketi("lblTevkifat", grpEkHesaplamalar);
-    lblTevkifatliKdv = tutarEtiketi("lblTevkifatliKdv", grpEkHesaplamalar);
-    lblOdenen = tutarEtiketi("lblOdenen", grpEkHesaplamalar);
-    ekSatir("lblKalemIskonto_Baslik", QStringLiteral("KALEM İSKONTO T :"), lblKalemIskonto);
-    ekSatir("lblGenelIskonto_Baslik", QStringLiteral("GENEL İSKONTO T :"), lblGenelIskonto);
-    ekSatir("lblTevkifat_Baslik", QStringLiteral("TEVKİFAT T :"), lblTevkifat);
-    ekSatir("lblTevkifatliKdv_Baslik", QStringLiteral("TEVKİFATLI KDV T :"), lblTevkifatliKdv);
-    ekSatir("lblOdenen_Baslik", QStringLiteral("ÖDENEN T :"), lblOdenen);
-    at->addWidget(grpEkHesaplamalar);
-    pnlOdeme = formkit::panel("pnlOdeme", tab_alttoplamlar);
-    auto* od = new QFormLayout(pnlOdeme);
-    lblOdemeToplami = tutarEtiketi("lblOdemeToplami", pnlOdeme);
-    formkit::labelledRow(od, "lblOdemeToplami_Baslik", QStringLiteral("ÖDEME TOPLAMI :"), lblOdemeToplami);
-    lblFazlaOdeme = formkit::label("lblFazlaOdeme", {}, pnlOdeme);
-    lblFazlaOdeme->hide();
-    od->addRow(lblFazlaOdeme);
-    btnOdemeYap = formkit::button("btnOdemeYap", QStringLiteral("ÖDEME YAP"), pnlOdeme);
-    od->addRow(btnOdemeYap);
-    at->addWidget(pnlOdeme);
-    at->addStretch(1);
+    toplam->altToplamSayfasiniKur(kaydirilan(tab_alttoplamlar, true));
 
     // "Kalem Ayrıntıları"
     tab_kalemayrinti = formkit::page("tab_kalemayrinti", QStringLiteral("Kalem Ayrıntıları"), pgAltBilgi);
@@ -507,96 +372,35 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "Ödeme Listesi"
     tab_odemeliste = formkit::page("tab_odemeliste", QStringLiteral("Ödeme Listesi"), pgAltBilgi);
-    auto* ol = new QVBoxLayout(kaydirilan(tab_odemeliste));
-    GridColumn odemeKodu =
-        shell::gridColumn(QStringLiteral("ODEMEKODU"), QStringLiteral("ODEMEKODU"), 90, true);
-    odemeKodu.kind = platform::grid::ColumnKind::Lookup;
-    odemeKodu.lookupItems = {
-        {1, QStringLiteral("KASA /NAKİT")}, {2, QStringLiteral("BANKA")}, {3, QStringLiteral("KREDİ KARTI")}};
-    grdOdemeList =
-        grid("grdOdemeList", adoOdemeList,
-             {shell::gridColumn(QStringLiteral("Tarih"), QStringLiteral("TARIH"), 80, true),
-              shell::gridColumn(QStringLiteral("Açıklama"), QStringLiteral("ACIKLAMA"), 200, true),
-              shell::gridColumn(QStringLiteral("Ödeme Yeri"), QStringLiteral("KASABANKAADI"), 120, true),
-              shell::gridColumn(QStringLiteral("TUTAR"), QStringLiteral("TUTAR"), 90, true),
-              shell::gridColumn(QStringLiteral("PB."), QStringLiteral("PARABIRIMID"), 40, true), odemeKodu},
-             tab_odemeliste);
-    ol->addWidget(grdOdemeList, 1);
-    auto* olBar = new QHBoxLayout;
-    btnOdemeListYenile =
-        formkit::button("btnAcOdemeList", QStringLiteral("Ödeme Listesini Yenile"), tab_odemeliste);
-    btnOdemeYap2 = formkit::button("btnOdemeYap2", QStringLiteral("ÖDEME YAP"), tab_odemeliste);
-    olBar->addWidget(btnOdemeListYenile);
-    olBar->addWidget(btnOdemeYap2);
-    olBar->addStretch(1);
-    ol->addLayout(olBar);
+    toplam->odemeSayfasiniKur(kaydirilan(tab_odemeliste));
 
     // "Vergi / Tevkifat / İskonto "
     tab_vergiliste =
         formkit::page("tab_vergiliste", QStringLiteral("Vergi / Tevkifat / İskonto "), pgAltBilgi);
-    auto* vl = new QHBoxLayout(kaydirilan(tab_vergiliste));
-    grdKDVListe = grid(
-        "grdKDVListe", adoKDVListe,
-        {shell::gridColumn(QStringLiteral("KDV%"), QStringLiteral("KDVORAN"), 50, true),
-         shell::gridColumn(QStringLiteral("KDV Tutar"), QStringLiteral("HSB_KDVTutar"), 90, true),
-         shell::gridColumn(QStringLiteral("Brüt KDV"), QStringLiteral("HSB_KDVTutar_Brut"), 90, true),
-         shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("HSB_TevkifatTutar"), 90, true)},
-        tab_vergiliste);
-    QList<GridColumn> isk{
-        shell::gridColumn(QStringLiteral("İskonto Tutarı"), QStringLiteral("KalemIskToplamTutar"), 90, true)};
-    for (int i = 1; i <= 5; ++i)
-        isk.append(
-            shell::gridColumn(QStringLiteral("İsk%1%").arg(i), QStringLiteral("ISKORAN%1").arg(i), 50, true));
-    grdIskontoListe = grid("grdIskontoListe", adoIskontoListe, isk, tab_vergiliste);
-    grdTevkifatListe =
-        grid("grdTevkifatListe", adoTevkifatListe,
-             {shell::gridColumn(QStringLiteral("Tevk. Kodu"), QStringLiteral("TEVKIFAT_KODU"), 70, true),
-              shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("TEVKIFATPAYORAN"), 40, true),
-              shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("TEVKIFATPAYDAORAN"), 40, true),
-              shell::gridColumn(QStringLiteral("Tevkifat T."), QStringLiteral("TevkifatTutar"), 90, true)},
-             tab_vergiliste);
-    vl->addWidget(grdKDVListe);
-    vl->addWidget(grdIskontoListe);
-    vl->addWidget(grdTevkifatListe);
+    toplam->vergiSayfasiniKur(kaydirilan(tab_vergiliste));
 
     // "İrsaliyeler"
     tab_irsaliyeler = formkit::page("tab_irsaliyeler", QStringLiteral("İrsaliyeler"), pgAltBilgi);
-    auto* il = new QVBoxLayout(kaydirilan(tab_irsaliyeler));
-    grdIrsaliyeList = grid(
-        "grdIrsaliyeList", adoIrsaliyeList,
-        {shell::gridColumn(QStringLiteral("TARİH"), QStringLiteral("TARIH"), 80, true),
-         shell::gridColumn(QStringLiteral("İRSALİYE NO"), QStringLiteral("EvrakNo"), 120, true),
-         shell::gridColumn(QStringLiteral("IRSALIYEID"), QStringLiteral("IRSALIYEID"), 70, true),
-         shell::gridColumn(QStringLiteral("BAGLI_FATURAID"), QStringLiteral("BAGLI_FATURAID"), 70, true)},
-        tab_irsaliyeler);
-    il->addWidget(grdIrsaliyeList, 1);
-    auto* ilBar = new QHBoxLayout;
+    grdIrsaliyeList =
+        grid("grdIrsaliyeList", adoIrsaliyeList,
+             {kolon("TARİH", "TARIH", 80), kolon("İRSALİYE NO", "EvrakNo", 120),
+              kolon("IRSALIYEID", "IRSALIYEID", 70), kolon("BAGLI_FATURAID", "BAGLI_FATURAID", 70)},
+             tab_irsaliyeler);
     btnIrsaliyeBaglantiKopar =
         formkit::button("btnIrsaliyeBaglantiKopar", QStringLiteral("BAğlantıyı Kopar"), tab_irsaliyeler);
     btnIrsaliyeYukle = formkit::button("btnIrsaliyeYukle", QStringLiteral("İrsaliye Yükle"), tab_irsaliyeler);
-    ilBar->addWidget(btnIrsaliyeBaglantiKopar);
-    ilBar->addWidget(btnIrsaliyeYukle);
-    ilBar->addStretch(1);
-    il->addLayout(ilBar);
+    izgaraSayfasi(kaydirilan(tab_irsaliyeler), grdIrsaliyeList, {btnIrsaliyeBaglantiKopar, btnIrsaliyeYukle});
 
     // "bağlı Siparişler"
     tab_siparisler = formkit::page("tab_siparisler", QStringLiteral("bağlı Siparişler"), pgAltBilgi);
-    auto* sl = new QVBoxLayout(kaydirilan(tab_siparisler));
-    grdBagliSiparisler =
-        grid("grdBagliSiparisler", adoBagliSiparisler,
-             {shell::gridColumn(QStringLiteral("SİPARİŞ NO"), QStringLiteral("EVRAKNO"), 120, true),
-              shell::gridColumn(QStringLiteral("TARİH"), QStringLiteral("TARIH"), 80, true),
-              shell::gridColumn(QStringLiteral("SIPARISID"), QStringLiteral("SIPARISID"), 70, true)},
-             tab_siparisler);
-    sl->addWidget(grdBagliSiparisler, 1);
-    auto* slBar = new QHBoxLayout;
+    grdBagliSiparisler = grid("grdBagliSiparisler", adoBagliSiparisler,
+                              {kolon("SİPARİŞ NO", "EVRAKNO", 120), kolon("TARİH", "TARIH", 80),
+                               kolon("SIPARISID", "SIPARISID", 70)},
+                              tab_siparisler);
     btnBagliSipariseGit =
         formkit::button("btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git"), tab_siparisler);
     btnSiparisYukle = formkit::button("btnSiparisYukle", QStringLiteral("Sipariş Yükle"), tab_siparisler);
-    slBar->addWidget(btnBagliSipariseGit);
-    slBar->addWidget(btnSiparisYukle);
-    slBar->addStretch(1);
-    sl->addLayout(slBar);
+    izgaraSayfasi(kaydirilan(tab_siparisler), grdBagliSiparisler, {btnBagliSipariseGit, btnSiparisYukle});
 
     // The linked-movement tab: kept hidden.
     tab_baglihareket = formkit::page("tab_baglihareket", QStringLiteral("Bağlı Hareketler"), pgAltBilgi);
@@ -613,18 +417,11 @@ void TfrmFaturaGiris::connectControls() {
     connect(btnCariDegistir, &QPushButton::clicked, this, &TfrmFaturaGiris::btnCariDegistirClick);
     connect(btnYeniFatura, &QToolButton::clicked, this, &TfrmFaturaGiris::btnYeniFaturaClick);
     connect(btnEvrakNoVer, &QToolButton::clicked, this, &TfrmFaturaGiris::edtEvrakNoEllipsisClick);
-    for (QPushButton* b : {btnEFaturaIslem, btnEDonusum1})
-        connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEFaturaIslemClick);
-    for (QPushButton* b : {cxButton1, cxButton4})
-        connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnOnizlemeClick);
-    connect(btnTaslakOnayla, &QPushButton::clicked, this, &TfrmFaturaGiris::btnTaslakOnaylaClick);
-    connect(BitBtn3, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEttnDegistirClick);
-    connect(btnEFtrDurum, &QPushButton::clicked, this, &TfrmFaturaGiris::btnEFtrDurumClick);
-    connect(cxButton2, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaIndirClick);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfrmFaturaGiris::btnFaturaHtmlPreviewClick);
-    for (QPushButton* b : {btnOdemeYap, btnOdemeYap2})
+    connect(btnEFaturaIslem, &QPushButton::clicked, efatura, &FaturaGirisEFatura::gonderimPenceresi);
+    connect(cxButton1, &QPushButton::clicked, efatura, &FaturaGirisEFatura::onizleme);
+    for (QPushButton* b : {toplam->btnOdemeYap, toplam->btnOdemeYap2})
         connect(b, &QPushButton::clicked, this, &TfrmFaturaGiris::btnOdemeYapClick);
-    connect(btnOdemeListYenile, &QPushButton::clicked, this, &TfrmFaturaGiris::btnAcOdemeList);
+    connect(toplam->btnOdemeListYenile, &QPushButton::clicked, toplam, &FaturaGirisToplam::odemeListesi);
     connect(btnIrsaliyeBaglantiKopar, &QPushButton::clicked, this,
             &TfrmFaturaGiris::btnIrsaliyeBaglantiKoparClick);
     connect(pgFaturaBaslik, &QTabWidget::currentChanged, this, &TfrmFaturaGiris::tabDegisti);

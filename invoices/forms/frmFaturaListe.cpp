@@ -460,14 +460,8 @@ void TfrmFaturaListe::mnuEDonusumIslemleriClick() {
     }
     if (!k.uyari.isEmpty())
         platform::dialogs::showMessage(k.uyari, DialogType::Warning);
-    const auto& gonder = shell::entryPoints().efaturaGonder;
-    if (!gonder) {
-        platform::dialogs::showMessage(QStringLiteral("E-Fatura Arşiv Gönderme ekranı bu sürümde henüz yok."),
-                                       DialogType::Warning);
-        return;
-    }
     QPointer<TfrmFaturaListe> self(this);
-    gonder(seciliFaturaId());
+    shell::entryPoints().efaturaGonder(seciliFaturaId());
     if (self)
         yenidenYukle();
 }
@@ -479,14 +473,8 @@ void TfrmFaturaListe::mnuEFaturaIndirClick() {
         platform::dialogs::showMessage(faturaliste::indirmeyeUygunDegil(), DialogType::Warning);
         return;
     }
-    const auto& indir = shell::entryPoints().efaturaIndir;
-    if (!indir) {
-        platform::dialogs::showMessage(QStringLiteral("E-Fatura/Arşiv İndirme ekranı bu sürümde henüz yok."),
-                                       DialogType::Warning);
-        return;
-    }
-    indir(textOf(adoFaturaList->value(QStringLiteral("EVRAKNO"))),
-          textOf(adoFaturaList->value(QStringLiteral("EFATURA_ETTN"))));
+    shell::entryPoints().efaturaIndir(textOf(adoFaturaList->value(QStringLiteral("EVRAKNO"))),
+                                      textOf(adoFaturaList->value(QStringLiteral("EFATURA_ETTN"))));
     yenidenYukle();
 }
 
@@ -500,11 +488,6 @@ bool TfrmFaturaListe::btnEFaturaDurumCtrl() {
     const QString ettn = textOf(adoFaturaList->value(QStringLiteral("EFATURA_ETTN")));
     const QString evrakNo = textOf(adoFaturaList->value(QStringLiteral("EVRAKNO")));
     const shell::EntryPoints& ep = shell::entryPoints();
-    if (!ep.efaturaStatu || !ep.efaturaDurumTXT) {
-        platform::dialogs::showMessage(QStringLiteral("E-Fatura durum sorgusu bu sürümde henüz yok."),
-                                       DialogType::Warning);
-        return false;
-    }
     // The integrator's answer is waited for in an event loop: the list may change or go meanwhile.
     QPointer<TfrmFaturaListe> self(this);
     const ttFaturaStatus durum = ep.efaturaStatu(QString(), ettn);

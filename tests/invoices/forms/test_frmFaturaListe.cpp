@@ -424,15 +424,11 @@ TEST_F(FaturaListeFormTest, TheEDocumentActionWarnsOrRefusesByTheDateOnTheFixedC
         EXPECT_EQ(form->adoFaturaList->value(QStringLiteral("FATURAID")).toInt(), c.id) << "back on the row";
     }
 
-    // Without the send dialog in this build the call site says so.
-    shell::entryPoints().efaturaGonder = nullptr;
-    shell::ayarStore().setFlag(shell::ayarkey::cb_efatura_FaturaTarihiBugunZorunlu, false);
-    sec(bes);
-    dialogs.records.clear();
-    form->mnuEDonusumIslemleriClick();
-    EXPECT_EQ(dialogs.messages(), QStringList{"E-Fatura Arşiv Gönderme ekranı bu sürümde henüz yok."});
+    shell::entryPoints().efaturaGonder = nullptr; // its capture ends with this test
 
     // The download refuses a draft.
+    shell::ayarStore().setFlag(shell::ayarkey::cb_efatura_FaturaTarihiBugunZorunlu, false);
+    sec(bes);
     QStringList indirilen;
     shell::entryPoints().efaturaIndir = [&](const QString& no, const QString& ettn) {
         indirilen << no << ettn;

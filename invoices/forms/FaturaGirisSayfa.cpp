@@ -1,0 +1,63 @@
+#include "invoices/forms/FaturaGirisSayfa.h"
+
+#include "shell/forms/QueryGrid.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace faturagiris {
+
+namespace {
+
+class SayfaKaydirma : public QScrollArea {
+public:
+    SayfaKaydirma(bool ilkSayfa, QWidget* parent) : QScrollArea(parent), m_ilkSayfa(ilkSayfa) {}
+    QSize sizeHint() const override {
+        const QSize s = QScrollArea::sizeHint();
+        return m_ilkSayfa ? s : QSize(s.width(), 40);
+    }
+    QSize minimumSizeHint() const override { return {QScrollArea::minimumSizeHint().width(), 40}; }
+
+private:
+    bool m_ilkSayfa;
+};
+
+} // namespace
+
+QWidget* kaydirilan(QWidget* page, bool ilkSayfa) {
+    auto* l = new QVBoxLayout(page);
+    l->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new SayfaKaydirma(ilkSayfa, page);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* ic = new QWidget(scroll);
+    ic->setObjectName(page->objectName() + QStringLiteral("_ic"));
+    scroll->setWidget(ic);
+    l->addWidget(scroll);
+    return ic;
+}
+
+void sik(QLayout* l) {
+    l->setContentsMargins(4, 2, 4, 2);
+    l->setSpacing(3);
+}
+
+void izgaraSayfasi(QWidget* sayfa, QWidget* izgara, std::initializer_list<QPushButton*> butonlar) {
+    auto* l = new QVBoxLayout(sayfa);
+    l->addWidget(izgara, 1);
+    auto* bar = new QHBoxLayout;
+    for (QPushButton* b : butonlar)
+        bar->addWidget(b);
+    bar->addStretch(1);
+    l->addLayout(bar);
+}
+
+platform::grid::GridColumn kolon(const char* baslik, const char* alan, int genislik) {
+    return shell::gridColumn(QString::fromUtf8(baslik), QString::fromLatin1(alan), genislik, true);
+}
+
+} // namespace faturagiris
