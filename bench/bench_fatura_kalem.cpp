@@ -471,36 +471,7 @@ private:
 // being the base unit), the stored rule, the read.
 void hamGiris(Ham& h, int faturaId) {
     std::string sutunlar;
-    for (const char* c : {"CALC_BFIYAT_KDVHARIC",
-                          "CALC_BFIYAT_KDVDAHIL",
-                          "CALC_BRM_ISKTUTAR",
-                          "CALC_BFIYAT_KDVHARIC_ISKHARIC",
-                          "CALC_VERGIMATRAHI",
-                          "CALC_EKVERGITOPTUTAR",
-                          "MATRAHAEKLENECEKVERGITUTARI",
-                          "CALC_TOPKDVTUTAR_BRUT",
-                          "CALC_TOPTEVKIFATTUTAR",
-                          "KDVTUTAR",
-                          "CALC_TOPKDVTUTAR",
-                          "CALC_ARATOPLAM",
-                          "CALC_TOPFIYAT_KDVHARIC",
-                          "CALC_TOPFIYAT_KDVDAHIL",
-                          "CALC_TOP_KALEMISK",
-                          "CALC_TOPISKONTOTUTAR",
-                          "CALC_TOP_GENELISK",
-                          "CALC_CIKANSTOKMIK",
-                          "CALC_GIRENSTOKMIK",
-                          "CALC_CIKANSTOKTUTAR",
-                          "CALC_GIRENSTOKTUTAR",
-                          "CALC_CIKANSTOKTUTAR_KDVSIZ",
-                          "CALC_GIRENSTOKTUTAR_KDVSIZ",
-                          "CALC_CIKAN_KDVTUTAR",
-                          "CALC_GIREN_KDVTUTAR",
-                          "CALC_CIKAN_TOPISK",
-                          "CALC_GIREN_TOPISK",
-                          "BORC",
-                          "ALACAK",
-                          "TUTAR"}) {
+    for (const char* c : TfonkKontrol::yazilanSutunlar()) {
         if (!sutunlar.empty())
             sutunlar += ',';
         sutunlar += c;

@@ -225,13 +225,10 @@ void kalemParasiniYaz(Query& kalem) {
     // same step, so the screen never shows a line's money other than the stored one.
     if (!para || para->isEmpty())
         throw DbError(kaydedilmedi);
-    for (const platform::db::FieldDef& f : para->fields) {
-        const bool paraSutunu = f.name.startsWith(QLatin1String("CALC_")) ||
-                                f.name == QLatin1String("MATRAHAEKLENECEKVERGITUTARI") ||
-                                f.name == QLatin1String("KDVTUTAR") || f.name == QLatin1String("BORC") ||
-                                f.name == QLatin1String("ALACAK") || f.name == QLatin1String("TUTAR");
-        if (paraSutunu && kalem.fieldIndex(f.name) >= 0)
-            kalem.setValue(f.name, para->value(0, f.name));
+    for (const char* sutun : TfonkKontrol::yazilanSutunlar()) {
+        const QString ad = QLatin1String(sutun);
+        if (kalem.fieldIndex(ad) >= 0)
+            kalem.setValue(ad, para->value(0, ad));
     }
 }
 

@@ -27,8 +27,9 @@ const FieldList& kalemAlanlari();
 inline constexpr const char* kFaturaIdParametresi = "FATURAID";
 // The condition (without WHERE) on CARIHAREKET that keeps the invoice's own live lines: not
 // deleted, of the invoice :FATURAID (not 0), type 3 (a linked waybill's rows carry the invoice's
-// id too, under another type). Every statement over an invoice's lines uses it; `alias`, when
-// given, qualifies each column ("tblMAIN").
+// id too, under another type). The lines grid, the totals and the e-invoice lines use it; the
+// tax, discount and withholding breakdowns read all of the invoice's rows. `alias`, when given,
+// qualifies each column ("tblMAIN").
 QString canliKalemSarti(const QString& alias = {});
 // The live type-3 lines of the invoice :FATURAID (not 0): kalemAlanlari() of CARIHAREKET (alias
 // tblMAIN), then the joined columns of the account card (tblCARI) and the stock card (tblStok),

@@ -157,7 +157,7 @@ const char* const kYazilanSutunlar[] = {
     "TUTAR",
 };
 
-QStringList yazilanSutunlar() {
+QStringList yazilanSutunListesi() {
     QStringList sutunlar;
     for (const char* sutun : kYazilanSutunlar)
         sutunlar << QLatin1String(sutun);
@@ -176,7 +176,7 @@ std::optional<RecordSet> tutarKontrolu(Adimlar& a, const Secim& s) {
                          QStringLiteral("TEVKIFATPAYORAN"), QStringLiteral("TEVKIFATPAYDAORAN")};
     for (int i = 1; i <= 5; ++i)
         sutunlar << QStringLiteral("ISKORAN%1").arg(i);
-    sutunlar << yazilanSutunlar();
+    sutunlar << yazilanSutunListesi();
     const std::optional<RecordSet> satirlar =
         a.oku(QStringLiteral("SELECT ") + sutunlar.join(QLatin1Char(',')) + QStringLiteral(" FROM ") +
                   kalemTablosu() + s.where(),
@@ -385,6 +385,10 @@ int kuralCalistir(const std::function<int()>& kural, const QString& prosedur, co
 
 } // namespace
 
+std::span<const char* const> TfonkKontrol::yazilanSutunlar() {
+    return kYazilanSutunlar;
+}
+
 TfonkKontrol::TfonkKontrol(QObject* parent) : QObject(parent) {
     setObjectName(QStringLiteral("fonkKontrol"));
 }
@@ -540,7 +544,7 @@ TfonkKontrol::KalemParasi TfonkKontrol::kalemParasiniYaz(int faturaId, int cariH
     if (para == nullptr || para->has_value())
         return KalemParasi::Yazildi;
     // The database's procedure, or no rule on this kind of database: the line as it is stored.
-    *para = FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + yazilanSutunlar().join(QLatin1Char(',')) +
+    *para = FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + yazilanSutunListesi().join(QLatin1Char(',')) +
                                      QStringLiteral(" FROM ") + kalemTablosu() +
                                      QStringLiteral(" WHERE CARIHAREKETID=:CARIHAREKETID"),
                                  Params{{QStringLiteral("CARIHAREKETID"), cariHareketId}});

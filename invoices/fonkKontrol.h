@@ -20,6 +20,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace platform::db {
 class Query;
@@ -35,6 +36,9 @@ public:
     // thirteen HSB_ fields, all found by name (a missing one throws DbError naming it). Meant for the
     // lines dataset's calculated-fields hook, where the row being calculated is the current one.
     void fnkStokHar_Calc(platform::db::Query& fDataSet) const;
+
+    // The columns of a line the stored rule writes, money and quantities alike.
+    static std::span<const char* const> yazilanSutunlar();
 
     // The stored rule for one line after it was posted: the statements of fnk_StokKalemUpd, or on SQL
     // Server "EXEC <prefix>UPD_STOKHAR_ID @vCARIHAREKETID=<id>" when that procedure exists (checked
