@@ -20,10 +20,6 @@ namespace carikayit {
 
 namespace {
 
-bool editing(const Query* q) {
-    return q->state() == Query::State::Edit || q->state() == Query::State::Insert;
-}
-
 int intOf(const Query& q, const char* field) {
     return fnk_VarToIntDef(q.value(QString::fromLatin1(field)), 0);
 }
@@ -86,7 +82,7 @@ Sonuc hareketKaydet(const HareketKaydi& k) {
     Query& q = *k.hareket;
     const rowrestore::RowState anaOnce = rowrestore::takeRow(&q);
     const bool karsiVar =
-        k.karsi != nullptr && k.karsi->isOpen() && (editing(k.karsi) || !k.karsi->isEmpty());
+        k.karsi != nullptr && k.karsi->isOpen() && (k.karsi->isEditing() || !k.karsi->isEmpty());
     const rowrestore::RowState karsiOnce = karsiVar ? rowrestore::takeRow(k.karsi) : rowrestore::RowState{};
     // A step that stops the save says so here; the transaction is then undone.
     Sonuc adim{Durum::Kaydedildi, {}, nullptr, 0};
@@ -131,7 +127,7 @@ Sonuc hareketKaydet(const HareketKaydi& k) {
                 // table; the others are flagged deleted.
                 if (!carihareket::karsiHareketleriSil(adim.hareketId))
                     return dur(Durum::Gosterildi);
-                if (editing(k.karsi))
+                if (k.karsi->isEditing())
                     k.karsi->cancel();
                 k.karsi->deleteRecord();
             }

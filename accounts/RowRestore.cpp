@@ -9,14 +9,6 @@ using platform::db::Query;
 
 namespace rowrestore {
 
-namespace {
-
-bool editing(const Query* q) {
-    return q->state() == Query::State::Edit || q->state() == Query::State::Insert;
-}
-
-} // namespace
-
 RowState takeRow(const Query* q) {
     RowState s;
     s.wasNew = q->state() == Query::State::Insert;
@@ -28,7 +20,7 @@ RowState takeRow(const Query* q) {
 
 void putBack(Query* q, const RowState& s, const std::function<void()>& reopen) {
     try {
-        if (!editing(q)) {
+        if (!q->isEditing()) {
             reopen();
             if (!q->isOpen())
                 return;

@@ -361,7 +361,7 @@ int TfrmCariEkleDuzelt::cardId() const {
 }
 
 bool TfrmCariEkleDuzelt::cardModified() const {
-    return fdCariKart->state() == Query::State::Edit || fdCariKart->state() == Query::State::Insert;
+    return fdCariKart->isEditing();
 }
 
 void TfrmCariEkleDuzelt::fillControls() {

@@ -154,10 +154,6 @@ QString textOf(const Query* q, const char* field) {
     return fnk_VarToStrDef(q->value(QString::fromLatin1(field)), QString());
 }
 
-bool editing(const Query* q) {
-    return q->state() == Query::State::Edit || q->state() == Query::State::Insert;
-}
-
 // The database-error dialog when the program has one, otherwise a plain message.
 void showDbError(const DbError& e, const Query* q) {
     const QString who = q != nullptr ? QStringLiteral("Ado: ") + q->objectName() : QString();
@@ -373,7 +369,7 @@ void TfrmCariHar_EkleDuzelt::openAnaHareket() {
 }
 
 int TfrmCariHar_EkleDuzelt::mainCariId() const {
-    return ADOHareketCH->isOpen() && (editing(ADOHareketCH) || !ADOHareketCH->isEmpty())
+    return ADOHareketCH->isOpen() && (ADOHareketCH->isEditing() || !ADOHareketCH->isEmpty())
                ? intOf(ADOHareketCH, "CARIID")
                : 0;
 }
@@ -507,7 +503,7 @@ void TfrmCariHar_EkleDuzelt::virmanEditorsToRow() {
 
 void TfrmCariHar_EkleDuzelt::captureHeld() {
     m_held = tfCariHarInfo{};
-    if (!ADOHareketCH->isOpen() || (!editing(ADOHareketCH) && ADOHareketCH->isEmpty()))
+    if (!ADOHareketCH->isOpen() || (!ADOHareketCH->isEditing() && ADOHareketCH->isEmpty()))
         return;
     m_held.ch_CariID = intOf(ADOHareketCH, "CARIID");
     m_held.ch_CariHareketID =
@@ -519,7 +515,7 @@ void TfrmCariHar_EkleDuzelt::captureHeld() {
 // An unsaved new row or counter row is dropped.
 void TfrmCariHar_EkleDuzelt::dropPending() {
     for (Query* q : {ADOHareketCH, fdqBagliCariHar})
-        if (q->isOpen() && editing(q))
+        if (q->isOpen() && q->isEditing())
             q->cancel();
 }
 
@@ -627,7 +623,7 @@ void TfrmCariHar_EkleDuzelt::btnCariSecClick() {
         return;
     const Query* secim = frmCariSEC1->adoCariSEC;
     try {
-        if (!editing(ADOHareketCH))
+        if (!ADOHareketCH->isEditing())
             ADOHareketCH->edit();
         ADOHareketCH->setValue(QStringLiteral("CARIID"), intOf(secim, "CARIID"));
         ADOHareketCH->setValue(QStringLiteral("UNVAN"), textOf(secim, "UNVAN"));
@@ -646,7 +642,7 @@ void TfrmCariHar_EkleDuzelt::btnCariSecClick() {
 }
 
 void TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick() {
-    if (!fdqBagliCariHar->isOpen() || !editing(fdqBagliCariHar) || !cariSecildi())
+    if (!fdqBagliCariHar->isOpen() || !fdqBagliCariHar->isEditing() || !cariSecildi())
         return;
     const Query* secim = frmCariSEC1->adoCariSEC;
     if (intOf(secim, "CARIID") == intOf(ADOHareketCH, "CARIID")) {
@@ -661,10 +657,10 @@ void TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick() {
 
 // The ellipsis numbers an empty document number now, as rule 2 would at posting.
 static void evrakNoVer(Query* row, QLineEdit* editor) {
-    if (!editor->text().trimmed().isEmpty() || !row->isOpen() || (!editing(row) && row->isEmpty()))
+    if (!editor->text().trimmed().isEmpty() || !row->isOpen() || (!row->isEditing() && row->isEmpty()))
         return;
     try {
-        if (!editing(row))
+        if (!row->isEditing())
             row->edit();
         row->setValue(QStringLiteral("EVRAKNO"), QString());
         carihareket::kural2_EvrakNo(*row);
@@ -707,10 +703,10 @@ void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
 // --- save ---
 
 void TfrmCariHar_EkleDuzelt::btnKaydetClick() {
-    if (!ADOHareketCH->isOpen() || (!editing(ADOHareketCH) && ADOHareketCH->isEmpty()))
+    if (!ADOHareketCH->isOpen() || (!ADOHareketCH->isEditing() && ADOHareketCH->isEmpty()))
         return;
     try {
-        if (!editing(ADOHareketCH))
+        if (!ADOHareketCH->isEditing())
             ADOHareketCH->edit();
     } catch (const DbError& e) {
         showDbError(e, ADOHareketCH);
@@ -780,7 +776,7 @@ bool TfrmCariHar_EkleDuzelt::prepareCounterRow() {
             openBagliFor(intOf(ADOHareketCH, "CARIHAREKETID"));
         if (!c->isOpen())
             return false;
-        if (!editing(c)) {
+        if (!c->isEditing()) {
             if (!c->isEmpty()) {
                 c->edit();
             } else {
@@ -801,7 +797,7 @@ bool TfrmCariHar_EkleDuzelt::prepareCounterRow() {
 }
 
 void TfrmCariHar_EkleDuzelt::btnVirmanKaydetClick() {
-    if (!fdqBagliCariHar->isOpen() || !editing(fdqBagliCariHar) || !editing(ADOHareketCH))
+    if (!fdqBagliCariHar->isOpen() || !fdqBagliCariHar->isEditing() || !ADOHareketCH->isEditing())
         return;
     virmanEditorsToRow();
     const int karsi = intOf(fdqBagliCariHar, "CARIID");

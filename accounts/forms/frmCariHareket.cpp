@@ -685,7 +685,7 @@ void TfrmCariHareket::afterPost() {
 
 void TfrmCariHareket::btnKaydetClick() {
     Query* q = ADOHareketCH;
-    if (q->isOpen() && (q->state() == Query::State::Edit || q->state() == Query::State::Insert)) {
+    if (q->isOpen() && q->isEditing()) {
         try {
             q->post();
         } catch (const DbError& e) {

@@ -62,13 +62,8 @@ const QString kLayoutFile = QStringLiteral("cari-listele1.ini");
 const QString kFormIni = QStringLiteral("form-ayar.ini");
 const QString kFormSection = QStringLiteral("frmCariListele");
 
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
-
-double floatOf(const QVariant& v) {
-    return fnk_VarToFloatDef(v, 0.0);
-}
+using formhelpers::floatOf;
+using formhelpers::intOf;
 
 std::unique_ptr<platform::ini::IniFile> formIni() {
     if (Fonk == nullptr)

@@ -29,9 +29,7 @@ using platform::db::Query;
 
 namespace {
 
-double floatOf(const QVariant& v) {
-    return fnk_VarToFloatDef(v, 0.0);
-}
+using formhelpers::floatOf;
 
 // A value label after its caption.
 struct DegerSatiri {

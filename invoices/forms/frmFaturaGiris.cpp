@@ -591,7 +591,7 @@ bool TfrmFaturaGiris::bekleyenleriKaydet() {
     try {
         if (q->state() == Query::State::Insert && !q->modified())
             q->cancel(); // a new line nobody typed into is no line
-        else if (q->state() == Query::State::Edit || q->state() == Query::State::Insert)
+        else if (q->isEditing())
             q->post();
     } catch (const DbError& e) {
         platform::dialogs::showMessage(e.message(), DialogType::Error);
@@ -1053,7 +1053,7 @@ void TfrmFaturaGiris::yazilaniBirak() {
     if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
         t->closePersistentEditor(t->currentIndex());
     for (Query* q : {adoStokHareket, adoFaturaList})
-        if (q->isOpen() && (q->state() == Query::State::Edit || q->state() == Query::State::Insert))
+        if (q->isOpen() && q->isEditing())
             q->cancel();
     baslikGoster();
 }

@@ -41,6 +41,8 @@ public:
     void openRows(RecordSet data);
     void close();
     bool isOpen() const { return m_state != State::Inactive; }
+    // A row is being typed into: a new one or an edit of a stored one.
+    bool isEditing() const { return m_state == State::Edit || m_state == State::Insert; }
     State state() const { return m_state; }
 
     int recordCount() const;

@@ -830,7 +830,7 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
         m_query->post();
         ok = true;
     } catch (const db::DbError& e) {
-        if (m_query->state() == db::Query::State::Edit || m_query->state() == db::Query::State::Insert)
+        if (m_query->isEditing())
             m_query->cancel();
         dialogs::showMessage(e.message(), dialogs::DialogType::Error);
     }
