@@ -64,7 +64,7 @@ void duzelt(int cariHareketId) {
         return;
     }
     if (k.hareketGirisi) {
-        formhelpers::formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
+        shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
         tfCariHarInfo out;
         frmCariHar_EkleDuzelt->fnk_CHHAR_DUZELT(cariHareketId, out);
     }

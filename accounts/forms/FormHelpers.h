@@ -29,12 +29,6 @@
 
 namespace formhelpers {
 
-// The entry forms are made on their first use, owned by the application like the others, so
-// they are freed at exit and their globals cleared with them.
-template <typename T> T* formOf(T*& global, const char* componentName) {
-    return shell::appForm(global, componentName);
-}
-
 // The tab of a docked form takes the form's caption.
 inline void sekmeBasligi(QWidget* form) {
     if (frmAnaForm == nullptr)

@@ -283,7 +283,7 @@ QVariant TopluHareketEkrani::movementCell(int sourceRow, int column, int role) c
 // ---- the chosen accounts -----------------------------------------------------------------------
 
 void TopluHareketEkrani::btnCariEkleClick() {
-    formhelpers::formOf(frmCariSEC1, "frmCariSEC1");
+    shell::appForm(frmCariSEC1, "frmCariSEC1");
     tfCariInfo out;
     frmCariSEC1->fnk_CariSEC(QString(), true, out);
     if (!frmCariSEC1->cbSecimOK->isChecked())
@@ -348,7 +348,7 @@ void TopluHareketEkrani::btnCariProfilClick() {
     if (!satirVar())
         return;
     const int id = currentHareketID();
-    formhelpers::formOf(frmCariProfil, "frmCariProfil")
+    shell::appForm(frmCariProfil, "frmCariProfil")
         ->fnkFormShow(intOf(m_hareket->value(QStringLiteral("CARIID"))));
     reloadOn(id);
 }

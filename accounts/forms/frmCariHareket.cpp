@@ -435,7 +435,7 @@ void TfrmCariHareket::fnk_LoadAccount() {
 }
 
 void TfrmCariHareket::btnCariEkleClick() {
-    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt");
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt");
     tfCariInfo out;
     frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, out);
     if (out.ck_CariID > 0) {
@@ -448,7 +448,7 @@ void TfrmCariHareket::btnCariEkleClick() {
 void TfrmCariHareket::btnCariDuzeltClick() {
     if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
         return;
-    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt");
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt");
     tfCariInfo out;
     frmCariEkleDuzelt->fnk_ShowForm(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt, out);
     if (out.ck_CariID > 0) {
@@ -728,7 +728,7 @@ void TfrmCariHareket::mnuBorcAlacakEkleClick() {
         return;
     if (ADOHareketCH->state() == Query::State::Insert)
         ADOHareketCH->cancel();
-    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
+    shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
     tfCariHarInfo out;
     frmCariHar_EkleDuzelt->fnk_CHHAR_EKLE(intOf(fdCariKart->value(QStringLiteral("CARIID"))), out);
     reloadOn(out.ch_CariHareketID);
@@ -743,7 +743,7 @@ void TfrmCariHareket::mnuKasaTahsilatEkleClick() {
     const bool any = !ADOHareketCH->isEmpty();
     const int kasaBankaId = any ? intOf(ADOHareketCH->value(QStringLiteral("KASABANKAID"))) : 0;
     const int hareketId = any ? intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0;
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
         kasaBankaId, hareketId, intOf(fdCariKart->value(QStringLiteral("CARIID"))), 1, faitYeniEkle);
     reloadOn(out.ch_CariHareketID);
@@ -753,7 +753,7 @@ void TfrmCariHareket::mnuKasaTahsilatEkleClick() {
 void TfrmCariHareket::mnuDekontYazdirClick() {
     if (!ADOHareketCH->isOpen() || ADOHareketCH->isEmpty() || ADOHareketCH->state() == Query::State::Insert)
         return;
-    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
+    shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt");
     tfCariHarInfo out;
     frmCariHar_EkleDuzelt->fnk_CharDekontYazdir(intOf(ADOHareketCH->value(QStringLiteral("CARIHAREKETID"))),
                                                 intOf(ADOHareketCH->value(QStringLiteral("CARIID"))), out);

@@ -238,7 +238,7 @@ void TfrmCariHareket_Toplu::mnuCariKartGuncelleClick() {
         return;
     const int id = currentHareketID();
     tfCariInfo out;
-    formhelpers::formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")
         ->fnk_ShowForm(fnk_VarToIntDef(ADOHareketCH->value(QStringLiteral("CARIID")), 0), faitDuzelt, out);
     reloadOn(id);
 }

@@ -56,8 +56,6 @@ using platform::dialogs::DialogType;
 
 namespace {
 
-using formhelpers::formOf;
-
 const QString kLayoutFile = QStringLiteral("cari-listele1.ini");
 const QString kFormIni = QStringLiteral("form-ayar.ini");
 const QString kFormSection = QStringLiteral("frmCariListele");
@@ -212,7 +210,7 @@ int TfrmCariListele::seciliCari(const QString& yok) {
 
 void TfrmCariListele::btnCariEkleClick() {
     tfCariInfo out;
-    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
     if (out.ck_CariID > 0)
         reloadOn(out.ck_CariID);
 }
@@ -222,7 +220,7 @@ void TfrmCariListele::btnCariDuzeltClick() {
     if (id == 0)
         return;
     tfCariInfo out;
-    formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
     if (out.ck_CariID > 0)
         reloadOn(out.ck_CariID);
 }
@@ -239,7 +237,7 @@ void TfrmCariListele::btnBorcAlacakIslemleriClick() {
     const int id = currentCariID();
     if (id == 0)
         return;
-    TfrmCariHareket* form = formOf(frmCariHareket, "frmCariHareket");
+    TfrmCariHareket* form = shell::appForm(frmCariHareket, "frmCariHareket");
     if (frmAnaForm != nullptr)
         frmAnaForm->fnk_TabForm_Show(form, true);
     form->fnk_ShowForm(id, 0, faitDefault);
@@ -250,7 +248,7 @@ void TfrmCariListele::btnBorcAlacakIslemleriClick() {
 void TfrmCariListele::mnuBorcAlacakEkleClick() {
     const int id = currentCariID();
     tfCariHarInfo out;
-    formOf(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(id, out);
+    shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(id, out);
     if (out.ch_CariHareketID > 0)
         reloadOn(out.ch_CariID > 0 ? out.ch_CariID : id);
 }
@@ -258,7 +256,7 @@ void TfrmCariListele::mnuBorcAlacakEkleClick() {
 void TfrmCariListele::mnuKasaTahsilatEkleClick() {
     const int id = currentCariID();
     const tfCariHarInfo out =
-        formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(0, 0, id, 1, faitYeniEkle);
+        shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(0, 0, id, 1, faitYeniEkle);
     if (out.ch_CariHareketID > 0)
         reloadOn(out.ch_CariID > 0 ? out.ch_CariID : id);
 }

@@ -176,7 +176,7 @@ void TfrmCariProfil::btnDuzeltClick() {
         return;
     const int id = fnk_VarToIntDef(AdoCariKart->value(QStringLiteral("CARIID")), 0);
     tfCariInfo out;
-    formhelpers::formOf(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
     try {
         FonkDB->fnk_ReLoad_id(AdoCariKart, QStringLiteral("CARIID"), id);
     } catch (const platform::db::DbError& e) {

@@ -249,7 +249,7 @@ int TfrmKasaDefteri::kasaBankaID() const {
 
 int TfrmKasaDefteri::fnk_FormShow1(int vKasaID, int vKasaBankaTuru, tfFormAcIT vFormAcIT) {
     Q_UNUSED(vFormAcIT)
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     if (frmDovizBirimList != nullptr)
         frmDovizBirimList->fnk_ComboBoxLoad(cbParaBirimi, true);
     const bool loading = m_bekleyen;
@@ -543,7 +543,7 @@ void TfrmKasaDefteri::btnDuzeltClick(Taraf taraf) {
     if (!butonSatiri(taraf, id))
         return;
     Query* q = query(taraf);
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     frmKasaBankaOdeme->fnk_KBOdeme(intOf(q->value(QStringLiteral("KASABANKAID"))), id,
                                    intOf(q->value(QStringLiteral("CARIID"))),
                                    intOf(q->value(QStringLiteral("ODEMEKODU"))), faitDuzelt);
@@ -560,7 +560,7 @@ void TfrmKasaDefteri::btnSilClick(Taraf taraf) {
                              : QStringLiteral("ÇIKAN KASA HAREKETİNİ SİLMEK İSTİYOR MUSUNUZ?.\r");
     if (!evetMi(soru))
         return;
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     frmKasaBankaOdeme->fnk_KBankHarSIL(id);
     reloadOn(taraf, id);
     tmrBakiye->start();
@@ -573,7 +573,7 @@ void TfrmKasaDefteri::btnUnvanClick(Taraf taraf) {
     if (q->state() == Query::State::Browse && (q->isEmpty() || !satirDuzenlenebilir(taraf, q->recNo())))
         return;
     tfCariInfo secilen;
-    formOf(frmCariSEC1, "frmCariSEC1")->fnk_CariSEC(QString(), false, secilen);
+    shell::appForm(frmCariSEC1, "frmCariSEC1")->fnk_CariSEC(QString(), false, secilen);
     Query* sec = frmCariSEC1->adoCariSEC;
     if (!frmCariSEC1->cbSecimOK->isChecked() || sec == nullptr || !sec->isOpen() || sec->isEmpty())
         return;
@@ -609,7 +609,7 @@ void TfrmKasaDefteri::btnYeniEkleClick() {
         if (q->isOpen() && !q->isEmpty())
             kalan[t == Taraf::Giren ? 0 : 1] = intOf(q->value(QStringLiteral("CARIHAREKETID")));
     }
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
         kasaBankaID(), 0, 0, intOf(AdoKasaBankaList->value(QStringLiteral("KASABANKATURU"))), faitYeniEkle);
     if (out.ch_IslemKodu != 0) {
@@ -625,7 +625,7 @@ void TfrmKasaDefteri::btnYeniEkleClick() {
 }
 
 void TfrmKasaDefteri::btnDegistirClick() {
-    formOf(frmKasaSEC, "frmKasaSEC");
+    shell::appForm(frmKasaSEC, "frmKasaSEC");
     static const QString adlar[] = {QStringLiteral("Kasa"), QStringLiteral("Kasa"), QStringLiteral("Banka"),
                                     QStringLiteral("Pos")};
     const int tur = kasaBankaTuru();

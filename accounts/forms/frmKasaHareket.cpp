@@ -364,7 +364,7 @@ void TfrmKasaHareket::hesapBilgisi() {
 }
 
 void TfrmKasaHareket::btnKasaEkleClick() {
-    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
+    shell::appForm(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
     const int id = frmKasaEkleDuzelt->fnk_FormShow(0, kasaBankaTuru(), faitYeniEkle);
     paneReload(id != 0 ? id : kasaBankaID());
     btnListeleClick();
@@ -373,7 +373,7 @@ void TfrmKasaHareket::btnKasaEkleClick() {
 void TfrmKasaHareket::btnKasaDuzeltClick() {
     if (!hesapVar())
         return;
-    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
+    shell::appForm(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
     const int current = kasaBankaID();
     const int id = frmKasaEkleDuzelt->fnk_FormShow(current, kasaBankaTuru(), faitDuzelt);
     paneReload(id != 0 ? id : current);
@@ -386,7 +386,7 @@ void TfrmKasaHareket::btnKasaSilClick() {
                                        DialogType::Warning);
         return;
     }
-    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
+    shell::appForm(frmKasaEkleDuzelt, "frmKasaEkleDuzelt");
     const int id = kasaBankaID();
     frmKasaEkleDuzelt->fnk_KasaBankaSil(id);
     paneReload(id);
@@ -514,7 +514,7 @@ void TfrmKasaHareket::btnYeniHareketClick() {
     if (!hesapVar())
         return;
     const int hareketId = satirVar() ? intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))) : 0;
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     const tfCariHarInfo out =
         frmKasaBankaOdeme->fnk_KBOdeme(kasaBankaID(), hareketId, 0, hesapTuru(), faitYeniEkle);
     reloadOn(out.ch_CariHareketID != 0 ? out.ch_CariHareketID : hareketId);
@@ -530,7 +530,7 @@ void TfrmKasaHareket::btnDuzeltClick() {
         return;
     }
     const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
         kasaBankaID(), id, intOf(q->value(QStringLiteral("CARIID"))), hesapTuru(), faitDuzelt);
     reloadOn(out.ch_CariHareketID != 0 ? out.ch_CariHareketID : id);
@@ -546,7 +546,7 @@ void TfrmKasaHareket::btnKayitSilClick() {
     if (!evetMi(QStringLiteral("HAREKET KAYDINI SİLMEK İSTİYOR MUSUNUZ?.\r")))
         return;
     const int id = intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID")));
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     frmKasaBankaOdeme->fnk_KBankHarSIL(id);
     reloadOn(id);
 }
@@ -554,7 +554,7 @@ void TfrmKasaHareket::btnKayitSilClick() {
 void TfrmKasaHareket::mnuMakbuzClick() {
     if (!hesapVar() || !satirVar())
         return;
-    formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     frmKasaBankaOdeme->fnk_KBDekontYazdir(kasaBankaID(),
                                           intOf(adoHareketCH->value(QStringLiteral("CARIHAREKETID"))),
                                           intOf(adoHareketCH->value(QStringLiteral("CARIID"))), hesapTuru());

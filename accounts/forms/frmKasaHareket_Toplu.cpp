@@ -151,7 +151,7 @@ void TfrmKasaHareket_Toplu::btnDuzeltClick() {
         return;
     }
     const int id = currentHareketID();
-    formhelpers::formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme");
+    shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme");
     const tfCariHarInfo out = frmKasaBankaOdeme->fnk_KBOdeme(
         intOf(adoHareketCH->value(QStringLiteral("KASABANKAID"))), id,
         intOf(adoHareketCH->value(QStringLiteral("CARIID"))), odeme, faitDuzelt);

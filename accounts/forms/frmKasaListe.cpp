@@ -33,7 +33,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-using formhelpers::formOf;
 using platform::dialogs::DialogType;
 
 namespace {
@@ -142,30 +141,31 @@ void TfrmKasaListe::satirIslemi(const std::function<void(int id, int tur)>& isle
 
 void TfrmKasaListe::btnKasaBankaEkleClick() {
     const int onceki = kasaBankaID();
-    formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_FormShow(0, kasaBankaTuru(), faitYeniEkle);
+    shell::appForm(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_FormShow(0, kasaBankaTuru(), faitYeniEkle);
     reloadOn(onceki);
 }
 
 void TfrmKasaListe::btnOdemeClick() {
     // Without a row the payment form would get id 0 and kind 0: refused here instead.
     satirIslemi([](int id, int tur) {
-        formOf(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(id, 0, 0, tur, faitYeniEkle);
+        shell::appForm(frmKasaBankaOdeme, "frmKasaBankaOdeme")->fnk_KBOdeme(id, 0, 0, tur, faitYeniEkle);
     });
 }
 
 void TfrmKasaListe::btnDuzeltClick() {
     satirIslemi([](int id, int tur) {
-        formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_FormShow(id, tur, faitDuzelt);
+        shell::appForm(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_FormShow(id, tur, faitDuzelt);
     });
 }
 
 void TfrmKasaListe::btnKayitSilClick() {
-    satirIslemi([](int id, int) { formOf(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_KasaBankaSil(id); });
+    satirIslemi(
+        [](int id, int) { shell::appForm(frmKasaEkleDuzelt, "frmKasaEkleDuzelt")->fnk_KasaBankaSil(id); });
 }
 
 void TfrmKasaListe::mnuKasaDefteriClick() {
     satirIslemi([](int id, int tur) {
-        TfrmKasaDefteri* defter = formOf(frmKasaDefteri, "frmKasaDefteri");
+        TfrmKasaDefteri* defter = shell::appForm(frmKasaDefteri, "frmKasaDefteri");
         if (frmAnaForm != nullptr)
             frmAnaForm->fnk_TabForm_Show(defter, true);
         defter->fnk_FormShow1(id, tur, faitDefault);
@@ -174,13 +174,15 @@ void TfrmKasaListe::mnuKasaDefteriClick() {
 
 void TfrmKasaListe::mnuKasayaTransferClick() {
     satirIslemi([](int id, int tur) {
-        formOf(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(tur, kasabakiye::kbtKasa, id, 0);
+        shell::appForm(frmKasaParaTransfer, "frmKasaParaTransfer")
+            ->fnk_FormAc(tur, kasabakiye::kbtKasa, id, 0);
     });
 }
 
 void TfrmKasaListe::mnuBankayaTransferClick() {
     satirIslemi([](int id, int tur) {
-        formOf(frmKasaParaTransfer, "frmKasaParaTransfer")->fnk_FormAc(tur, kasabakiye::kbtBanka, id, 0);
+        shell::appForm(frmKasaParaTransfer, "frmKasaParaTransfer")
+            ->fnk_FormAc(tur, kasabakiye::kbtBanka, id, 0);
     });
 }
 
