@@ -256,12 +256,8 @@ template <typename Oku> faturakalem::KalemGirdisi girdiOku(Oku oku) {
 
 // Every amount the screen rule shows for the line.
 QString hesapHatasi(const faturakalem::EkranHesabi& h) {
-    for (const double deger :
-         {h.HSB_BFiyat_KDVHaric, h.HSB_BFiyat_KDVDahil, h.HSB_BFiyat_KDVHaric_IskHaric, h.HSB_VergiMatrahi,
-          h.HSB_AraToplam_KDVHaric, h.HSB_AraToplam_KDVDahil, h.HSB_TopFiyat_KDVHaric,
-          h.HSB_TopFiyat_KDVDahil, h.HSB_NetTutar, h.HSB_KalemIskToplamTutar, h.HSB_KDVTutar,
-          h.HSB_KDVTutar_Brut, h.HSB_TevkifatTutar}) {
-        const QString hata = tutarHatasi(QStringLiteral("Kalem Tutarı"), deger);
+    for (const faturakalem::EkranAlani& a : faturakalem::kEkranAlanlari) {
+        const QString hata = tutarHatasi(QStringLiteral("Kalem Tutarı"), h.*a.deger);
         if (!hata.isEmpty())
             return hata;
     }
