@@ -38,15 +38,7 @@ FieldList alanlar(std::initializer_list<const char*> names) {
     return list;
 }
 
-} // namespace
-
-const FieldList& TfrmEFaturaUBLCreate::baslikAlanlari() {
-    return faturabaslik::baslikAlanlari();
-}
-
-namespace {
-
-// The stored line columns the writer reads (Part of the lines dataset's list).
+// The stored line columns the writer reads (a share of the lines dataset's list).
 const FieldList& kalemAlanlari() {
     static const FieldList list = alanlar({"CARIHAREKETID",
                                            "STOKKODUTXT",
@@ -120,36 +112,35 @@ QStringList satirlar(const QString& text) {
     return lines;
 }
 
+// The date or the time of a stored date-time in the file's form; "" for none.
+QString anMetni(const QVariant& value, const QString& bicim) {
+    const QDateTime dt = value.toDateTime();
+    return dt.isValid() ? dt.toString(bicim) : QString();
+}
+
 QString tarihMetni(const QVariant& value) {
-    const QDateTime dt = value.toDateTime();
-    return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return anMetni(value, QStringLiteral("yyyy-MM-dd"));
 }
 
-QString saatMetni(const QVariant& value) {
-    const QDateTime dt = value.toDateTime();
-    return dt.isValid() ? dt.time().toString(QStringLiteral("HH:mm:ss")) : QString();
-}
-
-ttEFtrVergiInfo kdv(double matrah, double vergi, int yuzde) {
+// One tax subtotal: the element it goes under, its base, its amount, its percent and its tax.
+ttEFtrVergiInfo vergi(const char* eleman, double matrah, double tutar, int yuzde, const QString& ad,
+                      const QString& kod) {
     ttEFtrVergiInfo v;
-    v.ev_XML_Namespace = QStringLiteral("TaxTotal");
+    v.ev_XML_Namespace = QLatin1String(eleman);
     v.ev_TaxableAmount = matrah;
-    v.ev_TaxAmount = vergi;
-    v.ev_Percent = yuzde;
-    v.ev_Name = QStringLiteral("KDV");
-    v.ev_TaxTypeCode = QStringLiteral("0015");
-    return v;
-}
-
-ttEFtrVergiInfo tevkifat(double matrah, double vergi, int yuzde, const QString& ad, const QString& kod) {
-    ttEFtrVergiInfo v;
-    v.ev_XML_Namespace = QStringLiteral("WithholdingTaxTotal");
-    v.ev_TaxableAmount = matrah;
-    v.ev_TaxAmount = vergi;
+    v.ev_TaxAmount = tutar;
     v.ev_Percent = yuzde;
     v.ev_Name = ad;
     v.ev_TaxTypeCode = kod;
     return v;
+}
+
+ttEFtrVergiInfo kdv(double matrah, double tutar, int yuzde) {
+    return vergi("TaxTotal", matrah, tutar, yuzde, QStringLiteral("KDV"), QStringLiteral("0015"));
+}
+
+ttEFtrVergiInfo tevkifat(double matrah, double tutar, int yuzde, const QString& ad, const QString& kod) {
+    return vergi("WithholdingTaxTotal", matrah, tutar, yuzde, ad, kod);
 }
 
 // The file appears complete under its name or not at all: written under a temporary name of this
@@ -303,7 +294,8 @@ void TfrmEFaturaUBLCreate::fnk_UBLBilgiTopla(const ttEftrGonderInfo& vEFtrGonder
 
 void TfrmEFaturaUBLCreate::baslikOku(int faturaId) {
     ac(adoFaturaList,
-       QStringLiteral("SELECT ") + fnk_SQLFieldList(baslikAlanlari(), QStringLiteral("tblMAIN")) +
+       QStringLiteral("SELECT ") +
+           fnk_SQLFieldList(faturabaslik::baslikAlanlari(), QStringLiteral("tblMAIN")) +
            QStringLiteral(" FROM ") + sirketDonemTablosu("FATURABASLIK") +
            QStringLiteral(" AS tblMAIN WHERE tblMAIN.FATURAID=:FATURAID AND tblMAIN.SILINDI=#False"),
        faturaId);
@@ -314,7 +306,7 @@ void TfrmEFaturaUBLCreate::baslikOku(int faturaId) {
     m_ubl.eftr_faturano = metin(q, "EVRAKNO");
     m_ubl.eftr_PBK = metin(q, "PARABIRIMID");
     m_ubl.eftr_tarih = tarihMetni(q->value(QStringLiteral("TARIH")));
-    m_ubl.eftr_saat = saatMetni(q->value(QStringLiteral("SAAT")));
+    m_ubl.eftr_saat = anMetni(q->value(QStringLiteral("SAAT")), QStringLiteral("HH:mm:ss"));
     m_ubl.eftr_ProfileID = metin(q, "EFATURA_SENARYO");
     m_ubl.eftr_InvoiceTypeCode = metin(q, "EFATURA_FATURATIPKODU");
     m_ubl.eftr_IrsaliyeYerineGecer = evet(q, "IRSALIYEYERINEGECER");

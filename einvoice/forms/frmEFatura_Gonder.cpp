@@ -12,6 +12,7 @@
 #include "einvoice/forms/HtmlPreview.h"
 #include "einvoice/forms/MukellefComboBox.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
+#include "invoices/FaturaBaslik.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -115,7 +116,7 @@ QString TfrmEFatura_Gonder::baslikMetni(const char* alan) const {
 
 bool TfrmEFatura_Gonder::baslikYukle(int faturaId) {
     m_faturaId = faturaId;
-    const FieldList& alanlar = TfrmEFaturaUBLCreate::baslikAlanlari(); // EFTR_DURUM_YAP among them
+    const FieldList& alanlar = faturabaslik::baslikAlanlari(); // EFTR_DURUM_YAP among them
     adoFaturaList->close();
     adoFaturaList->setConnection(FonkDB->mainConnection());
     adoFaturaList->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(alanlar) + QStringLiteral(" FROM ") +
