@@ -1,5 +1,7 @@
 #include "invoices/forms/frmFaturaListe.h"
 
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
@@ -19,6 +21,7 @@
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmGrupList.h"
@@ -51,21 +54,15 @@ const QString kLayoutFile = QStringLiteral("fatura-listesi1.ini");
 const QString kEDonusum = QStringLiteral("CALC_EDONUSUM");
 const QString kFooterFormat = QStringLiteral("###,###,##0.00");
 
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
+using formhelpers::intOf;
 
 QString textOf(const QVariant& v) {
     return fnk_VarToStrDef(v, QString());
 }
 
 GridColumn column(const char* field, const QString& caption, int width, bool visible = true) {
-    GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
+    GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width, true);
     c.visible = visible;
-    c.readOnly = true;
     return c;
 }
 
@@ -181,11 +178,8 @@ TfrmFaturaListe::TfrmFaturaListe(QWidget* parent) : QWidget(parent) {
                                                          textOf(q.value(QStringLiteral("EFATURA_SENARYO")))));
     });
 
-    tmrAramaBaslat = new QTimer(this);
-    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
-    tmrAramaBaslat->setSingleShot(true);
-    tmrAramaBaslat->setInterval(200);
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmFaturaListe::tmrAramaBaslatTimer);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 200, &TfrmFaturaListe::tmrAramaBaslatTimer);
 
     buildControls();
     DBGCxFaturaList->setColumns(kolonlar(false));
@@ -274,12 +268,7 @@ bool TfrmFaturaListe::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EdtAraBul && event->type() == QEvent::KeyRelease) {
         aramaBaslat();
     } else if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress) {
-        if (frmGrupList != nullptr) {
-            const QVariant current = fnk_ImageComboValue(cbAra_GrupList);
-            frmGrupList->fnkCB_GrupSec(cbAra_GrupList, QStringLiteral("CariGrup_1"));
-            const int at = cbAra_GrupList->findData(current);
-            cbAra_GrupList->setCurrentIndex(at >= 0 ? at : 0);
-        }
+        listeparts::grupListesiniTazele(cbAra_GrupList);
     }
     return QWidget::eventFilter(watched, event);
 }
