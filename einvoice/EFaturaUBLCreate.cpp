@@ -8,6 +8,7 @@
 #include "einvoice/UblWriter.h"
 #include "invoices/FaturaBaslik.h"
 #include "invoices/FaturaKalemKural.h"
+#include "invoices/FaturaToplam.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
@@ -142,6 +143,24 @@ ttEFtrVergiInfo kdv(double matrah, double tutar, int yuzde) {
 ttEFtrVergiInfo tevkifat(double matrah, double tutar, int yuzde, const QString& ad, const QString& kod) {
     return vergi("WithholdingTaxTotal", matrah, tutar, yuzde, ad, kod);
 }
+
+// The sums of a VAT group, of a withholding group and of the whole invoice.
+const faturatoplam::SutunToplami kKdvToplamlari[] = {
+    {"HSB_KDVTutar", "CALC_TOPKDVTUTAR"},
+    {"HSB_KDVTutar_Brut", "CALC_TOPKDVTUTAR_BRUT"},
+    {"HSB_TevkifatTutar", "CALC_TOPTEVKIFATTUTAR"},
+    {"HSB_TOPFIYAT_KDVHARIC", "CALC_TOPFIYAT_KDVHARIC"},
+};
+const faturatoplam::SutunToplami kTevkifatToplamlari[] = {
+    {"TevkifatTutar", "CALC_TOPTEVKIFATTUTAR"},
+    {"KDVTutar_Brut", "CALC_TOPKDVTUTAR_BRUT"},
+};
+const faturatoplam::SutunToplami kFaturaToplamlari[] = {
+    {"calc_AraToplam_KDVHaric", "CALC_ARATOPLAM"},
+    {"calc_ToplamIskontoTutar", "CALC_TOPISKONTOTUTAR"},
+    {"calc_TevkifatTutar", "CALC_TOPTEVKIFATTUTAR"},
+    {"calc_TopFiyat_KDVDahil", "CALC_TOPFIYAT_KDVDAHIL"},
+};
 
 // The file appears complete under its name or not at all: written under a temporary name of this
 // process and renamed over the old file in one step. A failure leaves the old file as it was and no
@@ -358,14 +377,9 @@ void TfrmEFaturaUBLCreate::kdvGruplariniOku(int faturaId) {
     // exempt lines still has its tax total.
     ac(AdoKDVListe,
        QStringLiteral("SELECT KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPKDVTUTAR")) + QStringLiteral(" AS HSB_KDVTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPKDVTUTAR_BRUT")) +
-           QStringLiteral(" AS HSB_KDVTutar_Brut, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
-           QStringLiteral(" AS HSB_TevkifatTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPFIYAT_KDVHARIC")) +
-           QStringLiteral(" AS HSB_TOPFIYAT_KDVHARIC FROM ") + sirketDonemTablosu("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti() +
+           faturatoplam::toplamSutunlari(kKdvToplamlari, QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE ") +
+           faturakalemkural::canliKalemSarti() +
            QStringLiteral(" GROUP BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA"
                           " ORDER BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA"),
        faturaId);
@@ -386,11 +400,9 @@ void TfrmEFaturaUBLCreate::tevkifatGruplariniOku(int faturaId) {
     // A numerator or denominator not above 0 is no withholding, as in the line rules.
     ac(adoTevkifatListe,
        QStringLiteral("SELECT TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
-           QStringLiteral(" AS TevkifatTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPKDVTUTAR_BRUT")) +
-           QStringLiteral(" AS KDVTutar_Brut FROM ") + sirketDonemTablosu("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti() +
+           faturatoplam::toplamSutunlari(kTevkifatToplamlari, QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE ") +
+           faturakalemkural::canliKalemSarti() +
            QStringLiteral(" AND TEVKIFATKULLAN=#True AND TEVKIFATPAYORAN>0 AND TEVKIFATPAYDAORAN>0"
                           " GROUP BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA"
                           " ORDER BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA"),
@@ -460,15 +472,9 @@ void TfrmEFaturaUBLCreate::kalemleriOku(int faturaId) {
 
 void TfrmEFaturaUBLCreate::toplamlariOku(int faturaId) {
     ac(CALCFaturaTutar,
-       QStringLiteral("SELECT ") + TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_ARATOPLAM")) +
-           QStringLiteral(" AS calc_AraToplam_KDVHaric, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPISKONTOTUTAR")) +
-           QStringLiteral(" AS calc_ToplamIskontoTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
-           QStringLiteral(" AS calc_TevkifatTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPFIYAT_KDVDAHIL")) +
-           QStringLiteral(" AS calc_TopFiyat_KDVDahil FROM ") + sirketDonemTablosu("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti(),
+       QStringLiteral("SELECT ") + faturatoplam::toplamSutunlari(kFaturaToplamlari, QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE ") +
+           faturakalemkural::canliKalemSarti(),
        faturaId);
     const Query* q = CALCFaturaTutar;
     const double araToplam = sayi(q, "calc_AraToplam_KDVHaric");

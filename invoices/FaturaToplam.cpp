@@ -38,11 +38,7 @@ QString faturaninKalemleri() {
 }
 
 // The sums of the totals dataset: its field and the line column it adds up.
-struct Toplam {
-    const char* alan;
-    const char* sutun;
-};
-const Toplam kToplamlar[] = {
+const SutunToplami kToplamlar[] = {
     {"calc_BFiyat_KDVHaric", "CALC_BFIYAT_KDVHARIC"},
     {"calc_BFiyat_KDVDahil", "CALC_BFIYAT_KDVDAHIL"},
     {"calc_AraToplam", "CALC_ARATOPLAM"},
@@ -56,13 +52,9 @@ const Toplam kToplamlar[] = {
     {"calc_TopFiyat_KDVDahil", "CALC_TOPFIYAT_KDVDAHIL"},
 };
 
-// The null-safe sums, as columns named after the totals dataset's fields.
-QString toplamSutunlari() {
-    QStringList sutunlar;
-    for (const Toplam& t : kToplamlar)
-        sutunlar << TFonkDB::fnk_Sum_SQL(QLatin1String(t.sutun)) + QStringLiteral(" AS ") +
-                        QLatin1String(t.alan);
-    return sutunlar.join(QStringLiteral(",\r\n"));
+// Those sums as columns, one a line.
+QString kalemToplamlari() {
+    return toplamSutunlari(kToplamlar, QStringLiteral(",\r\n"));
 }
 
 // The header's total columns: the member that holds each and the totals dataset's field it is read
@@ -91,6 +83,14 @@ template <typename Oku> BaslikToplamlari baslikToplamlari(Oku oku, double odenen
 }
 
 } // namespace
+
+QString toplamSutunlari(std::span<const SutunToplami> toplamlar, const QString& ayrac) {
+    QStringList sutunlar;
+    for (const SutunToplami& t : toplamlar)
+        sutunlar << TFonkDB::fnk_Sum_SQL(QLatin1String(t.sutun)) + QStringLiteral(" AS ") +
+                        QLatin1String(t.ad);
+    return sutunlar.join(ayrac);
+}
 
 QString toplamHatasi(const BaslikToplamlari& t) {
     for (const BaslikSutunu& s : kBaslikSutunlari) {
@@ -135,7 +135,7 @@ std::optional<double> odenenTutar(int faturaId, const QString& paraBirimi) {
 }
 
 QString faturaTutarSql() {
-    return QStringLiteral("SELECT ") + toplamSutunlari() +
+    return QStringLiteral("SELECT ") + kalemToplamlari() +
            QStringLiteral(",\r\n:ODENEN AS calc_OdenenTutar FROM ") + sirketDonemTablosu("CARIHAREKET") +
            faturaninKalemleri();
 }
@@ -167,7 +167,7 @@ QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::
     Params p = fatura(faturaId);
     p.set(QStringLiteral("CARIHAREKETID"), cariHareketId);
     const std::optional<RecordSet> digerleri =
-        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + toplamSutunlari() + QStringLiteral(" FROM ") +
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + kalemToplamlari() + QStringLiteral(" FROM ") +
                                  sirketDonemTablosu("CARIHAREKET") + faturaninKalemleri() +
                                  QStringLiteral(" AND CARIHAREKETID<>:CARIHAREKETID"),
                              p);
@@ -204,7 +204,7 @@ bool faturaBakiyesiniYaz(int faturaId) {
         return false;
     const QString paraBirimi = fnk_VarToStrDef(baslik->value(0, QStringLiteral("PARABIRIMID")), QString());
     const std::optional<RecordSet> gruplar = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT PARABIRIMID, ") + toplamSutunlari() + QStringLiteral(" FROM ") +
+        QStringLiteral("SELECT PARABIRIMID, ") + kalemToplamlari() + QStringLiteral(" FROM ") +
             sirketDonemTablosu("CARIHAREKET") + kFaturaninSatirlari +
             QStringLiteral(" GROUP BY PARABIRIMID ORDER BY PARABIRIMID"),
         fatura(faturaId));
