@@ -74,8 +74,7 @@ TfrmEDM_EFaturaListe::TfrmEDM_EFaturaListe(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmEDM_EFaturaListe"));
     setWindowTitle(QStringLiteral("E-Fatura /E-Arşiv Listesi"));
 
-    memEFatura = new MemTable(this);
-    memEFatura->setObjectName(QStringLiteral("memEFatura"));
+    memEFatura = formkit::named(new MemTable(this), "memEFatura");
     memEFatura->setFields({{QStringLiteral("ProfilID"), QMetaType::QString, 0},
                            {QStringLiteral("InvoiceType"), QMetaType::QString, 0},
                            {QStringLiteral("FaturaTipi"), QMetaType::QString, 0},
@@ -89,8 +88,7 @@ TfrmEDM_EFaturaListe::TfrmEDM_EFaturaListe(QWidget* parent) : QWidget(parent) {
                            {QStringLiteral("CariID"), QMetaType::Int, 0},
                            {QStringLiteral("bagliFaturaID"), QMetaType::Int, 0},
                            {kKayitli, QMetaType::QString, 0}});
-    dsEFatura = new Query(this);
-    dsEFatura->setObjectName(QStringLiteral("dsEFatura"));
+    dsEFatura = formkit::named(new Query(this), "dsEFatura");
 
     tmrAramaYap =
         formhelpers::singleShotTimer(this, "tmrAramaYap", 500, &TfrmEDM_EFaturaListe::tmrAramaYapTimer);

@@ -18,6 +18,7 @@
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/files/FileMode.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppForms.h"
@@ -69,8 +70,7 @@ TfrmEFatura_Gonder::TfrmEFatura_Gonder(QWidget* parent) : QDialog(parent) {
     tmrShow = new QTimer(this);
     tmrShow->setObjectName(QStringLiteral("tmrShow"));
     tmrShow->setInterval(1000);
-    adoFaturaList = new Query(this);
-    adoFaturaList->setObjectName(QStringLiteral("adoFaturaList"));
+    adoFaturaList = formkit::named(new Query(this), "adoFaturaList");
 
     connect(tmrShow, &QTimer::timeout, this, &TfrmEFatura_Gonder::tmrShowTimer);
     connect(btnOnizleme, &QPushButton::clicked, this, &TfrmEFatura_Gonder::btnOnizlemeClick);

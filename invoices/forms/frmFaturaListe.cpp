@@ -15,6 +15,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/FormatFloat.h"
 #include "shell/AppForms.h"
@@ -64,6 +65,17 @@ GridColumn column(const char* field, const QString& caption, int width, bool vis
     GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width, true);
     c.visible = visible;
     return c;
+}
+
+// Docks the invoice entry as a tab and opens the invoice in it, new or to edit.
+void faturaGirisiniAc(const tfFaturaBaslik& fatura, tfFormAcIT mod) {
+    TfrmFaturaGiris* form = shell::appForm(frmFaturaGiris, "frmFaturaGiris");
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Show(form, true);
+    if (mod == faitYeniEkle)
+        form->fnk_FaturaEKLE(fatura, mod);
+    else
+        form->fnk_FaturaDUZELT(fatura, mod);
 }
 
 // The visible columns in their order, then the hidden ones the user may show. The ids, the
@@ -170,8 +182,7 @@ TfrmFaturaListe::TfrmFaturaListe(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmFaturaListe"));
     setWindowTitle(QStringLiteral("Fatura Listesi"));
 
-    adoFaturaList = new Query(this);
-    adoFaturaList->setObjectName(QStringLiteral("adoFaturaList"));
+    adoFaturaList = formkit::named(new Query(this), "adoFaturaList");
     adoFaturaList->addCalculatedField(kEDonusum, QMetaType::QString);
     adoFaturaList->setOnCalcFields([](Query& q) {
         q.setValue(kEDonusum, faturaliste::edonusumMetni(intOf(q.value(QStringLiteral("EFATURA_AKTIF"))) != 0,
@@ -373,10 +384,7 @@ void TfrmFaturaListe::btnYeniFaturaClick() {
     fatura.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
     fatura.ft_IslemKodu = islemKodu();
     fatura.ft_IadeFaturasi = iadeFaturasi();
-    TfrmFaturaGiris* form = shell::appForm(frmFaturaGiris, "frmFaturaGiris");
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Show(form, true);
-    form->fnk_FaturaEKLE(fatura, faitYeniEkle);
+    faturaGirisiniAc(fatura, faitYeniEkle);
 }
 
 void TfrmFaturaListe::btnDuzeltClick() {
@@ -389,10 +397,7 @@ void TfrmFaturaListe::btnDuzeltClick() {
     fatura.ft_tarih = adoFaturaList->value(QStringLiteral("TARIH")).toDateTime();
     fatura.ft_IslemKodu = intOf(adoFaturaList->value(QStringLiteral("ISLEMKODU")));
     fatura.ft_CariID = intOf(adoFaturaList->value(QStringLiteral("CARIID")));
-    TfrmFaturaGiris* form = shell::appForm(frmFaturaGiris, "frmFaturaGiris");
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Show(form, true);
-    form->fnk_FaturaDUZELT(fatura, faitDuzelt);
+    faturaGirisiniAc(fatura, faitDuzelt);
 }
 
 void TfrmFaturaListe::btnKayitSilClick() {
