@@ -350,6 +350,17 @@ std::optional<base64Binary> readBase64(const Node& parent, QStringView name) {
     return b;
 }
 
+void readStatus(const Node& n, BelgeDurumu& d) {
+    d.STATUS = textOf(n, u"STATUS");
+    d.STATUS_DESCRIPTION = textOf(n, u"STATUS_DESCRIPTION");
+    d.GIB_STATUS_CODE = intOf(n, u"GIB_STATUS_CODE");
+    d.GIB_STATUS_DESCRIPTION = textOf(n, u"GIB_STATUS_DESCRIPTION");
+    d.RESPONSE_CODE = textOf(n, u"RESPONSE_CODE");
+    d.RESPONSE_DESCRIPTION = textOf(n, u"RESPONSE_DESCRIPTION");
+    d.CDATE = dateTimeOf(n, u"CDATE");
+    d.ENVELOPE_IDENTIFIER = textOf(n, u"ENVELOPE_IDENTIFIER");
+}
+
 std::optional<HEADER> readHeader(const Node& parent) {
     const Node* n = parent.child(u"HEADER");
     if (!n)
@@ -367,16 +378,9 @@ std::optional<HEADER> readHeader(const Node& parent) {
     h.FROM = textOf(*n, u"FROM");
     h.TO_ = textOf(*n, u"TO");
     h.PROFILEID = textOf(*n, u"PROFILEID");
-    h.STATUS = textOf(*n, u"STATUS");
-    h.STATUS_DESCRIPTION = textOf(*n, u"STATUS_DESCRIPTION");
-    h.GIB_STATUS_CODE = intOf(*n, u"GIB_STATUS_CODE");
-    h.GIB_STATUS_DESCRIPTION = textOf(*n, u"GIB_STATUS_DESCRIPTION");
-    h.RESPONSE_CODE = textOf(*n, u"RESPONSE_CODE");
-    h.RESPONSE_DESCRIPTION = textOf(*n, u"RESPONSE_DESCRIPTION");
+    readStatus(*n, h);
     h.FILENAME = textOf(*n, u"FILENAME");
     h.HASH = textOf(*n, u"HASH");
-    h.CDATE = dateTimeOf(*n, u"CDATE");
-    h.ENVELOPE_IDENTIFIER = textOf(*n, u"ENVELOPE_IDENTIFIER");
     h.INTERNETSALES = boolOf(*n, u"INTERNETSALES");
     h.EARCHIVE = boolOf(*n, u"EARCHIVE");
     h.INVOICESERIAL_REQUESTED = textOf(*n, u"INVOICESERIAL_REQUESTED");
@@ -386,7 +390,7 @@ std::optional<HEADER> readHeader(const Node& parent) {
     return h;
 }
 
-template <typename T> void readInvoiceFields(const Node& n, T& i) {
+void readInvoiceFields(const Node& n, INVOICE& i) {
     if (const auto t = n.attribute(u"TRXID"))
         i.TRXID = toNumber(*t, u"TRXID");
     i.UUID = n.attribute(u"UUID");
@@ -681,14 +685,7 @@ GetInvoiceStatusResponse GetInvoiceStatus(const QByteArray& body) {
     if (const Node* n = r.child(u"INVOICE_STATUS")) {
         INVOICE_STATUS s;
         readInvoiceFields(*n, s);
-        s.STATUS = textOf(*n, u"STATUS");
-        s.STATUS_DESCRIPTION = textOf(*n, u"STATUS_DESCRIPTION");
-        s.GIB_STATUS_CODE = intOf(*n, u"GIB_STATUS_CODE");
-        s.GIB_STATUS_DESCRIPTION = textOf(*n, u"GIB_STATUS_DESCRIPTION");
-        s.RESPONSE_CODE = textOf(*n, u"RESPONSE_CODE");
-        s.RESPONSE_DESCRIPTION = textOf(*n, u"RESPONSE_DESCRIPTION");
-        s.CDATE = dateTimeOf(*n, u"CDATE");
-        s.ENVELOPE_IDENTIFIER = textOf(*n, u"ENVELOPE_IDENTIFIER");
+        readStatus(*n, s);
         out.INVOICE_STATUS = s;
     }
     return out;

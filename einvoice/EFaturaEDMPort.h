@@ -77,8 +77,22 @@ struct SENDER {
 };
 using RECEIVER = SENDER;
 
-// The header of an invoice.
-struct HEADER {
+// The integrator's status of a document: the header of an invoice carries it, and so does the
+// status reply beside the invoice's own fields.
+struct BelgeDurumu {
+    std::optional<QString> STATUS;
+    std::optional<QString> STATUS_DESCRIPTION;
+    std::optional<int> GIB_STATUS_CODE;
+    std::optional<QString> GIB_STATUS_DESCRIPTION;
+    std::optional<QString> RESPONSE_CODE;
+    std::optional<QString> RESPONSE_DESCRIPTION;
+    std::optional<QDateTime> CDATE;
+    std::optional<QString> ENVELOPE_IDENTIFIER;
+};
+
+// The header of an invoice. In its element order the status follows PROFILEID, with FILENAME and
+// HASH written before CDATE.
+struct HEADER : BelgeDurumu {
     std::optional<QString> INVOICE_TYPE;
     std::optional<QString> INVOICE_SEND_TYPE;
     std::optional<QString> SENDER;
@@ -90,16 +104,8 @@ struct HEADER {
     std::optional<QString> FROM;
     std::optional<QString> TO_; // TO
     std::optional<QString> PROFILEID;
-    std::optional<QString> STATUS;
-    std::optional<QString> STATUS_DESCRIPTION;
-    std::optional<int> GIB_STATUS_CODE;
-    std::optional<QString> GIB_STATUS_DESCRIPTION;
-    std::optional<QString> RESPONSE_CODE;
-    std::optional<QString> RESPONSE_DESCRIPTION;
     std::optional<QString> FILENAME;
     std::optional<QString> HASH;
-    std::optional<QDateTime> CDATE;
-    std::optional<QString> ENVELOPE_IDENTIFIER;
     bool INTERNETSALES = false;
     bool EARCHIVE = false;
     std::optional<QString> INVOICESERIAL_REQUESTED;
@@ -149,21 +155,7 @@ struct MARK {
 };
 
 // The fields of INVOICE, then the status.
-struct INVOICE_STATUS {
-    qint64 TRXID = 0;
-    std::optional<QString> UUID;
-    std::optional<QString> ID;
-    std::optional<edm::HEADER> HEADER;
-    std::optional<base64Binary> CONTENT;
-    std::optional<QString> STATUS;
-    std::optional<QString> STATUS_DESCRIPTION;
-    std::optional<int> GIB_STATUS_CODE;
-    std::optional<QString> GIB_STATUS_DESCRIPTION;
-    std::optional<QString> RESPONSE_CODE;
-    std::optional<QString> RESPONSE_DESCRIPTION;
-    std::optional<QDateTime> CDATE;
-    std::optional<QString> ENVELOPE_IDENTIFIER;
-};
+struct INVOICE_STATUS : INVOICE, BelgeDurumu {};
 
 // ---- requests and replies, in interface order --------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include "einvoice/UblWriter.h"
 #include "invoices/FaturaBaslik.h"
 #include "invoices/FaturaKalemKural.h"
+#include "invoices/FaturaToplam.h"
 #include "invoices/fonkKontrol.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
@@ -38,15 +39,7 @@ FieldList alanlar(std::initializer_list<const char*> names) {
     return list;
 }
 
-} // namespace
-
-const FieldList& TfrmEFaturaUBLCreate::baslikAlanlari() {
-    return faturabaslik::baslikAlanlari();
-}
-
-namespace {
-
-// The stored line columns the writer reads (Part of the lines dataset's list).
+// The stored line columns the writer reads (a share of the lines dataset's list).
 const FieldList& kalemAlanlari() {
     static const FieldList list = alanlar({"CARIHAREKETID",
                                            "STOKKODUTXT",
@@ -120,37 +113,54 @@ QStringList satirlar(const QString& text) {
     return lines;
 }
 
+// The date or the time of a stored date-time in the file's form; "" for none.
+QString anMetni(const QVariant& value, const QString& bicim) {
+    const QDateTime dt = value.toDateTime();
+    return dt.isValid() ? dt.toString(bicim) : QString();
+}
+
 QString tarihMetni(const QVariant& value) {
-    const QDateTime dt = value.toDateTime();
-    return dt.isValid() ? dt.date().toString(QStringLiteral("yyyy-MM-dd")) : QString();
+    return anMetni(value, QStringLiteral("yyyy-MM-dd"));
 }
 
-QString saatMetni(const QVariant& value) {
-    const QDateTime dt = value.toDateTime();
-    return dt.isValid() ? dt.time().toString(QStringLiteral("HH:mm:ss")) : QString();
-}
-
-ttEFtrVergiInfo kdv(double matrah, double vergi, int yuzde) {
+// One tax subtotal: the element it goes under, its base, its amount, its percent and its tax.
+ttEFtrVergiInfo vergi(const char* eleman, double matrah, double tutar, int yuzde, const QString& ad,
+                      const QString& kod) {
     ttEFtrVergiInfo v;
-    v.ev_XML_Namespace = QStringLiteral("TaxTotal");
+    v.ev_XML_Namespace = QLatin1String(eleman);
     v.ev_TaxableAmount = matrah;
-    v.ev_TaxAmount = vergi;
-    v.ev_Percent = yuzde;
-    v.ev_Name = QStringLiteral("KDV");
-    v.ev_TaxTypeCode = QStringLiteral("0015");
-    return v;
-}
-
-ttEFtrVergiInfo tevkifat(double matrah, double vergi, int yuzde, const QString& ad, const QString& kod) {
-    ttEFtrVergiInfo v;
-    v.ev_XML_Namespace = QStringLiteral("WithholdingTaxTotal");
-    v.ev_TaxableAmount = matrah;
-    v.ev_TaxAmount = vergi;
+    v.ev_TaxAmount = tutar;
     v.ev_Percent = yuzde;
     v.ev_Name = ad;
     v.ev_TaxTypeCode = kod;
     return v;
 }
+
+ttEFtrVergiInfo kdv(double matrah, double tutar, int yuzde) {
+    return vergi("TaxTotal", matrah, tutar, yuzde, QStringLiteral("KDV"), QStringLiteral("0015"));
+}
+
+ttEFtrVergiInfo tevkifat(double matrah, double tutar, int yuzde, const QString& ad, const QString& kod) {
+    return vergi("WithholdingTaxTotal", matrah, tutar, yuzde, ad, kod);
+}
+
+// The sums of a VAT group, of a withholding group and of the whole invoice.
+const faturatoplam::SutunToplami kKdvToplamlari[] = {
+    {"HSB_KDVTutar", "CALC_TOPKDVTUTAR"},
+    {"HSB_KDVTutar_Brut", "CALC_TOPKDVTUTAR_BRUT"},
+    {"HSB_TevkifatTutar", "CALC_TOPTEVKIFATTUTAR"},
+    {"HSB_TOPFIYAT_KDVHARIC", "CALC_TOPFIYAT_KDVHARIC"},
+};
+const faturatoplam::SutunToplami kTevkifatToplamlari[] = {
+    {"TevkifatTutar", "CALC_TOPTEVKIFATTUTAR"},
+    {"KDVTutar_Brut", "CALC_TOPKDVTUTAR_BRUT"},
+};
+const faturatoplam::SutunToplami kFaturaToplamlari[] = {
+    {"calc_AraToplam_KDVHaric", "CALC_ARATOPLAM"},
+    {"calc_ToplamIskontoTutar", "CALC_TOPISKONTOTUTAR"},
+    {"calc_TevkifatTutar", "CALC_TOPTEVKIFATTUTAR"},
+    {"calc_TopFiyat_KDVDahil", "CALC_TOPFIYAT_KDVDAHIL"},
+};
 
 // The file appears complete under its name or not at all: written under a temporary name of this
 // process and renamed over the old file in one step. A failure leaves the old file as it was and no
@@ -303,7 +313,8 @@ void TfrmEFaturaUBLCreate::fnk_UBLBilgiTopla(const ttEftrGonderInfo& vEFtrGonder
 
 void TfrmEFaturaUBLCreate::baslikOku(int faturaId) {
     ac(adoFaturaList,
-       QStringLiteral("SELECT ") + fnk_SQLFieldList(baslikAlanlari(), QStringLiteral("tblMAIN")) +
+       QStringLiteral("SELECT ") +
+           fnk_SQLFieldList(faturabaslik::baslikAlanlari(), QStringLiteral("tblMAIN")) +
            QStringLiteral(" FROM ") + sirketDonemTablosu("FATURABASLIK") +
            QStringLiteral(" AS tblMAIN WHERE tblMAIN.FATURAID=:FATURAID AND tblMAIN.SILINDI=#False"),
        faturaId);
@@ -314,7 +325,7 @@ void TfrmEFaturaUBLCreate::baslikOku(int faturaId) {
     m_ubl.eftr_faturano = metin(q, "EVRAKNO");
     m_ubl.eftr_PBK = metin(q, "PARABIRIMID");
     m_ubl.eftr_tarih = tarihMetni(q->value(QStringLiteral("TARIH")));
-    m_ubl.eftr_saat = saatMetni(q->value(QStringLiteral("SAAT")));
+    m_ubl.eftr_saat = anMetni(q->value(QStringLiteral("SAAT")), QStringLiteral("HH:mm:ss"));
     m_ubl.eftr_ProfileID = metin(q, "EFATURA_SENARYO");
     m_ubl.eftr_InvoiceTypeCode = metin(q, "EFATURA_FATURATIPKODU");
     m_ubl.eftr_IrsaliyeYerineGecer = evet(q, "IRSALIYEYERINEGECER");
@@ -366,14 +377,9 @@ void TfrmEFaturaUBLCreate::kdvGruplariniOku(int faturaId) {
     // exempt lines still has its tax total.
     ac(AdoKDVListe,
        QStringLiteral("SELECT KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPKDVTUTAR")) + QStringLiteral(" AS HSB_KDVTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPKDVTUTAR_BRUT")) +
-           QStringLiteral(" AS HSB_KDVTutar_Brut, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
-           QStringLiteral(" AS HSB_TevkifatTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPFIYAT_KDVHARIC")) +
-           QStringLiteral(" AS HSB_TOPFIYAT_KDVHARIC FROM ") + sirketDonemTablosu("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti() +
+           faturatoplam::toplamSutunlari(kKdvToplamlari, QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+           sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE ") +
+           faturakalemkural::canliKalemSarti() +
            QStringLiteral(" GROUP BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA"
                           " ORDER BY KDVORAN, KDVISTISNAKODU, KDVISTISNAKODUACIKLAMA"),
        faturaId);
@@ -394,11 +400,9 @@ void TfrmEFaturaUBLCreate::tevkifatGruplariniOku(int faturaId) {
     // A numerator or denominator not above 0 is no withholding, as in the line rules.
     ac(adoTevkifatListe,
        QStringLiteral("SELECT TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
-           QStringLiteral(" AS TevkifatTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPKDVTUTAR_BRUT")) +
-           QStringLiteral(" AS KDVTutar_Brut FROM ") + sirketDonemTablosu("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti() +
+           faturatoplam::toplamSutunlari(kTevkifatToplamlari, QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE ") +
+           faturakalemkural::canliKalemSarti() +
            QStringLiteral(" AND TEVKIFATKULLAN=#True AND TEVKIFATPAYORAN>0 AND TEVKIFATPAYDAORAN>0"
                           " GROUP BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA"
                           " ORDER BY TEVKIFAT_KODU, TEVKIFATPAYORAN, TEVKIFATPAYDAORAN, TEVKIFATACIKLAMA"),
@@ -468,15 +472,9 @@ void TfrmEFaturaUBLCreate::kalemleriOku(int faturaId) {
 
 void TfrmEFaturaUBLCreate::toplamlariOku(int faturaId) {
     ac(CALCFaturaTutar,
-       QStringLiteral("SELECT ") + TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_ARATOPLAM")) +
-           QStringLiteral(" AS calc_AraToplam_KDVHaric, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPISKONTOTUTAR")) +
-           QStringLiteral(" AS calc_ToplamIskontoTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPTEVKIFATTUTAR")) +
-           QStringLiteral(" AS calc_TevkifatTutar, ") +
-           TFonkDB::fnk_Sum_SQL(QStringLiteral("CALC_TOPFIYAT_KDVDAHIL")) +
-           QStringLiteral(" AS calc_TopFiyat_KDVDahil FROM ") + sirketDonemTablosu("CARIHAREKET") +
-           QStringLiteral(" WHERE ") + faturakalemkural::canliKalemSarti(),
+       QStringLiteral("SELECT ") + faturatoplam::toplamSutunlari(kFaturaToplamlari, QStringLiteral(", ")) +
+           QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" WHERE ") +
+           faturakalemkural::canliKalemSarti(),
        faturaId);
     const Query* q = CALCFaturaTutar;
     const double araToplam = sayi(q, "calc_AraToplam_KDVHaric");

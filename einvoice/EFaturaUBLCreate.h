@@ -43,9 +43,6 @@ public:
     // The model of the last build; it stays filled until the next one.
     const ttEFaturaUBLInfo& EFaturaUBLInfo() const { return m_ubl; }
 
-    // The header's columns (faturabaslik::baslikAlanlari); the send dialog loads the header with them.
-    static const FieldList& baslikAlanlari();
-
     // The stylesheets in the company's e-document skin folder.
     static QString onizlemeTasarimi(); // dizin::kEFaturaOnizlemeTasarimi
     static QString gonderimTasarimi(); // dizin::kEFaturaGonderimTasarimi

@@ -5,6 +5,10 @@
 // follow their own rule (VAT on the base with the added taxes, the subtotal before discount, every
 // discount rate applied), so the two may differ on such a line.
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+
 namespace faturakalem {
 
 // The inputs of one line as the screen reads them (empty numbers 0, empty Booleans false).
@@ -41,13 +45,35 @@ struct EkranHesabi {
     double HSB_TevkifatTutar = 0.0;
 };
 
-// The names of the thirteen calculated fields a lines dataset declares for them, in that order.
-inline constexpr const char* kHsbAdlari[13] = {
-    "HSB_BFiyat_KDVHaric",     "HSB_BFiyat_KDVDahil",    "HSB_BFiyat_KDVHaric_IskHaric",
-    "HSB_VergiMatrahi",        "HSB_AraToplam_KDVHaric", "HSB_AraToplam_KDVDahil",
-    "HSB_TopFiyat_KDVHaric",   "HSB_TopFiyat_KDVDahil",  "HSB_NetTutar",
-    "HSB_KalemIskToplamTutar", "HSB_KDVTutar",           "HSB_KDVTutar_Brut",
-    "HSB_TevkifatTutar"};
+// The thirteen values by the names of the calculated fields a lines dataset declares for them, in
+// that order.
+struct EkranAlani {
+    const char* ad;
+    double EkranHesabi::*deger;
+};
+inline constexpr EkranAlani kEkranAlanlari[] = {
+    {"HSB_BFiyat_KDVHaric", &EkranHesabi::HSB_BFiyat_KDVHaric},
+    {"HSB_BFiyat_KDVDahil", &EkranHesabi::HSB_BFiyat_KDVDahil},
+    {"HSB_BFiyat_KDVHaric_IskHaric", &EkranHesabi::HSB_BFiyat_KDVHaric_IskHaric},
+    {"HSB_VergiMatrahi", &EkranHesabi::HSB_VergiMatrahi},
+    {"HSB_AraToplam_KDVHaric", &EkranHesabi::HSB_AraToplam_KDVHaric},
+    {"HSB_AraToplam_KDVDahil", &EkranHesabi::HSB_AraToplam_KDVDahil},
+    {"HSB_TopFiyat_KDVHaric", &EkranHesabi::HSB_TopFiyat_KDVHaric},
+    {"HSB_TopFiyat_KDVDahil", &EkranHesabi::HSB_TopFiyat_KDVDahil},
+    {"HSB_NetTutar", &EkranHesabi::HSB_NetTutar},
+    {"HSB_KalemIskToplamTutar", &EkranHesabi::HSB_KalemIskToplamTutar},
+    {"HSB_KDVTutar", &EkranHesabi::HSB_KDVTutar},
+    {"HSB_KDVTutar_Brut", &EkranHesabi::HSB_KDVTutar_Brut},
+    {"HSB_TevkifatTutar", &EkranHesabi::HSB_TevkifatTutar},
+};
+
+// The names alone, in the same order.
+inline constexpr auto kHsbAdlari = [] {
+    std::array<const char*, std::size(kEkranAlanlari)> adlar{};
+    for (std::size_t i = 0; i < adlar.size(); ++i)
+        adlar[i] = kEkranAlanlari[i].ad;
+    return adlar;
+}();
 
 // A price of exactly 0 gives all zeros. Otherwise: the price without and with VAT; the discount
 // rates above 0 in cascade, each on what the earlier ones left (rates of 0 or below are skipped);

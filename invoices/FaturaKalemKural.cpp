@@ -256,12 +256,8 @@ template <typename Oku> faturakalem::KalemGirdisi girdiOku(Oku oku) {
 
 // Every amount the screen rule shows for the line.
 QString hesapHatasi(const faturakalem::EkranHesabi& h) {
-    for (const double deger :
-         {h.HSB_BFiyat_KDVHaric, h.HSB_BFiyat_KDVDahil, h.HSB_BFiyat_KDVHaric_IskHaric, h.HSB_VergiMatrahi,
-          h.HSB_AraToplam_KDVHaric, h.HSB_AraToplam_KDVDahil, h.HSB_TopFiyat_KDVHaric,
-          h.HSB_TopFiyat_KDVDahil, h.HSB_NetTutar, h.HSB_KalemIskToplamTutar, h.HSB_KDVTutar,
-          h.HSB_KDVTutar_Brut, h.HSB_TevkifatTutar}) {
-        const QString hata = tutarHatasi(QStringLiteral("Kalem Tutarı"), deger);
+    for (const faturakalem::EkranAlani& a : faturakalem::kEkranAlanlari) {
+        const QString hata = tutarHatasi(QStringLiteral("Kalem Tutarı"), h.*a.deger);
         if (!hata.isEmpty())
             return hata;
     }
@@ -388,26 +384,30 @@ Cevrim temeldenIkinciBirime(BirimDegeri temel, const QString& islem, double kats
     return cevir(temel, islem, katsayi, false);
 }
 
-QString ikinciBirimdenTemele(Query& kalem) {
+namespace {
+
+// The line's quantity and price read from one unit's columns and, when the factor converts,
+// written into the other unit's.
+QString birimiCevir(Query& kalem, bool temele, const char* miktar, const char* fiyat, const char* hedefMiktar,
+                    const char* hedefFiyat) {
+    const QString islem = metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU");
     const Cevrim c =
-        ikinciBirimdenTemele({sayi(kalem, "MIKTAR2"), sayi(kalem, "BFIYAT2")},
-                             metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"), sayi(kalem, "STOKBIRIM2_KATSAYI"));
-    if (c.ok() && donusturen(metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"))) {
-        yaz(kalem, "MIKTAR", c.deger.miktar);
-        yaz(kalem, "BFIYAT", c.deger.fiyat);
+        cevir({sayi(kalem, miktar), sayi(kalem, fiyat)}, islem, sayi(kalem, "STOKBIRIM2_KATSAYI"), temele);
+    if (c.ok() && donusturen(islem)) {
+        yaz(kalem, hedefMiktar, c.deger.miktar);
+        yaz(kalem, hedefFiyat, c.deger.fiyat);
     }
     return c.hata;
 }
 
+} // namespace
+
+QString ikinciBirimdenTemele(Query& kalem) {
+    return birimiCevir(kalem, true, "MIKTAR2", "BFIYAT2", "MIKTAR", "BFIYAT");
+}
+
 QString temeldenIkinciBirime(Query& kalem) {
-    const Cevrim c =
-        temeldenIkinciBirime({sayi(kalem, "MIKTAR"), sayi(kalem, "BFIYAT")},
-                             metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"), sayi(kalem, "STOKBIRIM2_KATSAYI"));
-    if (c.ok() && donusturen(metin(kalem, "STOKBIRIM2_KATSAYIISLEMKODU"))) {
-        yaz(kalem, "MIKTAR2", c.deger.miktar);
-        yaz(kalem, "BFIYAT2", c.deger.fiyat);
-    }
-    return c.hata;
+    return birimiCevir(kalem, false, "MIKTAR", "BFIYAT", "MIKTAR2", "BFIYAT2");
 }
 
 QString birimListesiSql(int stokId) {

@@ -17,11 +17,13 @@ namespace faturaliste {
 
 namespace {
 
+// The header's columns less the staff name and id, which the list neither shows nor offers.
 const FieldList& baslikFieldList() {
     static const FieldList fields = [] {
-        FieldList list;
-        for (const QString& name : baslikAlanlari())
-            list.append(FieldDesc{name});
+        FieldList list = faturabaslik::baslikAlanlari();
+        list.removeIf([](const FieldDesc& f) {
+            return f.name == QLatin1String("PERSONELADI") || f.name == QLatin1String("PERSONELID");
+        });
         return list;
     }();
     return fields;
@@ -48,18 +50,13 @@ const QList<AramaAlani>& aramaAlanlari() {
 }
 
 const QStringList& baslikAlanlari() {
-    static const QStringList fields =
-        QStringLiteral(
-            "FATURAID REF_NO CARIID HAREKETTURKODU ISLEMKODU EVRAKNO TARIH SAAT UNVAN ADRES1 SEHIR1 ILCE1 "
-            "VERGINO VERGIDAIRESI DEPOID DEPOADI PARABIRIMID EFATURA_AKTIF EFATURA_ETTN EFATURA_SENARYO "
-            "EFATURA_FATURATIPKODU PARABIRIM_DOVIZKURU PARABIRIM_HANEADI PARABIRIM_HANEONDALIKADI "
-            "CALC_ARATOPLAM CALC_TOPKDVTUTAR CALC_TOPISKTUTAR CALC_TOPTEVKIFAT CALC_TOPKDVTUTAR_BRUT "
-            "CALC_NETTUTAR CALC_ODENENTUTAR MERSISNO TICSICILNO SILINDI SILINDI_USERID SILINDI_TARIHSAAT "
-            "IRSALIYEYERINEGECER EFATURA_NOTE FATURA_NOTE BAGLI_FATURAID OZELKOD1 OZELKOD2 OZELKOD3 "
-            "EFTR_DURUM_CODE EFTR_DURUM_YAP EFTR_DURUMACIKLAMA EFTR_DURUM_UPDATE VADETARIHI VADEUYARIVER "
-            "GUNONCEUYAR ACIKLAMA IADEFATURASI POSTAKODU")
-            .split(QLatin1Char(' '));
-    return fields;
+    static const QStringList names = [] {
+        QStringList list;
+        for (const FieldDesc& f : baslikFieldList())
+            list.append(f.name);
+        return list;
+    }();
+    return names;
 }
 
 Sorgu listeSql(const Filtre& filtre) {

@@ -26,7 +26,8 @@ struct AramaAlani {
 // In the check list's order; only the first is ticked when the screen opens.
 const QList<AramaAlani>& aramaAlanlari();
 
-// The header columns the list selects under tblMAIN, in their order.
+// The header columns the list selects under tblMAIN: those of faturabaslik::baslikAlanlari() but
+// the staff name and id, in that order.
 const QStringList& baslikAlanlari();
 
 // What the search controls hold, as typed values.

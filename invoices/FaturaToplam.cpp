@@ -38,11 +38,7 @@ QString faturaninKalemleri() {
 }
 
 // The sums of the totals dataset: its field and the line column it adds up.
-struct Toplam {
-    const char* alan;
-    const char* sutun;
-};
-const Toplam kToplamlar[] = {
+const SutunToplami kToplamlar[] = {
     {"calc_BFiyat_KDVHaric", "CALC_BFIYAT_KDVHARIC"},
     {"calc_BFiyat_KDVDahil", "CALC_BFIYAT_KDVDAHIL"},
     {"calc_AraToplam", "CALC_ARATOPLAM"},
@@ -56,34 +52,49 @@ const Toplam kToplamlar[] = {
     {"calc_TopFiyat_KDVDahil", "CALC_TOPFIYAT_KDVDAHIL"},
 };
 
-// The null-safe sums, as columns named after the totals dataset's fields.
-QString toplamSutunlari() {
-    QStringList sutunlar;
-    for (const Toplam& t : kToplamlar)
-        sutunlar << TFonkDB::fnk_Sum_SQL(QLatin1String(t.sutun)) + QStringLiteral(" AS ") +
-                        QLatin1String(t.alan);
-    return sutunlar.join(QStringLiteral(",\r\n"));
+// Those sums as columns, one a line.
+QString kalemToplamlari() {
+    return toplamSutunlari(kToplamlar, QStringLiteral(",\r\n"));
 }
+
+// The header's total columns: the member that holds each and the totals dataset's field it is read
+// from (none for the paid sum, which is no line sum).
+struct BaslikSutunu {
+    const char* sutun;
+    double BaslikToplamlari::*deger;
+    const char* alan;
+};
+const BaslikSutunu kBaslikSutunlari[] = {
+    {"CALC_ARATOPLAM", &BaslikToplamlari::CALC_ARATOPLAM, "calc_AraToplam"},
+    {"CALC_TOPISKTUTAR", &BaslikToplamlari::CALC_TOPISKTUTAR, "calc_ToplamIskontoTutar"},
+    {"CALC_TOPKDVTUTAR_BRUT", &BaslikToplamlari::CALC_TOPKDVTUTAR_BRUT, "calc_KDVTutar_Brut"},
+    {"CALC_TOPTEVKIFAT", &BaslikToplamlari::CALC_TOPTEVKIFAT, "calc_TevkifatTutar"},
+    {"CALC_TOPKDVTUTAR", &BaslikToplamlari::CALC_TOPKDVTUTAR, "calc_KDVTutar"},
+    {"CALC_NETTUTAR", &BaslikToplamlari::CALC_NETTUTAR, "calc_TopFiyat_KDVDahil"},
+    {"CALC_ODENENTUTAR", &BaslikToplamlari::CALC_ODENENTUTAR, nullptr},
+};
 
 // The header columns from one row of sums (a field read 0 when null) and the paid sum.
 template <typename Oku> BaslikToplamlari baslikToplamlari(Oku oku, double odenen) {
     BaslikToplamlari t;
-    t.CALC_ARATOPLAM = oku("calc_AraToplam");
-    t.CALC_TOPISKTUTAR = oku("calc_ToplamIskontoTutar");
-    t.CALC_TOPKDVTUTAR_BRUT = oku("calc_KDVTutar_Brut");
-    t.CALC_TOPTEVKIFAT = oku("calc_TevkifatTutar");
-    t.CALC_TOPKDVTUTAR = oku("calc_KDVTutar");
-    t.CALC_NETTUTAR = oku("calc_TopFiyat_KDVDahil");
-    t.CALC_ODENENTUTAR = odenen;
+    for (const BaslikSutunu& s : kBaslikSutunlari)
+        t.*s.deger = s.alan != nullptr ? oku(s.alan) : odenen;
     return t;
 }
 
 } // namespace
 
+QString toplamSutunlari(std::span<const SutunToplami> toplamlar, const QString& ayrac) {
+    QStringList sutunlar;
+    for (const SutunToplami& t : toplamlar)
+        sutunlar << TFonkDB::fnk_Sum_SQL(QLatin1String(t.sutun)) + QStringLiteral(" AS ") +
+                        QLatin1String(t.ad);
+    return sutunlar.join(ayrac);
+}
+
 QString toplamHatasi(const BaslikToplamlari& t) {
-    for (const double deger : {t.CALC_ARATOPLAM, t.CALC_TOPISKTUTAR, t.CALC_TOPKDVTUTAR_BRUT,
-                               t.CALC_TOPTEVKIFAT, t.CALC_TOPKDVTUTAR, t.CALC_NETTUTAR, t.CALC_ODENENTUTAR}) {
-        const QString hata = faturakalemkural::tutarHatasi(QStringLiteral("Fatura Toplamı"), deger);
+    for (const BaslikSutunu& s : kBaslikSutunlari) {
+        const QString hata = faturakalemkural::tutarHatasi(QStringLiteral("Fatura Toplamı"), t.*s.deger);
         if (!hata.isEmpty())
             return hata;
     }
@@ -94,22 +105,17 @@ bool baslikToplamlariniYaz(int faturaId, const BaslikToplamlari& t) {
     if (FonkDB == nullptr || !toplamHatasi(t).isEmpty())
         return false;
     Params p = fatura(faturaId);
-    p.set(QStringLiteral("CALC_ARATOPLAM"), t.CALC_ARATOPLAM);
-    p.set(QStringLiteral("CALC_TOPISKTUTAR"), t.CALC_TOPISKTUTAR);
-    p.set(QStringLiteral("CALC_TOPKDVTUTAR_BRUT"), t.CALC_TOPKDVTUTAR_BRUT);
-    p.set(QStringLiteral("CALC_TOPTEVKIFAT"), t.CALC_TOPTEVKIFAT);
-    p.set(QStringLiteral("CALC_TOPKDVTUTAR"), t.CALC_TOPKDVTUTAR);
-    p.set(QStringLiteral("CALC_NETTUTAR"), t.CALC_NETTUTAR);
-    p.set(QStringLiteral("CALC_ODENENTUTAR"), t.CALC_ODENENTUTAR);
+    QStringList atamalar;
+    for (const BaslikSutunu& s : kBaslikSutunlari) {
+        const QString sutun = QLatin1String(s.sutun);
+        p.set(sutun, t.*s.deger);
+        atamalar << sutun + QStringLiteral("=:") + sutun;
+    }
     // A header whose flag is empty is not deleted either.
-    return FonkDB->fnk_ExecSQLx(
-        QStringLiteral("UPDATE ") + sirketDonemTablosu("FATURABASLIK") +
-            QStringLiteral(
-                " SET CALC_ARATOPLAM=:CALC_ARATOPLAM, CALC_TOPISKTUTAR=:CALC_TOPISKTUTAR, "
-                "CALC_TOPKDVTUTAR_BRUT=:CALC_TOPKDVTUTAR_BRUT, CALC_TOPTEVKIFAT=:CALC_TOPTEVKIFAT, "
-                "CALC_TOPKDVTUTAR=:CALC_TOPKDVTUTAR, CALC_NETTUTAR=:CALC_NETTUTAR, "
-                "CALC_ODENENTUTAR=:CALC_ODENENTUTAR WHERE FATURAID=:FATURAID AND ISNULL(SILINDI,0)=0"),
-        p);
+    return FonkDB->fnk_ExecSQLx(QStringLiteral("UPDATE ") + sirketDonemTablosu("FATURABASLIK") +
+                                    QStringLiteral(" SET ") + atamalar.join(QStringLiteral(", ")) +
+                                    QStringLiteral(" WHERE FATURAID=:FATURAID AND ISNULL(SILINDI,0)=0"),
+                                p);
 }
 
 // ---- the open invoice -----------------------------------------------------------------------------
@@ -129,7 +135,7 @@ std::optional<double> odenenTutar(int faturaId, const QString& paraBirimi) {
 }
 
 QString faturaTutarSql() {
-    return QStringLiteral("SELECT ") + toplamSutunlari() +
+    return QStringLiteral("SELECT ") + kalemToplamlari() +
            QStringLiteral(",\r\n:ODENEN AS calc_OdenenTutar FROM ") + sirketDonemTablosu("CARIHAREKET") +
            faturaninKalemleri();
 }
@@ -161,7 +167,7 @@ QString faturaToplamiHatasi(int faturaId, int cariHareketId, const faturakalem::
     Params p = fatura(faturaId);
     p.set(QStringLiteral("CARIHAREKETID"), cariHareketId);
     const std::optional<RecordSet> digerleri =
-        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + toplamSutunlari() + QStringLiteral(" FROM ") +
+        FonkDB->fnk_ExecSQLf(QStringLiteral("SELECT ") + kalemToplamlari() + QStringLiteral(" FROM ") +
                                  sirketDonemTablosu("CARIHAREKET") + faturaninKalemleri() +
                                  QStringLiteral(" AND CARIHAREKETID<>:CARIHAREKETID"),
                              p);
@@ -198,7 +204,7 @@ bool faturaBakiyesiniYaz(int faturaId) {
         return false;
     const QString paraBirimi = fnk_VarToStrDef(baslik->value(0, QStringLiteral("PARABIRIMID")), QString());
     const std::optional<RecordSet> gruplar = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT PARABIRIMID, ") + toplamSutunlari() + QStringLiteral(" FROM ") +
+        QStringLiteral("SELECT PARABIRIMID, ") + kalemToplamlari() + QStringLiteral(" FROM ") +
             sirketDonemTablosu("CARIHAREKET") + kFaturaninSatirlari +
             QStringLiteral(" GROUP BY PARABIRIMID ORDER BY PARABIRIMID"),
         fatura(faturaId));

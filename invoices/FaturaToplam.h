@@ -15,6 +15,7 @@
 #include <QString>
 
 #include <optional>
+#include <span>
 
 namespace platform::db {
 class Query;
@@ -24,6 +25,15 @@ namespace faturatoplam {
 
 // The parameter of the invoice in the statements below.
 inline constexpr const char* kFaturaIdParametresi = "FATURAID";
+
+// A line column summed under a name of the statement's.
+struct SutunToplami {
+    const char* ad;
+    const char* sutun;
+};
+// The null-safe sums (TFonkDB::fnk_Sum_SQL) of `toplamlar`, each followed by " AS " and its name,
+// joined by `ayrac`.
+QString toplamSutunlari(std::span<const SutunToplami> toplamlar, const QString& ayrac);
 
 // The seven total columns of the header row (FATURABASLIK), in the invoice's currency.
 struct BaslikToplamlari {

@@ -397,23 +397,8 @@ TfonkKontrol::~TfonkKontrol() = default;
 
 void TfonkKontrol::fnkStokHar_Calc(Query& fDataSet) const {
     const faturakalem::EkranHesabi h = faturakalem::ekranHesabi(faturakalemkural::girdi(fDataSet));
-    const std::pair<const char*, double> alanlar[] = {
-        {"HSB_BFiyat_KDVHaric", h.HSB_BFiyat_KDVHaric},
-        {"HSB_BFiyat_KDVDahil", h.HSB_BFiyat_KDVDahil},
-        {"HSB_BFiyat_KDVHaric_IskHaric", h.HSB_BFiyat_KDVHaric_IskHaric},
-        {"HSB_VergiMatrahi", h.HSB_VergiMatrahi},
-        {"HSB_AraToplam_KDVHaric", h.HSB_AraToplam_KDVHaric},
-        {"HSB_AraToplam_KDVDahil", h.HSB_AraToplam_KDVDahil},
-        {"HSB_TopFiyat_KDVHaric", h.HSB_TopFiyat_KDVHaric},
-        {"HSB_TopFiyat_KDVDahil", h.HSB_TopFiyat_KDVDahil},
-        {"HSB_NetTutar", h.HSB_NetTutar},
-        {"HSB_KalemIskToplamTutar", h.HSB_KalemIskToplamTutar},
-        {"HSB_KDVTutar", h.HSB_KDVTutar},
-        {"HSB_KDVTutar_Brut", h.HSB_KDVTutar_Brut},
-        {"HSB_TevkifatTutar", h.HSB_TevkifatTutar},
-    };
-    for (const auto& [alan, deger] : alanlar)
-        fDataSet.setValue(QLatin1String(alan), deger);
+    for (const faturakalem::EkranAlani& a : faturakalem::kEkranAlanlari)
+        fDataSet.setValue(QLatin1String(a.ad), h.*a.deger);
 }
 
 int TfonkKontrol::fnk_StokHarGuncelle(int vCARIHAREKETID) {

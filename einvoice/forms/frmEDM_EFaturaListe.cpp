@@ -1,5 +1,6 @@
 #include "einvoice/forms/frmEDM_EFaturaListe.h"
 
+#include "accounts/forms/FormHelpers.h"
 #include "data/forms/Fonk.h"
 #include "einvoice/EFaturaListe.h"
 #include "einvoice/forms/frmEFTR_Indir.h"
@@ -12,6 +13,7 @@
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "shell/AppForms.h"
+#include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
@@ -43,12 +45,7 @@ const QString kKayitli = QStringLiteral("ProgramdaKayitliMi");
 const QColor kKayitliRenk(0x00, 0x80, 0x00);
 
 GridColumn kolon(const char* field, const QString& caption, int width) {
-    GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
-    c.readOnly = true;
-    return c;
+    return shell::gridColumn(caption, QString::fromLatin1(field), width, true);
 }
 
 // In their order; FaturaTipi is in the rows only, never offered.
@@ -77,8 +74,7 @@ TfrmEDM_EFaturaListe::TfrmEDM_EFaturaListe(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmEDM_EFaturaListe"));
     setWindowTitle(QStringLiteral("E-Fatura /E-Arşiv Listesi"));
 
-    memEFatura = new MemTable(this);
-    memEFatura->setObjectName(QStringLiteral("memEFatura"));
+    memEFatura = formkit::named(new MemTable(this), "memEFatura");
     memEFatura->setFields({{QStringLiteral("ProfilID"), QMetaType::QString, 0},
                            {QStringLiteral("InvoiceType"), QMetaType::QString, 0},
                            {QStringLiteral("FaturaTipi"), QMetaType::QString, 0},
@@ -92,14 +88,10 @@ TfrmEDM_EFaturaListe::TfrmEDM_EFaturaListe(QWidget* parent) : QWidget(parent) {
                            {QStringLiteral("CariID"), QMetaType::Int, 0},
                            {QStringLiteral("bagliFaturaID"), QMetaType::Int, 0},
                            {kKayitli, QMetaType::QString, 0}});
-    dsEFatura = new Query(this);
-    dsEFatura->setObjectName(QStringLiteral("dsEFatura"));
+    dsEFatura = formkit::named(new Query(this), "dsEFatura");
 
-    tmrAramaYap = new QTimer(this);
-    tmrAramaYap->setObjectName(QStringLiteral("tmrAramaYap"));
-    tmrAramaYap->setSingleShot(true);
-    tmrAramaYap->setInterval(500);
-    connect(tmrAramaYap, &QTimer::timeout, this, &TfrmEDM_EFaturaListe::tmrAramaYapTimer);
+    tmrAramaYap =
+        formhelpers::singleShotTimer(this, "tmrAramaYap", 500, &TfrmEDM_EFaturaListe::tmrAramaYapTimer);
 
     buildControls();
     gridYenile();
@@ -118,10 +110,7 @@ void TfrmEDM_EFaturaListe::buildControls() {
     auto* bar = new QHBoxLayout;
     bar->setContentsMargins(6, 4, 4, 0);
     lblBaslik = formkit::label("lblBaslik", efaturaliste::yonBasligi(efaturaliste::Giden), this);
-    QFont f = lblBaslik->font();
-    f.setBold(true);
-    f.setPointSize(f.pointSize() + 2);
-    lblBaslik->setFont(f);
+    formhelpers::boldCaption(lblBaslik, 2);
     bar->addWidget(lblBaslik);
     bar->addStretch(1);
     btnListele = formkit::toolButton("btnListele", QStringLiteral("   LİSTELE   "), this);
@@ -155,9 +144,7 @@ void TfrmEDM_EFaturaListe::buildControls() {
 
     auto* legend = new QVBoxLayout;
     lblKayitli = formkit::label("lblKayitli", QStringLiteral("Programa Kayıtlı Faturalar"), this);
-    QFont bold = lblKayitli->font();
-    bold.setBold(true);
-    lblKayitli->setFont(bold);
+    formhelpers::boldCaption(lblKayitli);
     lblKayitli->setStyleSheet(QStringLiteral("color: #008000;"));
     lblDiger = formkit::label("lblDiger", QStringLiteral("Diğer Faturalar"), this);
     legend->addWidget(lblKayitli);

@@ -12,11 +12,13 @@
 #include "einvoice/forms/HtmlPreview.h"
 #include "einvoice/forms/MukellefComboBox.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
+#include "invoices/FaturaBaslik.h"
 #include "platform/Error.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/files/FileMode.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppForms.h"
@@ -68,8 +70,7 @@ TfrmEFatura_Gonder::TfrmEFatura_Gonder(QWidget* parent) : QDialog(parent) {
     tmrShow = new QTimer(this);
     tmrShow->setObjectName(QStringLiteral("tmrShow"));
     tmrShow->setInterval(1000);
-    adoFaturaList = new Query(this);
-    adoFaturaList->setObjectName(QStringLiteral("adoFaturaList"));
+    adoFaturaList = formkit::named(new Query(this), "adoFaturaList");
 
     connect(tmrShow, &QTimer::timeout, this, &TfrmEFatura_Gonder::tmrShowTimer);
     connect(btnOnizleme, &QPushButton::clicked, this, &TfrmEFatura_Gonder::btnOnizlemeClick);
@@ -115,7 +116,7 @@ QString TfrmEFatura_Gonder::baslikMetni(const char* alan) const {
 
 bool TfrmEFatura_Gonder::baslikYukle(int faturaId) {
     m_faturaId = faturaId;
-    const FieldList& alanlar = TfrmEFaturaUBLCreate::baslikAlanlari(); // EFTR_DURUM_YAP among them
+    const FieldList& alanlar = faturabaslik::baslikAlanlari(); // EFTR_DURUM_YAP among them
     adoFaturaList->close();
     adoFaturaList->setConnection(FonkDB->mainConnection());
     adoFaturaList->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(alanlar) + QStringLiteral(" FROM ") +

@@ -1,5 +1,7 @@
 #include "invoices/forms/frmFaturaListe.h"
 
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
@@ -13,12 +15,14 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/FormatFloat.h"
 #include "shell/AppForms.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmGrupList.h"
@@ -51,22 +55,27 @@ const QString kLayoutFile = QStringLiteral("fatura-listesi1.ini");
 const QString kEDonusum = QStringLiteral("CALC_EDONUSUM");
 const QString kFooterFormat = QStringLiteral("###,###,##0.00");
 
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
+using formhelpers::intOf;
 
 QString textOf(const QVariant& v) {
     return fnk_VarToStrDef(v, QString());
 }
 
 GridColumn column(const char* field, const QString& caption, int width, bool visible = true) {
-    GridColumn c;
-    c.fieldName = QString::fromLatin1(field);
-    c.caption = caption;
-    c.width = width;
+    GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width, true);
     c.visible = visible;
-    c.readOnly = true;
     return c;
+}
+
+// Docks the invoice entry as a tab and opens the invoice in it, new or to edit.
+void faturaGirisiniAc(const tfFaturaBaslik& fatura, tfFormAcIT mod) {
+    TfrmFaturaGiris* form = shell::appForm(frmFaturaGiris, "frmFaturaGiris");
+    if (frmAnaForm != nullptr)
+        frmAnaForm->fnk_TabForm_Show(form, true);
+    if (mod == faitYeniEkle)
+        form->fnk_FaturaEKLE(fatura, mod);
+    else
+        form->fnk_FaturaDUZELT(fatura, mod);
 }
 
 // The visible columns in their order, then the hidden ones the user may show. The ids, the
@@ -173,19 +182,15 @@ TfrmFaturaListe::TfrmFaturaListe(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmFaturaListe"));
     setWindowTitle(QStringLiteral("Fatura Listesi"));
 
-    adoFaturaList = new Query(this);
-    adoFaturaList->setObjectName(QStringLiteral("adoFaturaList"));
+    adoFaturaList = formkit::named(new Query(this), "adoFaturaList");
     adoFaturaList->addCalculatedField(kEDonusum, QMetaType::QString);
     adoFaturaList->setOnCalcFields([](Query& q) {
         q.setValue(kEDonusum, faturaliste::edonusumMetni(intOf(q.value(QStringLiteral("EFATURA_AKTIF"))) != 0,
                                                          textOf(q.value(QStringLiteral("EFATURA_SENARYO")))));
     });
 
-    tmrAramaBaslat = new QTimer(this);
-    tmrAramaBaslat->setObjectName(QStringLiteral("tmrAramaBaslat"));
-    tmrAramaBaslat->setSingleShot(true);
-    tmrAramaBaslat->setInterval(200);
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmFaturaListe::tmrAramaBaslatTimer);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 200, &TfrmFaturaListe::tmrAramaBaslatTimer);
 
     buildControls();
     DBGCxFaturaList->setColumns(kolonlar(false));
@@ -274,12 +279,7 @@ bool TfrmFaturaListe::eventFilter(QObject* watched, QEvent* event) {
     if (watched == EdtAraBul && event->type() == QEvent::KeyRelease) {
         aramaBaslat();
     } else if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress) {
-        if (frmGrupList != nullptr) {
-            const QVariant current = fnk_ImageComboValue(cbAra_GrupList);
-            frmGrupList->fnkCB_GrupSec(cbAra_GrupList, QStringLiteral("CariGrup_1"));
-            const int at = cbAra_GrupList->findData(current);
-            cbAra_GrupList->setCurrentIndex(at >= 0 ? at : 0);
-        }
+        listeparts::grupListesiniTazele(cbAra_GrupList);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -384,10 +384,7 @@ void TfrmFaturaListe::btnYeniFaturaClick() {
     fatura.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
     fatura.ft_IslemKodu = islemKodu();
     fatura.ft_IadeFaturasi = iadeFaturasi();
-    TfrmFaturaGiris* form = shell::appForm(frmFaturaGiris, "frmFaturaGiris");
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Show(form, true);
-    form->fnk_FaturaEKLE(fatura, faitYeniEkle);
+    faturaGirisiniAc(fatura, faitYeniEkle);
 }
 
 void TfrmFaturaListe::btnDuzeltClick() {
@@ -400,10 +397,7 @@ void TfrmFaturaListe::btnDuzeltClick() {
     fatura.ft_tarih = adoFaturaList->value(QStringLiteral("TARIH")).toDateTime();
     fatura.ft_IslemKodu = intOf(adoFaturaList->value(QStringLiteral("ISLEMKODU")));
     fatura.ft_CariID = intOf(adoFaturaList->value(QStringLiteral("CARIID")));
-    TfrmFaturaGiris* form = shell::appForm(frmFaturaGiris, "frmFaturaGiris");
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Show(form, true);
-    form->fnk_FaturaDUZELT(fatura, faitDuzelt);
+    faturaGirisiniAc(fatura, faitDuzelt);
 }
 
 void TfrmFaturaListe::btnKayitSilClick() {

@@ -3,6 +3,7 @@
 
 #include "invoices/forms/frmFaturaListe.h"
 
+#include "accounts/forms/ListeParts.h"
 #include "invoices/FaturaListe.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
@@ -23,6 +24,17 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+namespace {
+
+// An item of a menu, named as the form's member that holds it.
+QAction* menuItem(QMenu* menu, const char* name, const QString& text) {
+    QAction* item = menu->addAction(text);
+    item->setObjectName(QLatin1String(name));
+    return item;
+}
+
+} // namespace
 
 void TfrmFaturaListe::buildControls() {
     auto* main = new QVBoxLayout(this);
@@ -48,15 +60,13 @@ void TfrmFaturaListe::buildControls() {
     btnKayitSil = formkit::toolButton("btnKayitSil", QStringLiteral("  KAYIT SİL  "), this);
     btnEDonusum = formkit::toolButton("btnEDonusum", QStringLiteral(" E-DÖNÜŞÜM"), this);
     popEDonusum = formkit::named(new QMenu(btnEDonusum), "popEDonusum");
-    mnuEDonusumIslemleri = popEDonusum->addAction(QStringLiteral("E-Dönüşüm İşlemleri"));
-    mnuEDonusumIslemleri->setObjectName(QStringLiteral("mnuEDonusumIslemleri"));
-    mnuEFaturaIndir = popEDonusum->addAction(QStringLiteral("E-Fatura/Arşiv İndir"));
-    mnuEFaturaIndir->setObjectName(QStringLiteral("mnuEFaturaIndir"));
+    mnuEDonusumIslemleri =
+        menuItem(popEDonusum, "mnuEDonusumIslemleri", QStringLiteral("E-Dönüşüm İşlemleri"));
+    mnuEFaturaIndir = menuItem(popEDonusum, "mnuEFaturaIndir", QStringLiteral("E-Fatura/Arşiv İndir"));
     popEDonusum->addSeparator();
-    mnuSeciliDurum = popEDonusum->addAction(QStringLiteral("Seçili Fatura e-Durum Bilgisini Güncelle"));
-    mnuSeciliDurum->setObjectName(QStringLiteral("mnuSeciliDurum"));
-    mnuTumDurum = popEDonusum->addAction(QStringLiteral("TÜM e-Durum Bilgisini Güncelle"));
-    mnuTumDurum->setObjectName(QStringLiteral("mnuTumDurum"));
+    mnuSeciliDurum =
+        menuItem(popEDonusum, "mnuSeciliDurum", QStringLiteral("Seçili Fatura e-Durum Bilgisini Güncelle"));
+    mnuTumDurum = menuItem(popEDonusum, "mnuTumDurum", QStringLiteral("TÜM e-Durum Bilgisini Güncelle"));
     btnEDonusum->setMenu(popEDonusum);
     btnEDonusum->setPopupMode(QToolButton::InstantPopup);
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("  KAPAT  "), this);
@@ -90,16 +100,13 @@ void TfrmFaturaListe::buildControls() {
 
     auto* kosulBox = new QVBoxLayout;
     kosulBox->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), this));
-    cbara_AndOr = formkit::named(new QComboBox(this), "cbara_AndOr");
-    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VE"), QStringLiteral("AND"));
-    fnk_ImageComboAdd(cbara_AndOr, QStringLiteral("VEYA"), QStringLiteral("OR"));
+    cbara_AndOr = listeparts::sorguKosulu(this, "cbara_AndOr");
     kosulBox->addWidget(cbara_AndOr);
     search->addLayout(kosulBox);
 
     auto* grupBox = new QVBoxLayout;
     grupBox->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), this));
-    cbAra_GrupList = formkit::named(new QComboBox(this), "cbAra_GrupList");
-    fnk_ImageComboAdd(cbAra_GrupList, QStringLiteral("Tümü"), 0);
+    cbAra_GrupList = listeparts::grupSecimi(this, "cbAra_GrupList");
     cbAra_GrupList->installEventFilter(this); // refilled with the groups each time it drops down
     grupBox->addWidget(cbAra_GrupList);
     search->addLayout(grupBox, 1);
@@ -121,15 +128,11 @@ void TfrmFaturaListe::buildControls() {
     main->addWidget(DBGCxFaturaList, 1);
 
     popGrid = formkit::named(new QMenu(this), "popGrid");
-    mnuYeniFatura = popGrid->addAction(QStringLiteral("Yeni Fatura Ekle"));
-    mnuYeniFatura->setObjectName(QStringLiteral("mnuYeniFatura"));
-    mnuFaturaDuzelt = popGrid->addAction(QStringLiteral("Fatura Düzelt"));
-    mnuFaturaDuzelt->setObjectName(QStringLiteral("mnuFaturaDuzelt"));
-    mnuFaturaSil = popGrid->addAction(QStringLiteral("Fatura Sil"));
-    mnuFaturaSil->setObjectName(QStringLiteral("mnuFaturaSil"));
+    mnuYeniFatura = menuItem(popGrid, "mnuYeniFatura", QStringLiteral("Yeni Fatura Ekle"));
+    mnuFaturaDuzelt = menuItem(popGrid, "mnuFaturaDuzelt", QStringLiteral("Fatura Düzelt"));
+    mnuFaturaSil = menuItem(popGrid, "mnuFaturaSil", QStringLiteral("Fatura Sil"));
     popGrid->addSeparator();
-    mnuCariKartGuncelle = popGrid->addAction(QStringLiteral("Cari Kartı Güncelle"));
-    mnuCariKartGuncelle->setObjectName(QStringLiteral("mnuCariKartGuncelle"));
+    mnuCariKartGuncelle = menuItem(popGrid, "mnuCariKartGuncelle", QStringLiteral("Cari Kartı Güncelle"));
     DBGCxFaturaList->table()->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(DBGCxFaturaList->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         popGrid->popup(DBGCxFaturaList->table()->viewport()->mapToGlobal(pos));

@@ -12,6 +12,9 @@
 
 #include <functional>
 
+// The resolver's old header, which the test server's HTTP library brings in, names a macro STATUS.
+#undef STATUS
+
 namespace {
 
 using namespace entegratortest;
@@ -543,6 +546,50 @@ TEST_F(EntegratorWire, AWsdlOverPlainHttpIsWarnedAboutOnce) {
     EXPECT_EQ(server.requests(QStringLiteral("CheckCounter")).size(), 1);
     EXPECT_EQ(server.requests(QStringLiteral("CheckCounter")).first().path,
               QStringLiteral("/baska/EFaturaEDM.svc"));
+}
+
+// The integrator's status of a document comes in two places, the status reply and an invoice's
+// header; both readers take every status field of it.
+TEST(EntegratorReplies, TheStatusReplyAndAnInvoiceHeaderReadTheSameStatusFields) {
+    const QString durum = QStringLiteral(
+        "<STATUS>SEND - SUCCEED</STATUS><STATUS_DESCRIPTION>Gönderildi</STATUS_DESCRIPTION>"
+        "<GIB_STATUS_CODE>1300</GIB_STATUS_CODE><GIB_STATUS_DESCRIPTION>Başarıyla tamamlandı"
+        "</GIB_STATUS_DESCRIPTION><RESPONSE_CODE>KABUL</RESPONSE_CODE><RESPONSE_DESCRIPTION>Kabul edildi"
+        "</RESPONSE_DESCRIPTION><CDATE>2024-03-05T10:15:30.000+03:00</CDATE>"
+        "<ENVELOPE_IDENTIFIER>ZARF-9</ENVELOPE_IDENTIFIER>");
+    const auto yanit = [](const char* operation, const QString& content) {
+        return zarf(QString::fromLatin1(operation), content).toUtf8();
+    };
+    const edm::GetInvoiceStatusResponse st = edm::yanit::GetInvoiceStatus(
+        yanit("GetInvoiceStatusResponse",
+              QStringLiteral("<INVOICE_STATUS TRXID=\"7\" UUID=\"%1\" ID=\"TST1\">%2</INVOICE_STATUS>")
+                  .arg(kEttn, durum)));
+    const edm::GetInvoiceResponse belgeler = edm::yanit::GetInvoice(
+        yanit("GetInvoiceResponse", QStringLiteral("<INVOICE TRXID=\"7\" UUID=\"%1\" ID=\"TST1\"><HEADER>%2"
+                                                   "<FILENAME>f.xml</FILENAME><HASH>abc</HASH></HEADER>"
+                                                   "</INVOICE>")
+                                        .arg(kEttn, durum)));
+    ASSERT_TRUE(st.INVOICE_STATUS.has_value());
+    EXPECT_EQ(st.INVOICE_STATUS->TRXID, 7);
+    EXPECT_EQ(st.INVOICE_STATUS->UUID, kEttn);
+    ASSERT_EQ(belgeler.size(), 1);
+    ASSERT_TRUE(belgeler[0].HEADER.has_value());
+    EXPECT_EQ(belgeler[0].HEADER->FILENAME, QStringLiteral("f.xml"));
+    EXPECT_EQ(belgeler[0].HEADER->HASH, QStringLiteral("abc"));
+    const std::pair<const char*, const edm::BelgeDurumu*> yerler[] = {
+        {"status reply", &*st.INVOICE_STATUS}, {"invoice header", &*belgeler[0].HEADER}};
+    for (const auto& [ad, d] : yerler) {
+        SCOPED_TRACE(ad);
+        EXPECT_EQ(d->STATUS, QStringLiteral("SEND - SUCCEED"));
+        EXPECT_EQ(d->STATUS_DESCRIPTION, QStringLiteral("Gönderildi"));
+        EXPECT_EQ(d->GIB_STATUS_CODE, 1300);
+        EXPECT_EQ(d->GIB_STATUS_DESCRIPTION, QStringLiteral("Başarıyla tamamlandı"));
+        EXPECT_EQ(d->RESPONSE_CODE, QStringLiteral("KABUL"));
+        EXPECT_EQ(d->RESPONSE_DESCRIPTION, QStringLiteral("Kabul edildi"));
+        ASSERT_TRUE(d->CDATE.has_value());
+        EXPECT_EQ(d->CDATE->toUTC(), QDateTime(QDate(2024, 3, 5), QTime(7, 15, 30), Qt::UTC));
+        EXPECT_EQ(d->ENVELOPE_IDENTIFIER, QStringLiteral("ZARF-9"));
+    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // order), the delete of an invoice with its linked rows as one transaction, the checks before an
 // e-document is sent on a fixed clock, the e-document word and the status write.
 
+#include "invoices/FaturaBaslik.h"
 #include "invoices/FaturaListe.h"
 
 #include "tests/invoices/FaturaFixture.h"
@@ -156,6 +157,26 @@ TEST_F(FaturaListeTest, TheDateRangeCountsWholeDaysAtBothEnds) {
     EXPECT_EQ(liste(f), (QStringList{"D3", "D2"}));
     f.baslaTarih = f.bitisTarih = QDate(2031, 5, 31);
     EXPECT_EQ(liste(f), QStringList{"D3"}) << "a one-day range holds the invoice stamped that afternoon";
+}
+
+// The list reads the header with the entry form's list of its columns, less the staff name and id
+// it never shows, and the party's card columns beside them.
+TEST_F(FaturaListeTest, TheListReadsEveryHeaderColumnButTheStaffOnes) {
+    fatura("E1", "X", gun(1), {{"PERSONELADI", "AYŞE"}, {"POSTAKODU", "34000"}});
+    Query q;
+    q.setConnection(&conn());
+    const faturaliste::Sorgu s = faturaliste::listeSql(Filtre{});
+    q.setSql(s.sql);
+    q.parameters() = s.params;
+    ASSERT_TRUE(FonkDB->fnk_tblOPEN(&q)) << hatalar.join('\n').toStdString();
+    ASSERT_EQ(q.recordCount(), 1);
+    for (const FieldDesc& f : faturabaslik::baslikAlanlari()) {
+        const bool personel = f.name == QLatin1String("PERSONELADI") || f.name == QLatin1String("PERSONELID");
+        EXPECT_EQ(q.fieldIndex(f.name) >= 0, !personel) << f.name.toStdString();
+        EXPECT_EQ(faturaliste::baslikAlanlari().contains(f.name), !personel) << f.name.toStdString();
+    }
+    EXPECT_EQ(q.value(QStringLiteral("POSTAKODU")).toString(), QStringLiteral("34000"));
+    EXPECT_GE(q.fieldIndex(QStringLiteral("JNCR_CHKODUTXT")), 0);
 }
 
 // ---- delete ---------------------------------------------------------------------------------------
