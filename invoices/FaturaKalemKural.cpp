@@ -410,6 +410,23 @@ QString temeldenIkinciBirime(Query& kalem) {
     return c.hata;
 }
 
+YazilanBirim yazilanBirim(const Query& kalem) {
+    if (kalem.state() == Query::State::Insert)
+        return YazilanBirim::Ikinci;
+    // The stored row against the buffer.
+    const auto degisti = [&](const char* field) {
+        const QString f = QString::fromLatin1(field);
+        const QVariant eski = kalem.cell(kalem.recNo(), kalem.fieldIndex(f));
+        const QVariant yeni = kalem.value(f);
+        return eski.isNull() != yeni.isNull() || eski.toString() != yeni.toString();
+    };
+    if (degisti("MIKTAR2") || degisti("BFIYAT2") || degisti("STOKBIRIM2_STOK_EKBIRIMID"))
+        return YazilanBirim::Ikinci;
+    if (degisti("MIKTAR") || degisti("BFIYAT"))
+        return YazilanBirim::Temel;
+    return YazilanBirim::Yok;
+}
+
 QString birimListesiSql(int stokId) {
     if (stokId <= 0)
         return QStringLiteral(
