@@ -553,6 +553,11 @@ bool irsaliyeKalemi(const Query& kalem) {
     return tamsayi(kalem, "IRSALIYEID") != 0;
 }
 
+bool irsaliyeKalemi(const Query& kalemler, int satir) {
+    const int f = kalemler.fieldIndex(QStringLiteral("IRSALIYEID"));
+    return f >= 0 && fnk_VarToIntDef(kalemler.cell(satir, f), 0) != 0;
+}
+
 transaction::YazmaSonucu kalemSil(int cariHareketId) {
     QString red;
     // The check and the flag in one transaction: a line linked to a waybill meanwhile stays.

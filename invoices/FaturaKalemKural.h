@@ -175,8 +175,10 @@ QString iskontoTutariUygula(platform::db::Query& kalem, const QString& yazilan);
 
 QString silmeSorusu();
 QString irsaliyeKalemiSilinemez();
-// A line that came from a waybill (IRSALIYEID not 0) is neither edited nor deleted.
+// A line that came from a waybill (IRSALIYEID not 0) is neither edited nor deleted: the current
+// line, or the stored line at a row of the lines dataset.
 bool irsaliyeKalemi(const platform::db::Query& kalem);
+bool irsaliyeKalemi(const platform::db::Query& kalemler, int satir);
 // Flags the line deleted with the moment on the clock and the active user, as every movement is
 // deleted (accounts/CariHareketKural.h). A line of a waybill, as the table holds it, is refused
 // with irsaliyeKalemiSilinemez() in `mesaj`; a line that is no live invoice line with a message

@@ -446,7 +446,8 @@ void FaturaGirisKalem::baglan() {
         2 * table->frameWidth() + DBGCxStokHareket->footer()->sizeHint().height() +
         table->horizontalScrollBar()->sizeHint().height());
     // A line that came from a waybill is not typed into.
-    DBGCxStokHareket->model()->setRowEditable([this](int sr) { return !irsaliyeKalemi(sr); });
+    DBGCxStokHareket->model()->setRowEditable(
+        [this](int sr) { return !faturakalemkural::irsaliyeKalemi(kalemler(), sr); });
     shell::setNewItemRow(DBGCxStokHareket, [this] { yeni(); });
     // A new line shows its money as it is typed: the typed unit into the base unit at once (the
     // screen rule reads the base unit), as the post would do it.
@@ -503,10 +504,7 @@ void FaturaGirisKalem::baglan() {
 void FaturaGirisKalem::kolonlar() {
     const shell::AyarStore& ayar = shell::ayarStore();
     const auto kolon = [](const char* field, const QString& caption, int width, bool visible = true) {
-        GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = caption;
-        c.width = width;
+        GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width);
         c.visible = visible;
         return c;
     };
@@ -624,12 +622,6 @@ void FaturaGirisKalem::ac() {
     m_form->tmrBakiyeHesapla->start();
 }
 
-bool FaturaGirisKalem::irsaliyeKalemi(int sourceRow) const {
-    const Query& q = kalemler();
-    const int f = q.fieldIndex(QStringLiteral("IRSALIYEID"));
-    return f >= 0 && intOf(q.cell(sourceRow, f)) != 0;
-}
-
 void FaturaGirisKalem::hucreEditorunuKapat() {
     QTableView* t = DBGCxStokHareket->table();
     if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
@@ -730,7 +722,7 @@ void FaturaGirisKalem::ayrintiDegeri(const QString& field, const QVariant& value
     if (m_form->m_gosteriliyor || !satirVar())
         return;
     // An edit of a waybill's line that starts anyway is given up at once.
-    if (q->state() != Query::State::Insert && irsaliyeKalemi(q->recNo())) {
+    if (q->state() != Query::State::Insert && faturakalemkural::irsaliyeKalemi(*q, q->recNo())) {
         if (q->state() == Query::State::Edit)
             q->cancel();
         ayrintiGoster();
@@ -767,7 +759,7 @@ void FaturaGirisKalem::sil() {
     }
     if (q->isEmpty())
         return;
-    if (irsaliyeKalemi(q->recNo())) {
+    if (faturakalemkural::irsaliyeKalemi(*q, q->recNo())) {
         platform::dialogs::showMessage(faturakalemkural::irsaliyeKalemiSilinemez(), DialogType::Warning);
         m_form->pgAltBilgi->setCurrentWidget(m_form->tab_irsaliyeler);
         return;
@@ -923,7 +915,7 @@ void FaturaGirisKalem::birimSecildi(int kalem, int satir) {
             }
         }
         if (q->state() == Query::State::Insert || intOf(q->value(QStringLiteral("CARIHAREKETID"))) != kalem ||
-            irsaliyeKalemi(q->recNo()))
+            faturakalemkural::irsaliyeKalemi(*q, q->recNo()))
             return;
     }
     // The list again for that line's card, so the chosen row is one of its own units.

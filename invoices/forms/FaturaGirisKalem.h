@@ -99,7 +99,6 @@ private:
     void kayitSonrasi();
     void ayrintiGoster();
     void ayrintiDegeri(const QString& field, const QVariant& value);
-    bool irsaliyeKalemi(int sourceRow) const;
     bool barkodTusu(QKeyEvent* key);
     void hucreEditorunuKapat();
     // After a line was added or deleted elsewhere: the lines again on that line, the totals after.
