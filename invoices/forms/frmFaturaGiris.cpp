@@ -47,7 +47,6 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>

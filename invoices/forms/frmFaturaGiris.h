@@ -22,8 +22,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -33,7 +31,6 @@ class QDateEdit;
 class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
