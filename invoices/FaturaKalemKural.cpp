@@ -410,6 +410,23 @@ QString temeldenIkinciBirime(Query& kalem) {
     return birimiCevir(kalem, false, "MIKTAR", "BFIYAT", "MIKTAR2", "BFIYAT2");
 }
 
+YazilanBirim yazilanBirim(const Query& kalem) {
+    if (kalem.state() == Query::State::Insert)
+        return YazilanBirim::Ikinci;
+    // The stored row against the buffer.
+    const auto degisti = [&](const char* field) {
+        const QString f = QString::fromLatin1(field);
+        const QVariant eski = kalem.cell(kalem.recNo(), kalem.fieldIndex(f));
+        const QVariant yeni = kalem.value(f);
+        return eski.isNull() != yeni.isNull() || eski.toString() != yeni.toString();
+    };
+    if (degisti("MIKTAR2") || degisti("BFIYAT2") || degisti("STOKBIRIM2_STOK_EKBIRIMID"))
+        return YazilanBirim::Ikinci;
+    if (degisti("MIKTAR") || degisti("BFIYAT"))
+        return YazilanBirim::Temel;
+    return YazilanBirim::Yok;
+}
+
 QString birimListesiSql(int stokId) {
     if (stokId <= 0)
         return QStringLiteral(
@@ -534,6 +551,11 @@ QString irsaliyeKalemiSilinemez() {
 
 bool irsaliyeKalemi(const Query& kalem) {
     return tamsayi(kalem, "IRSALIYEID") != 0;
+}
+
+bool irsaliyeKalemi(const Query& kalemler, int satir) {
+    const int f = kalemler.fieldIndex(QStringLiteral("IRSALIYEID"));
+    return f >= 0 && fnk_VarToIntDef(kalemler.cell(satir, f), 0) != 0;
 }
 
 transaction::YazmaSonucu kalemSil(int cariHareketId) {

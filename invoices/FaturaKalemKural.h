@@ -113,6 +113,12 @@ Cevrim temeldenIkinciBirime(BirimDegeri temel, const QString& islem, double kats
 QString ikinciBirimdenTemele(platform::db::Query& kalem);
 QString temeldenIkinciBirime(platform::db::Query& kalem);
 
+// Which unit of a line about to be posted was typed, and so is converted into the other: a new
+// line, or a changed MIKTAR2, BFIYAT2 or chosen unit, the second unit; else a changed MIKTAR or
+// BFIYAT, the base unit; nothing when none of them changed.
+enum class YazilanBirim { Yok, Ikinci, Temel };
+YazilanBirim yazilanBirim(const platform::db::Query& kalem);
+
 // One row of a line's unit list.
 struct Birim {
     int id = 0; // stok_EKBIRIMID: 0 the card's own unit, else the key of the list row
@@ -169,8 +175,10 @@ QString iskontoTutariUygula(platform::db::Query& kalem, const QString& yazilan);
 
 QString silmeSorusu();
 QString irsaliyeKalemiSilinemez();
-// A line that came from a waybill (IRSALIYEID not 0) is neither edited nor deleted.
+// A line that came from a waybill (IRSALIYEID not 0) is neither edited nor deleted: the current
+// line, or the stored line at a row of the lines dataset.
 bool irsaliyeKalemi(const platform::db::Query& kalem);
+bool irsaliyeKalemi(const platform::db::Query& kalemler, int satir);
 // Flags the line deleted with the moment on the clock and the active user, as every movement is
 // deleted (accounts/CariHareketKural.h). A line of a waybill, as the table holds it, is refused
 // with irsaliyeKalemiSilinemez() in `mesaj`; a line that is no live invoice line with a message

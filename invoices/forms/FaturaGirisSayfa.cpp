@@ -1,11 +1,21 @@
 #include "invoices/forms/FaturaGirisSayfa.h"
 
+#include "data/zvk_fonkDB.h"
+#include "platform/grid/DateEditors.h"
+#include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QDoubleSpinBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSpinBox>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 
 namespace faturagiris {
@@ -58,6 +68,29 @@ void izgaraSayfasi(QWidget* sayfa, QWidget* izgara, std::initializer_list<QPushB
 
 platform::grid::GridColumn kolon(const char* baslik, const char* alan, int genislik) {
     return shell::gridColumn(QString::fromUtf8(baslik), QString::fromLatin1(alan), genislik, true);
+}
+
+void degerGoster(QWidget* editor, const QVariant& v) {
+    if (auto* e = qobject_cast<QLineEdit*>(editor)) {
+        e->setText(v.toString());
+        e->setModified(false);
+    } else if (auto* c = qobject_cast<QCheckBox*>(editor)) {
+        c->setChecked(v.toBool());
+    } else if (auto* t = qobject_cast<QPlainTextEdit*>(editor)) {
+        if (t->toPlainText() != v.toString())
+            t->setPlainText(v.toString());
+    } else if (auto* s = qobject_cast<QSpinBox*>(editor)) {
+        s->setValue(fnk_VarToIntDef(v, 0));
+    } else if (auto* ds = qobject_cast<QDoubleSpinBox*>(editor)) {
+        ds->setValue(fnk_VarToFloatDef(v, 0.0));
+    } else if (auto* d = qobject_cast<QDateEdit*>(editor)) {
+        const QDateTime dt = v.toDateTime();
+        d->setDate(v.isNull() || !dt.isValid() ? platform::grid::noDate() : dt.date());
+    } else if (auto* tm = qobject_cast<QTimeEdit*>(editor)) {
+        tm->setTime(v.toDateTime().time());
+    } else if (auto* l = qobject_cast<TLookupComboBox*>(editor)) {
+        l->setKeyValue(v);
+    }
 }
 
 } // namespace faturagiris

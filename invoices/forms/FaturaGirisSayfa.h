@@ -1,6 +1,7 @@
 #pragma once
 // The layout steps the invoice entry and its parts share: a tab page whose controls scroll, close
-// rows, a grid with its buttons under it, and a read-only grid column.
+// rows, a grid with its buttons under it, a read-only grid column, and how an editor shows the
+// value of its field.
 
 #include "platform/grid/GridColumn.h"
 
@@ -8,6 +9,7 @@
 
 class QLayout;
 class QPushButton;
+class QVariant;
 class QWidget;
 
 namespace faturagiris {
@@ -22,5 +24,8 @@ void sik(QLayout* l);
 void izgaraSayfasi(QWidget* sayfa, QWidget* izgara, std::initializer_list<QPushButton*> butonlar);
 // A read-only column of a list grid: its caption, field and width.
 platform::grid::GridColumn kolon(const char* baslik, const char* alan, int genislik);
+// A field's value in the editor that shows it, as a data-bound editor would (a line edit's text
+// counts as not typed into; an empty date shows as no date). Null shows as empty, 0 or unchecked.
+void degerGoster(QWidget* editor, const QVariant& v);
 
 } // namespace faturagiris

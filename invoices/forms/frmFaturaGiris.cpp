@@ -1,5 +1,6 @@
 #include "invoices/forms/frmFaturaGiris.h"
 
+#include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/ErrorReport.h"
 #include "data/FonkDB.h"
@@ -13,6 +14,7 @@
 #include "invoices/FaturaListe.h"
 #include "invoices/FaturaToplam.h"
 #include "invoices/fonkKontrol.h"
+#include "invoices/forms/FaturaGirisSayfa.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -45,13 +47,13 @@
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QTableView>
 #include <QTimeEdit>
 #include <QTimer>
 #include <QToolButton>
 
 #include <optional>
 
+using formhelpers::intOf;
 using platform::db::DbError;
 using platform::db::Params;
 using platform::db::Query;
@@ -61,10 +63,6 @@ namespace {
 
 const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
 const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
-
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
 
 QString durumAdi(Query::State s) {
     switch (s) {
@@ -84,11 +82,6 @@ QVariant tarihDegeri(const QDateEdit* e) {
     if (e->date() <= platform::grid::noDate())
         return QVariant(QMetaType(QMetaType::QDateTime));
     return QDateTime(e->date(), QTime(0, 0));
-}
-
-void tarihGoster(QDateEdit* e, const QVariant& v) {
-    const QDateTime dt = v.toDateTime();
-    e->setDate(v.isNull() || !dt.isValid() ? platform::grid::noDate() : dt.date());
 }
 
 } // namespace
@@ -120,19 +113,13 @@ TfrmFaturaGiris::TfrmFaturaGiris(QWidget* parent) : QWidget(parent) {
     adoTevkifatKodList = query("adoTevkifatKodList");
     adoVergiIstisnaKodList = query("adoVergiIstisnaKodList");
 
-    tmrFaturaCTRL = new QTimer(this);
-    tmrFaturaCTRL->setObjectName(QStringLiteral("tmrFaturaCTRL"));
-    tmrFaturaCTRL->setSingleShot(true);
-    tmrFaturaCTRL->setInterval(200);
-    connect(tmrFaturaCTRL, &QTimer::timeout, this, &TfrmFaturaGiris::tmrFaturaCTRLTimer);
-    tmrBakiyeHesapla = new QTimer(this);
-    tmrBakiyeHesapla->setObjectName(QStringLiteral("tmrBakiyeHesapla"));
-    tmrBakiyeHesapla->setSingleShot(true);
-    tmrBakiyeHesapla->setInterval(500);
-    connect(tmrBakiyeHesapla, &QTimer::timeout, this, &TfrmFaturaGiris::tmrBakiyeHesaplaTimer);
+    tmrFaturaCTRL =
+        formhelpers::singleShotTimer(this, "tmrFaturaCTRL", 200, &TfrmFaturaGiris::tmrFaturaCTRLTimer);
+    tmrBakiyeHesapla =
+        formhelpers::singleShotTimer(this, "tmrBakiyeHesapla", 500, &TfrmFaturaGiris::tmrBakiyeHesaplaTimer);
 
     buildControls();
-    kalemGridKur();
+    kalem->baglan();
     connectControls();
 
     // A header another user soft-deleted since it was read is not written over.
@@ -246,11 +233,11 @@ TfrmFaturaGiris::TfrmFaturaGiris(QWidget* parent) : QWidget(parent) {
 }
 
 TfrmFaturaGiris::~TfrmFaturaGiris() {
-    // The queries are children and go after this body; their grids must not call back into it.
-    for (platform::grid::GridView* g : {DBGCxStokHareket})
-        g->model()->setRowEditable({});
+    // The queries are children and go after this body; their grids must not call back into it or
+    // into its parts.
+    DBGCxStokHareket->model()->setRowEditable({});
     disconnect(adoFaturaList, nullptr, this, nullptr);
-    disconnect(adoStokHareket, nullptr, this, nullptr);
+    disconnect(adoStokHareket, nullptr, kalem, nullptr);
 }
 
 // ---- names and small readers -------------------------------------------------------------------
@@ -458,7 +445,7 @@ void TfrmFaturaGiris::btn_AyarlariUygula() {
     edt_ftTarih->setDisplayFormat(ayar.tarihFormatiQt());
     edt_saat->setDisplayFormat(ayar.saatFormatiQt());
     edt_vadetarihi->setDisplayFormat(ayar.tarihFormatiQt());
-    kalemKolonlari();
+    kalem->kolonlar();
     gridModu(DBGCxStokHareket, itDuzeltEkle);
     toplam->bicimleriUygula(ayar);
 }
@@ -532,24 +519,8 @@ void TfrmFaturaGiris::baslikDegeri(const QString& field, const QVariant& value) 
 void TfrmFaturaGiris::baslikGoster() {
     m_gosteriliyor = true;
     const bool var = baslikVar();
-    for (const auto& [widget, field] : m_baslikEditorleri) {
-        const QVariant v = var ? adoFaturaList->value(field) : QVariant();
-        if (auto* e = qobject_cast<QLineEdit*>(widget)) {
-            e->setText(v.toString());
-            e->setModified(false);
-        } else if (auto* c = qobject_cast<QCheckBox*>(widget)) {
-            c->setChecked(v.toBool());
-        } else if (auto* t = qobject_cast<QPlainTextEdit*>(widget)) {
-            if (t->toPlainText() != v.toString())
-                t->setPlainText(v.toString());
-        } else if (auto* s = qobject_cast<QSpinBox*>(widget)) {
-            s->setValue(intOf(v));
-        } else if (auto* d = qobject_cast<QDateEdit*>(widget)) {
-            tarihGoster(d, v);
-        } else if (auto* tm = qobject_cast<QTimeEdit*>(widget)) {
-            tm->setTime(v.toDateTime().time());
-        }
-    }
+    for (const auto& [widget, field] : m_baslikEditorleri)
+        faturagiris::degerGoster(widget, var ? adoFaturaList->value(field) : QVariant());
     const QVariant islem = baslik(QStringLiteral("ISLEMKODU"));
     edt_islemturu->setText(
         islem.isNull()
@@ -583,21 +554,7 @@ bool TfrmFaturaGiris::baslikKaydet() {
 }
 
 bool TfrmFaturaGiris::bekleyenleriKaydet() {
-    if (!baslikKaydet())
-        return false;
-    Query* q = adoStokHareket;
-    if (!q->isOpen())
-        return true;
-    try {
-        if (q->state() == Query::State::Insert && !q->modified())
-            q->cancel(); // a new line nobody typed into is no line
-        else if (q->isEditing())
-            q->post();
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-        return false;
-    }
-    return true;
+    return baslikKaydet() && kalem->kaydet();
 }
 
 // ---- numbering, checks, party ------------------------------------------------------------------
@@ -794,7 +751,7 @@ void TfrmFaturaGiris::btnCariDegistirClick() {
     }
     btnCariBul();
     if (kayitli() && cariId() != 0 && adoStokHareket->isOpen() && adoStokHareket->isEmpty())
-        yeniKalem();
+        kalem->yeni();
 }
 
 // ---- new invoice and type change ---------------------------------------------------------------
@@ -1035,26 +992,17 @@ void TfrmFaturaGiris::closeEvent(QCloseEvent* event) {
 
 bool TfrmFaturaGiris::yaziliyor() {
     // What the open cell editor holds is the line's too.
-    QTableView* t = DBGCxStokHareket->table();
-    const QModelIndex hucre = t->currentIndex();
-    if (hucre.isValid() && t->isPersistentEditorOpen(hucre))
-        if (QWidget* editor = t->indexWidget(hucre))
-            t->itemDelegateForIndex(hucre)->setModelData(editor, t->model(), hucre);
+    kalem->hucreyiYaz();
     const Query::State b = baslikVar() ? adoFaturaList->state() : Query::State::Inactive;
     if (b == Query::State::Edit || (b == Query::State::Insert && m_baslikYazildi))
         return true;
-    const Query* q = adoStokHareket;
-    return q->isOpen() &&
-           (q->state() == Query::State::Edit || (q->state() == Query::State::Insert && q->modified()));
+    return kalem->yaziliyor();
 }
 
 void TfrmFaturaGiris::yazilaniBirak() {
-    QTableView* t = DBGCxStokHareket->table();
-    if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
-        t->closePersistentEditor(t->currentIndex());
-    for (Query* q : {adoStokHareket, adoFaturaList})
-        if (q->isOpen() && q->isEditing())
-            q->cancel();
+    kalem->birak();
+    if (adoFaturaList->isOpen() && adoFaturaList->isEditing())
+        adoFaturaList->cancel();
     baslikGoster();
 }
 
@@ -1129,8 +1077,6 @@ void TfrmFaturaGiris::btnKapatClick() {
 bool TfrmFaturaGiris::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
-        if (watched == edtHZ_Barkod)
-            return barkodTusu(key) || QWidget::eventFilter(watched, event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
             if (watched == edt_evrakno) {
                 const bool bos = edt_evrakno->text().isEmpty();
@@ -1139,20 +1085,13 @@ bool TfrmFaturaGiris::eventFilter(QObject* watched, QEvent* event) {
                     fnk_FaturaNoVer();
                 return true;
             }
-            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window() &&
-                watched != DBGCxStokHareket->table()) {
+            if (watched->isWidgetType() && static_cast<QWidget*>(watched)->window() == window()) {
                 focusNextChild();
                 return true;
             }
         }
     } else if (event->type() == QEvent::MouseButtonPress && watched == cbDepo) {
         depoListesiAc();
-    } else if (event->type() == QEvent::FocusIn && watched == DBGCxStokHareket->table()) {
-        // Only an invoice without lines gets its first line here: the focus comes back to the grid
-        // after every cell edit, and a new line then would post the line being typed and move away.
-        if (adoStokHareket->isOpen() && adoStokHareket->isEmpty() &&
-            adoStokHareket->state() == Query::State::Browse)
-            yeniKalem();
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -4,13 +4,15 @@
 // payments and linked documents in the tabs under the grid. One instance for the whole run,
 // reused for every invoice; callers dock it and then call fnk_FaturaEKLE or fnk_FaturaDUZELT.
 //
-// The form owns two parts, each a class of its own: the e-invoice tabs with their actions
+// The form owns three parts, each a class of its own: the lines grid with its editors, the barcode
+// box and the line details (FaturaGirisKalem), the e-invoice tabs with their actions
 // (FaturaGirisEFatura) and the totals and payments under the grid (FaturaGirisToplam). The rest is
 // split by file: frmFaturaGiris.cpp (header, numbering, save, checks, states, printing),
-// frmFaturaGirisKalem.cpp (the lines grid and the barcode box), frmFaturaGirisLayout.cpp (the
-// controls) and frmFaturaGirisKurallar.cpp, where the form calls the line and linked-document rules.
+// frmFaturaGirisLayout.cpp (the controls) and frmFaturaGirisKurallar.cpp, where the form calls the
+// total and linked-document rules.
 
 #include "invoices/forms/FaturaGirisEFatura.h"
+#include "invoices/forms/FaturaGirisKalem.h"
 #include "invoices/forms/FaturaGirisToplam.h"
 #include "types/zvk_types.h"
 
@@ -20,8 +22,6 @@
 #include <QVariant>
 #include <QWidget>
 
-#include <functional>
-#include <optional>
 #include <utility>
 #include <vector>
 
@@ -31,7 +31,6 @@ class QDateEdit;
 class QDoubleSpinBox;
 class QFrame;
 class QGroupBox;
-class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -82,13 +81,10 @@ public:
 
     // Hidden operation buttons of the form.
     void btn_AyarlariUygula();
-    void BTNAcFtHareket();
     void btnCariBul();
     void btn_IrsaliyeListe();
     void btnAcBagli_Siparisler();
     void btnFatKalemUPDATE();
-    void btnAcTevkifatList();
-    void btnAcVergiIstisnaKodList();
 
     // Buttons and menu items as the user presses them.
     void btnFaturaKAYDETClick();
@@ -98,22 +94,26 @@ public:
     void mnuYeniFaturaClick(int tag);
     void mnuTurDegistirClick(int tag); // "DÖNÜŞTÜR"
     void edtEvrakNoEllipsisClick();
-    void btnYeniKalemClick();
-    void btnKayitSilClick();
-    void btnBarkodClick();
     void btnKapatClick();
     void btnOdemeYapClick();
     void btnIrsaliyeBaglantiKoparClick();
-    void btnIsk1TutarClick(); // the ellipsis of "İSK1 %"
     void mnuYazdirClick(const QString& itemText);
+    // The line operations callers press by name; the lines part does what they do.
+    void BTNAcFtHareket() { kalem->ac(); }
+    void btnAcTevkifatList() { kalem->tevkifatKodlariAc(); }
+    void btnAcVergiIstisnaKodList() { kalem->istisnaKodlariAc(); }
+    void btnYeniKalemClick() { kalem->yeni(); }
+    void btnKayitSilClick() { kalem->sil(); }
+    void btnBarkodClick() { kalem->barkodPaneli(); }
+    void btnIsk1TutarClick() { kalem->iskontoTutari(); } // the ellipsis of "İSK1 %"
+    // The barcode box: Enter with a text adds the stock of that barcode.
+    void edtHZ_BarkodEnter() { kalem->barkodGir(); }
     // The e-invoice buttons callers press by name; the part does what they do.
     void btnEFaturaIslemClick() { efatura->gonderimPenceresi(); }
     void btnOnizlemeClick() { efatura->onizleme(); }
     void btnEttnDegistirClick() { efatura->ettnDegistir(); }
     void btnEFtrDurumClick() { efatura->durumGuncelle(true); }
     void btnFaturaIndirClick() { efatura->indir(); }
-    // The barcode box: Enter with a text adds the stock of that barcode.
-    void edtHZ_BarkodEnter();
 
     // The print menu's item texts and their templates below the report folder.
     static const QList<std::pair<QString, QString>>& yazdirSablonlari();
@@ -226,9 +226,21 @@ public:
     QPlainTextEdit* mmDurum = nullptr; // hidden diagnostics: the header's states
 
     // ---- lines -------------------------------------------------------------------------------
-    platform::grid::GridView* DBGCxStokHareket = nullptr;
-    QFrame* pnlBarkod = nullptr;
-    QLineEdit* edtHZ_Barkod = nullptr;
+    // The grid with the barcode box, and "Kalem Ayrıntıları": their controls and what they do.
+    // The controls callers reach are forwarded by name.
+    FaturaGirisKalem* const kalem = new FaturaGirisKalem(this);
+    platform::grid::GridView*& DBGCxStokHareket = kalem->DBGCxStokHareket;
+    QFrame*& pnlBarkod = kalem->pnlBarkod;
+    QLineEdit*& edtHZ_Barkod = kalem->edtHZ_Barkod;
+    QFrame*& pnlKalemAyrinti = kalem->pnlKalemAyrinti;
+    QLineEdit*& edtKA_StokAdi = kalem->edtKA_StokAdi;
+    QLineEdit*& edtKA_Aciklama = kalem->edtKA_Aciklama;
+    QCheckBox*& cbKA_KdvDahil = kalem->cbKA_KdvDahil;
+    QDoubleSpinBox*& edtKA_KdvOran = kalem->edtKA_KdvOran;
+    QCheckBox*& cbKA_TevkifatKullan = kalem->cbKA_TevkifatKullan;
+    TLookupComboBox*& cbKA_TevkifatKodu = kalem->cbKA_TevkifatKodu;
+    QLineEdit*& edtKA_TevkifatAciklama = kalem->edtKA_TevkifatAciklama;
+    TLookupComboBox*& cbKA_IstisnaKodu = kalem->cbKA_IstisnaKodu;
 
     // ---- tabs under the grid -----------------------------------------------------------------
     QTabWidget* pgAltBilgi = nullptr;
@@ -250,22 +262,6 @@ public:
     QLabel*& lblOdenen = toplam->etiket(FaturaGirisToplam::Odenen);
     QLabel*& lblFazlaOdeme = toplam->lblFazlaOdeme;
 
-    // "Kalem Ayrıntıları"
-    QFrame* pnlKalemAyrinti = nullptr;
-    QLineEdit* edtKA_StokAdi = nullptr;
-    QLineEdit* edtKA_Aciklama = nullptr;
-    QCheckBox* cbKA_KdvDahil = nullptr;
-    QDoubleSpinBox* edtKA_KdvOran = nullptr;
-    QGroupBox* grpTevkifat = nullptr;
-    QCheckBox* cbKA_TevkifatKullan = nullptr;
-    TLookupComboBox* cbKA_TevkifatKodu = nullptr;
-    QLineEdit* edtKA_TevkifatKodu = nullptr;
-    QLineEdit* edtKA_TevkifatAciklama = nullptr;
-    QDoubleSpinBox* edtKA_TevkifatPay = nullptr;
-    QDoubleSpinBox* edtKA_TevkifatPayda = nullptr;
-    TLookupComboBox* cbKA_IstisnaKodu = nullptr;
-    QLineEdit* edtKA_IstisnaAciklama = nullptr;
-
     // "İrsaliyeler"
     platform::grid::GridView* grdIrsaliyeList = nullptr;
     QPushButton* btnIrsaliyeBaglantiKopar = nullptr;
@@ -285,6 +281,7 @@ protected:
 
 private:
     friend class FaturaGirisEFatura;
+    friend class FaturaGirisKalem;
     friend class FaturaGirisToplam;
 
     // ---- frmFaturaGirisLayout.cpp ----
@@ -332,45 +329,15 @@ private:
     void yazilaniBirak();
     void bosBaslikSil();
 
-    // ---- frmFaturaGirisKalem.cpp ----
-    void kalemGridKur();
-    void kalemKolonlari();
-    // A new line by one of its triggers (the button, the grid's new-item row, Down on the last line).
-    void yeniKalem();
-    void kalemKayitOncesi();
-    void kalemKayitSonrasi();
-    void kalemAyrintiGoster();
-    void kalemDegeri(const QString& field, const QVariant& value);
-    bool irsaliyeKalemi(int sourceRow) const;
-    bool barkodTusu(QKeyEvent* key);
-    // The editor of "BİRİM" on a grid row: the line there (0 the new line, -1 none), its unit list,
-    // and the row of the list chosen for that line; the card of a line (nothing when it is gone).
-    int birimKalemi(int gridSatiri) const;
-    QStringList birimAdlari(int gridSatiri);
-    void birimSecildi(int kalem, int satir);
-    std::optional<int> birimStokId(int kalem) const;
-
-    // ---- frmFaturaGirisKurallar.cpp: the line, total and linked-document rules ----
-    bool kuralYeniKalemVarsayilanlari(platform::db::Query& kalem);
-    bool kuralBirimDonusumu(platform::db::Query& kalem, bool ikinciBirimden);
-    void kuralKalemKayitOncesi(platform::db::Query& kalem);
-    void kuralBirimListesi(int stokId);
-    void kuralBirimSecimi(platform::db::Query& kalem);
-    void kuralIskontoTutar(platform::db::Query& kalem);
-    void kalemiDuzenle(platform::db::Query& kalem, const std::function<QString()>& kural);
-    bool kuralKalemSil(int cariHareketId);
-    int kuralKalemEkle(const QString& barkod);
-    void kuralTevkifatKoduSecimi(platform::db::Query& kalem, const QVariant& kod);
-    void kuralIstisnaKoduSecimi(platform::db::Query& kalem, const QVariant& kod);
+    // ---- frmFaturaGirisKurallar.cpp: the total and linked-document rules ----
     void kuralIrsaliyeBaglantiKopar(int irsaliyeId, const QString& evrakNo);
 
     // The header's editors and the field each writes.
     std::vector<std::pair<QWidget*, QString>> m_baslikEditorleri;
     bool m_shownOnce = false;
-    bool m_gosteriliyor = false; // the controls are being filled from the datasets
-    bool m_duzelt = false;       // the title says "Düzelt"
-    int m_sonDurum = -1;         // the header's state as last seen
-    bool m_kalemVarsayilanUygulandi = false;
+    bool m_gosteriliyor = false;      // the controls are being filled from the datasets
+    bool m_duzelt = false;            // the title says "Düzelt"
+    int m_sonDurum = -1;              // the header's state as last seen
     bool m_kaydetTamam = false;       // the last save went through
     bool m_baslikYazildi = false;     // the header was typed into since it was last stored or read
     bool m_yeniFatura = false;        // the header was started here (fnk_FaturaEKLE), not opened

@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QFrame>
 #include <QGridLayout>
@@ -37,14 +36,6 @@ using platform::grid::GridColumn;
 using platform::grid::GridView;
 
 namespace {
-
-QDoubleSpinBox* sayiEditoru(const char* name, QWidget* parent, int decimals) {
-    auto* e = formkit::named(new QDoubleSpinBox(parent), name);
-    e->setDecimals(decimals);
-    e->setRange(-1e12, 1e12);
-    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    return e;
-}
 
 GridView* grid(const char* name, platform::db::Query* q, const QList<GridColumn>& columns, QWidget* parent) {
     return shell::createQueryGrid(QString::fromLatin1(name), q, columns, parent);
@@ -77,22 +68,10 @@ void TfrmFaturaGiris::buildControls() {
     splitter->setChildrenCollapsible(false);
     splitter->addWidget(buildHeaderTabs(splitter));
 
-    auto* kalemler = new QWidget(splitter);
-    auto* kl = new QVBoxLayout(kalemler);
-    kl->setContentsMargins(0, 0, 0, 0);
-    pnlBarkod = formkit::panel("pnlBarkod", kalemler);
-    auto* barkod = new QHBoxLayout(pnlBarkod);
-    barkod->addWidget(formkit::label("lblBarkod", QStringLiteral("Barkod"), pnlBarkod));
-    edtHZ_Barkod = formkit::lineEdit("edtHZ_Barkod", pnlBarkod);
-    barkod->addWidget(edtHZ_Barkod, 1);
-    pnlBarkod->hide();
-    kl->addWidget(pnlBarkod);
-    DBGCxStokHareket = grid("DBGCxStokHareket", adoStokHareket, {}, kalemler);
-    kl->addWidget(DBGCxStokHareket, 1);
-    splitter->addWidget(kalemler);
+    splitter->addWidget(kalem->kalemAlaniniKur(splitter));
     splitter->addWidget(buildBottomTabs(splitter));
     // The lines take what the tabs leave, and the splitter can give them more; their least height
-    // (eight lines) is set with the grid's row height (kalemGridKur).
+    // (eight lines) is set with the grid's row height (FaturaGirisKalem::baglan).
     splitter->setStretchFactor(0, 0);
     splitter->setStretchFactor(1, 1);
     splitter->setStretchFactor(2, 0);
@@ -328,47 +307,7 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
 
     // "Kalem Ayrıntıları"
     tab_kalemayrinti = formkit::page("tab_kalemayrinti", QStringLiteral("Kalem Ayrıntıları"), pgAltBilgi);
-    auto* ka = new QHBoxLayout(kaydirilan(tab_kalemayrinti));
-    ka->setContentsMargins(0, 0, 0, 0);
-    pnlKalemAyrinti = formkit::panel("pnlKalemAyrinti", tab_kalemayrinti);
-    ka->addWidget(pnlKalemAyrinti);
-    auto* kl = new QHBoxLayout(pnlKalemAyrinti);
-    auto* kaSol = new QFormLayout;
-    edtKA_StokAdi = formkit::lineEdit("edtKA_StokAdi", pnlKalemAyrinti, true);
-    edtKA_Aciklama = formkit::lineEdit("edtKA_Aciklama", pnlKalemAyrinti);
-    cbKA_KdvDahil = formkit::checkBox("cbKA_KdvDahil", QStringLiteral("KDV Dahil"), pnlKalemAyrinti);
-    edtKA_KdvOran = sayiEditoru("edtKA_KdvOran", pnlKalemAyrinti, 2);
-    formkit::labelledRow(kaSol, "lblKA_StokAdi", QStringLiteral("Stok/Hizmet Adı"), edtKA_StokAdi);
-    formkit::labelledRow(kaSol, "lblKA_Aciklama", QStringLiteral("KAlem Açıklaması"), edtKA_Aciklama);
-    kaSol->addRow(cbKA_KdvDahil);
-    formkit::labelledRow(kaSol, "lblKA_KdvOran", QStringLiteral("KDV Oranı"), edtKA_KdvOran);
-    kl->addLayout(kaSol, 1);
-    grpTevkifat = formkit::named(new QGroupBox(QStringLiteral("Tevkifat"), pnlKalemAyrinti), "grpTevkifat");
-    auto* tv = new QFormLayout(grpTevkifat);
-    cbKA_TevkifatKullan =
-        formkit::checkBox("cbKA_TevkifatKullan", QStringLiteral("Tevkifat Kullan"), grpTevkifat);
-    cbKA_TevkifatKodu = formkit::named(new TLookupComboBox(grpTevkifat), "cbKA_TevkifatKodu");
-    edtKA_TevkifatKodu = formkit::lineEdit("edtKA_TevkifatKodu", grpTevkifat, true);
-    edtKA_TevkifatAciklama = formkit::lineEdit("edtKA_TevkifatAciklama", grpTevkifat, true);
-    edtKA_TevkifatPay = sayiEditoru("edtKA_TevkifatPay", grpTevkifat, 2);
-    edtKA_TevkifatPayda = sayiEditoru("edtKA_TevkifatPayda", grpTevkifat, 2);
-    tv->addRow(cbKA_TevkifatKullan);
-    formkit::labelledRow(tv, "lblKA_TevkifatKodu", QStringLiteral("Tevkifat Kodu"), cbKA_TevkifatKodu);
-    tv->addRow(QString(), edtKA_TevkifatKodu);
-    formkit::labelledRow(tv, "lblKA_TevkifatAciklama", QStringLiteral("Açıklama"), edtKA_TevkifatAciklama);
-    auto* payPayda = new QHBoxLayout;
-    payPayda->addWidget(edtKA_TevkifatPay);
-    payPayda->addWidget(formkit::label({}, QStringLiteral("/"), grpTevkifat));
-    payPayda->addWidget(edtKA_TevkifatPayda);
-    formkit::labelledRow(tv, "lblKA_TevkifatPayPayda", QStringLiteral("Tevkifat Pay/Payda"), payPayda);
-    kl->addWidget(grpTevkifat, 1);
-    auto* kaSag = new QFormLayout;
-    cbKA_IstisnaKodu = formkit::named(new TLookupComboBox(pnlKalemAyrinti), "cbKA_IstisnaKodu");
-    edtKA_IstisnaAciklama = formkit::lineEdit("edtKA_IstisnaAciklama", pnlKalemAyrinti, true);
-    formkit::labelledRow(kaSag, "lblKA_IstisnaKodu", QStringLiteral("Vergi İstisna Kodu"), cbKA_IstisnaKodu);
-    formkit::labelledRow(kaSag, "lblKA_IstisnaAciklama", QStringLiteral("Vergi İstisna Açıklaması"),
-                         edtKA_IstisnaAciklama);
-    kl->addLayout(kaSag, 1);
+    kalem->ayrintiSayfasiniKur(kaydirilan(tab_kalemayrinti));
 
     // "Ödeme Listesi"
     tab_odemeliste = formkit::page("tab_odemeliste", QStringLiteral("Ödeme Listesi"), pgAltBilgi);

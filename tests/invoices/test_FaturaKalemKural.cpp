@@ -110,6 +110,49 @@ TEST_F(FaturaKalemKural, ALineConvertsItsTypedUnitAndKeepsBothWhenTheFactorIsRef
     EXPECT_DOUBLE_EQ(q->value("MIKTAR2").toDouble(), 5);
 }
 
+// Before a post the typed side of the units is converted into the other: the stored row against
+// the buffer tells which side was typed, the second unit before the base unit.
+TEST_F(FaturaKalemKural, TheTypedSideOfTheUnitsIsReadFromTheStoredRowAgainstTheBuffer) {
+    using Yazilan = kural::YazilanBirim;
+    const int fatura = addFatura();
+    addSatir({.faturaId = fatura,
+              .fiyat = 10,
+              .miktar = 36,
+              .extra = Params{{"MIKTAR2", 3.0},
+                              {"BFIYAT2", 120.0},
+                              {"STOKBIRIM2_KATSAYIISLEMKODU", "X"},
+                              {"STOKBIRIM2_KATSAYI", 12.0}}});
+    struct Case {
+        const char* ne;
+        std::vector<std::pair<const char*, QVariant>> yazilan;
+        Yazilan beklenen;
+    };
+    const std::vector<Case> cases = {
+        {"nothing typed", {}, Yazilan::Yok},
+        {"another column", {{"ACIKLAMA", "NOT"}}, Yazilan::Yok},
+        {"the same quantity again", {{"MIKTAR2", 3.0}}, Yazilan::Yok},
+        {"the quantity", {{"MIKTAR2", 4.0}}, Yazilan::Ikinci},
+        {"the price", {{"BFIYAT2", 100.0}}, Yazilan::Ikinci},
+        {"a unit chosen", {{"STOKBIRIM2_STOK_EKBIRIMID", 7}}, Yazilan::Ikinci},
+        {"the base quantity", {{"MIKTAR", 24.0}}, Yazilan::Temel},
+        {"the base price", {{"BFIYAT", 5.0}}, Yazilan::Temel},
+        {"both sides", {{"MIKTAR", 24.0}, {"BFIYAT2", 100.0}}, Yazilan::Ikinci},
+        {"the quantity emptied", {{"MIKTAR2", QVariant()}}, Yazilan::Ikinci},
+    };
+    for (const Case& c : cases) {
+        auto q = duzenle(fatura);
+        for (const auto& [alan, deger] : c.yazilan)
+            q->setValue(alan, deger);
+        EXPECT_EQ(kural::yazilanBirim(*q), c.beklenen) << c.ne;
+        q->cancel();
+    }
+    // A new line is typed in the second unit from its first key.
+    auto q = kalemler(fatura);
+    q->append();
+    EXPECT_EQ(kural::yazilanBirim(*q), Yazilan::Ikinci);
+    q->cancel();
+}
+
 TEST_F(FaturaKalemKural, TheUnitListOffersTheCardsOwnUnitThenItsLiveExtraUnits) {
     const int stok = addStok({});
     const int koli = insert("STOKKART_EKBIRIMLER", Params{{"STOKID", stok},
@@ -592,6 +635,12 @@ TEST_F(FaturaKalemKural, DeletingALineFlagsItWithTheMomentAndTheUserAndSparesWay
     const int kalem = addSatir({.faturaId = fatura});
     const int irsaliyeli = addSatir({.faturaId = fatura, .extra = Params{{"IRSALIYEID", 12}}});
     EXPECT_FALSE(kural::irsaliyeKalemi(*kalemler(fatura)));
+    // The grid asks by row, whichever line is current.
+    auto hepsi = kalemler(fatura);
+    ASSERT_EQ(hepsi->recordCount(), 2);
+    EXPECT_EQ(hepsi->recNo(), 0);
+    EXPECT_FALSE(kural::irsaliyeKalemi(*hepsi, 0));
+    EXPECT_TRUE(kural::irsaliyeKalemi(*hepsi, 1));
 
     platform::clock::setNow([] { return QDateTime(QDate(2031, 5, 6), QTime(11, 22, 33)); });
     EXPECT_TRUE(kural::kalemSil(kalem));

@@ -1,19 +1,18 @@
-// The lines of the open invoice: the lines dataset and its grid, the new line and its triggers,
-// the lines that came from a waybill, the line details tab and the barcode box.
+#include "invoices/forms/FaturaGirisKalem.h"
 
-#include "invoices/forms/frmFaturaGiris.h"
-
+#include "accounts/forms/FormHelpers.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "invoices/FaturaKalem.h"
 #include "invoices/FaturaKalemKural.h"
+#include "invoices/FaturaToplam.h"
 #include "invoices/fonkKontrol.h"
+#include "invoices/forms/FaturaGirisSayfa.h"
+#include "invoices/forms/frmFaturaGiris.h"
 #include "platform/db/CellValue.h"
 #include "platform/db/DbError.h"
-#include "platform/db/Params.h"
 #include "platform/db/Query.h"
-#include "platform/db/RecordSet.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/DatasetModel.h"
@@ -23,7 +22,6 @@
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/QueryGrid.h"
-#include "types/zvk_globals.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,9 +29,13 @@
 #include <QDoubleSpinBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
+#include <QFormLayout>
+#include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -41,11 +43,13 @@
 #include <QTableView>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
 #include <optional>
 
+using formhelpers::intOf;
 using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
@@ -53,10 +57,6 @@ using platform::grid::ColumnKind;
 using platform::grid::GridColumn;
 
 namespace {
-
-int intOf(const QVariant& v) {
-    return fnk_VarToIntDef(v, 0);
-}
 
 // The keys of a line's cell editor that belong to the grid: Up and Down go to the row above or
 // below, what was typed written first, as a spin box or a closed list would step its value with
@@ -295,25 +295,143 @@ private:
     QTableView* m_table;
 };
 
+void uyar(const QString& metin) {
+    if (!metin.isEmpty())
+        platform::dialogs::showMessage(metin, DialogType::Warning);
+}
+
+// A lookup over a code list: the code, then its text.
+void kodListesiBagla(TLookupComboBox* combo, Query* liste) {
+    TLookupProperties& p = combo->properties();
+    p.listSource = liste;
+    p.keyField = QStringLiteral("kodu");
+    p.listColumns = {{QStringLiteral("KODU"), QStringLiteral("kodu"), 60, false},
+                     {QStringLiteral("AÇIKLAMA"), QStringLiteral("aciklama"), 300, false}};
+    p.fixedList = true;
+    p.dropDownAutoSize = false;
+    combo->applyProperties();
+    // The box and its list show each code with its text, as the code alone says little; the box
+    // keeps its width in the panel and its list opens wide enough for the texts.
+    const int satir = liste->isOpen() ? liste->recNo() : -1;
+    if (satir >= 0) {
+        int i = 0;
+        for (liste->first(); !liste->eof() && i < combo->count(); liste->next(), ++i)
+            combo->setItemText(i, liste->value(QStringLiteral("kodu")).toString() + QStringLiteral(" - ") +
+                                      liste->value(QStringLiteral("aciklama")).toString());
+        liste->setRecNo(std::min(satir, std::max(0, liste->recordCount() - 1)));
+    }
+    combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    combo->setMinimumContentsLength(24);
+    combo->view()->setMinimumWidth(combo->view()->sizeHintForColumn(0) + 24);
+}
+
+// A number of the line details: typed without the spin box's buttons.
+QDoubleSpinBox* ayrintiSayisi(const char* name, QWidget* parent) {
+    auto* e = formkit::named(new QDoubleSpinBox(parent), name);
+    e->setDecimals(2);
+    e->setRange(-1e12, 1e12);
+    e->setButtonSymbols(QAbstractSpinBox::NoButtons);
+    return e;
+}
+
 } // namespace
 
-void TfrmFaturaGiris::kalemGridKur() {
+FaturaGirisKalem::FaturaGirisKalem(TfrmFaturaGiris* form) : QObject(form), m_form(form) {}
+
+Query& FaturaGirisKalem::kalemler() const {
+    return *m_form->adoStokHareket;
+}
+
+bool FaturaGirisKalem::satirVar() const {
+    const Query& q = kalemler();
+    return q.isOpen() && (!q.isEmpty() || q.state() == Query::State::Insert);
+}
+
+// ---- controls ----------------------------------------------------------------------------------
+
+QWidget* FaturaGirisKalem::kalemAlaniniKur(QWidget* parent) {
+    auto* alan = new QWidget(parent);
+    auto* l = new QVBoxLayout(alan);
+    l->setContentsMargins(0, 0, 0, 0);
+    pnlBarkod = formkit::panel("pnlBarkod", alan);
+    auto* barkod = new QHBoxLayout(pnlBarkod);
+    barkod->addWidget(formkit::label("lblBarkod", QStringLiteral("Barkod"), pnlBarkod));
+    edtHZ_Barkod = formkit::lineEdit("edtHZ_Barkod", pnlBarkod);
+    barkod->addWidget(edtHZ_Barkod, 1);
+    pnlBarkod->hide();
+    l->addWidget(pnlBarkod);
+    DBGCxStokHareket = shell::createQueryGrid(QStringLiteral("DBGCxStokHareket"), &kalemler(), {}, alan);
+    l->addWidget(DBGCxStokHareket, 1);
+    return alan;
+}
+
+void FaturaGirisKalem::ayrintiSayfasiniKur(QWidget* sayfa) {
+    auto* ka = new QHBoxLayout(sayfa);
+    ka->setContentsMargins(0, 0, 0, 0);
+    pnlKalemAyrinti = formkit::panel("pnlKalemAyrinti", sayfa);
+    ka->addWidget(pnlKalemAyrinti);
+    auto* kl = new QHBoxLayout(pnlKalemAyrinti);
+    auto* kaSol = new QFormLayout;
+    edtKA_StokAdi = formkit::lineEdit("edtKA_StokAdi", pnlKalemAyrinti, true);
+    edtKA_Aciklama = formkit::lineEdit("edtKA_Aciklama", pnlKalemAyrinti);
+    cbKA_KdvDahil = formkit::checkBox("cbKA_KdvDahil", QStringLiteral("KDV Dahil"), pnlKalemAyrinti);
+    edtKA_KdvOran = ayrintiSayisi("edtKA_KdvOran", pnlKalemAyrinti);
+    formkit::labelledRow(kaSol, "lblKA_StokAdi", QStringLiteral("Stok/Hizmet Adı"), edtKA_StokAdi);
+    formkit::labelledRow(kaSol, "lblKA_Aciklama", QStringLiteral("KAlem Açıklaması"), edtKA_Aciklama);
+    kaSol->addRow(cbKA_KdvDahil);
+    formkit::labelledRow(kaSol, "lblKA_KdvOran", QStringLiteral("KDV Oranı"), edtKA_KdvOran);
+    kl->addLayout(kaSol, 1);
+    grpTevkifat = formkit::named(new QGroupBox(QStringLiteral("Tevkifat"), pnlKalemAyrinti), "grpTevkifat");
+    auto* tv = new QFormLayout(grpTevkifat);
+    cbKA_TevkifatKullan =
+        formkit::checkBox("cbKA_TevkifatKullan", QStringLiteral("Tevkifat Kullan"), grpTevkifat);
+    cbKA_TevkifatKodu = formkit::named(new TLookupComboBox(grpTevkifat), "cbKA_TevkifatKodu");
+    edtKA_TevkifatKodu = formkit::lineEdit("edtKA_TevkifatKodu", grpTevkifat, true);
+    edtKA_TevkifatAciklama = formkit::lineEdit("edtKA_TevkifatAciklama", grpTevkifat, true);
+    edtKA_TevkifatPay = ayrintiSayisi("edtKA_TevkifatPay", grpTevkifat);
+    edtKA_TevkifatPayda = ayrintiSayisi("edtKA_TevkifatPayda", grpTevkifat);
+    tv->addRow(cbKA_TevkifatKullan);
+    formkit::labelledRow(tv, "lblKA_TevkifatKodu", QStringLiteral("Tevkifat Kodu"), cbKA_TevkifatKodu);
+    tv->addRow(QString(), edtKA_TevkifatKodu);
+    formkit::labelledRow(tv, "lblKA_TevkifatAciklama", QStringLiteral("Açıklama"), edtKA_TevkifatAciklama);
+    auto* payPayda = new QHBoxLayout;
+    payPayda->addWidget(edtKA_TevkifatPay);
+    payPayda->addWidget(formkit::label({}, QStringLiteral("/"), grpTevkifat));
+    payPayda->addWidget(edtKA_TevkifatPayda);
+    formkit::labelledRow(tv, "lblKA_TevkifatPayPayda", QStringLiteral("Tevkifat Pay/Payda"), payPayda);
+    kl->addWidget(grpTevkifat, 1);
+    auto* kaSag = new QFormLayout;
+    cbKA_IstisnaKodu = formkit::named(new TLookupComboBox(pnlKalemAyrinti), "cbKA_IstisnaKodu");
+    edtKA_IstisnaAciklama = formkit::lineEdit("edtKA_IstisnaAciklama", pnlKalemAyrinti, true);
+    formkit::labelledRow(kaSag, "lblKA_IstisnaKodu", QStringLiteral("Vergi İstisna Kodu"), cbKA_IstisnaKodu);
+    formkit::labelledRow(kaSag, "lblKA_IstisnaAciklama", QStringLiteral("Vergi İstisna Açıklaması"),
+                         edtKA_IstisnaAciklama);
+    kl->addLayout(kaSag, 1);
+}
+
+// ---- the grid and the lines dataset ------------------------------------------------------------
+
+void FaturaGirisKalem::baglan() {
+    Query* q = &kalemler();
     for (const char* f : faturakalem::kHsbAdlari)
-        adoStokHareket->addCalculatedField(QString::fromLatin1(f), QMetaType::Double);
-    adoStokHareket->setOnCalcFields([](Query& q) {
+        q->addCalculatedField(QString::fromLatin1(f), QMetaType::Double);
+    q->setOnCalcFields([](Query& satir) {
         if (fonkKontrol != nullptr)
-            fonkKontrol->fnkStokHar_Calc(q);
+            fonkKontrol->fnkStokHar_Calc(satir);
     });
-    adoStokHareket->setUpdateCriteria(Query::UpdateCriteria::Key);
-    adoStokHareket->setOnNewRecord(
-        [this] { m_kalemVarsayilanUygulandi = kuralYeniKalemVarsayilanlari(*adoStokHareket); });
-    adoStokHareket->setBeforePost([this] { kalemKayitOncesi(); });
-    connect(adoStokHareket, &Query::afterPost, this, &TfrmFaturaGiris::kalemKayitSonrasi);
+    q->setUpdateCriteria(Query::UpdateCriteria::Key);
+    q->setOnNewRecord([this] {
+        m_varsayilanUygulandi = m_form->baslikVar();
+        if (m_varsayilanUygulandi)
+            faturakalemkural::yeniKalem(kalemler(), *m_form->adoFaturaList);
+    });
+    q->setBeforePost([this] { kayitOncesi(); });
+    connect(q, &Query::afterPost, this, &FaturaGirisKalem::kayitSonrasi);
     // The line details follow the current line from the moment it exists: a new line with its
     // defaults, a stored one, and what is typed into it.
     for (auto signal : {&Query::afterScroll, &Query::afterOpen, &Query::afterClose, &Query::afterCancel,
                         &Query::afterInsert, &Query::afterPost})
-        connect(adoStokHareket, signal, this, &TfrmFaturaGiris::kalemAyrintiGoster);
+        connect(q, signal, this, &FaturaGirisKalem::ayrintiGoster);
 
     QTableView* table = DBGCxStokHareket->table();
     QFont font = table->font();
@@ -328,66 +446,65 @@ void TfrmFaturaGiris::kalemGridKur() {
         2 * table->frameWidth() + DBGCxStokHareket->footer()->sizeHint().height() +
         table->horizontalScrollBar()->sizeHint().height());
     // A line that came from a waybill is not typed into.
-    DBGCxStokHareket->model()->setRowEditable([this](int sr) { return !irsaliyeKalemi(sr); });
-    shell::setNewItemRow(DBGCxStokHareket, [this] { yeniKalem(); });
+    DBGCxStokHareket->model()->setRowEditable(
+        [this](int sr) { return !faturakalemkural::irsaliyeKalemi(kalemler(), sr); });
+    shell::setNewItemRow(DBGCxStokHareket, [this] { yeni(); });
     // A new line shows its money as it is typed: the typed unit into the base unit at once (the
     // screen rule reads the base unit), as the post would do it.
     connect(
         DBGCxStokHareket->model(), &QAbstractItemModel::dataChanged, this, [this](const QModelIndex& from) {
-            Query* q = adoStokHareket;
-            if (m_gosteriliyor || q->state() != Query::State::Insert ||
+            Query* q = &kalemler();
+            if (m_form->m_gosteriliyor || q->state() != Query::State::Insert ||
                 from.row() != DBGCxStokHareket->model()->insertRow())
                 return;
-            m_gosteriliyor = true;
+            m_form->m_gosteriliyor = true;
             faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
-            m_gosteriliyor = false;
+            m_form->m_gosteriliyor = false;
             DBGCxStokHareket->table()->viewport()->update();
-            kalemAyrintiGoster();
+            ayrintiGoster();
         });
     table->installEventFilter(this);
-    kalemKolonlari();
+    kolonlar();
     // The line details write into the current line.
     connect(edtKA_Aciklama, &QLineEdit::editingFinished, this, [this] {
         if (edtKA_Aciklama->isModified())
-            kalemDegeri(QStringLiteral("ACIKLAMA"), edtKA_Aciklama->text());
+            ayrintiDegeri(QStringLiteral("ACIKLAMA"), edtKA_Aciklama->text());
     });
     connect(cbKA_KdvDahil, &QCheckBox::clicked, this,
-            [this](bool on) { kalemDegeri(QStringLiteral("KDVDAHIL"), on); });
+            [this](bool on) { ayrintiDegeri(QStringLiteral("KDVDAHIL"), on); });
     connect(cbKA_TevkifatKullan, &QCheckBox::clicked, this,
-            [this](bool on) { kalemDegeri(QStringLiteral("TEVKIFATKULLAN"), on); });
+            [this](bool on) { ayrintiDegeri(QStringLiteral("TEVKIFATKULLAN"), on); });
     const auto sayi = [this](QDoubleSpinBox* e, const char* field) {
         const QString f = QString::fromLatin1(field);
         connect(e, &QDoubleSpinBox::editingFinished, this, [this, e, f] {
-            if (adoStokHareket->isOpen() && !adoStokHareket->isEmpty() &&
-                fnk_VarToFloatDef(adoStokHareket->value(f), 0.0) != e->value())
-                kalemDegeri(f, e->value());
+            if (kalemler().isOpen() && !kalemler().isEmpty() &&
+                fnk_VarToFloatDef(kalemler().value(f), 0.0) != e->value())
+                ayrintiDegeri(f, e->value());
         });
     };
     sayi(edtKA_KdvOran, "KDVORAN");
     sayi(edtKA_TevkifatPay, "TEVKIFATPAYORAN");
     sayi(edtKA_TevkifatPayda, "TEVKIFATPAYDAORAN");
     connect(cbKA_TevkifatKodu, &QComboBox::activated, this, [this] {
-        if (!m_gosteriliyor && adoStokHareket->isOpen() && !adoStokHareket->isEmpty())
-            kuralTevkifatKoduSecimi(*adoStokHareket, cbKA_TevkifatKodu->keyValue());
+        if (!m_form->m_gosteriliyor && kalemler().isOpen() && !kalemler().isEmpty())
+            tevkifatKoduSecimi(cbKA_TevkifatKodu->keyValue());
     });
     connect(cbKA_IstisnaKodu, &QComboBox::activated, this, [this] {
-        if (!m_gosteriliyor && adoStokHareket->isOpen() && !adoStokHareket->isEmpty())
-            kuralIstisnaKoduSecimi(*adoStokHareket, cbKA_IstisnaKodu->keyValue());
+        if (!m_form->m_gosteriliyor && kalemler().isOpen() && !kalemler().isEmpty())
+            istisnaKoduSecimi(cbKA_IstisnaKodu->keyValue());
     });
+    // Enter moves on to the next field, as everywhere on the form.
     for (QWidget* w : std::initializer_list<QWidget*>{
              edtKA_Aciklama, cbKA_KdvDahil, edtKA_KdvOran, cbKA_TevkifatKullan, cbKA_TevkifatKodu,
              edtKA_TevkifatPay, edtKA_TevkifatPayda, cbKA_IstisnaKodu})
-        w->installEventFilter(this);
+        w->installEventFilter(m_form);
     edtHZ_Barkod->installEventFilter(this);
 }
 
-void TfrmFaturaGiris::kalemKolonlari() {
+void FaturaGirisKalem::kolonlar() {
     const shell::AyarStore& ayar = shell::ayarStore();
     const auto kolon = [](const char* field, const QString& caption, int width, bool visible = true) {
-        GridColumn c;
-        c.fieldName = QString::fromLatin1(field);
-        c.caption = caption;
-        c.width = width;
+        GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), width);
         c.visible = visible;
         return c;
     };
@@ -474,7 +591,7 @@ void TfrmFaturaGiris::kalemKolonlari() {
     const int isk = DBGCxStokHareket->model()->columnOfField(QStringLiteral("ISKORAN1"));
     if (isk >= 0 && DBGCxStokHareket->table()->itemDelegateForColumn(isk) == nullptr)
         DBGCxStokHareket->table()->setItemDelegateForColumn(
-            isk, new IskontoDelegate([this] { btnIsk1TutarClick(); }, DBGCxStokHareket->table()));
+            isk, new IskontoDelegate([this] { iskontoTutari(); }, DBGCxStokHareket->table()));
     for (const char* alan :
          {"MIKTAR2", "BFIYAT2", "KDVORAN", "MIKTAR", "BFIYAT", "TEVKIFATPAYORAN", "TEVKIFATPAYDAORAN"}) {
         const int sutun = DBGCxStokHareket->model()->columnOfField(QString::fromLatin1(alan));
@@ -491,33 +608,34 @@ void TfrmFaturaGiris::kalemKolonlari() {
                                    DBGCxStokHareket->table()));
 }
 
-void TfrmFaturaGiris::BTNAcFtHareket() {
-    Query* q = adoStokHareket;
+void FaturaGirisKalem::ac() {
+    Query* q = &kalemler();
     q->close();
     if (FonkDB == nullptr)
         return;
-    faturakalemkural::kalemlerHazirla(*q, faturaId());
+    faturakalemkural::kalemlerHazirla(*q, m_form->faturaId());
     if (!FonkDB->fnk_tblOPEN(q))
         return;
-    kuralBirimListesi(q->isEmpty() ? 0 : intOf(q->value(QStringLiteral("STOKID"))));
-    if (q->isEmpty() && kayitli() && cariId() != 0)
-        yeniKalem();
-    tmrBakiyeHesapla->start();
+    birimListesi(q->isEmpty() ? 0 : intOf(q->value(QStringLiteral("STOKID"))));
+    if (q->isEmpty() && m_form->kayitli() && m_form->cariId() != 0)
+        yeni();
+    m_form->tmrBakiyeHesapla->start();
 }
 
-bool TfrmFaturaGiris::irsaliyeKalemi(int sourceRow) const {
-    const int f = adoStokHareket->fieldIndex(QStringLiteral("IRSALIYEID"));
-    return f >= 0 && intOf(adoStokHareket->cell(sourceRow, f)) != 0;
+void FaturaGirisKalem::hucreEditorunuKapat() {
+    QTableView* t = DBGCxStokHareket->table();
+    if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
+        t->closePersistentEditor(t->currentIndex());
 }
 
-void TfrmFaturaGiris::yeniKalem() {
-    Query* q = adoStokHareket;
-    if (!q->isOpen() || !kayitli() || cariId() == 0)
+void FaturaGirisKalem::yeni() {
+    Query* q = &kalemler();
+    if (!q->isOpen() || !m_form->kayitli() || m_form->cariId() == 0)
         return;
     // A new line nobody typed into yet is the new line; a typed one is posted first.
     const bool bosYeni = q->state() == Query::State::Insert && !q->modified();
     // 1. and 2.
-    if (!fnk_FaturaKontrol() || !baslikKaydet()) {
+    if (!m_form->fnk_FaturaKontrol() || !m_form->baslikKaydet()) {
         if (bosYeni)
             q->cancel();
         return;
@@ -525,9 +643,7 @@ void TfrmFaturaGiris::yeniKalem() {
     if (!bosYeni) {
         // The editor of the current cell goes before the lines change under it; left open, the
         // grid loses track of it and it stays on screen over the row it was typed in.
-        QTableView* t = DBGCxStokHareket->table();
-        if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
-            t->closePersistentEditor(t->currentIndex());
+        hucreEditorunuKapat();
         // 3. The defaults come with the row; a row without them is no line of this invoice.
         try {
             q->append();
@@ -535,7 +651,7 @@ void TfrmFaturaGiris::yeniKalem() {
             platform::dialogs::showMessage(e.message(), DialogType::Error);
             return;
         }
-        if (!m_kalemVarsayilanUygulandi) {
+        if (!m_varsayilanUygulandi) {
             q->cancel();
             return;
         }
@@ -545,68 +661,71 @@ void TfrmFaturaGiris::yeniKalem() {
         DBGCxStokHareket->table()->setCurrentIndex(DBGCxStokHareket->model()->index(row, 0));
 }
 
-void TfrmFaturaGiris::btnYeniKalemClick() {
-    yeniKalem();
+bool FaturaGirisKalem::birimDonusumu(Query& kalem, bool ikinciBirimden) {
+    const QString hata = ikinciBirimden ? faturakalemkural::ikinciBirimdenTemele(kalem)
+                                        : faturakalemkural::temeldenIkinciBirime(kalem);
+    uyar(hata);
+    return hata.isEmpty();
 }
 
-void TfrmFaturaGiris::kalemKayitOncesi() {
-    Query& q = *adoStokHareket;
-    // Which side of the units was typed: the stored row against the buffer.
-    const auto degisti = [&](const char* field) {
-        if (q.state() == Query::State::Insert)
-            return false;
-        const QString f = QString::fromLatin1(field);
-        const QVariant eski = q.cell(q.recNo(), q.fieldIndex(f));
-        const QVariant yeni = q.value(f);
-        return eski.isNull() != yeni.isNull() || eski.toString() != yeni.toString();
-    };
-    const bool ikinci = q.state() == Query::State::Insert || degisti("MIKTAR2") || degisti("BFIYAT2") ||
-                        degisti("STOKBIRIM2_STOK_EKBIRIMID");
-    const bool temel = degisti("MIKTAR") || degisti("BFIYAT");
+void FaturaGirisKalem::kayitOncesi() {
+    Query& q = kalemler();
     // The typed unit is converted into the other one before the row is stored; a unit whose factor
     // is refused (said already) keeps the whole row from being stored.
-    if ((ikinci || temel) && !kuralBirimDonusumu(q, ikinci))
+    const faturakalemkural::YazilanBirim yazilan = faturakalemkural::yazilanBirim(q);
+    if (yazilan != faturakalemkural::YazilanBirim::Yok &&
+        !birimDonusumu(q, yazilan == faturakalemkural::YazilanBirim::Ikinci))
         throw DbError(QStringLiteral("Miktar ve fiyat kaydedilmedi."));
-    kuralKalemKayitOncesi(q);
+    // The line as it will be stored: rates in their range (a VAT rate below 0 would turn the VAT
+    // into a discount) and every amount within the limit, or nothing of it is stored.
+    QString hata = faturakalemkural::kalemTutarHatasi(q);
+    if (hata.isEmpty())
+        hata = faturatoplam::faturaToplamiHatasi(
+            m_form->faturaId(), intOf(q.value(QStringLiteral("CARIHAREKETID"))), faturakalemkural::girdi(q));
+    if (!hata.isEmpty())
+        throw DbError(hata);
+    faturakalemkural::kayitOncesi(q);
 }
 
-void TfrmFaturaGiris::kalemKayitSonrasi() {
+void FaturaGirisKalem::kayitSonrasi() {
     // The post stored the line with its money and the row on screen holds it.
     DBGCxStokHareket->table()->viewport()->update();
-    tmrBakiyeHesapla->start();
+    m_form->tmrBakiyeHesapla->start();
 }
 
-void TfrmFaturaGiris::kalemAyrintiGoster() {
-    Query* q = adoStokHareket;
-    const bool var = q->isOpen() && (!q->isEmpty() || q->state() == Query::State::Insert);
-    const auto v = [&](const char* f) { return var ? q->value(QString::fromLatin1(f)) : QVariant(); };
-    const bool gosteriliyor = m_gosteriliyor;
-    m_gosteriliyor = true;
-    edtKA_StokAdi->setText(v("STOKADI").toString());
-    edtKA_Aciklama->setText(v("ACIKLAMA").toString());
-    edtKA_Aciklama->setModified(false);
-    cbKA_KdvDahil->setChecked(v("KDVDAHIL").toBool());
-    edtKA_KdvOran->setValue(fnk_VarToFloatDef(v("KDVORAN"), 0.0));
-    cbKA_TevkifatKullan->setChecked(v("TEVKIFATKULLAN").toBool());
-    cbKA_TevkifatKodu->setKeyValue(v("TEVKIFAT_KODU"));
-    edtKA_TevkifatKodu->setText(v("TEVKIFAT_KODU").toString());
-    edtKA_TevkifatAciklama->setText(v("TEVKIFATACIKLAMA").toString());
-    edtKA_TevkifatPay->setValue(fnk_VarToFloatDef(v("TEVKIFATPAYORAN"), 0.0));
-    edtKA_TevkifatPayda->setValue(fnk_VarToFloatDef(v("TEVKIFATPAYDAORAN"), 0.0));
-    cbKA_IstisnaKodu->setKeyValue(v("KDVISTISNAKODU"));
-    edtKA_IstisnaAciklama->setText(v("KDVISTISNAKODUACIKLAMA").toString());
-    m_gosteriliyor = gosteriliyor;
+void FaturaGirisKalem::ayrintiGoster() {
+    const bool var = satirVar();
+    const bool gosteriliyor = m_form->m_gosteriliyor;
+    m_form->m_gosteriliyor = true;
+    // Each control of the line details and the column it shows.
+    const std::pair<QWidget*, const char*> alanlar[] = {
+        {edtKA_StokAdi, "STOKADI"},
+        {edtKA_Aciklama, "ACIKLAMA"},
+        {cbKA_KdvDahil, "KDVDAHIL"},
+        {edtKA_KdvOran, "KDVORAN"},
+        {cbKA_TevkifatKullan, "TEVKIFATKULLAN"},
+        {cbKA_TevkifatKodu, "TEVKIFAT_KODU"},
+        {edtKA_TevkifatKodu, "TEVKIFAT_KODU"},
+        {edtKA_TevkifatAciklama, "TEVKIFATACIKLAMA"},
+        {edtKA_TevkifatPay, "TEVKIFATPAYORAN"},
+        {edtKA_TevkifatPayda, "TEVKIFATPAYDAORAN"},
+        {cbKA_IstisnaKodu, "KDVISTISNAKODU"},
+        {edtKA_IstisnaAciklama, "KDVISTISNAKODUACIKLAMA"},
+    };
+    for (const auto& [editor, alan] : alanlar)
+        faturagiris::degerGoster(editor, var ? kalemler().value(QString::fromLatin1(alan)) : QVariant());
+    m_form->m_gosteriliyor = gosteriliyor;
 }
 
-void TfrmFaturaGiris::kalemDegeri(const QString& field, const QVariant& value) {
-    Query* q = adoStokHareket;
-    if (m_gosteriliyor || !q->isOpen() || (q->isEmpty() && q->state() != Query::State::Insert))
+void FaturaGirisKalem::ayrintiDegeri(const QString& field, const QVariant& value) {
+    Query* q = &kalemler();
+    if (m_form->m_gosteriliyor || !satirVar())
         return;
     // An edit of a waybill's line that starts anyway is given up at once.
-    if (q->state() != Query::State::Insert && irsaliyeKalemi(q->recNo())) {
+    if (q->state() != Query::State::Insert && faturakalemkural::irsaliyeKalemi(*q, q->recNo())) {
         if (q->state() == Query::State::Edit)
             q->cancel();
-        kalemAyrintiGoster();
+        ayrintiGoster();
         return;
     }
     try {
@@ -619,13 +738,19 @@ void TfrmFaturaGiris::kalemDegeri(const QString& field, const QVariant& value) {
             q->cancel();
         platform::dialogs::showMessage(e.message(), DialogType::Error);
     }
-    kalemAyrintiGoster();
+    ayrintiGoster();
 }
 
-void TfrmFaturaGiris::btnKayitSilClick() {
-    if (!fnk_FaturaKontrol())
+void FaturaGirisKalem::yenidenAc(int cariHareketId) {
+    ac();
+    kalemler().locate(QStringLiteral("CARIHAREKETID"), cariHareketId);
+    m_form->tmrBakiyeHesapla->start();
+}
+
+void FaturaGirisKalem::sil() {
+    if (!m_form->fnk_FaturaKontrol())
         return;
-    Query* q = adoStokHareket;
+    Query* q = &kalemler();
     if (!q->isOpen())
         return;
     if (q->state() == Query::State::Insert) {
@@ -634,31 +759,101 @@ void TfrmFaturaGiris::btnKayitSilClick() {
     }
     if (q->isEmpty())
         return;
-    if (irsaliyeKalemi(q->recNo())) {
+    if (faturakalemkural::irsaliyeKalemi(*q, q->recNo())) {
         platform::dialogs::showMessage(faturakalemkural::irsaliyeKalemiSilinemez(), DialogType::Warning);
-        pgAltBilgi->setCurrentWidget(tab_irsaliyeler);
+        m_form->pgAltBilgi->setCurrentWidget(m_form->tab_irsaliyeler);
         return;
     }
     // Only "Evet" deletes: a question closed without an answer is no consent.
     if (!evetMi(faturakalemkural::silmeSorusu()))
         return;
     const int id = intOf(q->value(QStringLiteral("CARIHAREKETID")));
-    if (!kuralKalemSil(id))
+    const transaction::YazmaSonucu sonuc = faturakalemkural::kalemSil(id);
+    if (!sonuc.ok) {
+        uyar(sonuc.mesaj);
         return;
-    BTNAcFtHareket();
-    adoStokHareket->locate(QStringLiteral("CARIHAREKETID"), id);
-    tmrBakiyeHesapla->start();
+    }
+    yenidenAc(id);
 }
 
-void TfrmFaturaGiris::btnIsk1TutarClick() {
-    if (!adoStokHareket->isOpen() ||
-        (adoStokHareket->isEmpty() && adoStokHareket->state() != Query::State::Insert))
-        return;
-    kuralIskontoTutar(*adoStokHareket);
+// ---- rules that edit the current line ----------------------------------------------------------
+
+void FaturaGirisKalem::duzenle(Query& kalem, const std::function<QString()>& kural) {
+    const bool yeni = kalem.state() == Query::State::Insert;
+    try {
+        kalem.edit();
+        const QString hata = kural();
+        if (!hata.isEmpty()) {
+            if (!yeni)
+                kalem.cancel();
+            uyar(hata);
+            return;
+        }
+        if (!yeni)
+            kalem.post();
+    } catch (const DbError& e) {
+        if (!yeni && kalem.state() == Query::State::Edit)
+            kalem.cancel();
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+    }
+    DBGCxStokHareket->table()->viewport()->update();
 }
 
-int TfrmFaturaGiris::birimKalemi(int gridSatiri) const {
-    Query* q = adoStokHareket;
+void FaturaGirisKalem::iskontoTutari() {
+    if (!satirVar())
+        return;
+    QString tutar = QStringLiteral("0");
+    if (!platform::dialogs::inputBox(QStringLiteral("İskonto Tutar"),
+                                     QStringLiteral("İskontoyu Tutar Olarak Girin"), tutar))
+        return;
+    Query& kalem = kalemler();
+    duzenle(kalem, [&] { return faturakalemkural::iskontoTutariUygula(kalem, tutar); });
+}
+
+void FaturaGirisKalem::tevkifatKodlariAc() {
+    faturakalemkural::tevkifatKodlariAc(*m_form->adoTevkifatKodList);
+    kodListesiBagla(cbKA_TevkifatKodu, m_form->adoTevkifatKodList);
+    ayrintiGoster();
+}
+
+void FaturaGirisKalem::istisnaKodlariAc() {
+    faturakalemkural::istisnaKodlariAc(*m_form->adoVergiIstisnaKodList);
+    kodListesiBagla(cbKA_IstisnaKodu, m_form->adoVergiIstisnaKodList);
+    ayrintiGoster();
+}
+
+void FaturaGirisKalem::tevkifatKoduSecimi(const QVariant& kod) {
+    Query* liste = m_form->adoTevkifatKodList;
+    if (kod.isNull() || !liste->isOpen() || !liste->locate(QStringLiteral("kodu"), kod))
+        return;
+    Query& kalem = kalemler();
+    duzenle(kalem, [&] {
+        faturakalemkural::tevkifatKoduSec(kalem, *liste);
+        return QString();
+    });
+    ayrintiGoster();
+}
+
+void FaturaGirisKalem::istisnaKoduSecimi(const QVariant& kod) {
+    Query* liste = m_form->adoVergiIstisnaKodList;
+    const bool secildi = !kod.isNull() && !kod.toString().isEmpty() && liste->isOpen() &&
+                         liste->locate(QStringLiteral("kodu"), kod);
+    Query& kalem = kalemler();
+    duzenle(kalem, [&] {
+        faturakalemkural::istisnaKoduSec(kalem, secildi ? liste : nullptr);
+        return QString();
+    });
+    ayrintiGoster();
+}
+
+// ---- the units ---------------------------------------------------------------------------------
+
+void FaturaGirisKalem::birimListesi(int stokId) {
+    faturakalemkural::birimListesiAc(*m_form->adoStokBirimSec, stokId);
+}
+
+int FaturaGirisKalem::birimKalemi(int gridSatiri) const {
+    Query* q = &kalemler();
     platform::grid::DatasetModel* m = DBGCxStokHareket->model();
     if (!q->isOpen())
         return -1;
@@ -669,8 +864,8 @@ int TfrmFaturaGiris::birimKalemi(int gridSatiri) const {
     return id > 0 ? id : -1;
 }
 
-std::optional<int> TfrmFaturaGiris::birimStokId(int kalem) const {
-    Query* q = adoStokHareket;
+std::optional<int> FaturaGirisKalem::birimStokId(int kalem) const {
+    Query* q = &kalemler();
     if (kalem == 0)
         return q->state() == Query::State::Insert
                    ? std::optional<int>(intOf(q->value(QStringLiteral("STOKID"))))
@@ -682,15 +877,15 @@ std::optional<int> TfrmFaturaGiris::birimStokId(int kalem) const {
     return std::nullopt;
 }
 
-QStringList TfrmFaturaGiris::birimAdlari(int gridSatiri) {
+QStringList FaturaGirisKalem::birimAdlari(int gridSatiri) {
     QStringList adlar;
     // The units of the line the editor is on, whichever row the dataset stands on.
     const int kalem = birimKalemi(gridSatiri);
     const std::optional<int> stokId = kalem < 0 ? std::nullopt : birimStokId(kalem);
     if (!stokId)
         return adlar;
-    kuralBirimListesi(*stokId);
-    Query* liste = adoStokBirimSec;
+    birimListesi(*stokId);
+    Query* liste = m_form->adoStokBirimSec;
     if (!liste->isOpen())
         return adlar;
     for (int i = 0; i < liste->recordCount(); ++i) {
@@ -700,8 +895,8 @@ QStringList TfrmFaturaGiris::birimAdlari(int gridSatiri) {
     return adlar;
 }
 
-void TfrmFaturaGiris::birimSecildi(int kalem, int satir) {
-    Query* q = adoStokHareket;
+void FaturaGirisKalem::birimSecildi(int kalem, int satir) {
+    Query* q = &kalemler();
     if (!q->isOpen() || kalem < 0)
         return;
     const bool yeni = kalem == 0;
@@ -720,18 +915,20 @@ void TfrmFaturaGiris::birimSecildi(int kalem, int satir) {
             }
         }
         if (q->state() == Query::State::Insert || intOf(q->value(QStringLiteral("CARIHAREKETID"))) != kalem ||
-            irsaliyeKalemi(q->recNo()))
+            faturakalemkural::irsaliyeKalemi(*q, q->recNo()))
             return;
     }
     // The list again for that line's card, so the chosen row is one of its own units.
     const std::optional<int> stokId = birimStokId(kalem);
     if (!stokId)
         return;
-    kuralBirimListesi(*stokId);
-    if (!adoStokBirimSec->isOpen() || satir < 0 || satir >= adoStokBirimSec->recordCount())
+    birimListesi(*stokId);
+    Query* liste = m_form->adoStokBirimSec;
+    if (!liste->isOpen() || satir < 0 || satir >= liste->recordCount())
         return;
-    adoStokBirimSec->setRecNo(satir);
-    kuralBirimSecimi(*q);
+    liste->setRecNo(satir);
+    const faturakalemkural::Birim secilen = faturakalemkural::birim(*liste);
+    duzenle(*q, [&] { return faturakalemkural::birimSec(*q, secilen); });
     // A stored line was posted and the grid rebuilt: back to its unit cell, its editor with the
     // focus, so the next Tab goes on to the price.
     platform::grid::DatasetModel* m = DBGCxStokHareket->model();
@@ -746,34 +943,87 @@ void TfrmFaturaGiris::birimSecildi(int kalem, int satir) {
 
 // ---- barcode -----------------------------------------------------------------------------------
 
-void TfrmFaturaGiris::btnBarkodClick() {
+void FaturaGirisKalem::barkodPaneli() {
     pnlBarkod->setVisible(pnlBarkod->isHidden());
     if (!pnlBarkod->isHidden())
         edtHZ_Barkod->setFocus();
 }
 
-bool TfrmFaturaGiris::barkodTusu(QKeyEvent* key) {
+bool FaturaGirisKalem::barkodTusu(QKeyEvent* key) {
     if (key->text() == QLatin1String("+"))
         return true; // the scanner's suffix, never part of a barcode
     if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-        edtHZ_BarkodEnter();
+        barkodGir();
         return true;
     }
     return false;
 }
 
-void TfrmFaturaGiris::edtHZ_BarkodEnter() {
-    if (!fnk_FaturaKontrol())
+void FaturaGirisKalem::barkodGir() {
+    if (!m_form->fnk_FaturaKontrol())
         return;
     const QString barkod = edtHZ_Barkod->text();
     if (!barkod.isEmpty()) {
         edtHZ_Barkod->clear();
-        const int id = kuralKalemEkle(barkod);
-        if (id != 0) {
-            BTNAcFtHareket();
-            adoStokHareket->locate(QStringLiteral("CARIHAREKETID"), id);
-            tmrBakiyeHesapla->start();
-        }
+        const int id = fonkKontrol == nullptr
+                           ? 0
+                           : fonkKontrol->fnk_KalemEkle(*m_form->adoFaturaList, QMetaType::QString,
+                                                        QStringLiteral("Barkod"), barkod,
+                                                        QStringLiteral("FATURA"), QStringLiteral("UPDATE"));
+        if (id != 0)
+            yenidenAc(id);
     }
     edtHZ_Barkod->setFocus();
+}
+
+bool FaturaGirisKalem::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched == edtHZ_Barkod)
+        return barkodTusu(static_cast<QKeyEvent*>(event));
+    if (event->type() == QEvent::FocusIn && watched == DBGCxStokHareket->table()) {
+        // Only an invoice without lines gets its first line here: the focus comes back to the grid
+        // after every cell edit, and a new line then would post the line being typed and move away.
+        const Query& q = kalemler();
+        if (q.isOpen() && q.isEmpty() && q.state() == Query::State::Browse)
+            yeni();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- work being typed --------------------------------------------------------------------------
+
+void FaturaGirisKalem::hucreyiYaz() {
+    QTableView* t = DBGCxStokHareket->table();
+    const QModelIndex hucre = t->currentIndex();
+    if (hucre.isValid() && t->isPersistentEditorOpen(hucre))
+        if (QWidget* editor = t->indexWidget(hucre))
+            t->itemDelegateForIndex(hucre)->setModelData(editor, t->model(), hucre);
+}
+
+bool FaturaGirisKalem::yaziliyor() const {
+    const Query& q = kalemler();
+    return q.isOpen() &&
+           (q.state() == Query::State::Edit || (q.state() == Query::State::Insert && q.modified()));
+}
+
+void FaturaGirisKalem::birak() {
+    hucreEditorunuKapat();
+    Query& q = kalemler();
+    if (q.isOpen() && q.isEditing())
+        q.cancel();
+}
+
+bool FaturaGirisKalem::kaydet() {
+    Query& q = kalemler();
+    if (!q.isOpen())
+        return true;
+    try {
+        if (q.state() == Query::State::Insert && !q.modified())
+            q.cancel(); // a new line nobody typed into is no line
+        else if (q.isEditing())
+            q.post();
+    } catch (const DbError& e) {
+        platform::dialogs::showMessage(e.message(), DialogType::Error);
+        return false;
+    }
+    return true;
 }
