@@ -20,6 +20,7 @@
 #include <QHBoxLayout>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -110,11 +111,17 @@ inline void boldCaption(QWidget* caption, int extraPoints = 0) {
 }
 
 // The data fields of a dataset by name, in select order; `key` is its identity column.
-inline FieldList veriAlanlari(std::initializer_list<const char*> names, const char* key) {
+inline FieldList veriAlanlari(const QStringList& names, const QString& key) {
     FieldList fields;
-    for (const char* name : names)
-        fields.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data, qstrcmp(name, key) == 0});
+    for (const QString& name : names)
+        fields.append(FieldDesc{name, 0, FieldKind::Data, name == key});
     return fields;
+}
+inline FieldList veriAlanlari(std::initializer_list<const char*> names, const char* key) {
+    QStringList list;
+    for (const char* name : names)
+        list.append(QString::fromLatin1(name));
+    return veriAlanlari(list, QString::fromLatin1(key));
 }
 
 } // namespace formhelpers

@@ -3,6 +3,7 @@
 
 #include "accounts/forms/frmCariEkleDuzelt.h"
 
+#include "accounts/forms/GirisParts.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
@@ -65,8 +66,7 @@ void TfrmCariEkleDuzelt::buildControls() {
     lblBaslik->installEventFilter(this);
     layout->addWidget(pnlBaslik);
 
-    pcCariKart = formkit::named(new QStackedWidget(this), "pcCariKart");
-    layout->addWidget(pcCariKart, 1);
+    pcCariKart = girisparts::sayfalar(this, layout, "pcCariKart");
 
     // Entry page: the three inner tabs and the buttons.
     tsGiris = formkit::page("tsGiris", pcCariKart);

@@ -5,6 +5,7 @@
 
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
@@ -28,8 +29,7 @@ void TfrmKasaBankaOdeme::buildControls() {
     formhelpers::boldCaption(lblBaslik, 3);
     layout->addWidget(lblBaslik);
 
-    pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");
-    layout->addWidget(pcSayfalar, 1);
+    pcSayfalar = girisparts::sayfalar(this, layout, "pcSayfalar");
 
     // 1. Entry page with its three tabs.
     tsGiris = formkit::page("tsGiris", pcSayfalar);
@@ -83,12 +83,7 @@ void TfrmKasaBankaOdeme::buildControls() {
 
     tsEkBilgiler = formkit::page("tsEkBilgiler", pcHareket);
     auto* ek = new QFormLayout(tsEkBilgiler);
-    edtOzelKod1 = formkit::lineEdit("edtOzelKod1", tsEkBilgiler);
-    edtOzelKod2 = formkit::lineEdit("edtOzelKod2", tsEkBilgiler);
-    edtOzelKod3 = formkit::lineEdit("edtOzelKod3", tsEkBilgiler);
-    ek->addRow(QStringLiteral("Özel Kod 1:"), edtOzelKod1);
-    ek->addRow(QStringLiteral("Özel Kod 2:"), edtOzelKod2);
-    ek->addRow(QStringLiteral("Özel Kod 3:"), edtOzelKod3);
+    girisparts::ozelKodlar(ek, tsEkBilgiler, "edtOzelKod", {&edtOzelKod1, &edtOzelKod2, &edtOzelKod3});
     pcHareket->addTab(tsEkBilgiler, QStringLiteral("Ek Bilgiler"));
 
     tsBagliFatura = formkit::page("tsBagliFatura", pcHareket);

@@ -4,6 +4,7 @@
 #include "accounts/forms/frmKasaParaTransfer.h"
 
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
@@ -65,17 +66,11 @@ Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QS
 void TfrmKasaParaTransfer::buildControls() {
     auto* layout = new QVBoxLayout(this);
 
-    pnlBaslik = formkit::panel("pnlBaslik", this);
-    auto* top = new QHBoxLayout(pnlBaslik);
-    lblBaslik = formkit::label("lblBaslik", {}, pnlBaslik);
+    const girisparts::BaslikCubugu baslik = girisparts::baslikCubugu(this, layout, {}, false);
+    pnlBaslik = baslik.panel;
+    lblBaslik = baslik.baslik;
     formhelpers::boldCaption(lblBaslik, 3);
-    top->addWidget(lblBaslik, 1);
-    formkit::dragsWindow(pnlBaslik);
-    formkit::dragsWindow(lblBaslik);
-    layout->addWidget(pnlBaslik);
-
-    pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");
-    layout->addWidget(pcSayfalar, 1);
+    pcSayfalar = girisparts::sayfalar(this, layout, "pcSayfalar");
 
     // Entry page.
     tsGiris = formkit::page("tsGiris", pcSayfalar);
@@ -128,13 +123,6 @@ void TfrmKasaParaTransfer::buildControls() {
 
     // Result page.
     tsSonuc = formkit::page("tsSonuc", pcSayfalar);
-    auto* sonuc = new QVBoxLayout(tsSonuc);
-    lblSonuc = formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), tsSonuc);
-    lblSonuc->setAlignment(Qt::AlignCenter);
     btnKapat2 = formkit::button("btnKapat2", QStringLiteral(" KAPAT"), tsSonuc);
-    sonuc->addStretch(1);
-    sonuc->addWidget(lblSonuc);
-    sonuc->addWidget(btnKapat2, 0, Qt::AlignCenter);
-    sonuc->addStretch(1);
-    pcSayfalar->addWidget(tsSonuc);
+    lblSonuc = girisparts::sonucSayfasi(pcSayfalar, tsSonuc, btnKapat2);
 }
