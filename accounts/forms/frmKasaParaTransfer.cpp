@@ -2,6 +2,7 @@
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
+#include "accounts/forms/FormHelpers.h"
 #include "data/FonkDB.h"
 #include "data/Transaction.h"
 #include "data/common/zvk_fonk.h"
@@ -37,36 +38,27 @@ namespace kasaparatransfer {
 
 namespace {
 
-const char* kaynakParcasi(int tur) {
+// A kind's word in the title; "" for a kind outside 1 to 3.
+QString turAdi(int tur) {
     switch (tur) {
     case kasabakiye::kbtKasa:
-        return "KASA >";
+        return QStringLiteral("KASA");
     case kasabakiye::kbtBanka:
-        return "BANKA >";
+        return QStringLiteral("BANKA");
     case kasabakiye::kbtPos:
-        return "K.KARTI >";
+        return QStringLiteral("K.KARTI");
     default:
-        return "";
-    }
-}
-
-const char* hedefParcasi(int tur) {
-    switch (tur) {
-    case kasabakiye::kbtKasa:
-        return " KASA NAKİT TRANSFERİ";
-    case kasabakiye::kbtBanka:
-        return " BANKA NAKİT TRANSFERİ";
-    case kasabakiye::kbtPos:
-        return " K.KARTI NAKİT TRANSFERİ";
-    default:
-        return "";
+        return {};
     }
 }
 
 } // namespace
 
 QString baslik(int kaynakTuru, int hedefTuru) {
-    return QString::fromUtf8(kaynakParcasi(kaynakTuru)) + QString::fromUtf8(hedefParcasi(hedefTuru));
+    const QString kaynak = turAdi(kaynakTuru);
+    const QString hedef = turAdi(hedefTuru);
+    return (kaynak.isEmpty() ? QString() : kaynak + QStringLiteral(" >")) +
+           (hedef.isEmpty() ? QString() : QLatin1Char(' ') + hedef + QStringLiteral(" NAKİT TRANSFERİ"));
 }
 
 KontrolSonuc kontrol(int kaynakID, int hedefID, double tutar) {
@@ -102,10 +94,6 @@ namespace {
 // is a choice of its own.
 const QString kSecim = QStringLiteral("TT_SECIM");
 
-QString tutarFormati() {
-    return shell::ayarStore().tutarFormati();
-}
-
 // "TRANSFER TUTARI" keeps a fixed format of its own; the balances follow the settings.
 QString transferTutarFormati() {
     return QStringLiteral(",0.00;-,0.00");
@@ -139,10 +127,8 @@ TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
     setWindowFlag(Qt::FramelessWindowHint, true);
     resize(720, 460);
 
-    adoKaynak = new Query(this);
-    adoKaynak->setObjectName(QStringLiteral("adoKaynak"));
-    adoHedef = new Query(this);
-    adoHedef->setObjectName(QStringLiteral("adoHedef"));
+    adoKaynak = formkit::named(new Query(this), "adoKaynak");
+    adoHedef = formkit::named(new Query(this), "adoHedef");
     for (Query* liste : {adoKaynak, adoHedef}) {
         if (FonkDB != nullptr)
             liste->setConnection(FonkDB->mainConnection());
@@ -254,7 +240,7 @@ void TfrmKasaParaTransfer::hedefBaslangici() {
 }
 
 void TfrmKasaParaTransfer::secimGoster() {
-    const QString format = tutarFormati();
+    const QString format = formhelpers::amountFormat();
     lkpKaynak->setKeyValue(deger(adoKaynak, "TT_SECIM"));
     lkpHedef->setKeyValue(deger(adoHedef, "TT_SECIM"));
     edtKaynakTutar->setText(satirVar(adoKaynak) ? platform::locale::formatFloat(format, bakiye(adoKaynak))
