@@ -1,6 +1,6 @@
 #pragma once
-// What the account screens share: the entry form made on first use, field readings, timers, a
-// button row and the printing of a grid.
+// What the account screens share: the entry form made on first use, field readings, timers and the
+// printing of a grid.
 
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -15,9 +15,7 @@
 
 #include <QTabWidget>
 
-#include <QBoxLayout>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,13 +61,6 @@ QTimer* singleShotTimer(Form* form, const char* componentName, int interval, Slo
     timer->setInterval(interval);
     QObject::connect(timer, &QTimer::timeout, form, slot);
     return timer;
-}
-
-// A page's buttons in a row of their own below it, at its right edge.
-inline QHBoxLayout* buttonRow(QBoxLayout* page, std::initializer_list<QWidget*> buttons) {
-    QHBoxLayout* row = formkit::buttonRow(buttons, formkit::Side::Right);
-    page->addLayout(row);
-    return row;
 }
 
 // The report of `raporlar` whose menu item reads `menuText` (the last of them), or null.

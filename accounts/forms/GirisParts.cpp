@@ -5,15 +5,24 @@
 
 #include <QAbstractButton>
 #include <QBoxLayout>
+#include <QDialog>
 #include <QFormLayout>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QToolButton>
 
 namespace girisparts {
+
+void cercevesizForm(QDialog* form, const char* name, const QString& caption, int width, int height) {
+    form->setObjectName(QLatin1String(name));
+    form->setWindowTitle(caption);
+    form->setWindowFlag(Qt::FramelessWindowHint, true);
+    form->resize(width, height);
+}
 
 BaslikCubugu baslikCubugu(QWidget* form, QBoxLayout* into, const QString& caption, bool kapatDugmesi) {
     BaslikCubugu b;
@@ -35,6 +44,17 @@ QStackedWidget* sayfalar(QWidget* form, QBoxLayout* into, const char* name) {
     auto* pages = formkit::named(new QStackedWidget(form), name);
     into->addWidget(pages, 1);
     return pages;
+}
+
+void sayfaSonu(QStackedWidget* pages, QWidget* page, QBoxLayout* layout,
+               std::initializer_list<Dugme> dugmeler) {
+    QHBoxLayout* row = formkit::buttonRow({}, formkit::Side::Right);
+    for (const Dugme& d : dugmeler) {
+        *d.dugme = formkit::button(d.ad, QString::fromUtf8(d.baslik), page);
+        row->addWidget(*d.dugme);
+    }
+    layout->addLayout(row);
+    pages->addWidget(page);
 }
 
 QLabel* sonucSayfasi(QStackedWidget* pages, QWidget* page, QAbstractButton* kapat) {

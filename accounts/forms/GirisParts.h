@@ -9,16 +9,21 @@
 
 class QAbstractButton;
 class QBoxLayout;
+class QDialog;
 class QFormLayout;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QPushButton;
 class QStackedWidget;
 class QString;
 class QToolButton;
 class QWidget;
 
 namespace girisparts {
+
+// A borderless entry form: its name, its caption and its first size.
+void cercevesizForm(QDialog* form, const char* name, const QString& caption, int width, int height);
 
 // The title bar "pnlBaslik" of a borderless form: its caption "lblBaslik" and, when asked for,
 // the close button "imgKapat" at its right. Pressing on the bar or its caption moves the window.
@@ -31,6 +36,16 @@ BaslikCubugu baslikCubugu(QWidget* form, QBoxLayout* into, const QString& captio
 
 // The form's pages below its title bar, the code switching them (no tabs).
 QStackedWidget* sayfalar(QWidget* form, QBoxLayout* into, const char* name);
+
+// The foot of a page of the stack: its buttons, made here, in a row of their own at its right edge;
+// then the page takes its place in the stack.
+struct Dugme {
+    QPushButton** dugme;
+    const char* ad;
+    const char* baslik;
+};
+void sayfaSonu(QStackedWidget* pages, QWidget* page, QBoxLayout* layout,
+               std::initializer_list<Dugme> dugmeler);
 
 // The result page `page` of `pages`: "İşlem Başarıyla Kaydedildi" ("lblSonuc") in the middle,
 // the page's close button below it.

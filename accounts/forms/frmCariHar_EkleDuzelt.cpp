@@ -163,10 +163,8 @@ void showDbError(const DbError& e, const Query* q) {
 } // namespace
 
 TfrmCariHar_EkleDuzelt::TfrmCariHar_EkleDuzelt(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCariHar_EkleDuzelt"));
-    setWindowTitle(QStringLiteral("HAREKET EKLE/DÜZELT"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    resize(760, 560);
+    girisparts::cercevesizForm(this, "frmCariHar_EkleDuzelt", QStringLiteral("HAREKET EKLE/DÜZELT"), 760,
+                               560);
 
     const auto makeQuery = [this](const char* name) { return formkit::named(new Query(this), name); };
     FDCariBul = makeQuery("FDCariBul");

@@ -231,10 +231,8 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     mainPanel->addRow(btnAnaHareketGit);
     pgcHareket->addTab(tabAnaHareket, QStringLiteral("Ana Hareket Bilgileri"));
 
-    btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tabGiris);
-    btnKapat = formkit::button("btnKapat", QStringLiteral(" KAPAT"), tabGiris);
-    formhelpers::buttonRow(page, {btnKaydet, btnKapat});
-    pgcMain->addWidget(tabGiris);
+    girisparts::sayfaSonu(pgcMain, tabGiris, page,
+                          {{&btnKaydet, "btnKaydet", " KAYDET"}, {&btnKapat, "btnKapat", " KAPAT"}});
 
     connect(lupPARABIRIMID, &QComboBox::currentIndexChanged, this, [this] {
         const QVariant pb = lupPARABIRIMID->keyValue();
@@ -281,10 +279,8 @@ void TfrmCariHar_EkleDuzelt::buildTransferPage() {
     form->addRow(formkit::label({}, QStringLiteral("Tutar"), tabVirman), edtV_TUTAR);
     page->addLayout(form);
     page->addStretch(1);
-    btnV_Kaydet = formkit::button("btnV_Kaydet", QStringLiteral(" KAYDET"), tabVirman);
-    btnV_Kapat = formkit::button("btnV_Kapat", QStringLiteral(" KAPAT"), tabVirman);
-    formhelpers::buttonRow(page, {btnV_Kaydet, btnV_Kapat});
-    pgcMain->addWidget(tabVirman);
+    girisparts::sayfaSonu(pgcMain, tabVirman, page,
+                          {{&btnV_Kaydet, "btnV_Kaydet", " KAYDET"}, {&btnV_Kapat, "btnV_Kapat", " KAPAT"}});
 
     connect(btnV_CariSec, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick);
     connect(btnV_EvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick);
@@ -304,16 +300,14 @@ void TfrmCariHar_EkleDuzelt::buildResultPage() {
     lblSonuc->setAlignment(Qt::AlignCenter);
     page->addWidget(lblSonuc);
     page->addStretch(1);
-    btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tabSonuc);
+    girisparts::sayfaSonu(pgcMain, tabSonuc, page,
+                          {{&btnYazdir, "btnYazdir", " YAZDIR "}, {&btnS_Kapat, "btnS_Kapat", " KAPAT"}});
     mnuYazdir = formkit::named(new QMenu(btnYazdir), "mnuYazdir");
     actOnizleme = mnuYazdir->addAction(QStringLiteral("ÖNİZLEME"));
     actOnizleme->setObjectName(QStringLiteral("actOnizleme"));
     actPdfKaydet = mnuYazdir->addAction(QStringLiteral("PDF Olarak Kaydet"));
     actPdfKaydet->setObjectName(QStringLiteral("actPdfKaydet"));
     btnYazdir->setMenu(mnuYazdir);
-    btnS_Kapat = formkit::button("btnS_Kapat", QStringLiteral(" KAPAT"), tabSonuc);
-    formhelpers::buttonRow(page, {btnYazdir, btnS_Kapat});
-    pgcMain->addWidget(tabSonuc);
 
     connect(actOnizleme, &QAction::triggered, this, &TfrmCariHar_EkleDuzelt::actOnizlemeClick);
     connect(actPdfKaydet, &QAction::triggered, this, [this] { actPdfKaydetClick(); });

@@ -169,14 +169,11 @@ TfrmKasaBankaOdeme::TfrmKasaBankaOdeme(QWidget* parent) : QDialog(parent) {
     resize(560, 460);
     buildControls();
 
-    adoKBHareket = new Query(this);
-    adoKBHareket->setObjectName(QStringLiteral("adoKBHareket"));
+    adoKBHareket = formkit::named(new Query(this), "adoKBHareket");
     // A row another user soft-deleted since it was read is not written over.
     adoKBHareket->setCriteriaFields({QStringLiteral("SILINDI")});
-    adoCariKart = new Query(this);
-    adoCariKart->setObjectName(QStringLiteral("adoCariKart"));
-    adoKasaBankaList = new Query(this);
-    adoKasaBankaList->setObjectName(QStringLiteral("adoKasaBankaList"));
+    adoCariKart = formkit::named(new Query(this), "adoCariKart");
+    adoKasaBankaList = formkit::named(new Query(this), "adoKasaBankaList");
     if (FonkDB != nullptr)
         for (Query* q : {adoKBHareket, adoCariKart, adoKasaBankaList})
             q->setConnection(FonkDB->mainConnection());

@@ -89,10 +89,8 @@ void TfrmKasaBankaOdeme::buildControls() {
     tsBagliFatura = formkit::page("tsBagliFatura", pcHareket);
     pcHareket->addTab(tsBagliFatura, QStringLiteral("Bağlı Fatura Bilgisi "));
 
-    btnDevam = formkit::button("btnDevam", QStringLiteral(" DEVAM >"), tsGiris);
-    btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    formhelpers::buttonRow(girisLayout, {btnDevam, btnKapat1});
-    pcSayfalar->addWidget(tsGiris);
+    girisparts::sayfaSonu(pcSayfalar, tsGiris, girisLayout,
+                          {{&btnDevam, "btnDevam", " DEVAM >"}, {&btnKapat1, "btnKapat1", " KAPAT"}});
 
     // 2. Party page.
     tsCari = formkit::page("tsCari", pcSayfalar);
@@ -132,10 +130,8 @@ void TfrmKasaBankaOdeme::buildControls() {
         grpPersonel));
     cariLayout->addWidget(grpPersonel);
     cariLayout->addStretch(1);
-    btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tsCari);
-    btnKapat2 = formkit::button("btnKapat2", QStringLiteral(" KAPAT"), tsCari);
-    formhelpers::buttonRow(cariLayout, {btnKaydet, btnKapat2});
-    pcSayfalar->addWidget(tsCari);
+    girisparts::sayfaSonu(pcSayfalar, tsCari, cariLayout,
+                          {{&btnKaydet, "btnKaydet", " KAYDET"}, {&btnKapat2, "btnKapat2", " KAPAT"}});
 
     // 3. Result page.
     tsSonuc = formkit::page("tsSonuc", pcSayfalar);
@@ -155,8 +151,6 @@ void TfrmKasaBankaOdeme::buildControls() {
     sonucForm->addRow(QStringLiteral("Tutar"), edtSonucTutar);
     sonucLayout->addLayout(sonucForm);
     sonucLayout->addStretch(1);
-    btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tsSonuc);
-    btnKapat3 = formkit::button("btnKapat3", QStringLiteral(" KAPAT"), tsSonuc);
-    formhelpers::buttonRow(sonucLayout, {btnYazdir, btnKapat3});
-    pcSayfalar->addWidget(tsSonuc);
+    girisparts::sayfaSonu(pcSayfalar, tsSonuc, sonucLayout,
+                          {{&btnYazdir, "btnYazdir", " YAZDIR "}, {&btnKapat3, "btnKapat3", " KAPAT"}});
 }

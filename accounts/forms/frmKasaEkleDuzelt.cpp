@@ -2,6 +2,7 @@
 
 #include "accounts/KasaBakiye.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -68,10 +69,7 @@ const TurMetni* turMetni(int tur) {
 } // namespace
 
 TfrmKasaEkleDuzelt::TfrmKasaEkleDuzelt(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmKasaEkleDuzelt"));
-    setWindowTitle(QStringLiteral("KB Ekle Düzelt"));
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    resize(560, 420);
+    girisparts::cercevesizForm(this, "frmKasaEkleDuzelt", QStringLiteral("KB Ekle Düzelt"), 560, 420);
 
     adoKasaBanka = formkit::named(new Query(this), "adoKasaBanka");
     adoBakiye = formkit::named(new Query(this), "adoBakiye");
@@ -83,12 +81,11 @@ TfrmKasaEkleDuzelt::TfrmKasaEkleDuzelt(QWidget* parent) : QDialog(parent) {
     // address editors show the same column).
     bind(cbEskiKasaBanka, QStringLiteral("ESKIKASABANKA"));
 
-    connect(btnKasaKodu, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
-    connect(btnBankaKodu, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
+    for (QToolButton* b : {btnKasaKodu, btnBankaKodu})
+        connect(b, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
     connect(btnKaydet, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKaydetClick);
-    connect(btnKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
-    connect(btnSonucKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
-    connect(imgKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
+    for (QToolButton* b : {btnKapat, btnSonucKapat, imgKapat})
+        connect(b, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
 }
 
 TfrmKasaEkleDuzelt::~TfrmKasaEkleDuzelt() = default;

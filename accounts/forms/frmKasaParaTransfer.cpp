@@ -3,6 +3,7 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "data/FonkDB.h"
 #include "data/Transaction.h"
 #include "data/common/zvk_fonk.h"
@@ -40,16 +41,10 @@ namespace {
 
 // A kind's word in the title; "" for a kind outside 1 to 3.
 QString turAdi(int tur) {
-    switch (tur) {
-    case kasabakiye::kbtKasa:
-        return QStringLiteral("KASA");
-    case kasabakiye::kbtBanka:
-        return QStringLiteral("BANKA");
-    case kasabakiye::kbtPos:
-        return QStringLiteral("K.KARTI");
-    default:
+    static const char* const adlar[] = {"KASA", "BANKA", "K.KARTI"};
+    if (tur < kasabakiye::kbtKasa || tur > kasabakiye::kbtPos)
         return {};
-    }
+    return QString::fromLatin1(adlar[tur - kasabakiye::kbtKasa]);
 }
 
 } // namespace
@@ -122,10 +117,7 @@ double bakiye(const Query* liste) {
 } // namespace
 
 TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmKasaParaTransfer"));
-    setWindowTitle(QStringLiteral("Para Transferi"));
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    resize(720, 460);
+    girisparts::cercevesizForm(this, "frmKasaParaTransfer", QStringLiteral("Para Transferi"), 720, 460);
 
     adoKaynak = formkit::named(new Query(this), "adoKaynak");
     adoHedef = formkit::named(new Query(this), "adoHedef");
@@ -165,8 +157,8 @@ TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
     connect(btnTransferEt, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnTransferEtClick);
     connect(btnKaynakEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnKaynakEvrakNoClick);
     connect(btnHedefEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnHedefEvrakNoClick);
-    connect(btnKapat1, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
-    connect(btnKapat2, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
+    for (QPushButton* b : {btnKapat1, btnKapat2})
+        connect(b, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
     connect(edtTutar, &QLineEdit::editingFinished, this, [this] { tutarOku(); });
 }
 

@@ -116,10 +116,9 @@ void TfrmKasaParaTransfer::buildControls() {
     giris->addLayout(islem);
     giris->addStretch(1);
 
-    btnTransferEt = formkit::button("btnTransferEt", QStringLiteral("TRANSFER ET >"), tsGiris);
-    btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    formhelpers::buttonRow(giris, {btnTransferEt, btnKapat1});
-    pcSayfalar->addWidget(tsGiris);
+    girisparts::sayfaSonu(
+        pcSayfalar, tsGiris, giris,
+        {{&btnTransferEt, "btnTransferEt", "TRANSFER ET >"}, {&btnKapat1, "btnKapat1", " KAPAT"}});
 
     // Result page.
     tsSonuc = formkit::page("tsSonuc", pcSayfalar);
