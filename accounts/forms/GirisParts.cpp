@@ -1,6 +1,8 @@
 #include "accounts/forms/GirisParts.h"
 
 #include "accounts/forms/FormHelpers.h"
+#include "data/FonkDB.h"
+#include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 
 #include <QAbstractButton>
@@ -86,6 +88,15 @@ const FieldList& cariBilgiAlanlari() {
          "ESKICARI", "SIKKULLANILAN", "EPOSTA", "EKACIKLAMA",   "PARABIRIMID", "URLRESIM1"},
         "CARIID");
     return fields;
+}
+
+bool kasaBankaListesiAc(platform::db::Query* liste, const kasabakiye::KasaBankaListeSecim& secim) {
+    liste->close();
+    if (FonkDB == nullptr)
+        return false;
+    liste->setConnection(FonkDB->mainConnection());
+    kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
+    return FonkDB->fnk_tblOPEN(liste);
 }
 
 } // namespace girisparts

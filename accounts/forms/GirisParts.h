@@ -3,6 +3,7 @@
 // borderless form's title bar, the result page, the special-code fields and the columns of the
 // movement's account.
 
+#include "accounts/KasaBakiye.h"
 #include "data/zvk_fonkDB.h"
 
 #include <initializer_list>
@@ -59,5 +60,9 @@ void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
 // The columns of the account card that the entry forms read for the movement's account, CARIID its
 // identity.
 const FieldList& cariBilgiAlanlari();
+
+// Opens the cash/bank list of the selection (kasabakiye::kasaBankaListeSQL) on the main connection;
+// false without a database or when the list could not be read (the failure has been shown).
+bool kasaBankaListesiAc(platform::db::Query* liste, const kasabakiye::KasaBankaListeSecim& secim);
 
 } // namespace girisparts

@@ -651,11 +651,7 @@ void TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick() {
 }
 
 void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
-    kasabakiye::KasaBankaListeSecim secim;
-    secim.kasaBankaTuru = kasaBankaTuru;
-    kasabakiye::kasaBankaSorguUygula(FDKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
-    FDKasaBankaList->setConnection(FonkDB->mainConnection());
-    if (!FonkDB->fnk_tblOPEN(FDKasaBankaList))
+    if (!girisparts::kasaBankaListesiAc(FDKasaBankaList, {.kasaBankaTuru = kasaBankaTuru}))
         FDKasaBankaList->close();
     lupKASABANKAID->reloadItems();
     // One item per list row: the name with the balance in the amount format and its currency.

@@ -338,15 +338,8 @@ bool TfrmKasaBankaOdeme::hareketYukle(int hareketID, int cariID) {
 }
 
 bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
-    adoKasaBankaList->close();
-    if (FonkDB == nullptr)
-        return false;
-    adoKasaBankaList->setConnection(FonkDB->mainConnection());
     // The list balance of every account of the kind, old accounts included.
-    kasabakiye::KasaBankaListeSecim secim;
-    secim.kasaBankaTuru = odemeKodu;
-    kasabakiye::kasaBankaSorguUygula(adoKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
-    if (!FonkDB->fnk_tblOPEN(adoKasaBankaList))
+    if (!girisparts::kasaBankaListesiAc(adoKasaBankaList, {.kasaBankaTuru = odemeKodu}))
         return false;
     // The lookup lists one item per row; its "MEVCUT TUTAR" column reads in the amount format.
     const int ad = adoKasaBankaList->fieldIndex(QStringLiteral("KASABANKAADI"));

@@ -200,17 +200,10 @@ int TfrmKasaParaTransfer::fnk_FormAc(int KaynakKasaBankaTurId, int HedefKasaBank
 // The list balance of every account of the kind (or the one given), old accounts too, with the
 // account's full card columns; no "KasaBankaID >0" condition.
 bool TfrmKasaParaTransfer::listeAc(Query* liste, int tur, int kasaBankaID) {
-    liste->close();
-    if (FonkDB == nullptr)
-        return false;
-    liste->setConnection(FonkDB->mainConnection());
-    kasabakiye::KasaBankaListeSecim secim;
-    secim.kasaBankaTuru = tur;
-    secim.kasaBankaID = kasaBankaID;
-    secim.sadecePozitifId = false;
-    secim.tumKartAlanlari = true;
-    kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
-    return FonkDB->fnk_tblOPEN(liste);
+    return girisparts::kasaBankaListesiAc(liste, {.kasaBankaTuru = tur,
+                                                  .sadecePozitifId = false,
+                                                  .kasaBankaID = kasaBankaID,
+                                                  .tumKartAlanlari = true});
 }
 
 // A cash-to-cash transfer does not start with the same account on both sides: the target starts
