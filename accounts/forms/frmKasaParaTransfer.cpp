@@ -135,7 +135,7 @@ TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
 
     buildControls();
 
-    for (auto [lookup, liste] : {std::pair{lkpKaynak, adoKaynak}, std::pair{lkpHedef, adoHedef}}) {
+    for (auto [lookup, liste] : {std::pair{kaynak.lkp, adoKaynak}, std::pair{hedef.lkp, adoHedef}}) {
         TLookupProperties& p = lookup->properties();
         p.listSource = liste;
         p.keyField = kSecim;
@@ -149,14 +149,14 @@ TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
                 [this, lookup = lookup, liste = liste] { secildi(lookup, liste); });
     }
 
-    edtKaynakAciklama->setText(QStringLiteral("Açıklama yazın"));
-    edtHedefAciklama->setText(QStringLiteral("Açıklama yazın"));
+    kaynak.edtAciklama->setText(QStringLiteral("Açıklama yazın"));
+    hedef.edtAciklama->setText(QStringLiteral("Açıklama yazın"));
     tutarGoster(0.0);
     edtTutar->installEventFilter(this);
 
     connect(btnTransferEt, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnTransferEtClick);
-    connect(btnKaynakEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnKaynakEvrakNoClick);
-    connect(btnHedefEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnHedefEvrakNoClick);
+    connect(kaynak.btnEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnKaynakEvrakNoClick);
+    connect(hedef.btnEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnHedefEvrakNoClick);
     for (QPushButton* b : {btnKapat1, btnKapat2})
         connect(b, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
     connect(edtTutar, &QLineEdit::editingFinished, this, [this] { tutarOku(); });
@@ -212,11 +212,11 @@ bool TfrmKasaParaTransfer::listeAc(Query* liste, int tur, int kasaBankaID) {
 void TfrmKasaParaTransfer::hedefBaslangici() {
     if (!satirVar(adoHedef) || adoHedef->recordCount() < 2)
         return;
-    const int kaynak = kasaBankaID(adoKaynak);
+    const int kaynakID = kasaBankaID(adoKaynak);
     const int id = adoHedef->fieldIndex(QStringLiteral("KASABANKAID"));
     int at = 1;
     for (int i = 1; i < adoHedef->recordCount(); ++i) {
-        if (fnk_VarToIntDef(adoHedef->cell(i, id), 0) != kaynak) {
+        if (fnk_VarToIntDef(adoHedef->cell(i, id), 0) != kaynakID) {
             at = i;
             break;
         }
@@ -226,14 +226,14 @@ void TfrmKasaParaTransfer::hedefBaslangici() {
 
 void TfrmKasaParaTransfer::secimGoster() {
     const QString format = formhelpers::amountFormat();
-    lkpKaynak->setKeyValue(deger(adoKaynak, "TT_SECIM"));
-    lkpHedef->setKeyValue(deger(adoHedef, "TT_SECIM"));
-    edtKaynakTutar->setText(satirVar(adoKaynak) ? platform::locale::formatFloat(format, bakiye(adoKaynak))
-                                                : QString());
-    edtHedefTutar->setText(satirVar(adoHedef) ? platform::locale::formatFloat(format, bakiye(adoHedef))
-                                              : QString());
-    lblKaynakPB->setText(paraBirimi(adoKaynak));
-    lblHedefPB->setText(paraBirimi(adoHedef));
+    kaynak.lkp->setKeyValue(deger(adoKaynak, "TT_SECIM"));
+    hedef.lkp->setKeyValue(deger(adoHedef, "TT_SECIM"));
+    kaynak.edtTutar->setText(satirVar(adoKaynak) ? platform::locale::formatFloat(format, bakiye(adoKaynak))
+                                                 : QString());
+    hedef.edtTutar->setText(satirVar(adoHedef) ? platform::locale::formatFloat(format, bakiye(adoHedef))
+                                               : QString());
+    kaynak.lblPB->setText(paraBirimi(adoKaynak));
+    hedef.lblPB->setText(paraBirimi(adoHedef));
     lblTutarPB->setText(paraBirimi(adoKaynak));
 }
 
@@ -248,10 +248,10 @@ void TfrmKasaParaTransfer::secildi(TLookupComboBox* lookup, Query* liste) {
 
 void TfrmKasaParaTransfer::fnk_AciklamaYaz() {
     const QString c = paraBirimi(adoKaynak);
-    edtKaynakAciklama->setText(deger(adoHedef, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
-                               QStringLiteral(" - Para Gönderildi-Transfer"));
-    edtHedefAciklama->setText(deger(adoKaynak, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
-                              QStringLiteral(" - Para Alındı - Transfer"));
+    kaynak.edtAciklama->setText(deger(adoHedef, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
+                                QStringLiteral(" - Para Gönderildi-Transfer"));
+    hedef.edtAciklama->setText(deger(adoKaynak, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
+                               QStringLiteral(" - Para Alındı - Transfer"));
 }
 
 void TfrmKasaParaTransfer::tutarGoster(double tutar) {
@@ -285,11 +285,11 @@ void TfrmKasaParaTransfer::evrakNoVer(QLineEdit* edt) {
 }
 
 void TfrmKasaParaTransfer::btnKaynakEvrakNoClick() {
-    evrakNoVer(edtKaynakEvrakNo);
+    evrakNoVer(kaynak.edtEvrakNo);
 }
 
 void TfrmKasaParaTransfer::btnHedefEvrakNoClick() {
-    evrakNoVer(edtHedefEvrakNo);
+    evrakNoVer(hedef.edtEvrakNo);
 }
 
 void TfrmKasaParaTransfer::btnKapatClick() {
@@ -298,10 +298,10 @@ void TfrmKasaParaTransfer::btnKapatClick() {
 
 void TfrmKasaParaTransfer::btnTransferEtClick() {
     // 1. The numbers are drawn before any check: a refused transfer keeps them in the fields.
-    evrakNoVer(edtKaynakEvrakNo);
-    evrakNoVer(edtHedefEvrakNo);
+    evrakNoVer(kaynak.edtEvrakNo);
+    evrakNoVer(hedef.edtEvrakNo);
     // A counter that failed has said so; no row is written without its number.
-    if (edtKaynakEvrakNo->text().isEmpty() || edtHedefEvrakNo->text().isEmpty())
+    if (kaynak.edtEvrakNo->text().isEmpty() || hedef.edtEvrakNo->text().isEmpty())
         return;
     // An amount typed and not yet confirmed counts as typed.
     if (!tutarOku())
@@ -329,8 +329,8 @@ void TfrmKasaParaTransfer::btnTransferEtClick() {
     if (!yaz(c, m_tutar))
         return;
     // 8.
-    edtKaynakEvrakNo->clear();
-    edtHedefEvrakNo->clear();
+    kaynak.edtEvrakNo->clear();
+    hedef.edtEvrakNo->clear();
     tutarGoster(0.0);
     pcSayfalar->setCurrentWidget(tsSonuc);
 }
@@ -359,10 +359,10 @@ bool TfrmKasaParaTransfer::yaz(const QString& paraBirimi, double tutar) {
         return FonkDB->fnk_ExecSQLf(insertSQL(sirketDonemTablosu("CARIHAREKET"), p), p).has_value();
     };
     const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
-        return satirYaz(0, m_kaynakTuru, kasaBankaID(adoKaynak), edtKaynakEvrakNo->text(),
-                        edtKaynakAciklama->text()) &&
-               satirYaz(1, m_hedefTuru, kasaBankaID(adoHedef), edtHedefEvrakNo->text(),
-                        edtHedefAciklama->text());
+        return satirYaz(0, m_kaynakTuru, kasaBankaID(adoKaynak), kaynak.edtEvrakNo->text(),
+                        kaynak.edtAciklama->text()) &&
+               satirYaz(1, m_hedefTuru, kasaBankaID(adoHedef), hedef.edtEvrakNo->text(),
+                        hedef.edtAciklama->text());
     });
     if (!sonuc && !sonuc.mesaj.isEmpty())
         platform::dialogs::showMessage(sonuc.mesaj, DialogType::Error);

@@ -23,41 +23,31 @@ namespace {
 
 // One side's group: the note, the choice, the entry's balance and currency, the document number
 // with its ellipsis button and the description.
-struct Taraf {
-    QGroupBox* grp = nullptr;
-    TLookupComboBox* lkp = nullptr;
-    QLineEdit* tutar = nullptr;
-    QLabel* pb = nullptr;
-    QLineEdit* evrakNo = nullptr;
-    QToolButton* btnEvrakNo = nullptr;
-    QLineEdit* aciklama = nullptr;
-};
-
-Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QString& tutarEtiketi,
-            const QString& aciklamaEtiketi, QWidget* parent) {
+kasaparatransfer::Taraf taraf(const char* ad, const QString& baslik, const QString& not_,
+                              const QString& tutarEtiketi, const QString& aciklamaEtiketi, QWidget* parent) {
     const QString a = QString::fromLatin1(ad);
-    Taraf t;
+    kasaparatransfer::Taraf t;
     t.grp = formkit::named(new QGroupBox(baslik, parent), QStringLiteral("grp") + a);
     auto* form = new QFormLayout(t.grp);
     form->addRow(formkit::label({}, not_, t.grp));
     t.lkp = formkit::named(new TLookupComboBox(t.grp), QStringLiteral("lkp") + a);
     form->addRow(t.lkp);
     auto* tutar = new QHBoxLayout;
-    t.tutar = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Tutar"), t.grp, true);
-    t.tutar->setAlignment(Qt::AlignRight);
-    formkit::selectsAllOnFocus(t.tutar);
-    t.pb = formkit::label(QStringLiteral("lbl") + a + QStringLiteral("PB"), {}, t.grp);
-    tutar->addWidget(t.tutar, 1);
-    tutar->addWidget(t.pb);
+    t.edtTutar = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Tutar"), t.grp, true);
+    t.edtTutar->setAlignment(Qt::AlignRight);
+    formkit::selectsAllOnFocus(t.edtTutar);
+    t.lblPB = formkit::label(QStringLiteral("lbl") + a + QStringLiteral("PB"), {}, t.grp);
+    tutar->addWidget(t.edtTutar, 1);
+    tutar->addWidget(t.lblPB);
     form->addRow(tutarEtiketi, tutar);
-    t.evrakNo = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("EvrakNo"), t.grp);
+    t.edtEvrakNo = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("EvrakNo"), t.grp);
     t.btnEvrakNo = formkit::ellipsisButton(QStringLiteral("btn") + a + QStringLiteral("EvrakNo"), t.grp);
-    form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.evrakNo, t.btnEvrakNo, t.grp));
-    t.aciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
+    form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.edtEvrakNo, t.btnEvrakNo, t.grp));
+    t.edtAciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
     // The description is the longest text of the side: its own row, the group's full width.
     form->addRow(
         formkit::label(QStringLiteral("lbl") + a + QStringLiteral("Aciklama"), aciklamaEtiketi, t.grp));
-    form->addRow(t.aciklama);
+    form->addRow(t.edtAciklama);
     return t;
 }
 
@@ -76,30 +66,14 @@ void TfrmKasaParaTransfer::buildControls() {
     tsGiris = formkit::page("tsGiris", pcSayfalar);
     auto* giris = new QVBoxLayout(tsGiris);
     auto* taraflar = new QHBoxLayout;
-    const Taraf kaynak =
-        taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
-              QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
-              QStringLiteral("Kaynak Kasa Tutarı"), QStringLiteral("Gönderen Kasa AÇıklaması"), tsGiris);
-    const Taraf hedef =
-        taraf("Hedef", QStringLiteral("HEDEF HESAP"),
-              QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
-              QStringLiteral("Hedef Kasa Tutarı"), QStringLiteral("Alıcı Kasa Açıklaması"), tsGiris);
-    grpKaynak = kaynak.grp;
-    lkpKaynak = kaynak.lkp;
-    edtKaynakTutar = kaynak.tutar;
-    lblKaynakPB = kaynak.pb;
-    edtKaynakEvrakNo = kaynak.evrakNo;
-    btnKaynakEvrakNo = kaynak.btnEvrakNo;
-    edtKaynakAciklama = kaynak.aciklama;
-    grpHedef = hedef.grp;
-    lkpHedef = hedef.lkp;
-    edtHedefTutar = hedef.tutar;
-    lblHedefPB = hedef.pb;
-    edtHedefEvrakNo = hedef.evrakNo;
-    btnHedefEvrakNo = hedef.btnEvrakNo;
-    edtHedefAciklama = hedef.aciklama;
-    taraflar->addWidget(grpKaynak, 1);
-    taraflar->addWidget(grpHedef, 1);
+    kaynak = taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
+                   QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
+                   QStringLiteral("Kaynak Kasa Tutarı"), QStringLiteral("Gönderen Kasa AÇıklaması"), tsGiris);
+    hedef = taraf("Hedef", QStringLiteral("HEDEF HESAP"),
+                  QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
+                  QStringLiteral("Hedef Kasa Tutarı"), QStringLiteral("Alıcı Kasa Açıklaması"), tsGiris);
+    taraflar->addWidget(kaynak.grp, 1);
+    taraflar->addWidget(hedef.grp, 1);
     giris->addLayout(taraflar);
 
     auto* islem = new QFormLayout;
