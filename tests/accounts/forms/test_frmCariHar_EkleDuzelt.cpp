@@ -700,22 +700,25 @@ TEST_F(CariHarEkleDuzelt, TheMainAndTheLinkedMovementTabsShowTheirOwnRows) {
             QList<QLineEdit*> fields;
             QStringList expected;
         };
+        // Each field by its name: "dbA_TARIH=02.05.2031".
         const Case cases[] = {
             {f.tabAnaHareket,
              {f.dbA_TARIH, f.dbA_ISLEMKODU, f.dbA_EVRAKNO, f.dbA_ACIKLAMA, f.dbA_UNVAN, f.dbA_TUTAR},
-             {QStringLiteral("02.05.2031"), QStringLiteral("VİRMAN (ALACAK)"), QStringLiteral("A-1"),
-              QStringLiteral("ana satır"), QStringLiteral("KADIKÖY KIRTASİYE"), QStringLiteral("1,234.50")}},
+             {QStringLiteral("dbA_TARIH=02.05.2031"), QStringLiteral("dbA_ISLEMKODU=VİRMAN (ALACAK)"),
+              QStringLiteral("dbA_EVRAKNO=A-1"), QStringLiteral("dbA_ACIKLAMA=ana satır"),
+              QStringLiteral("dbA_UNVAN=KADIKÖY KIRTASİYE"), QStringLiteral("dbA_TUTAR=1,234.50")}},
             {f.tabBagliHareketler,
              {f.dbB_TARIH, f.dbB_ISLEMKODU, f.dbB_EVRAKNO, f.dbB_ACIKLAMA, f.dbB_UNVAN, f.dbB_TUTAR},
-             {QStringLiteral("04.05.2031"), QStringLiteral("VİRMAN (BORC)"), QStringLiteral("K-3"),
-              QStringLiteral("karşı satır"), QStringLiteral("KADIKÖY KIRTASİYE"), QStringLiteral("25.00")}},
+             {QStringLiteral("dbB_TARIH=04.05.2031"), QStringLiteral("dbB_ISLEMKODU=VİRMAN (BORC)"),
+              QStringLiteral("dbB_EVRAKNO=K-3"), QStringLiteral("dbB_ACIKLAMA=karşı satır"),
+              QStringLiteral("dbB_UNVAN=KADIKÖY KIRTASİYE"), QStringLiteral("dbB_TUTAR=25.00")}},
         };
         for (const Case& c : cases) {
             EXPECT_TRUE(f.pgcHareket->isTabVisible(f.pgcHareket->indexOf(c.tab)))
                 << c.tab->objectName().toStdString();
             QStringList shown;
             for (const QLineEdit* e : c.fields)
-                shown << e->text();
+                shown << e->objectName() + QLatin1Char('=') + e->text();
             EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
                       c.expected.join(QLatin1Char('|')).toStdString());
         }
