@@ -1,6 +1,6 @@
 #pragma once
-// What the account screens share: the entry form made on first use, field readings, timers, a
-// button row and the printing of a grid.
+// What the account screens share: the entry form made on first use, field readings, timers and the
+// printing of a grid.
 
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -15,11 +15,10 @@
 
 #include <QTabWidget>
 
-#include <QBoxLayout>
 #include <QFont>
-#include <QHBoxLayout>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 #include <QVariant>
 #include <QWidget>
@@ -64,13 +63,6 @@ QTimer* singleShotTimer(Form* form, const char* componentName, int interval, Slo
     return timer;
 }
 
-// A page's buttons in a row of their own below it, at its right edge.
-inline QHBoxLayout* buttonRow(QBoxLayout* page, std::initializer_list<QWidget*> buttons) {
-    QHBoxLayout* row = formkit::buttonRow(buttons, formkit::Side::Right);
-    page->addLayout(row);
-    return row;
-}
-
 // The report of `raporlar` whose menu item reads `menuText` (the last of them), or null.
 template <typename List>
 auto raporOf(const List& raporlar, const QString& menuText) -> decltype(&*raporlar.begin()) {
@@ -110,11 +102,17 @@ inline void boldCaption(QWidget* caption, int extraPoints = 0) {
 }
 
 // The data fields of a dataset by name, in select order; `key` is its identity column.
-inline FieldList veriAlanlari(std::initializer_list<const char*> names, const char* key) {
+inline FieldList veriAlanlari(const QStringList& names, const QString& key) {
     FieldList fields;
-    for (const char* name : names)
-        fields.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data, qstrcmp(name, key) == 0});
+    for (const QString& name : names)
+        fields.append(FieldDesc{name, 0, FieldKind::Data, name == key});
     return fields;
+}
+inline FieldList veriAlanlari(std::initializer_list<const char*> names, const char* key) {
+    QStringList list;
+    for (const char* name : names)
+        list.append(QString::fromLatin1(name));
+    return veriAlanlari(list, QString::fromLatin1(key));
 }
 
 } // namespace formhelpers

@@ -249,10 +249,9 @@ void TfrmCariEkleDuzelt::connectSignals() {
 
     connect(btnKaydet, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKaydetClick);
     connect(btnDevirBakiyeEkle, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick);
-    connect(btnKapat, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKapatClick);
     connect(btnDevirKaydet, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnDevirKaydetClick);
-    connect(btnDevirKapat, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKapatClick);
-    connect(btnSonucKapat, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKapatClick);
+    for (QPushButton* b : {btnKapat, btnDevirKapat, btnSonucKapat})
+        connect(b, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnKapatClick);
     connect(btnYazdir, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnYazdirClick);
     connect(btnCariKoduVer, &QToolButton::clicked, this, &TfrmCariEkleDuzelt::btnCariKoduVerClick);
     connect(btnCariGruplar, &QPushButton::clicked, this, &TfrmCariEkleDuzelt::btnCariGruplarClick);

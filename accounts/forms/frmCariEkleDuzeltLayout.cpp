@@ -3,6 +3,7 @@
 
 #include "accounts/forms/frmCariEkleDuzelt.h"
 
+#include "accounts/forms/GirisParts.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
@@ -31,12 +32,21 @@ using formkit::Caption;
 
 namespace {
 
-// A page under its caption: the caption label, then the form for its rows.
-QFormLayout* captionedForm(QVBoxLayout* layout, QLabel* caption) {
-    layout->addWidget(caption);
+// A page under its caption: the caption label (translated), then the form for its rows.
+struct CaptionedPage {
+    QWidget* page;
+    QVBoxLayout* layout;
+    QFormLayout* form;
+};
+CaptionedPage captionedPage(QWidget* parent, const char* pageName, const char* labelName,
+                            const QString& caption, QLabel*& label) {
+    QWidget* page = formkit::page(pageName, parent);
+    auto* layout = new QVBoxLayout(page);
+    label = formkit::label(labelName, caption, page, Caption::Translated);
+    layout->addWidget(label);
     auto* form = new QFormLayout;
     layout->addLayout(form);
-    return form;
+    return {page, layout, form};
 }
 
 // The buttons at the foot of a page: those on the left, the last one on the right.
@@ -65,8 +75,7 @@ void TfrmCariEkleDuzelt::buildControls() {
     lblBaslik->installEventFilter(this);
     layout->addWidget(pnlBaslik);
 
-    pcCariKart = formkit::named(new QStackedWidget(this), "pcCariKart");
-    layout->addWidget(pcCariKart, 1);
+    pcCariKart = girisparts::sayfalar(this, layout, "pcCariKart");
 
     // Entry page: the three inner tabs and the buttons.
     tsGiris = formkit::page("tsGiris", pcCariKart);
@@ -244,11 +253,8 @@ QWidget* TfrmCariEkleDuzelt::buildBakiyePage() {
 }
 
 QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
-    auto* page = formkit::page("tsDevirBakiye", this);
-    auto* layout = new QVBoxLayout(page);
-    lblDevirBaslik =
-        formkit::label("lblDevirBaslik", QStringLiteral("DEVİR BAKİYESİ GİRİŞİ"), page, Caption::Translated);
-    QFormLayout* form = captionedForm(layout, lblDevirBaslik);
+    const auto [page, layout, form] = captionedPage(this, "tsDevirBakiye", "lblDevirBaslik",
+                                                    QStringLiteral("DEVİR BAKİYESİ GİRİŞİ"), lblDevirBaslik);
     dtDevirTARIH = formkit::dateEdit("dtDevirTARIH", page);
     dtDevirTARIH->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
     formkit::labelledRow(form, "lblDevirTARIH", QStringLiteral("Tarih"), dtDevirTARIH, Caption::Translated);
@@ -284,11 +290,8 @@ QWidget* TfrmCariEkleDuzelt::buildDevirPage() {
 }
 
 QWidget* TfrmCariEkleDuzelt::buildSonucPage() {
-    auto* page = formkit::page("tsSonuc", this);
-    auto* layout = new QVBoxLayout(page);
-    lblSonuc =
-        formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), page, Caption::Translated);
-    QFormLayout* form = captionedForm(layout, lblSonuc);
+    const auto [page, layout, form] =
+        captionedPage(this, "tsSonuc", "lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), lblSonuc);
     edtSonucUNVAN = formkit::lineEdit("edtSonucUNVAN", page, true);
     edtSonucADRES1 = formkit::lineEdit("edtSonucADRES1", page, true);
     formkit::labelledRow(form, "lblSonucUNVAN", QStringLiteral("UNVAN"), edtSonucUNVAN, Caption::Translated);

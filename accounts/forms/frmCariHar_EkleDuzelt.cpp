@@ -5,6 +5,8 @@
 #include "accounts/KasaBakiye.h"
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/CariHareketDuzelt.h"
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "data/common/zvk_fonk.h"
 
@@ -64,26 +66,6 @@ const QString kDekontTemplate = QStringLiteral("cari\\carihar-dekont1.fr3");
 
 // An empty date editor shows blank: its minimum date stands for "no date".
 
-FieldList fieldsOf(const QStringList& names, const QString& key = {}) {
-    FieldList list;
-    for (const QString& n : names)
-        list.append(FieldDesc{n, 0, FieldKind::Data, n == key});
-    return list;
-}
-
-const FieldList& cariFields() {
-    static const FieldList f = fieldsOf(
-        {QStringLiteral("CARIID"),        QStringLiteral("UNVAN"),          QStringLiteral("ADRES1"),
-         QStringLiteral("SEHIR1"),        QStringLiteral("ILCE1"),          QStringLiteral("CHKODUTXT"),
-         QStringLiteral("TEL1"),          QStringLiteral("TEL2"),           QStringLiteral("TEL3"),
-         QStringLiteral("TEL4"),          QStringLiteral("VERGIDAIRESI"),   QStringLiteral("VERGINO"),
-         QStringLiteral("TCKIMLIK"),      QStringLiteral("CARIHESAPTURID"), QStringLiteral("ESKICARI"),
-         QStringLiteral("SIKKULLANILAN"), QStringLiteral("EPOSTA"),         QStringLiteral("EKACIKLAMA"),
-         QStringLiteral("PARABIRIMID"),   QStringLiteral("URLRESIM1")},
-        QStringLiteral("CARIID"));
-    return f;
-}
-
 // The columns shared by the main row and the counter rows.
 QStringList hareketColumns() {
     return {QStringLiteral("CARIHAREKETID"),  QStringLiteral("CARIID"),
@@ -109,18 +91,14 @@ const FieldList& hareketFields() {
               << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SILINDI_USERID")
               << QStringLiteral("HAREKETTURKODUTXT") << QStringLiteral("BAGLI_FATURAID")
               << QStringLiteral("BAGLI_ODENENFATURAID");
-        return fieldsOf(names, QStringLiteral("CARIHAREKETID"));
+        return formhelpers::veriAlanlari(names, QStringLiteral("CARIHAREKETID"));
     }();
     return f;
 }
 
 const FieldList& bagliFields() {
-    static const FieldList f = fieldsOf(hareketColumns(), QStringLiteral("CARIHAREKETID"));
+    static const FieldList f = formhelpers::veriAlanlari(hareketColumns(), QStringLiteral("CARIHAREKETID"));
     return f;
-}
-
-QString tutarFormat() {
-    return shell::ayarStore().tutarFormati();
 }
 
 QString tarihFormat() {
@@ -154,6 +132,25 @@ QString textOf(const Query* q, const char* field) {
     return fnk_VarToStrDef(q->value(QString::fromLatin1(field)), QString());
 }
 
+// A linked movement's read-only fields (date, operation, document, description, title, amount)
+// from the dataset's row; all empty when `var` is false.
+void hareketGoster(const Query* q, bool var, std::initializer_list<QLineEdit*> editors) {
+    const QStringList metinler =
+        var ? QStringList{q->value(QStringLiteral("TARIH")).toDate().toString(tarihFormat()),
+                          TFonkDB::fnk_IslemKoduText(intOf(q, "ISLEMKODU"), intOf(q, "ODEMEKODU"),
+                                                     intOf(q, "HAREKETTURKODU")),
+                          textOf(q, "EVRAKNO"),
+                          textOf(q, "ACIKLAMA"),
+                          textOf(q, "UNVAN"),
+                          platform::locale::formatFloat(formhelpers::amountFormat(), floatOf(q, "TUTAR"))}
+            : QStringList();
+    int i = 0;
+    for (QLineEdit* editor : editors) {
+        editor->setText(metinler.value(i));
+        ++i;
+    }
+}
+
 // The database-error dialog when the program has one, otherwise a plain message.
 void showDbError(const DbError& e, const Query* q) {
     const QString who = q != nullptr ? QStringLiteral("Ado: ") + q->objectName() : QString();
@@ -166,16 +163,10 @@ void showDbError(const DbError& e, const Query* q) {
 } // namespace
 
 TfrmCariHar_EkleDuzelt::TfrmCariHar_EkleDuzelt(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmCariHar_EkleDuzelt"));
-    setWindowTitle(QStringLiteral("HAREKET EKLE/DÜZELT"));
-    setWindowFlags(windowFlags() | Qt::FramelessWindowHint);
-    resize(760, 560);
+    girisparts::cercevesizForm(this, "frmCariHar_EkleDuzelt", QStringLiteral("HAREKET EKLE/DÜZELT"), 760,
+                               560);
 
-    auto makeQuery = [this](const char* name) {
-        auto* q = new Query(this);
-        q->setObjectName(QString::fromLatin1(name));
-        return q;
-    };
+    const auto makeQuery = [this](const char* name) { return formkit::named(new Query(this), name); };
     FDCariBul = makeQuery("FDCariBul");
     ADOHareketCH = makeQuery("ADOHareketCH");
     // A row another user soft-deleted since it was read is not written over.
@@ -262,7 +253,7 @@ void TfrmCariHar_EkleDuzelt::showPage(QWidget* page) {
 bool TfrmCariHar_EkleDuzelt::loadCari(int cariId) {
     FDCariBul->close();
     FDCariBul->setConnection(FonkDB->mainConnection());
-    FDCariBul->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(cariFields()) +
+    FDCariBul->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(girisparts::cariBilgiAlanlari()) +
                       QStringLiteral(" from ") + sirketDonemTablosu("CHKart") +
                       QStringLiteral(" where CARIID = :CARIID"));
     FDCariBul->parameters().set(QStringLiteral("CARIID"), cariId);
@@ -326,18 +317,8 @@ void TfrmCariHar_EkleDuzelt::openBagliFor(int anaHareketId) {
 
 // The counter row under the cursor of "Bağlı Hareketler".
 void TfrmCariHar_EkleDuzelt::showBagliHareket() {
-    const bool has = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
-    dbB_TARIH->setText(has ? fdqBagliCariHar->value(QStringLiteral("TARIH")).toDate().toString(tarihFormat())
-                           : QString());
-    dbB_ISLEMKODU->setText(has ? TFonkDB::fnk_IslemKoduText(intOf(fdqBagliCariHar, "ISLEMKODU"),
-                                                            intOf(fdqBagliCariHar, "ODEMEKODU"),
-                                                            intOf(fdqBagliCariHar, "HAREKETTURKODU"))
-                               : QString());
-    dbB_EVRAKNO->setText(has ? textOf(fdqBagliCariHar, "EVRAKNO") : QString());
-    dbB_ACIKLAMA->setText(has ? textOf(fdqBagliCariHar, "ACIKLAMA") : QString());
-    dbB_UNVAN->setText(has ? textOf(fdqBagliCariHar, "UNVAN") : QString());
-    dbB_TUTAR->setText(has ? platform::locale::formatFloat(tutarFormat(), floatOf(fdqBagliCariHar, "TUTAR"))
-                           : QString());
+    hareketGoster(fdqBagliCariHar, fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty(),
+                  {dbB_TARIH, dbB_ISLEMKODU, dbB_EVRAKNO, dbB_ACIKLAMA, dbB_UNVAN, dbB_TUTAR});
 }
 
 void TfrmCariHar_EkleDuzelt::openAnaHareket() {
@@ -354,18 +335,8 @@ void TfrmCariHar_EkleDuzelt::openAnaHareket() {
         found = FonkDB->fnk_tblOPEN(fdqAnaCariHarBul) && !fdqAnaCariHarBul->isEmpty();
     }
     pgcHareket->setTabVisible(pgcHareket->indexOf(tabAnaHareket), found);
-    dbA_TARIH->setText(found
-                           ? fdqAnaCariHarBul->value(QStringLiteral("TARIH")).toDate().toString(tarihFormat())
-                           : QString());
-    dbA_ISLEMKODU->setText(found ? TFonkDB::fnk_IslemKoduText(intOf(fdqAnaCariHarBul, "ISLEMKODU"),
-                                                              intOf(fdqAnaCariHarBul, "ODEMEKODU"),
-                                                              intOf(fdqAnaCariHarBul, "HAREKETTURKODU"))
-                                 : QString());
-    dbA_EVRAKNO->setText(found ? textOf(fdqAnaCariHarBul, "EVRAKNO") : QString());
-    dbA_ACIKLAMA->setText(found ? textOf(fdqAnaCariHarBul, "ACIKLAMA") : QString());
-    dbA_UNVAN->setText(found ? textOf(fdqAnaCariHarBul, "UNVAN") : QString());
-    dbA_TUTAR->setText(
-        found ? platform::locale::formatFloat(tutarFormat(), floatOf(fdqAnaCariHarBul, "TUTAR")) : QString());
+    hareketGoster(fdqAnaCariHarBul, found,
+                  {dbA_TARIH, dbA_ISLEMKODU, dbA_EVRAKNO, dbA_ACIKLAMA, dbA_UNVAN, dbA_TUTAR});
 }
 
 int TfrmCariHar_EkleDuzelt::mainCariId() const {
@@ -421,7 +392,7 @@ void TfrmCariHar_EkleDuzelt::editorsFromRow() {
     edtSAAT->setTime(q->value(QStringLiteral("SAAT")).toDateTime().time());
     edtEVRAKNO->setText(textOf(q, "EVRAKNO"));
     edtACIKLAMA->setText(textOf(q, "ACIKLAMA"));
-    m_gosterilenTutar = platform::locale::formatFloat(tutarFormat(), floatOf(q, "TUTAR"));
+    m_gosterilenTutar = platform::locale::formatFloat(formhelpers::amountFormat(), floatOf(q, "TUTAR"));
     edtTUTAR->setText(m_gosterilenTutar);
     lupPARABIRIMID->setKeyValue(textOf(q, "PARABIRIMID"));
     lblParaBirimi->setText(textOf(q, "PARABIRIMID"));
@@ -489,7 +460,8 @@ void TfrmCariHar_EkleDuzelt::virmanEditorsFromRow() {
     // The counter row goes the other way.
     const int islem = intOf(ADOHareketCH, "ISLEMKODU") == 0 ? 1 : 0;
     edtV_ISLEMKODU->setText(TFonkDB::fnk_IslemKoduText(islem, 0, 0));
-    edtV_TUTAR->setText(platform::locale::formatFloat(tutarFormat(), floatOf(ADOHareketCH, "TUTAR")));
+    edtV_TUTAR->setText(
+        platform::locale::formatFloat(formhelpers::amountFormat(), floatOf(ADOHareketCH, "TUTAR")));
 }
 
 void TfrmCariHar_EkleDuzelt::virmanEditorsToRow() {
@@ -679,11 +651,7 @@ void TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick() {
 }
 
 void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
-    kasabakiye::KasaBankaListeSecim secim;
-    secim.kasaBankaTuru = kasaBankaTuru;
-    kasabakiye::kasaBankaSorguUygula(FDKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
-    FDKasaBankaList->setConnection(FonkDB->mainConnection());
-    if (!FonkDB->fnk_tblOPEN(FDKasaBankaList))
+    if (!girisparts::kasaBankaListesiAc(FDKasaBankaList, {.kasaBankaTuru = kasaBankaTuru}))
         FDKasaBankaList->close();
     lupKASABANKAID->reloadItems();
     // One item per list row: the name with the balance in the amount format and its currency.
@@ -693,10 +661,11 @@ void TfrmCariHar_EkleDuzelt::loadKasaBankaList(int kasaBankaTuru) {
     int item = 0;
     for (FDKasaBankaList->first(); !FDKasaBankaList->eof() && item < lupKASABANKAID->count();
          FDKasaBankaList->next(), ++item)
-        lupKASABANKAID->setItemText(item, textOf(FDKasaBankaList, "KASABANKAADI") + QStringLiteral("   ") +
-                                              platform::locale::formatFloat(
-                                                  tutarFormat(), floatOf(FDKasaBankaList, "TT_KalanTutar")) +
-                                              QLatin1Char(' ') + textOf(FDKasaBankaList, "TT_PARABIRIMID"));
+        lupKASABANKAID->setItemText(
+            item, textOf(FDKasaBankaList, "KASABANKAADI") + QStringLiteral("   ") +
+                      platform::locale::formatFloat(formhelpers::amountFormat(),
+                                                    floatOf(FDKasaBankaList, "TT_KalanTutar")) +
+                      QLatin1Char(' ') + textOf(FDKasaBankaList, "TT_PARABIRIMID"));
     FDKasaBankaList->setRecNo(kept);
 }
 

@@ -5,6 +5,7 @@
 
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
@@ -26,7 +27,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QTimeEdit>
 #include <QToolButton>
@@ -54,22 +54,13 @@ void hareketAlanlari(QFormLayout* form, QWidget* page, const char* onEk,
 void TfrmCariHar_EkleDuzelt::buildControls() {
     auto* root = new QVBoxLayout(this);
     root->setContentsMargins(1, 1, 1, 1);
-    pnlBaslik = formkit::named(new QFrame(this), "pnlBaslik");
-    auto* titleLayout = new QHBoxLayout(pnlBaslik);
-    lblBaslik = formkit::label("lblBaslik", QStringLiteral("HAREKET EKLE/DÜZELT"), pnlBaslik);
-    titleLayout->addWidget(lblBaslik, 1);
-    imgKapat = formkit::named(new QToolButton(pnlBaslik), "imgKapat");
-    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    imgKapat->setAutoRaise(true);
-    titleLayout->addWidget(imgKapat);
+    const girisparts::BaslikCubugu baslik =
+        girisparts::baslikCubugu(this, root, QStringLiteral("HAREKET EKLE/DÜZELT"), true);
+    pnlBaslik = baslik.panel;
+    lblBaslik = baslik.baslik;
+    imgKapat = baslik.kapat;
     connect(imgKapat, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnKapatClick);
-    // The borderless form moves with the left mouse button on its title bar.
-    formkit::dragsWindow(pnlBaslik);
-    formkit::dragsWindow(lblBaslik);
-    root->addWidget(pnlBaslik);
-
-    pgcMain = formkit::named(new QStackedWidget(this), "pgcMain");
-    root->addWidget(pgcMain, 1);
+    pgcMain = girisparts::sayfalar(this, root, "pgcMain");
     buildEntryPage();
     buildTransferPage();
     buildResultPage();
@@ -198,12 +189,7 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     // Tab "Diğer Bilgiler".
     tabDigerBilgiler = formkit::page("tabDigerBilgiler", pgcHareket);
     auto* other = new QFormLayout(tabDigerBilgiler);
-    edtOZELKOD1 = formkit::lineEdit("edtOZELKOD1", tabDigerBilgiler);
-    edtOZELKOD2 = formkit::lineEdit("edtOZELKOD2", tabDigerBilgiler);
-    edtOZELKOD3 = formkit::lineEdit("edtOZELKOD3", tabDigerBilgiler);
-    formkit::labelledRow(other, {}, QStringLiteral("Özel Kod 1:"), edtOZELKOD1);
-    formkit::labelledRow(other, {}, QStringLiteral("Özel Kod 2:"), edtOZELKOD2);
-    formkit::labelledRow(other, {}, QStringLiteral("Özel Kod 3:"), edtOZELKOD3);
+    girisparts::ozelKodlar(other, tabDigerBilgiler, "edtOZELKOD", {&edtOZELKOD1, &edtOZELKOD2, &edtOZELKOD3});
     lblParaBirimi = formkit::label("lblParaBirimi", {}, tabDigerBilgiler);
     other->addRow(lblParaBirimi);
     edtVADETARIHI = formkit::dateEdit("edtVADETARIHI", tabDigerBilgiler, true);
@@ -245,10 +231,8 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     mainPanel->addRow(btnAnaHareketGit);
     pgcHareket->addTab(tabAnaHareket, QStringLiteral("Ana Hareket Bilgileri"));
 
-    btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tabGiris);
-    btnKapat = formkit::button("btnKapat", QStringLiteral(" KAPAT"), tabGiris);
-    formhelpers::buttonRow(page, {btnKaydet, btnKapat});
-    pgcMain->addWidget(tabGiris);
+    girisparts::sayfaSonu(pgcMain, tabGiris, page,
+                          {{&btnKaydet, "btnKaydet", " KAYDET"}, {&btnKapat, "btnKapat", " KAPAT"}});
 
     connect(lupPARABIRIMID, &QComboBox::currentIndexChanged, this, [this] {
         const QVariant pb = lupPARABIRIMID->keyValue();
@@ -295,10 +279,8 @@ void TfrmCariHar_EkleDuzelt::buildTransferPage() {
     form->addRow(formkit::label({}, QStringLiteral("Tutar"), tabVirman), edtV_TUTAR);
     page->addLayout(form);
     page->addStretch(1);
-    btnV_Kaydet = formkit::button("btnV_Kaydet", QStringLiteral(" KAYDET"), tabVirman);
-    btnV_Kapat = formkit::button("btnV_Kapat", QStringLiteral(" KAPAT"), tabVirman);
-    formhelpers::buttonRow(page, {btnV_Kaydet, btnV_Kapat});
-    pgcMain->addWidget(tabVirman);
+    girisparts::sayfaSonu(pgcMain, tabVirman, page,
+                          {{&btnV_Kaydet, "btnV_Kaydet", " KAYDET"}, {&btnV_Kapat, "btnV_Kapat", " KAPAT"}});
 
     connect(btnV_CariSec, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanCariSecClick);
     connect(btnV_EvrakNo, &QToolButton::clicked, this, &TfrmCariHar_EkleDuzelt::btnVirmanEvrakNoClick);
@@ -318,16 +300,14 @@ void TfrmCariHar_EkleDuzelt::buildResultPage() {
     lblSonuc->setAlignment(Qt::AlignCenter);
     page->addWidget(lblSonuc);
     page->addStretch(1);
-    btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tabSonuc);
+    girisparts::sayfaSonu(pgcMain, tabSonuc, page,
+                          {{&btnYazdir, "btnYazdir", " YAZDIR "}, {&btnS_Kapat, "btnS_Kapat", " KAPAT"}});
     mnuYazdir = formkit::named(new QMenu(btnYazdir), "mnuYazdir");
     actOnizleme = mnuYazdir->addAction(QStringLiteral("ÖNİZLEME"));
     actOnizleme->setObjectName(QStringLiteral("actOnizleme"));
     actPdfKaydet = mnuYazdir->addAction(QStringLiteral("PDF Olarak Kaydet"));
     actPdfKaydet->setObjectName(QStringLiteral("actPdfKaydet"));
     btnYazdir->setMenu(mnuYazdir);
-    btnS_Kapat = formkit::button("btnS_Kapat", QStringLiteral(" KAPAT"), tabSonuc);
-    formhelpers::buttonRow(page, {btnYazdir, btnS_Kapat});
-    pgcMain->addWidget(tabSonuc);
 
     connect(actOnizleme, &QAction::triggered, this, &TfrmCariHar_EkleDuzelt::actOnizlemeClick);
     connect(actPdfKaydet, &QAction::triggered, this, [this] { actPdfKaydetClick(); });

@@ -55,8 +55,7 @@ TfrmCariProfil::TfrmCariProfil(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmCariProfil"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
     setWindowOpacity(245.0 / 255.0);
-    AdoCariKart = new Query(this);
-    AdoCariKart->setObjectName(QStringLiteral("AdoCariKart"));
+    AdoCariKart = formkit::named(new Query(this), "AdoCariKart");
     listeparts::bakiyeAlanlari(AdoCariKart);
 
     auto* layout = new QVBoxLayout(this);

@@ -4,6 +4,8 @@
 #include "accounts/CariKayit.h"
 #include "accounts/KasaBakiye.h"
 #include "accounts/OdemeKodu.h"
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "accounts/forms/frmCariSEC1.h"
 
 #include "data/FonkDB.h"
@@ -45,71 +47,48 @@ using platform::dialogs::DialogType;
 
 namespace kasabankaodeme {
 
-namespace {
-
-FieldDesc data(const char* name) {
-    return FieldDesc{QString::fromLatin1(name)};
-}
-
-} // namespace
-
 const FieldList& hareketFields() {
-    static const FieldList fields = [] {
-        FieldList f;
-        for (const char* n : {"CARIHAREKETID",
-                              "CARIID",
-                              "TARIH",
-                              "ACIKLAMA",
-                              "BORC",
-                              "ALACAK",
-                              "ISLEMKODU",
-                              "ODEMEKODU",
-                              "VADETARIHI",
-                              "KASABANKAID",
-                              "KASABANKAADI",
-                              "EVRAKNO",
-                              "HAREKETTURKODU",
-                              "TUTAR",
-                              "ODEMETARIHI",
-                              "VADEUYARIVER",
-                              "GUNONCEUYAR",
-                              "UNVAN",
-                              "OZELKOD1",
-                              "OZELKOD2",
-                              "OZELKOD3",
-                              "PARABIRIMID",
-                              "EKACIKLAMA1",
-                              "EKACIKLAMA2",
-                              "SAAT",
-                              "STOKID",
-                              "DEPOID",
-                              "SILINDI",
-                              "SILINDI_TARIHSAAT",
-                              "SILINDI_USERID",
-                              "BAGLI_CARIHAREKETID",
-                              "HAREKETTURKODUTXT",
-                              "REF_NO",
-                              "BAGLI_FATURAID",
-                              "BAGLI_ODENENFATURAID"})
-            f.append(data(n));
-        f[0].autoIncrement = true;
-        return f;
-    }();
+    static const FieldList fields = formhelpers::veriAlanlari({"CARIHAREKETID",
+                                                               "CARIID",
+                                                               "TARIH",
+                                                               "ACIKLAMA",
+                                                               "BORC",
+                                                               "ALACAK",
+                                                               "ISLEMKODU",
+                                                               "ODEMEKODU",
+                                                               "VADETARIHI",
+                                                               "KASABANKAID",
+                                                               "KASABANKAADI",
+                                                               "EVRAKNO",
+                                                               "HAREKETTURKODU",
+                                                               "TUTAR",
+                                                               "ODEMETARIHI",
+                                                               "VADEUYARIVER",
+                                                               "GUNONCEUYAR",
+                                                               "UNVAN",
+                                                               "OZELKOD1",
+                                                               "OZELKOD2",
+                                                               "OZELKOD3",
+                                                               "PARABIRIMID",
+                                                               "EKACIKLAMA1",
+                                                               "EKACIKLAMA2",
+                                                               "SAAT",
+                                                               "STOKID",
+                                                               "DEPOID",
+                                                               "SILINDI",
+                                                               "SILINDI_TARIHSAAT",
+                                                               "SILINDI_USERID",
+                                                               "BAGLI_CARIHAREKETID",
+                                                               "HAREKETTURKODUTXT",
+                                                               "REF_NO",
+                                                               "BAGLI_FATURAID",
+                                                               "BAGLI_ODENENFATURAID"},
+                                                              "CARIHAREKETID");
     return fields;
 }
 
 const FieldList& cariFields() {
-    static const FieldList fields = [] {
-        FieldList f;
-        for (const char* n : {"CARIID",        "UNVAN",   "ADRES1",     "SEHIR1",         "ILCE1",
-                              "CHKODUTXT",     "TEL1",    "TEL2",       "TEL3",           "TEL4",
-                              "VERGIDAIRESI",  "VERGINO", "TCKIMLIK",   "CARIHESAPTURID", "ESKICARI",
-                              "SIKKULLANILAN", "EPOSTA",  "EKACIKLAMA", "PARABIRIMID",    "URLRESIM1"})
-            f.append(data(n));
-        f[0].autoIncrement = true;
-        return f;
-    }();
-    return fields;
+    return girisparts::cariBilgiAlanlari();
 }
 
 QStringList islemTuruCaptions(int odemeKodu) {
@@ -170,10 +149,6 @@ namespace {
 
 const QString kDekontSablonu = QStringLiteral("kasabanka\\odeme-dekont1.fr3");
 
-QString tutarFormati() {
-    return shell::ayarStore().tutarFormati();
-}
-
 QVariant dateValue(const QDateEdit* e) {
     return e->date() == e->minimumDate() ? QVariant() : QVariant(QDateTime(e->date(), QTime(0, 0)));
 }
@@ -194,14 +169,11 @@ TfrmKasaBankaOdeme::TfrmKasaBankaOdeme(QWidget* parent) : QDialog(parent) {
     resize(560, 460);
     buildControls();
 
-    adoKBHareket = new Query(this);
-    adoKBHareket->setObjectName(QStringLiteral("adoKBHareket"));
+    adoKBHareket = formkit::named(new Query(this), "adoKBHareket");
     // A row another user soft-deleted since it was read is not written over.
     adoKBHareket->setCriteriaFields({QStringLiteral("SILINDI")});
-    adoCariKart = new Query(this);
-    adoCariKart->setObjectName(QStringLiteral("adoCariKart"));
-    adoKasaBankaList = new Query(this);
-    adoKasaBankaList->setObjectName(QStringLiteral("adoKasaBankaList"));
+    adoCariKart = formkit::named(new Query(this), "adoCariKart");
+    adoKasaBankaList = formkit::named(new Query(this), "adoKasaBankaList");
     if (FonkDB != nullptr)
         for (Query* q : {adoKBHareket, adoCariKart, adoKasaBankaList})
             q->setConnection(FonkDB->mainConnection());
@@ -257,18 +229,12 @@ void TfrmKasaBankaOdeme::bindControls() {
         saat.setTime(t);
         setRowValue(QStringLiteral("SAAT"), saat);
     });
-    connect(edtEvrakNo, &QLineEdit::textEdited, this,
-            [this](const QString& s) { setRowValue(QStringLiteral("EVRAKNO"), s); });
-    connect(edtAciklama, &QLineEdit::textEdited, this,
-            [this](const QString& s) { setRowValue(QStringLiteral("ACIKLAMA"), s); });
-    connect(edtUnvan, &QLineEdit::textEdited, this,
-            [this](const QString& s) { setRowValue(QStringLiteral("UNVAN"), s); });
-    connect(edtOzelKod1, &QLineEdit::textEdited, this,
-            [this](const QString& s) { setRowValue(QStringLiteral("OZELKOD1"), s); });
-    connect(edtOzelKod2, &QLineEdit::textEdited, this,
-            [this](const QString& s) { setRowValue(QStringLiteral("OZELKOD2"), s); });
-    connect(edtOzelKod3, &QLineEdit::textEdited, this,
-            [this](const QString& s) { setRowValue(QStringLiteral("OZELKOD3"), s); });
+    m_metinAlanlari = {{edtEvrakNo, QStringLiteral("EVRAKNO")},   {edtAciklama, QStringLiteral("ACIKLAMA")},
+                       {edtUnvan, QStringLiteral("UNVAN")},       {edtOzelKod1, QStringLiteral("OZELKOD1")},
+                       {edtOzelKod2, QStringLiteral("OZELKOD2")}, {edtOzelKod3, QStringLiteral("OZELKOD3")}};
+    for (const platform::grid::EditorField& metin : m_metinAlanlari)
+        connect(static_cast<QLineEdit*>(metin.first), &QLineEdit::textEdited, this,
+                [this, alan = metin.second](const QString& s) { setRowValue(alan, s); });
     connect(edtTutar, &QLineEdit::editingFinished, this, [this] {
         // The shown text is the stored amount rounded by the format: read back only what the user
         // changed, so an untouched 10.0049 stays 10.0049.
@@ -367,25 +333,13 @@ bool TfrmKasaBankaOdeme::hareketYukle(int hareketID, int cariID) {
     adoKBHareket->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     if (!FonkDB->fnk_tblOPEN(adoKBHareket))
         return false;
-    platform::grid::applyFieldWidths(*adoKBHareket, {{edtEvrakNo, QStringLiteral("EVRAKNO")},
-                                                     {edtAciklama, QStringLiteral("ACIKLAMA")},
-                                                     {edtUnvan, QStringLiteral("UNVAN")},
-                                                     {edtOzelKod1, QStringLiteral("OZELKOD1")},
-                                                     {edtOzelKod2, QStringLiteral("OZELKOD2")},
-                                                     {edtOzelKod3, QStringLiteral("OZELKOD3")}});
+    platform::grid::applyFieldWidths(*adoKBHareket, m_metinAlanlari);
     return true;
 }
 
 bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
-    adoKasaBankaList->close();
-    if (FonkDB == nullptr)
-        return false;
-    adoKasaBankaList->setConnection(FonkDB->mainConnection());
     // The list balance of every account of the kind, old accounts included.
-    kasabakiye::KasaBankaListeSecim secim;
-    secim.kasaBankaTuru = odemeKodu;
-    kasabakiye::kasaBankaSorguUygula(adoKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
-    if (!FonkDB->fnk_tblOPEN(adoKasaBankaList))
+    if (!girisparts::kasaBankaListesiAc(adoKasaBankaList, {.kasaBankaTuru = odemeKodu}))
         return false;
     // The lookup lists one item per row; its "MEVCUT TUTAR" column reads in the amount format.
     const int ad = adoKasaBankaList->fieldIndex(QStringLiteral("KASABANKAADI"));
@@ -395,7 +349,7 @@ bool TfrmKasaBankaOdeme::kasaBankaListYukle(int odemeKodu) {
         lkpKasaBanka->setItemData(
             i,
             adoKasaBankaList->cell(i, ad).toString() + QStringLiteral("  ") +
-                platform::locale::formatFloat(tutarFormati(),
+                platform::locale::formatFloat(formhelpers::amountFormat(),
                                               fnk_VarToFloatDef(adoKasaBankaList->cell(i, tutar), 0.0)) +
                 QStringLiteral("  ") + adoKasaBankaList->cell(i, pb).toString(),
             Qt::ToolTipRole);
@@ -653,12 +607,13 @@ void TfrmKasaBankaOdeme::sonucGoster(int hareketID) {
     edtSonucOdemeTarihi->setText(dateText(v("ODEMETARIHI")));
     edtSonucAciklama->setText(v("ACIKLAMA").toString());
     edtSonucKasaBanka->setText(v("KASABANKAADI").toString());
-    edtSonucTutar->setText(platform::locale::formatFloat(tutarFormati(), fnk_VarToFloatDef(v("TUTAR"), 0.0)));
+    edtSonucTutar->setText(
+        platform::locale::formatFloat(formhelpers::amountFormat(), fnk_VarToFloatDef(v("TUTAR"), 0.0)));
     pcSayfalar->setCurrentWidget(tsSonuc);
 }
 
 void TfrmKasaBankaOdeme::tutarGoster(double tutar) {
-    m_tutarMetni = platform::locale::formatFloat(tutarFormati(), tutar);
+    m_tutarMetni = platform::locale::formatFloat(formhelpers::amountFormat(), tutar);
     edtTutar->setText(m_tutarMetni); // also clears the editor's modified flag
 }
 

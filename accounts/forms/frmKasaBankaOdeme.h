@@ -10,6 +10,7 @@
 
 #include "data/zvk_fonkDB.h"
 #include "platform/db/RecordSet.h"
+#include "platform/grid/EditorWidths.h"
 #include "types/zvk_types.h"
 
 #include <QDialog>
@@ -191,6 +192,8 @@ private:
     int m_odemeKodu = 1;
     bool m_yukleniyor = false;
     QString m_tutarMetni; // the amount as last shown, to tell a change of the user's
+    // The row's text editors with their columns: typing writes the column, whose width bounds the text.
+    QList<platform::grid::EditorField> m_metinAlanlari;
 };
 
 inline TfrmKasaBankaOdeme* frmKasaBankaOdeme = nullptr;

@@ -5,6 +5,7 @@
 
 #include "accounts/OdemeKodu.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
@@ -28,8 +29,7 @@ void TfrmKasaBankaOdeme::buildControls() {
     formhelpers::boldCaption(lblBaslik, 3);
     layout->addWidget(lblBaslik);
 
-    pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");
-    layout->addWidget(pcSayfalar, 1);
+    pcSayfalar = girisparts::sayfalar(this, layout, "pcSayfalar");
 
     // 1. Entry page with its three tabs.
     tsGiris = formkit::page("tsGiris", pcSayfalar);
@@ -83,21 +83,14 @@ void TfrmKasaBankaOdeme::buildControls() {
 
     tsEkBilgiler = formkit::page("tsEkBilgiler", pcHareket);
     auto* ek = new QFormLayout(tsEkBilgiler);
-    edtOzelKod1 = formkit::lineEdit("edtOzelKod1", tsEkBilgiler);
-    edtOzelKod2 = formkit::lineEdit("edtOzelKod2", tsEkBilgiler);
-    edtOzelKod3 = formkit::lineEdit("edtOzelKod3", tsEkBilgiler);
-    ek->addRow(QStringLiteral("Özel Kod 1:"), edtOzelKod1);
-    ek->addRow(QStringLiteral("Özel Kod 2:"), edtOzelKod2);
-    ek->addRow(QStringLiteral("Özel Kod 3:"), edtOzelKod3);
+    girisparts::ozelKodlar(ek, tsEkBilgiler, "edtOzelKod", {&edtOzelKod1, &edtOzelKod2, &edtOzelKod3});
     pcHareket->addTab(tsEkBilgiler, QStringLiteral("Ek Bilgiler"));
 
     tsBagliFatura = formkit::page("tsBagliFatura", pcHareket);
     pcHareket->addTab(tsBagliFatura, QStringLiteral("Bağlı Fatura Bilgisi "));
 
-    btnDevam = formkit::button("btnDevam", QStringLiteral(" DEVAM >"), tsGiris);
-    btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    formhelpers::buttonRow(girisLayout, {btnDevam, btnKapat1});
-    pcSayfalar->addWidget(tsGiris);
+    girisparts::sayfaSonu(pcSayfalar, tsGiris, girisLayout,
+                          {{&btnDevam, "btnDevam", " DEVAM >"}, {&btnKapat1, "btnKapat1", " KAPAT"}});
 
     // 2. Party page.
     tsCari = formkit::page("tsCari", pcSayfalar);
@@ -137,10 +130,8 @@ void TfrmKasaBankaOdeme::buildControls() {
         grpPersonel));
     cariLayout->addWidget(grpPersonel);
     cariLayout->addStretch(1);
-    btnKaydet = formkit::button("btnKaydet", QStringLiteral(" KAYDET"), tsCari);
-    btnKapat2 = formkit::button("btnKapat2", QStringLiteral(" KAPAT"), tsCari);
-    formhelpers::buttonRow(cariLayout, {btnKaydet, btnKapat2});
-    pcSayfalar->addWidget(tsCari);
+    girisparts::sayfaSonu(pcSayfalar, tsCari, cariLayout,
+                          {{&btnKaydet, "btnKaydet", " KAYDET"}, {&btnKapat2, "btnKapat2", " KAPAT"}});
 
     // 3. Result page.
     tsSonuc = formkit::page("tsSonuc", pcSayfalar);
@@ -160,8 +151,6 @@ void TfrmKasaBankaOdeme::buildControls() {
     sonucForm->addRow(QStringLiteral("Tutar"), edtSonucTutar);
     sonucLayout->addLayout(sonucForm);
     sonucLayout->addStretch(1);
-    btnYazdir = formkit::button("btnYazdir", QStringLiteral(" YAZDIR "), tsSonuc);
-    btnKapat3 = formkit::button("btnKapat3", QStringLiteral(" KAPAT"), tsSonuc);
-    formhelpers::buttonRow(sonucLayout, {btnYazdir, btnKapat3});
-    pcSayfalar->addWidget(tsSonuc);
+    girisparts::sayfaSonu(pcSayfalar, tsSonuc, sonucLayout,
+                          {{&btnYazdir, "btnYazdir", " YAZDIR "}, {&btnKapat3, "btnKapat3", " KAPAT"}});
 }

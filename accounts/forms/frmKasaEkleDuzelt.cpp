@@ -1,6 +1,8 @@
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 
 #include "accounts/KasaBakiye.h"
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -64,22 +66,13 @@ const TurMetni* turMetni(int tur) {
     }
 }
 
-QString amountFormat() {
-    return shell::ayarStore().tutarFormati();
-}
-
 } // namespace
 
 TfrmKasaEkleDuzelt::TfrmKasaEkleDuzelt(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmKasaEkleDuzelt"));
-    setWindowTitle(QStringLiteral("KB Ekle Düzelt"));
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    resize(560, 420);
+    girisparts::cercevesizForm(this, "frmKasaEkleDuzelt", QStringLiteral("KB Ekle Düzelt"), 560, 420);
 
-    adoKasaBanka = new Query(this);
-    adoKasaBanka->setObjectName(QStringLiteral("adoKasaBanka"));
-    adoBakiye = new Query(this);
-    adoBakiye->setObjectName(QStringLiteral("adoBakiye"));
+    adoKasaBanka = formkit::named(new Query(this), "adoKasaBanka");
+    adoBakiye = formkit::named(new Query(this), "adoBakiye");
 
     buildControls();
     setBalanceFormats();
@@ -88,12 +81,11 @@ TfrmKasaEkleDuzelt::TfrmKasaEkleDuzelt(QWidget* parent) : QDialog(parent) {
     // address editors show the same column).
     bind(cbEskiKasaBanka, QStringLiteral("ESKIKASABANKA"));
 
-    connect(btnKasaKodu, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
-    connect(btnBankaKodu, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
+    for (QToolButton* b : {btnKasaKodu, btnBankaKodu})
+        connect(b, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKodVerClick);
     connect(btnKaydet, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKaydetClick);
-    connect(btnKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
-    connect(btnSonucKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
-    connect(imgKapat, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
+    for (QToolButton* b : {btnKapat, btnSonucKapat, imgKapat})
+        connect(b, &QToolButton::clicked, this, &TfrmKasaEkleDuzelt::btnKapatClick);
 }
 
 TfrmKasaEkleDuzelt::~TfrmKasaEkleDuzelt() = default;
@@ -120,7 +112,7 @@ QString TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(int vKasaBankaID, int /*vKasaBanka
 }
 
 void TfrmKasaEkleDuzelt::setBalanceFormats() {
-    const QString format = amountFormat();
+    const QString format = formhelpers::amountFormat();
     auto amount = [&](const QString& caption, const char* field) {
         platform::grid::GridColumn c = shell::gridColumn(caption, QString::fromLatin1(field), 120, true);
         c.displayFormat = format;
@@ -292,13 +284,13 @@ void TfrmKasaEkleDuzelt::btnKapatClick() {
 int TfrmKasaEkleDuzelt::fnk_KasaBankaSil(int iKasaBankaID) {
     if (iKasaBankaID == 0 || FonkDB == nullptr)
         return 0;
-    const QString p = SirketDonemTablePrefix;
+    const QString kasaBanka = sirketDonemTablosu("KASABANKATANIM");
     const QString id = QString::number(iKasaBankaID);
     const auto rows = FonkDB->fnk_ExecSQLf(
-        QStringLiteral("SELECT (Select Count(*) from ") + p +
-        QStringLiteral("CARIHAREKET Where KasaBankaID=") + p +
-        QStringLiteral("KASABANKATANIM.KasaBankaID and SILINDI=#False) as recCount_Char From ") + p +
-        QStringLiteral("KASABANKATANIM Where KasaBankaID=") + id);
+        QStringLiteral("SELECT (Select Count(*) from ") + sirketDonemTablosu("CARIHAREKET") +
+        QStringLiteral(" Where KasaBankaID=") + kasaBanka +
+        QStringLiteral(".KasaBankaID and SILINDI=#False) as recCount_Char From ") + kasaBanka +
+        QStringLiteral(" Where KasaBankaID=") + id);
     if (!rows)
         return 0; // the error dialog has been shown
     const int count =
@@ -308,12 +300,12 @@ int TfrmKasaEkleDuzelt::fnk_KasaBankaSil(int iKasaBankaID) {
     if (count > 0) {
         if (!evetMi(kHareketVar, DialogType::Warning))
             return 0;
-        update = QStringLiteral("UPDATE ") + p + QStringLiteral("KASABANKATANIM SET ") +
+        update = QStringLiteral("UPDATE ") + kasaBanka + QStringLiteral(" SET ") +
                  QStringLiteral(" ESKIKASABANKA=#True Where KasaBankaID=") + id;
     } else {
         if (!evetMi(kSilinecek, DialogType::Warning))
             return 0;
-        update = QStringLiteral("UPDATE ") + p + QStringLiteral("KASABANKATANIM SET ") +
+        update = QStringLiteral("UPDATE ") + kasaBanka + QStringLiteral(" SET ") +
                  QStringLiteral(" SILINDI=#True,SILINDI_TARIHSAAT=") +
                  TFonkDB::fnk_SQLDateToStr(true, platform::clock::now()) +
                  QStringLiteral("  Where KasaBankaID=") + id;

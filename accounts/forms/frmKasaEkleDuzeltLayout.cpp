@@ -3,6 +3,7 @@
 
 #include "accounts/forms/frmKasaEkleDuzelt.h"
 
+#include "accounts/forms/GirisParts.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "shell/forms/QueryGrid.h"
@@ -13,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -21,20 +21,11 @@
 void TfrmKasaEkleDuzelt::buildControls() {
     auto* layout = new QVBoxLayout(this);
 
-    pnlBaslik = formkit::named(new QWidget(this), "pnlBaslik");
-    auto* top = new QHBoxLayout(pnlBaslik);
-    lblBaslik = formkit::label("lblBaslik", {}, pnlBaslik);
-    imgKapat = formkit::named(new QToolButton(pnlBaslik), "imgKapat");
-    imgKapat->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
-    imgKapat->setAutoRaise(true);
-    top->addWidget(lblBaslik, 1);
-    top->addWidget(imgKapat);
-    formkit::dragsWindow(pnlBaslik);
-    formkit::dragsWindow(lblBaslik);
-    layout->addWidget(pnlBaslik);
-
-    pgcSayfalar = formkit::named(new QStackedWidget(this), "pgcSayfalar");
-    layout->addWidget(pgcSayfalar, 1);
+    const girisparts::BaslikCubugu baslik = girisparts::baslikCubugu(this, layout, {}, true);
+    pnlBaslik = baslik.panel;
+    lblBaslik = baslik.baslik;
+    imgKapat = baslik.kapat;
+    pgcSayfalar = girisparts::sayfalar(this, layout, "pgcSayfalar");
 
     // Entry page: the card's tabs and the tool bar.
     tabGiris = formkit::page("tabGiris", pgcSayfalar);
@@ -96,17 +87,8 @@ void TfrmKasaEkleDuzelt::buildControls() {
 
     // Result page.
     tabSonuc = formkit::page("tabSonuc", pgcSayfalar);
-    {
-        auto* l = new QVBoxLayout(tabSonuc);
-        lblSonuc = formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), tabSonuc);
-        lblSonuc->setAlignment(Qt::AlignCenter);
-        btnSonucKapat = formkit::toolButton("btnSonucKapat", QStringLiteral("KAPAT"), tabSonuc);
-        l->addStretch(1);
-        l->addWidget(lblSonuc);
-        l->addWidget(btnSonucKapat, 0, Qt::AlignCenter);
-        l->addStretch(1);
-    }
-    pgcSayfalar->addWidget(tabSonuc);
+    btnSonucKapat = formkit::toolButton("btnSonucKapat", QStringLiteral("KAPAT"), tabSonuc);
+    lblSonuc = girisparts::sonucSayfasi(pgcSayfalar, tabSonuc, btnSonucKapat);
 }
 
 void TfrmKasaEkleDuzelt::metinSekmeleri(std::initializer_list<KartAlani> alanlar) {

@@ -2,6 +2,8 @@
 
 #include "accounts/CariHareketKural.h"
 #include "accounts/KasaBakiye.h"
+#include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "data/FonkDB.h"
 #include "data/Transaction.h"
 #include "data/common/zvk_fonk.h"
@@ -37,36 +39,21 @@ namespace kasaparatransfer {
 
 namespace {
 
-const char* kaynakParcasi(int tur) {
-    switch (tur) {
-    case kasabakiye::kbtKasa:
-        return "KASA >";
-    case kasabakiye::kbtBanka:
-        return "BANKA >";
-    case kasabakiye::kbtPos:
-        return "K.KARTI >";
-    default:
-        return "";
-    }
-}
-
-const char* hedefParcasi(int tur) {
-    switch (tur) {
-    case kasabakiye::kbtKasa:
-        return " KASA NAKİT TRANSFERİ";
-    case kasabakiye::kbtBanka:
-        return " BANKA NAKİT TRANSFERİ";
-    case kasabakiye::kbtPos:
-        return " K.KARTI NAKİT TRANSFERİ";
-    default:
-        return "";
-    }
+// A kind's word in the title; "" for a kind outside 1 to 3.
+QString turAdi(int tur) {
+    static const char* const adlar[] = {"KASA", "BANKA", "K.KARTI"};
+    if (tur < kasabakiye::kbtKasa || tur > kasabakiye::kbtPos)
+        return {};
+    return QString::fromLatin1(adlar[tur - kasabakiye::kbtKasa]);
 }
 
 } // namespace
 
 QString baslik(int kaynakTuru, int hedefTuru) {
-    return QString::fromUtf8(kaynakParcasi(kaynakTuru)) + QString::fromUtf8(hedefParcasi(hedefTuru));
+    const QString kaynak = turAdi(kaynakTuru);
+    const QString hedef = turAdi(hedefTuru);
+    return (kaynak.isEmpty() ? QString() : kaynak + QStringLiteral(" >")) +
+           (hedef.isEmpty() ? QString() : QLatin1Char(' ') + hedef + QStringLiteral(" NAKİT TRANSFERİ"));
 }
 
 KontrolSonuc kontrol(int kaynakID, int hedefID, double tutar) {
@@ -102,10 +89,6 @@ namespace {
 // is a choice of its own.
 const QString kSecim = QStringLiteral("TT_SECIM");
 
-QString tutarFormati() {
-    return shell::ayarStore().tutarFormati();
-}
-
 // "TRANSFER TUTARI" keeps a fixed format of its own; the balances follow the settings.
 QString transferTutarFormati() {
     return QStringLiteral(",0.00;-,0.00");
@@ -134,15 +117,10 @@ double bakiye(const Query* liste) {
 } // namespace
 
 TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
-    setObjectName(QStringLiteral("frmKasaParaTransfer"));
-    setWindowTitle(QStringLiteral("Para Transferi"));
-    setWindowFlag(Qt::FramelessWindowHint, true);
-    resize(720, 460);
+    girisparts::cercevesizForm(this, "frmKasaParaTransfer", QStringLiteral("Para Transferi"), 720, 460);
 
-    adoKaynak = new Query(this);
-    adoKaynak->setObjectName(QStringLiteral("adoKaynak"));
-    adoHedef = new Query(this);
-    adoHedef->setObjectName(QStringLiteral("adoHedef"));
+    adoKaynak = formkit::named(new Query(this), "adoKaynak");
+    adoHedef = formkit::named(new Query(this), "adoHedef");
     for (Query* liste : {adoKaynak, adoHedef}) {
         if (FonkDB != nullptr)
             liste->setConnection(FonkDB->mainConnection());
@@ -157,7 +135,7 @@ TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
 
     buildControls();
 
-    for (auto [lookup, liste] : {std::pair{lkpKaynak, adoKaynak}, std::pair{lkpHedef, adoHedef}}) {
+    for (auto [lookup, liste] : {std::pair{kaynak.lkp, adoKaynak}, std::pair{hedef.lkp, adoHedef}}) {
         TLookupProperties& p = lookup->properties();
         p.listSource = liste;
         p.keyField = kSecim;
@@ -171,16 +149,16 @@ TfrmKasaParaTransfer::TfrmKasaParaTransfer(QWidget* parent) : QDialog(parent) {
                 [this, lookup = lookup, liste = liste] { secildi(lookup, liste); });
     }
 
-    edtKaynakAciklama->setText(QStringLiteral("Açıklama yazın"));
-    edtHedefAciklama->setText(QStringLiteral("Açıklama yazın"));
+    kaynak.edtAciklama->setText(QStringLiteral("Açıklama yazın"));
+    hedef.edtAciklama->setText(QStringLiteral("Açıklama yazın"));
     tutarGoster(0.0);
     edtTutar->installEventFilter(this);
 
     connect(btnTransferEt, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnTransferEtClick);
-    connect(btnKaynakEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnKaynakEvrakNoClick);
-    connect(btnHedefEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnHedefEvrakNoClick);
-    connect(btnKapat1, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
-    connect(btnKapat2, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
+    connect(kaynak.btnEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnKaynakEvrakNoClick);
+    connect(hedef.btnEvrakNo, &QToolButton::clicked, this, &TfrmKasaParaTransfer::btnHedefEvrakNoClick);
+    for (QPushButton* b : {btnKapat1, btnKapat2})
+        connect(b, &QPushButton::clicked, this, &TfrmKasaParaTransfer::btnKapatClick);
     connect(edtTutar, &QLineEdit::editingFinished, this, [this] { tutarOku(); });
 }
 
@@ -222,17 +200,10 @@ int TfrmKasaParaTransfer::fnk_FormAc(int KaynakKasaBankaTurId, int HedefKasaBank
 // The list balance of every account of the kind (or the one given), old accounts too, with the
 // account's full card columns; no "KasaBankaID >0" condition.
 bool TfrmKasaParaTransfer::listeAc(Query* liste, int tur, int kasaBankaID) {
-    liste->close();
-    if (FonkDB == nullptr)
-        return false;
-    liste->setConnection(FonkDB->mainConnection());
-    kasabakiye::KasaBankaListeSecim secim;
-    secim.kasaBankaTuru = tur;
-    secim.kasaBankaID = kasaBankaID;
-    secim.sadecePozitifId = false;
-    secim.tumKartAlanlari = true;
-    kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
-    return FonkDB->fnk_tblOPEN(liste);
+    return girisparts::kasaBankaListesiAc(liste, {.kasaBankaTuru = tur,
+                                                  .sadecePozitifId = false,
+                                                  .kasaBankaID = kasaBankaID,
+                                                  .tumKartAlanlari = true});
 }
 
 // A cash-to-cash transfer does not start with the same account on both sides: the target starts
@@ -241,11 +212,11 @@ bool TfrmKasaParaTransfer::listeAc(Query* liste, int tur, int kasaBankaID) {
 void TfrmKasaParaTransfer::hedefBaslangici() {
     if (!satirVar(adoHedef) || adoHedef->recordCount() < 2)
         return;
-    const int kaynak = kasaBankaID(adoKaynak);
+    const int kaynakID = kasaBankaID(adoKaynak);
     const int id = adoHedef->fieldIndex(QStringLiteral("KASABANKAID"));
     int at = 1;
     for (int i = 1; i < adoHedef->recordCount(); ++i) {
-        if (fnk_VarToIntDef(adoHedef->cell(i, id), 0) != kaynak) {
+        if (fnk_VarToIntDef(adoHedef->cell(i, id), 0) != kaynakID) {
             at = i;
             break;
         }
@@ -254,15 +225,15 @@ void TfrmKasaParaTransfer::hedefBaslangici() {
 }
 
 void TfrmKasaParaTransfer::secimGoster() {
-    const QString format = tutarFormati();
-    lkpKaynak->setKeyValue(deger(adoKaynak, "TT_SECIM"));
-    lkpHedef->setKeyValue(deger(adoHedef, "TT_SECIM"));
-    edtKaynakTutar->setText(satirVar(adoKaynak) ? platform::locale::formatFloat(format, bakiye(adoKaynak))
-                                                : QString());
-    edtHedefTutar->setText(satirVar(adoHedef) ? platform::locale::formatFloat(format, bakiye(adoHedef))
-                                              : QString());
-    lblKaynakPB->setText(paraBirimi(adoKaynak));
-    lblHedefPB->setText(paraBirimi(adoHedef));
+    const QString format = formhelpers::amountFormat();
+    kaynak.lkp->setKeyValue(deger(adoKaynak, "TT_SECIM"));
+    hedef.lkp->setKeyValue(deger(adoHedef, "TT_SECIM"));
+    kaynak.edtTutar->setText(satirVar(adoKaynak) ? platform::locale::formatFloat(format, bakiye(adoKaynak))
+                                                 : QString());
+    hedef.edtTutar->setText(satirVar(adoHedef) ? platform::locale::formatFloat(format, bakiye(adoHedef))
+                                               : QString());
+    kaynak.lblPB->setText(paraBirimi(adoKaynak));
+    hedef.lblPB->setText(paraBirimi(adoHedef));
     lblTutarPB->setText(paraBirimi(adoKaynak));
 }
 
@@ -277,10 +248,10 @@ void TfrmKasaParaTransfer::secildi(TLookupComboBox* lookup, Query* liste) {
 
 void TfrmKasaParaTransfer::fnk_AciklamaYaz() {
     const QString c = paraBirimi(adoKaynak);
-    edtKaynakAciklama->setText(deger(adoHedef, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
-                               QStringLiteral(" - Para Gönderildi-Transfer"));
-    edtHedefAciklama->setText(deger(adoKaynak, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
-                              QStringLiteral(" - Para Alındı - Transfer"));
+    kaynak.edtAciklama->setText(deger(adoHedef, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
+                                QStringLiteral(" - Para Gönderildi-Transfer"));
+    hedef.edtAciklama->setText(deger(adoKaynak, "KASABANKAADI").toString() + QLatin1Char(' ') + c +
+                               QStringLiteral(" - Para Alındı - Transfer"));
 }
 
 void TfrmKasaParaTransfer::tutarGoster(double tutar) {
@@ -314,11 +285,11 @@ void TfrmKasaParaTransfer::evrakNoVer(QLineEdit* edt) {
 }
 
 void TfrmKasaParaTransfer::btnKaynakEvrakNoClick() {
-    evrakNoVer(edtKaynakEvrakNo);
+    evrakNoVer(kaynak.edtEvrakNo);
 }
 
 void TfrmKasaParaTransfer::btnHedefEvrakNoClick() {
-    evrakNoVer(edtHedefEvrakNo);
+    evrakNoVer(hedef.edtEvrakNo);
 }
 
 void TfrmKasaParaTransfer::btnKapatClick() {
@@ -327,10 +298,10 @@ void TfrmKasaParaTransfer::btnKapatClick() {
 
 void TfrmKasaParaTransfer::btnTransferEtClick() {
     // 1. The numbers are drawn before any check: a refused transfer keeps them in the fields.
-    evrakNoVer(edtKaynakEvrakNo);
-    evrakNoVer(edtHedefEvrakNo);
+    evrakNoVer(kaynak.edtEvrakNo);
+    evrakNoVer(hedef.edtEvrakNo);
     // A counter that failed has said so; no row is written without its number.
-    if (edtKaynakEvrakNo->text().isEmpty() || edtHedefEvrakNo->text().isEmpty())
+    if (kaynak.edtEvrakNo->text().isEmpty() || hedef.edtEvrakNo->text().isEmpty())
         return;
     // An amount typed and not yet confirmed counts as typed.
     if (!tutarOku())
@@ -358,8 +329,8 @@ void TfrmKasaParaTransfer::btnTransferEtClick() {
     if (!yaz(c, m_tutar))
         return;
     // 8.
-    edtKaynakEvrakNo->clear();
-    edtHedefEvrakNo->clear();
+    kaynak.edtEvrakNo->clear();
+    hedef.edtEvrakNo->clear();
     tutarGoster(0.0);
     pcSayfalar->setCurrentWidget(tsSonuc);
 }
@@ -388,10 +359,10 @@ bool TfrmKasaParaTransfer::yaz(const QString& paraBirimi, double tutar) {
         return FonkDB->fnk_ExecSQLf(insertSQL(sirketDonemTablosu("CARIHAREKET"), p), p).has_value();
     };
     const transaction::YazmaSonucu sonuc = transaction::birIslemde([&] {
-        return satirYaz(0, m_kaynakTuru, kasaBankaID(adoKaynak), edtKaynakEvrakNo->text(),
-                        edtKaynakAciklama->text()) &&
-               satirYaz(1, m_hedefTuru, kasaBankaID(adoHedef), edtHedefEvrakNo->text(),
-                        edtHedefAciklama->text());
+        return satirYaz(0, m_kaynakTuru, kasaBankaID(adoKaynak), kaynak.edtEvrakNo->text(),
+                        kaynak.edtAciklama->text()) &&
+               satirYaz(1, m_hedefTuru, kasaBankaID(adoHedef), hedef.edtEvrakNo->text(),
+                        hedef.edtAciklama->text());
     });
     if (!sonuc && !sonuc.mesaj.isEmpty())
         platform::dialogs::showMessage(sonuc.mesaj, DialogType::Error);

@@ -41,6 +41,19 @@ struct KontrolSonuc {
 // lists are not taken for the same account.
 KontrolSonuc kontrol(int kaynakID, int hedefID, double tutar);
 
+// One side's controls, named by the side ("grp" + "Kaynak", "edt" + "Kaynak" + "Tutar", ...): its
+// group, the choice of entry, the entry's balance and currency, the document number with its
+// ellipsis button and the description.
+struct Taraf {
+    QGroupBox* grp = nullptr;
+    TLookupComboBox* lkp = nullptr;
+    QLineEdit* edtTutar = nullptr;
+    QLabel* lblPB = nullptr;
+    QLineEdit* edtEvrakNo = nullptr;
+    QToolButton* btnEvrakNo = nullptr;
+    QLineEdit* edtAciklama = nullptr;
+};
+
 // The warning when the amount is more than the source entry's balance (the transfer goes on).
 QString bakiyeUyarisi();
 // The question before writing: "<source> kaynağından \r<target> hedefine \r<amount> <c> Tutarında
@@ -77,21 +90,10 @@ public:
     QWidget* tsGiris = nullptr;
     QWidget* tsSonuc = nullptr;
 
-    QGroupBox* grpKaynak = nullptr; // "KAYNAK  HESAP"
-    TLookupComboBox* lkpKaynak = nullptr;
-    QLineEdit* edtKaynakTutar = nullptr; // "Kaynak Kasa Tutarı"
-    QLabel* lblKaynakPB = nullptr;
-    QLineEdit* edtKaynakEvrakNo = nullptr;
-    QToolButton* btnKaynakEvrakNo = nullptr;
-    QLineEdit* edtKaynakAciklama = nullptr;
-
-    QGroupBox* grpHedef = nullptr; // "HEDEF HESAP"
-    TLookupComboBox* lkpHedef = nullptr;
-    QLineEdit* edtHedefTutar = nullptr; // "Hedef Kasa Tutarı"
-    QLabel* lblHedefPB = nullptr;
-    QLineEdit* edtHedefEvrakNo = nullptr;
-    QToolButton* btnHedefEvrakNo = nullptr;
-    QLineEdit* edtHedefAciklama = nullptr;
+    // "KAYNAK  HESAP" (grpKaynak, lkpKaynak, edtKaynakTutar "Kaynak Kasa Tutarı", lblKaynakPB, ...)
+    // and "HEDEF HESAP" (grpHedef, ... edtHedefTutar "Hedef Kasa Tutarı").
+    kasaparatransfer::Taraf kaynak;
+    kasaparatransfer::Taraf hedef;
 
     QDateEdit* edtTarih = nullptr; // "Transfer Tarihi"
     QLineEdit* edtTutar = nullptr; // "TRANSFER TUTARI"

@@ -4,6 +4,7 @@
 #include "accounts/forms/frmKasaParaTransfer.h"
 
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
 
@@ -22,41 +23,31 @@ namespace {
 
 // One side's group: the note, the choice, the entry's balance and currency, the document number
 // with its ellipsis button and the description.
-struct Taraf {
-    QGroupBox* grp = nullptr;
-    TLookupComboBox* lkp = nullptr;
-    QLineEdit* tutar = nullptr;
-    QLabel* pb = nullptr;
-    QLineEdit* evrakNo = nullptr;
-    QToolButton* btnEvrakNo = nullptr;
-    QLineEdit* aciklama = nullptr;
-};
-
-Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QString& tutarEtiketi,
-            const QString& aciklamaEtiketi, QWidget* parent) {
+kasaparatransfer::Taraf taraf(const char* ad, const QString& baslik, const QString& not_,
+                              const QString& tutarEtiketi, const QString& aciklamaEtiketi, QWidget* parent) {
     const QString a = QString::fromLatin1(ad);
-    Taraf t;
+    kasaparatransfer::Taraf t;
     t.grp = formkit::named(new QGroupBox(baslik, parent), QStringLiteral("grp") + a);
     auto* form = new QFormLayout(t.grp);
     form->addRow(formkit::label({}, not_, t.grp));
     t.lkp = formkit::named(new TLookupComboBox(t.grp), QStringLiteral("lkp") + a);
     form->addRow(t.lkp);
     auto* tutar = new QHBoxLayout;
-    t.tutar = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Tutar"), t.grp, true);
-    t.tutar->setAlignment(Qt::AlignRight);
-    formkit::selectsAllOnFocus(t.tutar);
-    t.pb = formkit::label(QStringLiteral("lbl") + a + QStringLiteral("PB"), {}, t.grp);
-    tutar->addWidget(t.tutar, 1);
-    tutar->addWidget(t.pb);
+    t.edtTutar = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Tutar"), t.grp, true);
+    t.edtTutar->setAlignment(Qt::AlignRight);
+    formkit::selectsAllOnFocus(t.edtTutar);
+    t.lblPB = formkit::label(QStringLiteral("lbl") + a + QStringLiteral("PB"), {}, t.grp);
+    tutar->addWidget(t.edtTutar, 1);
+    tutar->addWidget(t.lblPB);
     form->addRow(tutarEtiketi, tutar);
-    t.evrakNo = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("EvrakNo"), t.grp);
+    t.edtEvrakNo = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("EvrakNo"), t.grp);
     t.btnEvrakNo = formkit::ellipsisButton(QStringLiteral("btn") + a + QStringLiteral("EvrakNo"), t.grp);
-    form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.evrakNo, t.btnEvrakNo, t.grp));
-    t.aciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
+    form->addRow(QStringLiteral("Evrak No"), formkit::withEllipsis(t.edtEvrakNo, t.btnEvrakNo, t.grp));
+    t.edtAciklama = formkit::lineEdit(QStringLiteral("edt") + a + QStringLiteral("Aciklama"), t.grp);
     // The description is the longest text of the side: its own row, the group's full width.
     form->addRow(
         formkit::label(QStringLiteral("lbl") + a + QStringLiteral("Aciklama"), aciklamaEtiketi, t.grp));
-    form->addRow(t.aciklama);
+    form->addRow(t.edtAciklama);
     return t;
 }
 
@@ -65,46 +56,24 @@ Taraf taraf(const char* ad, const QString& baslik, const QString& not_, const QS
 void TfrmKasaParaTransfer::buildControls() {
     auto* layout = new QVBoxLayout(this);
 
-    pnlBaslik = formkit::panel("pnlBaslik", this);
-    auto* top = new QHBoxLayout(pnlBaslik);
-    lblBaslik = formkit::label("lblBaslik", {}, pnlBaslik);
+    const girisparts::BaslikCubugu baslik = girisparts::baslikCubugu(this, layout, {}, false);
+    pnlBaslik = baslik.panel;
+    lblBaslik = baslik.baslik;
     formhelpers::boldCaption(lblBaslik, 3);
-    top->addWidget(lblBaslik, 1);
-    formkit::dragsWindow(pnlBaslik);
-    formkit::dragsWindow(lblBaslik);
-    layout->addWidget(pnlBaslik);
-
-    pcSayfalar = formkit::named(new QStackedWidget(this), "pcSayfalar");
-    layout->addWidget(pcSayfalar, 1);
+    pcSayfalar = girisparts::sayfalar(this, layout, "pcSayfalar");
 
     // Entry page.
     tsGiris = formkit::page("tsGiris", pcSayfalar);
     auto* giris = new QVBoxLayout(tsGiris);
     auto* taraflar = new QHBoxLayout;
-    const Taraf kaynak =
-        taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
-              QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
-              QStringLiteral("Kaynak Kasa Tutarı"), QStringLiteral("Gönderen Kasa AÇıklaması"), tsGiris);
-    const Taraf hedef =
-        taraf("Hedef", QStringLiteral("HEDEF HESAP"),
-              QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
-              QStringLiteral("Hedef Kasa Tutarı"), QStringLiteral("Alıcı Kasa Açıklaması"), tsGiris);
-    grpKaynak = kaynak.grp;
-    lkpKaynak = kaynak.lkp;
-    edtKaynakTutar = kaynak.tutar;
-    lblKaynakPB = kaynak.pb;
-    edtKaynakEvrakNo = kaynak.evrakNo;
-    btnKaynakEvrakNo = kaynak.btnEvrakNo;
-    edtKaynakAciklama = kaynak.aciklama;
-    grpHedef = hedef.grp;
-    lkpHedef = hedef.lkp;
-    edtHedefTutar = hedef.tutar;
-    lblHedefPB = hedef.pb;
-    edtHedefEvrakNo = hedef.evrakNo;
-    btnHedefEvrakNo = hedef.btnEvrakNo;
-    edtHedefAciklama = hedef.aciklama;
-    taraflar->addWidget(grpKaynak, 1);
-    taraflar->addWidget(grpHedef, 1);
+    kaynak = taraf("Kaynak", QStringLiteral("KAYNAK  HESAP"),
+                   QStringLiteral("KAYNAK - Paranın alınacağı Kasa/Bankayı seçin"),
+                   QStringLiteral("Kaynak Kasa Tutarı"), QStringLiteral("Gönderen Kasa AÇıklaması"), tsGiris);
+    hedef = taraf("Hedef", QStringLiteral("HEDEF HESAP"),
+                  QStringLiteral("HEDEF Paranın Gönderileceği Kasa/Bankayı seçin"),
+                  QStringLiteral("Hedef Kasa Tutarı"), QStringLiteral("Alıcı Kasa Açıklaması"), tsGiris);
+    taraflar->addWidget(kaynak.grp, 1);
+    taraflar->addWidget(hedef.grp, 1);
     giris->addLayout(taraflar);
 
     auto* islem = new QFormLayout;
@@ -121,20 +90,12 @@ void TfrmKasaParaTransfer::buildControls() {
     giris->addLayout(islem);
     giris->addStretch(1);
 
-    btnTransferEt = formkit::button("btnTransferEt", QStringLiteral("TRANSFER ET >"), tsGiris);
-    btnKapat1 = formkit::button("btnKapat1", QStringLiteral(" KAPAT"), tsGiris);
-    formhelpers::buttonRow(giris, {btnTransferEt, btnKapat1});
-    pcSayfalar->addWidget(tsGiris);
+    girisparts::sayfaSonu(
+        pcSayfalar, tsGiris, giris,
+        {{&btnTransferEt, "btnTransferEt", "TRANSFER ET >"}, {&btnKapat1, "btnKapat1", " KAPAT"}});
 
     // Result page.
     tsSonuc = formkit::page("tsSonuc", pcSayfalar);
-    auto* sonuc = new QVBoxLayout(tsSonuc);
-    lblSonuc = formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), tsSonuc);
-    lblSonuc->setAlignment(Qt::AlignCenter);
     btnKapat2 = formkit::button("btnKapat2", QStringLiteral(" KAPAT"), tsSonuc);
-    sonuc->addStretch(1);
-    sonuc->addWidget(lblSonuc);
-    sonuc->addWidget(btnKapat2, 0, Qt::AlignCenter);
-    sonuc->addStretch(1);
-    pcSayfalar->addWidget(tsSonuc);
+    lblSonuc = girisparts::sonucSayfasi(pcSayfalar, tsSonuc, btnKapat2);
 }

@@ -664,6 +664,67 @@ TEST_F(CariHarEkleDuzelt, EditingACounterRowOffersTheMainRowAndOnlyYesOpensIt) {
     }
 }
 
+// A row that is the counter row of one transfer and the main row of another shows both links: its
+// main row in "Ana Hareket Bilgileri" and its counter row in "Bağlı Hareketler", each field read
+// from its own row.
+TEST_F(CariHarEkleDuzelt, TheMainAndTheLinkedMovementTabsShowTheirOwnRows) {
+    const auto virmanSatiri = [](int ciro, const char* evrakNo, const char* aciklama) {
+        Params p{{QStringLiteral("EVRAKNO"), QString::fromUtf8(evrakNo)},
+                 {QStringLiteral("ACIKLAMA"), QString::fromUtf8(aciklama)}};
+        if (ciro != 0)
+            p.set(QStringLiteral("CIROANAHAREKETID"), ciro);
+        return p;
+    };
+    const int ana = addHareket({.cariId = satici,
+                                .alacak = 1234.5,
+                                .tarih = QDateTime(QDate(2031, 5, 2), QTime(0, 0)),
+                                .odemeKodu = 10,
+                                .unvan = QStringLiteral("KADIKÖY KIRTASİYE"),
+                                .extra = virmanSatiri(0, "A-1", "ana satır")});
+    const int orta = addHareket({.cariId = alici,
+                                 .borc = 1234.5,
+                                 .odemeKodu = 10,
+                                 .unvan = QStringLiteral("ŞİŞLİ GIDA"),
+                                 .extra = virmanSatiri(ana, "O-2", "orta satır")});
+    const int karsi = addHareket({.cariId = satici,
+                                  .borc = 25,
+                                  .tarih = QDateTime(QDate(2031, 5, 4), QTime(0, 0)),
+                                  .odemeKodu = 10,
+                                  .unvan = QStringLiteral("KADIKÖY KIRTASİYE"),
+                                  .extra = virmanSatiri(orta, "K-3", "karşı satır")});
+    dialogs.answers.enqueue(platform::dialogs::mrYes); // the counter row offers its main row
+    duzelt(karsi, [&](Form& f) {
+        ASSERT_EQ(f.ADOHareketCH->value(QStringLiteral("CARIHAREKETID")).toInt(), orta);
+        struct Case {
+            QWidget* tab;
+            QList<QLineEdit*> fields;
+            QStringList expected;
+        };
+        // Each field by its name: "dbA_TARIH=02.05.2031".
+        const Case cases[] = {
+            {f.tabAnaHareket,
+             {f.dbA_TARIH, f.dbA_ISLEMKODU, f.dbA_EVRAKNO, f.dbA_ACIKLAMA, f.dbA_UNVAN, f.dbA_TUTAR},
+             {QStringLiteral("dbA_TARIH=02.05.2031"), QStringLiteral("dbA_ISLEMKODU=VİRMAN (ALACAK)"),
+              QStringLiteral("dbA_EVRAKNO=A-1"), QStringLiteral("dbA_ACIKLAMA=ana satır"),
+              QStringLiteral("dbA_UNVAN=KADIKÖY KIRTASİYE"), QStringLiteral("dbA_TUTAR=1,234.50")}},
+            {f.tabBagliHareketler,
+             {f.dbB_TARIH, f.dbB_ISLEMKODU, f.dbB_EVRAKNO, f.dbB_ACIKLAMA, f.dbB_UNVAN, f.dbB_TUTAR},
+             {QStringLiteral("dbB_TARIH=04.05.2031"), QStringLiteral("dbB_ISLEMKODU=VİRMAN (BORC)"),
+              QStringLiteral("dbB_EVRAKNO=K-3"), QStringLiteral("dbB_ACIKLAMA=karşı satır"),
+              QStringLiteral("dbB_UNVAN=KADIKÖY KIRTASİYE"), QStringLiteral("dbB_TUTAR=25.00")}},
+        };
+        for (const Case& c : cases) {
+            EXPECT_TRUE(f.pgcHareket->isTabVisible(f.pgcHareket->indexOf(c.tab)))
+                << c.tab->objectName().toStdString();
+            QStringList shown;
+            for (const QLineEdit* e : c.fields)
+                shown << e->objectName() + QLatin1Char('=') + e->text();
+            EXPECT_EQ(shown.join(QLatin1Char('|')).toStdString(),
+                      c.expected.join(QLatin1Char('|')).toStdString());
+        }
+    });
+}
+
 TEST_F(CariHarEkleDuzelt, AMissingOrDeletedRowIsNotFound) {
     const int silinmis = addHareket({.cariId = alici, .borc = 5, .silindi = true});
     for (const int id : {silinmis, 9999}) {

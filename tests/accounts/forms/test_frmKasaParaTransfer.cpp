@@ -208,17 +208,17 @@ TEST_F(KasaParaTransfer, CashToCashStartsOnTheFirstAndTheSecondCashAccount) {
         // Cash only, old accounts too, the deleted one not.
         const QStringList liste{QString::number(merkez) + " TRY", QString::number(sube) + " ",
                                 QString::number(eski) + " "};
-        QStringList kaynak = secenekler(f.lkpKaynak);
+        QStringList kaynak = secenekler(f.kaynak.lkp);
         kaynak.sort();
         QStringList beklenen = liste;
         beklenen.sort();
         EXPECT_EQ(kaynak, beklenen);
-        EXPECT_EQ(secenekler(f.lkpHedef).size(), 3);
+        EXPECT_EQ(secenekler(f.hedef.lkp).size(), 3);
         // The source shows the first entry, the target the second.
         EXPECT_EQ(f.adoKaynak->recNo(), 0);
         EXPECT_EQ(f.adoHedef->recNo(), 1);
-        EXPECT_EQ(f.lkpKaynak->currentIndex(), 0);
-        EXPECT_EQ(f.lkpHedef->currentIndex(), 1);
+        EXPECT_EQ(f.kaynak.lkp->currentIndex(), 0);
+        EXPECT_EQ(f.hedef.lkp->currentIndex(), 1);
         EXPECT_NE(f.adoKaynak->value("KASABANKAID"), f.adoHedef->value("KASABANKAID"));
         // Both lists carry the card's columns.
         for (const char* alan : {"SILINDI", "SILINDI_TARIHSAAT", "ESKIKASABANKA", "PARABIRIMID"})
@@ -235,18 +235,18 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
     QString kaynakNo;
     ac(1, 2, 0, 0, [&](TfrmKasaParaTransfer& f) {
         EXPECT_EQ(f.lblBaslik->text(), QStringLiteral("KASA > BANKA NAKİT TRANSFERİ"));
-        EXPECT_EQ(f.edtKaynakTutar->text(), tutarMetni(30));
-        EXPECT_EQ(f.lblKaynakPB->text(), QStringLiteral("TRY"));
-        EXPECT_EQ(f.edtHedefTutar->text(), tutarMetni(0));
+        EXPECT_EQ(f.kaynak.edtTutar->text(), tutarMetni(30));
+        EXPECT_EQ(f.kaynak.lblPB->text(), QStringLiteral("TRY"));
+        EXPECT_EQ(f.hedef.edtTutar->text(), tutarMetni(0));
         EXPECT_EQ(f.lblTutarPB->text(), QStringLiteral("TRY"));
-        EXPECT_EQ(f.edtKaynakAciklama->text(), QStringLiteral("ZİRAAT TRY - Para Gönderildi-Transfer"));
-        EXPECT_EQ(f.edtHedefAciklama->text(), QStringLiteral("MERKEZ KASA TRY - Para Alındı - Transfer"));
+        EXPECT_EQ(f.kaynak.edtAciklama->text(), QStringLiteral("ZİRAAT TRY - Para Gönderildi-Transfer"));
+        EXPECT_EQ(f.hedef.edtAciklama->text(), QStringLiteral("MERKEZ KASA TRY - Para Alındı - Transfer"));
 
         // The source number from its ellipsis button, the target's drawn by the transfer itself.
-        f.edtKaynakEvrakNo->clear();
-        f.edtHedefEvrakNo->clear();
-        f.btnKaynakEvrakNo->click();
-        kaynakNo = f.edtKaynakEvrakNo->text();
+        f.kaynak.edtEvrakNo->clear();
+        f.hedef.edtEvrakNo->clear();
+        f.kaynak.btnEvrakNo->click();
+        kaynakNo = f.kaynak.edtEvrakNo->text();
         tutarYaz(f, QStringLiteral("50"));
         EXPECT_EQ(f.edtTutar->text(), QStringLiteral("50,00")) << "shown in the field's own format";
         dialogs.records.clear();
@@ -265,8 +265,8 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
                                                               "istiyor musunuz? "));
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsSonuc);
         EXPECT_EQ(f.lblSonuc->text(), QStringLiteral("İşlem Başarıyla Kaydedildi"));
-        EXPECT_TRUE(f.edtKaynakEvrakNo->text().isEmpty());
-        EXPECT_TRUE(f.edtHedefEvrakNo->text().isEmpty());
+        EXPECT_TRUE(f.kaynak.edtEvrakNo->text().isEmpty());
+        EXPECT_TRUE(f.hedef.edtEvrakNo->text().isEmpty());
         EXPECT_DOUBLE_EQ(f.tutar(), 0.0);
     });
 
@@ -316,8 +316,8 @@ TEST_F(KasaParaTransfer, ATransferWritesTheOutAndTheInRowAndMovesBothBalances) {
     // The next opening is back on the entry page, the lists read again.
     ac(1, 2, 0, 0, [&](TfrmKasaParaTransfer& f) {
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsGiris);
-        EXPECT_EQ(f.edtKaynakTutar->text(), tutarMetni(-20));
-        EXPECT_EQ(f.edtHedefTutar->text(), tutarMetni(50));
+        EXPECT_EQ(f.kaynak.edtTutar->text(), tutarMetni(-20));
+        EXPECT_EQ(f.hedef.edtTutar->text(), tutarMetni(50));
         EXPECT_EQ(f.edtTutar->text(), QStringLiteral("0,00"));
     });
 }
@@ -343,8 +343,8 @@ TEST_F(KasaParaTransfer, ARefusedTransferWritesNothingAndKeepsItsDocumentNumbers
     for (const Case& c : cases) {
         SCOPED_TRACE(c.ad);
         ac(c.kaynakTuru, c.hedefTuru, 0, 0, [&](TfrmKasaParaTransfer& f) {
-            f.edtKaynakEvrakNo->clear();
-            f.edtHedefEvrakNo->clear();
+            f.kaynak.edtEvrakNo->clear();
+            f.hedef.edtEvrakNo->clear();
             f.edtTutar->setText(c.tutar); // typed, not yet confirmed
             f.edtTutar->setModified(true);
             dialogs.records.clear();
@@ -354,8 +354,8 @@ TEST_F(KasaParaTransfer, ARefusedTransferWritesNothingAndKeepsItsDocumentNumbers
             // The numbers were drawn before the checks and stay in the fields.
             cekilen += 2;
             EXPECT_EQ(sayac(), cekilen);
-            const QString kaynakNo = f.edtKaynakEvrakNo->text();
-            const QString hedefNo = f.edtHedefEvrakNo->text();
+            const QString kaynakNo = f.kaynak.edtEvrakNo->text();
+            const QString hedefNo = f.hedef.edtEvrakNo->text();
             EXPECT_FALSE(kaynakNo.isEmpty());
             EXPECT_FALSE(hedefNo.isEmpty());
             EXPECT_NE(kaynakNo, hedefNo);
@@ -363,8 +363,8 @@ TEST_F(KasaParaTransfer, ARefusedTransferWritesNothingAndKeepsItsDocumentNumbers
             dialogs.records.clear();
             f.btnTransferEt->click();
             EXPECT_EQ(sayac(), cekilen);
-            EXPECT_EQ(f.edtKaynakEvrakNo->text(), kaynakNo);
-            EXPECT_EQ(f.edtHedefEvrakNo->text(), hedefNo);
+            EXPECT_EQ(f.kaynak.edtEvrakNo->text(), kaynakNo);
+            EXPECT_EQ(f.hedef.edtEvrakNo->text(), hedefNo);
         });
         EXPECT_TRUE(transferler().rows.isEmpty());
     }
@@ -374,16 +374,16 @@ TEST_F(KasaParaTransfer, TheEllipsisButtonsNumberOnlyAnEmptyField) {
     addKasaBanka(QStringLiteral("MERKEZ KASA"));
     addKasaBanka(QStringLiteral("ZİRAAT"), 2);
     ac(1, 2, 0, 0, [&](TfrmKasaParaTransfer& f) {
-        f.edtKaynakEvrakNo->clear();
-        f.edtHedefEvrakNo->setText(QStringLiteral("ELLE-7"));
-        f.btnKaynakEvrakNo->click();
-        f.btnHedefEvrakNo->click();
+        f.kaynak.edtEvrakNo->clear();
+        f.hedef.edtEvrakNo->setText(QStringLiteral("ELLE-7"));
+        f.kaynak.btnEvrakNo->click();
+        f.hedef.btnEvrakNo->click();
         EXPECT_EQ(sayac(), 1);
-        EXPECT_FALSE(f.edtKaynakEvrakNo->text().isEmpty());
-        EXPECT_EQ(f.edtHedefEvrakNo->text(), QStringLiteral("ELLE-7"));
-        const QString no = f.edtKaynakEvrakNo->text();
-        f.btnKaynakEvrakNo->click();
-        EXPECT_EQ(f.edtKaynakEvrakNo->text(), no);
+        EXPECT_FALSE(f.kaynak.edtEvrakNo->text().isEmpty());
+        EXPECT_EQ(f.hedef.edtEvrakNo->text(), QStringLiteral("ELLE-7"));
+        const QString no = f.kaynak.edtEvrakNo->text();
+        f.kaynak.btnEvrakNo->click();
+        EXPECT_EQ(f.kaynak.edtEvrakNo->text(), no);
         EXPECT_EQ(sayac(), 1);
     });
 }
@@ -441,7 +441,7 @@ TEST_F(KasaParaTransfer, AFailingSecondRowWritesNeitherAndStaysOnTheEntryPage) {
         EXPECT_TRUE(hatalar[0].contains(QStringLiteral("giris satiri reddedildi")))
             << hatalar[0].toStdString();
         EXPECT_EQ(f.pcSayfalar->currentWidget(), f.tsGiris);
-        EXPECT_FALSE(f.edtKaynakEvrakNo->text().isEmpty());
+        EXPECT_FALSE(f.kaynak.edtEvrakNo->text().isEmpty());
         EXPECT_DOUBLE_EQ(f.tutar(), 40.0);
     });
     EXPECT_EQ(sql(QStringLiteral("SELECT COUNT(*) AS N FROM qb_1_1_CARIHAREKET")).value(0, "N").toInt(),
@@ -457,35 +457,35 @@ TEST_F(KasaParaTransfer, AConfirmedChoiceRebuildsBothDescriptions) {
     girisYaz(a, 7, QStringLiteral("USD"));
     ac(1, 1, 0, 0, [&](TfrmKasaParaTransfer& f) {
         // One entry per account and currency.
-        EXPECT_EQ(secenekler(f.lkpKaynak).size(), 4);
-        sec(f.lkpKaynak, a, QStringLiteral("TRY"));
-        sec(f.lkpHedef, b);
-        EXPECT_EQ(f.edtKaynakAciklama->text(), QStringLiteral("B KASA TRY - Para Gönderildi-Transfer"));
-        EXPECT_EQ(f.edtHedefAciklama->text(), QStringLiteral("A KASA TRY - Para Alındı - Transfer"));
+        EXPECT_EQ(secenekler(f.kaynak.lkp).size(), 4);
+        sec(f.kaynak.lkp, a, QStringLiteral("TRY"));
+        sec(f.hedef.lkp, b);
+        EXPECT_EQ(f.kaynak.edtAciklama->text(), QStringLiteral("B KASA TRY - Para Gönderildi-Transfer"));
+        EXPECT_EQ(f.hedef.edtAciklama->text(), QStringLiteral("A KASA TRY - Para Alındı - Transfer"));
         // Each description is labelled with its own side, in its side's group.
         for (const auto& [group, name, caption] :
-             {std::tuple{f.grpKaynak, "lblKaynakAciklama", "Gönderen Kasa AÇıklaması"},
-              std::tuple{f.grpHedef, "lblHedefAciklama", "Alıcı Kasa Açıklaması"}}) {
+             {std::tuple{f.kaynak.grp, "lblKaynakAciklama", "Gönderen Kasa AÇıklaması"},
+              std::tuple{f.hedef.grp, "lblHedefAciklama", "Alıcı Kasa Açıklaması"}}) {
             const auto* label = group->findChild<QLabel*>(QString::fromLatin1(name));
             ASSERT_NE(label, nullptr) << name;
             EXPECT_EQ(label->text(), QString::fromUtf8(caption));
         }
 
         // The user's own text gives way to the next choice on either side.
-        f.edtKaynakAciklama->setText(QStringLiteral("kendi metnim"));
-        sec(f.lkpHedef, c);
-        EXPECT_EQ(f.edtKaynakAciklama->text(), QStringLiteral("C KASA TRY - Para Gönderildi-Transfer"));
-        sec(f.lkpKaynak, a, QStringLiteral("USD"));
-        EXPECT_EQ(f.edtKaynakAciklama->text(), QStringLiteral("C KASA USD - Para Gönderildi-Transfer"));
-        EXPECT_EQ(f.edtHedefAciklama->text(), QStringLiteral("A KASA USD - Para Alındı - Transfer"));
-        EXPECT_EQ(f.edtKaynakTutar->text(), tutarMetni(7));
+        f.kaynak.edtAciklama->setText(QStringLiteral("kendi metnim"));
+        sec(f.hedef.lkp, c);
+        EXPECT_EQ(f.kaynak.edtAciklama->text(), QStringLiteral("C KASA TRY - Para Gönderildi-Transfer"));
+        sec(f.kaynak.lkp, a, QStringLiteral("USD"));
+        EXPECT_EQ(f.kaynak.edtAciklama->text(), QStringLiteral("C KASA USD - Para Gönderildi-Transfer"));
+        EXPECT_EQ(f.hedef.edtAciklama->text(), QStringLiteral("A KASA USD - Para Alındı - Transfer"));
+        EXPECT_EQ(f.kaynak.edtTutar->text(), tutarMetni(7));
         EXPECT_EQ(f.lblTutarPB->text(), QStringLiteral("USD"));
         // A source without movements has no currency: a blank where it would be.
-        sec(f.lkpKaynak, b);
-        EXPECT_EQ(f.edtHedefAciklama->text(), QStringLiteral("B KASA  - Para Alındı - Transfer"));
+        sec(f.kaynak.lkp, b);
+        EXPECT_EQ(f.hedef.edtAciklama->text(), QStringLiteral("B KASA  - Para Alındı - Transfer"));
 
         // The USD entry writes USD rows.
-        sec(f.lkpKaynak, a, QStringLiteral("USD"));
+        sec(f.kaynak.lkp, a, QStringLiteral("USD"));
         tutarYaz(f, QStringLiteral("5"));
         dialogs.answers.enqueue(platform::dialogs::mrYes);
         f.btnTransferEt->click();
@@ -508,15 +508,15 @@ TEST_F(KasaParaTransfer, CashToCashStartsTheTargetOnAnotherAccountNotTheSourcesO
     girisYaz(a, 7, QStringLiteral("USD"));
     girisYaz(b, 3);
     ac(1, 1, 0, 0, [&](TfrmKasaParaTransfer& f) {
-        ASSERT_EQ(secenekler(f.lkpHedef).size(), 3) << secenekler(f.lkpHedef).join(", ").toStdString();
+        ASSERT_EQ(secenekler(f.hedef.lkp).size(), 3) << secenekler(f.hedef.lkp).join(", ").toStdString();
         const int kaynak = f.adoKaynak->value("KASABANKAID").toInt();
         const int hedef = f.adoHedef->value("KASABANKAID").toInt();
         EXPECT_EQ(f.adoKaynak->recNo(), 0);
-        EXPECT_NE(hedef, kaynak) << secenekler(f.lkpHedef).join(", ").toStdString();
+        EXPECT_NE(hedef, kaynak) << secenekler(f.hedef.lkp).join(", ").toStdString();
         EXPECT_EQ(hedef, kaynak == a ? b : a);
-        EXPECT_EQ(f.lkpHedef->currentIndex(), f.adoHedef->recNo());
+        EXPECT_EQ(f.hedef.lkp->currentIndex(), f.adoHedef->recNo());
         // The descriptions name the target the form starts on.
-        EXPECT_TRUE(f.edtKaynakAciklama->text().startsWith(f.adoHedef->value("KASABANKAADI").toString()));
+        EXPECT_TRUE(f.kaynak.edtAciklama->text().startsWith(f.adoHedef->value("KASABANKAADI").toString()));
     });
 }
 
@@ -586,9 +586,9 @@ TEST_F(KasaParaTransfer, APosSourceGivenByTheCallerPaysWithCodeThreeInTheDefault
     const int banka = addKasaBanka(QStringLiteral("ZİRAAT"), 2);
     ac(3, 2, pos, 0, [&](TfrmKasaParaTransfer& f) {
         EXPECT_EQ(f.lblBaslik->text(), QStringLiteral("K.KARTI > BANKA NAKİT TRANSFERİ"));
-        EXPECT_EQ(secenekler(f.lkpKaynak), QStringList{QString::number(pos) + " "});
+        EXPECT_EQ(secenekler(f.kaynak.lkp), QStringList{QString::number(pos) + " "});
         // No movements: no currency in the description.
-        EXPECT_EQ(f.edtHedefAciklama->text(), QStringLiteral("POS HESABI  - Para Alındı - Transfer"));
+        EXPECT_EQ(f.hedef.edtAciklama->text(), QStringLiteral("POS HESABI  - Para Alındı - Transfer"));
         tutarYaz(f, QStringLiteral("12,5"));
         dialogs.records.clear();
         dialogs.answers.enqueue(platform::dialogs::mrYes);

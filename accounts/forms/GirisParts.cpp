@@ -1,0 +1,102 @@
+#include "accounts/forms/GirisParts.h"
+
+#include "accounts/forms/FormHelpers.h"
+#include "data/FonkDB.h"
+#include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
+
+#include <QAbstractButton>
+#include <QBoxLayout>
+#include <QDialog>
+#include <QFormLayout>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QToolButton>
+
+namespace girisparts {
+
+void cercevesizForm(QDialog* form, const char* name, const QString& caption, int width, int height) {
+    form->setObjectName(QLatin1String(name));
+    form->setWindowTitle(caption);
+    form->setWindowFlag(Qt::FramelessWindowHint, true);
+    form->resize(width, height);
+}
+
+BaslikCubugu baslikCubugu(QWidget* form, QBoxLayout* into, const QString& caption, bool kapatDugmesi) {
+    BaslikCubugu b;
+    b.panel = formkit::panel("pnlBaslik", form);
+    auto* row = new QHBoxLayout(b.panel);
+    b.baslik = formkit::label("lblBaslik", caption, b.panel);
+    row->addWidget(b.baslik, 1);
+    if (kapatDugmesi) {
+        b.kapat = formkit::iconButton("imgKapat", QStyle::SP_TitleBarCloseButton, b.panel);
+        row->addWidget(b.kapat);
+    }
+    formkit::dragsWindow(b.panel);
+    formkit::dragsWindow(b.baslik);
+    into->addWidget(b.panel);
+    return b;
+}
+
+QStackedWidget* sayfalar(QWidget* form, QBoxLayout* into, const char* name) {
+    auto* pages = formkit::named(new QStackedWidget(form), name);
+    into->addWidget(pages, 1);
+    return pages;
+}
+
+void sayfaSonu(QStackedWidget* pages, QWidget* page, QBoxLayout* layout,
+               std::initializer_list<Dugme> dugmeler) {
+    QHBoxLayout* row = formkit::buttonRow({}, formkit::Side::Right);
+    for (const Dugme& d : dugmeler) {
+        *d.dugme = formkit::button(d.ad, QString::fromUtf8(d.baslik), page);
+        row->addWidget(*d.dugme);
+    }
+    layout->addLayout(row);
+    pages->addWidget(page);
+}
+
+QLabel* sonucSayfasi(QStackedWidget* pages, QWidget* page, QAbstractButton* kapat) {
+    auto* layout = new QVBoxLayout(page);
+    QLabel* sonuc = formkit::label("lblSonuc", QStringLiteral("İşlem Başarıyla Kaydedildi"), page);
+    sonuc->setAlignment(Qt::AlignCenter);
+    layout->addStretch(1);
+    layout->addWidget(sonuc);
+    layout->addWidget(kapat, 0, Qt::AlignCenter);
+    layout->addStretch(1);
+    pages->addWidget(page);
+    return sonuc;
+}
+
+void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
+                std::initializer_list<QLineEdit**> editors) {
+    int n = 0;
+    for (QLineEdit** editor : editors) {
+        ++n;
+        *editor = formkit::lineEdit(QString::fromLatin1(onEk) + QString::number(n), page);
+        formkit::labelledRow(form, {}, QStringLiteral("Özel Kod %1:").arg(n), *editor);
+    }
+}
+
+const FieldList& cariBilgiAlanlari() {
+    static const FieldList fields = formhelpers::veriAlanlari(
+        {"CARIID",   "UNVAN",         "ADRES1", "SEHIR1",       "ILCE1",       "CHKODUTXT", "TEL1",
+         "TEL2",     "TEL3",          "TEL4",   "VERGIDAIRESI", "VERGINO",     "TCKIMLIK",  "CARIHESAPTURID",
+         "ESKICARI", "SIKKULLANILAN", "EPOSTA", "EKACIKLAMA",   "PARABIRIMID", "URLRESIM1"},
+        "CARIID");
+    return fields;
+}
+
+bool kasaBankaListesiAc(platform::db::Query* liste, const kasabakiye::KasaBankaListeSecim& secim) {
+    liste->close();
+    if (FonkDB == nullptr)
+        return false;
+    liste->setConnection(FonkDB->mainConnection());
+    kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
+    return FonkDB->fnk_tblOPEN(liste);
+}
+
+} // namespace girisparts
