@@ -114,8 +114,10 @@ TFrmAyarlar::TFrmAyarlar(QWidget* parent) : QDialog(parent) {
     adoParaBirimList = makeQuery("adoParaBirimList");
     adoParaBirimDuzenle = makeQuery("adoParaBirimDuzenle");
     adoStokBirimList = makeQuery("adoStokBirimList");
-    AdoTevkifatKodList = makeQuery("AdoTevkifatKodList");
-    AdoIstisnaKodList = makeQuery("AdoIstisnaKodList");
+    tevkifat.ado = makeQuery("AdoTevkifatKodList");
+    tevkifat.tablo = QStringLiteral("efatura_tevkifatkodlist");
+    istisna.ado = makeQuery("AdoIstisnaKodList");
+    istisna.tablo = QStringLiteral("efatura_istisnakodlist");
 
     cxER_lup_ParaBirimList = new TLookupComboRepositoryItem(QStringLiteral("cxER_lup_ParaBirimList"), this);
     cxER_IT_CariHareket = new TImageComboProperties(QStringLiteral("cxER_IT_CariHareket"), this);
@@ -152,10 +154,10 @@ void TFrmAyarlar::connectSignals() {
     connect(btnParaBirimYenile, &QPushButton::clicked, this, &TFrmAyarlar::btnParaBirimYenileClick);
     connect(btnStokBirimSifirla, &QPushButton::clicked, this, &TFrmAyarlar::btnStokBirimSifirlaClick);
     connect(tmrStokBirim, &QTimer::timeout, this, &TFrmAyarlar::tmrStokBirimTimer);
-    connect(btnTevkifatYenile, &QPushButton::clicked, this, &TFrmAyarlar::btnTevkifatYenileClick);
-    connect(btnTevkifatKaydet, &QPushButton::clicked, this, &TFrmAyarlar::btnTevkifatKaydetClick);
-    connect(btnIstisnaYenile, &QPushButton::clicked, this, &TFrmAyarlar::btnIstisnaYenileClick);
-    connect(btnIstisnaKaydet, &QPushButton::clicked, this, &TFrmAyarlar::btnIstisnaKaydetClick);
+    for (const KodListesi* liste : {&tevkifat, &istisna}) {
+        connect(liste->btnYenile, &QPushButton::clicked, this, [this, liste] { kodListesiYenile(*liste); });
+        connect(liste->btnKaydet, &QPushButton::clicked, this, [this, liste] { kodListesiKaydet(*liste); });
+    }
     connect(btnF, &QPushButton::clicked, this, &TFrmAyarlar::btnFClick);
     connect(btnAktarOstrika, &QPushButton::clicked, this, &TFrmAyarlar::btnAktarOstrikaClick);
     connect(btnAktarPendra3, &QPushButton::clicked, this, &TFrmAyarlar::btnAktarPendra3Click);
@@ -330,8 +332,8 @@ void TFrmAyarlar::applyGridModes() {
     shell::setGridEditMode(grdKodlar, itDuzeltEkle);
     shell::setGridEditMode(grdMail, itSaltOkunur);
     shell::setGridEditMode(grdStokBirim, itDefault);
-    shell::setGridEditMode(grdTevkifat, itSadeceDuzelt);
-    shell::setGridEditMode(grdIstisna, itSadeceDuzelt);
+    shell::setGridEditMode(tevkifat.grd, itSadeceDuzelt);
+    shell::setGridEditMode(istisna.grd, itSadeceDuzelt);
     shell::setGridEditMode(grdParaBirim, itDuzeltEkle);
 }
 
@@ -416,10 +418,10 @@ void TFrmAyarlar::fnk_SayfaGoster(QWidget* page) {
         shell::setGridEditMode(grdParaBirim, itDuzeltEkle); // insert and edit, no delete
     } else if (page == tabEFatura) {
         pcEFatura->setCurrentWidget(tabEFaturaAyar);
-        btnTevkifatYenileClick();
-        btnIstisnaYenileClick();
-        shell::setGridEditMode(grdTevkifat, itSadeceDuzelt); // only the favourite mark is typed
-        shell::setGridEditMode(grdIstisna, itSadeceDuzelt);
+        for (const KodListesi* liste : {&tevkifat, &istisna}) {
+            kodListesiYenile(*liste);
+            shell::setGridEditMode(liste->grd, itSadeceDuzelt); // only the favourite mark is typed
+        }
     }
 }
 
@@ -580,21 +582,12 @@ bool TFrmAyarlar::openSabitListe(Query* query, const QString& table) {
     return sabitliste::listeAc(*query, QStringLiteral("Select * from ") + table);
 }
 
-void TFrmAyarlar::btnTevkifatYenileClick() {
-    openSabitListe(AdoTevkifatKodList, QStringLiteral("efatura_tevkifatkodlist"));
+void TFrmAyarlar::kodListesiYenile(const KodListesi& liste) {
+    openSabitListe(liste.ado, liste.tablo);
 }
 
-void TFrmAyarlar::btnIstisnaYenileClick() {
-    openSabitListe(AdoIstisnaKodList, QStringLiteral("efatura_istisnakodlist"));
-}
-
-void TFrmAyarlar::btnTevkifatKaydetClick() {
-    if (postCurrent(AdoTevkifatKodList))
-        platform::dialogs::showMessage(QStringLiteral("KAydedildi..."), DialogType::Information);
-}
-
-void TFrmAyarlar::btnIstisnaKaydetClick() {
-    if (postCurrent(AdoIstisnaKodList))
+void TFrmAyarlar::kodListesiKaydet(const KodListesi& liste) {
+    if (postCurrent(liste.ado))
         platform::dialogs::showMessage(QStringLiteral("KAydedildi..."), DialogType::Information);
 }
 
