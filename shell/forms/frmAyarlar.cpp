@@ -228,12 +228,7 @@ void TFrmAyarlar::btn_YukleER_ParaBirim() {
     }
 
     cxER_IT_ParaBirimList->clear();
-    if (FonkDB == nullptr)
-        return;
-    adoParaBirimList->close();
-    adoParaBirimList->setConnection(FonkDB->mainConnection());
-    adoParaBirimList->setSql(TfrmDovizBirimList::fnk_ParaBirimListSQL());
-    if (!FonkDB->fnk_tblOPEN(adoParaBirimList))
+    if (!shell::reopenDataset(adoParaBirimList, TfrmDovizBirimList::fnk_ParaBirimListSQL()))
         return;
     try {
         for (adoParaBirimList->first(); !adoParaBirimList->eof(); adoParaBirimList->next()) {
@@ -458,12 +453,7 @@ void TFrmAyarlar::btnLisanDuzenleClick() {
 // ---- counters and mail -------------------------------------------------------------------------
 
 void TFrmAyarlar::openKodlar() {
-    if (FonkDB == nullptr)
-        return;
-    adoKodlar->close();
-    adoKodlar->setConnection(FonkDB->mainConnection());
-    adoKodlar->setSql(QStringLiteral("Select * from ") + sirketDonemTablosu("Kodlar"));
-    FonkDB->fnk_tblOPEN(adoKodlar);
+    shell::reopenDataset(adoKodlar, QStringLiteral("Select * from ") + sirketDonemTablosu("Kodlar"));
 }
 
 void TFrmAyarlar::btnKodlarYenileClick() {
@@ -492,12 +482,7 @@ void TFrmAyarlar::btnKodlarKaydetClick() {
 }
 
 void TFrmAyarlar::openMailAyar() {
-    if (FonkDB == nullptr)
-        return;
-    AdoMailAyar->close();
-    AdoMailAyar->setConnection(FonkDB->mainConnection());
-    AdoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + anaTablo("MAILAYAR"));
-    if (!FonkDB->fnk_tblOPEN(AdoMailAyar))
+    if (!shell::reopenDataset(AdoMailAyar, QStringLiteral("Select TOP 1 * from ") + anaTablo("MAILAYAR")))
         return;
     // Not the password: it is stored protected, so its column's width is no limit on what is typed.
     platform::grid::applyFieldWidths(*AdoMailAyar, {{dbedtUNVAN, QStringLiteral("UNVAN")},
@@ -572,10 +557,8 @@ void TFrmAyarlar::btnParaBirimYenileClick() {
     if (FonkDB == nullptr)
         return;
     shell::settleNewRow(grdParaBirim); // a row typed in is not lost by the reload
-    adoParaBirimDuzenle->close();
-    adoParaBirimDuzenle->setConnection(FonkDB->mainConnection());
-    adoParaBirimDuzenle->setSql(QStringLiteral("Select * from ") + sirketDonemTablosu("dvz_PARABIRIMLIST"));
-    FonkDB->fnk_tblOPEN(adoParaBirimDuzenle);
+    shell::reopenDataset(adoParaBirimDuzenle,
+                         QStringLiteral("Select * from ") + sirketDonemTablosu("dvz_PARABIRIMLIST"));
 }
 
 bool TFrmAyarlar::openSabitListe(Query* query, const QString& table) {

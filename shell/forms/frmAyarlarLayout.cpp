@@ -52,6 +52,19 @@ QSpinBox* settingSpin(const char* key, QWidget* parent) {
     return formkit::spinBox(key, parent, s.minimum, s.maximum, shell::ayarStore().number(name));
 }
 
+// Rows of a page's form: each editor beside its translated caption.
+struct AyarSatiri {
+    const char* labelName;
+    const char* caption;
+    QWidget* editor;
+};
+
+void ayarSatirlari(QFormLayout* form, std::initializer_list<AyarSatiri> rows) {
+    for (const AyarSatiri& row : rows)
+        formkit::labelledRow(form, row.labelName, QString::fromUtf8(row.caption), row.editor,
+                             Caption::Translated);
+}
+
 // A page whose controls stand in one column from its top.
 QWidget* sutunSayfasi(QWidget* page, std::initializer_list<QWidget*> controls) {
     auto* layout = new QVBoxLayout(page);
@@ -112,20 +125,14 @@ QWidget* TFrmAyarlar::buildGenelPage() {
     EdtYuzdeFormat = formkit::lineEdit(ayarkey::EdtYuzdeFormat, tabGenel);
     edtTarihFormat = formkit::lineEdit(ayarkey::edtTarihFormat, tabGenel);
     edtSaatFormat = formkit::lineEdit(ayarkey::edtSaatFormat, tabGenel);
-    formkit::labelledRow(form, "lblMiktarFormat", QStringLiteral("Miktar Formatı"), EdtSayiFormatMiktar,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblTutarFormat", QStringLiteral("Tutar Formatı"), EdtSayiFormatTutar,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblYuzdeFormat", QStringLiteral("Yüzde Formatı"), EdtYuzdeFormat,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblTarihFormat", QStringLiteral("Tarih Formatı "), edtTarihFormat,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblSaatFormat", QStringLiteral("Saat Formatı"), edtSaatFormat,
-                         Caption::Translated);
-
     edtgnl_anasayfarefreshtime = settingSpin(ayarkey::edtgnl_anasayfarefreshtime, tabGenel);
-    formkit::labelledRow(form, "lblAnaSayfaYenileme", QStringLiteral("Ana Sayfa yenileme sıklığı (saniye)"),
-                         edtgnl_anasayfarefreshtime, Caption::Translated);
+    ayarSatirlari(
+        form, {{"lblMiktarFormat", "Miktar Formatı", EdtSayiFormatMiktar},
+               {"lblTutarFormat", "Tutar Formatı", EdtSayiFormatTutar},
+               {"lblYuzdeFormat", "Yüzde Formatı", EdtYuzdeFormat},
+               {"lblTarihFormat", "Tarih Formatı ", edtTarihFormat},
+               {"lblSaatFormat", "Saat Formatı", edtSaatFormat},
+               {"lblAnaSayfaYenileme", "Ana Sayfa yenileme sıklığı (saniye)", edtgnl_anasayfarefreshtime}});
     cb_efatura_modul_iptal =
         settingCheck(ayarkey::cb_efatura_modul_iptal,
                      QStringLiteral("E-fatura/e-Arşiv Eklentisini Kullanmak istemiyorum"), tabGenel);
@@ -172,16 +179,11 @@ QWidget* TFrmAyarlar::buildMailPage() {
     dbedtSTRSIFRE->setEchoMode(QLineEdit::Password);
     dbedtSMTPHOST = formkit::lineEdit("dbedtSMTPHOST", tabMail);
     dbedtSMTPPORT = formkit::spinBox("dbedtSMTPPORT", tabMail, 0, 65535, 0);
-    formkit::labelledRow(form, "lblMailUnvan", QStringLiteral("Gönderen Adı / Ünvanı :"), dbedtUNVAN,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailAdres", QStringLiteral("Kullanıcı Mail Adresi :"), dbedtSTRMAIL,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailSifre", QStringLiteral("Mail Şifresi :"), dbedtSTRSIFRE,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailSmtp", QStringLiteral("Giden Posta (SMTP)"), dbedtSMTPHOST,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailPort", QStringLiteral("SMTP Port No"), dbedtSMTPPORT,
-                         Caption::Translated);
+    ayarSatirlari(form, {{"lblMailUnvan", "Gönderen Adı / Ünvanı :", dbedtUNVAN},
+                         {"lblMailAdres", "Kullanıcı Mail Adresi :", dbedtSTRMAIL},
+                         {"lblMailSifre", "Mail Şifresi :", dbedtSTRSIFRE},
+                         {"lblMailSmtp", "Giden Posta (SMTP)", dbedtSMTPHOST},
+                         {"lblMailPort", "SMTP Port No", dbedtSMTPPORT}});
     btnMailKaydet = ayarButton("btnMailKaydet", QStringLiteral("Mail Ayarlarını Kaydet"), tabMail);
     form->addRow(btnMailKaydet);
     grdMail = shell::createQueryGrid(
@@ -212,8 +214,8 @@ QWidget* TFrmAyarlar::buildCariPage() {
     cariayar_edt_aramaSonucSayisi = settingSpin(ayarkey::cariayar_edt_aramaSonucSayisi, tabCariHesap);
     form->addRow(cariayar_AyniUnvanGirilebilir);
     form->addRow(cariayar_AyniChKoduGirilebilir);
-    formkit::labelledRow(form, "lblAramaSonucSayisi", QStringLiteral("Listede gösterilecek sonuç sayısı"),
-                         cariayar_edt_aramaSonucSayisi, Caption::Translated);
+    ayarSatirlari(
+        form, {{"lblAramaSonucSayisi", "Listede gösterilecek sonuç sayısı", cariayar_edt_aramaSonucSayisi}});
     return tabCariHesap;
 }
 
