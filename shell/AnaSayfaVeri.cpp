@@ -202,32 +202,25 @@ QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
     return kok.text().toLatin1();
 }
 
+namespace {
+
+// Each chart's two files, in the order of Grafik: the chart's data and its table.
+constexpr const char* kGrafikDosyalari[][2] = {
+    {"data-cari-grafik.dat", "data-cari-grafik.html"},
+    {"kasadurum-grafik.dat", "kasadurum-table.html"},
+    {"bankadurum-grafik.dat", "bankadurum-table.html"},
+    {"posdurum-grafik.dat", "posdurum-table.html"},
+};
+static_assert(std::size(kGrafikDosyalari) == std::size(kGrafikler));
+
+} // namespace
+
 QString grafikDosyasi(Grafik grafik) {
-    switch (grafik) {
-    case Grafik::Cari:
-        return QStringLiteral("data-cari-grafik.dat");
-    case Grafik::Kasa:
-        return QStringLiteral("kasadurum-grafik.dat");
-    case Grafik::Banka:
-        return QStringLiteral("bankadurum-grafik.dat");
-    case Grafik::Pos:
-        return QStringLiteral("posdurum-grafik.dat");
-    }
-    return {};
+    return QString::fromLatin1(kGrafikDosyalari[static_cast<int>(grafik)][0]);
 }
 
 QString tabloDosyasi(Grafik grafik) {
-    switch (grafik) {
-    case Grafik::Cari:
-        return QStringLiteral("data-cari-grafik.html");
-    case Grafik::Kasa:
-        return QStringLiteral("kasadurum-table.html");
-    case Grafik::Banka:
-        return QStringLiteral("bankadurum-table.html");
-    case Grafik::Pos:
-        return QStringLiteral("posdurum-table.html");
-    }
-    return {};
+    return QString::fromLatin1(kGrafikDosyalari[static_cast<int>(grafik)][1]);
 }
 
 QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) {
