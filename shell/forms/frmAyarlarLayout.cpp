@@ -214,8 +214,8 @@ QWidget* TFrmAyarlar::buildCariPage() {
     cariayar_edt_aramaSonucSayisi = settingSpin(ayarkey::cariayar_edt_aramaSonucSayisi, tabCariHesap);
     form->addRow(cariayar_AyniUnvanGirilebilir);
     form->addRow(cariayar_AyniChKoduGirilebilir);
-    ayarSatirlari(
-        form, {{"lblAramaSonucSayisi", "Listede gösterilecek sonuç sayısı", cariayar_edt_aramaSonucSayisi}});
+    formkit::labelledRow(form, "lblAramaSonucSayisi", QStringLiteral("Listede gösterilecek sonuç sayısı"),
+                         cariayar_edt_aramaSonucSayisi, Caption::Translated);
     return tabCariHesap;
 }
 
