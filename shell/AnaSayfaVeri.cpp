@@ -72,22 +72,35 @@ QString para(const RecordSet& rs, int row, const char* field) {
     return v.isNull() ? QString() : paraMetni(v.toDouble());
 }
 
-// The members of a movement row, shared by the due-date list and the recent movements.
-QString hareketDizisi(const RecordSet& rs) {
+// A member of the rows' objects: its name, its column and whether that column is an amount.
+struct JsonAlan {
+    const char* ad;
+    const char* kolon;
+    bool tutar = false;
+};
+
+// The rows as an array of objects with the members in their order.
+QString jsonDizisi(const RecordSet& rs, std::initializer_list<JsonAlan> alanlar) {
     QStringList items;
     for (int r = 0; r < rs.rowCount(); ++r) {
         jsonwriter::Nesne o(Kacis::Ascii);
-        o.member(QStringLiteral("tarih"), deger(rs, r, "TARIH"))
-            .member(QStringLiteral("vade"), deger(rs, r, "VADETARIHI"))
-            .member(QStringLiteral("unvan"), deger(rs, r, "HSB_UNVAN"))
-            .member(QStringLiteral("aciklama"), deger(rs, r, "ACIKLAMA"))
-            .member(QStringLiteral("islemkodu"), deger(rs, r, "ISLEMKODU"))
-            .member(QStringLiteral("borc"), para(rs, r, "BORC"))
-            .member(QStringLiteral("alacak"), para(rs, r, "ALACAK"))
-            .member(QStringLiteral("tutar"), para(rs, r, "TUTAR"));
+        for (const JsonAlan& a : alanlar)
+            o.member(QString::fromLatin1(a.ad), a.tutar ? para(rs, r, a.kolon) : deger(rs, r, a.kolon));
         items << o.text();
     }
     return jsonwriter::dizi(items);
+}
+
+// The members of a movement row, shared by the due-date list and the recent movements.
+QString hareketDizisi(const RecordSet& rs) {
+    return jsonDizisi(rs, {{"tarih", "TARIH"},
+                           {"vade", "VADETARIHI"},
+                           {"unvan", "HSB_UNVAN"},
+                           {"aciklama", "ACIKLAMA"},
+                           {"islemkodu", "ISLEMKODU"},
+                           {"borc", "BORC", true},
+                           {"alacak", "ALACAK", true},
+                           {"tutar", "TUTAR", true}});
 }
 
 const QString kHareketKolonlari = QStringLiteral(
@@ -173,61 +186,41 @@ QByteArray baslangicVerisi(Connection& connection, const QDateTime& simdi) {
                         tarih(simdi.addSecs(24 * 3600).date(), false) +
                         QStringLiteral(" ORDER BY H.TARIH DESC, H.CARIHAREKETID DESC"));
 
-    QStringList notlar;
-    for (int r = 0; r < ajanda.rowCount(); ++r) {
-        jsonwriter::Nesne o(Kacis::Ascii);
-        o.member(QStringLiteral("title"), deger(ajanda, r, "CAPTION"))
-            .member(QStringLiteral("desc"), deger(ajanda, r, "MESSAGE"))
-            .member(QStringLiteral("tarih"), deger(ajanda, r, "ACTUALSTART"))
-            .member(QStringLiteral("saat"), deger(ajanda, r, "REMINDERDATE"))
-            .member(QStringLiteral("tur_kodu"), deger(ajanda, r, "AJANDA_TURKODU"));
-        notlar << o.text();
-    }
-    QStringList bakiyeler;
-    for (int r = 0; r < bakiye.rowCount(); ++r) {
-        jsonwriter::Nesne o(Kacis::Ascii);
-        o.member(QStringLiteral("parabirimid"), deger(bakiye, r, "PARABIRIMID"))
-            .member(QStringLiteral("odemekodu"), deger(bakiye, r, "ODEMEKODU"))
-            .member(QStringLiteral("borc"), para(bakiye, r, "SUM_BORC"))
-            .member(QStringLiteral("alacak"), para(bakiye, r, "SUM_ALACAK"))
-            .member(QStringLiteral("kalan"), para(bakiye, r, "SUM_KALAN"));
-        bakiyeler << o.text();
-    }
-
     jsonwriter::Nesne kok(Kacis::Ascii);
-    kok.raw(QStringLiteral("ajanda_note"), jsonwriter::dizi(notlar))
+    kok.raw(QStringLiteral("ajanda_note"), jsonDizisi(ajanda, {{"title", "CAPTION"},
+                                                               {"desc", "MESSAGE"},
+                                                               {"tarih", "ACTUALSTART"},
+                                                               {"saat", "REMINDERDATE"},
+                                                               {"tur_kodu", "AJANDA_TURKODU"}}))
         .raw(QStringLiteral("vadeli_ba"), hareketDizisi(vadeli))
-        .raw(QStringLiteral("bakiye_durum"), jsonwriter::dizi(bakiyeler))
+        .raw(QStringLiteral("bakiye_durum"), jsonDizisi(bakiye, {{"parabirimid", "PARABIRIMID"},
+                                                                 {"odemekodu", "ODEMEKODU"},
+                                                                 {"borc", "SUM_BORC", true},
+                                                                 {"alacak", "SUM_ALACAK", true},
+                                                                 {"kalan", "SUM_KALAN", true}}))
         .raw(QStringLiteral("sonhareketler"), hareketDizisi(son));
     return kok.text().toLatin1();
 }
 
+namespace {
+
+// Each chart's two files, in the order of Grafik: the chart's data and its table.
+constexpr const char* kGrafikDosyalari[][2] = {
+    {"data-cari-grafik.dat", "data-cari-grafik.html"},
+    {"kasadurum-grafik.dat", "kasadurum-table.html"},
+    {"bankadurum-grafik.dat", "bankadurum-table.html"},
+    {"posdurum-grafik.dat", "posdurum-table.html"},
+};
+static_assert(std::size(kGrafikDosyalari) == std::size(kGrafikler));
+
+} // namespace
+
 QString grafikDosyasi(Grafik grafik) {
-    switch (grafik) {
-    case Grafik::Cari:
-        return QStringLiteral("data-cari-grafik.dat");
-    case Grafik::Kasa:
-        return QStringLiteral("kasadurum-grafik.dat");
-    case Grafik::Banka:
-        return QStringLiteral("bankadurum-grafik.dat");
-    case Grafik::Pos:
-        return QStringLiteral("posdurum-grafik.dat");
-    }
-    return {};
+    return QString::fromLatin1(kGrafikDosyalari[static_cast<int>(grafik)][0]);
 }
 
 QString tabloDosyasi(Grafik grafik) {
-    switch (grafik) {
-    case Grafik::Cari:
-        return QStringLiteral("data-cari-grafik.html");
-    case Grafik::Kasa:
-        return QStringLiteral("kasadurum-table.html");
-    case Grafik::Banka:
-        return QStringLiteral("bankadurum-table.html");
-    case Grafik::Pos:
-        return QStringLiteral("posdurum-table.html");
-    }
-    return {};
+    return QString::fromLatin1(kGrafikDosyalari[static_cast<int>(grafik)][1]);
 }
 
 QList<AySatiri> grafikSatirlari(Connection& connection, Grafik grafik, int yil) {

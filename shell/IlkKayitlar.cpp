@@ -95,6 +95,15 @@ Satir kasiyerSatiri() {
         {QStringLiteral("KASIYER_password"), sifre.isEmpty() ? QString() : sifrehash::hashPassword(sifre)}};
 }
 
+// An account card of the kind `tur` in the session currency, with one column of its own.
+Satir cariKarti(const char* unvan, int tur, const char* kolon, const QVariant& deger,
+                const QString& paraBirimi) {
+    return {{QStringLiteral("Unvan"), QString::fromUtf8(unvan)},
+            {QStringLiteral("CARIHESAPTURID"), tur},
+            {QString::fromLatin1(kolon), deger},
+            {QStringLiteral("PARABIRIMID"), paraBirimi}};
+}
+
 Satir gelirGiderKalemi(const char* adi, int islemKodu) {
     return {{QStringLiteral("STOKADI"), QString::fromUtf8(adi)},
             {QStringLiteral("StokTurKodu"), 5},
@@ -119,26 +128,18 @@ QList<Kural> kurallar() {
           QStringLiteral("VERGINO"), QStringLiteral("PARABIRIMID")},
          QStringLiteral(" Where SILINDI=False and CARIHESAPTURID=0"),
          [paraBirimi] {
-             return QList<Satir>{{{QStringLiteral("Unvan"), QStringLiteral("ÖRNEK CARİ")},
-                                  {QStringLiteral("CARIHESAPTURID"), 0},
-                                  {QStringLiteral("VERGINO"), QStringLiteral("1111111111")},
-                                  {QStringLiteral("PARABIRIMID"), paraBirimi}}};
+             return QList<Satir>{
+                 cariKarti("ÖRNEK CARİ", 0, "VERGINO", QStringLiteral("1111111111"), paraBirimi)};
          }},
         {QStringLiteral("CHKART"), devirKolonlari,
          QStringLiteral(" Where SILINDI=False and CARIHESAPTURID=0 and DEVIRCARIHESABI=True"),
          [paraBirimi] {
-             return QList<Satir>{{{QStringLiteral("Unvan"), QStringLiteral("DEVİR CARİ HESABI")},
-                                  {QStringLiteral("CARIHESAPTURID"), 0},
-                                  {QStringLiteral("DEVIRCARIHESABI"), true},
-                                  {QStringLiteral("PARABIRIMID"), paraBirimi}}};
+             return QList<Satir>{cariKarti("DEVİR CARİ HESABI", 0, "DEVIRCARIHESABI", true, paraBirimi)};
          }},
         {QStringLiteral("CHKART"), devirKolonlari,
          QStringLiteral(" Where SILINDI=False and CARIHESAPTURID=1"),
          [paraBirimi] {
-             return QList<Satir>{{{QStringLiteral("Unvan"), QStringLiteral("ÖRNEK PERSONEL")},
-                                  {QStringLiteral("CARIHESAPTURID"), 1},
-                                  {QStringLiteral("DEVIRCARIHESABI"), false},
-                                  {QStringLiteral("PARABIRIMID"), paraBirimi}}};
+             return QList<Satir>{cariKarti("ÖRNEK PERSONEL", 1, "DEVIRCARIHESABI", false, paraBirimi)};
          }},
         {QStringLiteral("CHKART"),
          {QStringLiteral("CARIID"), QStringLiteral("Unvan"), QStringLiteral("CARIHesapTurID")},

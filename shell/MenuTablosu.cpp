@@ -12,10 +12,6 @@ MenuSatiri satir(int id, const QString& bolum, const char* anahtar, const QStrin
     return {id, bolum, QString::fromLatin1(anahtar), varsayilan, resim};
 }
 
-MenuSatiri altSatir(int id, const char* anahtar, const QString& varsayilan) {
-    return satir(id, kAltMenu, anahtar, varsayilan, 0);
-}
-
 MenuSatiri sabitSatir(int id, const QString& baslik) {
     return {id, {}, {}, baslik, 0};
 }
@@ -47,69 +43,91 @@ QList<MenuSatiri> anaMenu(const QString& programID, bool efaturaModulIptal) {
     return out;
 }
 
+namespace {
+
+// A group's panel: the language-file keys and default texts of its title and information label.
+struct AltMenuPaneli {
+    int grup;
+    const char* baslikAnahtar;
+    const char* baslik;
+    const char* bilgiAnahtar;
+    const char* bilgi;
+};
+
+constexpr AltMenuPaneli kPaneller[] = {
+    {100, "lbl_altMenu_100", "CARİ HESAP", "lbl_altmenu_bilgi_100",
+     "Müşteri ve Satıcı firmalarınızla ilgili borç alacak işlemlerini gerçekleştirin"},
+    {200, "lbl_altMenu_200", "KASA İŞLEMLERİ", "lbl_altmenu_bilgi_200",
+     "Nakit ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. "
+     "Kasa defterini kullanarak günlük kasa hareketlerini görebilirsiniz"},
+    {250, "lbl_altMenu_250", "BANKA İŞLEMLERİ", "lbl_altmenu_bilgi_250",
+     "Banka ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. "
+     "Banka hesabı açarak pos tahsilatlarınızı bankadan gerçekleştirebilirsiniz"},
+    {420, "lbl_altMenu_450", "E-FATURA E-ARŞİV İŞLEMLERİ", "", ""},
+    {5100, "lbl_altMenu_5100", "AYARLAR", "lbl_altmenu_bilgi_5100",
+     "Programla ilgili ayarlar, şirket dönem ve kullanıcı işlemleri vb ayarlar gerçekleştirilir."},
+};
+
+// Every group's items, in panel order. Without a key the caption is a fixed text; a separator has the
+// id kAyirac.
+struct AltMenuSatiri {
+    int grup;
+    int id;
+    const char* anahtar;
+    const char* varsayilan;
+};
+
+constexpr AltMenuSatiri kAltSatirlar[] = {
+    {100, 105, "altmnu_baekle", "Borç/Alacak Ekle"},
+    {100, 106, "altmnu_carigrup", "Cari Grupları"},
+    {100, 113, "altmnu_excelcarial", "Excel den Cari AL"},
+    {100, 114, "altmnu_carirap_aylik", "Cari Aylık Raporlar"},
+    {200, 201, "altmnu_kasalist", "Kasa Listesi"},
+    {200, 202, "altmnu_kodemetahsil", "Ödeme Tahsilat Ekle"},
+    {200, 203, "altmnu_kasadef", "Kasa Defteri"},
+    {200, 204, "altmnu_kasahar", "Kasa Hareketleri"},
+    {200, 270, "altmnu_kasabankahar", "Kasa Banka Hareketleri"},
+    {200, 205, "altmnu_kasakasatrans", "Kasadan Kasaya Transfer"},
+    {200, 206, "altmnu_kasabankatrans", "Kasadan Bankaya Transfer"},
+    {250, 251, "altmnu_bankaliste", "Banka Listesi"},
+    {250, 252, "altmnu_bankaodemetah", "Bankadan Ödeme/Tahsilat"},
+    {250, 253, "altmnu_bankadef", "Banka Defteri"},
+    {250, 254, "altmnu_bankahar", "Banka Hareketleri"},
+    {250, 255, "altmnu_bankabankatrans", "Bankadan Bankaya Transfer"},
+    {250, 256, "altmnu_bankkasatrans", "Bankadan Kasaya Transfer"},
+    {420, 431, nullptr, "Fatura Oluştur"},
+    {420, 432, nullptr, "Bekleyen Faturalar"},
+    {420, 433, "altmnu_eftrsatislist", "Giden (Satış) Faturalar"},
+    {420, 434, "altmnu_eftralislist", "Gelen (Alış) Faturalar"},
+    {420, kAyirac, nullptr, nullptr},
+    {420, kYukseltmeMesaji, "altmnu_eftralisyukle", "Yükle Gelen (Alış) Fatura"},
+    {420, 439, "altmnu_eftrarsivtsrm", "eFatura/eArşiv Tasarımı"},
+    {5100, 5001, "altmnu_prgayar", "Program Ayarları"},
+    {5100, kSirketIslemleri, "altmnu_sirketislem", "Şirket İşlemleri"},
+    {5100, kKullaniciIslemleri, "altmnu_kullanici", "Kullanıcı İşlemleri"},
+};
+
+MenuSatiri altSatir(const AltMenuSatiri& s) {
+    if (s.id == kAyirac)
+        return ayirac();
+    if (!s.anahtar)
+        return sabitSatir(s.id, QString::fromUtf8(s.varsayilan));
+    return satir(s.id, kAltMenu, s.anahtar, QString::fromUtf8(s.varsayilan), 0);
+}
+
+} // namespace
+
 std::optional<AltMenu> altMenu(int grup) {
-    switch (grup) {
-    case 100:
-        return AltMenu{QStringLiteral("lbl_altMenu_100"),
-                       QStringLiteral("CARİ HESAP"),
-                       QStringLiteral("lbl_altmenu_bilgi_100"),
-                       QStringLiteral("Müşteri ve Satıcı firmalarınızla ilgili borç alacak işlemlerini "
-                                      "gerçekleştirin"),
-                       {altSatir(105, "altmnu_baekle", QStringLiteral("Borç/Alacak Ekle")),
-                        altSatir(106, "altmnu_carigrup", QStringLiteral("Cari Grupları")),
-                        altSatir(113, "altmnu_excelcarial", QStringLiteral("Excel den Cari AL")),
-                        altSatir(114, "altmnu_carirap_aylik", QStringLiteral("Cari Aylık Raporlar"))}};
-    case 200:
-        return AltMenu{QStringLiteral("lbl_altMenu_200"),
-                       QStringLiteral("KASA İŞLEMLERİ"),
-                       QStringLiteral("lbl_altmenu_bilgi_200"),
-                       QStringLiteral("Nakit ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. "
-                                      "Kasa defterini kullanarak günlük kasa hareketlerini görebilirsiniz"),
-                       {altSatir(201, "altmnu_kasalist", QStringLiteral("Kasa Listesi")),
-                        altSatir(202, "altmnu_kodemetahsil", QStringLiteral("Ödeme Tahsilat Ekle")),
-                        altSatir(203, "altmnu_kasadef", QStringLiteral("Kasa Defteri")),
-                        altSatir(204, "altmnu_kasahar", QStringLiteral("Kasa Hareketleri")),
-                        altSatir(270, "altmnu_kasabankahar", QStringLiteral("Kasa Banka Hareketleri")),
-                        altSatir(205, "altmnu_kasakasatrans", QStringLiteral("Kasadan Kasaya Transfer")),
-                        altSatir(206, "altmnu_kasabankatrans", QStringLiteral("Kasadan Bankaya Transfer"))}};
-    case 250:
-        return AltMenu{
-            QStringLiteral("lbl_altMenu_250"),
-            QStringLiteral("BANKA İŞLEMLERİ"),
-            QStringLiteral("lbl_altmenu_bilgi_250"),
-            QStringLiteral("Banka ödeme ve tahsilat işlemlerinizi bu menüden gerçekleştirin. "
-                           "Banka hesabı açarak pos tahsilatlarınızı bankadan gerçekleştirebilirsiniz"),
-            {altSatir(251, "altmnu_bankaliste", QStringLiteral("Banka Listesi")),
-             altSatir(252, "altmnu_bankaodemetah", QStringLiteral("Bankadan Ödeme/Tahsilat")),
-             altSatir(253, "altmnu_bankadef", QStringLiteral("Banka Defteri")),
-             altSatir(254, "altmnu_bankahar", QStringLiteral("Banka Hareketleri")),
-             altSatir(255, "altmnu_bankabankatrans", QStringLiteral("Bankadan Bankaya Transfer")),
-             altSatir(256, "altmnu_bankkasatrans", QStringLiteral("Bankadan Kasaya Transfer"))}};
-    case 420:
-        return AltMenu{
-            QStringLiteral("lbl_altMenu_450"),
-            QStringLiteral("E-FATURA E-ARŞİV İŞLEMLERİ"),
-            {},
-            {},
-            {sabitSatir(431, QStringLiteral("Fatura Oluştur")),
-             sabitSatir(432, QStringLiteral("Bekleyen Faturalar")),
-             altSatir(433, "altmnu_eftrsatislist", QStringLiteral("Giden (Satış) Faturalar")),
-             altSatir(434, "altmnu_eftralislist", QStringLiteral("Gelen (Alış) Faturalar")), ayirac(),
-             altSatir(kYukseltmeMesaji, "altmnu_eftralisyukle", QStringLiteral("Yükle Gelen (Alış) Fatura")),
-             altSatir(439, "altmnu_eftrarsivtsrm", QStringLiteral("eFatura/eArşiv Tasarımı"))}};
-    case 5100:
-        return AltMenu{
-            QStringLiteral("lbl_altMenu_5100"),
-            QStringLiteral("AYARLAR"),
-            QStringLiteral("lbl_altmenu_bilgi_5100"),
-            QStringLiteral("Programla ilgili ayarlar, şirket dönem ve kullanıcı işlemleri vb "
-                           "ayarlar gerçekleştirilir."),
-            {altSatir(5001, "altmnu_prgayar", QStringLiteral("Program Ayarları")),
-             altSatir(kSirketIslemleri, "altmnu_sirketislem", QStringLiteral("Şirket İşlemleri")),
-             altSatir(kKullaniciIslemleri, "altmnu_kullanici", QStringLiteral("Kullanıcı İşlemleri"))}};
-    default:
+    const auto panel = std::ranges::find(kPaneller, grup, &AltMenuPaneli::grup);
+    if (panel == std::end(kPaneller))
         return std::nullopt;
+    AltMenu out{QString::fromLatin1(panel->baslikAnahtar), QString::fromUtf8(panel->baslik),
+                QString::fromLatin1(panel->bilgiAnahtar), QString::fromUtf8(panel->bilgi)};
+    for (const AltMenuSatiri& s : kAltSatirlar) {
+        if (s.grup == grup)
+            out.satirlar << altSatir(s);
     }
+    return out;
 }
 
 const QList<PopupSatiri>& popupSatirlari() {

@@ -1,5 +1,6 @@
 #include "shell/forms/QueryGrid.h"
 
+#include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -193,6 +194,15 @@ void settleNewRow(GridView* grid) {
     } catch (const platform::db::DbError& e) {
         platform::dialogs::showMessage(e.message(), platform::dialogs::DialogType::Error);
     }
+}
+
+bool reopenDataset(platform::db::Query* dataset, const QString& sql) {
+    if (FonkDB == nullptr)
+        return false;
+    dataset->close();
+    dataset->setConnection(FonkDB->mainConnection());
+    dataset->setSql(sql);
+    return FonkDB->fnk_tblOPEN(dataset);
 }
 
 bool runNewItemRow(GridView* grid) {

@@ -40,5 +40,8 @@ void setNewItemRow(platform::grid::GridView* grid, std::function<void()> onNewRo
 void settleNewRow(platform::grid::GridView* grid);
 // Runs the new-item row of the grid as its keys do; false when the mode or the grid has none.
 bool runNewItemRow(platform::grid::GridView* grid);
+// Reopens an editor's dataset on the main connection with the text (its parameters as they are);
+// false without a database, or after a failure the error dialog has shown.
+bool reopenDataset(platform::db::Query* dataset, const QString& sql);
 
 } // namespace shell

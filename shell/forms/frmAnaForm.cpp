@@ -452,19 +452,21 @@ void TfrmAnaForm::fnk_TabForm_Show(QWidget* myform, bool AutoShow) {
     pageCtrlMain->setCurrentWidget(sheet);
 }
 
+QWidget* TfrmAnaForm::tabFormu(const QWidget* page) const {
+    if (page == nullptr || page == tabmain_start || !page->objectName().startsWith(kTabPrefix))
+        return nullptr;
+    return qobject_cast<QWidget*>(shell::findAppForm(page->objectName().mid(kTabPrefix.size())));
+}
+
 bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
     QPointer<QWidget> page = pageCtrlMain->widget(index);
-    if (page == nullptr || page == tabmain_start || !page->objectName().startsWith(kTabPrefix))
-        return false;
-    QPointer<QWidget> form =
-        qobject_cast<QWidget*>(shell::findAppForm(page->objectName().mid(kTabPrefix.size())));
+    QPointer<QWidget> form = tabFormu(page);
     if (form == nullptr)
         return false; // no question: the tab stays
     const int answer = fnk_AskDialog(form->windowTitle() + QStringLiteral("\rKapatmak istiyor musunuz?"),
                                      DialogType::Confirmation, kEvetHayir);
-    // The question's own message loop may have moved, closed or freed the tab or its form.
-    index = pageCtrlMain->indexOf(page);
-    if (answer != platform::dialogs::mrYes || page == nullptr || form == nullptr || index < 0)
+    // The questions' own message loops may have moved, closed or freed the tab or its form.
+    if (answer != platform::dialogs::mrYes || page == nullptr || form == nullptr)
         return false;
     // A form with work being typed asks about it first and may stay.
     if (!formKapatilabilir(form) || page == nullptr || form == nullptr)
@@ -616,9 +618,7 @@ bool TfrmAnaForm::FormCloseQuery() {
     // and is brought to the front.
     for (int i = 0; i < pageCtrlMain->count(); ++i) {
         QPointer<QWidget> page = pageCtrlMain->widget(i);
-        if (page == nullptr || page == tabmain_start || !page->objectName().startsWith(kTabPrefix))
-            continue;
-        auto* form = qobject_cast<QWidget*>(shell::findAppForm(page->objectName().mid(kTabPrefix.size())));
+        QWidget* form = tabFormu(page);
         if (form != nullptr && !formKapatilabilir(form)) {
             if (page != nullptr)
                 pageCtrlMain->setCurrentWidget(page);

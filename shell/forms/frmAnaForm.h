@@ -196,6 +196,8 @@ private:
     void runStartupSteps(const std::function<void()>& steps);
     void startupFailed(const QString& message);
     void rebuildTabList();
+    // The form docked in a page of the main tabs; none for the start page or any other page.
+    QWidget* tabFormu(const QWidget* page) const;
 
     QString m_programFolder;
     shell::StartupLog m_log;

@@ -114,8 +114,10 @@ TFrmAyarlar::TFrmAyarlar(QWidget* parent) : QDialog(parent) {
     adoParaBirimList = makeQuery("adoParaBirimList");
     adoParaBirimDuzenle = makeQuery("adoParaBirimDuzenle");
     adoStokBirimList = makeQuery("adoStokBirimList");
-    AdoTevkifatKodList = makeQuery("AdoTevkifatKodList");
-    AdoIstisnaKodList = makeQuery("AdoIstisnaKodList");
+    tevkifat.ado = makeQuery("AdoTevkifatKodList");
+    tevkifat.tablo = QStringLiteral("efatura_tevkifatkodlist");
+    istisna.ado = makeQuery("AdoIstisnaKodList");
+    istisna.tablo = QStringLiteral("efatura_istisnakodlist");
 
     cxER_lup_ParaBirimList = new TLookupComboRepositoryItem(QStringLiteral("cxER_lup_ParaBirimList"), this);
     cxER_IT_CariHareket = new TImageComboProperties(QStringLiteral("cxER_IT_CariHareket"), this);
@@ -152,10 +154,10 @@ void TFrmAyarlar::connectSignals() {
     connect(btnParaBirimYenile, &QPushButton::clicked, this, &TFrmAyarlar::btnParaBirimYenileClick);
     connect(btnStokBirimSifirla, &QPushButton::clicked, this, &TFrmAyarlar::btnStokBirimSifirlaClick);
     connect(tmrStokBirim, &QTimer::timeout, this, &TFrmAyarlar::tmrStokBirimTimer);
-    connect(btnTevkifatYenile, &QPushButton::clicked, this, &TFrmAyarlar::btnTevkifatYenileClick);
-    connect(btnTevkifatKaydet, &QPushButton::clicked, this, &TFrmAyarlar::btnTevkifatKaydetClick);
-    connect(btnIstisnaYenile, &QPushButton::clicked, this, &TFrmAyarlar::btnIstisnaYenileClick);
-    connect(btnIstisnaKaydet, &QPushButton::clicked, this, &TFrmAyarlar::btnIstisnaKaydetClick);
+    for (const KodListesi* liste : {&tevkifat, &istisna}) {
+        connect(liste->btnYenile, &QPushButton::clicked, this, [this, liste] { kodListesiYenile(*liste); });
+        connect(liste->btnKaydet, &QPushButton::clicked, this, [this, liste] { kodListesiKaydet(*liste); });
+    }
     connect(btnF, &QPushButton::clicked, this, &TFrmAyarlar::btnFClick);
     connect(btnAktarOstrika, &QPushButton::clicked, this, &TFrmAyarlar::btnAktarOstrikaClick);
     connect(btnAktarPendra3, &QPushButton::clicked, this, &TFrmAyarlar::btnAktarPendra3Click);
@@ -226,12 +228,7 @@ void TFrmAyarlar::btn_YukleER_ParaBirim() {
     }
 
     cxER_IT_ParaBirimList->clear();
-    if (FonkDB == nullptr)
-        return;
-    adoParaBirimList->close();
-    adoParaBirimList->setConnection(FonkDB->mainConnection());
-    adoParaBirimList->setSql(TfrmDovizBirimList::fnk_ParaBirimListSQL());
-    if (!FonkDB->fnk_tblOPEN(adoParaBirimList))
+    if (!shell::reopenDataset(adoParaBirimList, TfrmDovizBirimList::fnk_ParaBirimListSQL()))
         return;
     try {
         for (adoParaBirimList->first(); !adoParaBirimList->eof(); adoParaBirimList->next()) {
@@ -330,8 +327,8 @@ void TFrmAyarlar::applyGridModes() {
     shell::setGridEditMode(grdKodlar, itDuzeltEkle);
     shell::setGridEditMode(grdMail, itSaltOkunur);
     shell::setGridEditMode(grdStokBirim, itDefault);
-    shell::setGridEditMode(grdTevkifat, itSadeceDuzelt);
-    shell::setGridEditMode(grdIstisna, itSadeceDuzelt);
+    shell::setGridEditMode(tevkifat.grd, itSadeceDuzelt);
+    shell::setGridEditMode(istisna.grd, itSadeceDuzelt);
     shell::setGridEditMode(grdParaBirim, itDuzeltEkle);
 }
 
@@ -416,10 +413,10 @@ void TFrmAyarlar::fnk_SayfaGoster(QWidget* page) {
         shell::setGridEditMode(grdParaBirim, itDuzeltEkle); // insert and edit, no delete
     } else if (page == tabEFatura) {
         pcEFatura->setCurrentWidget(tabEFaturaAyar);
-        btnTevkifatYenileClick();
-        btnIstisnaYenileClick();
-        shell::setGridEditMode(grdTevkifat, itSadeceDuzelt); // only the favourite mark is typed
-        shell::setGridEditMode(grdIstisna, itSadeceDuzelt);
+        for (const KodListesi* liste : {&tevkifat, &istisna}) {
+            kodListesiYenile(*liste);
+            shell::setGridEditMode(liste->grd, itSadeceDuzelt); // only the favourite mark is typed
+        }
     }
 }
 
@@ -456,12 +453,7 @@ void TFrmAyarlar::btnLisanDuzenleClick() {
 // ---- counters and mail -------------------------------------------------------------------------
 
 void TFrmAyarlar::openKodlar() {
-    if (FonkDB == nullptr)
-        return;
-    adoKodlar->close();
-    adoKodlar->setConnection(FonkDB->mainConnection());
-    adoKodlar->setSql(QStringLiteral("Select * from ") + sirketDonemTablosu("Kodlar"));
-    FonkDB->fnk_tblOPEN(adoKodlar);
+    shell::reopenDataset(adoKodlar, QStringLiteral("Select * from ") + sirketDonemTablosu("Kodlar"));
 }
 
 void TFrmAyarlar::btnKodlarYenileClick() {
@@ -490,12 +482,7 @@ void TFrmAyarlar::btnKodlarKaydetClick() {
 }
 
 void TFrmAyarlar::openMailAyar() {
-    if (FonkDB == nullptr)
-        return;
-    AdoMailAyar->close();
-    AdoMailAyar->setConnection(FonkDB->mainConnection());
-    AdoMailAyar->setSql(QStringLiteral("Select TOP 1 * from ") + anaTablo("MAILAYAR"));
-    if (!FonkDB->fnk_tblOPEN(AdoMailAyar))
+    if (!shell::reopenDataset(AdoMailAyar, QStringLiteral("Select TOP 1 * from ") + anaTablo("MAILAYAR")))
         return;
     // Not the password: it is stored protected, so its column's width is no limit on what is typed.
     platform::grid::applyFieldWidths(*AdoMailAyar, {{dbedtUNVAN, QStringLiteral("UNVAN")},
@@ -570,31 +557,20 @@ void TFrmAyarlar::btnParaBirimYenileClick() {
     if (FonkDB == nullptr)
         return;
     shell::settleNewRow(grdParaBirim); // a row typed in is not lost by the reload
-    adoParaBirimDuzenle->close();
-    adoParaBirimDuzenle->setConnection(FonkDB->mainConnection());
-    adoParaBirimDuzenle->setSql(QStringLiteral("Select * from ") + sirketDonemTablosu("dvz_PARABIRIMLIST"));
-    FonkDB->fnk_tblOPEN(adoParaBirimDuzenle);
+    shell::reopenDataset(adoParaBirimDuzenle,
+                         QStringLiteral("Select * from ") + sirketDonemTablosu("dvz_PARABIRIMLIST"));
 }
 
 bool TFrmAyarlar::openSabitListe(Query* query, const QString& table) {
     return sabitliste::listeAc(*query, QStringLiteral("Select * from ") + table);
 }
 
-void TFrmAyarlar::btnTevkifatYenileClick() {
-    openSabitListe(AdoTevkifatKodList, QStringLiteral("efatura_tevkifatkodlist"));
+void TFrmAyarlar::kodListesiYenile(const KodListesi& liste) {
+    openSabitListe(liste.ado, liste.tablo);
 }
 
-void TFrmAyarlar::btnIstisnaYenileClick() {
-    openSabitListe(AdoIstisnaKodList, QStringLiteral("efatura_istisnakodlist"));
-}
-
-void TFrmAyarlar::btnTevkifatKaydetClick() {
-    if (postCurrent(AdoTevkifatKodList))
-        platform::dialogs::showMessage(QStringLiteral("KAydedildi..."), DialogType::Information);
-}
-
-void TFrmAyarlar::btnIstisnaKaydetClick() {
-    if (postCurrent(AdoIstisnaKodList))
+void TFrmAyarlar::kodListesiKaydet(const KodListesi& liste) {
+    if (postCurrent(liste.ado))
         platform::dialogs::showMessage(QStringLiteral("KAydedildi..."), DialogType::Information);
 }
 

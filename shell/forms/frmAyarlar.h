@@ -71,10 +71,22 @@ public:
     void btnParaBirimYenileClick();
     void btnStokBirimSifirlaClick();
     void tmrStokBirimTimer();
-    void btnTevkifatYenileClick();
-    void btnTevkifatKaydetClick();
-    void btnIstisnaYenileClick();
-    void btnIstisnaKaydetClick();
+    // One of the favourite tax code lists: its page, grid, buttons, dataset and table.
+    struct KodListesi {
+        QWidget* tab = nullptr;
+        platform::grid::GridView* grd = nullptr;
+        QPushButton* btnYenile = nullptr;
+        QPushButton* btnKaydet = nullptr;
+        platform::db::Query* ado = nullptr;
+        QString tablo;
+    };
+    // Reopens the list; saves its current row and says so.
+    void kodListesiYenile(const KodListesi& liste);
+    void kodListesiKaydet(const KodListesi& liste);
+    void btnTevkifatYenileClick() { kodListesiYenile(tevkifat); }
+    void btnTevkifatKaydetClick() { kodListesiKaydet(tevkifat); }
+    void btnIstisnaYenileClick() { kodListesiYenile(istisna); }
+    void btnIstisnaKaydetClick() { kodListesiKaydet(istisna); }
     void btnFClick(); // data repair
     void btnAktarOstrikaClick();
     void btnAktarPendra3Click();
@@ -123,8 +135,8 @@ public:
     QWidget* tabParaBirimleri = nullptr;
     QTabWidget* pcEFatura = nullptr;
     QWidget* tabEFaturaAyar = nullptr;
-    QWidget* tabTevkifat = nullptr;
-    QWidget* tabIstisna = nullptr;
+    KodListesi tevkifat; // "Tevkifat Kod Listesi": tabTevkifat, grdTevkifat, AdoTevkifatKodList, ...
+    KodListesi istisna;  // "Vergi İstisna Kodları": tabIstisna, grdIstisna, AdoIstisnaKodList, ...
 
     QPushButton* btnLisanDuzenle = nullptr;
     platform::grid::GridView* grdKodlar = nullptr;
@@ -143,12 +155,6 @@ public:
     platform::grid::GridView* grdStokBirim = nullptr;
     QPushButton* btnStokBirimSifirla = nullptr;
     QTimer* tmrStokBirim = nullptr;
-    platform::grid::GridView* grdTevkifat = nullptr;
-    QPushButton* btnTevkifatYenile = nullptr;
-    QPushButton* btnTevkifatKaydet = nullptr;
-    platform::grid::GridView* grdIstisna = nullptr;
-    QPushButton* btnIstisnaYenile = nullptr;
-    QPushButton* btnIstisnaKaydet = nullptr;
     platform::grid::GridView* grdParaBirim = nullptr;
     QPushButton* btnParaBirimYenile = nullptr;
     QLabel* lblParaBirimUyari = nullptr;
@@ -161,8 +167,6 @@ public:
     platform::db::Query* adoParaBirimList = nullptr;    // the currency editors' list (active only)
     platform::db::Query* adoParaBirimDuzenle = nullptr; // the currencies page (every row)
     platform::db::Query* adoStokBirimList = nullptr;
-    platform::db::Query* AdoTevkifatKodList = nullptr;
-    platform::db::Query* AdoIstisnaKodList = nullptr;
 
     void done(int result) override; // a typed new currency row is posted before the form goes
 

@@ -52,6 +52,28 @@ QSpinBox* settingSpin(const char* key, QWidget* parent) {
     return formkit::spinBox(key, parent, s.minimum, s.maximum, shell::ayarStore().number(name));
 }
 
+// Rows of a page's form: each editor beside its translated caption.
+struct AyarSatiri {
+    const char* labelName;
+    const char* caption;
+    QWidget* editor;
+};
+
+void ayarSatirlari(QFormLayout* form, std::initializer_list<AyarSatiri> rows) {
+    for (const AyarSatiri& row : rows)
+        formkit::labelledRow(form, row.labelName, QString::fromUtf8(row.caption), row.editor,
+                             Caption::Translated);
+}
+
+// A page whose controls stand in one column from its top.
+QWidget* sutunSayfasi(QWidget* page, std::initializer_list<QWidget*> controls) {
+    auto* layout = new QVBoxLayout(page);
+    for (QWidget* control : controls)
+        layout->addWidget(control);
+    layout->addStretch(1);
+    return page;
+}
+
 } // namespace
 
 void TFrmAyarlar::buildControls() {
@@ -103,20 +125,14 @@ QWidget* TFrmAyarlar::buildGenelPage() {
     EdtYuzdeFormat = formkit::lineEdit(ayarkey::EdtYuzdeFormat, tabGenel);
     edtTarihFormat = formkit::lineEdit(ayarkey::edtTarihFormat, tabGenel);
     edtSaatFormat = formkit::lineEdit(ayarkey::edtSaatFormat, tabGenel);
-    formkit::labelledRow(form, "lblMiktarFormat", QStringLiteral("Miktar Formatı"), EdtSayiFormatMiktar,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblTutarFormat", QStringLiteral("Tutar Formatı"), EdtSayiFormatTutar,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblYuzdeFormat", QStringLiteral("Yüzde Formatı"), EdtYuzdeFormat,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblTarihFormat", QStringLiteral("Tarih Formatı "), edtTarihFormat,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblSaatFormat", QStringLiteral("Saat Formatı"), edtSaatFormat,
-                         Caption::Translated);
-
     edtgnl_anasayfarefreshtime = settingSpin(ayarkey::edtgnl_anasayfarefreshtime, tabGenel);
-    formkit::labelledRow(form, "lblAnaSayfaYenileme", QStringLiteral("Ana Sayfa yenileme sıklığı (saniye)"),
-                         edtgnl_anasayfarefreshtime, Caption::Translated);
+    ayarSatirlari(
+        form, {{"lblMiktarFormat", "Miktar Formatı", EdtSayiFormatMiktar},
+               {"lblTutarFormat", "Tutar Formatı", EdtSayiFormatTutar},
+               {"lblYuzdeFormat", "Yüzde Formatı", EdtYuzdeFormat},
+               {"lblTarihFormat", "Tarih Formatı ", edtTarihFormat},
+               {"lblSaatFormat", "Saat Formatı", edtSaatFormat},
+               {"lblAnaSayfaYenileme", "Ana Sayfa yenileme sıklığı (saniye)", edtgnl_anasayfarefreshtime}});
     cb_efatura_modul_iptal =
         settingCheck(ayarkey::cb_efatura_modul_iptal,
                      QStringLiteral("E-fatura/e-Arşiv Eklentisini Kullanmak istemiyorum"), tabGenel);
@@ -163,16 +179,11 @@ QWidget* TFrmAyarlar::buildMailPage() {
     dbedtSTRSIFRE->setEchoMode(QLineEdit::Password);
     dbedtSMTPHOST = formkit::lineEdit("dbedtSMTPHOST", tabMail);
     dbedtSMTPPORT = formkit::spinBox("dbedtSMTPPORT", tabMail, 0, 65535, 0);
-    formkit::labelledRow(form, "lblMailUnvan", QStringLiteral("Gönderen Adı / Ünvanı :"), dbedtUNVAN,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailAdres", QStringLiteral("Kullanıcı Mail Adresi :"), dbedtSTRMAIL,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailSifre", QStringLiteral("Mail Şifresi :"), dbedtSTRSIFRE,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailSmtp", QStringLiteral("Giden Posta (SMTP)"), dbedtSMTPHOST,
-                         Caption::Translated);
-    formkit::labelledRow(form, "lblMailPort", QStringLiteral("SMTP Port No"), dbedtSMTPPORT,
-                         Caption::Translated);
+    ayarSatirlari(form, {{"lblMailUnvan", "Gönderen Adı / Ünvanı :", dbedtUNVAN},
+                         {"lblMailAdres", "Kullanıcı Mail Adresi :", dbedtSTRMAIL},
+                         {"lblMailSifre", "Mail Şifresi :", dbedtSTRSIFRE},
+                         {"lblMailSmtp", "Giden Posta (SMTP)", dbedtSMTPHOST},
+                         {"lblMailPort", "SMTP Port No", dbedtSMTPPORT}});
     btnMailKaydet = ayarButton("btnMailKaydet", QStringLiteral("Mail Ayarlarını Kaydet"), tabMail);
     form->addRow(btnMailKaydet);
     grdMail = shell::createQueryGrid(
@@ -184,17 +195,12 @@ QWidget* TFrmAyarlar::buildMailPage() {
 
 QWidget* TFrmAyarlar::buildVeriAktarimiPage() {
     tabVeriAktarimi = formkit::page("tabVeriAktarimi", this);
-    auto* layout = new QVBoxLayout(tabVeriAktarimi);
     btnAktarOstrika =
         ayarButton("btnAktarOstrika", QStringLiteral("Ostrika Verilerini Aktar"), tabVeriAktarimi);
     btnAktarPendra3 =
         ayarButton("btnAktarPendra3", QStringLiteral("Pendra3 Verilerini Aktar"), tabVeriAktarimi);
     btnF = ayarButton("btnF", QStringLiteral("Uyumluluk Sorun Giderici"), tabVeriAktarimi);
-    layout->addWidget(btnAktarOstrika);
-    layout->addWidget(btnAktarPendra3);
-    layout->addWidget(btnF);
-    layout->addStretch(1);
-    return tabVeriAktarimi;
+    return sutunSayfasi(tabVeriAktarimi, {btnAktarOstrika, btnAktarPendra3, btnF});
 }
 
 QWidget* TFrmAyarlar::buildCariPage() {
@@ -215,7 +221,6 @@ QWidget* TFrmAyarlar::buildCariPage() {
 
 QWidget* TFrmAyarlar::buildKasaBankaPage() {
     tabKasaBanka = formkit::page("tabKasaBanka", this);
-    auto* layout = new QVBoxLayout(tabKasaBanka);
     auto* group =
         named(new QGroupBox(QStringLiteral("Kasa Banka Hareketlerinde Tarih Aralığı"), tabKasaBanka),
               "gbKasaBankaTarih");
@@ -231,9 +236,7 @@ QWidget* TFrmAyarlar::buildKasaBankaPage() {
     gunRow->addWidget(ayarLabel("lblTarihFarkGun", QStringLiteral("gün arası kayıtları listele"), group), 1);
     inner->addWidget(cbKasaBanka_KayitTarihAralik);
     inner->addLayout(gunRow);
-    layout->addWidget(group);
-    layout->addStretch(1);
-    return tabKasaBanka;
+    return sutunSayfasi(tabKasaBanka, {group});
 }
 
 QWidget* TFrmAyarlar::buildStokPage() {
@@ -255,13 +258,10 @@ QWidget* TFrmAyarlar::buildStokPage() {
 
 QWidget* TFrmAyarlar::buildFaturaPage() {
     tabFatura = formkit::page("tabFatura", this);
-    auto* layout = new QVBoxLayout(tabFatura);
     edtfatura_ftrkalem_stokbirlestir =
         settingCheck(ayarkey::edtfatura_ftrkalem_stokbirlestir,
                      QStringLiteral("Fatura Kalemlerinde Aynı Stokları birleştir"), tabFatura);
-    layout->addWidget(edtfatura_ftrkalem_stokbirlestir);
-    layout->addStretch(1);
-    return tabFatura;
+    return sutunSayfasi(tabFatura, {edtfatura_ftrkalem_stokbirlestir});
 }
 
 QWidget* TFrmAyarlar::buildEFaturaPage() {
@@ -271,52 +271,42 @@ QWidget* TFrmAyarlar::buildEFaturaPage() {
     layout->addWidget(pcEFatura);
 
     tabEFaturaAyar = formkit::page("tabEFaturaAyar", QStringLiteral("E-Fatura Ayarları"), pcEFatura);
-    auto* ayar = new QVBoxLayout(tabEFaturaAyar);
     cb_efatura_FaturaTarihiBugunZorunlu =
         settingCheck(ayarkey::cb_efatura_FaturaTarihiBugunZorunlu,
                      QStringLiteral("E-Fatura/Arşiv de tarihin bugün olması zorunludur"), tabEFaturaAyar);
-    ayar->addWidget(cb_efatura_FaturaTarihiBugunZorunlu);
-    ayar->addStretch(1);
+    sutunSayfasi(tabEFaturaAyar, {cb_efatura_FaturaTarihiBugunZorunlu});
 
-    // A page of one of the favourite tax code lists: its two buttons, the note and the grid.
-    const auto codePage = [this](const char* pageName, const QString& caption, const char* listName,
-                                 platform::grid::GridView*& grid, Query* dataset,
-                                 QList<platform::grid::GridColumn> columns, QPushButton*& yenile,
-                                 const char* yenileName, QPushButton*& kaydet, const char* kaydetName,
-                                 const QString& note) {
-        QWidget* page = formkit::page(pageName, caption, pcEFatura);
-        auto* box = new QVBoxLayout(page);
-        yenile = ayarButton(yenileName, QStringLiteral("Listeyi Yenile"), page);
-        kaydet = ayarButton(kaydetName, QStringLiteral("Değişiklikleri Kaydet"), page);
-        box->addLayout(formkit::buttonRow({yenile, kaydet}, Side::Left));
-        QLabel* label = formkit::label(QByteArray("lbl").append(listName), note, page);
+    // A page of one of the favourite tax code lists: its two buttons, the note and the grid; the
+    // controls' names carry the list's `ad`.
+    const auto codePage = [this](KodListesi& liste, const char* ad, const QString& caption,
+                                 QList<platform::grid::GridColumn> columns, const QString& note) {
+        const QByteArray stem(ad);
+        liste.tab = formkit::page("tab" + stem, caption, pcEFatura);
+        auto* box = new QVBoxLayout(liste.tab);
+        liste.btnYenile = ayarButton("btn" + stem + "Yenile", QStringLiteral("Listeyi Yenile"), liste.tab);
+        liste.btnKaydet =
+            ayarButton("btn" + stem + "Kaydet", QStringLiteral("Değişiklikleri Kaydet"), liste.tab);
+        box->addLayout(formkit::buttonRow({liste.btnYenile, liste.btnKaydet}, Side::Left));
+        QLabel* label = formkit::label("lblgrd" + stem, note, liste.tab);
         label->setWordWrap(true);
         box->addWidget(label);
-        grid = shell::createQueryGrid(QString::fromLatin1(listName), dataset, columns, page);
-        box->addWidget(grid, 1);
-        return page;
+        liste.grd = shell::createQueryGrid(QString::fromLatin1("grd" + stem), liste.ado, columns, liste.tab);
+        box->addWidget(liste.grd, 1);
     };
     const QString notBasi = QStringLiteral("Fatura düzenlerken görmek istediğiniz ");
     const QString notSonu = QStringLiteral(
         " [Sık Kullanılan ] olarak işaretleyin. Görmek istemediklerinizin işaretini kaldırın.");
-    tabTevkifat = codePage(
-        "tabTevkifat", QStringLiteral("Tevkifat Kod Listesi"), "grdTevkifat", grdTevkifat, AdoTevkifatKodList,
-        {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90, false,
-                           true),
-         shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
-         shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true),
-         shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("payOran"), 50, true),
-         shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("paydaOran"), 50, true)},
-        btnTevkifatYenile, "btnTevkifatYenile", btnTevkifatKaydet, "btnTevkifatKaydet",
-        notBasi + QStringLiteral("tevkifat kodlarını") + notSonu);
-    tabIstisna = codePage(
-        "tabIstisna", QStringLiteral("Vergi İstisna Kodları"), "grdIstisna", grdIstisna, AdoIstisnaKodList,
-        {shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90, false,
-                           true),
-         shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
-         shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true)},
-        btnIstisnaYenile, "btnIstisnaYenile", btnIstisnaKaydet, "btnIstisnaKaydet",
-        notBasi + QStringLiteral("vergi istisna kodlarını") + notSonu);
+    const QList<platform::grid::GridColumn> kodKolonlari{
+        shell::gridColumn(QStringLiteral("Sık Kullanılan"), QStringLiteral("SikKullanilan"), 90, false, true),
+        shell::gridColumn(QStringLiteral("kodu"), QStringLiteral("kodu"), 60, true),
+        shell::gridColumn(QStringLiteral("aciklama"), QStringLiteral("aciklama"), 225, true)};
+    codePage(tevkifat, "Tevkifat", QStringLiteral("Tevkifat Kod Listesi"),
+             kodKolonlari +
+                 QList{shell::gridColumn(QStringLiteral("Pay"), QStringLiteral("payOran"), 50, true),
+                       shell::gridColumn(QStringLiteral("Payda"), QStringLiteral("paydaOran"), 50, true)},
+             notBasi + QStringLiteral("tevkifat kodlarını") + notSonu);
+    codePage(istisna, "Istisna", QStringLiteral("Vergi İstisna Kodları"), kodKolonlari,
+             notBasi + QStringLiteral("vergi istisna kodlarını") + notSonu);
     return tabEFatura;
 }
 

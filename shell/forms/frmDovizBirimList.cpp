@@ -1,10 +1,10 @@
 #include "shell/forms/frmDovizBirimList.h"
 
-#include "data/FonkDB.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
@@ -25,12 +25,7 @@ QString TfrmDovizBirimList::fnk_ParaBirimListSQL() {
 }
 
 bool TfrmDovizBirimList::reopenList() {
-    if (FonkDB == nullptr)
-        return false;
-    adoParaBirimList->close();
-    adoParaBirimList->setConnection(FonkDB->mainConnection());
-    adoParaBirimList->setSql(fnk_ParaBirimListSQL());
-    return FonkDB->fnk_tblOPEN(adoParaBirimList);
+    return shell::reopenDataset(adoParaBirimList, fnk_ParaBirimListSQL());
 }
 
 bool TfrmDovizBirimList::fnk_ComboBoxLoad(QComboBox* myCombobox, bool AramaIcin) {

@@ -136,13 +136,8 @@ QVariant TfrmGrupList::fnkCB_GrupSec(QComboBox* iComboBox, const QString& grupTu
 }
 
 void TfrmGrupList::loadList() {
-    if (FonkDB == nullptr)
-        return;
-    adoGrupList->close();
-    adoGrupList->setConnection(FonkDB->mainConnection());
-    adoGrupList->setSql(grupListesiSql());
     adoGrupList->parameters().set(QStringLiteral("GRUPTURKODU"), m_grupTurKodu);
-    FonkDB->fnk_tblOPEN(adoGrupList);
+    shell::reopenDataset(adoGrupList, grupListesiSql());
 }
 
 int TfrmGrupList::fnk_ShowForm(const QString& GrupTurKodu) {

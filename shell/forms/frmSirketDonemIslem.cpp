@@ -11,6 +11,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "shell/EDonusumHesap.h"
 #include "shell/EntryPoints.h"
 #include "shell/KayitliSifre.h"
@@ -45,10 +46,18 @@ const QString kAdmin = QStringLiteral("admin");
 const QString kSifreAcilamadi =
     QStringLiteral("Kayıtlı şifre bu kurulumun anahtarıyla açılamadı; şifreyi yeniden girin.");
 
-QString text(const Query* q, const char* field) {
+QString text(const Query* q, QByteArrayView field) {
     if (q == nullptr || !q->isOpen() || q->isEmpty())
         return {};
     return q->value(QString::fromLatin1(field)).toString();
+}
+
+// A service's binding from the company card: the columns of `onEk` ("EFTR", "EIRS").
+template <typename Baglanti> void servisAdresleri(const Query* q, const char* onEk, Baglanti& baglanti) {
+    const QByteArray p(onEk);
+    baglanti.cnn_defWSDL = text(q, p + "_DEFWSDL").trimmed();
+    baglanti.cnn_defURL = text(q, p + "_DEFURL").trimmed();
+    baglanti.cnn_UseWSDL = q->value(QString::fromLatin1(p + "_USEWDSL")).toBool();
 }
 
 bool isHttps(const QString& address) {
@@ -60,8 +69,7 @@ bool isHttps(const QString& address) {
 TfrmSirketDonemIslem::TfrmSirketDonemIslem(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("frmSirketDonemIslem"));
     setWindowTitle(QStringLiteral("Şirket Ve Dönem İşlemleri"));
-    adoSirket = new Query(this);
-    adoSirket->setObjectName(QStringLiteral("adoSirket"));
+    adoSirket = formkit::named(new Query(this), "adoSirket");
     if (frmData != nullptr)
         adoSirket->setConnection(frmData->Bagla_AdoMainConnect);
     // Every save of a company card names the one integrator the program talks to.
@@ -340,14 +348,9 @@ void TfrmSirketDonemIslem::oturumAdresleri(bool eIrsaliyeDe) {
     // Only the session's own company binds the session: another company's card is just data.
     if (!oturumSirketi())
         return;
-    EFtrConnInfo.cnn_defWSDL = text(adoSirket, "EFTR_DEFWSDL").trimmed();
-    EFtrConnInfo.cnn_defURL = text(adoSirket, "EFTR_DEFURL").trimmed();
-    EFtrConnInfo.cnn_UseWSDL = adoSirket->value(QStringLiteral("EFTR_USEWDSL")).toBool();
-    if (!eIrsaliyeDe)
-        return;
-    EIrsConnInfo.cnn_defWSDL = text(adoSirket, "EIRS_DEFWSDL").trimmed();
-    EIrsConnInfo.cnn_defURL = text(adoSirket, "EIRS_DEFURL").trimmed();
-    EIrsConnInfo.cnn_UseWSDL = adoSirket->value(QStringLiteral("EIRS_USEWDSL")).toBool();
+    servisAdresleri(adoSirket, "EFTR", EFtrConnInfo);
+    if (eIrsaliyeDe)
+        servisAdresleri(adoSirket, "EIRS", EIrsConnInfo);
 }
 
 void TfrmSirketDonemIslem::httpsUyarisi() {
@@ -416,9 +419,7 @@ void TfrmSirketDonemIslem::btnEFaturaBaglanClick() {
     // The edited card is tested with its own account on its own service; the session's own card
     // renews the session's login, another company's leaves it alone.
     TEFtrConnInfo adres;
-    adres.cnn_defWSDL = text(adoSirket, "EFTR_DEFWSDL").trimmed();
-    adres.cnn_defURL = text(adoSirket, "EFTR_DEFURL").trimmed();
-    adres.cnn_UseWSDL = adoSirket->value(QStringLiteral("EFTR_USEWDSL")).toBool();
+    servisAdresleri(adoSirket, "EFTR", adres);
     const edonusumhesap::BaglantiSonucu sonuc = edonusumhesap::baglantiDene(
         adres, text(adoSirket, "E_FATURA_USERNAME"), text(adoSirket, "E_FATURA_SIFRE"));
     if (sonuc.bagli && oturumSirketi())

@@ -95,15 +95,16 @@ public:
     QPushButton* btnKontorDurum = nullptr;
     QPushButton* btnEFaturaBaglan = nullptr;
 
-    // "E-Dönüşüm Bağlantı"
-    QGroupBox* gbEFaturaBaglanti = nullptr;
-    QCheckBox* cbEFTR_USEWDSL = nullptr;
-    QLineEdit* edtEFTR_DEFWSDL = nullptr;
-    QLineEdit* edtEFTR_DEFURL = nullptr;
-    QGroupBox* gbEIrsaliyeBaglanti = nullptr;
-    QCheckBox* cbEIRS_USEWDSL = nullptr;
-    QLineEdit* edtEIRS_DEFWSDL = nullptr;
-    QLineEdit* edtEIRS_DEFURL = nullptr;
+    // "E-Dönüşüm Bağlantı": a group a service, its controls and columns named after the service's
+    // prefix (cbEFTR_USEWDSL on EFTR_USEWDSL, edtEFTR_DEFWSDL, edtEFTR_DEFURL).
+    struct ServisGrubu {
+        QGroupBox* gb = nullptr;
+        QCheckBox* cbUseWdsl = nullptr;
+        QLineEdit* edtDefWsdl = nullptr;
+        QLineEdit* edtDefUrl = nullptr;
+    };
+    ServisGrubu eFaturaBaglanti;   // gbEFaturaBaglanti, prefix EFTR
+    ServisGrubu eIrsaliyeBaglanti; // gbEIrsaliyeBaglanti, prefix EIRS
 
     // "Diğer"
     QLineEdit* edtPARABIRIMID = nullptr;

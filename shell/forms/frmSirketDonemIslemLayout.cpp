@@ -148,30 +148,28 @@ void TfrmSirketDonemIslem::buildControls() {
     // "E-Dönüşüm Bağlantı"
     tbEDonusumBaglanti = page("tbEDonusumBaglanti", QStringLiteral("E-Dönüşüm Bağlantı"), pcSirket);
     auto* baglanti = new QVBoxLayout(tbEDonusumBaglanti);
-    const auto servis = [this, baglanti](QGroupBox*& group, const char* groupName, const QString& caption,
-                                         QCheckBox*& useWsdl, const char* useName, const char* useField,
-                                         QLineEdit*& wsdl, const char* wsdlName, const char* wsdlField,
-                                         QLineEdit*& url, const char* urlName, const char* urlField,
-                                         const QString& urlCaption) {
-        group = named(new QGroupBox(caption, tbEDonusumBaglanti), groupName);
-        auto* f = new QFormLayout(group);
-        useWsdl = checkBox(useName, QStringLiteral("WSDL Kullan"), group);
-        f->addRow(useWsdl);
-        bind(useWsdl, useField);
-        wsdl = lineEdit(wsdlName, group);
-        f->addRow(QStringLiteral("WSDL Adresi"), wsdl);
-        bind(wsdl, wsdlField);
-        url = lineEdit(urlName, group);
-        f->addRow(urlCaption, url);
-        bind(url, urlField);
-        baglanti->addWidget(group);
+    const auto servis = [this, baglanti](ServisGrubu& g, const char* groupName, const QString& caption,
+                                         const char* onEk, const QString& urlCaption) {
+        const QByteArray use = QByteArray(onEk) + "_USEWDSL";
+        const QByteArray wsdl = QByteArray(onEk) + "_DEFWSDL";
+        const QByteArray url = QByteArray(onEk) + "_DEFURL";
+        g.gb = named(new QGroupBox(caption, tbEDonusumBaglanti), groupName);
+        auto* f = new QFormLayout(g.gb);
+        g.cbUseWdsl = checkBox("cb" + use, QStringLiteral("WSDL Kullan"), g.gb);
+        f->addRow(g.cbUseWdsl);
+        bind(g.cbUseWdsl, use.constData());
+        g.edtDefWsdl = lineEdit("edt" + wsdl, g.gb);
+        f->addRow(QStringLiteral("WSDL Adresi"), g.edtDefWsdl);
+        bind(g.edtDefWsdl, wsdl.constData());
+        g.edtDefUrl = lineEdit("edt" + url, g.gb);
+        f->addRow(urlCaption, g.edtDefUrl);
+        bind(g.edtDefUrl, url.constData());
+        baglanti->addWidget(g.gb);
     };
-    servis(gbEFaturaBaglanti, "gbEFaturaBaglanti", QStringLiteral("E-Fatura"), cbEFTR_USEWDSL,
-           "cbEFTR_USEWDSL", "EFTR_USEWDSL", edtEFTR_DEFWSDL, "edtEFTR_DEFWSDL", "EFTR_DEFWSDL",
-           edtEFTR_DEFURL, "edtEFTR_DEFURL", "EFTR_DEFURL", QStringLiteral("Url Adresi"));
-    servis(gbEIrsaliyeBaglanti, "gbEIrsaliyeBaglanti", QStringLiteral("E-İrsaliye"), cbEIRS_USEWDSL,
-           "cbEIRS_USEWDSL", "EIRS_USEWDSL", edtEIRS_DEFWSDL, "edtEIRS_DEFWSDL", "EIRS_DEFWSDL",
-           edtEIRS_DEFURL, "edtEIRS_DEFURL", "EIRS_DEFURL", QStringLiteral("URL Adresi"));
+    servis(eFaturaBaglanti, "gbEFaturaBaglanti", QStringLiteral("E-Fatura"), "EFTR",
+           QStringLiteral("Url Adresi"));
+    servis(eIrsaliyeBaglanti, "gbEIrsaliyeBaglanti", QStringLiteral("E-İrsaliye"), "EIRS",
+           QStringLiteral("URL Adresi"));
     baglanti->addStretch(1);
 
     // "Diğer"

@@ -317,15 +317,15 @@ TEST_F(AyarlarTablolar, FavouriteTaxCodesAreMarkedInTheCodeListFile) {
                                                                       "tevkifat|601|0|4|10|Yapım işleri\n")));
     }
     form.fnk_SayfaGoster(form.tabEFatura);
-    EXPECT_EQ(form.AdoIstisnaKodList->recordCount(), 2);
-    EXPECT_EQ(form.AdoTevkifatKodList->recordCount(), 1);
+    EXPECT_EQ(form.istisna.ado->recordCount(), 2);
+    EXPECT_EQ(form.tevkifat.ado->recordCount(), 1);
 
-    QAbstractItemModel* model = form.grdIstisna->model();
+    QAbstractItemModel* model = form.istisna.grd->model();
     const QModelIndex fav = model->index(1, 0); // "Sık Kullanılan" of 302
     EXPECT_EQ(model->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Sık Kullanılan"));
     EXPECT_EQ(model->data(fav, Qt::CheckStateRole).toInt(), Qt::Unchecked);
     EXPECT_TRUE(model->setData(fav, Qt::Checked, Qt::CheckStateRole));
-    form.grdIstisna->table()->setCurrentIndex(fav);
+    form.istisna.grd->table()->setCurrentIndex(fav);
     form.btnIstisnaKaydetClick();
     EXPECT_EQ(dialogs.messages(), (QStringList{QStringLiteral("KAydedildi...")}));
 
@@ -367,7 +367,7 @@ TEST_F(AyarlarTablolar, ThePagesGridsTakeTheirEditModes) {
         bool inserting;
     };
     for (const Case& c : {Case{form.grdParaBirim, true, true}, Case{form.grdKodlar, true, true},
-                          Case{form.grdTevkifat, true, false}, Case{form.grdMail, false, false},
+                          Case{form.tevkifat.grd, true, false}, Case{form.grdMail, false, false},
                           Case{form.grdStokBirim, false, false}}) {
         EXPECT_EQ(c.grid->options().editing, c.editing) << c.grid->objectName().toStdString();
         EXPECT_EQ(c.grid->options().inserting, c.inserting) << c.grid->objectName().toStdString();

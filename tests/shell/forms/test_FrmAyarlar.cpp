@@ -360,7 +360,7 @@ TEST_F(FrmAyarlarFile, EveryNavigationItemShowsItsPage) {
     }
     EXPECT_EQ(reached.size(), form.pcAyarlar->count());
     // The e-invoice page opens on its first sub-page.
-    form.pcEFatura->setCurrentWidget(form.tabIstisna);
+    form.pcEFatura->setCurrentWidget(form.istisna.tab);
     form.fnk_SayfaGoster(form.tabEFatura);
     EXPECT_EQ(form.pcEFatura->currentWidget(), form.tabEFaturaAyar);
     EXPECT_EQ(form.pcEFatura->tabText(1), QStringLiteral("Tevkifat Kod Listesi"));

@@ -317,7 +317,7 @@ TEST_F(SirketDonemIslem, SavingAnotherCompanyKeepsItsAddressesAndLeavesTheSessio
     const TEFtrConnInfo eFatura = EFtrConnInfo;
     const auto eIrsaliye = EIrsConnInfo;
     ac(sirket2);
-    yaz(form->edtEFTR_DEFURL, "https://kendi.example/yeni");
+    yaz(form->eFaturaBaglanti.edtDefUrl, "https://kendi.example/yeni");
     form->btnKaydetClick();
 
     EXPECT_EQ(col(sirket2, "EFTR_DEFURL").toString(), "https://kendi.example/yeni");
@@ -330,7 +330,7 @@ TEST_F(SirketDonemIslem, SavingAnotherCompanyKeepsItsAddressesAndLeavesTheSessio
 
 TEST_F(SirketDonemIslem, AnAddressThatIsNotHttpsIsWarnedAbout) {
     ac(sirket2);
-    yaz(form->edtEIRS_DEFURL, "http://acik.example/i");
+    yaz(form->eIrsaliyeBaglanti.edtDefUrl, "http://acik.example/i");
     form->btnKaydetClick();
     EXPECT_EQ(col(sirket2, "EIRS_DEFURL").toString(), "http://acik.example/i");
     ASSERT_EQ(kutular().size(), 1) << dialogs.messages().join('|').toStdString();
