@@ -97,9 +97,10 @@ void fillEntryPoints() {
 
 // In their fixed order; the numbers are the places in the full order of the program. Only what
 // the way to the login needs, and the small hosts the screens look for while they are built (the
-// lookups, the report host, the line rules). The others (the splash, the dashboard, the browser
-// window, the account picker and card, every module screen, the integrator's client) are made on
-// their first use through shell::appForm.
+// lookups, the report host, the line rules). The others (the settings form, whose values the start
+// reads from the settings store, the splash, the dashboard, the browser window, the account picker
+// and card, every module screen, the integrator's client) are made on their first use through
+// shell::appForm.
 void createForms(const QString& programFolder) {
     frmAnaForm = own(new TfrmAnaForm(programFolder), "frmAnaForm");     // 1
     platform::browser::setApplicationMainForm(frmAnaForm);              // the bridge's MainForm
@@ -107,7 +108,6 @@ void createForms(const QString& programFolder) {
     FonkDB = own(new TFonkDB(frmData->Bagla_AdoMainConnect), "FonkDB"); // 6
     frmError = own(new TfrmError(), "frmError");                        // 7
     TfrmError::useForDatabaseErrors();
-    FrmAyarlar = own(new TFrmAyarlar(), "FrmAyarlar");                      // 8
     Fonk = own(new TFonk(), "Fonk");                                        // 9
     frmLisan = own(new TfrmLisan(), "frmLisan");                            // 10
     frmCreateAyarDB = own(new TfrmCreateAyarDB(), "frmCreateAyarDB");       // 12

@@ -16,6 +16,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "platform/process/Process.h"
+#include "shell/AppForms.h"
 #include "shell/AyarStore.h"
 #include "shell/EntryPoints.h"
 #include "shell/IlkKayitlar.h"
@@ -605,20 +606,40 @@ void TFrmAyarlar::btnAktarPendra3Click() {
 
 namespace shell {
 
+namespace {
+
+// The form is made on its first use, after the start: it gets what the start prepares for it
+// (the movement kinds; the currencies once the session has begun).
+TFrmAyarlar* settingsForm() {
+    if (FrmAyarlar != nullptr)
+        return FrmAyarlar;
+    TFrmAyarlar* form = appForm(FrmAyarlar, "FrmAyarlar");
+    form->btn_YukleER_All();
+    if (UserInfo.isLogin)
+        form->btn_YukleER_ParaBirim();
+    return form;
+}
+
+} // namespace
+
 void installSettingsEntryPoints() {
     EntryPoints& ep = entryPoints();
     ep.ayarYukle = [] {
-        if (FrmAyarlar != nullptr)
+        if (FrmAyarlar != nullptr) {
             FrmAyarlar->btnAyarYukle();
+            return;
+        }
+        // The store alone, with the bound the form's language list sets on its choice.
+        AyarStore& store = ayarStore();
+        store.setChoiceCount(QString::fromLatin1(ayarkey::cbProgramLanguage),
+                             int(TfrmLisan::lisanAdlari().size()));
+        store.load(AktifDizin.dir_iniFileMain);
     };
     ep.yukleParaBirim = [] {
         if (FrmAyarlar != nullptr)
             FrmAyarlar->btn_YukleER_ParaBirim();
     };
-    ep.settingsFormShow = [] {
-        if (FrmAyarlar != nullptr)
-            platform::dialogs::execModal(FrmAyarlar);
-    };
+    ep.settingsFormShow = [] { platform::dialogs::execModal(settingsForm()); };
     ep.paletteColour = [](const QString& panelName, QColor& background, QColor& font) {
         return frmAyarSkin != nullptr && frmAyarSkin->fnk_PanelRenk(panelName, background, font);
     };
@@ -628,9 +649,10 @@ void installFirstRecordsEntryPoint() {
     entryPoints().ilkKayitlar = [] {
         if (FonkDB == nullptr)
             return;
-        std::function<void()> stokBirimleri;
-        if (FrmAyarlar != nullptr)
-            stokBirimleri = [] { FrmAyarlar->fnk_StokListYukle(FrmAyarlar->edtStok_BirimList); };
+        const auto stokBirimleri = [] {
+            TFrmAyarlar* form = settingsForm();
+            form->fnk_StokListYukle(form->edtStok_BirimList);
+        };
         const ilkkayitlar::Sonuc sonuc = ilkkayitlar::ilkKayitlariEkle(*FonkDB, stokBirimleri);
         if (!sonuc.hata.isEmpty())
             platform::dialogs::showMessage(sonuc.hata, DialogType::Error);

@@ -214,7 +214,8 @@ inline TFrmAyarlar* FrmAyarlar = nullptr;
 
 namespace shell {
 // Fills the main window's settings slots (load the file, prepare the currency editors, show the
-// form, the palette colours) from FrmAyarlar and frmAyarSkin.
+// form, the palette colours) from FrmAyarlar and frmAyarSkin. FrmAyarlar is made on its first use:
+// before it the file goes into the settings store alone.
 void installSettingsEntryPoints();
 // Fills the main window's first-records slot: the seed rules on FonkDB, the stock units (the last
 // rule) through FrmAyarlar; a failure the error dialog has not shown is shown here.

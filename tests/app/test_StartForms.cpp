@@ -8,15 +8,21 @@
 #include "data/FonkDB.h"
 #include "data/forms/frmDbCreate.h"
 #include "data/forms/frmError.h"
+#include "data/forms/frmLisan.h"
 #include "einvoice/frmEDM_EFaturaFonk.h"
 #include "invoices/forms/frmFaturaGiris.h"
+#include "platform/ini/IniFile.h"
+#include "shell/AyarStore.h"
 #include "shell/forms/ExplorerUnit.h"
+#include "shell/forms/LookupEditors.h"
 #include "shell/forms/TabSheet.h"
 #include "shell/forms/frmAyarlar.h"
 #include "shell/forms/frmContent.h"
 #include "shell/forms/frmLogin.h"
 #include "tests/shell/forms/ShellFixture.h"
 
+#include <QDialog>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTimer>
 
@@ -34,11 +40,12 @@ TEST_F(StartForms, BeforeTheLoginOnlyTheLoginPathIsBuiltTheRestOnFirstUse) {
     appsetup::createForms(prog.path());
     appsetup::fillEntryPoints();
 
-    // The main window, the data modules, the settings and the login.
-    for (QObject* made :
-         std::initializer_list<QObject*>{frmAnaForm, frmData, FonkDB, frmError, FrmAyarlar, frmLogin})
+    // The main window, the data modules and the login.
+    for (QObject* made : std::initializer_list<QObject*>{frmAnaForm, frmData, FonkDB, frmError, frmLogin})
         ASSERT_NE(made, nullptr);
-    // Not the dashboard, the browser window, the module screens or the integrator's client.
+    // Not the settings form, the dashboard, the browser window, the module screens or the
+    // integrator's client.
+    EXPECT_EQ(FrmAyarlar, nullptr);
     EXPECT_EQ(frmContent, nullptr);
     EXPECT_EQ(FrmExplorer, nullptr);
     EXPECT_EQ(frmCariListele, nullptr);
@@ -47,6 +54,20 @@ TEST_F(StartForms, BeforeTheLoginOnlyTheLoginPathIsBuiltTheRestOnFirstUse) {
     EXPECT_EQ(frmEDM_EFaturaFonk, nullptr);
     EXPECT_EQ(frmDbCreate, nullptr);
     const int before = shell::appForms().size();
+
+    // The settings file is read into the store without the form, within the bound the form's
+    // language list sets (an index past the list keeps the value before it).
+    {
+        platform::ini::IniFile ini(AktifDizin.dir_iniFileMain);
+        ini.writeString(QStringLiteral("GenelAyarlar"), QStringLiteral("EdtSayiFormatTutar"),
+                        QStringLiteral("#,##0.00"));
+        ini.writeInteger(QStringLiteral("GenelAyarlar"), QStringLiteral("cbProgramLanguage"),
+                         int(TfrmLisan::lisanAdlari().size()));
+    }
+    shell::entryPoints().ayarYukle();
+    EXPECT_EQ(FrmAyarlar, nullptr);
+    EXPECT_EQ(shell::ayarStore().tutarFormati(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(shell::ayarStore().programDili(), 0);
 
     // F11 before the dashboard is docked: the dashboard is made, its status page shown.
     frmAnaForm->FormKeyDown(Qt::Key_F11);
@@ -63,7 +84,22 @@ TEST_F(StartForms, BeforeTheLoginOnlyTheLoginPathIsBuiltTheRestOnFirstUse) {
     EXPECT_NE(frmAnaForm->fnk_TabFind(first), nullptr);
     cariListele();
     EXPECT_EQ(frmCariListele, first);
-    EXPECT_EQ(shell::appForms().size(), before + 2);
+
+    // The settings button makes the form, once, showing the stored values and the movement kinds.
+    QStringList modals;
+    dialogs.onModal = [&](QDialog* dialog) {
+        modals << dialog->objectName();
+        return int(QDialog::Rejected);
+    };
+    frmAnaForm->btnAyarlarClick();
+    ASSERT_NE(FrmAyarlar, nullptr);
+    TFrmAyarlar* ayarlar = FrmAyarlar;
+    EXPECT_EQ(ayarlar->EdtSayiFormatTutar->text(), QStringLiteral("#,##0.00"));
+    EXPECT_EQ(ayarlar->cxER_IT_CariHareket->items().size(), 2);
+    frmAnaForm->btnAyarlarClick();
+    EXPECT_EQ(FrmAyarlar, ayarlar);
+    EXPECT_EQ(modals, (QStringList{QStringLiteral("FrmAyarlar"), QStringLiteral("FrmAyarlar")}));
+    EXPECT_EQ(shell::appForms().size(), before + 3);
 
     // The integrator's login timer is armed on a client made for it.
     shell::entryPoints().startIntegratorLogin();
@@ -76,6 +112,7 @@ TEST_F(StartForms, BeforeTheLoginOnlyTheLoginPathIsBuiltTheRestOnFirstUse) {
     EXPECT_EQ(frmContent, nullptr);
     EXPECT_EQ(frmCariListele, nullptr);
     EXPECT_EQ(frmEDM_EFaturaFonk, nullptr);
+    EXPECT_EQ(FrmAyarlar, nullptr);
     EXPECT_TRUE(shell::appForms().isEmpty());
 }
 

@@ -2,7 +2,10 @@
 // service and the stock units through the settings form, a failure shown, and two workstations
 // (two processes) starting on one data file at once.
 
+#include "shell/AppForms.h"
+#include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAyarlar.h"
+#include "shell/forms/frmDovizBirimList.h"
 #include "tests/accounts/forms/FormsFixture.h"
 
 #include <QComboBox>
@@ -56,6 +59,24 @@ TEST_F(IlkKayitlarGirisi, TheSlotSeedsThePeriodAndTheUnitsOnce) {
     shell::entryPoints().ilkKayitlar();
     EXPECT_EQ(sayilar(), kYeniDonem);
     EXPECT_EQ(FrmAyarlar->edtStok_BirimList->count(), 16);
+}
+
+// The program makes the settings form on its first use: the slot after the login makes it for the
+// units, with the session's currency list that the start prepared on it before.
+TEST_F(IlkKayitlarGirisi, TheSlotMakesTheSettingsFormItSeedsTheUnitsThrough) {
+    m_ayarlar.reset();
+    UserInfo.isLogin = true;
+    shell::entryPoints().ilkKayitlar();
+    ASSERT_NE(FrmAyarlar, nullptr);
+    EXPECT_EQ(shell::findAppForm(QStringLiteral("FrmAyarlar")), FrmAyarlar);
+    EXPECT_EQ(sayilar(), kYeniDonem);
+    EXPECT_EQ(FrmAyarlar->edtStok_BirimList->count(), 16);
+    EXPECT_EQ(FrmAyarlar->cxER_IT_ParaBirimList->items().size(),
+              sql(TfrmDovizBirimList::fnk_ParaBirimListSQL()).rows.size());
+    EXPECT_FALSE(FrmAyarlar->cxER_IT_ParaBirimList->items().isEmpty());
+    EXPECT_TRUE(dialogs.records.isEmpty()) << dialogs.messages().join('\n').toStdString();
+    shell::destroyAppForms();
+    EXPECT_EQ(FrmAyarlar, nullptr);
 }
 
 // A cashier name longer than its column: the insert is refused, shown, and nothing after it runs.
