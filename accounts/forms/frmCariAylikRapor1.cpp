@@ -2,6 +2,7 @@
 
 #include "accounts/CariArama.h"
 #include "accounts/CariAylikRapor.h"
+#include "accounts/forms/FormHelpers.h"
 #include "data/FonkDB.h"
 #include "data/common/WaitCursor.h"
 #include "data/common/zvk_fonk.h"
@@ -9,6 +10,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
@@ -39,13 +41,12 @@ TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCariAylikRapor1"));
     setWindowTitle(QStringLiteral("Cari Aylık Borç/Alacak  Raporu"));
 
-    AdoCariRapor = new Query(this);
-    AdoCariRapor->setObjectName(QStringLiteral("AdoCariRapor"));
+    AdoCariRapor = formkit::named(new Query(this), "AdoCariRapor");
     if (FonkDB != nullptr)
         AdoCariRapor->setConnection(FonkDB->mainConnection());
 
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariAylikRapor1::tmrAramaBaslatTimer);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 500, &TfrmCariAylikRapor1::tmrAramaBaslatTimer);
 
     buildControls();
 }
@@ -97,13 +98,9 @@ void TfrmCariAylikRapor1::fnk_ShowForm() {
     // A list that cannot be read keeps only "TÜMÜ": no currency condition.
     if (frmDovizBirimList != nullptr)
         frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
-    if (isVisible()) {
+    if (isVisible())
         setWindowState(windowState() | Qt::WindowMaximized);
-        raise();
-        activateWindow();
-    } else {
-        show();
-    }
+    listeparts::listeyiGoster(this);
 }
 
 void TfrmCariAylikRapor1::showEvent(QShowEvent* event) {

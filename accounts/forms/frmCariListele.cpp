@@ -17,8 +17,8 @@
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/forms/frmLisan.h"
+#include "platform/Error.h"
 #include "platform/clock/Clock.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
@@ -50,7 +50,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
 
@@ -79,12 +78,10 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmCariListele"));
     setWindowTitle(QStringLiteral("Cari Listesi"));
 
-    adoCariList = new Query(this);
-    adoCariList->setObjectName(QStringLiteral("adoCariList"));
+    adoCariList = formkit::named(new Query(this), "adoCariList");
     listeparts::bakiyeAlanlari(adoCariList);
 
-    HSB_ChTopBKY = new Query(this);
-    HSB_ChTopBKY->setObjectName(QStringLiteral("HSB_ChTopBKY"));
+    HSB_ChTopBKY = formkit::named(new Query(this), "HSB_ChTopBKY");
     HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPBORCBKY"), QMetaType::Double);
     HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPALACAKBKY"), QMetaType::Double);
     HSB_ChTopBKY->setOnCalcFields([](Query& q) {
@@ -94,8 +91,8 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
         q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
     });
 
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariListele::tmrAramaBaslatTimer);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 500, &TfrmCariListele::tmrAramaBaslatTimer);
 
     buildControls();
     // The form takes the keys before its controls.
@@ -118,16 +115,11 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     carihareket::PaneFilter f;
     f.tumParaBirimleri = true;
     f.aramaMetni = EdtAraBul->text();
-    for (int i = 0; i < cbara_alanlist->count(); ++i)
-        if (cbara_alanlist->item(i)->checkState() == Qt::Checked)
-            f.kriterler.append(i);
+    f.kriterler = listeparts::isaretliKriterler(cbara_alanlist);
     f.veya = cbara_AndOr->currentIndex() == 1;
     f.grupID = intOf(fnk_ImageComboValue(cbAra_GrupList));
     f.bakiyeDurum = std::max(0, cbAra_BakiyeDurum->currentIndex());
-    if (lbox_parabirimlist->count() >= 2) {
-        const QVariant value = fnk_ImageComboValue(lbox_parabirimlist);
-        f.paraBirimi = value.isValid() ? value.toString() : lbox_parabirimlist->currentText();
-    }
+    f.paraBirimi = listeparts::secilenParaBirimi(lbox_parabirimlist);
     f.eskiCari = CBEskiCariGoster->isChecked();
     f.devirCari = cbDevirCariHesapGoster->isChecked();
     f.sikKullanilan = CbSikKullanilan->isChecked();
@@ -174,16 +166,7 @@ void TfrmCariListele::btnTopBakiyeClick() {
 void TfrmCariListele::reloadOn(int cariId) {
     if (FonkDB == nullptr)
         return;
-    try {
-        if (adoCariList->isOpen())
-            FonkDB->fnk_ReLoad_id(adoCariList, QStringLiteral("CARIID"), cariId);
-        else {
-            fnk_AramaYap();
-            adoCariList->locate(QStringLiteral("CARIID"), cariId);
-        }
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+    listeparts::satiriYenile(adoCariList, QStringLiteral("CARIID"), cariId, [this] { fnk_AramaYap(); });
     btnTopBakiyeClick();
 }
 
