@@ -2,6 +2,7 @@
 
 #include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
+#include "accounts/forms/FormHelpers.h"
 #include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -19,14 +20,19 @@
 #include "types/zvk_globals.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace listeparts {
 
@@ -224,3 +230,39 @@ void listeyiKapat(QWidget* form) {
 }
 
 } // namespace listeparts
+
+CariListeEkrani::CariListeEkrani(const char* ad, const QString& baslik, QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(ad));
+    setWindowTitle(baslik);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 500, &CariListeEkrani::tmrAramaBaslatTimer);
+}
+
+CariListeEkrani::~CariListeEkrani() = default;
+
+void CariListeEkrani::btnKapatClick() {
+    listeparts::listeyiKapat(this);
+}
+
+void CariListeEkrani::closeEvent(QCloseEvent* event) {
+    fnk_FormClose();
+    QWidget::closeEvent(event);
+}
+
+bool CariListeEkrani::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
+        tmrAramaBaslat->start();
+    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
+        listeparts::grupListesiniTazele(cbAra_GrupList);
+    return QWidget::eventFilter(watched, event);
+}
+
+QVBoxLayout* CariListeEkrani::baslikVeAraclar(const QString& baslik) {
+    auto* layout = new QVBoxLayout(this);
+    pnlTitle = listeparts::baslikPaneli(this, baslik, lblTitle);
+    layout->addWidget(pnlTitle);
+    auto* bar = new QWidget(this);
+    buildToolBar(bar);
+    layout->addWidget(bar);
+    return layout;
+}

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 #include <initializer_list>
@@ -24,7 +25,7 @@ class QListWidget;
 class QMenu;
 class QObject;
 class QToolButton;
-class QWidget;
+class QVBoxLayout;
 
 namespace platform::db {
 class Params;
@@ -107,3 +108,44 @@ void listeyiKapat(QWidget* form);
 void listeyiGoster(QWidget* form);
 
 } // namespace listeparts
+
+// The base of the docked account lists (the account list and the monthly report): the title panel,
+// the tool bar's search, print, export and close, the search text, group and currency, the search
+// timer, and the close of the tab, which stores what the list keeps.
+class CariListeEkrani : public QWidget {
+    Q_OBJECT
+public:
+    ~CariListeEkrani() override;
+
+    virtual void tmrAramaBaslatTimer() = 0; // stops itself and searches
+    virtual void fnk_FormClose() = 0;       // called when the tab closes
+    void btnKapatClick();
+
+    // ---- title and tool bar ------------------------------------------------------------------
+    QWidget* pnlTitle = nullptr;
+    QLabel* lblTitle = nullptr;
+    QToolButton* btnAramaYap = nullptr;
+    QToolButton* btnDisaAktar = nullptr;
+    QToolButton* btnYazdir = nullptr;
+    QMenu* popYazdir = nullptr;
+    QToolButton* btnKapat = nullptr;
+
+    // ---- search ------------------------------------------------------------------------------
+    QLineEdit* EdtAraBul = nullptr;
+    QComboBox* cbAra_GrupList = nullptr;
+    QComboBox* lbox_parabirimlist = nullptr;
+
+    QTimer* tmrAramaBaslat = nullptr; // 500 ms, one shot
+
+protected:
+    CariListeEkrani(const char* ad, const QString& baslik, QWidget* parent);
+
+    void closeEvent(QCloseEvent* event) override;
+    // A key released in the search text starts the search timer; a press on the group list
+    // reads the groups again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The form's layout with the title panel `baslik` and the tool bar in its first rows.
+    QVBoxLayout* baslikVeAraclar(const QString& baslik);
+    virtual void buildToolBar(QWidget* parent) = 0;
+};

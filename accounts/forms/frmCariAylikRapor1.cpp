@@ -37,16 +37,12 @@ const QString kSablon = QStringLiteral("cari/cari-aylik-rapor1.fr3");
 
 } // namespace
 
-TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmCariAylikRapor1"));
-    setWindowTitle(QStringLiteral("Cari Aylık Borç/Alacak  Raporu"));
+TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent)
+    : CariListeEkrani("frmCariAylikRapor1", QStringLiteral("Cari Aylık Borç/Alacak  Raporu"), parent) {
 
     AdoCariRapor = formkit::named(new Query(this), "AdoCariRapor");
     if (FonkDB != nullptr)
         AdoCariRapor->setConnection(FonkDB->mainConnection());
-
-    tmrAramaBaslat =
-        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 500, &TfrmCariAylikRapor1::tmrAramaBaslatTimer);
 
     buildControls();
 }
@@ -141,10 +137,6 @@ void TfrmCariAylikRapor1::btnDisaAktarClick() {
     fnkAktarFormAc(DBGCxCariHareket);
 }
 
-void TfrmCariAylikRapor1::btnKapatClick() {
-    listeparts::listeyiKapat(this);
-}
-
 void TfrmCariAylikRapor1::fnk_RaporYazdir(const QString& menuText) {
     if (!raporMenuleri().contains(menuText))
         return;
@@ -157,20 +149,7 @@ void TfrmCariAylikRapor1::fnk_RaporYazdir(const QString& menuText) {
 
 // ---- closing -----------------------------------------------------------------------------------
 
-void TfrmCariAylikRapor1::closeEvent(QCloseEvent* event) {
-    fnk_FormClose();
-    QWidget::closeEvent(event);
-}
-
 void TfrmCariAylikRapor1::fnk_FormClose() {
     if (Fonk != nullptr)
         Fonk->CxIniKaydetYukle(DBGCxCariHareket, kLayoutFile, QStringLiteral("KAYDET"));
-}
-
-bool TfrmCariAylikRapor1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
-        tmrAramaBaslat->start();
-    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
-        listeparts::grupListesiniTazele(cbAra_GrupList);
-    return QWidget::eventFilter(watched, event);
 }

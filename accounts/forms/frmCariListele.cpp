@@ -74,9 +74,8 @@ std::unique_ptr<platform::ini::IniFile> formIni() {
 
 } // namespace
 
-TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmCariListele"));
-    setWindowTitle(QStringLiteral("Cari Listesi"));
+TfrmCariListele::TfrmCariListele(QWidget* parent)
+    : CariListeEkrani("frmCariListele", QStringLiteral("Cari Listesi"), parent) {
 
     adoCariList = formkit::named(new Query(this), "adoCariList");
     listeparts::bakiyeAlanlari(adoCariList);
@@ -90,9 +89,6 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
         q.setValue(QStringLiteral("CALC_TOPBORCBKY"), b.CALC_BORCBAKIYE);
         q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
     });
-
-    tmrAramaBaslat =
-        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 500, &TfrmCariListele::tmrAramaBaslatTimer);
 
     buildControls();
     // The form takes the keys before its controls.
@@ -248,10 +244,6 @@ void TfrmCariListele::btnDisaAktarClick() {
     fnkAktarFormAc(DBGCxCariListe);
 }
 
-void TfrmCariListele::btnKapatClick() {
-    listeparts::listeyiKapat(this);
-}
-
 void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
     const cariliste::Rapor* def = nullptr;
     for (const cariliste::Rapor& r : cariliste::raporlar())
@@ -328,11 +320,6 @@ void TfrmCariListele::applyGridSettings() {
     Fonk->fnk_CxGridSkin(DBGCxCariListe, QString());
 }
 
-void TfrmCariListele::closeEvent(QCloseEvent* event) {
-    fnk_FormClose();
-    QWidget::closeEvent(event);
-}
-
 void TfrmCariListele::fnk_FormClose() {
     if (Fonk != nullptr)
         Fonk->CxIniKaydetYukle(DBGCxCariListe, kLayoutFile, QStringLiteral("KAYDET"));
@@ -348,12 +335,8 @@ void TfrmCariListele::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfrmCariListele::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
-        tmrAramaBaslat->start();
-    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
-        listeparts::grupListesiniTazele(cbAra_GrupList);
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return CariListeEkrani::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_F2:
         btnBorcAlacakIslemleriClick();
