@@ -1,6 +1,7 @@
 #include "accounts/forms/HareketEkrani.h"
 
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/GridColumn.h"
@@ -143,10 +144,9 @@ QGridLayout* HareketEkrani::searchPanelRows(QWidget* parent, const QString& tari
     fnk_ImageComboAdd(cbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
     grpTarihAralik = formkit::dateRangeGroup("grpTarihAralik", tarihBasligi, parent, "dtBaslangic",
                                              dtBaslangic, "dtBitis", dtBitis);
-    l->addWidget(formkit::label({}, QStringLiteral("Açıklama Ara :"), parent), 0, 0);
-    l->addWidget(edtAciklamaAra, 0, 1);
-    l->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), parent), 1, 0);
-    l->addWidget(cbParaBirimi, 1, 1);
+    listeparts::etiketliSatirlar(l, parent, 0, 0,
+                                 {{QStringLiteral("Açıklama Ara :"), edtAciklamaAra},
+                                  {QStringLiteral("Para Birimi  :"), cbParaBirimi}});
     l->addWidget(grpTarihAralik, 0, 2, 2, 1);
     return l;
 }

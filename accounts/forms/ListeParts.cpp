@@ -2,11 +2,14 @@
 
 #include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
+#include "accounts/forms/FormHelpers.h"
 #include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
+#include "platform/db/DbError.h"
 #include "platform/db/Params.h"
 #include "platform/db/Query.h"
+#include "platform/dialogs/Dialogs.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
@@ -17,14 +20,19 @@
 #include "types/zvk_globals.h"
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace listeparts {
 
@@ -51,14 +59,6 @@ QToolButton* yazdirButonu(QWidget* parent, const char* menuAdi, QMenu*& menu) {
     return button;
 }
 
-QTimer* aramaZamanlayicisi(QObject* parent, const char* name, int ms) {
-    auto* timer = new QTimer(parent);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setSingleShot(true);
-    timer->setInterval(ms);
-    return timer;
-}
-
 QListWidget* aramaKriterListesi(QWidget* parent, const char* name, int maxHeight) {
     auto* list = formkit::named(new QListWidget(parent), name);
     for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
@@ -68,6 +68,14 @@ QListWidget* aramaKriterListesi(QWidget* parent, const char* name, int maxHeight
     }
     list->setMaximumHeight(maxHeight);
     return list;
+}
+
+QList<int> isaretliKriterler(const QListWidget* liste) {
+    QList<int> out;
+    for (int i = 0; i < liste->count(); ++i)
+        if (liste->item(i)->checkState() == Qt::Checked)
+            out.append(i);
+    return out;
 }
 
 QComboBox* sorguKosulu(QWidget* parent, const char* name) {
@@ -110,6 +118,13 @@ void paraBirimleriniYukle(QComboBox* paraBirimleri) {
         paraBirimleri->setCurrentIndex(i);
 }
 
+QString secilenParaBirimi(const QComboBox* paraBirimleri) {
+    if (paraBirimleri->count() < 2)
+        return {};
+    const QVariant value = fnk_ImageComboValue(paraBirimleri);
+    return value.isValid() ? value.toString() : paraBirimleri->currentText();
+}
+
 void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, const QString& sablon,
                     const std::function<void(platform::report::Report& report)>& veriler) {
     if (FrmYazdirDizayn == nullptr)
@@ -125,14 +140,30 @@ void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, 
         Fonk->cxFilterToADOQuery(grid, liste, {}, false);
 }
 
-void listeyiAc(platform::db::Query* liste, const QString& sql, const platform::db::Params& params) {
+bool listeyiAc(platform::db::Query* liste, const QString& sql, const platform::db::Params& params) {
     if (FonkDB == nullptr)
-        return;
+        return false;
     liste->close();
     liste->setConnection(FonkDB->mainConnection());
     liste->setSql(sql);
     liste->parameters() = params;
-    FonkDB->fnk_tblOPEN(liste);
+    return FonkDB->fnk_tblOPEN(liste);
+}
+
+void satiriYenile(platform::db::Query* liste, const QString& anahtar, const QVariant& id,
+                  const std::function<void()>& ara) {
+    if (FonkDB == nullptr)
+        return;
+    try {
+        if (liste->isOpen() || !ara)
+            FonkDB->fnk_ReLoad_id(liste, anahtar, id);
+        else {
+            ara();
+            liste->locate(anahtar, id);
+        }
+    } catch (const platform::db::DbError& e) {
+        platform::dialogs::showMessage(e.message(), platform::dialogs::DialogType::Error);
+    }
 }
 
 void bakiyeAlanlari(platform::db::Query* liste) {
@@ -151,6 +182,46 @@ void bakiyeyiHesapla(platform::db::Query& satir) {
     satir.setValue(QStringLiteral("CALC_BAKIYEDURUM"), b.CALC_BAKIYEDURUM);
 }
 
+void etiketliSatirlar(QGridLayout* grid, QWidget* parent, int satir, int sutun,
+                      std::initializer_list<std::pair<QString, QWidget*>> satirlar) {
+    for (const auto& [baslik, deger] : satirlar) {
+        grid->addWidget(formkit::label({}, baslik, parent), satir, sutun);
+        grid->addWidget(deger, satir++, sutun + 1);
+    }
+}
+
+void kasaBasligi(QGridLayout* head, QWidget* parent, const QString& baslik, QLabel*& lblBaslik,
+                 QLabel*& lblKasaAdi, QLabel*& lblAdres, QLabel*& lblAciklama) {
+    lblBaslik = formkit::label("lblBaslik", baslik, parent);
+    lblKasaAdi = formkit::label("lblKasaAdi", {}, parent);
+    lblAdres = formkit::label("lblAdres", {}, parent);
+    lblAciklama = formkit::label("lblAciklama", {}, parent);
+    head->addWidget(lblBaslik, 0, 0, 1, 2);
+    head->addWidget(lblKasaAdi, 1, 0, 1, 2);
+    etiketliSatirlar(head, parent, 2, 0,
+                     {{QStringLiteral("ADRES :"), lblAdres}, {QStringLiteral("AÇIKLAMA :"), lblAciklama}});
+}
+
+void kasaBilgisi(const platform::db::Query* liste, QLabel* lblKasaAdi, QLabel* lblAdres,
+                 QLabel* lblAciklama) {
+    const bool var = liste->isOpen() && !liste->isEmpty();
+    const auto text = [&](const char* f) {
+        return var ? liste->value(QString::fromLatin1(f)).toString() : QString();
+    };
+    lblKasaAdi->setText(text("KASABANKAADI"));
+    lblAdres->setText(text("ADRES1"));
+    lblAciklama->setText(text("ACIKLAMA"));
+}
+
+void listeyiGoster(QWidget* form) {
+    if (form->isVisible()) {
+        form->raise();
+        form->activateWindow();
+    } else {
+        form->show();
+    }
+}
+
 void listeyiKapat(QWidget* form) {
     if (frmAnaForm != nullptr)
         frmAnaForm->fnk_TabForm_Close(form);
@@ -159,3 +230,39 @@ void listeyiKapat(QWidget* form) {
 }
 
 } // namespace listeparts
+
+CariListeEkrani::CariListeEkrani(const char* ad, const QString& baslik, QWidget* parent) : QWidget(parent) {
+    setObjectName(QString::fromLatin1(ad));
+    setWindowTitle(baslik);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 500, &CariListeEkrani::tmrAramaBaslatTimer);
+}
+
+CariListeEkrani::~CariListeEkrani() = default;
+
+void CariListeEkrani::btnKapatClick() {
+    listeparts::listeyiKapat(this);
+}
+
+void CariListeEkrani::closeEvent(QCloseEvent* event) {
+    fnk_FormClose();
+    QWidget::closeEvent(event);
+}
+
+bool CariListeEkrani::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
+        tmrAramaBaslat->start();
+    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
+        listeparts::grupListesiniTazele(cbAra_GrupList);
+    return QWidget::eventFilter(watched, event);
+}
+
+QVBoxLayout* CariListeEkrani::baslikVeAraclar(const QString& baslik) {
+    auto* layout = new QVBoxLayout(this);
+    pnlTitle = listeparts::baslikPaneli(this, baslik, lblTitle);
+    layout->addWidget(pnlTitle);
+    auto* bar = new QWidget(this);
+    buildToolBar(bar);
+    layout->addWidget(bar);
+    return layout;
+}

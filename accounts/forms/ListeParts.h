@@ -1,28 +1,31 @@
 #pragma once
 // What the account and cash/bank lists, the monthly report and the pickers share: the classes
 // their headers (and the cards') name, and the pieces of their layout and of their list handling that they
-// build the same way (title panel, print menu, search timer, search choices, currency and group combos, the
+// build the same way (title panel, print menu, search choices, currency and group combos, the
 // filtered print, the close of a docked list).
 
 #include <QString>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
 
 class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QFrame;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QObject;
-class QTimer;
 class QToolButton;
-class QWidget;
+class QVBoxLayout;
 
 namespace platform::db {
 class Params;
@@ -47,11 +50,10 @@ void raporMenusu(QMenu* menu, const QStringList& raporlar, QObject* context,
 // "YAZDIR" ("btnYazdir") with its print menu, which opens at once.
 QToolButton* yazdirButonu(QWidget* parent, const char* menuAdi, QMenu*& menu);
 
-// The one-shot timer that starts a search a moment after the last key.
-QTimer* aramaZamanlayicisi(QObject* parent, const char* name, int ms);
-
 // The search fields of the account search, the first ("Cari Adı") ticked.
 QListWidget* aramaKriterListesi(QWidget* parent, const char* name, int maxHeight);
+// The indexes of the ticked search fields.
+QList<int> isaretliKriterler(const QListWidget* liste);
 // "VE" (AND) / "VEYA" (OR).
 QComboBox* sorguKosulu(QWidget* parent, const char* name);
 // The balance states to filter on, by their index.
@@ -64,6 +66,9 @@ void grupListesiniTazele(QComboBox* grup);
 
 // The currencies for a search ("TÜMÜ" first), the chosen one kept when it is still listed.
 void paraBirimleriniYukle(QComboBox* paraBirimleri);
+// The chosen currency (its value, or its text without one); empty when the list holds fewer than
+// two items, as one that was never loaded does.
+QString secilenParaBirimi(const QComboBox* paraBirimleri);
 
 // Prints the list as its grid filters it: the filter goes into the query for the report and comes
 // off again. `veriler` registers the report's datasets and variables.
@@ -71,8 +76,13 @@ void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, 
                     const std::function<void(platform::report::Report& report)>& veriler);
 
 // Opens a list on its statement over the main connection, through the query service (a failure
-// has been shown and the list stays closed).
-void listeyiAc(platform::db::Query* liste, const QString& sql, const platform::db::Params& params);
+// has been shown and the list stays closed). True when it opened.
+bool listeyiAc(platform::db::Query* liste, const QString& sql, const platform::db::Params& params);
+
+// Reads the row whose `anahtar` is `id` again into an open list (a failure is shown). A closed list
+// with `ara` is searched first and goes to that row; without it, it stays closed.
+void satiriYenile(platform::db::Query* liste, const QString& anahtar, const QVariant& id,
+                  const std::function<void()>& ara = {});
 
 // The balance of an account list's row by the sign rule: CALC_BORCBAKIYESI, CALC_ALACAKBAKIYESI
 // and CALC_BAKIYEDURUM from its HSB_Borc and HSB_Alacak. `bakiyeAlanlari` adds the three fields
@@ -81,7 +91,61 @@ void listeyiAc(platform::db::Query* liste, const QString& sql, const platform::d
 void bakiyeAlanlari(platform::db::Query* liste);
 void bakiyeyiHesapla(platform::db::Query& satir);
 
+// Controls beside their captions, one row each from `satir` on, the caption in `sutun`.
+void etiketliSatirlar(QGridLayout* grid, QWidget* parent, int satir, int sutun,
+                      std::initializer_list<std::pair<QString, QWidget*>> satirlar);
+
+// The head of a cash/bank screen in rows 0 to 3 of `head`: the title "lblBaslik", the account's
+// name "lblKasaAdi", then "lblAdres" and "lblAciklama" under their captions.
+void kasaBasligi(QGridLayout* head, QWidget* parent, const QString& baslik, QLabel*& lblBaslik,
+                 QLabel*& lblKasaAdi, QLabel*& lblAdres, QLabel*& lblAciklama);
+// The current account of `liste` in that head; blank without one.
+void kasaBilgisi(const platform::db::Query* liste, QLabel* lblKasaAdi, QLabel* lblAdres, QLabel* lblAciklama);
+
 // A docked list closes its tab (a free-standing one, itself).
 void listeyiKapat(QWidget* form);
+// A list already shown comes to the front; another is shown.
+void listeyiGoster(QWidget* form);
 
 } // namespace listeparts
+
+// The base of the docked account lists (the account list and the monthly report): the title panel,
+// the tool bar's search, print, export and close, the search text, group and currency, the search
+// timer, and the close of the tab, which stores what the list keeps.
+class CariListeEkrani : public QWidget {
+    Q_OBJECT
+public:
+    ~CariListeEkrani() override;
+
+    virtual void tmrAramaBaslatTimer() = 0; // stops itself and searches
+    virtual void fnk_FormClose() = 0;       // called when the tab closes
+    void btnKapatClick();
+
+    // ---- title and tool bar ------------------------------------------------------------------
+    QWidget* pnlTitle = nullptr;
+    QLabel* lblTitle = nullptr;
+    QToolButton* btnAramaYap = nullptr;
+    QToolButton* btnDisaAktar = nullptr;
+    QToolButton* btnYazdir = nullptr;
+    QMenu* popYazdir = nullptr;
+    QToolButton* btnKapat = nullptr;
+
+    // ---- search ------------------------------------------------------------------------------
+    QLineEdit* EdtAraBul = nullptr;
+    QComboBox* cbAra_GrupList = nullptr;
+    QComboBox* lbox_parabirimlist = nullptr;
+
+    QTimer* tmrAramaBaslat = nullptr; // 500 ms, one shot
+
+protected:
+    CariListeEkrani(const char* ad, const QString& baslik, QWidget* parent);
+
+    void closeEvent(QCloseEvent* event) override;
+    // A key released in the search text starts the search timer; a press on the group list
+    // reads the groups again.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // The form's layout with the title panel `baslik` and the tool bar in its first rows.
+    QVBoxLayout* baslikVeAraclar(const QString& baslik);
+    virtual void buildToolBar(QWidget* parent) = 0;
+};

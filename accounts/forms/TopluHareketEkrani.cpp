@@ -2,6 +2,7 @@
 
 #include "accounts/CariHareketListe.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "accounts/forms/frmCariProfil.h"
@@ -21,7 +22,6 @@
 #include "shell/AyarStore.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAktarGridForm.h"
-#include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"
 
 #include <QApplication>
@@ -92,10 +92,7 @@ void TopluHareketEkrani::gridAyarla() {
 }
 
 void TopluHareketEkrani::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
-    else
-        close();
+    listeparts::listeyiKapat(this);
 }
 
 void TopluHareketEkrani::satirIzle() {
@@ -131,6 +128,15 @@ int TopluHareketEkrani::secilenIndex(const QList<QRadioButton*>& items) {
         if (items[i]->isChecked())
             return i;
     return 0;
+}
+
+platform::grid::GridColumn TopluHareketEkrani::tutarKolonu(const QString& alan, const QString& baslik,
+                                                           const QString& format, bool gorunur) {
+    return amountColumn(alan, baslik, 90, format, gorunur);
+}
+
+platform::grid::GridColumn TopluHareketEkrani::gizliKolon(const char* alan, const char* baslik) {
+    return column(QString::fromLatin1(alan), QString::fromUtf8(baslik), 90, false);
 }
 
 QList<int> TopluHareketEkrani::cariIDleri() const {
@@ -180,11 +186,7 @@ void TopluHareketEkrani::fnk_AramaYap() {
     {
         const WaitCursor cursor;
         const auto ac = [this](const carihareket::Statement& s) {
-            m_hareket->close();
-            m_hareket->setConnection(FonkDB->mainConnection());
-            m_hareket->setSql(s.sql);
-            m_hareket->parameters() = s.params;
-            return FonkDB->fnk_tblOPEN(m_hareket);
+            return listeparts::listeyiAc(m_hareket, s.sql, s.params);
         };
         if (ac(st))
             m_sonArama = st;
@@ -328,29 +330,27 @@ int TopluHareketEkrani::currentHareketID() const {
 void TopluHareketEkrani::reloadOn(int cariHareketId) {
     if (FonkDB == nullptr || !m_hareket->isOpen())
         return;
-    try {
-        FonkDB->fnk_ReLoad_id(m_hareket, QStringLiteral("CARIHAREKETID"), cariHareketId);
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+    listeparts::satiriYenile(m_hareket, QStringLiteral("CARIHAREKETID"), cariHareketId);
     fnk_Bakiye();
 }
 
-void TopluHareketEkrani::btnKayitSilClick() {
+void TopluHareketEkrani::satirIslemi(const std::function<void(int cariHareketId)>& islem) {
     if (!satirVar())
         return;
     const int id = currentHareketID();
-    TfrmCariHareket::FNK_CariHarSil(m_hareket);
+    islem(id);
     reloadOn(id);
 }
 
+void TopluHareketEkrani::btnKayitSilClick() {
+    satirIslemi([this](int) { TfrmCariHareket::FNK_CariHarSil(m_hareket); });
+}
+
 void TopluHareketEkrani::btnCariProfilClick() {
-    if (!satirVar())
-        return;
-    const int id = currentHareketID();
-    shell::appForm(frmCariProfil, "frmCariProfil")
-        ->fnkFormShow(intOf(m_hareket->value(QStringLiteral("CARIID"))));
-    reloadOn(id);
+    satirIslemi([this](int) {
+        shell::appForm(frmCariProfil, "frmCariProfil")
+            ->fnkFormShow(intOf(m_hareket->value(QStringLiteral("CARIID"))));
+    });
 }
 
 void TopluHareketEkrani::btnDisaAktarClick() {

@@ -13,6 +13,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -143,7 +144,13 @@ protected:
     void satirIzle();
     void reloadOn(int cariHareketId);
     bool satirVar() const;
+    // With a current row: `islem` on its movement id, then that row read again.
+    void satirIslemi(const std::function<void(int cariHareketId)>& islem);
     static int secilenIndex(const QList<QRadioButton*>& items);
+    // The lists' column kinds: an amount 90 wide in `format`, and a hidden column.
+    static platform::grid::GridColumn tutarKolonu(const QString& alan, const QString& baslik,
+                                                  const QString& format, bool gorunur = true);
+    static platform::grid::GridColumn gizliKolon(const char* alan, const char* baslik);
 
     // Layout slots the lists fill: the tool bar row (before "KAPAT") and the "Devam" tab.
     QHBoxLayout* toolBarLayout = nullptr;

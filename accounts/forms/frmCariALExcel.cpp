@@ -1,12 +1,12 @@
 #include "accounts/forms/frmCariALExcel.h"
 
 #include "accounts/CariExcelAktarim.h"
+#include "accounts/forms/ListeParts.h"
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "platform/Error.h"
 #include "platform/clock/Clock.h"
 #include "platform/dialogs/Dialogs.h"
-#include "shell/forms/frmAnaForm.h"
 #include "types/zvk_globals.h"
 
 #include <QApplication>
@@ -92,12 +92,7 @@ int TfrmCariALExcel::kolonu(const QComboBox* liste) const {
 
 void TfrmCariALExcel::fnk_ShowForm() {
     EdtDevirTarih->setDate(platform::clock::today());
-    if (isVisible()) {
-        raise();
-        activateWindow();
-    } else {
-        show();
-    }
+    listeparts::listeyiGoster(this);
 }
 
 void TfrmCariALExcel::showEvent(QShowEvent* event) {
@@ -120,10 +115,7 @@ void TfrmCariALExcel::fnk_FormClose() {
 }
 
 void TfrmCariALExcel::btnKapatClick() {
-    if (frmAnaForm != nullptr)
-        frmAnaForm->fnk_TabForm_Close(this);
-    else
-        close();
+    listeparts::listeyiKapat(this);
 }
 
 // ---- the workbook and its sheet ----------------------------------------------------------------

@@ -2,6 +2,7 @@
 
 #include "accounts/CariArama.h"
 #include "accounts/CariAylikRapor.h"
+#include "accounts/forms/FormHelpers.h"
 #include "data/FonkDB.h"
 #include "data/common/WaitCursor.h"
 #include "data/common/zvk_fonk.h"
@@ -9,6 +10,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
@@ -35,17 +37,12 @@ const QString kSablon = QStringLiteral("cari/cari-aylik-rapor1.fr3");
 
 } // namespace
 
-TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmCariAylikRapor1"));
-    setWindowTitle(QStringLiteral("Cari Aylık Borç/Alacak  Raporu"));
+TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent)
+    : CariListeEkrani("frmCariAylikRapor1", QStringLiteral("Cari Aylık Borç/Alacak  Raporu"), parent) {
 
-    AdoCariRapor = new Query(this);
-    AdoCariRapor->setObjectName(QStringLiteral("AdoCariRapor"));
+    AdoCariRapor = formkit::named(new Query(this), "AdoCariRapor");
     if (FonkDB != nullptr)
         AdoCariRapor->setConnection(FonkDB->mainConnection());
-
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariAylikRapor1::tmrAramaBaslatTimer);
 
     buildControls();
 }
@@ -97,13 +94,9 @@ void TfrmCariAylikRapor1::fnk_ShowForm() {
     // A list that cannot be read keeps only "TÜMÜ": no currency condition.
     if (frmDovizBirimList != nullptr)
         frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
-    if (isVisible()) {
+    if (isVisible())
         setWindowState(windowState() | Qt::WindowMaximized);
-        raise();
-        activateWindow();
-    } else {
-        show();
-    }
+    listeparts::listeyiGoster(this);
 }
 
 void TfrmCariAylikRapor1::showEvent(QShowEvent* event) {
@@ -144,10 +137,6 @@ void TfrmCariAylikRapor1::btnDisaAktarClick() {
     fnkAktarFormAc(DBGCxCariHareket);
 }
 
-void TfrmCariAylikRapor1::btnKapatClick() {
-    listeparts::listeyiKapat(this);
-}
-
 void TfrmCariAylikRapor1::fnk_RaporYazdir(const QString& menuText) {
     if (!raporMenuleri().contains(menuText))
         return;
@@ -160,20 +149,7 @@ void TfrmCariAylikRapor1::fnk_RaporYazdir(const QString& menuText) {
 
 // ---- closing -----------------------------------------------------------------------------------
 
-void TfrmCariAylikRapor1::closeEvent(QCloseEvent* event) {
-    fnk_FormClose();
-    QWidget::closeEvent(event);
-}
-
 void TfrmCariAylikRapor1::fnk_FormClose() {
     if (Fonk != nullptr)
         Fonk->CxIniKaydetYukle(DBGCxCariHareket, kLayoutFile, QStringLiteral("KAYDET"));
-}
-
-bool TfrmCariAylikRapor1::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
-        tmrAramaBaslat->start();
-    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
-        listeparts::grupListesiniTazele(cbAra_GrupList);
-    return QWidget::eventFilter(watched, event);
 }

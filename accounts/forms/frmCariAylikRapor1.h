@@ -8,7 +8,7 @@
 #include <QString>
 #include <QWidget>
 
-class TfrmCariAylikRapor1 : public QWidget {
+class TfrmCariAylikRapor1 : public CariListeEkrani {
     Q_OBJECT
 public:
     explicit TfrmCariAylikRapor1(QWidget* parent = nullptr);
@@ -19,11 +19,10 @@ public:
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
     void fnk_AramaYap();
-    void tmrAramaBaslatTimer();
+    void tmrAramaBaslatTimer() override;
     void btnDisaAktarClick();
-    void btnKapatClick();
     void fnk_RaporYazdir(const QString& menuText);
-    void fnk_FormClose(); // stores the grid layout
+    void fnk_FormClose() override; // stores the grid layout
 
     // The menu texts of "YAZDIR".
     static const QStringList& raporMenuleri();
@@ -33,38 +32,23 @@ public:
     // ---- datasets ----------------------------------------------------------------------------
     platform::db::Query* AdoCariRapor = nullptr;
 
-    // ---- title and tool bar ------------------------------------------------------------------
-    QWidget* pnlTitle = nullptr;
-    QLabel* lblTitle = nullptr;
-    QToolButton* btnAramaYap = nullptr;
-    QToolButton* btnYazdir = nullptr;
-    QMenu* popYazdir = nullptr;
-    QToolButton* btnDisaAktar = nullptr;
-    QToolButton* btnKapat = nullptr;
-
-    // ---- search ("Arama Seçenekleri") --------------------------------------------------------
+    // ---- search ("Arama Seçenekleri", with the text, group and currency of CariListeEkrani) ---
     QComboBox* lbox_YilSec = nullptr;
-    QLineEdit* EdtAraBul = nullptr;
     QToolButton* btnAra = nullptr; // the search icon: at once
     QCheckBox* cbCariAdiAra = nullptr;
     QCheckBox* cbCariKoduAra = nullptr;
     QCheckBox* cbVergiNoAra = nullptr;
     QCheckBox* cbSehirAra = nullptr;
-    QComboBox* cbAra_GrupList = nullptr;
-    QComboBox* lbox_parabirimlist = nullptr;
 
     platform::grid::GridView* DBGCxCariHareket = nullptr;
-    QTimer* tmrAramaBaslat = nullptr; // 500 ms, one shot
 
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls, in frmCariAylikRapor1Layout.cpp.
     void buildControls();
-    void buildToolBar(QWidget* parent);
+    void buildToolBar(QWidget* parent) override;
     void buildSearch(QWidget* parent);
     void setGridColumns();
     void yilListesiKur();

@@ -82,13 +82,7 @@ QList<GridColumn> raporKolonlari(const QString& format) {
 } // namespace
 
 void TfrmCariAylikRapor1::buildControls() {
-    auto* layout = new QVBoxLayout(this);
-    pnlTitle = listeparts::baslikPaneli(this, QStringLiteral("Cari Aylık Borç/Alacak  Raporu"), lblTitle);
-    layout->addWidget(pnlTitle);
-
-    auto* bar = new QWidget(this);
-    buildToolBar(bar);
-    layout->addWidget(bar);
+    QVBoxLayout* layout = baslikVeAraclar(QStringLiteral("Cari Aylık Borç/Alacak  Raporu"));
 
     auto* tabs = formkit::named(new QTabWidget(this), "pgAramaSecenekleri");
     auto* search = new QWidget(tabs);

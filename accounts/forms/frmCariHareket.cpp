@@ -8,6 +8,7 @@
 #include "accounts/forms/CariHareketDuzelt.h"
 #include "accounts/forms/CariKartSil.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareketParts.h"
@@ -35,7 +36,6 @@
 #include "shell/forms/frmAktarGridForm.h"
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"
-#include "shell/forms/frmGrupList.h"
 #include "shell/forms/frmPreview.h"
 #include "shell/forms/frmUploadResim.h"
 #include "shell/forms/frmYazdirDizayn.h"
@@ -349,12 +349,7 @@ bool TfrmCariHareket::eventFilter(QObject* watched, QEvent* event) {
             ADOHareketCH->state() == Query::State::Browse)
             fnk_YeniSatir();
     } else if (watched == cbGrup && event->type() == QEvent::MouseButtonPress) {
-        if (frmGrupList != nullptr) {
-            const QVariant current = fnk_ImageComboValue(cbGrup);
-            frmGrupList->fnkCB_GrupSec(cbGrup, QLatin1String(cariarama::kGrupTurKodu));
-            const int at = cbGrup->findData(current);
-            cbGrup->setCurrentIndex(at >= 0 ? at : 0);
-        }
+        listeparts::grupListesiniTazele(cbGrup);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -376,9 +371,7 @@ void TfrmCariHareket::tmrAramaTimer() {
     carihareket::PaneFilter f;
     f.cariID = m_cariID;
     f.aramaMetni = edtArama->text();
-    for (int i = 0; i < chkAramaKriter->count(); ++i)
-        if (chkAramaKriter->item(i)->checkState() == Qt::Checked)
-            f.kriterler.append(i);
+    f.kriterler = listeparts::isaretliKriterler(chkAramaKriter);
     f.veya = cbKosul->currentIndex() == 1;
     f.eskiCari = chkEskiCari->isChecked();
     f.devirCari = chkDevirCari->isChecked();
@@ -389,11 +382,7 @@ void TfrmCariHareket::tmrAramaTimer() {
     f.varsayilanParaBirimi = ProgramInfo.paraBirimInfo.ParaBirimID;
     const carihareket::Statement st = carihareket::paneSQL(f);
     d->inSearch = true;
-    fdAnaCariKart->close();
-    fdAnaCariKart->setConnection(FonkDB->mainConnection());
-    fdAnaCariKart->setSql(st.sql);
-    fdAnaCariKart->parameters() = st.params;
-    const bool ok = FonkDB->fnk_tblOPEN(fdAnaCariKart);
+    const bool ok = listeparts::listeyiAc(fdAnaCariKart, st.sql, st.params);
     d->inSearch = false;
     QApplication::restoreOverrideCursor();
     if (ok)
@@ -453,11 +442,7 @@ void TfrmCariHareket::btnCariDuzeltClick() {
     frmCariEkleDuzelt->fnk_ShowForm(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt, out);
     if (out.ck_CariID > 0) {
         d->inSearch = true;
-        try {
-            FonkDB->fnk_ReLoad_id(fdAnaCariKart, QStringLiteral("CARIID"), out.ck_CariID);
-        } catch (const DbError& e) {
-            platform::dialogs::showMessage(e.message(), DialogType::Error);
-        }
+        listeparts::satiriYenile(fdAnaCariKart, QStringLiteral("CARIID"), out.ck_CariID);
         d->inSearch = false;
     }
     fnk_LoadAccount();
@@ -492,13 +477,9 @@ void TfrmCariHareket::btnListeleClick() {
     f.vadeBitis = dtVadeBitis->date();
     f.odemeKodu = rgOdemeSekli->checkedId() - 1;
     const carihareket::Statement st = carihareket::movementSQL(f);
-    ADOHareketCH->close();
-    ADOHareketCH->setConnection(FonkDB->mainConnection());
-    ADOHareketCH->setSql(st.sql);
-    ADOHareketCH->parameters() = st.params;
     ADOHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
     d->bakiye.clear();
-    if (FonkDB->fnk_tblOPEN(ADOHareketCH)) {
+    if (listeparts::listeyiAc(ADOHareketCH, st.sql, st.params)) {
         ADOHareketCH->last();
         if (ADOHareketCH->isEmpty())
             fnk_YeniSatir();
@@ -512,11 +493,7 @@ void TfrmCariHareket::reloadOn(int cariHareketId) {
         return;
     if (ADOHareketCH->state() != Query::State::Browse)
         ADOHareketCH->cancel();
-    try {
-        FonkDB->fnk_ReLoad_id(ADOHareketCH, QStringLiteral("CARIHAREKETID"), cariHareketId);
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+    listeparts::satiriYenile(ADOHareketCH, QStringLiteral("CARIHAREKETID"), cariHareketId);
 }
 
 // ---- running balance and the balance query -----------------------------------------------------
@@ -537,14 +514,12 @@ void TfrmCariHareket::tmrBakiyeTimer() {
         return;
     }
     const bool tarih = grpTarihAralik->isChecked();
-    hsbCariBakiye->close();
-    hsbCariBakiye->setConnection(FonkDB->mainConnection());
-    hsbCariBakiye->setSql(TfrmCariEkleDuzelt::fnk_HSBCariBakiye(
-        intOf(fdCariKart->value(QStringLiteral("CARIID"))), tarih,
-        QDateTime(dtBaslangic->date(), QTime(0, 0)), QDateTime(dtBitis->date(), QTime(0, 0)),
-        ProgramInfo.paraBirimInfo.ParaBirimID));
-    hsbCariBakiye->parameters().clear();
-    FonkDB->fnk_tblOPEN(hsbCariBakiye);
+    listeparts::listeyiAc(hsbCariBakiye,
+                          TfrmCariEkleDuzelt::fnk_HSBCariBakiye(
+                              intOf(fdCariKart->value(QStringLiteral("CARIID"))), tarih,
+                              QDateTime(dtBaslangic->date(), QTime(0, 0)),
+                              QDateTime(dtBitis->date(), QTime(0, 0)), ProgramInfo.paraBirimInfo.ParaBirimID),
+                          {});
     fillBalancePanel();
 }
 
@@ -913,11 +888,7 @@ void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
                     ids.append(id);
             }
             const carihareket::Statement st = carihareket::faturaKalemSQL(ids);
-            adoFatKalem->close();
-            adoFatKalem->setConnection(FonkDB->mainConnection());
-            adoFatKalem->setSql(st.sql);
-            adoFatKalem->parameters() = st.params;
-            FonkDB->fnk_tblOPEN(adoFatKalem);
+            listeparts::listeyiAc(adoFatKalem, st.sql, st.params);
         }
         if (def->hostPreview) {
             FrmYazdirDizayn->fnk_Preview(false, {});

@@ -4,9 +4,9 @@
 #include "accounts/forms/frmCariHareket.h"
 
 #include "accounts/CariArama.h"
-#include "accounts/CariBakiye.h"
 #include "accounts/CariHareketListe.h"
 #include "accounts/OdemeKodu.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
@@ -60,12 +60,10 @@ void TfrmCariHareket::buildControls() {
     imgProfil->setFixedSize(64, 64);
     pl->addWidget(imgProfil, 0, 0, 4, 1);
     pl->addWidget(lblUnvan, 0, 1, 1, 2);
-    pl->addWidget(formkit::label({}, QStringLiteral("ADRES :"), panel), 1, 1);
-    pl->addWidget(lblAdres, 1, 2);
-    pl->addWidget(formkit::label({}, QStringLiteral("ŞEHİR / İLÇE :"), panel), 2, 1);
-    pl->addWidget(lblSehirIlce, 2, 2);
-    pl->addWidget(formkit::label({}, QStringLiteral("TELEFON  :"), panel), 3, 1);
-    pl->addWidget(lblTelefon, 3, 2);
+    listeparts::etiketliSatirlar(pl, panel, 1, 1,
+                                 {{QStringLiteral("ADRES :"), lblAdres},
+                                  {QStringLiteral("ŞEHİR / İLÇE :"), lblSehirIlce},
+                                  {QStringLiteral("TELEFON  :"), lblTelefon}});
 
     pgBakiye = formkit::named(new QTabWidget(panel), "pgBakiye");
     tabBakiyeler = formkit::page("tabBakiyeler", pgBakiye);
@@ -73,12 +71,10 @@ void TfrmCariHareket::buildControls() {
     lblBorcBakiye = formkit::label("lblBorcBakiye", {}, tabBakiyeler);
     lblAlacakBakiye = formkit::label("lblAlacakBakiye", {}, tabBakiyeler);
     lblDurum = formkit::label("lblDurum", {}, tabBakiyeler);
-    bl->addWidget(formkit::label({}, QStringLiteral("BORÇ BAKİYESİ"), tabBakiyeler), 0, 0);
-    bl->addWidget(lblBorcBakiye, 0, 1);
-    bl->addWidget(formkit::label({}, QStringLiteral("ALACAK BAKİYESİ"), tabBakiyeler), 1, 0);
-    bl->addWidget(lblAlacakBakiye, 1, 1);
-    bl->addWidget(formkit::label({}, QStringLiteral("DURUM :"), tabBakiyeler), 2, 0);
-    bl->addWidget(lblDurum, 2, 1);
+    listeparts::etiketliSatirlar(bl, tabBakiyeler, 0, 0,
+                                 {{QStringLiteral("BORÇ BAKİYESİ"), lblBorcBakiye},
+                                  {QStringLiteral("ALACAK BAKİYESİ"), lblAlacakBakiye},
+                                  {QStringLiteral("DURUM :"), lblDurum}});
     pgBakiye->addTab(tabBakiyeler, QStringLiteral("BAKİYELER  "));
     tabAyrinti = formkit::page("tabAyrinti", pgBakiye);
     auto* al = new QVBoxLayout(tabAyrinti);
@@ -99,40 +95,25 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     l->addWidget(formkit::label({}, QStringLiteral("   Cari Hesap Listesi"), parent));
     searchRow(l, parent, QStringLiteral("🔍"));
     auto* ol = new QGridLayout(pnlAramaAyar);
-    cbGrup = formkit::named(new QComboBox(pnlAramaAyar), "cbGrup");
-    fnk_ImageComboAdd(cbGrup, QStringLiteral("Tümü"), 0);
-    cbKosul = formkit::named(new QComboBox(pnlAramaAyar), "cbKosul");
-    fnk_ImageComboAdd(cbKosul, QStringLiteral("VE"), 0);
-    fnk_ImageComboAdd(cbKosul, QStringLiteral("VEYA"), 1);
-    chkAramaKriter = formkit::named(new QListWidget(pnlAramaAyar), "chkAramaKriter");
-    for (int i = 0; i < cariarama::aramaKriterleri().size(); ++i) {
-        auto* item = new QListWidgetItem(cariarama::aramaKriterleri().at(i).metin, chkAramaKriter);
-        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-        item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
-    }
+    cbGrup = listeparts::grupSecimi(pnlAramaAyar, "cbGrup");
+    // The pane reads the condition by its index.
+    cbKosul = listeparts::sorguKosulu(pnlAramaAyar, "cbKosul");
+    chkAramaKriter = listeparts::aramaKriterListesi(pnlAramaAyar, "chkAramaKriter", QWIDGETSIZE_MAX);
     chkDevirCari = formkit::checkBox("chkDevirCari", cariarama::devirCariMetni(), pnlAramaAyar);
     chkSikKullanilan = formkit::checkBox("chkSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaAyar);
     chkEskiCari = formkit::checkBox("chkEskiCari", cariarama::eskiCariMetni(), pnlAramaAyar);
-    cbBakiyeDurum = formkit::named(new QComboBox(pnlAramaAyar), "cbBakiyeDurum");
-    int v = 0;
-    for (const QString& t : caribakiye::bakiyeDurumuMetinleri())
-        fnk_ImageComboAdd(cbBakiyeDurum, t, v++);
+    cbBakiyeDurum = listeparts::bakiyeDurumu(pnlAramaAyar, "cbBakiyeDurum");
     spnSonucSayisi = formkit::spinBox("spnSonucSayisi", pnlAramaAyar, 1, 1000000, 100);
-    int row = 0;
-    ol->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), pnlAramaAyar), row, 0);
-    ol->addWidget(cbGrup, row++, 1);
-    ol->addWidget(formkit::label({}, QStringLiteral("Koşul"), pnlAramaAyar), row, 0);
-    ol->addWidget(cbKosul, row++, 1);
-    ol->addWidget(formkit::label({}, QStringLiteral("Arama Kriteri"), pnlAramaAyar), row, 0);
-    ol->addWidget(chkAramaKriter, row++, 1);
-    ol->addWidget(chkDevirCari, row++, 0, 1, 2);
-    ol->addWidget(chkSikKullanilan, row++, 0, 1, 2);
-    ol->addWidget(chkEskiCari, row++, 0, 1, 2);
-    ol->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), pnlAramaAyar), row, 0);
-    ol->addWidget(cbBakiyeDurum, row++, 1);
-    ol->addWidget(formkit::label({}, QStringLiteral("Listede gösterilecek sonuç sayısı"), pnlAramaAyar), row,
-                  0);
-    ol->addWidget(spnSonucSayisi, row++, 1);
+    listeparts::etiketliSatirlar(ol, pnlAramaAyar, 0, 0,
+                                 {{QStringLiteral("Cari Grup Seçin"), cbGrup},
+                                  {QStringLiteral("Koşul"), cbKosul},
+                                  {QStringLiteral("Arama Kriteri"), chkAramaKriter}});
+    int row = 3;
+    for (QCheckBox* c : {chkDevirCari, chkSikKullanilan, chkEskiCari})
+        ol->addWidget(c, row++, 0, 1, 2);
+    listeparts::etiketliSatirlar(ol, pnlAramaAyar, row, 0,
+                                 {{QStringLiteral("Bakiye Durumu :"), cbBakiyeDurum},
+                                  {QStringLiteral("Listede gösterilecek sonuç sayısı"), spnSonucSayisi}});
     l->addWidget(pnlAramaAyar);
 
     grdAnaCari = formkit::named(new GridView(parent), "grdAnaCari");

@@ -3,6 +3,7 @@
 #include "accounts/CariHareketListe.h"
 #include "accounts/forms/CariHareketDuzelt.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "accounts/forms/frmCariSEC1.h"
@@ -77,13 +78,9 @@ TfrmCariHareket_Toplu::TfrmCariHareket_Toplu(QWidget* parent) : TopluHareketEkra
 
     // "YAZDIR" before "KAPAT".
     QWidget* bar = btnKapat->parentWidget();
-    btnYazdir = formkit::toolButton("btnYazdir", QStringLiteral("YAZDIR"), bar);
-    popYazdir = formkit::named(new QMenu(btnYazdir), "popYazdir");
-    for (const QString& text : raporMenuleri())
-        connect(popYazdir->addAction(text), &QAction::triggered, this,
-                [this, text] { fnk_RaporYazdir(text); });
-    btnYazdir->setMenu(popYazdir);
-    btnYazdir->setPopupMode(QToolButton::InstantPopup);
+    btnYazdir = listeparts::yazdirButonu(bar, "popYazdir", popYazdir);
+    listeparts::raporMenusu(popYazdir, raporMenuleri(), this,
+                            [this](const QString& text) { fnk_RaporYazdir(text); });
     toolBarLayout->insertWidget(toolBarLayout->indexOf(btnKapat), btnYazdir);
 
     popGrid = formkit::named(new QMenu(DBGCxCariHareket), "popGrid");
@@ -132,11 +129,9 @@ QStringList TfrmCariHareket_Toplu::raporMenuleri() {
 
 QList<GridColumn> TfrmCariHareket_Toplu::kolonlar(const QString& format) const {
     auto amount = [&](const QString& f, const QString& caption, bool visible = true) {
-        return amountColumn(f, caption, 90, format, visible);
+        return tutarKolonu(f, caption, format, visible);
     };
-    auto hidden = [](const char* f, const char* caption) {
-        return column(QString::fromLatin1(f), QString::fromUtf8(caption), 90, false);
-    };
+    const auto hidden = &TopluHareketEkrani::gizliKolon;
     GridColumn borc = amount(QStringLiteral("BORC"), QStringLiteral("BORÇ"));
     borc.summary = SummaryKind::Sum;
     GridColumn alacak = amount(QStringLiteral("ALACAK"), QStringLiteral("ALACAK"));
@@ -226,21 +221,16 @@ void TfrmCariHareket_Toplu::fnk_FormClose() {
 // ---- actions -----------------------------------------------------------------------------------
 
 void TfrmCariHareket_Toplu::btnDuzeltClick() {
-    if (!satirVar())
-        return;
-    const int id = currentHareketID();
-    hareketduzelt::duzelt(id);
-    reloadOn(id);
+    satirIslemi(&hareketduzelt::duzelt);
 }
 
 void TfrmCariHareket_Toplu::mnuCariKartGuncelleClick() {
-    if (!satirVar())
-        return;
-    const int id = currentHareketID();
-    tfCariInfo out;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")
-        ->fnk_ShowForm(fnk_VarToIntDef(ADOHareketCH->value(QStringLiteral("CARIID")), 0), faitDuzelt, out);
-    reloadOn(id);
+    satirIslemi([this](int) {
+        tfCariInfo out;
+        shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")
+            ->fnk_ShowForm(fnk_VarToIntDef(ADOHareketCH->value(QStringLiteral("CARIID")), 0), faitDuzelt,
+                           out);
+    });
 }
 
 void TfrmCariHareket_Toplu::fnk_RaporYazdir(const QString& menuText) {

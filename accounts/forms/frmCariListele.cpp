@@ -17,8 +17,8 @@
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/forms/frmLisan.h"
+#include "platform/Error.h"
 #include "platform/clock/Clock.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/GridView.h"
@@ -50,7 +50,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
 
@@ -75,16 +74,13 @@ std::unique_ptr<platform::ini::IniFile> formIni() {
 
 } // namespace
 
-TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("frmCariListele"));
-    setWindowTitle(QStringLiteral("Cari Listesi"));
+TfrmCariListele::TfrmCariListele(QWidget* parent)
+    : CariListeEkrani("frmCariListele", QStringLiteral("Cari Listesi"), parent) {
 
-    adoCariList = new Query(this);
-    adoCariList->setObjectName(QStringLiteral("adoCariList"));
+    adoCariList = formkit::named(new Query(this), "adoCariList");
     listeparts::bakiyeAlanlari(adoCariList);
 
-    HSB_ChTopBKY = new Query(this);
-    HSB_ChTopBKY->setObjectName(QStringLiteral("HSB_ChTopBKY"));
+    HSB_ChTopBKY = formkit::named(new Query(this), "HSB_ChTopBKY");
     HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPBORCBKY"), QMetaType::Double);
     HSB_ChTopBKY->addCalculatedField(QStringLiteral("CALC_TOPALACAKBKY"), QMetaType::Double);
     HSB_ChTopBKY->setOnCalcFields([](Query& q) {
@@ -93,9 +89,6 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
         q.setValue(QStringLiteral("CALC_TOPBORCBKY"), b.CALC_BORCBAKIYE);
         q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
     });
-
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariListele::tmrAramaBaslatTimer);
 
     buildControls();
     // The form takes the keys before its controls.
@@ -118,16 +111,11 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     carihareket::PaneFilter f;
     f.tumParaBirimleri = true;
     f.aramaMetni = EdtAraBul->text();
-    for (int i = 0; i < cbara_alanlist->count(); ++i)
-        if (cbara_alanlist->item(i)->checkState() == Qt::Checked)
-            f.kriterler.append(i);
+    f.kriterler = listeparts::isaretliKriterler(cbara_alanlist);
     f.veya = cbara_AndOr->currentIndex() == 1;
     f.grupID = intOf(fnk_ImageComboValue(cbAra_GrupList));
     f.bakiyeDurum = std::max(0, cbAra_BakiyeDurum->currentIndex());
-    if (lbox_parabirimlist->count() >= 2) {
-        const QVariant value = fnk_ImageComboValue(lbox_parabirimlist);
-        f.paraBirimi = value.isValid() ? value.toString() : lbox_parabirimlist->currentText();
-    }
+    f.paraBirimi = listeparts::secilenParaBirimi(lbox_parabirimlist);
     f.eskiCari = CBEskiCariGoster->isChecked();
     f.devirCari = cbDevirCariHesapGoster->isChecked();
     f.sikKullanilan = CbSikKullanilan->isChecked();
@@ -174,16 +162,7 @@ void TfrmCariListele::btnTopBakiyeClick() {
 void TfrmCariListele::reloadOn(int cariId) {
     if (FonkDB == nullptr)
         return;
-    try {
-        if (adoCariList->isOpen())
-            FonkDB->fnk_ReLoad_id(adoCariList, QStringLiteral("CARIID"), cariId);
-        else {
-            fnk_AramaYap();
-            adoCariList->locate(QStringLiteral("CARIID"), cariId);
-        }
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+    listeparts::satiriYenile(adoCariList, QStringLiteral("CARIID"), cariId, [this] { fnk_AramaYap(); });
     btnTopBakiyeClick();
 }
 
@@ -265,10 +244,6 @@ void TfrmCariListele::btnDisaAktarClick() {
     fnkAktarFormAc(DBGCxCariListe);
 }
 
-void TfrmCariListele::btnKapatClick() {
-    listeparts::listeyiKapat(this);
-}
-
 void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
     const cariliste::Rapor* def = nullptr;
     for (const cariliste::Rapor& r : cariliste::raporlar())
@@ -345,11 +320,6 @@ void TfrmCariListele::applyGridSettings() {
     Fonk->fnk_CxGridSkin(DBGCxCariListe, QString());
 }
 
-void TfrmCariListele::closeEvent(QCloseEvent* event) {
-    fnk_FormClose();
-    QWidget::closeEvent(event);
-}
-
 void TfrmCariListele::fnk_FormClose() {
     if (Fonk != nullptr)
         Fonk->CxIniKaydetYukle(DBGCxCariListe, kLayoutFile, QStringLiteral("KAYDET"));
@@ -365,12 +335,8 @@ void TfrmCariListele::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfrmCariListele::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyRelease && watched == EdtAraBul)
-        tmrAramaBaslat->start();
-    if (watched == cbAra_GrupList && event->type() == QEvent::MouseButtonPress)
-        listeparts::grupListesiniTazele(cbAra_GrupList);
     if (event->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(watched, event);
+        return CariListeEkrani::eventFilter(watched, event);
     switch (static_cast<QKeyEvent*>(event)->key()) {
     case Qt::Key_F2:
         btnBorcAlacakIslemleriClick();

@@ -11,7 +11,7 @@
 class QPlainTextEdit;
 class QSpinBox;
 
-class TfrmCariListele : public QWidget {
+class TfrmCariListele : public CariListeEkrani {
     Q_OBJECT
 public:
     explicit TfrmCariListele(QWidget* parent = nullptr);
@@ -23,20 +23,20 @@ public:
     static void fnk_CariSIL(int iCariID);
 
     // ---- operations (buttons, menu items and timers, public so that tests drive them) --------
-    void tmrAramaBaslatTimer();         // the search, then the totals
-    void btnTopBakiyeClick();           // hidden: the totals per currency
-    void btnCariEkleClick();            // F4
-    void btnCariDuzeltClick();          // F6
-    void btnCariSilClick();             // F9
-    void btnBorcAlacakIslemleriClick(); // F2: the statement of the current row's account
+    void tmrAramaBaslatTimer() override; // the search, then the totals
+    void btnTopBakiyeClick();            // hidden: the totals per currency
+    void btnCariEkleClick();             // F4
+    void btnCariDuzeltClick();           // F6
+    void btnCariSilClick();              // F9
+    void btnBorcAlacakIslemleriClick();  // F2: the statement of the current row's account
     void btnDisaAktarClick();
     // "DİĞER": the movement entry and the payment entry for the current row's account.
     void mnuBorcAlacakEkleClick();
     void mnuKasaTahsilatEkleClick();
-    void btnKapatClick(); // F10, Escape
+    // F10 and Escape close the tab (btnKapatClick).
     void fnk_RaporYazdir(const QString& menuText);
     // Called when the tab closes: stores the layout, the result count and the options panel.
-    void fnk_FormClose();
+    void fnk_FormClose() override;
 
     bool shownOnce() const { return m_shownOnce; }
 
@@ -44,9 +44,7 @@ public:
     platform::db::Query* adoCariList = nullptr;
     platform::db::Query* HSB_ChTopBKY = nullptr;
 
-    // ---- title and tool bar ------------------------------------------------------------------
-    QWidget* pnlTitle = nullptr;
-    QLabel* lblTitle = nullptr;
+    // ---- tool bar (with the common buttons of CariListeEkrani) -------------------------------
     QToolButton* btnCariEkle = nullptr;
     QToolButton* btnCariDuzelt = nullptr;
     QToolButton* btnBorcAlacakIslemleri = nullptr;
@@ -55,21 +53,13 @@ public:
     QAction* mnuBorcAlacakEkle = nullptr;
     QAction* mnuKasaTahsilatEkle = nullptr;
     QToolButton* btnCariSil = nullptr;
-    QToolButton* btnDisaAktar = nullptr;
-    QToolButton* btnYazdir = nullptr;
-    QMenu* popYazdir = nullptr;
-    QToolButton* btnKapat = nullptr;
 
-    // ---- search ------------------------------------------------------------------------------
-    QLineEdit* EdtAraBul = nullptr;
-    QToolButton* btnAramaYap = nullptr;
+    // ---- search (with the text, group and currency of CariListeEkrani) ----------------------
     QToolButton* btnAramaSecenekleri = nullptr; // "Arama Kriterlerini Genişlet"
     QWidget* pnlAramaSecenekleri = nullptr;
     QListWidget* cbara_alanlist = nullptr;
     QComboBox* cbara_AndOr = nullptr;
-    QComboBox* cbAra_GrupList = nullptr;
     QComboBox* cbAra_BakiyeDurum = nullptr;
-    QComboBox* lbox_parabirimlist = nullptr;
     QCheckBox* CBEskiCariGoster = nullptr;
     QCheckBox* cbDevirCariHesapGoster = nullptr;
     QCheckBox* CbSikKullanilan = nullptr;
@@ -84,18 +74,15 @@ public:
     platform::grid::GridView* DBGCxCariListe = nullptr;
     QMenu* popGrid = nullptr;
 
-    QTimer* tmrAramaBaslat = nullptr; // 500 ms, one shot
-
 protected:
     void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // The controls, in frmCariListeleLayout.cpp.
     void buildControls();
-    void buildToolBar(QWidget* parent);
+    void buildToolBar(QWidget* parent) override;
     void buildSearch(QWidget* parent);
     void buildGrid(QWidget* parent);
     void firstShow();

@@ -107,13 +107,7 @@ QList<GridColumn> listeKolonlari(const QString& format) {
 } // namespace
 
 void TfrmCariListele::buildControls() {
-    auto* layout = new QVBoxLayout(this);
-    pnlTitle = listeparts::baslikPaneli(this, QStringLiteral("Cari Hesap Listesi"), lblTitle);
-    layout->addWidget(pnlTitle);
-
-    auto* bar = new QWidget(this);
-    buildToolBar(bar);
-    layout->addWidget(bar);
+    QVBoxLayout* layout = baslikVeAraclar(QStringLiteral("Cari Hesap Listesi"));
     auto* search = new QWidget(this);
     buildSearch(search);
     layout->addWidget(search);

@@ -7,7 +7,6 @@
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/FonkDB.h"
 #include "data/common/zvk_fonk.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
@@ -176,10 +175,6 @@ void TfrmCariProfil::btnDuzeltClick() {
     const int id = fnk_VarToIntDef(AdoCariKart->value(QStringLiteral("CARIID")), 0);
     tfCariInfo out;
     shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
-    try {
-        FonkDB->fnk_ReLoad_id(AdoCariKart, QStringLiteral("CARIID"), id);
-    } catch (const platform::db::DbError& e) {
-        platform::dialogs::showMessage(e.message(), platform::dialogs::DialogType::Error);
-    }
+    listeparts::satiriYenile(AdoCariKart, QStringLiteral("CARIID"), id);
     fillLabels();
 }

@@ -1,6 +1,7 @@
 #include "accounts/forms/frmCariSEC1.h"
 
 #include "accounts/CariBakiye.h"
+#include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariSEC1Parts.h"
 
@@ -9,7 +10,6 @@
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/db/CellValue.h"
-#include "platform/db/DbError.h"
 #include "platform/db/MemTable.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
@@ -41,7 +41,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-using platform::db::DbError;
 using platform::db::Params;
 using platform::grid::ColumnKind;
 using platform::grid::GridColumn;
@@ -70,8 +69,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     resize(1100, 700);
 
     // The list. Its calculated fields are filled when it opens, before the grid reads it.
-    adoCariSEC = new platform::db::Query(this);
-    adoCariSEC->setObjectName(QStringLiteral("adoCariSEC"));
+    adoCariSEC = formkit::named(new platform::db::Query(this), "adoCariSEC");
     listeparts::bakiyeAlanlari(adoCariSEC);
     adoCariSEC->addCalculatedField(kSecimField, QMetaType::Bool);
     adoCariSEC->setOnCalcFields([this](platform::db::Query& q) { adoCariSECCalcFields(q); });
@@ -84,8 +82,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
 
     buildControls();
 
-    tmrArama = listeparts::aramaZamanlayicisi(this, "tmrArama", 100);
-    connect(tmrArama, &QTimer::timeout, this, &TfrmCariSEC1::tmrAramaTimer);
+    tmrArama = formhelpers::singleShotTimer(this, "tmrArama", 100, &TfrmCariSEC1::tmrAramaTimer);
 
     connect(btnSecimUygula, &QToolButton::clicked, this, &TfrmCariSEC1::btnSecimUygulaClick);
     connect(btnCariEkle, &QToolButton::clicked, this, &TfrmCariSEC1::btnCariEkleClick);
@@ -110,18 +107,13 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
 TfrmCariSEC1::Filtre TfrmCariSEC1::aramaFiltresi() const {
     Filtre f;
     f.aramaMetni = edtArama->text();
-    for (int i = 0; i < clbAramaKriteri->count(); ++i)
-        if (clbAramaKriteri->item(i)->checkState() == Qt::Checked)
-            f.kriterler.append(i);
+    f.kriterler = listeparts::isaretliKriterler(clbAramaKriteri);
     f.veyaIle = cmbSorguKosulu->currentIndex() == 1;
     f.grupId = fnk_VarToIntDef(fnk_ImageComboValue(cmbCariGrup), 0);
     // The picker never fills the currency combo itself; a caller's "TÜMÜ" ("-") is no filter.
-    if (cmbParaBirimi->count() >= 2) {
-        const QVariant value = fnk_ImageComboValue(cmbParaBirimi);
-        const QString pb = value.isValid() ? value.toString() : cmbParaBirimi->currentText();
-        if (pb != QLatin1String("-"))
-            f.paraBirimi = pb;
-    }
+    const QString pb = listeparts::secilenParaBirimi(cmbParaBirimi);
+    if (pb != QLatin1String("-"))
+        f.paraBirimi = pb;
     f.sikKullanilan = cbSikKullanilan->isChecked();
     f.eskiCariler = cbEskiCariler->isChecked();
     f.devirCariler = cbDevirCariler->isChecked();
@@ -264,17 +256,8 @@ void TfrmCariSEC1::rememberTicks() {
 void TfrmCariSEC1::reloadOn(int cariId) {
     if (cariId <= 0 || FonkDB == nullptr)
         return;
-    try {
-        rememberTicks();
-        if (adoCariSEC->isOpen())
-            FonkDB->fnk_ReLoad_id(adoCariSEC, QStringLiteral("CARIID"), cariId);
-        else {
-            tmrAramaTimer();
-            adoCariSEC->locate(QStringLiteral("CARIID"), cariId);
-        }
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), platform::dialogs::DialogType::Error);
-    }
+    rememberTicks();
+    listeparts::satiriYenile(adoCariSEC, QStringLiteral("CARIID"), cariId, [this] { tmrAramaTimer(); });
 }
 
 void TfrmCariSEC1::btnCariEkleClick() {

@@ -5,6 +5,7 @@
 #include "accounts/CariHareketListe.h"
 #include "accounts/KasaBakiye.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
 #include "accounts/forms/frmKasaSEC.h"
@@ -129,14 +130,14 @@ const FieldList& defterAlanlari() {
 
 DefterSorgu defterSQL(const DefterSecim& secim) {
     DefterSorgu out;
-    const QString p = SirketDonemTablePrefix;
+    const QString kart = sirketDonemTablosu("ChKart");
+    const QString hareket = sirketDonemTablosu("CARIHAREKET");
     const bool giren = secim.taraf == Taraf::Giren;
-    QString s = QStringLiteral("SELECT ") + QStringLiteral("(select Unvan from ") + p +
-                QStringLiteral("ChKart ") + (giren ? QStringLiteral("where ") : QStringLiteral("WHERE ")) +
-                p + QStringLiteral("ChKart.CARIID =") + p +
-                QStringLiteral("CARIHAREKET.CARIID) as HSB_Unvan, ");
+    QString s = QStringLiteral("SELECT ") + QStringLiteral("(select Unvan from ") + kart + QLatin1Char(' ') +
+                (giren ? QStringLiteral("where ") : QStringLiteral("WHERE ")) + kart +
+                QStringLiteral(".CARIID =") + hareket + QStringLiteral(".CARIID) as HSB_Unvan, ");
     s += fnk_SQLFieldList(defterAlanlari());
-    s += QStringLiteral(" From ") + p + QStringLiteral("CARIHAREKET  ");
+    s += QStringLiteral(" From ") + hareket + QStringLiteral("  ");
     s += giren ? QStringLiteral("Where SILINDI<>#True and OdemeKodu<>0 and IslemKodu=1 ")
                : QStringLiteral("Where SILINDI<>#True and OdemeKodu<>0 and IslemKodu=0 ");
     s += QStringLiteral(" and KasaBankaID=") + QString::number(secim.kasaBankaID) + QLatin1Char(' ');
@@ -331,14 +332,7 @@ void TfrmKasaDefteri::kasaBankaListesiAc(int kasaID) {
     AdoKasaBankaList->setConnection(FonkDB->mainConnection());
     kasabakiye::kasaBankaSorguUygula(AdoKasaBankaList, kasabakiye::kasaBankaListeSQL(secim));
     FonkDB->fnk_tblOPEN(AdoKasaBankaList);
-    const auto text = [this](const char* f) {
-        return AdoKasaBankaList->isOpen() && !AdoKasaBankaList->isEmpty()
-                   ? AdoKasaBankaList->value(QString::fromLatin1(f)).toString()
-                   : QString();
-    };
-    lblKasaAdi->setText(text("KASABANKAADI"));
-    lblAdres->setText(text("ADRES1"));
-    lblAciklama->setText(text("ACIKLAMA"));
+    listeparts::kasaBilgisi(AdoKasaBankaList, lblKasaAdi, lblAdres, lblAciklama);
 }
 
 void TfrmKasaDefteri::tmrListeTimer() {
@@ -408,11 +402,7 @@ void TfrmKasaDefteri::reloadOn(Taraf taraf, int cariHareketId) {
         return;
     if (q->state() != Query::State::Browse)
         q->cancel();
-    try {
-        FonkDB->fnk_ReLoad_id(q, QStringLiteral("CARIHAREKETID"), cariHareketId);
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+    listeparts::satiriYenile(q, QStringLiteral("CARIHAREKETID"), cariHareketId);
     if (q->isOpen() && q->isEmpty())
         yeniSatir(taraf);
 }
@@ -643,12 +633,10 @@ void TfrmKasaDefteri::tmrBakiyeTimer() {
 void TfrmKasaDefteri::fnk_Bakiye() {
     if (FonkDB == nullptr || kasaBankaID() == 0)
         return;
-    adoKasaBakiye->close();
-    adoKasaBakiye->setConnection(FonkDB->mainConnection());
-    adoKasaBakiye->setSql(kasabakiye::kasaBakiyeSQL(kasaBankaID(), cbTarihAralik->isChecked(),
-                                                    dtBaslangic->date(), dtBitis->date()));
-    adoKasaBakiye->parameters().clear();
-    FonkDB->fnk_tblOPEN(adoKasaBakiye);
+    listeparts::listeyiAc(adoKasaBakiye,
+                          kasabakiye::kasaBakiyeSQL(kasaBankaID(), cbTarihAralik->isChecked(),
+                                                    dtBaslangic->date(), dtBitis->date()),
+                          {});
     const bool any = adoKasaBakiye->isOpen() && !adoKasaBakiye->isEmpty();
     if (any)
         adoKasaBakiye->first();

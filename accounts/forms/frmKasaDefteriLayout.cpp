@@ -2,6 +2,7 @@
 // grids with their heads and the balance panel.
 
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "accounts/forms/frmKasaDefteri.h"
 
@@ -85,17 +86,8 @@ void TfrmKasaDefteri::buildControls() {
     auto* main = new QVBoxLayout(this);
 
     auto* head = new QGridLayout;
-    lblBaslik = formkit::label("lblBaslik", windowTitle(), this);
+    listeparts::kasaBasligi(head, this, windowTitle(), lblBaslik, lblKasaAdi, lblAdres, lblAciklama);
     formhelpers::boldCaption(lblBaslik, 4);
-    lblKasaAdi = formkit::label("lblKasaAdi", {}, this);
-    lblAdres = formkit::label("lblAdres", {}, this);
-    lblAciklama = formkit::label("lblAciklama", {}, this);
-    head->addWidget(lblBaslik, 0, 0, 1, 2);
-    head->addWidget(lblKasaAdi, 1, 0, 1, 2);
-    head->addWidget(formkit::label({}, QStringLiteral("ADRES :"), this), 2, 0);
-    head->addWidget(lblAdres, 2, 1);
-    head->addWidget(formkit::label({}, QStringLiteral("AÇIKLAMA :"), this), 3, 0);
-    head->addWidget(lblAciklama, 3, 1);
 
     cbTarihAralik =
         formkit::named(new QGroupBox(QStringLiteral("Ödeme Tarih Aralığı"), this), "cbTarihAralik");

@@ -5,6 +5,7 @@
 #include "accounts/KasaBakiye.h"
 #include "accounts/ParaBirimBakiye.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "accounts/forms/frmCariSEC1.h"
 #include "accounts/forms/frmKasaBankaOdeme.h"
@@ -13,7 +14,6 @@
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "platform/clock/Clock.h"
-#include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/grid/DatasetModel.h"
@@ -49,7 +49,6 @@
 #include <optional>
 
 using namespace carihareketform;
-using platform::db::DbError;
 using platform::db::Query;
 using platform::dialogs::DialogType;
 using platform::grid::GridColumn;
@@ -347,20 +346,11 @@ void TfrmKasaHareket::paneReload(int id) {
         tmrAramaTimer();
         return;
     }
-    try {
-        FonkDB->fnk_ReLoad_id(fdqKasaBankList, QStringLiteral("KASABANKAID"), id);
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+    listeparts::satiriYenile(fdqKasaBankList, QStringLiteral("KASABANKAID"), id);
 }
 
 void TfrmKasaHareket::hesapBilgisi() {
-    const auto text = [this](const char* f) {
-        return hesapVar() ? fdqKasaBankList->value(QString::fromLatin1(f)).toString() : QString();
-    };
-    lblKasaAdi->setText(text("KASABANKAADI"));
-    lblAdres->setText(text("ADRES1"));
-    lblAciklama->setText(text("ACIKLAMA"));
+    listeparts::kasaBilgisi(fdqKasaBankList, lblKasaAdi, lblAdres, lblAciklama);
 }
 
 void TfrmKasaHareket::btnKasaEkleClick() {
@@ -414,12 +404,8 @@ void TfrmKasaHareket::btnListeleClick() {
     const Statement st = hareketSQL(kasaBankaID(), pb, edtAciklamaAra->text(), grpTarihAralik->isChecked(),
                                     dtBaslangic->date(), dtBitis->date());
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    adoHareketCH->close();
-    adoHareketCH->setConnection(FonkDB->mainConnection());
-    adoHareketCH->setSql(st.sql);
-    adoHareketCH->parameters() = st.params;
     d->bakiye.clear();
-    if (FonkDB->fnk_tblOPEN(adoHareketCH))
+    if (listeparts::listeyiAc(adoHareketCH, st.sql, st.params))
         adoHareketCH->last();
     QApplication::restoreOverrideCursor();
     bakiyeBaslat(true);
@@ -428,11 +414,7 @@ void TfrmKasaHareket::btnListeleClick() {
 void TfrmKasaHareket::reloadOn(int cariHareketId) {
     if (FonkDB == nullptr || !adoHareketCH->isOpen())
         return;
-    try {
-        FonkDB->fnk_ReLoad_id(adoHareketCH, QStringLiteral("CARIHAREKETID"), cariHareketId);
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-    }
+    listeparts::satiriYenile(adoHareketCH, QStringLiteral("CARIHAREKETID"), cariHareketId);
     bakiyeBaslat(true);
 }
 
@@ -466,12 +448,10 @@ void TfrmKasaHareket::fnk_BakiyePaneli() {
     if (!hesapVar() || FonkDB == nullptr)
         return;
     QString pb = fnk_ImageComboValue(cbParaBirimi).toString();
-    hsbKasaBakiye->setConnection(FonkDB->mainConnection());
-    hsbKasaBakiye->setSql(TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(
+    const QString sql = TfrmKasaEkleDuzelt::fnk_HSBKasaBakiye(
         kasaBankaID(), hesapTuru(), grpTarihAralik->isChecked(), QDateTime(dtBaslangic->date(), QTime(0, 0)),
-        QDateTime(dtBitis->date(), QTime(0, 0)), pb));
-    hsbKasaBakiye->parameters().clear();
-    if (!FonkDB->fnk_tblOPEN(hsbKasaBakiye) || hsbKasaBakiye->isEmpty())
+        QDateTime(dtBitis->date(), QTime(0, 0)), pb);
+    if (!listeparts::listeyiAc(hsbKasaBakiye, sql, {}) || hsbKasaBakiye->isEmpty())
         return;
     hsbKasaBakiye->first();
     if (eksiBakiyeMi(fnk_VarToFloatDef(hsbKasaBakiye->value(QStringLiteral("KALANTUTAR")), 0.0)))

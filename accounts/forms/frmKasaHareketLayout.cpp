@@ -3,6 +3,7 @@
 
 #include "accounts/forms/frmKasaHareket.h"
 
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariHareketParts.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
@@ -34,20 +35,12 @@ void TfrmKasaHareket::buildControls() {
 
     auto* head = new QWidget(right);
     auto* hl = new QGridLayout(head);
-    lblBaslik = formkit::label("lblBaslik", QStringLiteral("Kasa Hareketleri"), head);
-    lblKasaAdi = formkit::label("lblKasaAdi", {}, head);
+    listeparts::kasaBasligi(hl, head, QStringLiteral("Kasa Hareketleri"), lblBaslik, lblKasaAdi, lblAdres,
+                            lblAciklama);
     QFont title = lblKasaAdi->font();
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.3);
     lblKasaAdi->setFont(title);
-    lblAdres = formkit::label("lblAdres", {}, head);
-    lblAciklama = formkit::label("lblAciklama", {}, head);
-    hl->addWidget(lblBaslik, 0, 0, 1, 2);
-    hl->addWidget(lblKasaAdi, 1, 0, 1, 2);
-    hl->addWidget(formkit::label({}, QStringLiteral("ADRES :"), head), 2, 0);
-    hl->addWidget(lblAdres, 2, 1);
-    hl->addWidget(formkit::label({}, QStringLiteral("AÇIKLAMA :"), head), 3, 0);
-    hl->addWidget(lblAciklama, 3, 1);
     auto* bakiye = new QGroupBox(QStringLiteral("KASA/BANKA BAKİYESİ"), head);
     auto* bl = new QVBoxLayout(bakiye);
     grdBakiye = formkit::named(new GridView(bakiye), "grdBakiye");

@@ -72,11 +72,9 @@ TfrmKasaHareket_Toplu::~TfrmKasaHareket_Toplu() = default;
 
 QList<GridColumn> TfrmKasaHareket_Toplu::kolonlar(const QString& format) const {
     auto amount = [&](const QString& f, const QString& caption, bool visible = true) {
-        return amountColumn(f, caption, 90, format, visible);
+        return tutarKolonu(f, caption, format, visible);
     };
-    auto hidden = [](const char* f, const char* caption) {
-        return column(QString::fromLatin1(f), QString::fromUtf8(caption), 90, false);
-    };
+    const auto hidden = &TopluHareketEkrani::gizliKolon;
     return {calculated(column(carihareketform::kIslemTuru, QStringLiteral("İŞLEM TÜRÜ"), 110)),
             column(QStringLiteral("EVRAKNO"), QStringLiteral("EVRAK NO"), 90),
             column(QStringLiteral("ODEMETARIHI"), QStringLiteral("ÖDEME T."), 80),

@@ -56,8 +56,7 @@ constexpr ListeRaporu kRaporlar[] = {
 TfrmKasaListe::TfrmKasaListe(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("frmKasaListe"));
     setWindowTitle(QStringLiteral("Kasa/Bankalar"));
-    fdKasaBankaList = new platform::db::Query(this);
-    fdKasaBankaList->setObjectName(QStringLiteral("fdKasaBankaList"));
+    fdKasaBankaList = formkit::named(new platform::db::Query(this), "fdKasaBankaList");
     if (FonkDB != nullptr)
         fdKasaBankaList->setConnection(FonkDB->mainConnection());
     buildControls();

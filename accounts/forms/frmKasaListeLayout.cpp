@@ -3,6 +3,7 @@
 
 #include "accounts/KasaBakiye.h"
 #include "accounts/OdemeKodu.h"
+#include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/frmKasaListe.h"
 #include "accounts/forms/frmKasaSEC.h"
 #include "platform/db/Query.h"
@@ -70,9 +71,9 @@ void TfrmKasaListe::buildControls() {
         popGrid->popup(DBGCxCariHareket->table()->viewport()->mapToGlobal(at));
     });
 
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 200);
+    tmrAramaBaslat =
+        formhelpers::singleShotTimer(this, "tmrAramaBaslat", 200, &TfrmKasaListe::tmrAramaBaslatTimer);
 
-    connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmKasaListe::tmrAramaBaslatTimer);
     connect(btnAra, &QToolButton::clicked, this, &TfrmKasaListe::btnAraClick);
     connect(btnKasaBankaEkle, &QToolButton::clicked, this, &TfrmKasaListe::btnKasaBankaEkleClick);
     connect(btnOdeme, &QToolButton::clicked, this, &TfrmKasaListe::btnOdemeClick);
