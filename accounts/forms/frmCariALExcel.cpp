@@ -21,13 +21,12 @@
 #include <QScrollBar>
 
 using platform::dialogs::DialogType;
+using platform::dialogs::kEvetHayir;
+using platform::dialogs::kEvetHayirIptal;
 using platform::sheet::Cell;
 using platform::sheet::CellType;
 
 namespace {
-
-const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
-const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
 
 // A cell as text: a number as Jet writes it with the Turkish decimal comma (a tax number stays all
 // digits), a date in the short date format.

@@ -476,7 +476,7 @@ void TfrmCariEkleDuzelt::checkDuplicate(QLineEdit* editor, const QString& fieldN
     if (found.ck_CariID <= 0)
         return;
     const int answer = fnk_AskDialog(duplicateQuestion(fieldName, typed.trimmed(), found.ck_Unvan),
-                                     DialogType::Warning, {QStringLiteral("Evet"), QStringLiteral("Hayır")});
+                                     DialogType::Warning, platform::dialogs::kEvetHayir);
     // Only an explicit "Evet" replaces what was typed; a closed question keeps it.
     if (answer == platform::dialogs::mrYes) {
         fdCariKart->cancel();

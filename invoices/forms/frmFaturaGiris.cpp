@@ -56,11 +56,10 @@ using platform::db::DbError;
 using platform::db::Params;
 using platform::db::Query;
 using platform::dialogs::DialogType;
+using platform::dialogs::kEvetHayir;
+using platform::dialogs::kEvetHayirIptal;
 
 namespace {
-
-const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
-const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
 
 int intOf(const QVariant& v) {
     return fnk_VarToIntDef(v, 0);

@@ -48,11 +48,11 @@
 #include <algorithm>
 
 using platform::dialogs::DialogType;
+using platform::dialogs::kEvetHayir;
 
 namespace {
 
 const QString kTabPrefix = QStringLiteral("pform_");
-const QStringList kEvetHayir = {QStringLiteral("Evet"), QStringLiteral("Hayır")};
 constexpr int kMenuButtonSize = 36;
 // Random(130): the splash window lasts 546 to 675 days after the build date.
 constexpr int kAcilisGunSayisi = 546;

@@ -411,8 +411,7 @@ void TfrmGorvalin::tmrKurulumTimer() {
     tmrKurulum->stop();
     btnGuncelle->setEnabled(true);
     if (fnk_AskDialog(QStringLiteral("Güncel sürüm indirildi.\rKurulumu başlatmak ister misiniz"),
-                      DialogType::Confirmation,
-                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+                      DialogType::Confirmation, platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return;
     // The product ends only now, right before its installer: by its lower-case id and by the
     // product row. An unknown id ends nothing (an empty name would end the updater itself).
