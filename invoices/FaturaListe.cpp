@@ -18,12 +18,7 @@ namespace faturaliste {
 namespace {
 
 const FieldList& baslikFieldList() {
-    static const FieldList fields = [] {
-        FieldList list;
-        for (const QString& name : baslikAlanlari())
-            list.append(FieldDesc{name});
-        return list;
-    }();
+    static const FieldList fields = fieldList(baslikAlanlari());
     return fields;
 }
 

@@ -109,12 +109,4 @@ inline void boldCaption(QWidget* caption, int extraPoints = 0) {
     caption->setFont(f);
 }
 
-// The data fields of a dataset by name, in select order; `key` is its identity column.
-inline FieldList veriAlanlari(std::initializer_list<const char*> names, const char* key) {
-    FieldList fields;
-    for (const char* name : names)
-        fields.append(FieldDesc{QString::fromLatin1(name), 0, FieldKind::Data, qstrcmp(name, key) == 0});
-    return fields;
-}
-
 } // namespace formhelpers

@@ -64,15 +64,8 @@ const QString kDekontTemplate = QStringLiteral("cari\\carihar-dekont1.fr3");
 
 // An empty date editor shows blank: its minimum date stands for "no date".
 
-FieldList fieldsOf(const QStringList& names, const QString& key = {}) {
-    FieldList list;
-    for (const QString& n : names)
-        list.append(FieldDesc{n, 0, FieldKind::Data, n == key});
-    return list;
-}
-
 const FieldList& cariFields() {
-    static const FieldList f = fieldsOf(
+    static const FieldList f = fieldList(
         {QStringLiteral("CARIID"),        QStringLiteral("UNVAN"),          QStringLiteral("ADRES1"),
          QStringLiteral("SEHIR1"),        QStringLiteral("ILCE1"),          QStringLiteral("CHKODUTXT"),
          QStringLiteral("TEL1"),          QStringLiteral("TEL2"),           QStringLiteral("TEL3"),
@@ -109,13 +102,13 @@ const FieldList& hareketFields() {
               << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SILINDI_USERID")
               << QStringLiteral("HAREKETTURKODUTXT") << QStringLiteral("BAGLI_FATURAID")
               << QStringLiteral("BAGLI_ODENENFATURAID");
-        return fieldsOf(names, QStringLiteral("CARIHAREKETID"));
+        return fieldList(names, QStringLiteral("CARIHAREKETID"));
     }();
     return f;
 }
 
 const FieldList& bagliFields() {
-    static const FieldList f = fieldsOf(hareketColumns(), QStringLiteral("CARIHAREKETID"));
+    static const FieldList f = fieldList(hareketColumns(), QStringLiteral("CARIHAREKETID"));
     return f;
 }
 
