@@ -183,38 +183,37 @@ private:
         return e;
     }
 
-    ExprPtr parseOr() {
+    // A left-associative chain: operands read by `operand`, joined while `op` names an operator.
+    template <typename OperatorAt> ExprPtr chain(ExprPtr (Parser::*operand)(), OperatorAt op) {
         Depth depth(*this);
-        ExprPtr left = parseAnd();
-        while (isWord("or")) {
+        ExprPtr left = (this->*operand)();
+        for (QString name = op(); !name.isEmpty(); name = op()) {
             depth.deeper();
             advance();
-            left = binary(QStringLiteral("or"), left, parseAnd());
+            left = binary(name, left, (this->*operand)());
         }
         return left;
+    }
+    // A prefix operator read, its operand read by `operand`.
+    ExprPtr prefixed(const QString& name, ExprPtr (Parser::*operand)()) {
+        Depth depth(*this);
+        depth.deeper();
+        advance();
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Unary;
+        e->name = name;
+        e->args = {(this->*operand)()};
+        return e;
+    }
+
+    ExprPtr parseOr() {
+        return chain(&Parser::parseAnd, [this] { return isWord("or") ? QStringLiteral("or") : QString(); });
     }
     ExprPtr parseAnd() {
-        Depth depth(*this);
-        ExprPtr left = parseNot();
-        while (isWord("and")) {
-            depth.deeper();
-            advance();
-            left = binary(QStringLiteral("and"), left, parseNot());
-        }
-        return left;
+        return chain(&Parser::parseNot, [this] { return isWord("and") ? QStringLiteral("and") : QString(); });
     }
     ExprPtr parseNot() {
-        if (isWord("not")) {
-            Depth depth(*this);
-            depth.deeper();
-            advance();
-            auto e = std::make_shared<Expr>();
-            e->kind = Expr::Kind::Unary;
-            e->name = QStringLiteral("not");
-            e->args = {parseNot()};
-            return e;
-        }
-        return parseCompare();
+        return isWord("not") ? prefixed(QStringLiteral("not"), &Parser::parseNot) : parseCompare();
     }
     ExprPtr parseCompare() {
         ExprPtr left = parseAdd();
@@ -227,39 +226,13 @@ private:
         return left;
     }
     ExprPtr parseAdd() {
-        Depth depth(*this);
-        ExprPtr left = parseMul();
-        while (isOp("+") || isOp("-")) {
-            depth.deeper();
-            const QString op = m_tok.text;
-            advance();
-            left = binary(op, left, parseMul());
-        }
-        return left;
+        return chain(&Parser::parseMul, [this] { return isOp("+") || isOp("-") ? m_tok.text : QString(); });
     }
     ExprPtr parseMul() {
-        Depth depth(*this);
-        ExprPtr left = parseUnary();
-        while (isOp("*") || isOp("/")) {
-            depth.deeper();
-            const QString op = m_tok.text;
-            advance();
-            left = binary(op, left, parseUnary());
-        }
-        return left;
+        return chain(&Parser::parseUnary, [this] { return isOp("*") || isOp("/") ? m_tok.text : QString(); });
     }
     ExprPtr parseUnary() {
-        if (isOp("-")) {
-            Depth depth(*this);
-            depth.deeper();
-            advance();
-            auto e = std::make_shared<Expr>();
-            e->kind = Expr::Kind::Unary;
-            e->name = QStringLiteral("-");
-            e->args = {parseUnary()};
-            return e;
-        }
-        return parsePrimary();
+        return isOp("-") ? prefixed(QStringLiteral("-"), &Parser::parseUnary) : parsePrimary();
     }
 
     ExprPtr parsePrimary() {
