@@ -21,8 +21,6 @@
 #include <QScrollBar>
 
 using platform::dialogs::DialogType;
-using platform::dialogs::kEvetHayir;
-using platform::dialogs::kEvetHayirIptal;
 using platform::sheet::Cell;
 using platform::sheet::CellType;
 
@@ -226,8 +224,8 @@ void TfrmCariALExcel::aktar() {
     }
     // A copy: closing the form or opening another file meanwhile leaves this import its rows.
     const platform::sheet::Sheet sayfa = *m_sayfa;
-    if (fnk_AskDialog(cariexcel::baslatmaSorusu(sayfa.rows.size()), DialogType::Warning, kEvetHayir) !=
-        platform::dialogs::mrYes)
+    if (fnk_AskDialog(cariexcel::baslatmaSorusu(sayfa.rows.size()), DialogType::Warning,
+                      platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return;
 
     // The choices as they are at the start.
@@ -292,15 +290,15 @@ void TfrmCariALExcel::aktar() {
         }
         const QString unvan = alanMetni(row.value(unvanKolonu));
         if (satirOnayi && fnk_AskDialog(cariexcel::satirOnaySorusu(baslik), DialogType::Confirmation,
-                                        kEvetHayir) != platform::dialogs::mrYes)
+                                        platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
             continue;
         const QString kod = kodKolonu >= 0 ? alanMetni(row.value(kodKolonu)) : QString();
         const std::optional<int> bulunan = cariexcel::kartBul(unvan, kod, ve);
         if (!bulunan)
             return; // the lookup's failure has been shown
         if (*bulunan > 0 && sor) {
-            const int cevap =
-                fnk_AskDialog(cariexcel::guncellemeSorusu(baslik), DialogType::Confirmation, kEvetHayirIptal);
+            const int cevap = fnk_AskDialog(cariexcel::guncellemeSorusu(baslik), DialogType::Confirmation,
+                                            platform::dialogs::kEvetHayirIptal);
             if (cevap == platform::dialogs::mrCancel) {
                 durum(cariexcel::iptalEdildi());
                 return;

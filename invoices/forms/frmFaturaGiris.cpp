@@ -56,8 +56,6 @@ using platform::db::DbError;
 using platform::db::Params;
 using platform::db::Query;
 using platform::dialogs::DialogType;
-using platform::dialogs::kEvetHayir;
-using platform::dialogs::kEvetHayirIptal;
 
 namespace {
 
@@ -696,7 +694,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
         const int cevap =
             fnk_AskDialog(faturabaslik::cariBulunduSorusu(kart.value(QStringLiteral("VERGINO")).toString(),
                                                           kart.value(QStringLiteral("UNVAN")).toString()),
-                          DialogType::Confirmation, kEvetHayir);
+                          DialogType::Confirmation, platform::dialogs::kEvetHayir);
         if (cevap == platform::dialogs::mrYes)
             cariBilgiAktar(&kart, true);
         else if (cevap == platform::dialogs::mrNo)
@@ -706,7 +704,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
         return baslikKaydet();
     }
     if (fnk_AskDialog(faturabaslik::cariBulunamadiSorusu(vergiNo, unvan), DialogType::Confirmation,
-                      kEvetHayir) != platform::dialogs::mrYes)
+                      platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return true;
     Params p;
     for (const char* f : {"UNVAN", "ADRES1", "SEHIR1", "ILCE1", "VERGIDAIRESI", "VERGINO"})
@@ -1063,7 +1061,7 @@ bool TfrmFaturaGiris::kaydedilmemisiSor() {
     QPointer<TfrmFaturaGiris> self(this);
     const int cevap =
         fnk_AskDialog(QStringLiteral("Faturada kaydedilmemiş bilgiler var.\rKaydetmek istiyor musunuz?"),
-                      DialogType::Confirmation, kEvetHayirIptal);
+                      DialogType::Confirmation, platform::dialogs::kEvetHayirIptal);
     if (self == nullptr)
         return false;
     if (cevap == platform::dialogs::mrYes)

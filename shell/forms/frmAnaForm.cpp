@@ -48,7 +48,6 @@
 #include <algorithm>
 
 using platform::dialogs::DialogType;
-using platform::dialogs::kEvetHayir;
 
 namespace {
 
@@ -461,7 +460,7 @@ bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
     if (form == nullptr)
         return false; // no question: the tab stays
     const int answer = fnk_AskDialog(form->windowTitle() + QStringLiteral("\rKapatmak istiyor musunuz?"),
-                                     DialogType::Confirmation, kEvetHayir);
+                                     DialogType::Confirmation, platform::dialogs::kEvetHayir);
     // The question's own message loop may have moved, closed or freed the tab or its form.
     index = pageCtrlMain->indexOf(page);
     if (answer != platform::dialogs::mrYes || page == nullptr || form == nullptr || index < 0)
@@ -610,7 +609,7 @@ void TfrmAnaForm::FormKeyDown(int key) {
 
 bool TfrmAnaForm::FormCloseQuery() {
     if (fnk_AskDialog(QStringLiteral("Programı Kapatmak İstediğinize Emin misiniz?\r"), DialogType::Warning,
-                      kEvetHayir) != platform::dialogs::mrYes)
+                      platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return false;
     // Every docked form with work being typed asks about it; one that stays keeps the program open
     // and is brought to the front.
@@ -700,7 +699,7 @@ bool TfrmAnaForm::lbldurumappClick() {
     const int answer =
         fnk_AskDialog(QStringLiteral("Güncelleme programı açılacak.\rİşleme devam etmek istiyor "
                                      "musunuz?\r"),
-                      DialogType::Confirmation, kEvetHayir);
+                      DialogType::Confirmation, platform::dialogs::kEvetHayir);
     if (answer != platform::dialogs::mrYes)
         return false;
 
