@@ -23,7 +23,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
-#include <QTimer>
 #include <QToolButton>
 
 namespace listeparts {
@@ -49,14 +48,6 @@ QToolButton* yazdirButonu(QWidget* parent, const char* menuAdi, QMenu*& menu) {
     button->setMenu(menu);
     button->setPopupMode(QToolButton::InstantPopup);
     return button;
-}
-
-QTimer* aramaZamanlayicisi(QObject* parent, const char* name, int ms) {
-    auto* timer = new QTimer(parent);
-    timer->setObjectName(QString::fromLatin1(name));
-    timer->setSingleShot(true);
-    timer->setInterval(ms);
-    return timer;
 }
 
 QListWidget* aramaKriterListesi(QWidget* parent, const char* name, int maxHeight) {

@@ -20,7 +20,6 @@ class QLineEdit;
 class QListWidget;
 class QMenu;
 class QObject;
-class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -46,9 +45,6 @@ void raporMenusu(QMenu* menu, const QStringList& raporlar, QObject* context,
                  const std::function<void(const QString& menuText)>& yazdir);
 // "YAZDIR" ("btnYazdir") with its print menu, which opens at once.
 QToolButton* yazdirButonu(QWidget* parent, const char* menuAdi, QMenu*& menu);
-
-// The one-shot timer that starts a search a moment after the last key.
-QTimer* aramaZamanlayicisi(QObject* parent, const char* name, int ms);
 
 // The search fields of the account search, the first ("Cari Adı") ticked.
 QListWidget* aramaKriterListesi(QWidget* parent, const char* name, int maxHeight);

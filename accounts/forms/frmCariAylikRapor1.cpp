@@ -9,6 +9,7 @@
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
@@ -44,7 +45,7 @@ TfrmCariAylikRapor1::TfrmCariAylikRapor1(QWidget* parent) : QWidget(parent) {
     if (FonkDB != nullptr)
         AdoCariRapor->setConnection(FonkDB->mainConnection());
 
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
+    tmrAramaBaslat = formkit::singleShotTimer("tmrAramaBaslat", this, 500);
     connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariAylikRapor1::tmrAramaBaslatTimer);
 
     buildControls();

@@ -94,7 +94,7 @@ TfrmCariListele::TfrmCariListele(QWidget* parent) : QWidget(parent) {
         q.setValue(QStringLiteral("CALC_TOPALACAKBKY"), b.CALC_ALACAKBAKIYE);
     });
 
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 500);
+    tmrAramaBaslat = formkit::singleShotTimer("tmrAramaBaslat", this, 500);
     connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmCariListele::tmrAramaBaslatTimer);
 
     buildControls();

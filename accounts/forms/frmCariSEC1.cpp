@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppForms.h"
@@ -84,7 +85,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
 
     buildControls();
 
-    tmrArama = listeparts::aramaZamanlayicisi(this, "tmrArama", 100);
+    tmrArama = formkit::singleShotTimer("tmrArama", this, 100);
     connect(tmrArama, &QTimer::timeout, this, &TfrmCariSEC1::tmrAramaTimer);
 
     connect(btnSecimUygula, &QToolButton::clicked, this, &TfrmCariSEC1::btnSecimUygulaClick);

@@ -70,7 +70,7 @@ void TfrmKasaListe::buildControls() {
         popGrid->popup(DBGCxCariHareket->table()->viewport()->mapToGlobal(at));
     });
 
-    tmrAramaBaslat = listeparts::aramaZamanlayicisi(this, "tmrAramaBaslat", 200);
+    tmrAramaBaslat = formkit::singleShotTimer("tmrAramaBaslat", this, 200);
 
     connect(tmrAramaBaslat, &QTimer::timeout, this, &TfrmKasaListe::tmrAramaBaslatTimer);
     connect(btnAra, &QToolButton::clicked, this, &TfrmKasaListe::btnAraClick);

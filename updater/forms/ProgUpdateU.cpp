@@ -121,15 +121,9 @@ TfrmGorvalin::TfrmGorvalin(const QString& programFolder, QWidget* parent)
                                          QStringLiteral("appExeName :") + rrSetupInfo.appExeName}
                                  .join(QLatin1Char('\n')));
 
-    tmrBaslat = new QTimer(this);
-    tmrBaslat->setObjectName(QStringLiteral("tmrBaslat"));
-    tmrBaslat->setSingleShot(true);
-    tmrBaslat->setInterval(250);
+    tmrBaslat = formkit::singleShotTimer("tmrBaslat", this, 250);
     connect(tmrBaslat, &QTimer::timeout, this, &TfrmGorvalin::tmrBaslatTimer);
-    tmrKurulum = new QTimer(this);
-    tmrKurulum->setObjectName(QStringLiteral("tmrKurulum"));
-    tmrKurulum->setSingleShot(true);
-    tmrKurulum->setInterval(1000);
+    tmrKurulum = formkit::singleShotTimer("tmrKurulum", this, 1000);
     connect(tmrKurulum, &QTimer::timeout, this, &TfrmGorvalin::tmrKurulumTimer);
 }
 
