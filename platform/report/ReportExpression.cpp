@@ -126,35 +126,21 @@ private:
             return;
         }
         ++m_pos;
-        switch (c.unicode()) {
-        case '(':
-            m_tok = {Tok::LParen, QString(c), 0};
-            return;
-        case ')':
-            m_tok = {Tok::RParen, QString(c), 0};
-            return;
-        case ',':
-            m_tok = {Tok::Comma, QString(c), 0};
-            return;
-        case '.':
-            m_tok = {Tok::Dot, QString(c), 0};
-            return;
-        case '<':
-            m_tok = {Tok::LAngle, QString(c), 0};
-            return;
-        case '>':
-            m_tok = {Tok::RAngle, QString(c), 0};
-            return;
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-        case '=':
-            m_tok = {Tok::Op, QString(c), 0};
-            return;
-        default:
-            fail(QStringLiteral("tanınmayan karakter '%1'").arg(c));
+        struct Single {
+            char c;
+            Tok kind;
+        };
+        static constexpr Single kSingles[] = {{'(', Tok::LParen}, {')', Tok::RParen}, {',', Tok::Comma},
+                                              {'.', Tok::Dot},    {'<', Tok::LAngle}, {'>', Tok::RAngle},
+                                              {'+', Tok::Op},     {'-', Tok::Op},     {'*', Tok::Op},
+                                              {'/', Tok::Op},     {'=', Tok::Op}};
+        for (const Single& single : kSingles) {
+            if (c == QLatin1Char(single.c)) {
+                m_tok = {single.kind, QString(c), 0};
+                return;
+            }
         }
+        fail(QStringLiteral("tanınmayan karakter '%1'").arg(c));
     }
 
     bool isWord(const char* w) const {
@@ -357,6 +343,16 @@ private:
     int m_depth = 0;
 };
 
+// A day or a month of a date mask: its name from four letters on, its short name at three, else its
+// number in as many digits as letters.
+template <typename Name> QString nameOrNumber(int letters, int number, Name name) {
+    if (letters >= 4)
+        return name(QLocale::LongFormat);
+    if (letters == 3)
+        return name(QLocale::ShortFormat);
+    return QString::number(number).rightJustified(letters, QLatin1Char('0'));
+}
+
 // FormatDateTime with the platform's letters: d dd ddd dddd, m mm mmm mmmm (minutes right after an
 // hour), yy yyyy, h hh, n nn, s ss, am/pm not supported; "/" and ":" are the process's separators,
 // 'text' and "text" literal.
@@ -380,21 +376,15 @@ QString platformDateTime(const QString& format, const QDateTime& dt) {
         }
         bool hour = false;
         if (lc == QLatin1Char('d')) {
-            if (run >= 4)
-                out += tr.dayName(dt.date().dayOfWeek());
-            else if (run == 3)
-                out += tr.dayName(dt.date().dayOfWeek(), QLocale::ShortFormat);
-            else
-                out += QString::number(dt.date().day()).rightJustified(run, QLatin1Char('0'));
+            out += nameOrNumber(run, dt.date().day(),
+                                [&](QLocale::FormatType f) { return tr.dayName(dt.date().dayOfWeek(), f); });
         } else if (lc == QLatin1Char('m')) {
             if (lastWasHour && run <= 2)
                 out += QString::number(dt.time().minute()).rightJustified(run, QLatin1Char('0'));
-            else if (run >= 4)
-                out += tr.monthName(dt.date().month());
-            else if (run == 3)
-                out += tr.monthName(dt.date().month(), QLocale::ShortFormat);
             else
-                out += QString::number(dt.date().month()).rightJustified(run, QLatin1Char('0'));
+                out += nameOrNumber(run, dt.date().month(), [&](QLocale::FormatType f) {
+                    return tr.monthName(dt.date().month(), f);
+                });
         } else if (lc == QLatin1Char('y')) {
             out += run <= 2 ? QString::number(dt.date().year() % 100).rightJustified(2, QLatin1Char('0'))
                             : QString::number(dt.date().year()).rightJustified(4, QLatin1Char('0'));
