@@ -605,18 +605,7 @@ QVariant evaluate(const Expr& e, ExpressionContext& ctx) {
                 throw ReportError(QStringLiteral("Rapor ifadesinde sıfıra bölme."));
             return toNumber(a) / d;
         }
-        const int c = compareValues(a, b);
-        if (op == QLatin1String("="))
-            return c == 0;
-        if (op == QLatin1String("<>"))
-            return c != 0;
-        if (op == QLatin1String("<"))
-            return c < 0;
-        if (op == QLatin1String(">"))
-            return c > 0;
-        if (op == QLatin1String("<="))
-            return c <= 0;
-        return c >= 0;
+        return db::orderHolds(op, compareValues(a, b));
     }
     }
     return {};
