@@ -64,12 +64,7 @@ namespace {
 
 // The picker's card columns: the shared ones and the postal code.
 const FieldList& secimKartAlanlari() {
-    static const FieldList fields = [] {
-        FieldList list;
-        for (const QString& name : kartAlanlari() + QStringList{QStringLiteral("POSTAKODU")})
-            list.append(FieldDesc{name});
-        return list;
-    }();
+    static const FieldList fields = fieldList(kartAlanlari() + QStringList{QStringLiteral("POSTAKODU")});
     return fields;
 }
 

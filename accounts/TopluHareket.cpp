@@ -16,10 +16,7 @@ QStringList split(const char* names) {
 }
 
 QString kolonlar(const QStringList& names) {
-    FieldList fields;
-    for (const QString& n : names)
-        fields.append(FieldDesc{n});
-    return fnk_SQLFieldList(fields, QStringLiteral("tblMAIN"));
+    return fnk_SQLFieldList(fieldList(names), QStringLiteral("tblMAIN"));
 }
 
 // Each ticked field must contain the text; one parameter per field.

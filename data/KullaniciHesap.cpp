@@ -36,13 +36,8 @@ QString buyukHarf(const QString& name) {
 } // namespace
 
 const FieldList& kullaniciAlanlari() {
-    static const FieldList fields = [] {
-        FieldList list;
-        for (const char* name : {"KULLANICIID", "KULLANICIADI", "SIFRE", "ADISOYADI", "ADMIN", "AKTIF",
-                                 "SILINDI", "YETKI_JSON", "SILINDI_TARIHSAAT"})
-            list.append(FieldDesc{QString::fromLatin1(name)});
-        return list;
-    }();
+    static const FieldList fields = fieldList({"KULLANICIID", "KULLANICIADI", "SIFRE", "ADISOYADI", "ADMIN",
+                                               "AKTIF", "SILINDI", "YETKI_JSON", "SILINDI_TARIHSAAT"});
     return fields;
 }
 

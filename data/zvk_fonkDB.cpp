@@ -138,6 +138,22 @@ QString fnk_SQLSanitize(const QString& text) {
     return result;
 }
 
+FieldList fieldList(const QStringList& names, const QString& key) {
+    FieldList list;
+    list.reserve(names.size());
+    for (const QString& name : names)
+        list.append(FieldDesc{name, 0, FieldKind::Data, !key.isEmpty() && name == key});
+    return list;
+}
+
+FieldList fieldList(std::initializer_list<const char*> names, const char* key) {
+    QStringList list;
+    list.reserve(qsizetype(names.size()));
+    for (const char* name : names)
+        list.append(QString::fromLatin1(name));
+    return fieldList(list, key == nullptr ? QString() : QString::fromLatin1(key));
+}
+
 QString fnk_SQLFieldList(const FieldList& fields, const QString& alias) {
     QString result;
     int listed = 0;

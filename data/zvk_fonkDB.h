@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // What a screen declares about one column of its query, in select order: the stand-in for the
@@ -19,6 +20,10 @@ struct FieldDesc {
 };
 
 using FieldList = QList<FieldDesc>;
+
+// The data fields of the named columns, in order; the one named `key` is the identity column.
+FieldList fieldList(const QStringList& names, const QString& key = {});
+FieldList fieldList(std::initializer_list<const char*> names, const char* key = nullptr);
 
 namespace platform::db {
 class Params;

@@ -32,36 +32,29 @@ using platform::db::Query;
 
 namespace {
 
-FieldList alanlar(std::initializer_list<const char*> names) {
-    FieldList list;
-    for (const char* name : names)
-        list.append(FieldDesc{QString::fromLatin1(name)});
-    return list;
-}
-
 // The stored line columns the writer reads (a share of the lines dataset's list).
 const FieldList& kalemAlanlari() {
-    static const FieldList list = alanlar({"CARIHAREKETID",
-                                           "STOKKODUTXT",
-                                           "BARKOD",
-                                           "STOKADI",
-                                           "MIKTAR",
-                                           "STOKBIRIMKODU",
-                                           "KDVORAN",
-                                           "KDVTUTAR",
-                                           "KDVISTISNAKODU",
-                                           "KDVISTISNAKODUACIKLAMA",
-                                           "TEVKIFATKULLAN",
-                                           "TEVKIFAT_KODU",
-                                           "TEVKIFATACIKLAMA",
-                                           "TEVKIFATPAYORAN",
-                                           "TEVKIFATPAYDAORAN",
-                                           "CALC_BFIYAT_KDVHARIC",
-                                           "CALC_TOPFIYAT_KDVHARIC",
-                                           "CALC_TOP_KALEMISK",
-                                           "CALC_TOPKDVTUTAR",
-                                           "CALC_TOPKDVTUTAR_BRUT",
-                                           "CALC_TOPTEVKIFATTUTAR"});
+    static const FieldList list = fieldList({"CARIHAREKETID",
+                                             "STOKKODUTXT",
+                                             "BARKOD",
+                                             "STOKADI",
+                                             "MIKTAR",
+                                             "STOKBIRIMKODU",
+                                             "KDVORAN",
+                                             "KDVTUTAR",
+                                             "KDVISTISNAKODU",
+                                             "KDVISTISNAKODUACIKLAMA",
+                                             "TEVKIFATKULLAN",
+                                             "TEVKIFAT_KODU",
+                                             "TEVKIFATACIKLAMA",
+                                             "TEVKIFATPAYORAN",
+                                             "TEVKIFATPAYDAORAN",
+                                             "CALC_BFIYAT_KDVHARIC",
+                                             "CALC_TOPFIYAT_KDVHARIC",
+                                             "CALC_TOP_KALEMISK",
+                                             "CALC_TOPKDVTUTAR",
+                                             "CALC_TOPKDVTUTAR_BRUT",
+                                             "CALC_TOPTEVKIFATTUTAR"});
     return list;
 }
 

@@ -11,7 +11,6 @@ namespace faturabaslik {
 
 const FieldList& baslikAlanlari() {
     static const FieldList fields = [] {
-        FieldList f;
         const QString adlar = QStringLiteral(
             "FATURAID REF_NO CARIID HAREKETTURKODU ISLEMKODU EVRAKNO TARIH SAAT UNVAN ADRES1 SEHIR1 ILCE1 "
             "VERGINO VERGIDAIRESI DEPOID DEPOADI PARABIRIMID EFATURA_AKTIF EFATURA_ETTN EFATURA_SENARYO "
@@ -21,10 +20,7 @@ const FieldList& baslikAlanlari() {
             "IRSALIYEYERINEGECER BAGLI_FATURAID OZELKOD1 OZELKOD2 OZELKOD3 EFTR_DURUM_CODE EFTR_DURUM_YAP "
             "EFTR_DURUMACIKLAMA EFTR_DURUM_UPDATE VADETARIHI VADEUYARIVER GUNONCEUYAR ACIKLAMA "
             "CALC_ODENENTUTAR IADEFATURASI PERSONELADI POSTAKODU PERSONELID");
-        for (const QString& ad : adlar.split(QLatin1Char(' ')))
-            f.append(FieldDesc{ad});
-        f[0].autoIncrement = true;
-        return f;
+        return fieldList(adlar.split(QLatin1Char(' ')), QStringLiteral("FATURAID"));
     }();
     return fields;
 }

@@ -164,12 +164,8 @@ Cevrim cevir(BirimDegeri d, const QString& islem, double katsayi, bool temele) {
 // ---- the lines of an invoice ----------------------------------------------------------------------
 
 const FieldList& kalemAlanlari() {
-    static const FieldList fields = [] {
-        FieldList list;
-        for (const char* ad : kKalemAlanlari)
-            list.append(FieldDesc{QLatin1String(ad)});
-        return list;
-    }();
+    static const FieldList fields =
+        fieldList(QStringList(std::begin(kKalemAlanlari), std::end(kKalemAlanlari)));
     return fields;
 }
 

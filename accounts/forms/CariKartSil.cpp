@@ -14,8 +14,8 @@ void soruylaSil(int cariId) {
     if (sayi < 0)
         return; // the count failed and has been reported
     // Only "Evet": a question closed any other way changes nothing.
-    if (fnk_AskDialog(cariliste::silSorusu(sayi), DialogType::Warning,
-                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+    if (fnk_AskDialog(cariliste::silSorusu(sayi), DialogType::Warning, platform::dialogs::kEvetHayir) !=
+        platform::dialogs::mrYes)
         return;
     // Counted again with the change in one transaction: a movement posted since the question
     // makes it an old card rather than a deleted one.

@@ -56,9 +56,7 @@ inline QString amountFormat() {
 // again, so typing on postpones the work until the user pauses.
 template <typename Form, typename Slot>
 QTimer* singleShotTimer(Form* form, const char* componentName, int interval, Slot slot) {
-    auto* timer = formkit::named(new QTimer(form), QLatin1String(componentName));
-    timer->setSingleShot(true);
-    timer->setInterval(interval);
+    QTimer* timer = formkit::singleShotTimer(QLatin1String(componentName), form, interval);
     QObject::connect(timer, &QTimer::timeout, form, slot);
     return timer;
 }
@@ -99,20 +97,6 @@ inline void boldCaption(QWidget* caption, int extraPoints = 0) {
     if (extraPoints != 0)
         f.setPointSize(f.pointSize() + extraPoints);
     caption->setFont(f);
-}
-
-// The data fields of a dataset by name, in select order; `key` is its identity column.
-inline FieldList veriAlanlari(const QStringList& names, const QString& key) {
-    FieldList fields;
-    for (const QString& name : names)
-        fields.append(FieldDesc{name, 0, FieldKind::Data, name == key});
-    return fields;
-}
-inline FieldList veriAlanlari(std::initializer_list<const char*> names, const char* key) {
-    QStringList list;
-    for (const char* name : names)
-        list.append(QString::fromLatin1(name));
-    return veriAlanlari(list, QString::fromLatin1(key));
 }
 
 } // namespace formhelpers

@@ -82,7 +82,7 @@ void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
 }
 
 const FieldList& cariBilgiAlanlari() {
-    static const FieldList fields = formhelpers::veriAlanlari(
+    static const FieldList fields = fieldList(
         {"CARIID",   "UNVAN",         "ADRES1", "SEHIR1",       "ILCE1",       "CHKODUTXT", "TEL1",
          "TEL2",     "TEL3",          "TEL4",   "VERGIDAIRESI", "VERGINO",     "TCKIMLIK",  "CARIHESAPTURID",
          "ESKICARI", "SIKKULLANILAN", "EPOSTA", "EKACIKLAMA",   "PARABIRIMID", "URLRESIM1"},

@@ -26,9 +26,6 @@ using platform::sheet::CellType;
 
 namespace {
 
-const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
-const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
-
 // A cell as text: a number as Jet writes it with the Turkish decimal comma (a tax number stays all
 // digits), a date in the short date format.
 QString hucreMetni(const Cell& c) {
@@ -219,8 +216,8 @@ void TfrmCariALExcel::aktar() {
     }
     // A copy: closing the form or opening another file meanwhile leaves this import its rows.
     const platform::sheet::Sheet sayfa = *m_sayfa;
-    if (fnk_AskDialog(cariexcel::baslatmaSorusu(sayfa.rows.size()), DialogType::Warning, kEvetHayir) !=
-        platform::dialogs::mrYes)
+    if (fnk_AskDialog(cariexcel::baslatmaSorusu(sayfa.rows.size()), DialogType::Warning,
+                      platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return;
 
     // The choices as they are at the start.
@@ -285,15 +282,15 @@ void TfrmCariALExcel::aktar() {
         }
         const QString unvan = alanMetni(row.value(unvanKolonu));
         if (satirOnayi && fnk_AskDialog(cariexcel::satirOnaySorusu(baslik), DialogType::Confirmation,
-                                        kEvetHayir) != platform::dialogs::mrYes)
+                                        platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
             continue;
         const QString kod = kodKolonu >= 0 ? alanMetni(row.value(kodKolonu)) : QString();
         const std::optional<int> bulunan = cariexcel::kartBul(unvan, kod, ve);
         if (!bulunan)
             return; // the lookup's failure has been shown
         if (*bulunan > 0 && sor) {
-            const int cevap =
-                fnk_AskDialog(cariexcel::guncellemeSorusu(baslik), DialogType::Confirmation, kEvetHayirIptal);
+            const int cevap = fnk_AskDialog(cariexcel::guncellemeSorusu(baslik), DialogType::Confirmation,
+                                            platform::dialogs::kEvetHayirIptal);
             if (cevap == platform::dialogs::mrCancel) {
                 durum(cariexcel::iptalEdildi());
                 return;

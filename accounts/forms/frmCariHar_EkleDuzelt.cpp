@@ -91,13 +91,13 @@ const FieldList& hareketFields() {
               << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SILINDI_USERID")
               << QStringLiteral("HAREKETTURKODUTXT") << QStringLiteral("BAGLI_FATURAID")
               << QStringLiteral("BAGLI_ODENENFATURAID");
-        return formhelpers::veriAlanlari(names, QStringLiteral("CARIHAREKETID"));
+        return fieldList(names, QStringLiteral("CARIHAREKETID"));
     }();
     return f;
 }
 
 const FieldList& bagliFields() {
-    static const FieldList f = formhelpers::veriAlanlari(hareketColumns(), QStringLiteral("CARIHAREKETID"));
+    static const FieldList f = fieldList(hareketColumns(), QStringLiteral("CARIHAREKETID"));
     return f;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/locale/Locale.h"
 #include "shell/AppForms.h"

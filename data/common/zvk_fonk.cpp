@@ -132,7 +132,7 @@ int fnk_AskDialog(const QString& message, platform::dialogs::DialogType dialogTy
 }
 
 bool evetMi(const QString& soru, platform::dialogs::DialogType dialogType, const QString& baslik) {
-    const QStringList captions{QStringLiteral("Evet"), QStringLiteral("Hayır")};
+    const QStringList& captions = platform::dialogs::kEvetHayir;
     const int cevap = baslik.isEmpty() ? fnk_AskDialog(soru, dialogType, captions)
                                        : platform::dialogs::ask(soru, dialogType, captions, baslik);
     return cevap == platform::dialogs::mrYes;

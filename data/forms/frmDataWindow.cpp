@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -21,15 +22,10 @@ TfrmDataWindow::TfrmDataWindow(TfrmData* data, QWidget* parent)
     setObjectName(QStringLiteral("frmData"));
     setWindowTitle(QStringLiteral("frmData"));
 
-    cbSQLMonitorAcik = new QCheckBox(QStringLiteral("SQL Monitor Açık"), this);
-    cbSQLMonitorAcik->setObjectName(QStringLiteral("cbSQLMonitorAcik"));
-    cbSQLMonitorAcik->setChecked(true);
-    BTNEkle = new QPushButton(QStringLiteral("TEMİZLE"), this);
-    BTNEkle->setObjectName(QStringLiteral("BTNEkle"));
-    btnConnect = new QPushButton(QStringLiteral("Connect"), this);
-    btnConnect->setObjectName(QStringLiteral("btnConnect"));
-    lblDbType = new QLabel(this);
-    lblDbType->setObjectName(QStringLiteral("lblDbType"));
+    cbSQLMonitorAcik = formkit::checkBox("cbSQLMonitorAcik", QStringLiteral("SQL Monitor Açık"), this, true);
+    BTNEkle = formkit::button("BTNEkle", QStringLiteral("TEMİZLE"), this);
+    btnConnect = formkit::button("btnConnect", QStringLiteral("Connect"), this);
+    lblDbType = formkit::label("lblDbType", QString(), this);
 
     cxGridSQLHistory = new QTableView(this);
     cxGridSQLHistory->setObjectName(QStringLiteral("cxGridSQLHistory"));

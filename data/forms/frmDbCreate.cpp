@@ -5,6 +5,7 @@
 #include "platform/db/DbError.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"
 
@@ -129,10 +130,7 @@ TfrmDbCreate::TfrmDbCreate(QWidget* parent) : QDialog(parent) {
     layout->addLayout(alt);
     resize(560, 420);
 
-    tmrCreateAll = new QTimer(this);
-    tmrCreateAll->setObjectName(QStringLiteral("tmrCreateAll"));
-    tmrCreateAll->setInterval(1000);
-    tmrCreateAll->setSingleShot(true);
+    tmrCreateAll = formkit::singleShotTimer("tmrCreateAll", this, 1000);
 
     connect(btnSirketOlustur, &QPushButton::clicked, this, &TfrmDbCreate::btnSirketOlusturClick);
     connect(btnVeriKontrol, &QPushButton::clicked, this, &TfrmDbCreate::btnVeriKontrolClick);

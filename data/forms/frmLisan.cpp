@@ -4,6 +4,7 @@
 #include "platform/Error.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
+#include "platform/formkit/FormKit.h"
 #include "platform/grid/GridView.h"
 #include "platform/ini/IniFile.h"
 #include "types/zvk_globals.h"
@@ -88,10 +89,7 @@ TfrmLisan::TfrmLisan(QWidget* parent) : QDialog(parent) {
     bottom->addWidget(btnKapat);
     layout->addLayout(bottom);
 
-    tmrShow = new QTimer(this);
-    tmrShow->setObjectName(QStringLiteral("tmrShow"));
-    tmrShow->setInterval(100);
-    tmrShow->setSingleShot(true);
+    tmrShow = formkit::singleShotTimer("tmrShow", this, 100);
 
     connect(tmrShow, &QTimer::timeout, this, &TfrmLisan::tmrShowTimer);
     connect(btnLisanYukle, &QPushButton::clicked, this, &TfrmLisan::btnLisanYukleClick);

@@ -5,6 +5,7 @@
 #include "platform/db/Connection.h"
 #include "platform/db/DbError.h"
 #include "platform/dialogs/Dialogs.h"
+#include "platform/formkit/FormKit.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -48,16 +49,10 @@ TfrmSystemLOG::TfrmSystemLOG(QWidget* parent) : QWidget(parent) {
     grdSystemLog->setSelectionMode(QAbstractItemView::SingleSelection);
     grdSystemLog->horizontalHeader()->setStretchLastSection(true);
 
-    const auto field = [this](const char* name) {
-        auto* edit = new QLineEdit(this);
-        edit->setObjectName(QLatin1String(name));
-        edit->setReadOnly(true);
-        return edit;
-    };
-    dbTARIH = field("dbTARIH");
-    dbSAAT = field("dbSAAT");
-    dbMODULKODU = field("dbMODULKODU");
-    dbTABLOADI = field("dbTABLOADI");
+    dbTARIH = formkit::lineEdit("dbTARIH", this, true);
+    dbSAAT = formkit::lineEdit("dbSAAT", this, true);
+    dbMODULKODU = formkit::lineEdit("dbMODULKODU", this, true);
+    dbTABLOADI = formkit::lineEdit("dbTABLOADI", this, true);
     dbACIKLAMA = new QPlainTextEdit(this);
     dbACIKLAMA->setObjectName(QStringLiteral("dbACIKLAMA"));
     dbACIKLAMA->setReadOnly(true);

@@ -61,9 +61,6 @@ using platform::dialogs::DialogType;
 
 namespace {
 
-const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
-const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
-
 QString durumAdi(Query::State s) {
     switch (s) {
     case Query::State::Insert:
@@ -654,7 +651,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
         const int cevap =
             fnk_AskDialog(faturabaslik::cariBulunduSorusu(kart.value(QStringLiteral("VERGINO")).toString(),
                                                           kart.value(QStringLiteral("UNVAN")).toString()),
-                          DialogType::Confirmation, kEvetHayir);
+                          DialogType::Confirmation, platform::dialogs::kEvetHayir);
         if (cevap == platform::dialogs::mrYes)
             cariBilgiAktar(&kart, true);
         else if (cevap == platform::dialogs::mrNo)
@@ -664,7 +661,7 @@ bool TfrmFaturaGiris::cariVergiNoIleBul() {
         return baslikKaydet();
     }
     if (fnk_AskDialog(faturabaslik::cariBulunamadiSorusu(vergiNo, unvan), DialogType::Confirmation,
-                      kEvetHayir) != platform::dialogs::mrYes)
+                      platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return true;
     Params p;
     for (const char* f : {"UNVAN", "ADRES1", "SEHIR1", "ILCE1", "VERGIDAIRESI", "VERGINO"})
@@ -1012,7 +1009,7 @@ bool TfrmFaturaGiris::kaydedilmemisiSor() {
     QPointer<TfrmFaturaGiris> self(this);
     const int cevap =
         fnk_AskDialog(QStringLiteral("Faturada kaydedilmemiş bilgiler var.\rKaydetmek istiyor musunuz?"),
-                      DialogType::Confirmation, kEvetHayirIptal);
+                      DialogType::Confirmation, platform::dialogs::kEvetHayirIptal);
     if (self == nullptr)
         return false;
     if (cevap == platform::dialogs::mrYes)

@@ -2,7 +2,9 @@
 // What a dataset cell holds, read the same way by the dataset, its client-side filter, the grid and
 // the report engine.
 
+#include <QLatin1String>
 #include <QMetaType>
+#include <QString>
 #include <QVariant>
 
 namespace platform::db {
@@ -30,6 +32,22 @@ inline bool isNumericType(int typeId) {
     default:
         return false;
     }
+}
+
+// Whether a comparison holds for the order of its two sides (negative, 0 or positive): "=", "<>",
+// "<", "<=", ">", and ">=" for any other text.
+inline bool orderHolds(const QString& op, int order) {
+    if (op == QLatin1String("="))
+        return order == 0;
+    if (op == QLatin1String("<>"))
+        return order != 0;
+    if (op == QLatin1String("<"))
+        return order < 0;
+    if (op == QLatin1String("<="))
+        return order <= 0;
+    if (op == QLatin1String(">"))
+        return order > 0;
+    return order >= 0;
 }
 
 } // namespace platform::db

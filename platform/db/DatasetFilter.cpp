@@ -318,20 +318,6 @@ private:
     int m_depth = 0;
 };
 
-bool compareHolds(const QString& op, int order) {
-    if (op == QLatin1String("="))
-        return order == 0;
-    if (op == QLatin1String("<>"))
-        return order != 0;
-    if (op == QLatin1String("<"))
-        return order < 0;
-    if (op == QLatin1String("<="))
-        return order <= 0;
-    if (op == QLatin1String(">"))
-        return order > 0;
-    return order >= 0; // ">="
-}
-
 bool evaluate(const DatasetFilter::Node& n, const std::function<QVariant(int)>& cell) {
     switch (n.kind) {
     case DatasetFilter::Node::And:
@@ -357,7 +343,7 @@ bool evaluate(const DatasetFilter::Node& n, const std::function<QVariant(int)>& 
         const QVariant v = cell(n.fieldIndex);
         if (isNullCell(v))
             return false;
-        return compareHolds(n.op, compareCells(v, n.value));
+        return orderHolds(n.op, compareCells(v, n.value));
     }
     }
     return false;

@@ -15,6 +15,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <limits>
 
@@ -44,6 +45,15 @@ int busyHandler(void*, int attempt) {
 
 constexpr int kCacheCapacity = 64; // prepared statements kept per connection
 constexpr int kPlanCapacity = 256; // rewrites kept per connection
+
+// Makes room in a cache that is full at `capacity` entries: the one used longest ago goes.
+template <typename Map> void evictLeastUsed(Map& map, int capacity) {
+    if (map.size() < std::size_t(capacity))
+        return;
+    map.erase(std::min_element(map.begin(), map.end(), [](const auto& a, const auto& b) {
+        return a.second.lastUse < b.second.lastUse;
+    }));
+}
 constexpr int kPbkdf2Iterations = 50000;
 constexpr int kSaltBytes = 16;
 constexpr int kHashBytes = 32;
@@ -378,14 +388,19 @@ void bindValue(sqlite3_stmt* stmt, int index, const QVariant& value, const QStri
             QStringLiteral("Parametre %1 bağlanamadı: %2").arg(name, QString::fromUtf8(sqlite3_errstr(rc))));
 }
 
+// The name of the statement's parameter i (from 1) as written, ":ID"; an unnamed one is refused.
+QString parameterName(sqlite3_stmt* stmt, int i) {
+    const char* raw = sqlite3_bind_parameter_name(stmt, i);
+    if (!raw || raw[0] == '?')
+        throw DbError(QStringLiteral("SQL ifadesinde adsız parametre (?) var; parametreler :AD biçiminde "
+                                     "yazılmalı."));
+    return QString::fromUtf8(raw);
+}
+
 void bindParams(sqlite3_stmt* stmt, const Params& params) {
     const int count = sqlite3_bind_parameter_count(stmt);
     for (int i = 1; i <= count; ++i) {
-        const char* raw = sqlite3_bind_parameter_name(stmt, i);
-        if (!raw || raw[0] == '?')
-            throw DbError(QStringLiteral("SQL ifadesinde adsız parametre (?) var; parametreler :AD biçiminde "
-                                         "yazılmalı."));
-        const QString name = QString::fromUtf8(raw);
+        const QString name = parameterName(stmt, i);
         const QString bare = name.mid(1); // ":ID", "@ID" and "$ID" all name ID
         if (!params.contains(bare))
             throw DbError(QStringLiteral("Parametre değeri verilmedi: %1").arg(name));
@@ -643,14 +658,7 @@ void JetEngine::returnStatement(CacheNode node) {
     sqlite3_reset(node.mapped().stmt.get());
     sqlite3_clear_bindings(node.mapped().stmt.get());
     node.mapped().lastUse = ++m_useCounter;
-    if (m_cache.size() >= kCacheCapacity) {
-        auto oldest = m_cache.begin();
-        for (auto it = m_cache.begin(); it != m_cache.end(); ++it) {
-            if (it->second.lastUse < oldest->second.lastUse)
-                oldest = it;
-        }
-        m_cache.erase(oldest);
-    }
+    evictLeastUsed(m_cache, kCacheCapacity);
     m_cache.insert(std::move(node)); // a copy made by a nested run is finalized instead
 }
 
@@ -659,12 +667,8 @@ void JetEngine::bindSlots(sqlite3_stmt* stmt, const Params& params, KeptPlan& ke
         kept.bindings.clear();
         const int count = sqlite3_bind_parameter_count(stmt);
         for (int i = 1; i <= count; ++i) {
-            const char* raw = sqlite3_bind_parameter_name(stmt, i);
-            if (!raw || raw[0] == '?')
-                throw DbError(QStringLiteral("SQL ifadesinde adsız parametre (?) var; parametreler :AD "
-                                             "biçiminde yazılmalı."));
             Slot slot;
-            slot.name = QString::fromUtf8(raw);
+            slot.name = parameterName(stmt, i);
             const auto target = kept.plan.parameterTargets.constFind(slot.name.mid(1).toUpper());
             if (target != kept.plan.parameterTargets.constEnd()) {
                 slot.typed = true;
@@ -817,14 +821,7 @@ JetEngine::KeptPlan* JetEngine::keptPlan(const QString& sql, jet::Plan& fresh) {
     if (!fresh.kept)
         return nullptr;
     if (it == m_plans.end()) {
-        if (m_plans.size() >= kPlanCapacity) {
-            auto oldest = m_plans.begin();
-            for (auto o = m_plans.begin(); o != m_plans.end(); ++o) {
-                if (o->second.lastUse < oldest->second.lastUse)
-                    oldest = o;
-            }
-            m_plans.erase(oldest);
-        }
+        evictLeastUsed(m_plans, kPlanCapacity);
         it = m_plans.emplace(sql, KeptPlan{}).first;
     }
     KeptPlan& kept = it->second;

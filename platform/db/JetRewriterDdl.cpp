@@ -579,13 +579,7 @@ public:
     QStringList rebuildStatements(const QString& table, const QList<Column>& existing,
                                   const QList<ColumnDef>& defs, const ColumnDef* replaced = nullptr) {
         const TokenList old = tokenize(tableSql(m_statement.db, table));
-        qsizetype open = -1;
-        for (qsizetype k = 0; k < old.size(); ++k) {
-            if (old[k].isSymbol("(")) {
-                open = k;
-                break;
-            }
-        }
+        const qsizetype open = firstSymbol(old, "(");
         if (open < 0)
             unsupported(QStringLiteral("tablo yeniden kurulamıyor"), m_statement.sql);
         const qsizetype close = closeParen(old, open);

@@ -251,13 +251,7 @@ public:
     // a & b & c -> jet_concat(a, b, c): Jet's & treats NULL as "" (SQLite's & is a bitwise AND).
     void concatenations() {
         for (;;) {
-            qsizetype amp = -1;
-            for (qsizetype i = 0; i < m_tokens.size(); ++i) {
-                if (m_tokens[i].isSymbol("&")) {
-                    amp = i;
-                    break;
-                }
-            }
+            const qsizetype amp = firstSymbol(m_tokens, "&");
             if (amp < 0)
                 return;
             const qsizetype start = amp > 0 ? operandStart(m_tokens, amp - 1) : amp;

@@ -109,6 +109,14 @@ qsizetype caseStart(const TokenList& tokens, qsizetype i) {
         [](const Token& x) { return x.isWord("CASE"); }, -1);
 }
 
+qsizetype firstSymbol(const TokenList& tokens, const char* symbol) {
+    for (qsizetype i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].isSymbol(symbol))
+            return i;
+    }
+    return -1;
+}
+
 qsizetype findTopWord(const TokenList& tokens, qsizetype from, qsizetype to, const char* kw) {
     return findTop(tokens, from, to, [&](qsizetype k) { return tokens[k].isWord(kw); });
 }

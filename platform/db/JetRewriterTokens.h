@@ -32,6 +32,8 @@ qsizetype openParen(const TokenList& tokens, qsizetype i);
 // The END of the CASE at i (size() when none) and the CASE of the END at i (-1 when none).
 qsizetype caseEnd(const TokenList& tokens, qsizetype i);
 qsizetype caseStart(const TokenList& tokens, qsizetype i);
+// Index of the first token that is the symbol, at any depth; -1 when none.
+qsizetype firstSymbol(const TokenList& tokens, const char* symbol);
 
 // First index in [from, to) at parenthesis depth 0 where pred holds; -1 when none, or when the
 // scope closes first.

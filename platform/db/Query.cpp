@@ -8,6 +8,7 @@
 #include "platform/locale/TurkishNumber.h"
 
 #include <QDateTime>
+#include <QScopeGuard>
 
 #include <cmath>
 
@@ -783,17 +784,12 @@ void Query::addCalculatedColumns() {
     // The stored cells are copied as they are; the handler reads them in place and fills only the
     // calculated values.
     QList<QVariant> calc(m_calcFields.size());
-    const int savedRow = m_row;
-    struct Restore {
-        Query* q;
-        int row;
-        ~Restore() {
-            q->m_calcSource = nullptr;
-            q->m_calcValues = nullptr;
-            q->m_calcSourceRow = -1;
-            q->m_row = row;
-        }
-    } restore{this, savedRow};
+    const auto restore = qScopeGuard([this, savedRow = m_row] {
+        m_calcSource = nullptr;
+        m_calcValues = nullptr;
+        m_calcSourceRow = -1;
+        m_row = savedRow;
+    });
     for (int r = 0; r < count; ++r) {
         calc.fill(QVariant());
         if (m_onCalcFields) {
@@ -814,17 +810,12 @@ void Query::addCalculatedColumns() {
 void Query::calculateRow(int row, QList<QVariant>& values) {
     if (!m_onCalcFields)
         return;
-    const int savedRow = m_row;
+    const auto restore = qScopeGuard([this, savedRow = m_row] {
+        m_calcRow = nullptr;
+        m_row = savedRow;
+    });
     m_row = row;
     m_calcRow = &values;
-    struct Restore {
-        Query* q;
-        int row;
-        ~Restore() {
-            q->m_calcRow = nullptr;
-            q->m_row = row;
-        }
-    } restore{this, savedRow};
     m_onCalcFields(*this);
 }
 

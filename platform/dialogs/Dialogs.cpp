@@ -3,6 +3,10 @@
 #include <QtDebug>
 
 namespace platform::dialogs {
+
+const QStringList kEvetHayir{QStringLiteral("Evet"), QStringLiteral("Hayır")};
+const QStringList kEvetHayirIptal{QStringLiteral("Evet"), QStringLiteral("Hayır"), QStringLiteral("İptal")};
+
 namespace {
 
 // No boxes to show (a program or test without the widget boxes): every question goes unanswered,

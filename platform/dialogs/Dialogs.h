@@ -19,6 +19,10 @@ constexpr int mrCancel = 2;
 constexpr int mrYes = 6;
 constexpr int mrNo = 7;
 
+// The buttons of the two common questions.
+extern const QStringList kEvetHayir;
+extern const QStringList kEvetHayirIptal;
+
 class DialogProvider {
 public:
     virtual ~DialogProvider() = default;

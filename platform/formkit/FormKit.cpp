@@ -282,4 +282,11 @@ void dragsWindow(QWidget* handle) {
         new WindowDrag(handle);
 }
 
+QTimer* singleShotTimer(QAnyStringView name, QObject* parent, int ms) {
+    auto* timer = named(new QTimer(parent), name);
+    timer->setSingleShot(true);
+    timer->setInterval(ms);
+    return timer;
+}
+
 } // namespace formkit

@@ -19,10 +19,12 @@ class QHBoxLayout;
 class QLabel;
 class QLayout;
 class QLineEdit;
+class QObject;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 class QWidget;
 
@@ -109,5 +111,8 @@ RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* pare
 // A borderless window is moved by dragging this part of it (its title panel or label) with the
 // left button.
 void dragsWindow(QWidget* handle);
+
+// A timer that fires once, `ms` after each start (a search typed into, a step put off).
+QTimer* singleShotTimer(QAnyStringView name, QObject* parent, int ms);
 
 } // namespace formkit

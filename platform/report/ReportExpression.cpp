@@ -126,35 +126,21 @@ private:
             return;
         }
         ++m_pos;
-        switch (c.unicode()) {
-        case '(':
-            m_tok = {Tok::LParen, QString(c), 0};
-            return;
-        case ')':
-            m_tok = {Tok::RParen, QString(c), 0};
-            return;
-        case ',':
-            m_tok = {Tok::Comma, QString(c), 0};
-            return;
-        case '.':
-            m_tok = {Tok::Dot, QString(c), 0};
-            return;
-        case '<':
-            m_tok = {Tok::LAngle, QString(c), 0};
-            return;
-        case '>':
-            m_tok = {Tok::RAngle, QString(c), 0};
-            return;
-        case '+':
-        case '-':
-        case '*':
-        case '/':
-        case '=':
-            m_tok = {Tok::Op, QString(c), 0};
-            return;
-        default:
-            fail(QStringLiteral("tanınmayan karakter '%1'").arg(c));
+        struct Single {
+            char c;
+            Tok kind;
+        };
+        static constexpr Single kSingles[] = {{'(', Tok::LParen}, {')', Tok::RParen}, {',', Tok::Comma},
+                                              {'.', Tok::Dot},    {'<', Tok::LAngle}, {'>', Tok::RAngle},
+                                              {'+', Tok::Op},     {'-', Tok::Op},     {'*', Tok::Op},
+                                              {'/', Tok::Op},     {'=', Tok::Op}};
+        for (const Single& single : kSingles) {
+            if (c == QLatin1Char(single.c)) {
+                m_tok = {single.kind, QString(c), 0};
+                return;
+            }
         }
+        fail(QStringLiteral("tanınmayan karakter '%1'").arg(c));
     }
 
     bool isWord(const char* w) const {
@@ -183,38 +169,37 @@ private:
         return e;
     }
 
-    ExprPtr parseOr() {
+    // A left-associative chain: operands read by `operand`, joined while `op` names an operator.
+    template <typename OperatorAt> ExprPtr chain(ExprPtr (Parser::*operand)(), OperatorAt op) {
         Depth depth(*this);
-        ExprPtr left = parseAnd();
-        while (isWord("or")) {
+        ExprPtr left = (this->*operand)();
+        for (QString name = op(); !name.isEmpty(); name = op()) {
             depth.deeper();
             advance();
-            left = binary(QStringLiteral("or"), left, parseAnd());
+            left = binary(name, left, (this->*operand)());
         }
         return left;
+    }
+    // A prefix operator read, its operand read by `operand`.
+    ExprPtr prefixed(const QString& name, ExprPtr (Parser::*operand)()) {
+        Depth depth(*this);
+        depth.deeper();
+        advance();
+        auto e = std::make_shared<Expr>();
+        e->kind = Expr::Kind::Unary;
+        e->name = name;
+        e->args = {(this->*operand)()};
+        return e;
+    }
+
+    ExprPtr parseOr() {
+        return chain(&Parser::parseAnd, [this] { return isWord("or") ? QStringLiteral("or") : QString(); });
     }
     ExprPtr parseAnd() {
-        Depth depth(*this);
-        ExprPtr left = parseNot();
-        while (isWord("and")) {
-            depth.deeper();
-            advance();
-            left = binary(QStringLiteral("and"), left, parseNot());
-        }
-        return left;
+        return chain(&Parser::parseNot, [this] { return isWord("and") ? QStringLiteral("and") : QString(); });
     }
     ExprPtr parseNot() {
-        if (isWord("not")) {
-            Depth depth(*this);
-            depth.deeper();
-            advance();
-            auto e = std::make_shared<Expr>();
-            e->kind = Expr::Kind::Unary;
-            e->name = QStringLiteral("not");
-            e->args = {parseNot()};
-            return e;
-        }
-        return parseCompare();
+        return isWord("not") ? prefixed(QStringLiteral("not"), &Parser::parseNot) : parseCompare();
     }
     ExprPtr parseCompare() {
         ExprPtr left = parseAdd();
@@ -227,39 +212,13 @@ private:
         return left;
     }
     ExprPtr parseAdd() {
-        Depth depth(*this);
-        ExprPtr left = parseMul();
-        while (isOp("+") || isOp("-")) {
-            depth.deeper();
-            const QString op = m_tok.text;
-            advance();
-            left = binary(op, left, parseMul());
-        }
-        return left;
+        return chain(&Parser::parseMul, [this] { return isOp("+") || isOp("-") ? m_tok.text : QString(); });
     }
     ExprPtr parseMul() {
-        Depth depth(*this);
-        ExprPtr left = parseUnary();
-        while (isOp("*") || isOp("/")) {
-            depth.deeper();
-            const QString op = m_tok.text;
-            advance();
-            left = binary(op, left, parseUnary());
-        }
-        return left;
+        return chain(&Parser::parseUnary, [this] { return isOp("*") || isOp("/") ? m_tok.text : QString(); });
     }
     ExprPtr parseUnary() {
-        if (isOp("-")) {
-            Depth depth(*this);
-            depth.deeper();
-            advance();
-            auto e = std::make_shared<Expr>();
-            e->kind = Expr::Kind::Unary;
-            e->name = QStringLiteral("-");
-            e->args = {parseUnary()};
-            return e;
-        }
-        return parsePrimary();
+        return isOp("-") ? prefixed(QStringLiteral("-"), &Parser::parseUnary) : parsePrimary();
     }
 
     ExprPtr parsePrimary() {
@@ -384,6 +343,16 @@ private:
     int m_depth = 0;
 };
 
+// A day or a month of a date mask: its name from four letters on, its short name at three, else its
+// number in as many digits as letters.
+template <typename Name> QString nameOrNumber(int letters, int number, Name name) {
+    if (letters >= 4)
+        return name(QLocale::LongFormat);
+    if (letters == 3)
+        return name(QLocale::ShortFormat);
+    return QString::number(number).rightJustified(letters, QLatin1Char('0'));
+}
+
 // FormatDateTime with the platform's letters: d dd ddd dddd, m mm mmm mmmm (minutes right after an
 // hour), yy yyyy, h hh, n nn, s ss, am/pm not supported; "/" and ":" are the process's separators,
 // 'text' and "text" literal.
@@ -407,21 +376,15 @@ QString platformDateTime(const QString& format, const QDateTime& dt) {
         }
         bool hour = false;
         if (lc == QLatin1Char('d')) {
-            if (run >= 4)
-                out += tr.dayName(dt.date().dayOfWeek());
-            else if (run == 3)
-                out += tr.dayName(dt.date().dayOfWeek(), QLocale::ShortFormat);
-            else
-                out += QString::number(dt.date().day()).rightJustified(run, QLatin1Char('0'));
+            out += nameOrNumber(run, dt.date().day(),
+                                [&](QLocale::FormatType f) { return tr.dayName(dt.date().dayOfWeek(), f); });
         } else if (lc == QLatin1Char('m')) {
             if (lastWasHour && run <= 2)
                 out += QString::number(dt.time().minute()).rightJustified(run, QLatin1Char('0'));
-            else if (run >= 4)
-                out += tr.monthName(dt.date().month());
-            else if (run == 3)
-                out += tr.monthName(dt.date().month(), QLocale::ShortFormat);
             else
-                out += QString::number(dt.date().month()).rightJustified(run, QLatin1Char('0'));
+                out += nameOrNumber(run, dt.date().month(), [&](QLocale::FormatType f) {
+                    return tr.monthName(dt.date().month(), f);
+                });
         } else if (lc == QLatin1Char('y')) {
             out += run <= 2 ? QString::number(dt.date().year() % 100).rightJustified(2, QLatin1Char('0'))
                             : QString::number(dt.date().year()).rightJustified(4, QLatin1Char('0'));
@@ -642,18 +605,7 @@ QVariant evaluate(const Expr& e, ExpressionContext& ctx) {
                 throw ReportError(QStringLiteral("Rapor ifadesinde sıfıra bölme."));
             return toNumber(a) / d;
         }
-        const int c = compareValues(a, b);
-        if (op == QLatin1String("="))
-            return c == 0;
-        if (op == QLatin1String("<>"))
-            return c != 0;
-        if (op == QLatin1String("<"))
-            return c < 0;
-        if (op == QLatin1String(">"))
-            return c > 0;
-        if (op == QLatin1String("<="))
-            return c <= 0;
-        return c >= 0;
+        return db::orderHolds(op, compareValues(a, b));
     }
     }
     return {};

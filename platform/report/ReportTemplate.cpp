@@ -9,6 +9,8 @@
 #include <QXmlStreamReader>
 
 #include <cmath>
+#include <initializer_list>
+#include <utility>
 
 namespace platform::report {
 
@@ -71,6 +73,17 @@ bool flag(const QDomElement& e, const char* name) {
     return v == QLatin1String("1") || v == QLatin1String("true");
 }
 
+// One direction of an object's alignment: the attribute's word, or `fallback` for none or another.
+Qt::Alignment alignment(const QDomElement& e, const char* name, Qt::Alignment fallback,
+                        std::initializer_list<std::pair<const char*, Qt::Alignment>> words) {
+    const QString v = e.attribute(QLatin1String(name));
+    for (const auto& [word, a] : words) {
+        if (v == QLatin1String(word))
+            return a;
+    }
+    return fallback;
+}
+
 ReportObject readObject(const QDomElement& e, const QString& folder) {
     ReportObject o;
     const QString tag = e.tagName();
@@ -96,19 +109,9 @@ ReportObject readObject(const QDomElement& e, const QString& folder) {
         o.font.family = e.attribute(QStringLiteral("font"));
     o.font.bold = flag(e, "bold");
     o.font.italic = flag(e, "italic");
-    Qt::Alignment h = Qt::AlignLeft;
-    const QString align = e.attribute(QStringLiteral("align"));
-    if (align == QLatin1String("right"))
-        h = Qt::AlignRight;
-    else if (align == QLatin1String("center"))
-        h = Qt::AlignHCenter;
-    Qt::Alignment v = Qt::AlignVCenter;
-    const QString valign = e.attribute(QStringLiteral("valign"));
-    if (valign == QLatin1String("top"))
-        v = Qt::AlignTop;
-    else if (valign == QLatin1String("bottom"))
-        v = Qt::AlignBottom;
-    o.align = h | v;
+    o.align =
+        alignment(e, "align", Qt::AlignLeft, {{"right", Qt::AlignRight}, {"center", Qt::AlignHCenter}}) |
+        alignment(e, "valign", Qt::AlignVCenter, {{"top", Qt::AlignTop}, {"bottom", Qt::AlignBottom}});
     o.format = e.attribute(QStringLiteral("format"));
     o.dateFormat = e.attribute(QStringLiteral("dateFormat"));
     o.frame = flag(e, "frame");

@@ -255,11 +255,31 @@ void TableStreamWriter::columns(const QStringList& names) {
     this->names('C', names);
 }
 
+namespace {
+
+// A null, and a date, time or moment that is not valid: each is written as a null.
+bool travelsAsNull(const QVariant& v) {
+    if (v.isNull())
+        return true;
+    switch (v.typeId()) {
+    case QMetaType::QDateTime:
+        return !v.toDateTime().isValid();
+    case QMetaType::QDate:
+        return !v.toDate().isValid();
+    case QMetaType::QTime:
+        return !v.toTime().isValid();
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 void TableStreamWriter::row(const QVariantList& values) {
     bytes("R", 1);
     for (const QVariant& v : values) {
         char b[8];
-        switch (v.isNull() ? QMetaType::UnknownType : v.typeId()) {
+        switch (travelsAsNull(v) ? QMetaType::UnknownType : v.typeId()) {
         case QMetaType::QString:
             bytes("S", 1);
             string(v.toString().toUtf8());
@@ -286,37 +306,21 @@ void TableStreamWriter::row(const QVariantList& values) {
             break;
         case QMetaType::QDateTime: {
             const QDateTime at = v.toDateTime();
-            if (!at.isValid()) {
-                bytes("N", 1);
-                break;
-            }
             bytes("T", 1);
             qToLittleEndian(at.date().toJulianDay(), b);
             bytes(b, 8);
             u32(quint32(at.time().msecsSinceStartOfDay()));
             break;
         }
-        case QMetaType::QDate: {
-            const QDate day = v.toDate();
-            if (!day.isValid()) {
-                bytes("N", 1);
-                break;
-            }
+        case QMetaType::QDate:
             bytes("d", 1);
-            qToLittleEndian(day.toJulianDay(), b);
+            qToLittleEndian(v.toDate().toJulianDay(), b);
             bytes(b, 8);
             break;
-        }
-        case QMetaType::QTime: {
-            const QTime time = v.toTime();
-            if (!time.isValid()) {
-                bytes("N", 1);
-                break;
-            }
+        case QMetaType::QTime:
             bytes("t", 1);
-            u32(quint32(time.msecsSinceStartOfDay()));
+            u32(quint32(v.toTime().msecsSinceStartOfDay()));
             break;
-        }
         case QMetaType::UnknownType:
             bytes("N", 1);
             break;

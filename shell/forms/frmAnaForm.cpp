@@ -52,7 +52,6 @@ using platform::dialogs::DialogType;
 namespace {
 
 const QString kTabPrefix = QStringLiteral("pform_");
-const QStringList kEvetHayir = {QStringLiteral("Evet"), QStringLiteral("Hayır")};
 constexpr int kMenuButtonSize = 36;
 // Random(130): the splash window lasts 546 to 675 days after the build date.
 constexpr int kAcilisGunSayisi = 546;
@@ -464,7 +463,7 @@ bool TfrmAnaForm::pageCtrlMainCanClose(int index) {
     if (form == nullptr)
         return false; // no question: the tab stays
     const int answer = fnk_AskDialog(form->windowTitle() + QStringLiteral("\rKapatmak istiyor musunuz?"),
-                                     DialogType::Confirmation, kEvetHayir);
+                                     DialogType::Confirmation, platform::dialogs::kEvetHayir);
     // The questions' own message loops may have moved, closed or freed the tab or its form.
     if (answer != platform::dialogs::mrYes || page == nullptr || form == nullptr)
         return false;
@@ -612,7 +611,7 @@ void TfrmAnaForm::FormKeyDown(int key) {
 
 bool TfrmAnaForm::FormCloseQuery() {
     if (fnk_AskDialog(QStringLiteral("Programı Kapatmak İstediğinize Emin misiniz?\r"), DialogType::Warning,
-                      kEvetHayir) != platform::dialogs::mrYes)
+                      platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return false;
     // Every docked form with work being typed asks about it; one that stays keeps the program open
     // and is brought to the front.
@@ -700,7 +699,7 @@ bool TfrmAnaForm::lbldurumappClick() {
     const int answer =
         fnk_AskDialog(QStringLiteral("Güncelleme programı açılacak.\rİşleme devam etmek istiyor "
                                      "musunuz?\r"),
-                      DialogType::Confirmation, kEvetHayir);
+                      DialogType::Confirmation, platform::dialogs::kEvetHayir);
     if (answer != platform::dialogs::mrYes)
         return false;
 

@@ -512,8 +512,7 @@ bool TfrmContent::ajandaSil(int id) {
     if (!ajandaBul(id))
         return false;
     if (fnk_AskDialog(QStringLiteral("Seçili ajanda kaydını silmek istiyor musunuz?"),
-                      DialogType::Confirmation,
-                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+                      DialogType::Confirmation, platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return false;
     try {
         if (!ajandaBul(id))

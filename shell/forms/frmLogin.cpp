@@ -46,13 +46,6 @@ Q_LOGGING_CATEGORY(lcLogin, "pendra.login")
 const QString kFormAdi = QStringLiteral("frmLogin");
 const QString kLoginBolum = QStringLiteral("login");
 
-FieldList alanlar(std::initializer_list<const char*> names) {
-    FieldList list;
-    for (const char* name : names)
-        list.append(FieldDesc{QString::fromLatin1(name)});
-    return list;
-}
-
 QString textOf(const Query* q, const char* field) {
     if (q == nullptr || !q->isOpen() || q->isEmpty())
         return {};
@@ -124,7 +117,7 @@ const FieldList& TfrmLogin::sirketAlanlari() {
 
 const FieldList& TfrmLogin::donemAlanlari() {
     static const FieldList fields =
-        alanlar({"DONEMID", "BAGLISIRKETID", "DONEMKODU", "SILINDI", "VARSAYILAN"});
+        fieldList({"DONEMID", "BAGLISIRKETID", "DONEMKODU", "SILINDI", "VARSAYILAN"});
     return fields;
 }
 

@@ -488,8 +488,7 @@ void TfrmSirketDonemIslem::btnResimYukleClick() {
     if (unsaved) {
         if (platform::dialogs::ask(
                 QStringLiteral("Hesap Henüz Kaydedilmemiş .\rKaydederek Devam etmek ister misiniz?"),
-                DialogType::Warning,
-                {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+                DialogType::Warning, platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
             return;
         if (!kaydet())
             return;

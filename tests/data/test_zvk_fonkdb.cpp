@@ -40,10 +40,37 @@ TEST(SQLSanitize, RemovesQuotesAsterisksAndUpperCaseStatementWords) {
 // ---------------------------------------------------------------- field list
 
 FieldList dataFields(const QStringList& names) {
-    FieldList fields;
-    for (const QString& name : names)
-        fields.append(FieldDesc{name});
-    return fields;
+    return fieldList(names);
+}
+
+TEST(FieldListOfNames, KeepsTheOrderAndMarksOnlyTheKeyAsIdentity) {
+    struct Case {
+        const char* what;
+        FieldList fields;
+        QString identity; // "" when none is
+    };
+    const QList<Case> cases = {
+        {"latin names, key in the middle", fieldList({"A", "ID", "B"}, "ID"), QStringLiteral("ID")},
+        {"strings", fieldList(QStringList{"A", "ID", "B"}, QStringLiteral("ID")), QStringLiteral("ID")},
+        {"no key", fieldList({"A", "ID", "B"}), QString()},
+        {"a key that is not listed", fieldList({"A", "ID", "B"}, "XID"), QString()},
+        // The match is exact: a column that only differs in case is not the identity.
+        {"key in another case", fieldList(QStringList{"A", "id", "B"}, QStringLiteral("ID")), QString()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.fields.size(), 3);
+        QStringList names;
+        for (const FieldDesc& f : c.fields) {
+            names << f.name;
+            EXPECT_EQ(f.kind, FieldKind::Data);
+            EXPECT_EQ(f.tag, 0);
+            EXPECT_FALSE(f.readOnly);
+            EXPECT_EQ(f.autoIncrement, !c.identity.isEmpty() && f.name == c.identity) << f.name.toStdString();
+        }
+        EXPECT_EQ(names.join(QLatin1Char(' ')).toUpper(), QStringLiteral("A ID B")); // in the order given
+    }
+    EXPECT_EQ(fnk_SQLFieldList(fieldList({"B", "A", "C"}, "A")), QStringLiteral("[B],[A],[C]"));
 }
 
 TEST(SQLFieldList, NineFieldsBreakOnceAfterTheSeventh) {

@@ -1,5 +1,6 @@
 // The form kit: component names, the translation tag, which buttons Enter may press, the empty
-// date editor, the labelled rows, the radio group and the title part that drags a borderless window.
+// date editor, the labelled rows, the radio group, the title part that drags a borderless window and
+// the one-shot timer.
 
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/DateEditors.h"
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -81,6 +83,17 @@ TEST(FormKit, ControlsWithoutCaptionAreNamedAndShaped) {
     EXPECT_EQ(panel->objectName(), QStringLiteral("pnlAlt"));
     EXPECT_EQ(panel->parentWidget(), &parent);
     EXPECT_EQ(page->objectName(), QStringLiteral("tbGenel"));
+}
+
+TEST(FormKit, AOneShotTimerIsNamedOwnedAndWaitsToBeStarted) {
+    QObject owner;
+    QTimer* timer = formkit::singleShotTimer("tmrAramaBaslat", &owner, 500);
+    EXPECT_EQ(timer->objectName(), QStringLiteral("tmrAramaBaslat"));
+    EXPECT_EQ(timer->parent(), &owner);
+    // A search started by each key must run once after the last one, not again and again.
+    EXPECT_TRUE(timer->isSingleShot());
+    EXPECT_EQ(timer->interval(), 500);
+    EXPECT_FALSE(timer->isActive());
 }
 
 TEST(FormKit, EnterPressesADialogButtonWithTheFocusButNeverAPlainOne) {

@@ -356,6 +356,32 @@ TEST_F(ReportEngine, DetailRowsFollowTheirMaster) {
                                            "c1", "ara toplam 5"}));
 }
 
+TEST_F(ReportEngine, TextAlignsByItsTwoWordsAndAnyOtherWordKeepsTheDefault) {
+    struct Case {
+        const char* attributes;
+        Qt::Alignment align;
+    };
+    const QList<Case> cases = {
+        {"", Qt::AlignLeft | Qt::AlignVCenter},
+        {R"(align="right")", Qt::AlignRight | Qt::AlignVCenter},
+        {R"(align="center" valign="top")", Qt::AlignHCenter | Qt::AlignTop},
+        {R"(align="left" valign="bottom")", Qt::AlignLeft | Qt::AlignBottom},
+        // The words are matched as written: another case or another word is the default.
+        {R"(align="Right" valign="middle")", Qt::AlignLeft | Qt::AlignVCenter},
+        {R"(align="top" valign="right")", Qt::AlignLeft | Qt::AlignVCenter},
+    };
+    QString texts;
+    for (const Case& c : cases)
+        texts +=
+            QStringLiteral(R"(<text width="40" height="6" %1>x</text>)").arg(QLatin1String(c.attributes));
+    const PreparedReport r = run(QStringLiteral(R"(<reportTitle height="6">%1</reportTitle>)").arg(texts));
+    ASSERT_EQ(r.pages.size(), 1);
+    const auto& items = r.pages[0].items;
+    ASSERT_EQ(items.size(), cases.size());
+    for (int i = 0; i < cases.size(); ++i)
+        EXPECT_EQ(items[i].align, cases[i].align) << cases[i].attributes;
+}
+
 TEST_F(ReportEngine, BandOptionsColumnsNewPageEmptyAndStretch) {
     for (int i = 1; i <= 5; ++i)
         t.add(i, 1, i <= 2 ? "A" : "B", QStringLiteral("e%1").arg(i), i);

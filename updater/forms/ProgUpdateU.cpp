@@ -121,15 +121,9 @@ TfrmGorvalin::TfrmGorvalin(const QString& programFolder, QWidget* parent)
                                          QStringLiteral("appExeName :") + rrSetupInfo.appExeName}
                                  .join(QLatin1Char('\n')));
 
-    tmrBaslat = new QTimer(this);
-    tmrBaslat->setObjectName(QStringLiteral("tmrBaslat"));
-    tmrBaslat->setSingleShot(true);
-    tmrBaslat->setInterval(250);
+    tmrBaslat = formkit::singleShotTimer("tmrBaslat", this, 250);
     connect(tmrBaslat, &QTimer::timeout, this, &TfrmGorvalin::tmrBaslatTimer);
-    tmrKurulum = new QTimer(this);
-    tmrKurulum->setObjectName(QStringLiteral("tmrKurulum"));
-    tmrKurulum->setSingleShot(true);
-    tmrKurulum->setInterval(1000);
+    tmrKurulum = formkit::singleShotTimer("tmrKurulum", this, 1000);
     connect(tmrKurulum, &QTimer::timeout, this, &TfrmGorvalin::tmrKurulumTimer);
 }
 
@@ -411,8 +405,7 @@ void TfrmGorvalin::tmrKurulumTimer() {
     tmrKurulum->stop();
     btnGuncelle->setEnabled(true);
     if (fnk_AskDialog(QStringLiteral("Güncel sürüm indirildi.\rKurulumu başlatmak ister misiniz"),
-                      DialogType::Confirmation,
-                      {QStringLiteral("Evet"), QStringLiteral("Hayır")}) != platform::dialogs::mrYes)
+                      DialogType::Confirmation, platform::dialogs::kEvetHayir) != platform::dialogs::mrYes)
         return;
     // The product ends only now, right before its installer: by its lower-case id and by the
     // product row. An unknown id ends nothing (an empty name would end the updater itself).
