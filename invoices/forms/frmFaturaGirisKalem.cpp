@@ -341,7 +341,6 @@ void TfrmFaturaGiris::kalemGridKur() {
             m_gosteriliyor = true;
             faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
             m_gosteriliyor = false;
-            DBGCxStokHareket->table()->viewport()->update();
             kalemAyrintiGoster();
         });
     table->installEventFilter(this);
@@ -572,7 +571,6 @@ void TfrmFaturaGiris::kalemKayitOncesi() {
 
 void TfrmFaturaGiris::kalemKayitSonrasi() {
     // The post stored the line with its money and the row on screen holds it.
-    DBGCxStokHareket->table()->viewport()->update();
     tmrBakiyeHesapla->start();
 }
 

@@ -125,7 +125,6 @@ void TfrmFaturaGiris::kalemiDuzenle(Query& kalem, const std::function<QString()>
             kalem.cancel();
         platform::dialogs::showMessage(e.message(), DialogType::Error);
     }
-    DBGCxStokHareket->table()->viewport()->update();
 }
 
 void TfrmFaturaGiris::kuralBirimSecimi(Query& kalem) {
