@@ -167,6 +167,7 @@ void DatasetModel::setColumns(const QList<GridColumn>& columns) {
     beginResetModel();
     m_columns = columns;
     m_autoColumns = columns.isEmpty();
+    m_shownBufferRow = -1;
     m_sort.clear();
     invalidateFind();
     resolveFields();
@@ -266,7 +267,8 @@ void DatasetModel::bufferChanged() {
     const int row = bufferRow();
     if (row < 0 || m_columns.isEmpty())
         return;
-    const bool known = m_shownBufferRow == row;
+    const bool known =
+        m_shownBufferRow == row && m_shownBuffer.size() == static_cast<std::size_t>(m_columns.size());
     const std::vector<QVariant> before = known ? std::move(m_shownBuffer) : rowValues(row, true);
     // A new row not seen before has nothing to compare with: all of it is announced.
     const bool whole = !known && row == m_rowCount;
