@@ -460,7 +460,6 @@ void FaturaGirisKalem::baglan() {
             m_form->m_gosteriliyor = true;
             faturakalemkural::ikinciBirimdenTemele(*q); // a refused factor is said when the line is stored
             m_form->m_gosteriliyor = false;
-            DBGCxStokHareket->table()->viewport()->update();
             ayrintiGoster();
         });
     table->installEventFilter(this);
@@ -689,7 +688,6 @@ void FaturaGirisKalem::kayitOncesi() {
 
 void FaturaGirisKalem::kayitSonrasi() {
     // The post stored the line with its money and the row on screen holds it.
-    DBGCxStokHareket->table()->viewport()->update();
     m_form->tmrBakiyeHesapla->start();
 }
 
@@ -796,7 +794,6 @@ void FaturaGirisKalem::duzenle(Query& kalem, const std::function<QString()>& kur
             kalem.cancel();
         platform::dialogs::showMessage(e.message(), DialogType::Error);
     }
-    DBGCxStokHareket->table()->viewport()->update();
 }
 
 void FaturaGirisKalem::iskontoTutari() {

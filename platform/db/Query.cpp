@@ -441,6 +441,7 @@ void Query::setValue(const QString& field, const QVariant& value) {
     // The calculated fields follow what is typed, before it is stored.
     if (m_firstCalc >= 0 && m_onCalcFields && !isCalculatedField(index))
         calculateRow(m_state == State::Insert ? static_cast<int>(m_data.rows.size()) : m_row, m_buffer);
+    emit valueChanged();
 }
 
 void Query::setCellValue(int row, const QString& field, const QVariant& value) {

@@ -149,6 +149,9 @@ signals:
     void afterClose();
     void afterInsert(); // append() started a new row (not yet stored)
     void afterCancel(); // an edit or a new row was given up
+    // A value was set into the row being typed into (its calculated fields follow it): by a typed
+    // cell, a screen's rule or the writes that belong to the row; a view repaints what changed.
+    void valueChanged();
 
 private:
     struct WriteTarget {

@@ -32,6 +32,13 @@ bool isTicked(const QVariant& v) {
     return v.toDouble() != 0.0 || (v.typeId() == QMetaType::Bool && v.toBool());
 }
 
+// A cell holds the same as before: both null, or the same type and value.
+bool sameCell(const QVariant& a, const QVariant& b) {
+    if (db::isNullCell(a) || db::isNullCell(b))
+        return db::isNullCell(a) && db::isNullCell(b);
+    return a.typeId() == b.typeId() && a == b;
+}
+
 QString plainText(const QVariant& v, const QString& format) {
     if (db::isNullCell(v))
         return {};
@@ -143,6 +150,7 @@ void DatasetModel::setQuery(db::Query* query) {
         connect(query, &db::Query::afterDelete, this, &DatasetModel::datasetChanged);
         connect(query, &db::Query::afterInsert, this, &DatasetModel::newRowStarted);
         connect(query, &db::Query::afterCancel, this, &DatasetModel::datasetChanged);
+        connect(query, &db::Query::valueChanged, this, &DatasetModel::bufferChanged);
         connect(query, &QObject::destroyed, this, &DatasetModel::datasetChanged);
     }
     resolveFields();
@@ -159,6 +167,7 @@ void DatasetModel::setColumns(const QList<GridColumn>& columns) {
     beginResetModel();
     m_columns = columns;
     m_autoColumns = columns.isEmpty();
+    m_shownBufferRow = -1;
     m_sort.clear();
     invalidateFind();
     resolveFields();
@@ -181,6 +190,7 @@ int DatasetModel::columnOfField(const QString& fieldName) const {
 }
 
 void DatasetModel::datasetChanged() {
+    m_shownBufferRow = -1;
     if (m_inSetData) {
         m_changedInSetData = true;
         return;
@@ -191,6 +201,10 @@ void DatasetModel::datasetChanged() {
     rebuild();
     m_insertShown = liveInsertRow();
     endResetModel();
+    if (m_insertShown) {
+        m_shownBuffer = rowValues(m_rowCount, false);
+        m_shownBufferRow = m_rowCount;
+    }
 }
 
 // A new row started, or stored where it was shown, changes one row at the end: the view keeps its
@@ -204,9 +218,12 @@ void DatasetModel::newRowStarted() {
     beginInsertRows({}, m_rowCount, m_rowCount);
     m_insertShown = true;
     endInsertRows();
+    m_shownBuffer = rowValues(m_rowCount, false);
+    m_shownBufferRow = m_rowCount;
 }
 
 void DatasetModel::rowPosted() {
+    m_shownBufferRow = -1;
     const int stored = m_query && m_query->isOpen() ? m_query->recordCount() : 0;
     // Stored rows in stored order: the new row is stored at the end, where it was shown.
     if (m_inSetData || !m_insertShown || liveInsertRow() || !m_identity || !m_findWords.isEmpty() ||
@@ -219,6 +236,58 @@ void DatasetModel::rowPosted() {
     invalidateFind();
     computeSummaries();
     emit dataChanged(index(m_rowCount - 1, 0), index(m_rowCount - 1, columnCount() - 1));
+}
+
+int DatasetModel::bufferRow() const {
+    if (!m_query)
+        return -1;
+    if (m_query->state() == db::Query::State::Insert)
+        return insertRow();
+    return m_query->state() == db::Query::State::Edit ? rowOfSource(m_query->recNo()) : -1;
+}
+
+// The cells of a row by column as the model reads them; `stored`: a stored row without the edit
+// buffer over it.
+std::vector<QVariant> DatasetModel::rowValues(int row, bool stored) const {
+    std::vector<QVariant> values(m_columns.size());
+    const int sr = sourceRow(row);
+    for (int c = 0; c < m_columns.size(); ++c) {
+        const int field = fieldOf(c);
+        if (row == m_rowCount)
+            values[c] = insertCellValue(c);
+        else if (stored && field >= 0)
+            values[c] = m_query->cell(sr, field);
+        else
+            values[c] = cellValue(sr, c);
+    }
+    return values;
+}
+
+void DatasetModel::bufferChanged() {
+    const int row = bufferRow();
+    if (row < 0 || m_columns.isEmpty())
+        return;
+    const bool known =
+        m_shownBufferRow == row && m_shownBuffer.size() == static_cast<std::size_t>(m_columns.size());
+    const std::vector<QVariant> before = known ? std::move(m_shownBuffer) : rowValues(row, true);
+    // A new row not seen before has nothing to compare with: all of it is announced.
+    const bool whole = !known && row == m_rowCount;
+    m_shownBuffer = rowValues(row, false);
+    m_shownBufferRow = row;
+    std::vector<std::pair<int, int>> runs; // changed columns, first to last
+    for (int c = 0; c < static_cast<int>(m_shownBuffer.size()); ++c) {
+        if (!whole && sameCell(before[c], m_shownBuffer[c]))
+            continue;
+        if (!runs.empty() && runs.back().second == c - 1)
+            runs.back().second = c;
+        else
+            runs.emplace_back(c, c);
+    }
+    if (!runs.empty() && row < m_rowCount)
+        invalidateFind();
+    // The snapshot is taken first: a listener that sets more values is announced in turn.
+    for (const auto& [first, last] : runs)
+        emit dataChanged(index(row, first), index(row, last));
 }
 
 void DatasetModel::resolveFields() {
@@ -503,17 +572,7 @@ QVariant DatasetModel::insertCellValue(int column) const {
 }
 
 QString DatasetModel::insertCellText(int column) const {
-    const GridColumn& col = m_columns[column];
-    const QVariant v = insertCellValue(column);
-    switch (col.kind) {
-    case ColumnKind::Check:
-        return {};
-    case ColumnKind::Lookup:
-        return db::isNullCell(v) ? QString() : m_lookup[column].value(v.toString());
-    case ColumnKind::Text:
-        break;
-    }
-    return plainText(v, col.displayFormat);
+    return textOf(column, insertCellValue(column));
 }
 
 void DatasetModel::setRowEditable(std::function<bool(int sourceRow)> check) {
@@ -541,8 +600,11 @@ void DatasetModel::clearSummaryText(int column) {
 }
 
 QString DatasetModel::cellText(int sourceRow, int column) const {
+    return textOf(column, cellValue(sourceRow, column));
+}
+
+QString DatasetModel::textOf(int column, const QVariant& v) const {
     const GridColumn& col = m_columns[column];
-    const QVariant v = cellValue(sourceRow, column);
     switch (col.kind) {
     case ColumnKind::Check:
         return {};
@@ -779,21 +841,17 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
     }
     if (index.row() == m_rowCount) { // the new row: into the buffer; leaving the row posts it
         try {
-            m_query->setValue(col.fieldName, stored);
+            m_query->setValue(col.fieldName, stored); // announces the cells it changed
         } catch (const db::DbError& e) {
             dialogs::showMessage(e.message(), dialogs::DialogType::Error);
             return false;
         }
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
         return true;
     }
     const int sr = sourceRow(index.row());
     // An editor closed without a change writes nothing (a focus change must never post a row).
     const QVariant current = cellValue(sr, index.column());
-    if (col.kind == ColumnKind::Check ? isTicked(current) == stored.toBool()
-                                      : (!db::isNullCell(current) && !db::isNullCell(stored) &&
-                                         current.typeId() == stored.typeId() && current == stored) ||
-                                            (db::isNullCell(current) && db::isNullCell(stored)))
+    if (col.kind == ColumnKind::Check ? isTicked(current) == stored.toBool() : sameCell(current, stored))
         return true;
     if (col.clientOnly) {
         try {
@@ -811,13 +869,12 @@ bool DatasetModel::setData(const QModelIndex& index, const QVariant& value, int 
             if (m_query->recNo() != sr)
                 m_query->setRecNo(sr); // another row being typed into is posted first
             m_query->edit();
-            m_query->setValue(col.fieldName, stored);
+            m_query->setValue(col.fieldName, stored); // announces the cells it changed
         } catch (const db::DbError& e) {
             dialogs::showMessage(e.message(), dialogs::DialogType::Error);
             return false;
         }
         invalidateFind();
-        emit dataChanged(this->index(index.row(), 0), this->index(index.row(), columnCount() - 1));
         return true;
     }
     m_inSetData = true;

@@ -5,7 +5,8 @@
 // computed once per change of the rows, never per paint.
 //
 // The model follows the dataset: opening, closing, posting or deleting resets it. Editing a cell
-// makes its row current, puts the dataset into edit, sets the value and posts it.
+// makes its row current, puts the dataset into edit, sets the value and posts it. Every value set
+// into the row being typed into, by whoever sets it, announces the cells it changed.
 //
 // A new row the dataset holds in its buffer (append() not yet posted) is shown as the last row;
 // typing into it only sets the buffer, and leaving it posts it as the dataset's navigation does.
@@ -148,6 +149,9 @@ private:
     void datasetChanged();
     void newRowStarted();
     void rowPosted();
+    void bufferChanged();  // a value set into the row being typed into
+    int bufferRow() const; // the model row of the row being typed into; -1 when none is shown
+    std::vector<QVariant> rowValues(int row, bool stored) const;
     bool liveInsertRow() const; // the dataset holds a new row now
     void rebuild();             // order and summaries; the caller resets the model around it
     void applyFind(bool narrowing);
@@ -158,6 +162,7 @@ private:
     void indexFindRows(int until) const;
     void invalidateFind();
     QString cellText(int sourceRow, int column) const;
+    QString textOf(int column, const QVariant& value) const; // a cell's text for its column
     QVariant cellValue(int sourceRow, int column) const;
     QString insertCellText(int column) const;
     QVariant insertCellValue(int column) const;
@@ -194,6 +199,10 @@ private:
     std::function<bool(int)> m_rowEditable;
     bool m_postPerCell = true;
     bool m_insertShown = false; // the last row is the dataset's new row
+    // The row being typed into as last announced, by column: a value set into it (a typed cell, a
+    // screen's rule, a unit conversion) announces exactly the cells that changed.
+    std::vector<QVariant> m_shownBuffer;
+    int m_shownBufferRow = -1; // model row m_shownBuffer holds; -1 none
     std::map<int, QString> m_summaryTexts;
 };
 

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 namespace platform::grid {
 
@@ -92,6 +93,65 @@ private:
     const GridOptions& m_options;
 };
 
+// The table of a grid, with two of Qt's whole-table steps narrowed to what changed: cells
+// changed within one row repaint only those cells (Qt repaints the whole table for a range), and
+// rows added at the end set the scroll range and paint those rows rather than laying every row
+// out and painting the whole table again.
+class GridTable : public QTableView {
+public:
+    explicit GridTable(QWidget* parent) : QTableView(parent) {
+        QHeaderView* rows = verticalHeader();
+        // In place of Qt's own step for a change of the row count (by name or by pointer).
+        disconnect(rows, SIGNAL(sectionCountChanged(int, int)), this, SLOT(rowCountChanged(int, int)));
+        disconnect(rows, &QHeaderView::sectionCountChanged, this, &GridTable::rowCountChanged);
+        connect(rows, &QHeaderView::sectionCountChanged, this, &GridTable::rowsCounted);
+    }
+
+    void setModel(QAbstractItemModel* model) override {
+        QAbstractItemModel* old = this->model();
+        QTableView::setModel(model);
+        if (old != nullptr)
+            disconnect(old, nullptr, this, nullptr);
+        if (model == nullptr)
+            return;
+        // Connected after the view's and its header's own: set before they take the rows, cleared
+        // once they have.
+        connect(model, &QAbstractItemModel::rowsAboutToBeInserted, this,
+                [this, model](const QModelIndex& parent, int first) {
+                    m_appended = !parent.isValid() && first == model->rowCount() ? first : -1;
+                });
+        connect(model, &QAbstractItemModel::rowsInserted, this, [this] { m_appended = -1; });
+    }
+
+protected:
+    void dataChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) override {
+        if (from == to || !from.isValid() || from.row() != to.row()) {
+            QTableView::dataChanged(from, to, roles);
+            return;
+        }
+        for (int c = from.column(); c <= to.column(); ++c) {
+            const QModelIndex cell = from.siblingAtColumn(c);
+            QTableView::dataChanged(cell, cell, roles);
+        }
+    }
+
+private:
+    void rowsCounted(int before, int after) {
+        const int appended = std::exchange(m_appended, -1);
+        if (appended < 0 || appended != before || after <= before) {
+            rowCountChanged(before, after);
+            return;
+        }
+        updateGeometries();
+        const int top = rowViewportPosition(appended);
+        if (top < viewport()->height())
+            viewport()->update(0, std::max(top, 0), viewport()->width(),
+                               viewport()->height() - std::max(top, 0));
+    }
+
+    int m_appended = -1; // first row just added at the end; -1 none
+};
+
 const char* summaryName(SummaryKind kind) {
     switch (kind) {
     case SummaryKind::Sum:
@@ -129,7 +189,7 @@ QString oneLine(QString text) {
 GridView::GridView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("GridView"));
     m_model = new DatasetModel(this);
-    m_table = new QTableView(this);
+    m_table = new GridTable(this);
     m_table->setObjectName(QStringLiteral("GridTable"));
     m_table->setModel(m_model);
     m_table->setItemDelegate(new CellDelegate(m_options, m_table));

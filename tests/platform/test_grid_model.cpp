@@ -344,3 +344,84 @@ TEST_F(GridModel, WithoutPostingPerCellARowKeepsItsEditsUntilItIsLeft) {
 }
 
 } // namespace
+
+namespace {
+
+// Whoever sets a value into the row being typed into (a typed cell, a screen's rule, a listener
+// that converts what was typed, the writes of its post) announces exactly the cells it changed,
+// once they hold the new value: the view repaints those cells, and only those.
+TEST_F(GridModel, AValueSetIntoTheRowBeingTypedAnnouncesTheCellsItChanged) {
+    // A calculated column that follows the amount, as a line's money follows its inputs.
+    t.query.close();
+    t.query.addCalculatedField(QStringLiteral("IKIKAT"), QMetaType::Double);
+    t.query.setOnCalcFields([](platform::db::Query& q) {
+        q.setValue(QStringLiteral("IKIKAT"), q.value(QStringLiteral("BAKIYE")).toDouble() * 2);
+    });
+    t.query.open();
+    QList<GridColumn> cols = columns();
+    cols.append(cols[2]);
+    cols.back().fieldName = QStringLiteral("IKIKAT");
+    cols.back().summary = SummaryKind::None;
+    model.setColumns(cols);
+    model.setEditable(true);
+    const int kat = 6;
+
+    // What was announced, with the texts of its cells as a view painting them then would show.
+    struct Duyuru {
+        int row, first, last;
+        QString texts;
+        bool operator==(const Duyuru&) const = default;
+    };
+    std::vector<Duyuru> duyurular;
+    QObject baglam; // the listeners end with the test
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, &baglam,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         QStringList texts;
+                         for (int c = from.column(); c <= to.column(); ++c)
+                             texts.append(model.data(model.index(from.row(), c)).toString());
+                         duyurular.push_back({from.row(), from.column(), to.column(), texts.join('|')});
+                         // A type typed into the row names it, as a unit typed converts the quantity.
+                         if (t.query.isEditing() && from.column() <= 5 && 5 <= to.column())
+                             t.query.setValue(QStringLiteral("UNVAN"),
+                                              QStringLiteral("TÜR %1").arg(t.query.value("TUR").toInt()));
+                     });
+    struct Adim {
+        const char* what;
+        std::function<void()> act;
+        std::vector<Duyuru> expected;
+    };
+    const Adim adimlar[] = {
+        {"a new row starts", [&] { t.query.append(); }, {}},
+        {"an amount typed into it",
+         [&] { ASSERT_TRUE(model.setData(model.index(6, 2), 21.0)); },
+         {{6, 2, 2, "21,00"}, {6, kat, kat, "42,00"}}},
+        {"the same amount again", [&] { ASSERT_TRUE(model.setData(model.index(6, 2), 21.0)); }, {}},
+        {"a rule sets the type, a listener the name after it",
+         [&] { t.query.setValue(QStringLiteral("TUR"), 2); },
+         {{6, 5, 5, "Satıcı"}, {6, 1, 1, "TÜR 2"}}},
+        {"the row posted: all of it, stored now",
+         [&] { t.query.post(); },
+         {{6, 0, kat, "7|TÜR 2|21,00|||Satıcı|42,00"}}},
+        {"a stored row a rule edits, not yet posted",
+         [&] {
+             t.query.setRecNo(3);
+             t.query.edit();
+             t.query.setValue(QStringLiteral("BAKIYE"), 7.5);
+         },
+         {{3, 2, 2, "7,50"}, {3, kat, kat, "15,00"}}},
+    };
+    for (const Adim& a : adimlar) {
+        SCOPED_TRACE(a.what);
+        duyurular.clear();
+        a.act();
+        EXPECT_EQ(duyurular.size(), a.expected.size());
+        for (std::size_t i = 0; i < std::min(duyurular.size(), a.expected.size()); ++i) {
+            EXPECT_EQ(duyurular[i].row, a.expected[i].row) << i;
+            EXPECT_EQ(duyurular[i].first, a.expected[i].first) << i;
+            EXPECT_EQ(duyurular[i].last, a.expected[i].last) << i;
+            EXPECT_EQ(duyurular[i].texts, a.expected[i].texts) << i;
+        }
+    }
+}
+
+} // namespace

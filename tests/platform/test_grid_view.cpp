@@ -14,11 +14,13 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTableView>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace platform::grid;
@@ -395,3 +397,75 @@ TEST_F(GridViewTest, LeavingTheNewRowForTheRowItWasStartedFromPostsIt) {
                   .toString(),
               QStringLiteral("YENİ SATIR"));
 }
+
+namespace {
+
+// What the viewport paints, gathered across its paint events.
+class PaintedArea : public QObject {
+public:
+    explicit PaintedArea(QWidget* viewport) { viewport->installEventFilter(this); }
+    QRegion area;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            area += static_cast<QPaintEvent*>(event)->region();
+        return false;
+    }
+};
+
+// A change is painted where it is: a row added at the end paints from that row down and keeps the
+// column widths, cells a typed value or a rule changes paint those cells, a posted row that row;
+// none of them paints the table's first row again.
+TEST_F(GridViewTest, ANewRowAndItsChangedCellsArePaintedWhereTheyAreOnly) {
+    t.query.setUpdateTable(QStringLiteral("QB_1_1_CARI"), QStringLiteral("CARIID"));
+    grid.options().editing = true;
+    grid.applyOptions();
+    QTableView* table = grid.table();
+    table->setColumnWidth(1, 222);
+    QCoreApplication::processEvents();
+    PaintedArea painted(table->viewport());
+    const auto cell = [&](int row, int column) {
+        return table->visualRect(grid.model()->index(row, column));
+    };
+    const auto row = [&](int r) { return std::vector<QRect>{cell(r, 0), cell(r, 1), cell(r, 2)}; };
+    struct Adim {
+        const char* what;
+        std::function<void()> act;
+        std::function<std::vector<QRect>()> paints; // cells painted whole
+        std::function<QRect()> spared;              // not painted at all
+    };
+    const Adim adimlar[] = {
+        {"a new row at the end", [&] { t.query.append(); }, [&] { return row(6); },
+         [&] { return cell(0, 1); }},
+        {"a value typed into it",
+         [&] { ASSERT_TRUE(grid.model()->setData(grid.model()->index(6, 2), 12.5)); },
+         [&] { return std::vector<QRect>{cell(6, 2)}; }, [&] { return cell(6, 1); }},
+        {"a value a rule sets into it",
+         [&] {
+             t.query.setValue(QStringLiteral("CARIID"), 77);
+             t.query.setValue(QStringLiteral("UNVAN"), QStringLiteral("KURAL"));
+         },
+         [&] {
+             return std::vector<QRect>{cell(6, 0), cell(6, 1)};
+         },
+         [&] { return cell(6, 2); }},
+        {"the row posted", [&] { t.query.post(); }, [&] { return row(6); }, [&] { return cell(0, 1); }},
+    };
+    for (const Adim& a : adimlar) {
+        SCOPED_TRACE(a.what);
+        QCoreApplication::processEvents();
+        painted.area = QRegion();
+        a.act();
+        QCoreApplication::processEvents();
+        for (const QRect& r : a.paints()) {
+            ASSERT_FALSE(r.isEmpty());
+            EXPECT_EQ(painted.area.intersected(r), QRegion(r)) << "not painted";
+        }
+        EXPECT_FALSE(painted.area.intersects(a.spared())) << "painted again";
+    }
+    EXPECT_EQ(grid.model()->displayText(6, 1), QStringLiteral("KURAL"));
+    EXPECT_EQ(table->columnWidth(1), 222);
+}
+
+} // namespace

@@ -2225,3 +2225,70 @@ TEST_F(FaturaMenuTest, TheTabAndTheProgramAskAboutALineBeingTyped) {
 }
 
 } // namespace
+
+namespace {
+
+// The line being typed shows its money as it changes, whoever changes it: the grid is told of the
+// converted base unit and of each money cell once it holds its new amount, by a typed cell and by a
+// rule that edits the line (the discount given as an amount), with no repaint of the whole grid.
+TEST_F(KalemGridTest, TheCellsALineChangesAreAnnouncedOnceTheyHoldTheNewValues) {
+    form->btnYeniKalemClick();
+    Query* q = form->adoStokHareket;
+    ASSERT_EQ(q->state(), Query::State::Insert);
+    const int r = m->insertRow();
+    // A second unit of 12 base units (a box of 12), as its choice leaves the line.
+    q->setValue(QStringLiteral("STOKBIRIM2_KATSAYIISLEMKODU"), QStringLiteral("X"));
+    q->setValue(QStringLiteral("STOKBIRIM2_KATSAYI"), 12.0);
+    // The text a view painting the announced cell then would draw, by column of the new line.
+    std::map<int, QString> duyurulan;
+    QObject baglam; // the listener ends with the test
+    QObject::connect(m, &QAbstractItemModel::dataChanged, &baglam,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         if (from.row() == r)
+                             for (int c = from.column(); c <= to.column(); ++c)
+                                 duyurulan[c] = m->index(r, c).data().toString();
+                     });
+    struct Adim {
+        const char* ne;
+        std::function<void()> yap;
+        std::vector<const char*> degisen;
+    };
+    const auto hucre = [&](const char* alan, double v) {
+        return [&, alan, v] {
+            ASSERT_TRUE(
+                m->setData(m->index(r, m->columnOfField(QString::fromLatin1(alan))), v, Qt::EditRole));
+        };
+    };
+    const Adim adimlar[] = {
+        {"two boxes typed", hucre("MIKTAR2", 2.0), {"MIKTAR2", "MIKTAR"}},
+        {"at 120 a box",
+         hucre("BFIYAT2", 120.0),
+         {"BFIYAT2", "BFIYAT", "HSB_KDVTutar", "HSB_AraToplam_KDVHaric", "HSB_NetTutar"}},
+        {"12 off as an amount",
+         [&] {
+             dialogs.inputs.enqueue(QStringLiteral("12"));
+             form->btnIsk1TutarClick();
+         },
+         {"ISKORAN1", "HSB_KDVTutar", "HSB_KalemIskToplamTutar", "HSB_NetTutar"}},
+    };
+    for (const Adim& a : adimlar) {
+        SCOPED_TRACE(a.ne);
+        std::map<const char*, QString> once;
+        for (const char* alan : a.degisen)
+            once[alan] = m->index(r, m->columnOfField(QString::fromLatin1(alan))).data().toString();
+        duyurulan.clear();
+        a.yap();
+        for (const char* alan : a.degisen) {
+            const int c = m->columnOfField(QString::fromLatin1(alan));
+            const QString simdi = m->index(r, c).data().toString();
+            EXPECT_NE(simdi, once[alan]) << alan << " changes";
+            ASSERT_TRUE(duyurulan.count(c) == 1) << alan << " not announced";
+            EXPECT_EQ(duyurulan[c], simdi) << alan << " announced before it held its value";
+        }
+    }
+    EXPECT_EQ(m->index(r, m->columnOfField("MIKTAR")).data().toString(), platform::locale::floatToStr(24.0));
+    // 2 boxes at 120 with VAT: 200 without it, 12 off that, 188 and its 20 % VAT.
+    EXPECT_EQ(m->index(r, m->columnOfField("HSB_NetTutar")).data().toString(), "225,60");
+}
+
+} // namespace
