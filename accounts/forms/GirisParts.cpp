@@ -1,6 +1,7 @@
 #include "accounts/forms/GirisParts.h"
 
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/ListeParts.h"
 #include "data/FonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
@@ -92,11 +93,8 @@ const FieldList& cariBilgiAlanlari() {
 
 bool kasaBankaListesiAc(platform::db::Query* liste, const kasabakiye::KasaBankaListeSecim& secim) {
     liste->close();
-    if (FonkDB == nullptr)
-        return false;
-    liste->setConnection(FonkDB->mainConnection());
-    kasabakiye::kasaBankaSorguUygula(liste, kasabakiye::kasaBankaListeSQL(secim));
-    return FonkDB->fnk_tblOPEN(liste);
+    const kasabakiye::KasaBankaSorgu sorgu = kasabakiye::kasaBankaListeSQL(secim);
+    return listeparts::listeyiAc(liste, sorgu.sql, sorgu.params);
 }
 
 } // namespace girisparts

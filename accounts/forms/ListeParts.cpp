@@ -126,17 +126,7 @@ QString secilenParaBirimi(const QComboBox* paraBirimleri) {
 
 void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, const QString& sablon,
                     const std::function<void(platform::report::Report& report)>& veriler) {
-    if (FrmYazdirDizayn == nullptr)
-        return;
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(grid, liste, {}, true);
-    platform::report::Report* report = FrmYazdirDizayn->frxReport1;
-    if (FrmYazdirDizayn->frxLoadFromFile(report, AktifDizin.dir_Yazdir + sablon)) {
-        veriler(*report);
-        FrmYazdirDizayn->fnk_Preview(false, {});
-    }
-    if (Fonk != nullptr)
-        Fonk->cxFilterToADOQuery(grid, liste, {}, false);
+    formhelpers::gridYazdir(grid, liste, sablon, [&](platform::report::Report* report) { veriler(*report); });
 }
 
 bool listeyiAc(platform::db::Query* liste, const QString& sql, const platform::db::Params& params) {
