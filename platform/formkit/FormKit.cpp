@@ -1,9 +1,11 @@
 #include "platform/formkit/FormKit.h"
 
+#include "platform/clock/Clock.h"
 #include "platform/grid/DateEditors.h"
 #include "platform/grid/TypedEntry.h"
 
 #include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFocusEvent>
@@ -131,6 +133,29 @@ QSpinBox* spinBox(QAnyStringView name, QWidget* parent, int minimum, int maximum
     return spin;
 }
 
+namespace {
+
+// An empty editor's value is the day before Jet's first, so its calendar would open in December of
+// the year 99; it opens at today's month instead, still empty until a day is picked.
+class EmptyCalendarOpensToday : public QObject {
+public:
+    explicit EmptyCalendarOpensToday(QDateEdit* editor) : QObject(editor), m_editor(editor) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && m_editor->date() == platform::grid::noDate()) {
+            const QDate today = platform::clock::today();
+            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* m_editor;
+};
+
+} // namespace
+
 QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty) {
     auto* e = named(new QDateEdit(parent), name);
     e->setCalendarPopup(true);
@@ -139,6 +164,7 @@ QDateEdit* dateEdit(QAnyStringView name, QWidget* parent, bool canBeEmpty) {
     if (canBeEmpty) {
         e->setSpecialValueText(QStringLiteral(" "));
         e->setDate(platform::grid::noDate());
+        e->calendarWidget()->installEventFilter(new EmptyCalendarOpensToday(e));
     }
     return e;
 }

@@ -711,21 +711,43 @@ QSize GridFooter::sizeHint() const {
     return {100, lines * fontMetrics().height() + 8};
 }
 
+GridFooter::Cell GridFooter::cellAt(int column) const {
+    constexpr int kPadding = 3;
+    const QHeaderView* header = m_table->horizontalHeader();
+    const int offset = m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->width() : 0;
+    QRect rect(offset + m_table->frameWidth() + header->sectionViewportPosition(column), 0,
+               header->sectionSize(column), height());
+    QStringList lines = textAt(column).split(QLatin1Char('\n'));
+    int wanted = 0;
+    for (const QString& line : lines)
+        wanted = std::max(wanted, fontMetrics().horizontalAdvance(line) + 2 * kPadding);
+    // A total wider than its column reaches left over the cells that show nothing, so that it is
+    // never cut to its last digits.
+    for (int v = header->visualIndex(column) - 1; v >= 0 && rect.width() < wanted; --v) {
+        const int left = header->logicalIndex(v);
+        if (header->isSectionHidden(left))
+            continue;
+        if (!textAt(left).isEmpty())
+            break;
+        rect.setLeft(rect.left() - header->sectionSize(left));
+    }
+    rect.adjust(kPadding, 0, -kPadding, 0);
+    // Still too wide: the cut is shown, never a number that looks whole.
+    for (QString& line : lines)
+        line = fontMetrics().elidedText(line, Qt::ElideLeft, rect.width());
+    return {rect, lines.join(QLatin1Char('\n'))};
+}
+
 void GridFooter::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     if (autoFillBackground())
         painter.fillRect(rect(), palette().window());
     const QHeaderView* header = m_table->horizontalHeader();
-    const int offset = m_table->verticalHeader()->isVisible() ? m_table->verticalHeader()->width() : 0;
     for (int c = 0; c < m_model->columnCount(); ++c) {
-        if (header->isSectionHidden(c))
+        if (header->isSectionHidden(c) || textAt(c).isEmpty())
             continue;
-        const QString text = textAt(c);
-        if (text.isEmpty())
-            continue;
-        const QRect cell(offset + m_table->frameWidth() + header->sectionViewportPosition(c), 0,
-                         header->sectionSize(c), height());
-        painter.drawText(cell.adjusted(3, 0, -3, 0), Qt::AlignRight | Qt::AlignVCenter, text);
+        const Cell cell = cellAt(c);
+        painter.drawText(cell.rect, Qt::AlignRight | Qt::AlignVCenter, cell.text);
     }
 }
 

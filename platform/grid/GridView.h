@@ -166,6 +166,13 @@ class GridFooter : public QWidget {
 public:
     GridFooter(QTableView* table, DatasetModel* model, QWidget* parent = nullptr);
     QString textAt(int column) const; // what is drawn under a model column
+    // Where and what a column's footer draws: a text wider than the column takes the empty cells on
+    // its left, and what still does not fit is cut at its left with an ellipsis.
+    struct Cell {
+        QRect rect;
+        QString text;
+    };
+    Cell cellAt(int column) const;
     QSize sizeHint() const override;
 
 protected:

@@ -2,11 +2,13 @@
 // date editor, the labelled rows, the radio group, the title part that drags a borderless window and
 // the one-shot timer.
 
+#include "platform/clock/Clock.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/DateEditors.h"
 
 #include <QApplication>
 #include <QBoxLayout>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QDialog>
@@ -141,6 +143,36 @@ TEST(FormKit, DateEditorThatMayStayEmptyShowsABlankForNoDate) {
     EXPECT_EQ(required->minimumDate(), platform::grid::noDate().addDays(1));
     EXPECT_NE(required->date(), platform::grid::noDate());
     EXPECT_TRUE(required->specialValueText().isEmpty());
+}
+
+TEST(FormKit, AnEmptyDateEditorsCalendarOpensAtTodaysMonthAndAFilledOneAtItsDate) {
+    platform::clock::setNow([] { return QDateTime(QDate(2026, 12, 18), QTime(10, 0)); });
+    QWidget parent;
+    auto* layout = new QVBoxLayout(&parent);
+    QDateEdit* empty = formkit::dateEdit("dtVade", &parent, true);
+    QDateEdit* filled = formkit::dateEdit("dtVade2", &parent, true);
+    filled->setDate(QDate(2025, 3, 15));
+    layout->addWidget(empty);
+    layout->addWidget(filled);
+    parent.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&parent));
+    struct Case {
+        QDateEdit* editor;
+        int year, month;
+    };
+    for (const Case& c : {Case{empty, 2026, 12}, Case{filled, 2025, 3}}) {
+        // the drop-down arrow at the right end opens the calendar
+        QTest::mouseClick(c.editor, Qt::LeftButton, {},
+                          QPoint(c.editor->width() - 6, c.editor->height() / 2));
+        QCalendarWidget* calendar = c.editor->calendarWidget();
+        ASSERT_TRUE(calendar->isVisible()) << c.editor->objectName().toStdString();
+        EXPECT_EQ(calendar->yearShown(), c.year) << c.editor->objectName().toStdString();
+        EXPECT_EQ(calendar->monthShown(), c.month) << c.editor->objectName().toStdString();
+        calendar->window()->hide();
+    }
+    EXPECT_EQ(empty->date(), platform::grid::noDate()); // still empty until a day is picked
+    EXPECT_EQ(filled->date(), QDate(2025, 3, 15));
+    platform::clock::reset();
 }
 
 TEST(FormKit, EveryKitDateEditorTakesADateTypedWhereverTheCursorStands) {

@@ -114,6 +114,37 @@ TEST_F(GridViewTest, TheFindPanelOpensFiltersAsYouTypeAndClosesWithEscape) {
     EXPECT_EQ(grid.footer()->textAt(1), QString());
 }
 
+TEST_F(GridViewTest, AFooterTotalWiderThanItsColumnIsNeverCutToItsLastDigits) {
+    QHeaderView* header = grid.table()->horizontalHeader();
+    header->resizeSection(0, 60);
+    header->resizeSection(1, 100);
+    header->resizeSection(2, 60);
+    const QString total = QStringLiteral("123.456.789,00 TRY");
+    grid.model()->setSummaryText(2, total);
+    const QFontMetrics fm = grid.footer()->fontMetrics();
+    ASSERT_GT(fm.horizontalAdvance(total), 60);
+
+    // The name column shows nothing below it: the total takes its room and is drawn whole.
+    GridFooter::Cell cell = grid.footer()->cellAt(2);
+    EXPECT_EQ(cell.text, total);
+    EXPECT_GE(cell.rect.width(), fm.horizontalAdvance(total));
+    EXPECT_LT(cell.rect.left(), header->sectionViewportPosition(2)); // over the name column
+    EXPECT_EQ(grid.footer()->cellAt(0).text, QStringLiteral("6"));   // the count keeps its own
+
+    // With a text on each side there is no room to take: the cut shows as an ellipsis.
+    grid.model()->setSummaryText(1, QStringLiteral("x"));
+    cell = grid.footer()->cellAt(2);
+    EXPECT_LE(cell.rect.width(), 60);
+    EXPECT_TRUE(cell.text.startsWith(QChar(0x2026))) << cell.text.toStdString();
+    EXPECT_TRUE(cell.text.endsWith(QStringLiteral("TRY"))) << cell.text.toStdString();
+
+    // A text that fits keeps its own cell.
+    grid.model()->clearSummaryText(1);
+    grid.model()->setSummaryText(2, QStringLiteral("5"));
+    EXPECT_EQ(grid.footer()->cellAt(2).text, QStringLiteral("5"));
+    EXPECT_LE(grid.footer()->cellAt(2).rect.width(), 60);
+}
+
 TEST_F(GridViewTest, TheHeaderMenuFiltersColumnsAndClearsTheFilter) {
     const auto trigger = [this](int column, const char* action) {
         std::unique_ptr<QMenu> menu(grid.headerMenuFor(column));

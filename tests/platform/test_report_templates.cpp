@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace platform::report;
 
 namespace {
@@ -244,6 +246,40 @@ TEST_F(ShippedTemplates, EveryTemplateLoadsAndPrintsOverItsDatasets) {
         ++count;
     }
     EXPECT_GE(count, 3);
+}
+
+// An object written twice at one place prints once to the eye but twice in every export and find.
+TEST_F(ShippedTemplates, NoTemplateHoldsAnObjectTwiceAtOnePlace) {
+    const auto check = [](const Band& band, const QString& where) {
+        for (qsizetype i = 0; i < band.objects.size(); ++i)
+            for (qsizetype j = i + 1; j < band.objects.size(); ++j) {
+                const ReportObject& a = band.objects[i];
+                const ReportObject& b = band.objects[j];
+                EXPECT_FALSE(a.kind == b.kind && a.rect == b.rect && a.text == b.text)
+                    << where.toStdString() << ": " << a.text.toStdString();
+            }
+    };
+    std::function<void(const DataBand&)> data = [&](const DataBand& d) {
+        check(d.row, d.name);
+        check(d.footer, d.name + QStringLiteral(" footer"));
+        for (const Group& g : d.groups) {
+            check(g.header, d.name + QStringLiteral(" group header"));
+            check(g.footer, d.name + QStringLiteral(" group footer"));
+        }
+        for (const auto& detail : d.details)
+            data(*detail);
+    };
+    for (QDirIterator it(testenv::sourceDir() + "/resources/yazdir", {"*.fr3"}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();) {
+        const QString file = it.next();
+        SCOPED_TRACE(file.toStdString());
+        const ReportTemplate t = ReportTemplate::load(file);
+        for (const Band* b : {&t.reportTitle, &t.pageHeader, &t.columnHeader, &t.summary, &t.pageFooter})
+            check(*b, QStringLiteral("page band"));
+        for (const auto& m : t.masters)
+            data(*m);
+    }
 }
 
 TEST_F(ShippedTemplates, TheCardPrintShowsTheCardAndItsBalances) {
