@@ -91,6 +91,25 @@ const FieldList& cariBilgiAlanlari() {
     return fields;
 }
 
+const QStringList& hareketSutunlari() {
+    static const QStringList columns = {
+        "CARIHAREKETID", "CARIID",      "TARIH",          "ACIKLAMA",    "BORC",
+        "ALACAK",        "ISLEMKODU",   "ODEMEKODU",      "VADETARIHI",  "KASABANKAID",
+        "KASABANKAADI",  "EVRAKNO",     "HAREKETTURKODU", "TUTAR",       "ODEMETARIHI",
+        "VADEUYARIVER",  "GUNONCEUYAR", "UNVAN",          "OZELKOD1",    "OZELKOD2",
+        "OZELKOD3",      "PARABIRIMID", "EKACIKLAMA1",    "EKACIKLAMA2", "SAAT"};
+    return columns;
+}
+
+FieldList hareketAlanlari(const QStringList& ek) {
+    return fieldList(hareketSutunlari() +
+                         QStringList{"STOKID", "DEPOID", "SILINDI", "SILINDI_TARIHSAAT", "SILINDI_USERID",
+                                     "HAREKETTURKODUTXT", "REF_NO", "BAGLI_FATURAID",
+                                     "BAGLI_ODENENFATURAID"} +
+                         ek,
+                     QStringLiteral("CARIHAREKETID"));
+}
+
 bool kasaBankaListesiAc(platform::db::Query* liste, const kasabakiye::KasaBankaListeSecim& secim) {
     liste->close();
     const kasabakiye::KasaBankaSorgu sorgu = kasabakiye::kasaBankaListeSQL(secim);

@@ -6,6 +6,8 @@
 #include "accounts/KasaBakiye.h"
 #include "data/zvk_fonkDB.h"
 
+#include <QStringList>
+
 #include <initializer_list>
 
 class QAbstractButton;
@@ -60,6 +62,12 @@ void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
 // The columns of the account card that the entry forms read for the movement's account, CARIID its
 // identity.
 const FieldList& cariBilgiAlanlari();
+
+// The CARIHAREKET columns a movement's entry forms show and write, CARIHAREKETID first.
+const QStringList& hareketSutunlari();
+// Those with the rest of a stored row a form holds (its stock, deletion stamps, kind text, reference
+// and invoice links), then the form's own `ek`; CARIHAREKETID its identity.
+FieldList hareketAlanlari(const QStringList& ek);
 
 // Opens the cash/bank list of the selection (kasabakiye::kasaBankaListeSQL) on the main connection;
 // false without a database or when the list could not be read (the failure has been shown).

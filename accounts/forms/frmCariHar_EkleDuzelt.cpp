@@ -66,33 +66,13 @@ const QString kDekontTemplate = QStringLiteral("cari\\carihar-dekont1.fr3");
 
 // An empty date editor shows blank: its minimum date stands for "no date".
 
-// The columns shared by the main row and the counter rows.
+// The columns shared by the main row and the counter rows, which name their main row.
 QStringList hareketColumns() {
-    return {QStringLiteral("CARIHAREKETID"),  QStringLiteral("CARIID"),
-            QStringLiteral("TARIH"),          QStringLiteral("ACIKLAMA"),
-            QStringLiteral("BORC"),           QStringLiteral("ALACAK"),
-            QStringLiteral("ISLEMKODU"),      QStringLiteral("ODEMEKODU"),
-            QStringLiteral("VADETARIHI"),     QStringLiteral("KASABANKAID"),
-            QStringLiteral("KASABANKAADI"),   QStringLiteral("EVRAKNO"),
-            QStringLiteral("HAREKETTURKODU"), QStringLiteral("TUTAR"),
-            QStringLiteral("ODEMETARIHI"),    QStringLiteral("VADEUYARIVER"),
-            QStringLiteral("GUNONCEUYAR"),    QStringLiteral("UNVAN"),
-            QStringLiteral("OZELKOD1"),       QStringLiteral("OZELKOD2"),
-            QStringLiteral("OZELKOD3"),       QStringLiteral("PARABIRIMID"),
-            QStringLiteral("EKACIKLAMA1"),    QStringLiteral("EKACIKLAMA2"),
-            QStringLiteral("SAAT"),           QStringLiteral("CIROANAHAREKETID")};
+    return girisparts::hareketSutunlari() + QStringList{QStringLiteral("CIROANAHAREKETID")};
 }
 
 const FieldList& hareketFields() {
-    static const FieldList f = [] {
-        QStringList names = hareketColumns();
-        names.prepend(QStringLiteral("REF_NO"));
-        names << QStringLiteral("STOKID") << QStringLiteral("DEPOID") << QStringLiteral("SILINDI")
-              << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SILINDI_USERID")
-              << QStringLiteral("HAREKETTURKODUTXT") << QStringLiteral("BAGLI_FATURAID")
-              << QStringLiteral("BAGLI_ODENENFATURAID");
-        return fieldList(names, QStringLiteral("CARIHAREKETID"));
-    }();
+    static const FieldList f = girisparts::hareketAlanlari({QStringLiteral("CIROANAHAREKETID")});
     return f;
 }
 

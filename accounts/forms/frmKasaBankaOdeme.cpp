@@ -48,42 +48,8 @@ using platform::dialogs::DialogType;
 namespace kasabankaodeme {
 
 const FieldList& hareketFields() {
-    static const FieldList fields = fieldList({"CARIHAREKETID",
-                                               "CARIID",
-                                               "TARIH",
-                                               "ACIKLAMA",
-                                               "BORC",
-                                               "ALACAK",
-                                               "ISLEMKODU",
-                                               "ODEMEKODU",
-                                               "VADETARIHI",
-                                               "KASABANKAID",
-                                               "KASABANKAADI",
-                                               "EVRAKNO",
-                                               "HAREKETTURKODU",
-                                               "TUTAR",
-                                               "ODEMETARIHI",
-                                               "VADEUYARIVER",
-                                               "GUNONCEUYAR",
-                                               "UNVAN",
-                                               "OZELKOD1",
-                                               "OZELKOD2",
-                                               "OZELKOD3",
-                                               "PARABIRIMID",
-                                               "EKACIKLAMA1",
-                                               "EKACIKLAMA2",
-                                               "SAAT",
-                                               "STOKID",
-                                               "DEPOID",
-                                               "SILINDI",
-                                               "SILINDI_TARIHSAAT",
-                                               "SILINDI_USERID",
-                                               "BAGLI_CARIHAREKETID",
-                                               "HAREKETTURKODUTXT",
-                                               "REF_NO",
-                                               "BAGLI_FATURAID",
-                                               "BAGLI_ODENENFATURAID"},
-                                              "CARIHAREKETID");
+    // With the linked row a deletion takes along.
+    static const FieldList fields = girisparts::hareketAlanlari({QStringLiteral("BAGLI_CARIHAREKETID")});
     return fields;
 }
 
