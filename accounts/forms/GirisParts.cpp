@@ -5,6 +5,7 @@
 #include "data/FonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
+#include "types/TabloAdi.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -108,6 +109,16 @@ FieldList hareketAlanlari(const QStringList& ek) {
                                      "BAGLI_ODENENFATURAID"} +
                          ek,
                      QStringLiteral("CARIHAREKETID"));
+}
+
+bool satirlariAc(platform::db::Query* q, const Satirlar& satirlar) {
+    q->close();
+    if (satirlar.anahtar != nullptr)
+        q->setUpdateTable(sirketDonemTablosu(satirlar.tablo), QLatin1String(satirlar.anahtar));
+    const QString sql = QLatin1String(satirlar.tekSatir ? "SELECT TOP 1 " : "SELECT ") +
+                        fnk_SQLFieldList(satirlar.alanlar) + QStringLiteral(" FROM ") +
+                        sirketDonemTablosu(satirlar.tablo) + QStringLiteral(" WHERE ") + satirlar.kosul;
+    return listeparts::listeyiAc(q, sql, satirlar.params);
 }
 
 bool kasaBankaListesiAc(platform::db::Query* liste, const kasabakiye::KasaBankaListeSecim& secim) {

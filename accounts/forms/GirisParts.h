@@ -5,6 +5,7 @@
 
 #include "accounts/KasaBakiye.h"
 #include "data/zvk_fonkDB.h"
+#include "platform/db/Params.h"
 
 #include <QStringList>
 
@@ -68,6 +69,21 @@ const QStringList& hareketSutunlari();
 // Those with the rest of a stored row a form holds (its stock, deletion stamps, kind text, reference
 // and invoice links), then the form's own `ek`; CARIHAREKETID its identity.
 FieldList hareketAlanlari(const QStringList& ek);
+
+// The rows of the period table `tablo` that `kosul` picks (its values in `params`), read with the
+// columns `alanlar`: the first of them only with `tekSatir`. With `anahtar`, writes go back to that
+// table keyed on it.
+struct Satirlar {
+    const FieldList& alanlar;
+    const char* tablo;
+    QString kosul;
+    platform::db::Params params = {};
+    bool tekSatir = true;
+    const char* anahtar = nullptr;
+};
+// Opens them in `q` on the main connection; false without a database or when they could not be
+// read (the failure has been shown).
+bool satirlariAc(platform::db::Query* q, const Satirlar& satirlar);
 
 // Opens the cash/bank list of the selection (kasabakiye::kasaBankaListeSQL) on the main connection;
 // false without a database or when the list could not be read (the failure has been shown).

@@ -5,6 +5,7 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/CariKayit.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 
 #include "data/FonkDB.h"
 #include "data/VergiNoKontrol.h"
@@ -328,18 +329,13 @@ QString TfrmCariEkleDuzelt::fnk_HSBCariBakiye(int vCariID, bool vTarihFiltre, co
 // ---- loading -------------------------------------------------------------------------------------
 
 void TfrmCariEkleDuzelt::loadCard(int cariId) {
-    fdCariKart->close();
-    if (FonkDB == nullptr)
-        return;
-    fdCariKart->setConnection(FonkDB->mainConnection());
-    fdCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(cariKartFields()) +
-                       QStringLiteral(" FROM ") + sirketDonemTablosu("CHKart") +
-                       QStringLiteral(" WHERE CARIID = :CARIID"));
-    fdCariKart->parameters().set(QStringLiteral("CARIID"), cariId);
-    fdCariKart->setUpdateTable(sirketDonemTablosu("CHKART"), QStringLiteral("CARIID"));
     // A card another user deleted since it was read is not written over.
     fdCariKart->setCriteriaFields({QStringLiteral("SILINDI")});
-    if (FonkDB->fnk_tblOPEN(fdCariKart))
+    if (girisparts::satirlariAc(fdCariKart, {.alanlar = cariKartFields(),
+                                             .tablo = "CHKart",
+                                             .kosul = QStringLiteral("CARIID = :CARIID"),
+                                             .params = {{QStringLiteral("CARIID"), cariId}},
+                                             .anahtar = "CARIID"}))
         platform::grid::applyFieldWidths(*fdCariKart, m_cardEditors);
 }
 
@@ -611,13 +607,11 @@ void TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick() {
                                "Bakiyesi eklemek istiyor musunuz?")))
         return;
     // 3. An empty movement query and its new row.
-    fdHareketCH->close();
-    fdHareketCH->setConnection(FonkDB->mainConnection());
-    fdHareketCH->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(hareketFields()) +
-                        QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") +
-                        QStringLiteral(" WHERE CARIHAREKETID = 0"));
-    fdHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    if (!FonkDB->fnk_tblOPEN(fdHareketCH))
+    if (!girisparts::satirlariAc(fdHareketCH, {.alanlar = hareketFields(),
+                                               .tablo = "CARIHAREKET",
+                                               .kosul = QStringLiteral("CARIHAREKETID = 0"),
+                                               .tekSatir = false,
+                                               .anahtar = "CARIHAREKETID"}))
         return;
     platform::grid::applyFieldWidths(*fdHareketCH, {{edtDevirEVRAKNO, QStringLiteral("EVRAKNO")},
                                                     {edtDevirACIKLAMA, QStringLiteral("ACIKLAMA")}});
