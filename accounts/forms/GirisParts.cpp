@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace girisparts {
@@ -48,6 +49,12 @@ QStackedWidget* sayfalar(QWidget* form, QBoxLayout* into, const char* name) {
     auto* pages = formkit::named(new QStackedWidget(form), name);
     into->addWidget(pages, 1);
     return pages;
+}
+
+QTabWidget* sekmeler(QWidget* page, QBoxLayout* into, const char* name) {
+    auto* tabs = formkit::named(new QTabWidget(page), name);
+    into->addWidget(tabs, 1);
+    return tabs;
 }
 
 void sayfaSonu(QStackedWidget* pages, QWidget* page, QBoxLayout* layout,

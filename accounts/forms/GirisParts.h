@@ -20,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
 class QString;
 class QToolButton;
 class QWidget;
@@ -40,6 +41,9 @@ BaslikCubugu baslikCubugu(QWidget* form, QBoxLayout* into, const QString& captio
 
 // The form's pages below its title bar, the code switching them (no tabs).
 QStackedWidget* sayfalar(QWidget* form, QBoxLayout* into, const char* name);
+
+// The tabs `name` of a page, below what its layout `into` holds already and taking the height left.
+QTabWidget* sekmeler(QWidget* page, QBoxLayout* into, const char* name);
 
 // The foot of a page of the stack: its buttons, made here, in a row of their own at its right edge;
 // then the page takes its place in the stack.

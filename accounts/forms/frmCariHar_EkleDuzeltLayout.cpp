@@ -97,8 +97,7 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     top->addWidget(btnCariSec);
     page->addLayout(top);
 
-    pgcHareket = formkit::named(new QTabWidget(tabGiris), "pgcHareket");
-    page->addWidget(pgcHareket, 1);
+    pgcHareket = girisparts::sekmeler(tabGiris, page, "pgcHareket");
 
     // Tab "Cari Hareket ".
     tabCariHareket = formkit::page("tabCariHareket", pgcHareket);

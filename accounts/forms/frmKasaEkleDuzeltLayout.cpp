@@ -30,8 +30,7 @@ void TfrmKasaEkleDuzelt::buildControls() {
     // Entry page: the card's tabs and the tool bar.
     tabGiris = formkit::page("tabGiris", pgcSayfalar);
     auto* giris = new QVBoxLayout(tabGiris);
-    pgcKart = formkit::named(new QTabWidget(tabGiris), "pgcKart");
-    giris->addWidget(pgcKart, 1);
+    pgcKart = girisparts::sekmeler(tabGiris, giris, "pgcKart");
 
     tabGenelBilgiler = formkit::page("tabGenelBilgiler", pgcKart);
     tabBankaBilgi = formkit::page("tabBankaBilgi", pgcKart);
