@@ -90,12 +90,16 @@ void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
     }
 }
 
+const QStringList& cariBilgiSutunlari() {
+    static const QStringList columns = {
+        "CARIID",   "UNVAN",         "ADRES1", "SEHIR1",       "ILCE1",       "CHKODUTXT", "TEL1",
+        "TEL2",     "TEL3",          "TEL4",   "VERGIDAIRESI", "VERGINO",     "TCKIMLIK",  "CARIHESAPTURID",
+        "ESKICARI", "SIKKULLANILAN", "EPOSTA", "EKACIKLAMA",   "PARABIRIMID", "URLRESIM1"};
+    return columns;
+}
+
 const FieldList& cariBilgiAlanlari() {
-    static const FieldList fields = fieldList(
-        {"CARIID",   "UNVAN",         "ADRES1", "SEHIR1",       "ILCE1",       "CHKODUTXT", "TEL1",
-         "TEL2",     "TEL3",          "TEL4",   "VERGIDAIRESI", "VERGINO",     "TCKIMLIK",  "CARIHESAPTURID",
-         "ESKICARI", "SIKKULLANILAN", "EPOSTA", "EKACIKLAMA",   "PARABIRIMID", "URLRESIM1"},
-        "CARIID");
+    static const FieldList fields = fieldList(cariBilgiSutunlari(), QStringLiteral("CARIID"));
     return fields;
 }
 

@@ -65,7 +65,8 @@ void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
                 std::initializer_list<QLineEdit**> editors);
 
 // The columns of the account card that the entry forms read for the movement's account, CARIID its
-// identity.
+// identity; the card form reads them with the rest of the card.
+const QStringList& cariBilgiSutunlari();
 const FieldList& cariBilgiAlanlari();
 
 // The CARIHAREKET columns a movement's entry forms show and write, CARIHAREKETID first.
