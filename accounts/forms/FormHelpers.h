@@ -13,6 +13,8 @@
 #include "shell/forms/frmYazdirDizayn.h"
 #include "types/zvk_globals.h"
 
+#include <QAction>
+#include <QMenu>
 #include <QTabWidget>
 
 #include <QFont>
@@ -88,6 +90,13 @@ void gridYazdir(Grid* grid, Rows* rows, const QString& sablon,
     }
     if (Fonk != nullptr)
         Fonk->cxFilterToADOQuery(grid, rows, {}, false);
+}
+
+// An item of a menu with the object name the design gives it.
+inline QAction* menuItem(QMenu* menu, const char* name, const QString& caption) {
+    QAction* item = menu->addAction(caption);
+    item->setObjectName(QLatin1String(name));
+    return item;
 }
 
 // A caption in bold, `extraPoints` larger than the form's font.

@@ -5,6 +5,7 @@
 #include "data/FonkDB.h"
 #include "platform/db/Query.h"
 #include "platform/formkit/FormKit.h"
+#include "types/TabloAdi.h"
 
 #include <QAbstractButton>
 #include <QBoxLayout>
@@ -16,6 +17,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace girisparts {
@@ -47,6 +49,12 @@ QStackedWidget* sayfalar(QWidget* form, QBoxLayout* into, const char* name) {
     auto* pages = formkit::named(new QStackedWidget(form), name);
     into->addWidget(pages, 1);
     return pages;
+}
+
+QTabWidget* sekmeler(QWidget* page, QBoxLayout* into, const char* name) {
+    auto* tabs = formkit::named(new QTabWidget(page), name);
+    into->addWidget(tabs, 1);
+    return tabs;
 }
 
 void sayfaSonu(QStackedWidget* pages, QWidget* page, QBoxLayout* layout,
@@ -82,13 +90,46 @@ void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
     }
 }
 
+const QStringList& cariBilgiSutunlari() {
+    static const QStringList columns = {
+        "CARIID",   "UNVAN",         "ADRES1", "SEHIR1",       "ILCE1",       "CHKODUTXT", "TEL1",
+        "TEL2",     "TEL3",          "TEL4",   "VERGIDAIRESI", "VERGINO",     "TCKIMLIK",  "CARIHESAPTURID",
+        "ESKICARI", "SIKKULLANILAN", "EPOSTA", "EKACIKLAMA",   "PARABIRIMID", "URLRESIM1"};
+    return columns;
+}
+
 const FieldList& cariBilgiAlanlari() {
-    static const FieldList fields = fieldList(
-        {"CARIID",   "UNVAN",         "ADRES1", "SEHIR1",       "ILCE1",       "CHKODUTXT", "TEL1",
-         "TEL2",     "TEL3",          "TEL4",   "VERGIDAIRESI", "VERGINO",     "TCKIMLIK",  "CARIHESAPTURID",
-         "ESKICARI", "SIKKULLANILAN", "EPOSTA", "EKACIKLAMA",   "PARABIRIMID", "URLRESIM1"},
-        "CARIID");
+    static const FieldList fields = fieldList(cariBilgiSutunlari(), QStringLiteral("CARIID"));
     return fields;
+}
+
+const QStringList& hareketSutunlari() {
+    static const QStringList columns = {
+        "CARIHAREKETID", "CARIID",      "TARIH",          "ACIKLAMA",    "BORC",
+        "ALACAK",        "ISLEMKODU",   "ODEMEKODU",      "VADETARIHI",  "KASABANKAID",
+        "KASABANKAADI",  "EVRAKNO",     "HAREKETTURKODU", "TUTAR",       "ODEMETARIHI",
+        "VADEUYARIVER",  "GUNONCEUYAR", "UNVAN",          "OZELKOD1",    "OZELKOD2",
+        "OZELKOD3",      "PARABIRIMID", "EKACIKLAMA1",    "EKACIKLAMA2", "SAAT"};
+    return columns;
+}
+
+FieldList hareketAlanlari(const QStringList& ek) {
+    return fieldList(hareketSutunlari() +
+                         QStringList{"STOKID", "DEPOID", "SILINDI", "SILINDI_TARIHSAAT", "SILINDI_USERID",
+                                     "HAREKETTURKODUTXT", "REF_NO", "BAGLI_FATURAID",
+                                     "BAGLI_ODENENFATURAID"} +
+                         ek,
+                     QStringLiteral("CARIHAREKETID"));
+}
+
+bool satirlariAc(platform::db::Query* q, const Satirlar& satirlar) {
+    q->close();
+    if (satirlar.anahtar != nullptr)
+        q->setUpdateTable(sirketDonemTablosu(satirlar.tablo), QLatin1String(satirlar.anahtar));
+    const QString sql = QLatin1String(satirlar.tekSatir ? "SELECT TOP 1 " : "SELECT ") +
+                        fnk_SQLFieldList(satirlar.alanlar) + QStringLiteral(" FROM ") +
+                        sirketDonemTablosu(satirlar.tablo) + QStringLiteral(" WHERE ") + satirlar.kosul;
+    return listeparts::listeyiAc(q, sql, satirlar.params);
 }
 
 bool kasaBankaListesiAc(platform::db::Query* liste, const kasabakiye::KasaBankaListeSecim& secim) {

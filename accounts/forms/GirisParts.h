@@ -5,6 +5,9 @@
 
 #include "accounts/KasaBakiye.h"
 #include "data/zvk_fonkDB.h"
+#include "platform/db/Params.h"
+
+#include <QStringList>
 
 #include <initializer_list>
 
@@ -17,6 +20,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStackedWidget;
+class QTabWidget;
 class QString;
 class QToolButton;
 class QWidget;
@@ -38,6 +42,9 @@ BaslikCubugu baslikCubugu(QWidget* form, QBoxLayout* into, const QString& captio
 // The form's pages below its title bar, the code switching them (no tabs).
 QStackedWidget* sayfalar(QWidget* form, QBoxLayout* into, const char* name);
 
+// The tabs `name` of a page, below what its layout `into` holds already and taking the height left.
+QTabWidget* sekmeler(QWidget* page, QBoxLayout* into, const char* name);
+
 // The foot of a page of the stack: its buttons, made here, in a row of their own at its right edge;
 // then the page takes its place in the stack.
 struct Dugme {
@@ -58,8 +65,30 @@ void ozelKodlar(QFormLayout* form, QWidget* page, const char* onEk,
                 std::initializer_list<QLineEdit**> editors);
 
 // The columns of the account card that the entry forms read for the movement's account, CARIID its
-// identity.
+// identity; the card form reads them with the rest of the card.
+const QStringList& cariBilgiSutunlari();
 const FieldList& cariBilgiAlanlari();
+
+// The CARIHAREKET columns a movement's entry forms show and write, CARIHAREKETID first.
+const QStringList& hareketSutunlari();
+// Those with the rest of a stored row a form holds (its stock, deletion stamps, kind text, reference
+// and invoice links), then the form's own `ek`; CARIHAREKETID its identity.
+FieldList hareketAlanlari(const QStringList& ek);
+
+// The rows of the period table `tablo` that `kosul` picks (its values in `params`), read with the
+// columns `alanlar`: the first of them only with `tekSatir`. With `anahtar`, writes go back to that
+// table keyed on it.
+struct Satirlar {
+    const FieldList& alanlar;
+    const char* tablo;
+    QString kosul;
+    platform::db::Params params = {};
+    bool tekSatir = true;
+    const char* anahtar = nullptr;
+};
+// Opens them in `q` on the main connection; false without a database or when they could not be
+// read (the failure has been shown).
+bool satirlariAc(platform::db::Query* q, const Satirlar& satirlar);
 
 // Opens the cash/bank list of the selection (kasabakiye::kasaBankaListeSQL) on the main connection;
 // false without a database or when the list could not be read (the failure has been shown).

@@ -5,6 +5,7 @@
 #include "accounts/CariHareketKural.h"
 #include "accounts/CariKayit.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/GirisParts.h"
 
 #include "data/FonkDB.h"
 #include "data/VergiNoKontrol.h"
@@ -60,64 +61,46 @@ namespace {
 
 const QString kGrupTurKodu = QLatin1String(cariarama::kGrupTurKodu);
 
-// The card's columns in select order. The cashier and web passwords are left out on purpose.
+// The card's columns: what the entry forms read of an account, then the rest. The cashier and web
+// passwords are left out on purpose.
 const FieldList& cariKartFields() {
-    static const FieldList fields = fieldList({"CARIID",
-                                               "UNVAN",
-                                               "ADRES1",
-                                               "SEHIR1",
-                                               "ILCE1",
-                                               "CHKODUTXT",
-                                               "TEL1",
-                                               "TEL2",
-                                               "TEL3",
-                                               "TEL4",
-                                               "VERGIDAIRESI",
-                                               "VERGINO",
-                                               "TCKIMLIK",
-                                               "CARIHESAPTURID",
-                                               "ESKICARI",
-                                               "SIKKULLANILAN",
-                                               "CARI_ICON_INDEX",
-                                               "ANACARIID",
-                                               "YETKILI",
-                                               "SILINDI",
-                                               "URLRESIM1",
-                                               "LASTUPDATE_HAREKET",
-                                               "SILINDI_TARIHSAAT",
-                                               "DEFAULTODEMEKODU",
-                                               "DEFAULTKASABANKAID",
-                                               "DEFAULTDEPOID",
-                                               "DEFAULTKASABANKAADI",
-                                               "DEFAULTDEPOADI",
-                                               "PERAKENDECARI",
-                                               "GRUP_ID1",
-                                               "GRUPADI1",
-                                               "OZELKOD1",
-                                               "OZELKOD2",
-                                               "OZELKOD3",
-                                               "CARI_WEBICON_INDEX",
-                                               "KASIYER_USERNAME",
-                                               "MULKCARITURKODU",
-                                               "EPOSTA",
-                                               "KARTTURID",
-                                               "EKACIKLAMA",
-                                               "DEVIRCARIHESABI",
-                                               "MERSISNO",
-                                               "HIZMETNO",
-                                               "TICSICILNO",
-                                               "WEBSITESI",
-                                               "ADI",
-                                               "SOYADI",
-                                               "WEB_USERNAME",
-                                               "WEB_KULLANIMACIK",
-                                               "EXCELDENGELDI",
-                                               "BANKAADI_SUBE",
-                                               "BANKA_IBAN",
-                                               "BANKA_HESAPNO",
-                                               "PARABIRIMID",
-                                               "POSTAKODU"},
-                                              "CARIID");
+    static const QStringList geriKalan = {"CARI_ICON_INDEX",
+                                          "ANACARIID",
+                                          "YETKILI",
+                                          "SILINDI",
+                                          "LASTUPDATE_HAREKET",
+                                          "SILINDI_TARIHSAAT",
+                                          "DEFAULTODEMEKODU",
+                                          "DEFAULTKASABANKAID",
+                                          "DEFAULTDEPOID",
+                                          "DEFAULTKASABANKAADI",
+                                          "DEFAULTDEPOADI",
+                                          "PERAKENDECARI",
+                                          "GRUP_ID1",
+                                          "GRUPADI1",
+                                          "OZELKOD1",
+                                          "OZELKOD2",
+                                          "OZELKOD3",
+                                          "CARI_WEBICON_INDEX",
+                                          "KASIYER_USERNAME",
+                                          "MULKCARITURKODU",
+                                          "KARTTURID",
+                                          "DEVIRCARIHESABI",
+                                          "MERSISNO",
+                                          "HIZMETNO",
+                                          "TICSICILNO",
+                                          "WEBSITESI",
+                                          "ADI",
+                                          "SOYADI",
+                                          "WEB_USERNAME",
+                                          "WEB_KULLANIMACIK",
+                                          "EXCELDENGELDI",
+                                          "BANKAADI_SUBE",
+                                          "BANKA_IBAN",
+                                          "BANKA_HESAPNO",
+                                          "POSTAKODU"};
+    static const FieldList fields =
+        fieldList(girisparts::cariBilgiSutunlari() + geriKalan, QStringLiteral("CARIID"));
     return fields;
 }
 
@@ -328,18 +311,13 @@ QString TfrmCariEkleDuzelt::fnk_HSBCariBakiye(int vCariID, bool vTarihFiltre, co
 // ---- loading -------------------------------------------------------------------------------------
 
 void TfrmCariEkleDuzelt::loadCard(int cariId) {
-    fdCariKart->close();
-    if (FonkDB == nullptr)
-        return;
-    fdCariKart->setConnection(FonkDB->mainConnection());
-    fdCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(cariKartFields()) +
-                       QStringLiteral(" FROM ") + sirketDonemTablosu("CHKart") +
-                       QStringLiteral(" WHERE CARIID = :CARIID"));
-    fdCariKart->parameters().set(QStringLiteral("CARIID"), cariId);
-    fdCariKart->setUpdateTable(sirketDonemTablosu("CHKART"), QStringLiteral("CARIID"));
     // A card another user deleted since it was read is not written over.
     fdCariKart->setCriteriaFields({QStringLiteral("SILINDI")});
-    if (FonkDB->fnk_tblOPEN(fdCariKart))
+    if (girisparts::satirlariAc(fdCariKart, {.alanlar = cariKartFields(),
+                                             .tablo = "CHKart",
+                                             .kosul = QStringLiteral("CARIID = :CARIID"),
+                                             .params = {{QStringLiteral("CARIID"), cariId}},
+                                             .anahtar = "CARIID"}))
         platform::grid::applyFieldWidths(*fdCariKart, m_cardEditors);
 }
 
@@ -611,13 +589,11 @@ void TfrmCariEkleDuzelt::btnDevirBakiyeEkleClick() {
                                "Bakiyesi eklemek istiyor musunuz?")))
         return;
     // 3. An empty movement query and its new row.
-    fdHareketCH->close();
-    fdHareketCH->setConnection(FonkDB->mainConnection());
-    fdHareketCH->setSql(QStringLiteral("SELECT ") + fnk_SQLFieldList(hareketFields()) +
-                        QStringLiteral(" FROM ") + sirketDonemTablosu("CARIHAREKET") +
-                        QStringLiteral(" WHERE CARIHAREKETID = 0"));
-    fdHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    if (!FonkDB->fnk_tblOPEN(fdHareketCH))
+    if (!girisparts::satirlariAc(fdHareketCH, {.alanlar = hareketFields(),
+                                               .tablo = "CARIHAREKET",
+                                               .kosul = QStringLiteral("CARIHAREKETID = 0"),
+                                               .tekSatir = false,
+                                               .anahtar = "CARIHAREKETID"}))
         return;
     platform::grid::applyFieldWidths(*fdHareketCH, {{edtDevirEVRAKNO, QStringLiteral("EVRAKNO")},
                                                     {edtDevirACIKLAMA, QStringLiteral("ACIKLAMA")}});

@@ -80,7 +80,7 @@ void TfrmCariEkleDuzelt::buildControls() {
     // Entry page: the three inner tabs and the buttons.
     tsGiris = formkit::page("tsGiris", pcCariKart);
     auto* girisLayout = new QVBoxLayout(tsGiris);
-    pcGiris = formkit::named(new QTabWidget(tsGiris), "pcGiris");
+    pcGiris = girisparts::sekmeler(tsGiris, girisLayout, "pcGiris");
     tsGenelBilgiler = buildGenelPage();
     tsAyrintilar = buildAyrintiPage();
     tsBakiyeler = buildBakiyePage();
@@ -90,7 +90,6 @@ void TfrmCariEkleDuzelt::buildControls() {
     // The main tab's caption is drawn larger than the others.
     pcGiris->tabBar()->setStyleSheet(
         QStringLiteral("QTabBar::tab { font-size: 8pt; } QTabBar::tab:first { font-size: 11pt; }"));
-    girisLayout->addWidget(pcGiris, 1);
     btnKaydet = formkit::button("btnKaydet", QStringLiteral("KAYDET"), tsGiris, Caption::Translated);
     btnDevirBakiyeEkle = formkit::button("btnDevirBakiyeEkle", QStringLiteral("DEVİR BAKİYE EKLE"), tsGiris,
                                          Caption::Translated);

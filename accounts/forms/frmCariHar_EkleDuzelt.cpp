@@ -63,36 +63,18 @@ namespace {
 const QString kPendra4 = QStringLiteral("Pendra4");
 const QString kCounterName = QStringLiteral("CariHareketEvrakNo");
 const QString kDekontTemplate = QStringLiteral("cari\\carihar-dekont1.fr3");
+// A movement by its key, unless it is deleted.
+const QString kCanliHareket = QStringLiteral("SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID");
 
 // An empty date editor shows blank: its minimum date stands for "no date".
 
-// The columns shared by the main row and the counter rows.
+// The columns shared by the main row and the counter rows, which name their main row.
 QStringList hareketColumns() {
-    return {QStringLiteral("CARIHAREKETID"),  QStringLiteral("CARIID"),
-            QStringLiteral("TARIH"),          QStringLiteral("ACIKLAMA"),
-            QStringLiteral("BORC"),           QStringLiteral("ALACAK"),
-            QStringLiteral("ISLEMKODU"),      QStringLiteral("ODEMEKODU"),
-            QStringLiteral("VADETARIHI"),     QStringLiteral("KASABANKAID"),
-            QStringLiteral("KASABANKAADI"),   QStringLiteral("EVRAKNO"),
-            QStringLiteral("HAREKETTURKODU"), QStringLiteral("TUTAR"),
-            QStringLiteral("ODEMETARIHI"),    QStringLiteral("VADEUYARIVER"),
-            QStringLiteral("GUNONCEUYAR"),    QStringLiteral("UNVAN"),
-            QStringLiteral("OZELKOD1"),       QStringLiteral("OZELKOD2"),
-            QStringLiteral("OZELKOD3"),       QStringLiteral("PARABIRIMID"),
-            QStringLiteral("EKACIKLAMA1"),    QStringLiteral("EKACIKLAMA2"),
-            QStringLiteral("SAAT"),           QStringLiteral("CIROANAHAREKETID")};
+    return girisparts::hareketSutunlari() + QStringList{QStringLiteral("CIROANAHAREKETID")};
 }
 
 const FieldList& hareketFields() {
-    static const FieldList f = [] {
-        QStringList names = hareketColumns();
-        names.prepend(QStringLiteral("REF_NO"));
-        names << QStringLiteral("STOKID") << QStringLiteral("DEPOID") << QStringLiteral("SILINDI")
-              << QStringLiteral("SILINDI_TARIHSAAT") << QStringLiteral("SILINDI_USERID")
-              << QStringLiteral("HAREKETTURKODUTXT") << QStringLiteral("BAGLI_FATURAID")
-              << QStringLiteral("BAGLI_ODENENFATURAID");
-        return fieldList(names, QStringLiteral("CARIHAREKETID"));
-    }();
+    static const FieldList f = girisparts::hareketAlanlari({QStringLiteral("CIROANAHAREKETID")});
     return f;
 }
 
@@ -251,13 +233,11 @@ void TfrmCariHar_EkleDuzelt::showPage(QWidget* page) {
 }
 
 bool TfrmCariHar_EkleDuzelt::loadCari(int cariId) {
-    FDCariBul->close();
-    FDCariBul->setConnection(FonkDB->mainConnection());
-    FDCariBul->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(girisparts::cariBilgiAlanlari()) +
-                      QStringLiteral(" from ") + sirketDonemTablosu("CHKart") +
-                      QStringLiteral(" where CARIID = :CARIID"));
-    FDCariBul->parameters().set(QStringLiteral("CARIID"), cariId);
-    return FonkDB->fnk_tblOPEN(FDCariBul) && !FDCariBul->isEmpty();
+    return girisparts::satirlariAc(FDCariBul, {.alanlar = girisparts::cariBilgiAlanlari(),
+                                               .tablo = "CHKart",
+                                               .kosul = QStringLiteral("CARIID = :CARIID"),
+                                               .params = {{QStringLiteral("CARIID"), cariId}}}) &&
+           !FDCariBul->isEmpty();
 }
 
 void TfrmCariHar_EkleDuzelt::showCari() {
@@ -282,14 +262,11 @@ void TfrmCariHar_EkleDuzelt::showCari() {
 }
 
 bool TfrmCariHar_EkleDuzelt::openHareket(int hareketId) {
-    ADOHareketCH->close();
-    ADOHareketCH->setConnection(FonkDB->mainConnection());
-    ADOHareketCH->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(hareketFields()) +
-                         QStringLiteral(" from ") + sirketDonemTablosu("CARIHAREKET") +
-                         QStringLiteral(" where SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID"));
-    ADOHareketCH->parameters().set(QStringLiteral("CARIHAREKETID"), hareketId);
-    ADOHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    if (!FonkDB->fnk_tblOPEN(ADOHareketCH))
+    if (!girisparts::satirlariAc(ADOHareketCH, {.alanlar = hareketFields(),
+                                                .tablo = "CARIHAREKET",
+                                                .kosul = kCanliHareket,
+                                                .params = {{QStringLiteral("CARIHAREKETID"), hareketId}},
+                                                .anahtar = "CARIHAREKETID"}))
         return false;
     platform::grid::applyFieldWidths(*ADOHareketCH, {{edtEVRAKNO, QStringLiteral("EVRAKNO")},
                                                      {edtACIKLAMA, QStringLiteral("ACIKLAMA")},
@@ -300,15 +277,15 @@ bool TfrmCariHar_EkleDuzelt::openHareket(int hareketId) {
 }
 
 void TfrmCariHar_EkleDuzelt::openBagliFor(int anaHareketId) {
-    fdqBagliCariHar->close();
-    fdqBagliCariHar->setConnection(FonkDB->mainConnection());
-    fdqBagliCariHar->setSql(QStringLiteral("Select ") + fnk_SQLFieldList(bagliFields()) +
-                            QStringLiteral(" from ") + sirketDonemTablosu("CARIHAREKET") +
-                            QStringLiteral(" where SILINDI <> #True and CIROANAHAREKETID = :CIROANAHAREKETID"
-                                           " and CIROANAHAREKETID <> 0"));
-    fdqBagliCariHar->parameters().set(QStringLiteral("CIROANAHAREKETID"), anaHareketId);
-    fdqBagliCariHar->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    if (FonkDB->fnk_tblOPEN(fdqBagliCariHar))
+    if (girisparts::satirlariAc(
+            fdqBagliCariHar,
+            {.alanlar = bagliFields(),
+             .tablo = "CARIHAREKET",
+             .kosul = QStringLiteral(
+                 "SILINDI <> #True and CIROANAHAREKETID = :CIROANAHAREKETID and CIROANAHAREKETID <> 0"),
+             .params = {{QStringLiteral("CIROANAHAREKETID"), anaHareketId}},
+             .tekSatir = false,
+             .anahtar = "CARIHAREKETID"}))
         platform::grid::applyFieldWidths(*fdqBagliCariHar, {{edtV_EVRAKNO, QStringLiteral("EVRAKNO")},
                                                             {edtV_ACIKLAMA, QStringLiteral("ACIKLAMA")}});
     const bool any = fdqBagliCariHar->isOpen() && !fdqBagliCariHar->isEmpty();
@@ -326,13 +303,12 @@ void TfrmCariHar_EkleDuzelt::openAnaHareket() {
     const int ciro = ADOHareketCH->isEmpty() ? 0 : intOf(ADOHareketCH, "CIROANAHAREKETID");
     bool found = false;
     if (ciro > 0) {
-        fdqAnaCariHarBul->setConnection(FonkDB->mainConnection());
-        fdqAnaCariHarBul->setSql(
-            QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(bagliFields()) + QStringLiteral(" from ") +
-            sirketDonemTablosu("CARIHAREKET") +
-            QStringLiteral(" where SILINDI <> #True and CARIHAREKETID = :CARIHAREKETID"));
-        fdqAnaCariHarBul->parameters().set(QStringLiteral("CARIHAREKETID"), ciro);
-        found = FonkDB->fnk_tblOPEN(fdqAnaCariHarBul) && !fdqAnaCariHarBul->isEmpty();
+        found = girisparts::satirlariAc(fdqAnaCariHarBul,
+                                        {.alanlar = bagliFields(),
+                                         .tablo = "CARIHAREKET",
+                                         .kosul = kCanliHareket,
+                                         .params = {{QStringLiteral("CARIHAREKETID"), ciro}}}) &&
+                !fdqAnaCariHarBul->isEmpty();
     }
     pgcHareket->setTabVisible(pgcHareket->indexOf(tabAnaHareket), found);
     hareketGoster(fdqAnaCariHarBul, found,

@@ -97,8 +97,7 @@ void TfrmCariHar_EkleDuzelt::buildEntryPage() {
     top->addWidget(btnCariSec);
     page->addLayout(top);
 
-    pgcHareket = formkit::named(new QTabWidget(tabGiris), "pgcHareket");
-    page->addWidget(pgcHareket, 1);
+    pgcHareket = girisparts::sekmeler(tabGiris, page, "pgcHareket");
 
     // Tab "Cari Hareket ".
     tabCariHareket = formkit::page("tabCariHareket", pgcHareket);
@@ -303,10 +302,8 @@ void TfrmCariHar_EkleDuzelt::buildResultPage() {
     girisparts::sayfaSonu(pgcMain, tabSonuc, page,
                           {{&btnYazdir, "btnYazdir", " YAZDIR "}, {&btnS_Kapat, "btnS_Kapat", " KAPAT"}});
     mnuYazdir = formkit::named(new QMenu(btnYazdir), "mnuYazdir");
-    actOnizleme = mnuYazdir->addAction(QStringLiteral("ÖNİZLEME"));
-    actOnizleme->setObjectName(QStringLiteral("actOnizleme"));
-    actPdfKaydet = mnuYazdir->addAction(QStringLiteral("PDF Olarak Kaydet"));
-    actPdfKaydet->setObjectName(QStringLiteral("actPdfKaydet"));
+    actOnizleme = formhelpers::menuItem(mnuYazdir, "actOnizleme", QStringLiteral("ÖNİZLEME"));
+    actPdfKaydet = formhelpers::menuItem(mnuYazdir, "actPdfKaydet", QStringLiteral("PDF Olarak Kaydet"));
     btnYazdir->setMenu(mnuYazdir);
 
     connect(actOnizleme, &QAction::triggered, this, &TfrmCariHar_EkleDuzelt::actOnizlemeClick);

@@ -48,42 +48,8 @@ using platform::dialogs::DialogType;
 namespace kasabankaodeme {
 
 const FieldList& hareketFields() {
-    static const FieldList fields = fieldList({"CARIHAREKETID",
-                                               "CARIID",
-                                               "TARIH",
-                                               "ACIKLAMA",
-                                               "BORC",
-                                               "ALACAK",
-                                               "ISLEMKODU",
-                                               "ODEMEKODU",
-                                               "VADETARIHI",
-                                               "KASABANKAID",
-                                               "KASABANKAADI",
-                                               "EVRAKNO",
-                                               "HAREKETTURKODU",
-                                               "TUTAR",
-                                               "ODEMETARIHI",
-                                               "VADEUYARIVER",
-                                               "GUNONCEUYAR",
-                                               "UNVAN",
-                                               "OZELKOD1",
-                                               "OZELKOD2",
-                                               "OZELKOD3",
-                                               "PARABIRIMID",
-                                               "EKACIKLAMA1",
-                                               "EKACIKLAMA2",
-                                               "SAAT",
-                                               "STOKID",
-                                               "DEPOID",
-                                               "SILINDI",
-                                               "SILINDI_TARIHSAAT",
-                                               "SILINDI_USERID",
-                                               "BAGLI_CARIHAREKETID",
-                                               "HAREKETTURKODUTXT",
-                                               "REF_NO",
-                                               "BAGLI_FATURAID",
-                                               "BAGLI_ODENENFATURAID"},
-                                              "CARIHAREKETID");
+    // With the linked row a deletion takes along.
+    static const FieldList fields = girisparts::hareketAlanlari({QStringLiteral("BAGLI_CARIHAREKETID")});
     return fields;
 }
 
@@ -310,28 +276,22 @@ void TfrmKasaBankaOdeme::setRowValue(const QString& field, const QVariant& value
 }
 
 bool TfrmKasaBankaOdeme::cariKartYukle(int cariID) {
-    adoCariKart->close();
-    if (FonkDB == nullptr)
-        return false;
-    adoCariKart->setConnection(FonkDB->mainConnection());
-    adoCariKart->setSql(QStringLiteral("SELECT TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::cariFields()) +
-                        QStringLiteral(" From ") + sirketDonemTablosu("CHKart") +
-                        QStringLiteral(" WHERE CARIID =") + QString::number(cariID));
-    return FonkDB->fnk_tblOPEN(adoCariKart);
+    return girisparts::satirlariAc(adoCariKart, {.alanlar = kasabankaodeme::cariFields(),
+                                                 .tablo = "CHKart",
+                                                 .kosul = QStringLiteral("CARIID = :CARIID"),
+                                                 .params = {{QStringLiteral("CARIID"), cariID}}});
 }
 
 bool TfrmKasaBankaOdeme::hareketYukle(int hareketID, int cariID) {
-    adoKBHareket->close(); // a pending new row of an earlier opening is discarded here
-    if (FonkDB == nullptr)
-        return false;
-    adoKBHareket->setConnection(FonkDB->mainConnection());
-    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::hareketFields()) +
-                         QStringLiteral(" From ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" ") +
-                         QStringLiteral("Where SILINDI<>#True and CARIHAREKETID=") +
-                         QString::number(hareketID) + QStringLiteral(" AND CARIID=") +
-                         QString::number(cariID));
-    adoKBHareket->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    if (!FonkDB->fnk_tblOPEN(adoKBHareket))
+    // A pending new row of an earlier opening is discarded here.
+    if (!girisparts::satirlariAc(
+            adoKBHareket,
+            {.alanlar = kasabankaodeme::hareketFields(),
+             .tablo = "CARIHAREKET",
+             .kosul =
+                 QStringLiteral("SILINDI<>#True and CARIHAREKETID = :CARIHAREKETID AND CARIID = :CARIID"),
+             .params = {{QStringLiteral("CARIHAREKETID"), hareketID}, {QStringLiteral("CARIID"), cariID}},
+             .anahtar = "CARIHAREKETID"}))
         return false;
     platform::grid::applyFieldWidths(*adoKBHareket, m_metinAlanlari);
     return true;
@@ -592,13 +552,12 @@ bool TfrmKasaBankaOdeme::kaydet() {
 }
 
 void TfrmKasaBankaOdeme::sonucGoster(int hareketID) {
-    adoKBHareket->close();
-    adoKBHareket->setSql(QStringLiteral("Select TOP 1 ") + fnk_SQLFieldList(kasabankaodeme::hareketFields()) +
-                         QStringLiteral(" From ") + sirketDonemTablosu("CARIHAREKET") + QStringLiteral(" ") +
-                         QStringLiteral("WHERE CARIHAREKETID<>0 AND CARIHAREKETID=") +
-                         QString::number(hareketID));
-    adoKBHareket->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
-    FonkDB->fnk_tblOPEN(adoKBHareket);
+    girisparts::satirlariAc(adoKBHareket,
+                            {.alanlar = kasabankaodeme::hareketFields(),
+                             .tablo = "CARIHAREKET",
+                             .kosul = QStringLiteral("CARIHAREKETID<>0 AND CARIHAREKETID = :CARIHAREKETID"),
+                             .params = {{QStringLiteral("CARIHAREKETID"), hareketID}},
+                             .anahtar = "CARIHAREKETID"});
     const bool satirVar = adoKBHareket->isOpen() && !adoKBHareket->isEmpty();
     const auto v = [&](const char* f) {
         return satirVar ? adoKBHareket->value(QString::fromLatin1(f)) : QVariant();

@@ -34,8 +34,7 @@ void TfrmKasaBankaOdeme::buildControls() {
     // 1. Entry page with its three tabs.
     tsGiris = formkit::page("tsGiris", pcSayfalar);
     auto* girisLayout = new QVBoxLayout(tsGiris);
-    pcHareket = formkit::named(new QTabWidget(tsGiris), "pcHareket");
-    girisLayout->addWidget(pcHareket, 1);
+    pcHareket = girisparts::sekmeler(tsGiris, girisLayout, "pcHareket");
 
     tsHareketIslemi = formkit::page("tsHareketIslemi", pcHareket);
     auto* form = new QFormLayout(tsHareketIslemi);
@@ -68,12 +67,13 @@ void TfrmKasaBankaOdeme::buildControls() {
     tutar->addWidget(lkpParaBirim);
     tutar->addWidget(lblParaBirim);
     form->addRow(QStringLiteral("Tutar"), tutar);
-    rgIslemTuru = formkit::named(new QGroupBox(QStringLiteral("İşlem Türü"), tsHareketIslemi), "rgIslemTuru");
-    auto* islem = new QHBoxLayout(rgIslemTuru);
-    rbIslemTuru0 = formkit::named(new QRadioButton(rgIslemTuru), "rbIslemTuru0");
-    rbIslemTuru1 = formkit::named(new QRadioButton(rgIslemTuru), "rbIslemTuru1");
-    islem->addWidget(rbIslemTuru0);
-    islem->addWidget(rbIslemTuru1);
+    // The items' captions follow the payment kind.
+    const formkit::RadioGroup islem =
+        formkit::radioGroup("rgIslemTuru", QStringLiteral("İşlem Türü"), tsHareketIslemi,
+                            {{"rbIslemTuru0", {}}, {"rbIslemTuru1", {}}});
+    rgIslemTuru = islem.box;
+    rbIslemTuru0 = islem.buttons[0];
+    rbIslemTuru1 = islem.buttons[1];
     form->addRow(rgIslemTuru);
     cmbOdemeKodu = formkit::named(new QComboBox(tsHareketIslemi), "cmbOdemeKodu");
     for (int kod = odemekodu::kAcikHesap; kod <= odemekodu::kKrediKarti; ++kod)
@@ -95,14 +95,13 @@ void TfrmKasaBankaOdeme::buildControls() {
     // 2. Party page.
     tsCari = formkit::page("tsCari", pcSayfalar);
     auto* cariLayout = new QVBoxLayout(tsCari);
-    rgHareketTuru = formkit::named(new QGroupBox(QStringLiteral("Hareket Türü"), tsCari), "rgHareketTuru");
-    auto* tur = new QHBoxLayout(rgHareketTuru);
-    rbHareketTuru0 =
-        formkit::named(new QRadioButton(QStringLiteral("Cari işlemler"), rgHareketTuru), "rbHareketTuru0");
-    rbHareketTuru50 = formkit::named(new QRadioButton(QStringLiteral("Personel Maaş/Ödeme"), rgHareketTuru),
-                                     "rbHareketTuru50");
-    tur->addWidget(rbHareketTuru0);
-    tur->addWidget(rbHareketTuru50);
+    const formkit::RadioGroup tur =
+        formkit::radioGroup("rgHareketTuru", QStringLiteral("Hareket Türü"), tsCari,
+                            {{"rbHareketTuru0", QStringLiteral("Cari işlemler")},
+                             {"rbHareketTuru50", QStringLiteral("Personel Maaş/Ödeme")}});
+    rgHareketTuru = tur.box;
+    rbHareketTuru0 = tur.buttons[0];
+    rbHareketTuru50 = tur.buttons[1];
     cariLayout->addWidget(rgHareketTuru);
 
     grpCari = formkit::named(new QGroupBox(QStringLiteral("Kişi / Firma Seçin"), tsCari), "grpCari");

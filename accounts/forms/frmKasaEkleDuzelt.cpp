@@ -4,6 +4,7 @@
 #include "accounts/forms/FormHelpers.h"
 #include "accounts/forms/GirisParts.h"
 #include "data/FonkDB.h"
+#include "data/RowEdit.h"
 #include "data/common/zvk_fonk.h"
 #include "data/zvk_fonkDB.h"
 #include "platform/clock/Clock.h"
@@ -229,19 +230,7 @@ bool TfrmKasaEkleDuzelt::hasRow() const {
 }
 
 bool TfrmKasaEkleDuzelt::ensureEditing() {
-    if (!adoKasaBanka->isOpen())
-        return false;
-    if (adoKasaBanka->state() != Query::State::Browse)
-        return true;
-    if (adoKasaBanka->isEmpty())
-        return false;
-    try {
-        adoKasaBanka->edit();
-        return true;
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-        return false;
-    }
+    return rowedit::ensureEditing(*adoKasaBanka);
 }
 
 void TfrmKasaEkleDuzelt::btnKodVerClick() {

@@ -10,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QFormLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
@@ -30,8 +29,7 @@ void TfrmKasaEkleDuzelt::buildControls() {
     // Entry page: the card's tabs and the tool bar.
     tabGiris = formkit::page("tabGiris", pgcSayfalar);
     auto* giris = new QVBoxLayout(tabGiris);
-    pgcKart = formkit::named(new QTabWidget(tabGiris), "pgcKart");
-    giris->addWidget(pgcKart, 1);
+    pgcKart = girisparts::sekmeler(tabGiris, giris, "pgcKart");
 
     tabGenelBilgiler = formkit::page("tabGenelBilgiler", pgcKart);
     tabBankaBilgi = formkit::page("tabBankaBilgi", pgcKart);
@@ -76,13 +74,9 @@ void TfrmKasaEkleDuzelt::buildControls() {
     }
     pgcKart->addTab(tabBakiye, QStringLiteral("Bakiye "));
 
-    auto* bar = new QHBoxLayout;
     btnKaydet = formkit::toolButton("btnKaydet", QStringLiteral("KAYDET"), tabGiris);
     btnKapat = formkit::toolButton("btnKapat", QStringLiteral("KAPAT"), tabGiris);
-    bar->addStretch(1);
-    bar->addWidget(btnKaydet);
-    bar->addWidget(btnKapat);
-    giris->addLayout(bar);
+    giris->addLayout(formkit::buttonRow({btnKaydet, btnKapat}, formkit::Side::Right));
     pgcSayfalar->addWidget(tabGiris);
 
     // Result page.

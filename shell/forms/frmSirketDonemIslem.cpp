@@ -1,6 +1,7 @@
 #include "shell/forms/frmSirketDonemIslem.h"
 
 #include "data/FonkDB.h"
+#include "data/RowEdit.h"
 #include "data/VergiNoKontrol.h"
 #include "data/common/KurulumAyar.h"
 #include "data/forms/Fonk.h"
@@ -244,17 +245,7 @@ bool TfrmSirketDonemIslem::oturumSirketi() const {
 }
 
 bool TfrmSirketDonemIslem::ensureEditing() {
-    if (!hasRow())
-        return false;
-    if (adoSirket->state() != Query::State::Browse)
-        return true;
-    try {
-        adoSirket->edit();
-        return true;
-    } catch (const DbError& e) {
-        platform::dialogs::showMessage(e.message(), DialogType::Error);
-        return false;
-    }
+    return rowedit::ensureEditing(*adoSirket);
 }
 
 void TfrmSirketDonemIslem::editorChanged(QWidget* editor) {
