@@ -318,28 +318,51 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
         formkit::page("tab_vergiliste", QStringLiteral("Vergi / Tevkifat / İskonto "), pgAltBilgi);
     toplam->vergiSayfasiniKur(kaydirilan(tab_vergiliste));
 
-    // "İrsaliyeler"
-    tab_irsaliyeler = formkit::page("tab_irsaliyeler", QStringLiteral("İrsaliyeler"), pgAltBilgi);
-    grdIrsaliyeList =
-        grid("grdIrsaliyeList", adoIrsaliyeList,
-             {kolon("TARİH", "TARIH", 80), kolon("İRSALİYE NO", "EvrakNo", 120),
-              kolon("IRSALIYEID", "IRSALIYEID", 70), kolon("BAGLI_FATURAID", "BAGLI_FATURAID", 70)},
-             tab_irsaliyeler);
-    btnIrsaliyeBaglantiKopar =
-        formkit::button("btnIrsaliyeBaglantiKopar", QStringLiteral("BAğlantıyı Kopar"), tab_irsaliyeler);
-    btnIrsaliyeYukle = formkit::button("btnIrsaliyeYukle", QStringLiteral("İrsaliye Yükle"), tab_irsaliyeler);
-    izgaraSayfasi(kaydirilan(tab_irsaliyeler), grdIrsaliyeList, {btnIrsaliyeBaglantiKopar, btnIrsaliyeYukle});
-
-    // "bağlı Siparişler"
-    tab_siparisler = formkit::page("tab_siparisler", QStringLiteral("bağlı Siparişler"), pgAltBilgi);
-    grdBagliSiparisler = grid("grdBagliSiparisler", adoBagliSiparisler,
-                              {kolon("SİPARİŞ NO", "EVRAKNO", 120), kolon("TARİH", "TARIH", 80),
-                               kolon("SIPARISID", "SIPARISID", 70)},
-                              tab_siparisler);
-    btnBagliSipariseGit =
-        formkit::button("btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git"), tab_siparisler);
-    btnSiparisYukle = formkit::button("btnSiparisYukle", QStringLiteral("Sipariş Yükle"), tab_siparisler);
-    izgaraSayfasi(kaydirilan(tab_siparisler), grdBagliSiparisler, {btnBagliSipariseGit, btnSiparisYukle});
+    // "İrsaliyeler" and "bağlı Siparişler": the linked documents, each a list with two buttons under it.
+    struct Buton {
+        QPushButton*& buton;
+        const char* ad;
+        QString baslik;
+    };
+    struct BagliEvrakSayfasi {
+        QWidget*& sayfa;
+        const char* sayfaAdi;
+        QString baslik;
+        GridView*& izgara;
+        const char* izgaraAdi;
+        platform::db::Query* q;
+        QList<GridColumn> kolonlar;
+        Buton butonlar[2];
+    };
+    const BagliEvrakSayfasi bagliEvraklar[] = {
+        {tab_irsaliyeler,
+         "tab_irsaliyeler",
+         QStringLiteral("İrsaliyeler"),
+         grdIrsaliyeList,
+         "grdIrsaliyeList",
+         adoIrsaliyeList,
+         {kolon("TARİH", "TARIH", 80), kolon("İRSALİYE NO", "EvrakNo", 120),
+          kolon("IRSALIYEID", "IRSALIYEID", 70), kolon("BAGLI_FATURAID", "BAGLI_FATURAID", 70)},
+         {{btnIrsaliyeBaglantiKopar, "btnIrsaliyeBaglantiKopar", QStringLiteral("BAğlantıyı Kopar")},
+          {btnIrsaliyeYukle, "btnIrsaliyeYukle", QStringLiteral("İrsaliye Yükle")}}},
+        {tab_siparisler,
+         "tab_siparisler",
+         QStringLiteral("bağlı Siparişler"),
+         grdBagliSiparisler,
+         "grdBagliSiparisler",
+         adoBagliSiparisler,
+         {kolon("SİPARİŞ NO", "EVRAKNO", 120), kolon("TARİH", "TARIH", 80),
+          kolon("SIPARISID", "SIPARISID", 70)},
+         {{btnBagliSipariseGit, "btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git")},
+          {btnSiparisYukle, "btnSiparisYukle", QStringLiteral("Sipariş Yükle")}}},
+    };
+    for (const BagliEvrakSayfasi& e : bagliEvraklar) {
+        e.sayfa = formkit::page(e.sayfaAdi, e.baslik, pgAltBilgi);
+        e.izgara = grid(e.izgaraAdi, e.q, e.kolonlar, e.sayfa);
+        for (const Buton& b : e.butonlar)
+            b.buton = formkit::button(b.ad, b.baslik, e.sayfa);
+        izgaraSayfasi(kaydirilan(e.sayfa), e.izgara, {e.butonlar[0].buton, e.butonlar[1].buton});
+    }
 
     // The linked-movement tab: kept hidden.
     tab_baglihareket = formkit::page("tab_baglihareket", QStringLiteral("Bağlı Hareketler"), pgAltBilgi);
