@@ -40,12 +40,10 @@ void TfrmEFatura_Gonder::buildLayout() {
     alan(edt_FaturaUnvan, "edt_FaturaUnvan", "lbl_FaturaUnvan", QStringLiteral("Firma  Adı / Ünvanı"));
     alan(edt_FaturaTutar, "edt_FaturaTutar", "lbl_FaturaTutar", QStringLiteral("Fatura Tutarı"));
 
-    const formkit::RadioGroup profil = formkit::radioGroup(
-        "rdFaturaProfil", QStringLiteral("FATURA SENARYOSU"), tabFaturaBilgi,
-        {{"rdEFatura", QStringLiteral("E-FATURA")}, {"rdEArsiv", QStringLiteral("E-ARSİV FATURA")}});
-    rdFaturaProfil = profil.box;
-    rdEFatura = profil.buttons.at(0);
-    rdEArsiv = profil.buttons.at(1);
+    rdFaturaProfil = formkit::radioGroup("rdFaturaProfil", QStringLiteral("FATURA SENARYOSU"), tabFaturaBilgi,
+                                         {{"rdEFatura", QStringLiteral("E-FATURA"), &rdEFatura},
+                                          {"rdEArsiv", QStringLiteral("E-ARSİV FATURA"), &rdEArsiv}})
+                         .box;
     fb->addWidget(rdFaturaProfil);
 
     auto* secim = new QFormLayout();

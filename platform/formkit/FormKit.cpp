@@ -218,6 +218,13 @@ QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& 
     return addLabelledRow(form, labelName, caption, field, c);
 }
 
+void captionAbove(QBoxLayout* row, const QString& caption, QWidget* control, int stretch) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(label({}, caption, control->parentWidget()));
+    column->addWidget(control);
+    row->addLayout(column, stretch);
+}
+
 RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* parent,
                       const QList<RadioOption>& options, bool horizontal) {
     RadioGroup g;
@@ -226,6 +233,8 @@ RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* pare
                                : static_cast<QBoxLayout*>(new QVBoxLayout(g.box));
     for (const RadioOption& o : options) {
         auto* rb = named(new QRadioButton(o.caption, g.box), o.name);
+        if (o.member != nullptr)
+            *o.member = rb;
         l->addWidget(rb);
         g.buttons.append(rb);
     }
