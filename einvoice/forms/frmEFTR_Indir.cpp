@@ -42,8 +42,8 @@ TfrmEFTR_Indir::TfrmEFTR_Indir(QWidget* parent) : QDialog(parent) {
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout();
     root->addLayout(form);
-    edtFaturaNo = formkit::lineEdit("edtFaturaNo", this, true);
-    formkit::labelledRow(form, "lblFaturaNo", QStringLiteral("Fatura No"), edtFaturaNo);
+    edtFaturaNo = formkit::labelledLineEdit(form, "edtFaturaNo", "lblFaturaNo", QStringLiteral("Fatura No"),
+                                            this, true);
     edtETTN = formkit::lineEdit("edtETTN", this, true);
     edtETTN->setMinimumWidth(300);
     formkit::labelledRow(form, "lblETTN", QStringLiteral("ETTN Numarası"), edtETTN);

@@ -30,8 +30,7 @@ void TfrmEFatura_Gonder::buildLayout() {
     auto* form = new QFormLayout();
     fb->addLayout(form);
     const auto alan = [&](QLineEdit*& e, const char* name, const char* labelName, const QString& caption) {
-        e = formkit::lineEdit(name, tabFaturaBilgi, true);
-        formkit::labelledRow(form, labelName, caption, e);
+        e = formkit::labelledLineEdit(form, name, labelName, caption, tabFaturaBilgi, true);
     };
     alan(edt_faturaNo, "edt_faturaNo", "lbl_faturaNo", QStringLiteral("FaturaNo"));
     alan(edt_faturaTarih, "edt_faturaTarih", "lbl_faturaTarih", QStringLiteral("Tarih"));
@@ -60,8 +59,8 @@ void TfrmEFatura_Gonder::buildLayout() {
     gib->addRow(edtgib_unvan);
     cb_gib_pk_list = formkit::named(new QComboBox(pnlGibBilgi), "cb_gib_pk_list");
     formkit::labelledRow(gib, "lbl_gib_pk_list", QStringLiteral("PK"), cb_gib_pk_list);
-    edtMukOlmaTarih = formkit::lineEdit("edtMukOlmaTarih", pnlGibBilgi, true);
-    formkit::labelledRow(gib, "lblMukOlmaTarih", QStringLiteral("Mükellef Kayıt Tarihi :"), edtMukOlmaTarih);
+    edtMukOlmaTarih = formkit::labelledLineEdit(gib, "edtMukOlmaTarih", "lblMukOlmaTarih",
+                                                QStringLiteral("Mükellef Kayıt Tarihi :"), pnlGibBilgi, true);
     fb->addWidget(pnlGibBilgi);
 
     cbFaturayiServereGonder = formkit::checkBox(

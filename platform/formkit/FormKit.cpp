@@ -218,6 +218,13 @@ QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& 
     return addLabelledRow(form, labelName, caption, field, c);
 }
 
+QLineEdit* labelledLineEdit(QFormLayout* form, QAnyStringView name, QAnyStringView labelName,
+                            const QString& caption, QWidget* parent, bool readOnly) {
+    QLineEdit* e = lineEdit(name, parent, readOnly);
+    addLabelledRow(form, labelName, caption, e, Caption::Fixed);
+    return e;
+}
+
 void captionAbove(QBoxLayout* row, const QString& caption, QWidget* control, int stretch) {
     auto* column = new QVBoxLayout;
     column->addWidget(label({}, caption, control->parentWidget()));

@@ -96,6 +96,9 @@ QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& 
 // The same with a field of several controls (an editor and its button laid out in a row).
 QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QLayout* field,
                     Caption c = Caption::Fixed);
+// A line edit after its caption as one row of a form layout; returns the editor.
+QLineEdit* labelledLineEdit(QFormLayout* form, QAnyStringView name, QAnyStringView labelName,
+                            const QString& caption, QWidget* parent, bool readOnly = false);
 // A control under its caption, added to a row (a search bar) as one column of it.
 void captionAbove(QBoxLayout* row, const QString& caption, QWidget* control, int stretch = 0);
 

@@ -238,6 +238,26 @@ TEST(FormKit, LabelledRowPutsItsCaptionBesideAControlOrARowOfControls) {
     EXPECT_EQ(form->itemAt(1, QFormLayout::FieldRole)->layout(), pair);
 }
 
+TEST(FormKit, LabelledLineEditIsANamedEditorAfterItsNamedCaptionInANewRow) {
+    QWidget parent;
+    auto* form = new QFormLayout(&parent);
+    formkit::labelledRow(form, "lblIlk", QStringLiteral("İlk"), formkit::lineEdit("edtIlk", &parent));
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        QLineEdit* e = formkit::labelledLineEdit(form, "edtKodu", "lblKodu", QStringLiteral("Kodu :"),
+                                                 &parent, readOnly);
+        const int row = form->rowCount() - 1;
+        EXPECT_EQ(e->objectName(), QStringLiteral("edtKodu"));
+        EXPECT_EQ(e->isReadOnly(), readOnly);
+        EXPECT_EQ(form->itemAt(row, QFormLayout::FieldRole)->widget(), e);
+        auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->objectName(), QStringLiteral("lblKodu"));
+        EXPECT_EQ(label->text(), QStringLiteral("Kodu :"));
+    }
+    EXPECT_EQ(form->rowCount(), 3);
+}
+
 TEST(FormKit, CaptionAbovePutsTheCaptionOverTheControlAsAStretchedColumnOfTheRow) {
     QWidget parent;
     auto* row = new QHBoxLayout(&parent);
