@@ -2,6 +2,7 @@
 
 #include "data/FonkDB.h"
 #include "data/Kimlik.h"
+#include "platform/clock/Clock.h"
 #include "platform/db/Params.h"
 #include "platform/db/RecordSet.h"
 #include "types/TabloAdi.h"
@@ -129,6 +130,14 @@ QString cariBulunamadiSorusu(const QString& vergiNo, const QString& unvan) {
     return vergiNo + QStringLiteral(" vergi Noya Ait ") + QLatin1Char('\r') + unvan +
            QStringLiteral(" Cari Kart BULUNAMADI.") + QLatin1Char('\r') +
            QStringLiteral("CARİ KART EKLENSİN Mİ?") + QLatin1Char('\r');
+}
+
+tfFaturaBaslik yeniFatura(int islemKodu, bool iade) {
+    tfFaturaBaslik f;
+    f.ft_IslemKodu = islemKodu;
+    f.ft_IadeFaturasi = iade;
+    f.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
+    return f;
 }
 
 QString yeniFaturaSorusu(const FaturaTuru& tur) {

@@ -4,6 +4,7 @@
 // questions of the party lookup by tax number. The form shows what these return.
 
 #include "data/zvk_fonkDB.h"
+#include "types/zvk_types.h"
 
 #include <QList>
 #include <QString>
@@ -74,6 +75,10 @@ QString kartVergiNo(const QString& vergiNo, const QString& tcKimlik);
 bool cariAramasiGerekir(int cariId, const QString& unvan, const QString& vergiNo);
 QString cariBulunduSorusu(const QString& bulunanVergiNo, const QString& bulunanUnvan);
 QString cariBulunamadiSorusu(const QString& vergiNo, const QString& unvan);
+
+// A new header of the type, dated today at midnight, without an account: what every "new invoice"
+// opens the entry with.
+tfFaturaBaslik yeniFatura(int islemKodu = 0, bool iade = false);
 
 // The questions of "YENİ FATURA" and "DÖNÜŞTÜR" for a type.
 QString yeniFaturaSorusu(const FaturaTuru& tur);

@@ -28,6 +28,19 @@ using platform::db::Connection;
 using platform::db::DbError;
 using platform::dialogs::DialogType;
 
+namespace {
+
+// Under a page's head: the part that takes the height, then the page's one action button at the right.
+QPushButton* govdeVeButon(QVBoxLayout* sayfa, QWidget* govde, QAnyStringView butonAdi,
+                          const QString& baslik) {
+    QPushButton* b = formkit::dialogButton(butonAdi, baslik, sayfa->parentWidget());
+    sayfa->addWidget(govde, 1);
+    sayfa->addWidget(b, 0, Qt::AlignRight);
+    return b;
+}
+
+} // namespace
+
 // ---- construction ---------------------------------------------------------------------------------
 
 TfrmDbCreate::TfrmDbCreate(QWidget* parent) : QDialog(parent) {
@@ -89,12 +102,10 @@ TfrmDbCreate::TfrmDbCreate(QWidget* parent) : QDialog(parent) {
     ek->addRow(cb_yabanciparabirimkullan);
     pcSirket->addTab(tabEk, QStringLiteral("Ek bilgiler"));
 
-    btnSirketOlustur = new QPushButton(QStringLiteral("ŞİRKET OLUŞTUR"), tabSirketOlustur);
-    btnSirketOlustur->setObjectName(QStringLiteral("btnSirketOlustur"));
     auto* sirketLayout = new QVBoxLayout(tabSirketOlustur);
     sirketLayout->addWidget(baslik);
-    sirketLayout->addWidget(pcSirket, 1);
-    sirketLayout->addWidget(btnSirketOlustur, 0, Qt::AlignRight);
+    btnSirketOlustur =
+        govdeVeButon(sirketLayout, pcSirket, "btnSirketOlustur", QStringLiteral("ŞİRKET OLUŞTUR"));
 
     // Check page.
     tabVeriKontrol = new QWidget(this);
@@ -104,14 +115,11 @@ TfrmDbCreate::TfrmDbCreate(QWidget* parent) : QDialog(parent) {
     mmLog = new QPlainTextEdit(tabVeriKontrol);
     mmLog->setObjectName(QStringLiteral("mmLog"));
     mmLog->setReadOnly(true);
-    btnVeriKontrol = new QPushButton(QStringLiteral("VERİ KONTROLÜ"), tabVeriKontrol);
-    btnVeriKontrol->setObjectName(QStringLiteral("btnVeriKontrol"));
     auto* onEki = new QFormLayout;
     onEki->addRow(QStringLiteral("Tablo Ön Eki"), edtTableOnEki);
     auto* kontrolLayout = new QVBoxLayout(tabVeriKontrol);
     kontrolLayout->addLayout(onEki);
-    kontrolLayout->addWidget(mmLog, 1);
-    kontrolLayout->addWidget(btnVeriKontrol, 0, Qt::AlignRight);
+    btnVeriKontrol = govdeVeButon(kontrolLayout, mmLog, "btnVeriKontrol", QStringLiteral("VERİ KONTROLÜ"));
 
     // The pages switch in code only; their tabs are never shown.
     pcMain = new QStackedWidget(this);

@@ -123,12 +123,10 @@ void TfrmEDM_EFaturaListe::buildControls() {
 
     auto* search = new QHBoxLayout;
     search->setContentsMargins(6, 0, 4, 0);
-    const formkit::RadioGroup yon = formkit::radioGroup(
-        "rgIslemTuru", QStringLiteral("İŞLEM TÜRÜ"), this,
-        {{"rbGiden", QStringLiteral("GİDEN FATURALAR")}, {"rbGelen", QStringLiteral("GELEN FATURALAR")}});
-    rgIslemTuru = yon.box;
-    rbGiden = yon.buttons.at(0);
-    rbGelen = yon.buttons.at(1);
+    rgIslemTuru = formkit::radioGroup("rgIslemTuru", QStringLiteral("İŞLEM TÜRÜ"), this,
+                                      {{"rbGiden", QStringLiteral("GİDEN FATURALAR"), &rbGiden},
+                                       {"rbGelen", QStringLiteral("GELEN FATURALAR"), &rbGelen}})
+                      .box;
     search->addWidget(rgIslemTuru);
 
     search->addWidget(formkit::label("lblFaturaNo", QStringLiteral("Fatura No :"), this));

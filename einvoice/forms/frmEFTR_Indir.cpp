@@ -42,24 +42,19 @@ TfrmEFTR_Indir::TfrmEFTR_Indir(QWidget* parent) : QDialog(parent) {
     auto* root = new QVBoxLayout(this);
     auto* form = new QFormLayout();
     root->addLayout(form);
-    edtFaturaNo = formkit::lineEdit("edtFaturaNo", this, true);
-    formkit::labelledRow(form, "lblFaturaNo", QStringLiteral("Fatura No"), edtFaturaNo);
+    edtFaturaNo = formkit::labelledLineEdit(form, "edtFaturaNo", "lblFaturaNo", QStringLiteral("Fatura No"),
+                                            this, true);
     edtETTN = formkit::lineEdit("edtETTN", this, true);
     edtETTN->setMinimumWidth(300);
     formkit::labelledRow(form, "lblETTN", QStringLiteral("ETTN Numarası"), edtETTN);
 
-    const formkit::RadioGroup tur =
-        formkit::radioGroup("rgDosyaTuru", QStringLiteral("İndirme Dosya Türü"), this,
-                            {{"rbXML", QStringLiteral("XML")},
-                             {"rbPDF", QStringLiteral("PDF")},
-                             {"rbHTML", QStringLiteral("HTML")},
-                             {"rbZIP", QStringLiteral("ZIP Sıkıştırılmış Dosya")}},
-                            false);
-    rgDosyaTuru = tur.box;
-    rbXML = tur.buttons.at(0);
-    rbPDF = tur.buttons.at(1);
-    rbHTML = tur.buttons.at(2);
-    rbZIP = tur.buttons.at(3);
+    rgDosyaTuru = formkit::radioGroup("rgDosyaTuru", QStringLiteral("İndirme Dosya Türü"), this,
+                                      {{"rbXML", QStringLiteral("XML"), &rbXML},
+                                       {"rbPDF", QStringLiteral("PDF"), &rbPDF},
+                                       {"rbHTML", QStringLiteral("HTML"), &rbHTML},
+                                       {"rbZIP", QStringLiteral("ZIP Sıkıştırılmış Dosya"), &rbZIP}},
+                                      false)
+                      .box;
     rbXML->setProperty("deger", QStringLiteral("XML"));
     rbPDF->setProperty("deger", QStringLiteral("PDF"));
     rbHTML->setProperty("deger", QStringLiteral("HTML"));

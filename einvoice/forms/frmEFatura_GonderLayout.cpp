@@ -30,8 +30,7 @@ void TfrmEFatura_Gonder::buildLayout() {
     auto* form = new QFormLayout();
     fb->addLayout(form);
     const auto alan = [&](QLineEdit*& e, const char* name, const char* labelName, const QString& caption) {
-        e = formkit::lineEdit(name, tabFaturaBilgi, true);
-        formkit::labelledRow(form, labelName, caption, e);
+        e = formkit::labelledLineEdit(form, name, labelName, caption, tabFaturaBilgi, true);
     };
     alan(edt_faturaNo, "edt_faturaNo", "lbl_faturaNo", QStringLiteral("FaturaNo"));
     alan(edt_faturaTarih, "edt_faturaTarih", "lbl_faturaTarih", QStringLiteral("Tarih"));
@@ -40,12 +39,10 @@ void TfrmEFatura_Gonder::buildLayout() {
     alan(edt_FaturaUnvan, "edt_FaturaUnvan", "lbl_FaturaUnvan", QStringLiteral("Firma  Adı / Ünvanı"));
     alan(edt_FaturaTutar, "edt_FaturaTutar", "lbl_FaturaTutar", QStringLiteral("Fatura Tutarı"));
 
-    const formkit::RadioGroup profil = formkit::radioGroup(
-        "rdFaturaProfil", QStringLiteral("FATURA SENARYOSU"), tabFaturaBilgi,
-        {{"rdEFatura", QStringLiteral("E-FATURA")}, {"rdEArsiv", QStringLiteral("E-ARSİV FATURA")}});
-    rdFaturaProfil = profil.box;
-    rdEFatura = profil.buttons.at(0);
-    rdEArsiv = profil.buttons.at(1);
+    rdFaturaProfil = formkit::radioGroup("rdFaturaProfil", QStringLiteral("FATURA SENARYOSU"), tabFaturaBilgi,
+                                         {{"rdEFatura", QStringLiteral("E-FATURA"), &rdEFatura},
+                                          {"rdEArsiv", QStringLiteral("E-ARSİV FATURA"), &rdEArsiv}})
+                         .box;
     fb->addWidget(rdFaturaProfil);
 
     auto* secim = new QFormLayout();
@@ -62,8 +59,8 @@ void TfrmEFatura_Gonder::buildLayout() {
     gib->addRow(edtgib_unvan);
     cb_gib_pk_list = formkit::named(new QComboBox(pnlGibBilgi), "cb_gib_pk_list");
     formkit::labelledRow(gib, "lbl_gib_pk_list", QStringLiteral("PK"), cb_gib_pk_list);
-    edtMukOlmaTarih = formkit::lineEdit("edtMukOlmaTarih", pnlGibBilgi, true);
-    formkit::labelledRow(gib, "lblMukOlmaTarih", QStringLiteral("Mükellef Kayıt Tarihi :"), edtMukOlmaTarih);
+    edtMukOlmaTarih = formkit::labelledLineEdit(gib, "edtMukOlmaTarih", "lblMukOlmaTarih",
+                                                QStringLiteral("Mükellef Kayıt Tarihi :"), pnlGibBilgi, true);
     fb->addWidget(pnlGibBilgi);
 
     cbFaturayiServereGonder = formkit::checkBox(

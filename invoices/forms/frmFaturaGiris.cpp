@@ -756,9 +756,7 @@ void TfrmFaturaGiris::btnCariDegistirClick() {
 void TfrmFaturaGiris::btnYeniFaturaClick() {
     if (!kaydedilmemisiSor())
         return;
-    tfFaturaBaslik yeni;
-    yeni.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
-    fnk_FaturaEKLE(yeni, faitYeniEkle);
+    fnk_FaturaEKLE(faturabaslik::yeniFatura(), faitYeniEkle);
 }
 
 void TfrmFaturaGiris::mnuYeniFaturaClick(int tag) {
@@ -767,11 +765,7 @@ void TfrmFaturaGiris::mnuYeniFaturaClick(int tag) {
         return;
     if (!evetMi(faturabaslik::yeniFaturaSorusu(*tur)) || !kaydedilmemisiSor())
         return;
-    tfFaturaBaslik yeni;
-    yeni.ft_IslemKodu = tur->islemKodu;
-    yeni.ft_IadeFaturasi = tur->iade;
-    yeni.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
-    fnk_FaturaEKLE(yeni, faitYeniEkle);
+    fnk_FaturaEKLE(faturabaslik::yeniFatura(tur->islemKodu, tur->iade), faitYeniEkle);
 }
 
 void TfrmFaturaGiris::mnuTurDegistirClick(int tag) {

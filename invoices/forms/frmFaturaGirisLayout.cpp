@@ -31,6 +31,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <tuple>
+
 using namespace faturagiris;
 using platform::grid::GridColumn;
 using platform::grid::GridView;
@@ -245,29 +247,28 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     tab_dovizInfo = formkit::page("tab_dovizInfo", QStringLiteral("Para Birimi"), pgFaturaBaslik);
     auto* pb = new QFormLayout(kaydirilan(tab_dovizInfo));
     cbsec_parabirimi = formkit::named(new TLookupComboBox(tab_dovizInfo), "cbsec_parabirimi");
-    edt_dovizkuru = formkit::lineEdit("edt_dovizkuru", tab_dovizInfo);
-    edt_haneadi = formkit::lineEdit("edt_haneadi", tab_dovizInfo);
-    edt_haneondalikadi = formkit::lineEdit("edt_haneondalikadi", tab_dovizInfo);
     formkit::labelledRow(pb, "lbl_parabirimi", QStringLiteral("Para Birimi :"), cbsec_parabirimi);
-    formkit::labelledRow(pb, "lbl_dovizkuru", QStringLiteral("Döviz Kuru :"), edt_dovizkuru);
-    formkit::labelledRow(pb, "lbl_haneadi", QStringLiteral("Hane Adı :"), edt_haneadi);
-    formkit::labelledRow(pb, "lbl_haneondalikadi", QStringLiteral("Ondalık Hane Adı :"), edt_haneondalikadi);
+    edt_dovizkuru = formkit::labelledLineEdit(pb, "edt_dovizkuru", "lbl_dovizkuru",
+                                              QStringLiteral("Döviz Kuru :"), tab_dovizInfo);
+    edt_haneadi = formkit::labelledLineEdit(pb, "edt_haneadi", "lbl_haneadi", QStringLiteral("Hane Adı :"),
+                                            tab_dovizInfo);
+    edt_haneondalikadi = formkit::labelledLineEdit(pb, "edt_haneondalikadi", "lbl_haneondalikadi",
+                                                   QStringLiteral("Ondalık Hane Adı :"), tab_dovizInfo);
 
     // "Ek Bilgiler  "
     tab_ekler1 = formkit::page("tab_ekler1", QStringLiteral("Ek Bilgiler  "), pgFaturaBaslik);
     auto* ek = new QGridLayout(kaydirilan(tab_ekler1));
     auto* ekSol = new QFormLayout;
-    edt_aciklama = formkit::lineEdit("edt_aciklama", tab_ekler1);
+    edt_aciklama = formkit::labelledLineEdit(ekSol, "edt_aciklama", "lbl_aciklama",
+                                             QStringLiteral("Açıklama :"), tab_ekler1);
     edt_faturanote = formkit::named(new QPlainTextEdit(tab_ekler1), "edt_faturanote");
     edt_faturanote->setMaximumHeight(60);
-    edt_ozelkod1 = formkit::lineEdit("edt_ozelkod1", tab_ekler1);
-    edt_ozelkod2 = formkit::lineEdit("edt_ozelkod2", tab_ekler1);
-    edt_ozelkod3 = formkit::lineEdit("edt_ozelkod3", tab_ekler1);
-    formkit::labelledRow(ekSol, "lbl_aciklama", QStringLiteral("Açıklama :"), edt_aciklama);
     formkit::labelledRow(ekSol, "lbl_faturanote", QStringLiteral("Fatura Notu :"), edt_faturanote);
-    formkit::labelledRow(ekSol, "lbl_ozelkod1", QStringLiteral("Özel Kod 1 :"), edt_ozelkod1);
-    formkit::labelledRow(ekSol, "lbl_ozelkod2", QStringLiteral("Özel Kod 2 :"), edt_ozelkod2);
-    formkit::labelledRow(ekSol, "lbl_ozelkod3", QStringLiteral("Özel Kod 3 :"), edt_ozelkod3);
+    for (auto [editor, name, labelName, caption] :
+         {std::tuple{&edt_ozelkod1, "edt_ozelkod1", "lbl_ozelkod1", "Özel Kod 1 :"},
+          std::tuple{&edt_ozelkod2, "edt_ozelkod2", "lbl_ozelkod2", "Özel Kod 2 :"},
+          std::tuple{&edt_ozelkod3, "edt_ozelkod3", "lbl_ozelkod3", "Özel Kod 3 :"}})
+        *editor = formkit::labelledLineEdit(ekSol, name, labelName, QString::fromUtf8(caption), tab_ekler1);
     ek->addLayout(ekSol, 0, 0);
     auto* ekSag = new QVBoxLayout;
     grpVade = formkit::named(new QGroupBox(QStringLiteral("Vade"), tab_ekler1), "grpVade");
@@ -292,8 +293,8 @@ QWidget* TfrmFaturaGiris::buildHeaderTabs(QWidget* parent) {
     // "Ek Bilgiler 2"
     tab_ekler2 = formkit::page("tab_ekler2", QStringLiteral("Ek Bilgiler 2"), pgFaturaBaslik);
     auto* ek2 = new QFormLayout(kaydirilan(tab_ekler2));
-    edt_personeladi = formkit::lineEdit("edt_personeladi", tab_ekler2, true);
-    formkit::labelledRow(ek2, "lbl_personeladi", QStringLiteral("Personel :"), edt_personeladi);
+    edt_personeladi = formkit::labelledLineEdit(ek2, "edt_personeladi", "lbl_personeladi",
+                                                QStringLiteral("Personel :"), tab_ekler2, true);
 
     return pgFaturaBaslik;
 }
@@ -318,28 +319,51 @@ QWidget* TfrmFaturaGiris::buildBottomTabs(QWidget* parent) {
         formkit::page("tab_vergiliste", QStringLiteral("Vergi / Tevkifat / İskonto "), pgAltBilgi);
     toplam->vergiSayfasiniKur(kaydirilan(tab_vergiliste));
 
-    // "İrsaliyeler"
-    tab_irsaliyeler = formkit::page("tab_irsaliyeler", QStringLiteral("İrsaliyeler"), pgAltBilgi);
-    grdIrsaliyeList =
-        grid("grdIrsaliyeList", adoIrsaliyeList,
-             {kolon("TARİH", "TARIH", 80), kolon("İRSALİYE NO", "EvrakNo", 120),
-              kolon("IRSALIYEID", "IRSALIYEID", 70), kolon("BAGLI_FATURAID", "BAGLI_FATURAID", 70)},
-             tab_irsaliyeler);
-    btnIrsaliyeBaglantiKopar =
-        formkit::button("btnIrsaliyeBaglantiKopar", QStringLiteral("BAğlantıyı Kopar"), tab_irsaliyeler);
-    btnIrsaliyeYukle = formkit::button("btnIrsaliyeYukle", QStringLiteral("İrsaliye Yükle"), tab_irsaliyeler);
-    izgaraSayfasi(kaydirilan(tab_irsaliyeler), grdIrsaliyeList, {btnIrsaliyeBaglantiKopar, btnIrsaliyeYukle});
-
-    // "bağlı Siparişler"
-    tab_siparisler = formkit::page("tab_siparisler", QStringLiteral("bağlı Siparişler"), pgAltBilgi);
-    grdBagliSiparisler = grid("grdBagliSiparisler", adoBagliSiparisler,
-                              {kolon("SİPARİŞ NO", "EVRAKNO", 120), kolon("TARİH", "TARIH", 80),
-                               kolon("SIPARISID", "SIPARISID", 70)},
-                              tab_siparisler);
-    btnBagliSipariseGit =
-        formkit::button("btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git"), tab_siparisler);
-    btnSiparisYukle = formkit::button("btnSiparisYukle", QStringLiteral("Sipariş Yükle"), tab_siparisler);
-    izgaraSayfasi(kaydirilan(tab_siparisler), grdBagliSiparisler, {btnBagliSipariseGit, btnSiparisYukle});
+    // "İrsaliyeler" and "bağlı Siparişler": the linked documents, each a list with two buttons under it.
+    struct Buton {
+        QPushButton*& buton;
+        const char* ad;
+        QString baslik;
+    };
+    struct BagliEvrakSayfasi {
+        QWidget*& sayfa;
+        const char* sayfaAdi;
+        QString baslik;
+        GridView*& izgara;
+        const char* izgaraAdi;
+        platform::db::Query* q;
+        QList<GridColumn> kolonlar;
+        Buton butonlar[2];
+    };
+    const BagliEvrakSayfasi bagliEvraklar[] = {
+        {tab_irsaliyeler,
+         "tab_irsaliyeler",
+         QStringLiteral("İrsaliyeler"),
+         grdIrsaliyeList,
+         "grdIrsaliyeList",
+         adoIrsaliyeList,
+         {kolon("TARİH", "TARIH", 80), kolon("İRSALİYE NO", "EvrakNo", 120),
+          kolon("IRSALIYEID", "IRSALIYEID", 70), kolon("BAGLI_FATURAID", "BAGLI_FATURAID", 70)},
+         {{btnIrsaliyeBaglantiKopar, "btnIrsaliyeBaglantiKopar", QStringLiteral("BAğlantıyı Kopar")},
+          {btnIrsaliyeYukle, "btnIrsaliyeYukle", QStringLiteral("İrsaliye Yükle")}}},
+        {tab_siparisler,
+         "tab_siparisler",
+         QStringLiteral("bağlı Siparişler"),
+         grdBagliSiparisler,
+         "grdBagliSiparisler",
+         adoBagliSiparisler,
+         {kolon("SİPARİŞ NO", "EVRAKNO", 120), kolon("TARİH", "TARIH", 80),
+          kolon("SIPARISID", "SIPARISID", 70)},
+         {{btnBagliSipariseGit, "btnBagliSipariseGit", QStringLiteral("Bağlı Siparişe Git")},
+          {btnSiparisYukle, "btnSiparisYukle", QStringLiteral("Sipariş Yükle")}}},
+    };
+    for (const BagliEvrakSayfasi& e : bagliEvraklar) {
+        e.sayfa = formkit::page(e.sayfaAdi, e.baslik, pgAltBilgi);
+        e.izgara = grid(e.izgaraAdi, e.q, e.kolonlar, e.sayfa);
+        for (const Buton& b : e.butonlar)
+            b.buton = formkit::button(b.ad, b.baslik, e.sayfa);
+        izgaraSayfasi(kaydirilan(e.sayfa), e.izgara, {e.butonlar[0].buton, e.butonlar[1].buton});
+    }
 
     // The linked-movement tab: kept hidden.
     tab_baglihareket = formkit::page("tab_baglihareket", QStringLiteral("Bağlı Hareketler"), pgAltBilgi);

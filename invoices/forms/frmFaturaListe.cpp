@@ -7,6 +7,7 @@
 #include "data/common/zvk_fonk.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
+#include "invoices/FaturaBaslik.h"
 #include "invoices/FaturaListe.h"
 #include "invoices/FaturaToplam.h"
 #include "invoices/forms/frmFaturaGiris.h"
@@ -378,13 +379,7 @@ int TfrmFaturaListe::seciliFaturaId() const {
 // ---- new, edit, delete -------------------------------------------------------------------------
 
 void TfrmFaturaListe::btnYeniFaturaClick() {
-    tfFaturaBaslik fatura;
-    fatura.ft_FaturaID = 0;
-    fatura.ft_CariID = 0;
-    fatura.ft_tarih = QDateTime(platform::clock::today(), QTime(0, 0));
-    fatura.ft_IslemKodu = islemKodu();
-    fatura.ft_IadeFaturasi = iadeFaturasi();
-    faturaGirisiniAc(fatura, faitYeniEkle);
+    faturaGirisiniAc(faturabaslik::yeniFatura(islemKodu(), iadeFaturasi()), faitYeniEkle);
 }
 
 void TfrmFaturaListe::btnDuzeltClick() {

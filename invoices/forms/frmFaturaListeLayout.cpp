@@ -83,8 +83,6 @@ void TfrmFaturaListe::buildControls() {
     EdtAraBul->installEventFilter(this);
     search->addWidget(EdtAraBul, 2);
 
-    auto* alanBox = new QVBoxLayout;
-    alanBox->addWidget(formkit::label({}, QStringLiteral("Arama Kriteri"), this));
     cbara_alanlist = formkit::named(new QListWidget(this), "cbara_alanlist");
     cbara_alanlist->setToolTip(QStringLiteral("Arama Alanı seçin"));
     const QList<faturaliste::AramaAlani>& alanlar = faturaliste::aramaAlanlari();
@@ -95,21 +93,14 @@ void TfrmFaturaListe::buildControls() {
         item->setCheckState(i == 0 ? Qt::Checked : Qt::Unchecked);
     }
     cbara_alanlist->setMaximumHeight(80);
-    alanBox->addWidget(cbara_alanlist);
-    search->addLayout(alanBox, 1);
+    formkit::captionAbove(search, QStringLiteral("Arama Kriteri"), cbara_alanlist, 1);
 
-    auto* kosulBox = new QVBoxLayout;
-    kosulBox->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), this));
     cbara_AndOr = listeparts::sorguKosulu(this, "cbara_AndOr");
-    kosulBox->addWidget(cbara_AndOr);
-    search->addLayout(kosulBox);
+    formkit::captionAbove(search, QStringLiteral("Sorgu Koşulu"), cbara_AndOr);
 
-    auto* grupBox = new QVBoxLayout;
-    grupBox->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), this));
     cbAra_GrupList = listeparts::grupSecimi(this, "cbAra_GrupList");
     cbAra_GrupList->installEventFilter(this); // refilled with the groups each time it drops down
-    grupBox->addWidget(cbAra_GrupList);
-    search->addLayout(grupBox, 1);
+    formkit::captionAbove(search, QStringLiteral("Cari Grup Seçin"), cbAra_GrupList, 1);
 
     CBFiltreKayitTarih = formkit::dateRangeGroup(
         "CBFiltreKayitTarih", QStringLiteral("Kayıt Tarih Aralığı"), this, "EDTBaslaTarih", EDTBaslaTarih,

@@ -32,19 +32,31 @@ const QSet<QString>& keywords() {
     return set;
 }
 
-// Walks from i in `step` direction (+1 or -1) counting pairs: `opens` deepens, `closes` ends a
-// level; the index where the level of i closes, or `unbalanced`.
-template <typename Opens, typename Closes>
-qsizetype matchingEnd(const TokenList& tokens, qsizetype i, int step, Opens opens, Closes closes,
-                      qsizetype unbalanced) {
+// A pair of tokens that nest: "(" ... ")", CASE ... END.
+struct Pair {
+    bool (*opens)(const Token&);
+    bool (*closes)(const Token&);
+};
+const Pair kParens{[](const Token& x) { return x.isSymbol("("); },
+                   [](const Token& x) { return x.isSymbol(")"); }};
+const Pair kCase{[](const Token& x) { return x.isWord("CASE"); },
+                 [](const Token& x) { return x.isWord("END"); }};
+
+// Walks from the pair's end at i towards its other end (forwards from an opening one, backwards
+// from a closing one) counting levels; the index where the level of i closes, or the index just
+// past the list on that side when it never does.
+qsizetype otherEnd(const TokenList& tokens, qsizetype i, const Pair& pair, bool forwards) {
+    const int step = forwards ? 1 : -1;
+    const auto deepens = forwards ? pair.opens : pair.closes;
+    const auto ends = forwards ? pair.closes : pair.opens;
     int depth = 0;
     for (qsizetype k = i; k >= 0 && k < tokens.size(); k += step) {
-        if (opens(tokens[k]))
+        if (deepens(tokens[k]))
             ++depth;
-        else if (closes(tokens[k]) && --depth == 0)
+        else if (ends(tokens[k]) && --depth == 0)
             return k;
     }
-    return unbalanced;
+    return forwards ? tokens.size() : -1;
 }
 
 } // namespace
@@ -85,28 +97,20 @@ bool isKeyword(const Token& token) {
 
 // Index of the ")" matching the "(" at i; size() when unbalanced.
 qsizetype closeParen(const TokenList& tokens, qsizetype i) {
-    return matchingEnd(
-        tokens, i, 1, [](const Token& x) { return x.isSymbol("("); },
-        [](const Token& x) { return x.isSymbol(")"); }, tokens.size());
+    return otherEnd(tokens, i, kParens, true);
 }
 
 // Index of the "(" matching the ")" at i; -1 when unbalanced.
 qsizetype openParen(const TokenList& tokens, qsizetype i) {
-    return matchingEnd(
-        tokens, i, -1, [](const Token& x) { return x.isSymbol(")"); },
-        [](const Token& x) { return x.isSymbol("("); }, -1);
+    return otherEnd(tokens, i, kParens, false);
 }
 
 qsizetype caseEnd(const TokenList& tokens, qsizetype i) {
-    return matchingEnd(
-        tokens, i, 1, [](const Token& x) { return x.isWord("CASE"); },
-        [](const Token& x) { return x.isWord("END"); }, tokens.size());
+    return otherEnd(tokens, i, kCase, true);
 }
 
 qsizetype caseStart(const TokenList& tokens, qsizetype i) {
-    return matchingEnd(
-        tokens, i, -1, [](const Token& x) { return x.isWord("END"); },
-        [](const Token& x) { return x.isWord("CASE"); }, -1);
+    return otherEnd(tokens, i, kCase, false);
 }
 
 qsizetype firstSymbol(const TokenList& tokens, const char* symbol) {

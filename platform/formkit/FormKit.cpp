@@ -244,6 +244,20 @@ QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& 
     return addLabelledRow(form, labelName, caption, field, c);
 }
 
+QLineEdit* labelledLineEdit(QFormLayout* form, QAnyStringView name, QAnyStringView labelName,
+                            const QString& caption, QWidget* parent, bool readOnly) {
+    QLineEdit* e = lineEdit(name, parent, readOnly);
+    addLabelledRow(form, labelName, caption, e, Caption::Fixed);
+    return e;
+}
+
+void captionAbove(QBoxLayout* row, const QString& caption, QWidget* control, int stretch) {
+    auto* column = new QVBoxLayout;
+    column->addWidget(label({}, caption, control->parentWidget()));
+    column->addWidget(control);
+    row->addLayout(column, stretch);
+}
+
 RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* parent,
                       const QList<RadioOption>& options, bool horizontal) {
     RadioGroup g;
@@ -252,6 +266,8 @@ RadioGroup radioGroup(QAnyStringView name, const QString& caption, QWidget* pare
                                : static_cast<QBoxLayout*>(new QVBoxLayout(g.box));
     for (const RadioOption& o : options) {
         auto* rb = named(new QRadioButton(o.caption, g.box), o.name);
+        if (o.member != nullptr)
+            *o.member = rb;
         l->addWidget(rb);
         g.buttons.append(rb);
     }

@@ -10,6 +10,7 @@
 
 #include <initializer_list>
 
+class QBoxLayout;
 class QCheckBox;
 class QDateEdit;
 class QFormLayout;
@@ -95,11 +96,18 @@ QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& 
 // The same with a field of several controls (an editor and its button laid out in a row).
 QLabel* labelledRow(QFormLayout* form, QAnyStringView labelName, const QString& caption, QLayout* field,
                     Caption c = Caption::Fixed);
+// A line edit after its caption as one row of a form layout; returns the editor.
+QLineEdit* labelledLineEdit(QFormLayout* form, QAnyStringView name, QAnyStringView labelName,
+                            const QString& caption, QWidget* parent, bool readOnly = false);
+// A control under its caption, added to a row (a search bar) as one column of it.
+void captionAbove(QBoxLayout* row, const QString& caption, QWidget* control, int stretch = 0);
 
-// A titled box of radio buttons, laid out in a row or a column; the first is checked.
+// A titled box of radio buttons, laid out in a row or a column; the first is checked. A button
+// with a member is also put into it.
 struct RadioOption {
     QAnyStringView name;
     QString caption;
+    QRadioButton** member = nullptr;
 };
 struct RadioGroup {
     QGroupBox* box = nullptr;

@@ -1,6 +1,7 @@
 #include "platform/locale/FormatFloat.h"
 
 #include "platform/locale/Locale.h"
+#include "platform/locale/QuotedText.h"
 #include "platform/locale/Rounding.h"
 
 #include <QList>
@@ -33,14 +34,9 @@ struct Section {
 QStringList splitSections(const QString& format) {
     QStringList out;
     QString current;
-    QChar quote;
+    QuotedText quotes;
     for (const QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == QLatin1Char('"') || c == QLatin1Char('\'')) {
-            quote = c;
-        } else if (c == QLatin1Char(';')) {
+        if (!quotes.quoted(c) && c == QLatin1Char(';')) {
             out.append(current);
             current.clear();
             continue;

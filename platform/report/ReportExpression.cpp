@@ -4,6 +4,7 @@
 #include "platform/db/CellValue.h"
 #include "platform/locale/FormatFloat.h"
 #include "platform/locale/Locale.h"
+#include "platform/locale/QuotedText.h"
 #include "platform/report/ReportError.h"
 
 #include <QDateTime>
@@ -643,17 +644,12 @@ QList<TextPart> parseText(const QString& text) {
         // Find the matching "]", skipping quoted texts and nested brackets.
         int depth = 0;
         int j = i;
-        QChar quote;
+        platform::locale::QuotedText quotes;
         for (; j < text.size(); ++j) {
             const QChar d = text.at(j);
-            if (!quote.isNull()) {
-                if (d == quote)
-                    quote = QChar();
+            if (quotes.quoted(d))
                 continue;
-            }
-            if (d == QLatin1Char('\'') || d == QLatin1Char('"'))
-                quote = d;
-            else if (d == QLatin1Char('['))
+            if (d == QLatin1Char('['))
                 ++depth;
             else if (d == QLatin1Char(']') && --depth == 0)
                 break;
@@ -665,14 +661,11 @@ QList<TextPart> parseText(const QString& text) {
         literal.clear();
         QString inner = text.mid(i + 1, j - i - 1);
         // Brackets inside an expression group like parentheses: [IIF([x]=1, ...)].
-        QChar q;
+        platform::locale::QuotedText innerQuotes;
         for (QChar& d : inner) {
-            if (!q.isNull()) {
-                if (d == q)
-                    q = QChar();
-            } else if (d == QLatin1Char('\'') || d == QLatin1Char('"')) {
-                q = d;
-            } else if (d == QLatin1Char('[')) {
+            if (innerQuotes.quoted(d))
+                continue;
+            if (d == QLatin1Char('[')) {
                 d = QLatin1Char('(');
             } else if (d == QLatin1Char(']')) {
                 d = QLatin1Char(')');

@@ -55,12 +55,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcAyar, "pendra.shell.ayarlar")
 
 const FieldList& stokBirimFields() {
-    static const FieldList fields{
-        {QStringLiteral("STOKBIRIMID"), 0, FieldKind::Data, true},
-        {QStringLiteral("STOKBIRIMKODU")},
-        {QStringLiteral("STOKBIRIMADI")},
-        {QStringLiteral("SILINDI")},
-    };
+    static const FieldList fields =
+        fieldList({"STOKBIRIMID", "STOKBIRIMKODU", "STOKBIRIMADI", "SILINDI"}, "STOKBIRIMID");
     return fields;
 }
 

@@ -51,14 +51,8 @@ const QHash<QString, GrupAdi>& grupAdlari() {
 }
 
 const FieldList& grupFields() {
-    static const FieldList fields{
-        {QStringLiteral("GRUP_ID"), 0, FieldKind::Data, true},
-        {QStringLiteral("GRUP_TURKODU")},
-        {QStringLiteral("GRUPADI")},
-        {QStringLiteral("STOK_ICON_INDEX")},
-        {QStringLiteral("URLRESIM1")},
-        {QStringLiteral("SILINDI")},
-    };
+    static const FieldList fields = fieldList(
+        {"GRUP_ID", "GRUP_TURKODU", "GRUPADI", "STOK_ICON_INDEX", "URLRESIM1", "SILINDI"}, "GRUP_ID");
     return fields;
 }
 

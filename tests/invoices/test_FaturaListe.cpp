@@ -1,7 +1,7 @@
 // The invoice list's rules on the test database: its statement opened through the query services
 // (Turkish casing, VE/VEYA, typed values as parameters, whole days, group, kind and return flag,
 // order), the delete of an invoice with its linked rows as one transaction, the checks before an
-// e-document is sent on a fixed clock, the e-document word and the status write.
+// e-document is sent and a new invoice's header on a fixed clock, the e-document word and the status write.
 
 #include "invoices/FaturaBaslik.h"
 #include "invoices/FaturaListe.h"
@@ -365,6 +365,20 @@ TEST(FaturaListeKurallari, TheQuestionsNameTheKind) {
     EXPECT_EQ(faturaliste::duzeltSorusu(0, false), " SATIŞ FATURASI DÜZELTMEK İSTİYOR MUSUNUZ?.\r");
     EXPECT_EQ(faturaliste::silSorusu(1, true), "SATIŞ İADE FATURASI SİLMEK istediğinize emin misiniz?");
     EXPECT_EQ(faturaliste::islemTuruGosterimi(1, false), "ALIŞ FATURA ");
+}
+
+TEST(FaturaListeKurallari, ANewInvoiceIsOfItsKindDatedTodayAtMidnightWithoutAnAccount) {
+    // Late in the day: the header takes the day, never the time of the click.
+    platform::clock::setNow([] { return QDateTime(QDate(2031, 5, 7), QTime(23, 59, 30)); });
+    for (const auto& [islemKodu, iade] : {std::pair{0, false}, std::pair{1, false}, std::pair{0, true}}) {
+        const tfFaturaBaslik f = faturabaslik::yeniFatura(islemKodu, iade);
+        EXPECT_EQ(f.ft_IslemKodu, islemKodu);
+        EXPECT_EQ(f.ft_IadeFaturasi, iade);
+        EXPECT_EQ(f.ft_tarih, QDateTime(QDate(2031, 5, 7), QTime(0, 0))) << islemKodu << iade;
+        EXPECT_EQ(f.ft_FaturaID, 0);
+        EXPECT_EQ(f.ft_CariID, 0);
+    }
+    platform::clock::reset();
 }
 
 TEST_F(FaturaListeTest, TheStatusIsWrittenOnlyIntoTheHeaderOfThatIdAndEttn) {

@@ -27,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -269,6 +270,49 @@ TEST(FormKit, LabelledRowPutsItsCaptionBesideAControlOrARowOfControls) {
     EXPECT_EQ(form->itemAt(1, QFormLayout::FieldRole)->layout(), pair);
 }
 
+TEST(FormKit, LabelledLineEditIsANamedEditorAfterItsNamedCaptionInANewRow) {
+    QWidget parent;
+    auto* form = new QFormLayout(&parent);
+    formkit::labelledRow(form, "lblIlk", QStringLiteral("İlk"), formkit::lineEdit("edtIlk", &parent));
+    for (bool readOnly : {false, true}) {
+        SCOPED_TRACE(readOnly);
+        QLineEdit* e = formkit::labelledLineEdit(form, "edtKodu", "lblKodu", QStringLiteral("Kodu :"),
+                                                 &parent, readOnly);
+        const int row = form->rowCount() - 1;
+        EXPECT_EQ(e->objectName(), QStringLiteral("edtKodu"));
+        EXPECT_EQ(e->isReadOnly(), readOnly);
+        EXPECT_EQ(form->itemAt(row, QFormLayout::FieldRole)->widget(), e);
+        auto* label = qobject_cast<QLabel*>(form->itemAt(row, QFormLayout::LabelRole)->widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->objectName(), QStringLiteral("lblKodu"));
+        EXPECT_EQ(label->text(), QStringLiteral("Kodu :"));
+    }
+    EXPECT_EQ(form->rowCount(), 3);
+}
+
+TEST(FormKit, CaptionAbovePutsTheCaptionOverTheControlAsAStretchedColumnOfTheRow) {
+    QWidget parent;
+    auto* row = new QHBoxLayout(&parent);
+    QLineEdit* first = formkit::lineEdit("edtBir", &parent);
+    QLineEdit* second = formkit::lineEdit("edtIki", &parent);
+    formkit::captionAbove(row, QStringLiteral("Birinci"), first, 2);
+    formkit::captionAbove(row, QStringLiteral("İkinci"), second);
+    ASSERT_EQ(row->count(), 2);
+    for (const auto& [i, control, caption, stretch] :
+         {std::tuple{0, first, "Birinci", 2}, std::tuple{1, second, "İkinci", 0}}) {
+        SCOPED_TRACE(caption);
+        auto* column = qobject_cast<QVBoxLayout*>(row->itemAt(i)->layout());
+        ASSERT_NE(column, nullptr);
+        ASSERT_EQ(column->count(), 2);
+        auto* label = qobject_cast<QLabel*>(column->itemAt(0)->widget());
+        ASSERT_NE(label, nullptr);
+        EXPECT_EQ(label->text(), QString::fromUtf8(caption));
+        EXPECT_EQ(label->parentWidget(), &parent);
+        EXPECT_EQ(column->itemAt(1)->widget(), control);
+        EXPECT_EQ(row->stretch(i), stretch);
+    }
+}
+
 TEST(FormKit, RadioGroupNamesItsButtonsInOrderAndChecksTheFirst) {
     QWidget parent;
     for (bool horizontal : {true, false}) {
@@ -292,6 +336,19 @@ TEST(FormKit, RadioGroupNamesItsButtonsInOrderAndChecksTheFirst) {
         EXPECT_TRUE(g.buttons[1]->isChecked());
         delete g.box;
     }
+}
+
+TEST(FormKit, RadioGroupPutsEachButtonIntoItsMember) {
+    QWidget parent;
+    QRadioButton* xml = nullptr;
+    QRadioButton* zip = nullptr;
+    const formkit::RadioGroup g = formkit::radioGroup("rgDosya", QStringLiteral("Dosya"), &parent,
+                                                      {{"rbXML", QStringLiteral("XML"), &xml},
+                                                       {"rbPDF", QStringLiteral("PDF")},
+                                                       {"rbZIP", QStringLiteral("ZIP"), &zip}});
+    ASSERT_EQ(g.buttons.size(), 3);
+    EXPECT_EQ(xml, g.buttons[0]);
+    EXPECT_EQ(zip, g.buttons[2]);
 }
 
 TEST(FormKit, TheTitlePartDragsItsBorderlessWindowWithTheLeftButtonOnly) {

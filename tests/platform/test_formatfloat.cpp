@@ -83,6 +83,8 @@ const Case kSectionAndLiteralCases[] = {
     {"0.00;-0.00;", 0.0, "0,00"},            // empty zero section: the first
     {"'Tutar: '#,##0.00' TL'", 1234.5, "Tutar: 1.234,50 TL"},
     {"\"x\"0", 3.0, "x3"},
+    {"'a;b' 0;(0)", -5.0, "(5)"},   // a ";" inside quotes is text, not a section break
+    {"\"x'\"0;\"y\"0", -2.0, "y2"}, // a quote of the other kind inside one does not close it
     {"00-00", 1234.0, "12-34"},
     {"0.00 %", 12.5, "12,50 %"},
     {"0.00;-0.00;0", -0.0, "0"},
