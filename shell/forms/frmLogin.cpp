@@ -474,7 +474,7 @@ void TfrmLogin::tarayiciPenceresiAc(const SifreYenilemeIstegi& istek) {
     QWidget* owner = window->parentWidget();
     const Qt::WindowFlags flags = window->windowFlags();
     window->setParent(this, flags);
-    window->postForm(platform::browser::formPostRequest(QUrl(istek.url), istek.fields));
+    window->postForm(QUrl(istek.url), istek.fields);
     window->setParent(owner, flags);
 }
 
