@@ -1,6 +1,7 @@
 #include "platform/browser/widgets/BrowserView.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibrary>
 #include <QLoggingCategory>
@@ -67,7 +68,10 @@ BrowserEngine* browserEngine(QString* failure) {
     // Every symbol it takes from the program now, so a mismatch is a failure here, not a crash later.
     library->setLoadHints(QLibrary::ResolveAllSymbolsHint);
     QString reason;
-    if (!library->load())
+    // QLibrary would try other names and folders for a missing file.
+    if (!QFileInfo::exists(file))
+        reason = QStringLiteral("no such file");
+    else if (!library->load())
         reason = library->errorString();
     else if (g_engine == nullptr)
         reason = QStringLiteral("no engine registered");

@@ -2,7 +2,8 @@
 // script reaches through it (the class map, the fall-through to a wrapped object's own properties
 // and owned components, the bridge root's members, the error for a name that does not exist);
 // that it changes nothing but the root's own members, hides password fields whole, and that no
-// frame of a dashboard page loads from elsewhere or reaches the page's bridge.
+// frame of a dashboard page loads from elsewhere or reaches the page's bridge; and the engine's
+// request of a form post.
 
 #include "platform/browser/engine/MainContentU.h"
 #include "platform/browser/engine/RequestGuard.h"
