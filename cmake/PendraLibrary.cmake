@@ -20,3 +20,13 @@ function(pendra_add_library name)
   target_include_directories(${name} PUBLIC "${CMAKE_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
+
+# A program that loads the browser engine's library (platform/CMakeLists.txt): the library takes
+# the platform's symbols from the program, so the program exports them and holds every unit of the
+# browser's own libraries (from a static archive it would get only the units it calls itself).
+function(pendra_host_browser_engine target)
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
+  target_link_options(${target} PRIVATE "LINKER:--whole-archive" "$<TARGET_FILE:pendra_browser>"
+    "$<TARGET_FILE:pendra_browser_widgets>" "LINKER:--no-whole-archive")
+  add_dependencies(${target} pendra_browser_engine)
+endfunction()

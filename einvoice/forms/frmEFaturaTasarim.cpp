@@ -2,7 +2,7 @@
 
 #include "einvoice/forms/HtmlPreview.h"
 #include "platform/Error.h"
-#include "platform/browser/RequestGuard.h"
+#include "platform/browser/widgets/BrowserView.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/files/FileMode.h"
 #include "shell/forms/SaveFileDialog.h"
@@ -22,9 +22,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QUrl>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineView>
 
 using efaturatasarim::Belge;
 using platform::dialogs::DialogType;
@@ -52,20 +49,10 @@ TfrmEFaturaTasarim::TfrmEFaturaTasarim(QWidget* parent) : QWidget(parent) {
     connect(btnImzaSec, &QToolButton::clicked, this, &TfrmEFaturaTasarim::btnImzaSecClick);
     connect(btnPnlKaydet, &QPushButton::clicked, this, &TfrmEFaturaTasarim::btnPnlKaydetClick);
     connect(btnPnlKapat, &QPushButton::clicked, this, &TfrmEFaturaTasarim::btnPnlKapatClick);
-    // A preview is made from a design the user may have been given: its page reaches no local file
-    // but itself (the views go before the profile, made after them).
-    QWebEngineProfile* profil = platform::browser::newLocalPageProfile(this);
-    for (QWebEngineView* browser : {wbEFatura, wbEIrsaliye}) {
-        const QString& sayfa = browser == wbEFatura ? m_efaturaSayfa : m_eirsSayfa;
-        auto* page = new QWebEnginePage(profil, browser);
-        page->setUrlRequestInterceptor(new platform::browser::RequestGuard(
-            [&sayfa](const QUrl& url) { return platform::browser::onlyThisFile(url, sayfa); }, page));
-        browser->setPage(page);
-    }
-    for (QWebEngineView* browser : {wbEFatura, wbEIrsaliye})
+    for (platform::browser::BrowserView* browser : {wbEFatura, wbEIrsaliye})
         // A page whose script fails still shows; the failure is of no interest here.
-        connect(browser, &QWebEngineView::loadFinished, this,
-                [browser](bool) { browser->page()->runJavaScript(kSagTusYok); });
+        connect(browser, &platform::browser::BrowserView::loadFinished, this,
+                [browser](bool) { browser->runJavaScript(kSagTusYok); });
 }
 
 TfrmEFaturaTasarim::~TfrmEFaturaTasarim() = default;
@@ -204,7 +191,7 @@ bool TfrmEFaturaTasarim::onizle(Belge b) {
     }
     (efatura ? m_efaturaTasarim : m_eirsTasarim) = tasarim;
     (efatura ? m_efaturaSayfa : m_eirsSayfa) = sayfa;
-    QWebEngineView* browser = efatura ? wbEFatura : wbEIrsaliye;
+    platform::browser::BrowserView* browser = efatura ? wbEFatura : wbEIrsaliye;
     browser->load(QUrl::fromLocalFile(sayfa));
     (efatura ? btnEFaturaKaydet : btnEIrsKaydet)->setEnabled(true);
     return true;

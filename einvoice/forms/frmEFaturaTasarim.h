@@ -21,7 +21,10 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QToolButton;
-class QWebEngineView;
+
+namespace platform::browser {
+class BrowserView;
+}
 
 class TfrmEFaturaTasarim : public QWidget {
     Q_OBJECT
@@ -79,8 +82,8 @@ public:
     QPushButton* btnEIrsOnizleme = nullptr;
     QPushButton* btnEIrsKaydet = nullptr;
     QPushButton* btnEIrsKapat = nullptr;
-    QWebEngineView* wbEFatura = nullptr;
-    QWebEngineView* wbEIrsaliye = nullptr;
+    platform::browser::BrowserView* wbEFatura = nullptr;
+    platform::browser::BrowserView* wbEIrsaliye = nullptr;
 
     // ---- save panel ----------------------------------------------------------------------------
     QFrame* pnlKaydet = nullptr;
@@ -100,7 +103,8 @@ private:
     void buildControls(); // in frmEFaturaTasarimLayout.cpp
     QWidget* buildLeftPanel();
     QWidget* buildPreviewTab(const char* name, const QString& caption, QPushButton*& onizleme,
-                             QPushButton*& kaydet, QPushButton*& kapat, QWebEngineView*& browser);
+                             QPushButton*& kaydet, QPushButton*& kapat,
+                             platform::browser::BrowserView*& browser);
     void buildSavePanel();
 
     void hazirla();

@@ -2,6 +2,7 @@
 // and the save panel over them.
 #include "einvoice/forms/frmEFaturaTasarim.h"
 
+#include "platform/browser/widgets/BrowserView.h"
 #include "platform/formkit/FormKit.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 namespace {
 
@@ -124,7 +124,7 @@ QWidget* TfrmEFaturaTasarim::buildLeftPanel() {
 
 QWidget* TfrmEFaturaTasarim::buildPreviewTab(const char* name, const QString& caption, QPushButton*& onizleme,
                                              QPushButton*& kaydet, QPushButton*& kapat,
-                                             QWebEngineView*& browser) {
+                                             platform::browser::BrowserView*& browser) {
     QWidget* page = formkit::page(name, caption, pgcTasarim);
     auto* v = new QVBoxLayout(page);
     auto* bar = new QHBoxLayout();
@@ -138,7 +138,10 @@ QWidget* TfrmEFaturaTasarim::buildPreviewTab(const char* name, const QString& ca
     bar->addStretch(1);
     bar->addWidget(kapat);
     v->addLayout(bar);
-    browser = formkit::named(new QWebEngineView(page), tur == "EFatura" ? "wbEFatura" : "wbEIrsaliye");
+    // A preview is made from a design the user may have been given: its page reaches no local file
+    // but itself.
+    browser = formkit::named(platform::browser::newLocalFileView(page),
+                             tur == "EFatura" ? "wbEFatura" : "wbEIrsaliye");
     v->addWidget(browser, 1);
     return page;
 }

@@ -264,12 +264,7 @@ QObject* TRectClass::BottomRight() const {
 }
 
 bool TStringsWrapper::readMember(const QString& name, QVariant& value) {
-    auto* s = qobject_cast<TStringsObject*>(wrapped());
-    if (s != nullptr && is(name, "Count")) {
-        value = s->count();
-        return true;
-    }
-    return TObjectWrapper::readMember(name, value);
+    return readCount<TStringsObject>(name, value) || TObjectWrapper::readMember(name, value);
 }
 
 namespace {
@@ -309,12 +304,7 @@ bool TStringsWrapper::callMember(const QString& name, const QVariantList& args, 
 }
 
 bool TCollectionWrapper::readMember(const QString& name, QVariant& value) {
-    auto* c = qobject_cast<TCollectionObject*>(wrapped());
-    if (c != nullptr && is(name, "Count")) {
-        value = c->count();
-        return true;
-    }
-    return TObjectWrapper::readMember(name, value);
+    return readCount<TCollectionObject>(name, value) || TObjectWrapper::readMember(name, value);
 }
 
 bool TCollectionWrapper::callMember(const QString& name, const QVariantList& args, QVariant& result) {
@@ -460,10 +450,22 @@ QVariant TAutoObjectDispatch::wrapResult(const QVariant& value) {
     return QVariant::fromValue<QObject*>(d);
 }
 
-QVariant TAutoObjectDispatch::get(const QString& name) {
-    if (const QVariant no = refused(name); no.isValid())
-        return no;
+namespace {
+// A member's answer to a page: the refusal when there is one, else the body's; whatever the body
+// throws becomes a failure, never an exception into the engine.
+template <typename Body> QVariant answered(const QVariant& refusal, Body body) {
+    if (refusal.isValid())
+        return refusal;
     try {
+        return body();
+    } catch (const std::exception& e) {
+        return TAutoObjectDispatch::failure(platform::errorText(e));
+    }
+}
+} // namespace
+
+QVariant TAutoObjectDispatch::get(const QString& name) {
+    return answered(refused(name), [&]() -> QVariant {
         QVariant value;
         if (m_wrapper->readMember(name, value))
             return wrapResult(value);
@@ -477,29 +479,21 @@ QVariant TAutoObjectDispatch::get(const QString& name) {
                     return wrapResult(QVariant::fromValue(c));
         }
         return failure(notFound(name));
-    } catch (const std::exception& e) {
-        return failure(platform::errorText(e));
-    }
+    });
 }
 
 QVariant TAutoObjectDispatch::set(const QString& name, const QVariant& value) {
-    if (const QVariant no = refused(name); no.isValid())
-        return no;
-    try {
+    return answered(refused(name), [&]() -> QVariant {
         if (listed(kBridgeWritable, name) && m_wrapper->writeMember(name, value))
             return true;
         // Read-only for pages. No member is looked up to tell a missing one from a refused one:
         // some reads make objects.
         return failure(QStringLiteral("'%1' cannot be written").arg(name));
-    } catch (const std::exception& e) {
-        return failure(platform::errorText(e));
-    }
+    });
 }
 
 QVariant TAutoObjectDispatch::call(const QString& name, const QVariantList& args) {
-    if (const QVariant no = refused(name); no.isValid())
-        return no;
-    try {
+    return answered(refused(name), [&]() -> QVariant {
         QVariant result;
         if (listed(kBridgeCallable, name) && m_wrapper->callMember(name, args, result))
             return wrapResult(result);
@@ -509,9 +503,7 @@ QVariant TAutoObjectDispatch::call(const QString& name, const QVariantList& args
         if (listed(kChanging, name) || (o != nullptr && hasMethod(o, name)))
             return failure(QStringLiteral("'%1' cannot be called").arg(name));
         return failure(notFound(name));
-    } catch (const std::exception& e) {
-        return failure(platform::errorText(e));
-    }
+    });
 }
 
 } // namespace platform::browser

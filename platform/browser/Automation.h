@@ -88,6 +88,14 @@ protected:
     static bool is(const QString& name, const char* member);
     static QVariant object(QObject* object) { return QVariant::fromValue(object); }
     const ClassRef* wrappedClass() const;
+    // "Count" of a wrapped list (a control's strings, a collection's items).
+    template <typename List> bool readCount(const QString& name, QVariant& value) const {
+        auto* list = qobject_cast<List*>(wrapped());
+        if (list == nullptr || !is(name, "Count"))
+            return false;
+        value = list->count();
+        return true;
+    }
 
 private:
     QPointer<QObject> m_object;

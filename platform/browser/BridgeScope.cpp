@@ -20,4 +20,13 @@ bool insideFolder(const QUrl& url, const QString& dashboardFolder) {
     return file.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
 }
 
+bool onlyThisFile(const QUrl& url, const QString& pageFile) {
+    if (!url.isLocalFile())
+        return url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
+    if (!url.host().isEmpty() || pageFile.isEmpty())
+        return false;
+    const QString wanted = QFileInfo(pageFile).canonicalFilePath();
+    return !wanted.isEmpty() && QFileInfo(url.toLocalFile()).canonicalFilePath() == wanted;
+}
+
 } // namespace platform::browser

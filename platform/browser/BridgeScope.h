@@ -13,5 +13,8 @@ namespace platform::browser {
 bool bridgeOffered(const QUrl& url, bool isMainFrame, const QString& dashboardFolder);
 // A local file that exists inside the folder once every symbolic link is resolved.
 bool insideFolder(const QUrl& url, const QString& folder);
+// The request guard's rule for a page made from a file: that file, and no other local file;
+// addresses that are not files are left to the page.
+bool onlyThisFile(const QUrl& url, const QString& pageFile);
 
 } // namespace platform::browser

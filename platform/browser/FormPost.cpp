@@ -27,14 +27,6 @@ QByteArray formBody(const FormFields& fields) {
     return body;
 }
 
-QWebEngineHttpRequest formPostRequest(const QUrl& url, const FormFields& fields) {
-    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
-    request.setHeader(QByteArrayLiteral("Content-Type"),
-                      QByteArrayLiteral("application/x-www-form-urlencoded"));
-    request.setPostData(formBody(fields));
-    return request;
-}
-
 bool openInSystemBrowser(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))

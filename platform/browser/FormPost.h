@@ -1,13 +1,12 @@
 #pragma once
 // A form post for the browser window: the fields go UTF-8 percent-encoded into an
 // application/x-www-form-urlencoded body, and the content type is a header of the request, not
-// text pasted after the body.
+// text pasted after the body (the engine's side makes the request).
 
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QUrl>
-#include <QWebEngineHttpRequest>
 
 namespace platform::browser {
 
@@ -15,7 +14,6 @@ using FormFields = QList<QPair<QString, QString>>;
 
 // "name=value&name=value", names and values percent-encoded from UTF-8 (a blank is "+").
 QByteArray formBody(const FormFields& fields);
-QWebEngineHttpRequest formPostRequest(const QUrl& url, const FormFields& fields);
 
 // Opens an address of a page's new-window request with the system's own handler: only http and
 // https, anything else (file:, javascript:, custom schemes) is refused. False when refused.

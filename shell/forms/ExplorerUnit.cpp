@@ -1,14 +1,14 @@
 #include "shell/forms/ExplorerUnit.h"
 
+#include "platform/browser/BridgeScope.h"
 #include "platform/browser/BrowserHistory.h"
-#include "platform/browser/RequestGuard.h"
+#include "platform/browser/widgets/BrowserView.h"
 #include "platform/dialogs/widgets/WidgetDialogs.h"
 #include "platform/formkit/FormKit.h"
 #include "shell/AppForms.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,46 +22,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 namespace {
-
-// A new window asked for by a page: its first navigation goes to the system browser, and the page
-// goes away without ever showing anything.
-class NewWindowPage : public QWebEnginePage {
-public:
-    NewWindowPage(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        platform::browser::openInSystemBrowser(url);
-        deleteLater();
-        return false;
-    }
-};
-
-class ExplorerPage : public QWebEnginePage {
-public:
-    ExplorerPage(QWebEngineProfile* profile, TFrmExplorer* window)
-        : QWebEnginePage(profile, window), m_window(window) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
-        // A local page stays where the window sent it: its own links and scripts lead to no other
-        // local file (the guard would leave only an error page).
-        if (isMainFrame && type != NavigationTypeTyped && !m_window->mayShow(url))
-            return false;
-        m_window->beforeNavigate(url);
-        return true;
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return new NewWindowPage(profile(), this); }
-
-private:
-    TFrmExplorer* m_window;
-};
 
 const QString kCaption = QStringLiteral("Sorvanta Web İşlemleri");
 
@@ -116,7 +78,13 @@ TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
     TBSayfa = formkit::named(new QWidget, "TBSayfa");
     auto* pageLayout = new QVBoxLayout(TBSayfa);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    WebBrowser1 = formkit::named(new QWebEngineView(TBSayfa), "WebBrowser1");
+    platform::browser::ExplorerView::Hooks hooks;
+    hooks.mayShow = [this](const QUrl& url) { return mayShow(url); };
+    hooks.beforeNavigate = [this](const QUrl& url) { beforeNavigate(url); };
+    // Of the local files, a page gets only the one the window was sent to.
+    hooks.mayFetch = [this](const QUrl& url) { return platform::browser::onlyThisFile(url, m_shownFile); };
+    WebBrowser1 =
+        formkit::named(platform::browser::newExplorerView(std::move(hooks), TBSayfa), "WebBrowser1");
     pageLayout->addWidget(WebBrowser1);
     cxPageControl1->addTab(TBSayfa, QStringLiteral("Sayfa"));
     layout->addWidget(cxPageControl1, 1);
@@ -140,6 +108,14 @@ TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
     connect(btnIleri, &QPushButton::clicked, this, &TFrmExplorer::btnIleriClick);
     connect(btnYenile, &QPushButton::clicked, this, &TFrmExplorer::btnYenileClick);
     connect(btnOnizleme, &QPushButton::clicked, this, &TFrmExplorer::btnOnizlemeClick);
+    connect(WebBrowser1, &platform::browser::BrowserView::linkHovered, this,
+            [this](const QString& text) { LBLStatus->setText(platform::browser::statusLineText(text)); });
+    connect(WebBrowser1, &platform::browser::BrowserView::loadProgress, this, [this](int progress) {
+        SayacWeb->setMaximum(100);
+        SayacWeb->setValue(progress);
+    });
+    connect(WebBrowser1, &platform::browser::BrowserView::titleChanged, this,
+            [this](const QString& title) { setWindowTitle(title); });
     connect(btnKapat, &QPushButton::clicked, this, &QDialog::close);
     // The size it comes back to from maximised, and keeps where no window manager maximises it:
     // its layout's own hint is a strip a few lines high. Set before any caller maximises it.
@@ -150,40 +126,9 @@ TFrmExplorer::TFrmExplorer(QWidget* parent) : QDialog(parent) {
 }
 
 TFrmExplorer::~TFrmExplorer() {
-    // The page goes before its profile.
+    // Its page calls the window until it goes.
     delete WebBrowser1;
     WebBrowser1 = nullptr;
-    delete m_page;
-}
-
-void TFrmExplorer::usePage(bool local) {
-    QWebEngineProfile* profile = QWebEngineProfile::defaultProfile();
-    if (local) {
-        if (m_localProfile == nullptr) {
-            m_localProfile = platform::browser::newLocalPageProfile(this);
-            // Of the local files, a page gets only the one the window was sent to.
-            m_guard = new platform::browser::RequestGuard(
-                [this](const QUrl& url) { return platform::browser::onlyThisFile(url, m_shownFile); }, this);
-        }
-        profile = m_localProfile;
-    }
-    if (m_page != nullptr && m_page->profile() == profile)
-        return;
-    QWebEnginePage* old = m_page;
-    auto* page = new ExplorerPage(profile, this);
-    if (local)
-        page->setUrlRequestInterceptor(m_guard);
-    m_page = page;
-    WebBrowser1->setPage(page);
-    delete old;
-    connect(page, &QWebEnginePage::linkHovered, this,
-            [this](const QString& text) { LBLStatus->setText(platform::browser::statusLineText(text)); });
-    connect(page, &QWebEnginePage::loadProgress, this, [this](int progress) {
-        SayacWeb->setMaximum(100);
-        SayacWeb->setValue(progress);
-    });
-    connect(page, &QWebEnginePage::titleChanged, this,
-            [this](const QString& title) { setWindowTitle(title); });
 }
 
 void TFrmExplorer::beforeNavigate(const QUrl& url) {
@@ -206,7 +151,7 @@ void TFrmExplorer::allowOnly(const QString& address) {
 }
 
 void TFrmExplorer::navigate(const QString& address) {
-    usePage(m_local);
+    WebBrowser1->usePage(m_local);
     if (m_local)
         allowOnly(address);
     URLs->setEditText(address);
@@ -215,7 +160,7 @@ void TFrmExplorer::navigate(const QString& address) {
 
 void TFrmExplorer::fnk_GoToURL(const QString& url) {
     m_local = true;
-    usePage(true);
+    WebBrowser1->usePage(true);
     allowOnly(url);
     WebBrowser1->load(QUrl(url));
     show();
@@ -225,10 +170,10 @@ void TFrmExplorer::showOutsideContent(const QString& url) {
     fnk_GoToURL(url);
 }
 
-int TFrmExplorer::postForm(const QWebEngineHttpRequest& request) {
+int TFrmExplorer::postForm(const QUrl& url, const platform::browser::FormFields& fields) {
     m_local = false;
-    usePage(false);
-    WebBrowser1->load(request);
+    WebBrowser1->usePage(false);
+    WebBrowser1->postForm(url, fields);
     setWindowState(Qt::WindowMaximized);
     return platform::dialogs::execModal(this);
 }
@@ -248,36 +193,25 @@ void TFrmExplorer::btnYenileClick() {
         navigate(URLs->currentText());
 }
 
-namespace {
-// The engine prints asynchronously; the preview and the print dialog want the pages drawn when
-// the call returns.
-void printPage(QWebEngineView* view, QPrinter* printer) {
-    QEventLoop loop;
-    QObject::connect(view, &QWebEngineView::printFinished, &loop, &QEventLoop::quit);
-    view->print(printer);
-    loop.exec();
-}
-} // namespace
-
 void TFrmExplorer::btnOnizlemeClick() {
-    if (m_page == nullptr)
+    if (!WebBrowser1->hasPage())
         return; // nothing shown yet
     QPrinter printer;
     QPrintPreviewDialog preview(&printer, this);
     preview.setObjectName(QStringLiteral("dlgBaskiOnizleme"));
     connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [this](QPrinter* p) { printPage(WebBrowser1, p); });
+            [this](QPrinter* p) { WebBrowser1->print(p); });
     platform::dialogs::execModal(&preview);
 }
 
 void TFrmExplorer::mnYazdirClick() {
-    if (m_page == nullptr)
+    if (!WebBrowser1->hasPage())
         return;
     QPrinter printer;
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgYazdir"));
     if (platform::dialogs::execModal(&dialog) == QDialog::Accepted)
-        printPage(WebBrowser1, &printer);
+        WebBrowser1->print(&printer);
 }
 
 void TFrmExplorer::showEvent(QShowEvent* event) {

@@ -16,10 +16,10 @@ class QMenu;
 class QProgressBar;
 class QPushButton;
 class QTabWidget;
-class QWebEnginePage;
-class QWebEngineProfile;
-class QWebEngineUrlRequestInterceptor;
-class QWebEngineView;
+
+namespace platform::browser {
+class ExplorerView;
+}
 
 class TFrmExplorer : public QDialog {
     Q_OBJECT
@@ -35,7 +35,7 @@ public:
     // Outside content (HTML the integrator sent), shown the same way.
     void showOutsideContent(const QString& url);
     // The form post: navigates with the request, maximised and modal.
-    int postForm(const QWebEngineHttpRequest& request);
+    int postForm(const QUrl& url, const platform::browser::FormFields& fields);
 
     void btnGeriClick();
     void btnIleriClick();
@@ -49,7 +49,7 @@ public:
     // Whether the page may go to the address by itself (a local page: only to its own file).
     bool mayShow(const QUrl& url) const;
 
-    QWebEngineView* WebBrowser1 = nullptr;
+    platform::browser::ExplorerView* WebBrowser1 = nullptr;
     QFrame* PNLAdres = nullptr;
     QComboBox* URLs = nullptr;
     QLabel* lblTitle = nullptr;
@@ -70,16 +70,12 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    void usePage(bool local);
     void allowOnly(const QString& address);
     void navigate(const QString& address);
     void updateButtons();
 
     platform::browser::BrowserHistory m_history;
-    QWebEngineProfile* m_localProfile = nullptr;
-    QWebEngineUrlRequestInterceptor* m_guard = nullptr;
     QString m_shownFile; // the one local file the page may load
-    QWebEnginePage* m_page = nullptr;
     bool m_local = false;
 };
 

@@ -4,7 +4,7 @@
 #include "data/common/zvk_fonk.h"
 #include "data/frmData.h"
 #include "platform/browser/FormPost.h"
-#include "platform/browser/widgets/MainContentU.h"
+#include "platform/browser/widgets/BrowserView.h"
 #include "platform/clock/Clock.h"
 #include "platform/db/DbError.h"
 #include "platform/db/Query.h"
@@ -32,10 +32,6 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QUuid>
-#include <QWebEnginePage>
-#include <QWebEngineProfile>
-#include <QWebEngineSettings>
-#include <QWebEngineView>
 
 #include <algorithm>
 
@@ -46,23 +42,6 @@ Q_LOGGING_CATEGORY(lcContent, "pendra.shell.dashboard")
 
 // Where the scheduler's working day starts: the agenda opens on it.
 const QTime kMesaiBaslangici(9, 0);
-
-// The information strip shows the maker's page: its own off-the-record profile, no local files,
-// no bridge, and only http(s) in its frame; a new window goes to the system's browser.
-class BilgiSayfasi : public QWebEnginePage {
-public:
-    BilgiSayfasi(QWebEngineProfile* profile, QObject* parent) : QWebEnginePage(profile, parent) {}
-
-protected:
-    bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override {
-        const QString scheme = url.scheme().toLower();
-        return scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
-               scheme == QLatin1String("about") || scheme == QLatin1String("data");
-    }
-    QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                  const QString&) override {}
-};
 
 QUrl yerelSayfa(const QString& ad) {
     return QUrl::fromLocalFile(AktifDizin.dir_startPage + ad);
@@ -124,12 +103,6 @@ void TfrmContent::tarayicilariKur() {
     if (tarayicilarKuruldu())
         return;
     buildBrowsers();
-    m_bilgiProfili = new QWebEngineProfile(this); // off the record
-    auto* s = m_bilgiProfili->settings();
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
-    s->setAttribute(QWebEngineSettings::LocalStorageEnabled, false);
-    WebBilgi->setPage(new BilgiSayfasi(m_bilgiProfili, WebBilgi));
 }
 
 void TfrmContent::showEvent(QShowEvent* event) {
@@ -190,7 +163,7 @@ void TfrmContent::btnUpdateAnaHTML() {
     b.surum = ProgramInfo.surumText;
     b.surumId = ProgramInfo.surumid;
     tarayicilariKur();
-    WebBilgi->page()->load(platform::browser::formPostRequest(QUrl(adres), anasayfa::bilgiFormu(b)));
+    WebBilgi->postForm(QUrl(adres), anasayfa::bilgiFormu(b));
     pnl_Baslangic->show();
 }
 

@@ -21,11 +21,9 @@ class QShowEvent;
 class QTabWidget;
 class QTableWidget;
 class QTimer;
-class QWebEngineProfile;
-class QWebEngineView;
 
 namespace platform::browser {
-class TWebBrowser;
+class BrowserView;
 }
 namespace platform::db {
 class Query;
@@ -38,8 +36,9 @@ public:
     ~TfrmContent() override;
 
     // The four browsers, and with them the browser engine, once: the dashboard is shown only after
-    // the login, and the engine costs the start half a second and a hundred megabytes. Showing
-    // the form builds them, and so does every operation that loads a page.
+    // the login, and the engine costs the start half a second and a hundred megabytes (its library
+    // is loaded with the first view). Showing the form builds them, and so does every operation
+    // that loads a page.
     void tarayicilariKur();
     bool tarayicilarKuruldu() const { return WebMain != nullptr; }
 
@@ -112,10 +111,10 @@ public:
     QComboBox* cbchart_YEAR = nullptr;
 
     // Null until tarayicilariKur().
-    platform::browser::TWebBrowser* WebMain = nullptr;
-    platform::browser::TWebBrowser* WebGrafik = nullptr;
-    platform::browser::TWebBrowser* WebYardim = nullptr;
-    QWebEngineView* WebBilgi = nullptr; // remote content: no bridge, no local files
+    platform::browser::BrowserView* WebMain = nullptr;
+    platform::browser::BrowserView* WebGrafik = nullptr;
+    platform::browser::BrowserView* WebYardim = nullptr;
+    platform::browser::BrowserView* WebBilgi = nullptr; // remote content: no bridge, no local files
 
     // The agenda.
     QDateEdit* dtAjandaTarih = nullptr;
@@ -162,7 +161,6 @@ private:
     AjandaGorunum m_gorunum = AjandaGorunum::Gun;
     int m_duzenlenen = 0; // the event in the editor; 0: a new one
     int m_sonKayit = 0;   // the event stored last
-    QWebEngineProfile* m_bilgiProfili = nullptr;
 };
 
 inline TfrmContent* frmContent = nullptr;

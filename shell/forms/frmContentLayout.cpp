@@ -1,6 +1,6 @@
 #include "shell/forms/frmContent.h"
 
-#include "platform/browser/widgets/MainContentU.h"
+#include "platform/browser/widgets/BrowserView.h"
 #include "platform/formkit/FormKit.h"
 #include "platform/grid/TypedEntry.h"
 #include "types/zvk_globals.h"
@@ -19,7 +19,6 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <QWebEngineView>
 
 using namespace formkit;
 
@@ -153,13 +152,13 @@ void TfrmContent::buildLayout() {
 void TfrmContent::buildBrowsers() {
     const QString klasor = AktifDizin.dir_startPage;
     const auto kutu = [](QWidget* tab) { return static_cast<QVBoxLayout*>(tab->layout()); };
-    WebMain = named(new platform::browser::TWebBrowser(klasor, tab_Start), "WebMain");
+    WebMain = named(platform::browser::newDashboardView(klasor, tab_Start), "WebMain");
     kutu(tab_Start)->addWidget(WebMain, 1);
-    WebBilgi = named(new QWebEngineView(tab_Start), "WebBilgi");
+    WebBilgi = named(platform::browser::newRemoteView(tab_Start), "WebBilgi");
     WebBilgi->setFixedHeight(88);
     kutu(tab_Start)->addWidget(WebBilgi);
-    WebGrafik = named(new platform::browser::TWebBrowser(klasor, tabweb_velmora), "WebGrafik");
+    WebGrafik = named(platform::browser::newDashboardView(klasor, tabweb_velmora), "WebGrafik");
     kutu(tabweb_velmora)->addWidget(WebGrafik);
-    WebYardim = named(new platform::browser::TWebBrowser(klasor, tab_yardim), "WebYardim");
+    WebYardim = named(platform::browser::newDashboardView(klasor, tab_yardim), "WebYardim");
     kutu(tab_yardim)->addWidget(WebYardim);
 }

@@ -121,6 +121,20 @@ const FieldList& TfrmLogin::donemAlanlari() {
     return fields;
 }
 
+namespace {
+// The periods of a company that are not deleted, and the further condition; the parameters
+// start afresh with the company's.
+void donemSorgusu(Query* q, int sirketId, const QString& ekKosul) {
+    q->close();
+    q->setSql(
+        QStringLiteral("Select ") + fnk_SQLFieldList(TfrmLogin::donemAlanlari(), QStringLiteral("tblMAIN")) +
+        QStringLiteral(" FROM ") + anaTablo("SIRKETDONEM") +
+        QStringLiteral(" tblMAIN WHERE tblMAIN.SILINDI=False AND tblMAIN.BAGLISIRKETID=:SIRKETID") + ekKosul);
+    q->parameters().clear();
+    q->parameters().set(QStringLiteral("SIRKETID"), sirketId);
+}
+} // namespace
+
 // ---- showing -----------------------------------------------------------------------------------
 
 QString TfrmLogin::fnkLoginFormAc(const QString& xPanelName) {
@@ -309,14 +323,7 @@ void TfrmLogin::btnAcSirketDonem() {
     reattachQueries();
     if (FonkDB == nullptr)
         return;
-    adoDonemList->close();
-    adoDonemList->setSql(QStringLiteral("Select ") +
-                         fnk_SQLFieldList(donemAlanlari(), QStringLiteral("tblMAIN")) +
-                         QStringLiteral(" FROM ") + anaTablo("SIRKETDONEM") +
-                         QStringLiteral(" tblMAIN WHERE tblMAIN.SILINDI=False AND "
-                                        "tblMAIN.BAGLISIRKETID=:SIRKETID"));
-    adoDonemList->parameters().clear();
-    adoDonemList->parameters().set(QStringLiteral("SIRKETID"), idOf(adoSirket, "SIRKETID"));
+    donemSorgusu(adoDonemList, idOf(adoSirket, "SIRKETID"), QString());
     if (FonkDB->fnk_tblOPEN(adoDonemList) && !adoDonemList->isEmpty())
         adoDonemList->last();
     fillDonemList();
@@ -384,14 +391,7 @@ void TfrmLogin::btnSirketGirisClick() {
         platform::dialogs::showMessage(QStringLiteral("Şirket Hatası!"), DialogType::Error);
 
     Query* aktifDonem = frmData->AktifDonemList;
-    aktifDonem->close();
-    aktifDonem->setSql(QStringLiteral("Select ") +
-                       fnk_SQLFieldList(donemAlanlari(), QStringLiteral("tblMAIN")) +
-                       QStringLiteral(" FROM ") + anaTablo("SIRKETDONEM") +
-                       QStringLiteral(" tblMAIN WHERE tblMAIN.SILINDI=False AND "
-                                      "tblMAIN.BAGLISIRKETID=:SIRKETID AND tblMAIN.DONEMID=:DONEMID"));
-    aktifDonem->parameters().clear();
-    aktifDonem->parameters().set(QStringLiteral("SIRKETID"), idOf(aktifSirket, "SIRKETID"));
+    donemSorgusu(aktifDonem, idOf(aktifSirket, "SIRKETID"), QStringLiteral(" AND tblMAIN.DONEMID=:DONEMID"));
     aktifDonem->parameters().set(QStringLiteral("DONEMID"), donemId);
     if (!FonkDB->fnk_tblOPEN(aktifDonem) || aktifDonem->isEmpty())
         platform::dialogs::showMessage(QStringLiteral("DÖNEM Hatası!"), DialogType::Error);
@@ -474,7 +474,7 @@ void TfrmLogin::tarayiciPenceresiAc(const SifreYenilemeIstegi& istek) {
     QWidget* owner = window->parentWidget();
     const Qt::WindowFlags flags = window->windowFlags();
     window->setParent(this, flags);
-    window->postForm(platform::browser::formPostRequest(QUrl(istek.url), istek.fields));
+    window->postForm(QUrl(istek.url), istek.fields);
     window->setParent(owner, flags);
 }
 

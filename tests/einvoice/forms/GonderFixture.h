@@ -59,14 +59,15 @@ protected:
         return QTest::qWaitFor([&] { return FrmExplorer->WebBrowser1->url() == url; }, 30000) &&
                QTest::qWaitFor(
                    [&] {
-                       return browsertest::evaluate(FrmExplorer->WebBrowser1->page(),
+                       return browsertest::evaluate(browsertest::engineView(FrmExplorer->WebBrowser1)->page(),
                                                     "document.readyState") == "complete";
                    },
                    30000);
     }
     // The text of the page the browser window shows.
     static QString sayfaMetni() {
-        return browsertest::evaluate(FrmExplorer->WebBrowser1->page(), "document.body.innerText");
+        return browsertest::evaluate(browsertest::engineView(FrmExplorer->WebBrowser1)->page(),
+                                     "document.body.innerText");
     }
 
     void TearDown() override {

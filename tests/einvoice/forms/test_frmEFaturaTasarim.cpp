@@ -232,10 +232,11 @@ TEST_F(TasarimTest, ADesignThatReadsALocalFileShowsNothingOfItAndCannotBeSaved) 
     sablonYaz(
         tasarim("önizleme<iframe src=\"" + adres + "\"></iframe><img id=\"r\" src=\"" + adres + "\"/>"));
     bool yuklendi = false;
-    QObject::connect(form->wbEFatura, &QWebEngineView::loadFinished, [&](bool ok) { yuklendi = ok; });
+    QObject::connect(form->wbEFatura, &platform::browser::BrowserView::loadFinished,
+                     [&](bool ok) { yuklendi = ok; });
     form->btnEFaturaOnizlemeClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return yuklendi; }, 60000)) << "the preview page did not load";
-    QWebEnginePage* page = form->wbEFatura->page();
+    QWebEnginePage* page = browsertest::engineView(form->wbEFatura)->page();
     EXPECT_NE(page->profile(), QWebEngineProfile::defaultProfile());
     const QString okunan = browsertest::evaluate(
         page,
@@ -277,12 +278,13 @@ TEST_F(TasarimTest, ThePreviewDrawsTheLogoAndAQrCodeThatReadsBackToTheInvoice) {
     form->cbKarekodYeri->setCurrentIndex(form->cbKarekodYeri->findData("sag"));
     form->spnKarekodBoyut->setValue(240);
     bool yuklendi = false;
-    QObject::connect(form->wbEFatura, &QWebEngineView::loadFinished, [&](bool ok) { yuklendi = ok; });
+    QObject::connect(form->wbEFatura, &platform::browser::BrowserView::loadFinished,
+                     [&](bool ok) { yuklendi = ok; });
     dialogs.files.enqueue(logoYolu);
     form->btnLogoSecClick();
     ASSERT_TRUE(QTest::qWaitFor([&] { return yuklendi; }, 60000)) << "the preview page did not load";
 
-    QWebEnginePage* page = form->wbEFatura->page();
+    QWebEnginePage* page = browsertest::engineView(form->wbEFatura)->page();
     const QString hazir = browsertest::evaluate(
         page, "new Promise(r => { const t = () => { const q = document.querySelector('#qrcode img'); "
               "const l = document.querySelector('#firmaLOGO img'); "
@@ -300,7 +302,7 @@ TEST_F(TasarimTest, ThePreviewDrawsTheLogoAndAQrCodeThatReadsBackToTheInvoice) {
     // The compositor may hand over the first frame a moment after the page says it is drawn.
     (void)QTest::qWaitFor(
         [&] {
-            shot = form->wbEFatura->grab().toImage();
+            shot = browsertest::engineView(form->wbEFatura)->grab().toImage();
             if (shot.isNull() || !shot.save(png))
                 return false;
             QProcess p;

@@ -782,7 +782,8 @@ TEST_F(GonderTest, TheIntegratorsHtmlViewIsShownOnlyWhenItsOwnDownloadWroteIt) {
     EXPECT_TRUE(pencereGosteriyor(dosya));
     EXPECT_EQ(sayfaMetni(), QStringLiteral("EFA2024000000007\n1.234,50 TL"));
     // The integrator's page is outside content: a profile of its own.
-    EXPECT_NE(FrmExplorer->WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
+    EXPECT_NE(browsertest::engineView(FrmExplorer->WebBrowser1)->page()->profile(),
+              QWebEngineProfile::defaultProfile());
 
     // An ETTN that is no UUID names no file.
     dialogs.records.clear();

@@ -1,7 +1,10 @@
 #pragma once
 // What the embedded-browser tests share: a plain HTTP server on 127.0.0.1 that serves pages and
 // records the requests it gets, and a way to run a script in a page and wait for its result
-// (a promise is awaited). Waiting always processes events until a condition holds.
+// (a promise is awaited). Waiting always processes events until a condition holds. A screen's
+// view holds the engine's view (engineView) when the test links the engine.
+
+#include "platform/browser/widgets/BrowserView.h"
 
 #include <httplib.h>
 
@@ -13,6 +16,8 @@
 #include <QTest>
 #include <QWebEnginePage>
 #include <QWebEngineView>
+
+#include <gtest/gtest.h>
 
 #include <map>
 #include <mutex>
@@ -72,6 +77,13 @@ private:
     std::map<std::string, std::string> m_pages;
     QList<SeenRequest> m_seen;
 };
+
+// The engine's view inside a screen's browser view.
+inline QWebEngineView* engineView(const platform::browser::BrowserView* view) {
+    QWebEngineView* inner = view->findChild<QWebEngineView*>();
+    EXPECT_NE(inner, nullptr) << "no engine behind " << view->objectName().toStdString();
+    return inner;
+}
 
 // Loads the address in the view and waits until the view shows it, loaded.
 inline bool load(QWebEngineView* view, const QUrl& url, int timeoutMs = 30000) {

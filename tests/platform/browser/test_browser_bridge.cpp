@@ -2,10 +2,12 @@
 // script reaches through it (the class map, the fall-through to a wrapped object's own properties
 // and owned components, the bridge root's members, the error for a name that does not exist);
 // that it changes nothing but the root's own members, hides password fields whole, and that no
-// frame of a dashboard page loads from elsewhere or reaches the page's bridge.
+// frame of a dashboard page loads from elsewhere or reaches the page's bridge; and the engine's
+// request of a form post.
 
+#include "platform/browser/engine/MainContentU.h"
+#include "platform/browser/engine/RequestGuard.h"
 #include "platform/browser/widgets/AutomationWidgets.h"
-#include "platform/browser/widgets/MainContentU.h"
 #include "tests/platform/browser/BrowserTestSupport.h"
 #include "tests/support/ScriptedDialogs.h"
 #include "tests/support/TestEnv.h"
@@ -395,6 +397,16 @@ TEST(ClassMapEntries, TheApplicationWrapperTakesOnlyTheApplication) {
     EXPECT_EQ(testenv::messageOf([&] { w->Connect(&other); }),
               "Automation wrapper for the Application can only be created with a TApplication");
     EXPECT_EQ(testenv::messageOf([&] { w->Connect(qApp); }), "");
+}
+
+// The engine's request of a form post: the body of formBody, the content type a header.
+TEST(FormPost, TheTypeIsAHeaderOfTheRequest) {
+    const FormFields fields{{"ProgramID", "Pendra4"}, {"username", "ayşe & co=1"}, {"boş", ""}};
+    const QWebEngineHttpRequest r = formPostRequest(QUrl("https://ornek.test/a.php"), fields);
+    EXPECT_EQ(r.method(), QWebEngineHttpRequest::Post);
+    EXPECT_EQ(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
+    EXPECT_EQ(r.postData(), formBody(fields));
+    EXPECT_FALSE(r.postData().contains('\n'));
 }
 
 #include "test_browser_bridge.moc"

@@ -5,7 +5,6 @@
 #include "platform/browser/BridgeScope.h"
 #include "platform/browser/BrowserHistory.h"
 #include "platform/browser/FormPost.h"
-#include "platform/browser/RequestGuard.h"
 #include "tests/support/TestEnv.h"
 
 #include <QDir>
@@ -121,14 +120,9 @@ TEST(StatusLine, ShowsTheLastFiftyCharactersAfterTwoDots) {
     EXPECT_EQ(statusLineText(""), "..");
 }
 
-TEST(FormPost, FieldsAreEncodedFromUtf8AndTheTypeIsAHeader) {
+TEST(FormPost, FieldsAreEncodedFromUtf8) {
     const FormFields fields{{"ProgramID", "Pendra4"}, {"username", "ayşe & co=1"}, {"boş", ""}};
     EXPECT_EQ(formBody(fields), QByteArray("ProgramID=Pendra4&username=ay%C5%9Fe+%26+co%3D1&bo%C5%9F="));
-    const QWebEngineHttpRequest r = formPostRequest(QUrl("https://ornek.test/a.php"), fields);
-    EXPECT_EQ(r.method(), QWebEngineHttpRequest::Post);
-    EXPECT_EQ(r.header("Content-Type"), QByteArray("application/x-www-form-urlencoded"));
-    EXPECT_EQ(r.postData(), formBody(fields));
-    EXPECT_FALSE(r.postData().contains('\n'));
 }
 
 namespace {

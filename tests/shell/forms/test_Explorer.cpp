@@ -57,9 +57,9 @@ protected:
     // Runs the navigation and waits until the window shows the address, loaded.
     bool reaches(const std::function<void()>& navigate, const QString& address) {
         bool done = false;
-        auto c = QObject::connect(window.WebBrowser1, &QWebEngineView::loadFinished, [&](bool ok) {
-            done = ok && window.WebBrowser1->url().toString() == address;
-        });
+        auto c =
+            QObject::connect(window.WebBrowser1, &platform::browser::BrowserView::loadFinished,
+                             [&](bool ok) { done = ok && window.WebBrowser1->url().toString() == address; });
         navigate();
         const bool ok = QTest::qWaitFor([&] { return done; }, 30000);
         QObject::disconnect(c);
@@ -68,8 +68,9 @@ protected:
     bool follow(const char* name) {
         return reaches(
             [&] {
-                window.WebBrowser1->page()->runJavaScript(
-                    QStringLiteral("location.href = '%1.html'").arg(QLatin1String(name)));
+                browsertest::engineView(window.WebBrowser1)
+                    ->page()
+                    ->runJavaScript(QStringLiteral("location.href = '%1.html'").arg(QLatin1String(name)));
             },
             url(name));
     }
@@ -95,7 +96,7 @@ TEST_F(Explorer, ShowingSetsTheTitleBarAndClosingPutsTheCaptionBack) {
 
     // A title set by the page's script becomes the caption.
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "Sayfa a"; }, 30000));
-    window.WebBrowser1->page()->runJavaScript("document.title = 'Betikten başlık'");
+    browsertest::engineView(window.WebBrowser1)->page()->runJavaScript("document.title = 'Betikten başlık'");
     EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "Betikten başlık"; }, 30000))
         << window.windowTitle().toStdString();
 
@@ -142,13 +143,17 @@ TEST_F(Explorer, NewWindowsGoToTheSystemBrowserOnlyForWebAddresses) {
                            "<a id='web' target='_blank' href='https://ornek.test/yeni'>w</a>"
                            "<a id='file' target='_blank' href='b.html'>f</a></body></html>");
     ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(links); }, links));
-    window.WebBrowser1->page()->runJavaScript("document.getElementById('file').click();"
-                                              "document.getElementById('web').click();");
+    browsertest::engineView(window.WebBrowser1)
+        ->page()
+        ->runJavaScript("document.getElementById('file').click();"
+                        "document.getElementById('web').click();");
     EXPECT_TRUE(QTest::qWaitFor([&] { return !g_systemBrowser.isEmpty(); }, 30000));
     EXPECT_EQ(g_systemBrowser, QList<QUrl>({QUrl("https://ornek.test/yeni")}));
     // The window keeps its page.
     EXPECT_EQ(window.WebBrowser1->url().toString(), links);
-    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.getElementById('web').innerText"), "w");
+    EXPECT_EQ(evaluate(browsertest::engineView(window.WebBrowser1)->page(),
+                       "document.getElementById('web').innerText"),
+              "w");
 }
 
 TEST_F(Explorer, LocalPagesReachNoOtherLocalFileAndNoBridge) {
@@ -176,22 +181,25 @@ TEST_F(Explorer, LocalPagesReachNoOtherLocalFileAndNoBridge) {
         SCOPED_TRACE(outside ? "outside content" : "the window's own page");
         ASSERT_TRUE(
             reaches([&] { outside ? window.showOutsideContent(probe) : window.fnk_GoToURL(probe); }, probe));
-        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.frame"), "blocked");
-        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.picture"), "blocked");
-        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "window.request"), "blocked");
-        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "typeof qt"), "undefined");
-        EXPECT_NE(window.WebBrowser1->page()->profile(), QWebEngineProfile::defaultProfile());
+        EXPECT_EQ(evaluate(browsertest::engineView(window.WebBrowser1)->page(), "window.frame"), "blocked");
+        EXPECT_EQ(evaluate(browsertest::engineView(window.WebBrowser1)->page(), "window.picture"), "blocked");
+        EXPECT_EQ(evaluate(browsertest::engineView(window.WebBrowser1)->page(), "window.request"), "blocked");
+        EXPECT_EQ(evaluate(browsertest::engineView(window.WebBrowser1)->page(), "typeof qt"), "undefined");
+        EXPECT_NE(browsertest::engineView(window.WebBrowser1)->page()->profile(),
+                  QWebEngineProfile::defaultProfile());
         // Nor does it lead the window to another file.
-        window.WebBrowser1->page()->runJavaScript("location.href = '" + other + "'");
+        browsertest::engineView(window.WebBrowser1)->page()->runJavaScript("location.href = '" + other + "'");
         QTest::qWait(500);
-        EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.body.innerText"), "önizleme");
+        EXPECT_EQ(evaluate(browsertest::engineView(window.WebBrowser1)->page(), "document.body.innerText"),
+                  "önizleme");
     }
     // The window's buttons go back to a page it was sent to.
     const QString third = localPage("ucuncu", "<html><body>üçüncü</body></html>");
     ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(other); }, other));
     ASSERT_TRUE(reaches([&] { window.fnk_GoToURL(third); }, third));
     ASSERT_TRUE(reaches([&] { window.btnGeriClick(); }, other));
-    EXPECT_EQ(evaluate(window.WebBrowser1->page(), "document.body.innerText"), "başka dosya");
+    EXPECT_EQ(evaluate(browsertest::engineView(window.WebBrowser1)->page(), "document.body.innerText"),
+              "başka dosya");
 }
 
 TEST_F(Explorer, AFormPostSendsTheEncodedBodyWithItsContentTypeHeader) {
@@ -202,8 +210,7 @@ TEST_F(Explorer, AFormPostSendsTheEncodedBodyWithItsContentTypeHeader) {
         EXPECT_TRUE(QTest::qWaitFor([&] { return window.windowTitle() == "posted"; }, 30000));
         return 1;
     };
-    window.postForm(platform::browser::formPostRequest(QUrl(server.url("/yenile.php")),
-                                                       {{"ProgramID", "Pendra4"}, {"username", "Şule Öz"}}));
+    window.postForm(QUrl(server.url("/yenile.php")), {{"ProgramID", "Pendra4"}, {"username", "Şule Öz"}});
     const auto seen = server.requests();
     ASSERT_EQ(seen.size(), 1);
     EXPECT_EQ(seen[0].method, "POST");

@@ -6,7 +6,6 @@
 
 #include "shell/forms/frmContent.h"
 
-#include "platform/browser/widgets/MainContentU.h"
 #include "shell/AnaSayfaVeri.h"
 #include "tests/accounts/AccountsFixture.h"
 #include "tests/platform/browser/BrowserTestSupport.h"
@@ -388,7 +387,7 @@ TEST_F(FrmContentTest, ChartPageReadsTheDataFilesAgainAfterARefresh) {
     form->pnl_Baslangic->show();
     form->page_mainAlt->setCurrentWidget(form->tabweb_velmora); // writes the charts and loads the page
     ASSERT_TRUE(QTest::qWaitFor([&] { return !form->WebGrafik->url().isEmpty(); }, 5000));
-    QWebEnginePage* page = form->WebGrafik->page();
+    QWebEnginePage* page = browsertest::engineView(form->WebGrafik)->page();
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return browsertest::evaluate(

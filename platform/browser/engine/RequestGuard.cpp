@@ -1,6 +1,5 @@
-#include "platform/browser/RequestGuard.h"
+#include "platform/browser/engine/RequestGuard.h"
 
-#include <QFileInfo>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
 
@@ -11,21 +10,20 @@ void RequestGuard::interceptRequest(QWebEngineUrlRequestInfo& info) {
         info.block(true);
 }
 
-bool onlyThisFile(const QUrl& url, const QString& pageFile) {
-    if (!url.isLocalFile())
-        return url.scheme().compare(QLatin1String("file"), Qt::CaseInsensitive) != 0;
-    if (!url.host().isEmpty() || pageFile.isEmpty())
-        return false;
-    const QString wanted = QFileInfo(pageFile).canonicalFilePath();
-    return !wanted.isEmpty() && QFileInfo(url.toLocalFile()).canonicalFilePath() == wanted;
-}
-
 QWebEngineProfile* newLocalPageProfile(QObject* parent) {
     auto* profile = new QWebEngineProfile(parent); // off the record
     QWebEngineSettings* s = profile->settings();
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
     s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
     return profile;
+}
+
+QWebEngineHttpRequest formPostRequest(const QUrl& url, const FormFields& fields) {
+    QWebEngineHttpRequest request(url, QWebEngineHttpRequest::Post);
+    request.setHeader(QByteArrayLiteral("Content-Type"),
+                      QByteArrayLiteral("application/x-www-form-urlencoded"));
+    request.setPostData(formBody(fields));
+    return request;
 }
 
 } // namespace platform::browser

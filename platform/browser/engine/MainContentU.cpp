@@ -1,7 +1,7 @@
-#include "platform/browser/widgets/MainContentU.h"
+#include "platform/browser/engine/MainContentU.h"
 
 #include "platform/browser/BridgeScope.h"
-#include "platform/browser/RequestGuard.h"
+#include "platform/browser/engine/RequestGuard.h"
 #include "platform/browser/widgets/AutomationWidgets.h"
 #include "platform/dialogs/Dialogs.h"
 
