@@ -20,11 +20,14 @@
 #include "types/zvk_globals.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -122,6 +125,31 @@ QString secilenParaBirimi(const QComboBox* paraBirimleri) {
         return {};
     const QVariant value = fnk_ImageComboValue(paraBirimleri);
     return value.isValid() ? value.toString() : paraBirimleri->currentText();
+}
+
+void aramaFiltresiniOku(const AramaAlanlari& alanlar, cariarama::Filtre& filtre) {
+    filtre.aramaMetni = alanlar.metin->text();
+    filtre.kriterler = isaretliKriterler(alanlar.kriterler);
+    filtre.veyaIle = alanlar.kosul->currentIndex() == 1;
+    filtre.grupId = formhelpers::intOf(fnk_ImageComboValue(alanlar.grup));
+    filtre.eskiCariler = alanlar.eskiCariler->isChecked();
+    filtre.devirCariler = alanlar.devirCariler->isChecked();
+    filtre.sikKullanilan = alanlar.sikKullanilan->isChecked();
+    filtre.bakiyeDurumu = std::max(0, alanlar.bakiyeDurumu->currentIndex());
+    if (alanlar.paraBirimi != nullptr) {
+        const QString pb = secilenParaBirimi(alanlar.paraBirimi);
+        filtre.paraBirimi = pb == QLatin1String("-") ? QString() : pb;
+    }
+    if (alanlar.tarih != nullptr)
+        tarihAraligiOku(alanlar.tarih, alanlar.basla, alanlar.bitis, filtre.tarihAraligi, filtre.baslaTarih,
+                        filtre.bitisTarih);
+}
+
+void tarihAraligiOku(const QGroupBox* grup, const QDateEdit* basla, const QDateEdit* bitis, bool& acik,
+                     QDate& baslaTarih, QDate& bitisTarih) {
+    acik = grup->isChecked();
+    baslaTarih = basla->date();
+    bitisTarih = bitis->date();
 }
 
 void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, const QString& sablon,

@@ -14,6 +14,7 @@
 
 class QAction;
 class QCheckBox;
+class QDate;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -27,6 +28,9 @@ class QObject;
 class QToolButton;
 class QVBoxLayout;
 
+namespace cariarama {
+struct Filtre;
+}
 namespace platform::db {
 class Params;
 class Query;
@@ -69,6 +73,30 @@ void paraBirimleriniYukle(QComboBox* paraBirimleri);
 // The chosen currency (its value, or its text without one); empty when the list holds fewer than
 // two items, as one that was never loaded does.
 QString secilenParaBirimi(const QComboBox* paraBirimleri);
+
+// A checkable date range group and its two dates, read into `acik`, `baslaTarih` and `bitisTarih`.
+void tarihAraligiOku(const QGroupBox* grup, const QDateEdit* basla, const QDateEdit* bitis, bool& acik,
+                     QDate& baslaTarih, QDate& bitisTarih);
+
+// The account search controls the picker and the account lists share; the currency combo and the
+// date range are optional (none: every currency, no range).
+struct AramaAlanlari {
+    const QLineEdit* metin;
+    const QListWidget* kriterler;
+    const QComboBox* kosul; // "VE" / "VEYA"
+    const QComboBox* grup;
+    const QCheckBox* eskiCariler;
+    const QCheckBox* devirCariler;
+    const QCheckBox* sikKullanilan;
+    const QComboBox* bakiyeDurumu;
+    const QComboBox* paraBirimi = nullptr;
+    const QGroupBox* tarih = nullptr; // checkable
+    const QDateEdit* basla = nullptr;
+    const QDateEdit* bitis = nullptr;
+};
+// What those controls hold, into `filtre` (what has no control stays as it is); "TÜMÜ" ("-") of the
+// currency is no currency.
+void aramaFiltresiniOku(const AramaAlanlari& alanlar, cariarama::Filtre& filtre);
 
 // Prints the list as its grid filters it: the filter goes into the query for the report and comes
 // off again. `veriler` registers the report's datasets and variables.

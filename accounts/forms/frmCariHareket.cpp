@@ -370,14 +370,9 @@ void TfrmCariHareket::tmrAramaTimer() {
     d->paneResimleri.clear();
     carihareket::PaneFilter f;
     f.cariID = m_cariID;
-    f.aramaMetni = edtArama->text();
-    f.kriterler = listeparts::isaretliKriterler(chkAramaKriter);
-    f.veya = cbKosul->currentIndex() == 1;
-    f.eskiCari = chkEskiCari->isChecked();
-    f.devirCari = chkDevirCari->isChecked();
-    f.sikKullanilan = chkSikKullanilan->isChecked();
-    f.grupID = intOf(fnk_ImageComboValue(cbGrup));
-    f.bakiyeDurum = std::max(0, cbBakiyeDurum->currentIndex());
+    listeparts::aramaFiltresiniOku({edtArama, chkAramaKriter, cbKosul, cbGrup, chkEskiCari, chkDevirCari,
+                                    chkSikKullanilan, cbBakiyeDurum},
+                                   f);
     f.sonucSayisi = spnSonucSayisi->value();
     f.varsayilanParaBirimi = ProgramInfo.paraBirimInfo.ParaBirimID;
     const carihareket::Statement st = carihareket::paneSQL(f);
@@ -469,12 +464,10 @@ void TfrmCariHareket::btnListeleClick() {
     f.cariID = intOf(fdCariKart->value(QStringLiteral("CARIID")));
     f.paraBirimi = fnk_ImageComboValue(cbParaBirimi).toString();
     f.aciklama = edtAciklamaAra->text();
-    f.tarihFiltre = grpTarihAralik->isChecked();
-    f.tarihBasla = dtBaslangic->date();
-    f.tarihBitis = dtBitis->date();
-    f.vadeFiltre = grpVadeAralik->isChecked();
-    f.vadeBasla = dtVadeBaslangic->date();
-    f.vadeBitis = dtVadeBitis->date();
+    listeparts::tarihAraligiOku(grpTarihAralik, dtBaslangic, dtBitis, f.tarihFiltre, f.tarihBasla,
+                                f.tarihBitis);
+    listeparts::tarihAraligiOku(grpVadeAralik, dtVadeBaslangic, dtVadeBitis, f.vadeFiltre, f.vadeBasla,
+                                f.vadeBitis);
     f.odemeKodu = rgOdemeSekli->checkedId() - 1;
     const carihareket::Statement st = carihareket::movementSQL(f);
     ADOHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));

@@ -110,18 +110,10 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     const WaitCursor cursor;
     carihareket::PaneFilter f;
     f.tumParaBirimleri = true;
-    f.aramaMetni = EdtAraBul->text();
-    f.kriterler = listeparts::isaretliKriterler(cbara_alanlist);
-    f.veya = cbara_AndOr->currentIndex() == 1;
-    f.grupID = intOf(fnk_ImageComboValue(cbAra_GrupList));
-    f.bakiyeDurum = std::max(0, cbAra_BakiyeDurum->currentIndex());
-    f.paraBirimi = listeparts::secilenParaBirimi(lbox_parabirimlist);
-    f.eskiCari = CBEskiCariGoster->isChecked();
-    f.devirCari = cbDevirCariHesapGoster->isChecked();
-    f.sikKullanilan = CbSikKullanilan->isChecked();
-    f.tarihFiltre = CBFiltreKayitTarih->isChecked();
-    f.tarihBasla = EDTBaslaTarih->date();
-    f.tarihBitis = EdtBitisTarih->date();
+    listeparts::aramaFiltresiniOku({EdtAraBul, cbara_alanlist, cbara_AndOr, cbAra_GrupList, CBEskiCariGoster,
+                                    cbDevirCariHesapGoster, CbSikKullanilan, cbAra_BakiyeDurum,
+                                    lbox_parabirimlist, CBFiltreKayitTarih, EDTBaslaTarih, EdtBitisTarih},
+                                   f);
     f.sonucSayisi = edt_SonucSayisi->value();
 
     platform::db::Params unused;
@@ -130,10 +122,10 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     // Without a field condition the text filters the loaded rows instead.
     DBGCxCariListe->findPanel()->setText(alanKosulu.isEmpty() ? EdtAraBul->text() : QString());
 
-    if (f.tarihFiltre) {
+    if (f.tarihAraligi) {
         lblTarihFiltreUyari->setText(
-            QStringLiteral("UYARI : ") + platform::locale::dateToStr(f.tarihBasla) + QStringLiteral(" ile ") +
-            platform::locale::dateToStr(f.tarihBitis) +
+            QStringLiteral("UYARI : ") + platform::locale::dateToStr(f.baslaTarih) + QStringLiteral(" ile ") +
+            platform::locale::dateToStr(f.bitisTarih) +
             QStringLiteral(" tarihli Cari Bakiyeler gösteriliyor. Bu durum cari hesap "
                            "bakiyelerin yanlış çıkmasına neden olabilir."));
         lblTarihFiltreUyari->show();

@@ -107,21 +107,11 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
 
 TfrmCariSEC1::Filtre TfrmCariSEC1::aramaFiltresi() const {
     Filtre f;
-    f.aramaMetni = edtArama->text();
-    f.kriterler = listeparts::isaretliKriterler(clbAramaKriteri);
-    f.veyaIle = cmbSorguKosulu->currentIndex() == 1;
-    f.grupId = fnk_VarToIntDef(fnk_ImageComboValue(cmbCariGrup), 0);
-    // The picker never fills the currency combo itself; a caller's "TÜMÜ" ("-") is no filter.
-    const QString pb = listeparts::secilenParaBirimi(cmbParaBirimi);
-    if (pb != QLatin1String("-"))
-        f.paraBirimi = pb;
-    f.sikKullanilan = cbSikKullanilan->isChecked();
-    f.eskiCariler = cbEskiCariler->isChecked();
-    f.devirCariler = cbDevirCariler->isChecked();
-    f.tarihAraligi = gbBakiyeTarih->isChecked();
-    f.baslaTarih = dtBaslaTarih->date();
-    f.bitisTarih = dtBitisTarih->date();
-    f.bakiyeDurumu = std::max(0, cmbBakiyeDurumu->currentIndex());
+    // The picker never fills the currency combo itself; a caller may have.
+    listeparts::aramaFiltresiniOku({edtArama, clbAramaKriteri, cmbSorguKosulu, cmbCariGrup, cbEskiCariler,
+                                    cbDevirCariler, cbSikKullanilan, cmbBakiyeDurumu, cmbParaBirimi,
+                                    gbBakiyeTarih, dtBaslaTarih, dtBitisTarih},
+                                   f);
     return f;
 }
 

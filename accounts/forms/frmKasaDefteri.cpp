@@ -365,9 +365,8 @@ void TfrmKasaDefteri::gridDoldur(Taraf taraf) {
     kasadefteri::DefterSecim secim;
     secim.taraf = taraf;
     secim.kasaBankaID = kasaBankaID();
-    secim.tarihFiltre = cbTarihAralik->isChecked();
-    secim.baslaTarih = dtBaslangic->date();
-    secim.bitisTarih = dtBitis->date();
+    listeparts::tarihAraligiOku(cbTarihAralik, dtBaslangic, dtBitis, secim.tarihFiltre, secim.baslaTarih,
+                                secim.bitisTarih);
     secim.paraBirimi =
         cbParaBirimi->currentIndex() >= 0 ? fnk_ImageComboValue(cbParaBirimi).toString() : QString();
     const kasadefteri::DefterSorgu s = kasadefteri::defterSQL(secim);
