@@ -3,6 +3,7 @@
 #include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -11,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/formkit/FormKit.h"
+#include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAnaForm.h"
@@ -33,6 +35,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -125,6 +128,25 @@ QString secilenParaBirimi(const QComboBox* paraBirimleri) {
         return {};
     const QVariant value = fnk_ImageComboValue(paraBirimleri);
     return value.isValid() ? value.toString() : paraBirimleri->currentText();
+}
+
+QLabel* uyariEtiketi(QVBoxLayout* layout, QWidget* parent, const char* name, bool kalin) {
+    QLabel* uyari = formkit::label(name, {}, parent);
+    uyari->setStyleSheet(kalin ? QStringLiteral("color: #b00000; font-weight: bold;")
+                               : QStringLiteral("color: #b00000;"));
+    uyari->setWordWrap(true);
+    uyari->hide();
+    layout->addWidget(uyari);
+    return uyari;
+}
+
+QMenu* gridMenusu(platform::grid::GridView* grid) {
+    auto* menu = formkit::named(new QMenu(grid), "popGrid");
+    QTableView* table = grid->table();
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, menu,
+                     [table, menu](const QPoint& at) { menu->popup(table->viewport()->mapToGlobal(at)); });
+    return menu;
 }
 
 void aramaFiltresiniOku(const AramaAlanlari& alanlar, cariarama::Filtre& filtre) {
@@ -237,6 +259,12 @@ void listeyiGoster(QWidget* form) {
     } else {
         form->show();
     }
+}
+
+int cariKarti(int cariId, tfFormAcIT mod) {
+    tfCariInfo out;
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(cariId, mod, out);
+    return out.ck_CariID;
 }
 
 void listeyiKapat(QWidget* form) {

@@ -4,6 +4,8 @@
 // build the same way (title panel, print menu, search choices, currency and group combos, the
 // filtered print, the close of a docked list).
 
+#include "types/zvk_types.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -74,6 +76,12 @@ void paraBirimleriniYukle(QComboBox* paraBirimleri);
 // two items, as one that was never loaded does.
 QString secilenParaBirimi(const QComboBox* paraBirimleri);
 
+// A warning in red under a list's search, wrapped and hidden until there is one; `kalin`: in bold.
+QLabel* uyariEtiketi(QVBoxLayout* layout, QWidget* parent, const char* name, bool kalin);
+
+// The grid's menu "popGrid", which a right click on the grid opens.
+QMenu* gridMenusu(platform::grid::GridView* grid);
+
 // A checkable date range group and its two dates, read into `acik`, `baslaTarih` and `bitisTarih`.
 void tarihAraligiOku(const QGroupBox* grup, const QDateEdit* basla, const QDateEdit* bitis, bool& acik,
                      QDate& baslaTarih, QDate& bitisTarih);
@@ -129,6 +137,9 @@ void kasaBasligi(QGridLayout* head, QWidget* parent, const QString& baslik, QLab
                  QLabel*& lblKasaAdi, QLabel*& lblAdres, QLabel*& lblAciklama);
 // The current account of `liste` in that head; blank without one.
 void kasaBilgisi(const platform::db::Query* liste, QLabel* lblKasaAdi, QLabel* lblAdres, QLabel* lblAciklama);
+
+// The account card in its entry form, a new one for id 0; the id of the card it saved, 0 for none.
+int cariKarti(int cariId, tfFormAcIT mod);
 
 // A docked list closes its tab (a free-standing one, itself).
 void listeyiKapat(QWidget* form);

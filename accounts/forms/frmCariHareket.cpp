@@ -419,12 +419,9 @@ void TfrmCariHareket::fnk_LoadAccount() {
 }
 
 void TfrmCariHareket::btnCariEkleClick() {
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt");
-    tfCariInfo out;
-    frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, out);
-    if (out.ck_CariID > 0) {
+    if (const int kayitli = listeparts::cariKarti(0, faitYeniEkle); kayitli > 0) {
         tmrAramaTimer();
-        fdAnaCariKart->locate(QStringLiteral("CARIID"), out.ck_CariID);
+        fdAnaCariKart->locate(QStringLiteral("CARIID"), kayitli);
     }
     fnk_LoadAccount();
 }
@@ -432,12 +429,11 @@ void TfrmCariHareket::btnCariEkleClick() {
 void TfrmCariHareket::btnCariDuzeltClick() {
     if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
         return;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt");
-    tfCariInfo out;
-    frmCariEkleDuzelt->fnk_ShowForm(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt, out);
-    if (out.ck_CariID > 0) {
+    const int kayitli =
+        listeparts::cariKarti(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt);
+    if (kayitli > 0) {
         d->inSearch = true;
-        listeparts::satiriYenile(fdAnaCariKart, QStringLiteral("CARIID"), out.ck_CariID);
+        listeparts::satiriYenile(fdAnaCariKart, QStringLiteral("CARIID"), kayitli);
         d->inSearch = false;
     }
     fnk_LoadAccount();
@@ -829,10 +825,7 @@ const QStringList& TfrmCariHareket::raporMenuleri() {
 }
 
 void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
-    const carihareket::RaporTanim* def = nullptr;
-    for (const carihareket::RaporTanim& r : carihareket::raporlar())
-        if (r.menu == menuText)
-            def = &r;
+    const carihareket::RaporTanim* def = raporOf(carihareket::raporlar(), menuText);
     if (def == nullptr || FrmYazdirDizayn == nullptr)
         return;
     if (def->tarihGerekli) {

@@ -7,7 +7,6 @@
 #include "accounts/CariListe.h"
 #include "accounts/forms/CariKartSil.h"
 #include "accounts/forms/FormHelpers.h"
-#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariSEC1.h"
@@ -180,20 +179,16 @@ int TfrmCariListele::seciliCari(const QString& yok) {
 }
 
 void TfrmCariListele::btnCariEkleClick() {
-    tfCariInfo out;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
-    if (out.ck_CariID > 0)
-        reloadOn(out.ck_CariID);
+    if (const int kayitli = listeparts::cariKarti(0, faitYeniEkle); kayitli > 0)
+        reloadOn(kayitli);
 }
 
 void TfrmCariListele::btnCariDuzeltClick() {
     const int id = seciliCari(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"));
     if (id == 0)
         return;
-    tfCariInfo out;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
-    if (out.ck_CariID > 0)
-        reloadOn(out.ck_CariID);
+    if (const int kayitli = listeparts::cariKarti(id, faitDuzelt); kayitli > 0)
+        reloadOn(kayitli);
 }
 
 void TfrmCariListele::btnCariSilClick() {
@@ -237,10 +232,7 @@ void TfrmCariListele::btnDisaAktarClick() {
 }
 
 void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
-    const cariliste::Rapor* def = nullptr;
-    for (const cariliste::Rapor& r : cariliste::raporlar())
-        if (r.menu == menuText)
-            def = &r;
+    const cariliste::Rapor* def = formhelpers::raporOf(cariliste::raporlar(), menuText);
     if (def == nullptr)
         return;
     listeparts::filtreliYazdir(

@@ -2,7 +2,6 @@
 
 #include "accounts/CariBakiye.h"
 #include "accounts/forms/FormHelpers.h"
-#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariSEC1Parts.h"
 
 #include "data/FonkDB.h"
@@ -252,18 +251,13 @@ void TfrmCariSEC1::reloadOn(int cariId) {
 }
 
 void TfrmCariSEC1::btnCariEkleClick() {
-    tfCariInfo info;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, info);
-    reloadOn(info.ck_CariID);
+    reloadOn(listeparts::cariKarti(0, faitYeniEkle));
 }
 
 void TfrmCariSEC1::btnCariDuzeltClick() {
     if (!adoCariSEC->isOpen() || adoCariSEC->isEmpty())
         return;
-    tfCariInfo info;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")
-        ->fnk_ShowForm(adoCariSEC->value(QStringLiteral("CARIID")).toInt(), faitDuzelt, info);
-    reloadOn(info.ck_CariID);
+    reloadOn(listeparts::cariKarti(adoCariSEC->value(QStringLiteral("CARIID")).toInt(), faitDuzelt));
 }
 
 bool TfrmCariSEC1::eventFilter(QObject* watched, QEvent* event) {

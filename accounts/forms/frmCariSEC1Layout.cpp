@@ -127,11 +127,7 @@ void TfrmCariSEC1::buildControls() {
     pnlSecenekler->hide();
     layout->addWidget(pnlSecenekler);
 
-    lblUyari = formkit::label("lblUyari", {}, this);
-    lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    lblUyari->setWordWrap(true);
-    lblUyari->hide();
-    layout->addWidget(lblUyari);
+    lblUyari = listeparts::uyariEtiketi(layout, this, "lblUyari", true);
 
     GridColumn secim = column(carisecform::kBaslikBos, "SECIM", 30, true, ColumnKind::Check);
     secim.readOnly = false;

@@ -653,10 +653,7 @@ void TfrmKasaDefteri::fnk_Bakiye() {
 // ---- printing ----------------------------------------------------------------------------------
 
 void TfrmKasaDefteri::fnk_Yazdir(const QString& menuText) {
-    const kasadefteri::DefterRaporu* def = nullptr;
-    for (const kasadefteri::DefterRaporu& r : kasadefteri::raporlar())
-        if (r.menu == menuText)
-            def = &r;
+    const kasadefteri::DefterRaporu* def = raporOf(kasadefteri::raporlar(), menuText);
     if (def == nullptr || FrmYazdirDizayn == nullptr)
         return;
     for (Taraf t : {Taraf::Giren, Taraf::Cikan}) {
