@@ -12,6 +12,7 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/formkit/FormKit.h"
+#include "platform/grid/GridColumn.h"
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
@@ -40,6 +41,16 @@
 #include <QVBoxLayout>
 
 namespace listeparts {
+
+platform::grid::GridColumn column(const QString& caption, const QString& field, int width, bool visible) {
+    platform::grid::GridColumn c;
+    c.caption = caption;
+    c.fieldName = field;
+    c.width = width;
+    c.visible = visible;
+    c.readOnly = true;
+    return c;
+}
 
 QFrame* baslikPaneli(QWidget* parent, const QString& baslik, QLabel*& etiket) {
     QFrame* panel = formkit::panel("pnlTitle", parent);

@@ -39,12 +39,17 @@ class Query;
 } // namespace platform::db
 namespace platform::grid {
 class GridView;
-}
+struct GridColumn;
+} // namespace platform::grid
 namespace platform::report {
 class Report;
 }
 
 namespace listeparts {
+
+// A read-only column of a list grid.
+platform::grid::GridColumn column(const QString& caption, const QString& field, int width,
+                                  bool visible = true);
 
 // The title panel "pnlTitle" with its label "lblTitle" (hidden by the forms in the tabbed window
 // style).

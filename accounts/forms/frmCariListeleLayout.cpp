@@ -40,15 +40,7 @@ namespace {
 
 const QString kSN = QStringLiteral("SN");
 
-GridColumn column(const QString& caption, const char* field, int width, bool visible = true) {
-    GridColumn c;
-    c.caption = caption;
-    c.fieldName = QString::fromLatin1(field);
-    c.width = width;
-    c.visible = visible;
-    c.readOnly = true;
-    return c;
-}
+using listeparts::column;
 
 GridColumn tutar(const QString& caption, const char* field, bool visible, bool calculated,
                  const QString& format) {
