@@ -48,6 +48,20 @@ QString grupAdiSecimi(const QString& alias) {
            QStringLiteral("') AS HSB_GRUPADI");
 }
 
+QStringList metinKosullari(const QString& metin, std::initializer_list<MetinAlani> alanlar,
+                           platform::db::Params& params) {
+    QStringList out;
+    if (metin.isEmpty())
+        return out;
+    for (const MetinAlani& a : alanlar) {
+        if (!a.isaretli)
+            continue;
+        out.append(QStringLiteral("%1 LIKE :%2").arg(QLatin1String(a.alan), QLatin1String(a.param)));
+        params.set(QLatin1String(a.param), QLatin1Char('%') + metin + QLatin1Char('%'));
+    }
+    return out;
+}
+
 QString sikKullanilanMetni() {
     return QStringLiteral("Sık Kullanılan Cari Hesapları Listele");
 }
@@ -138,15 +152,31 @@ QString bakiyeListesiSql(const BakiyeListesi& liste) {
     return sql;
 }
 
+QString kartSecimleri(const Filtre& filtre, platform::db::Params& params) {
+    QString kosul = QStringLiteral(" AND tblMAIN.ESKICARI = ") + fnk_SQLBoolText(filtre.eskiCariler);
+    kosul += QStringLiteral(" AND tblMAIN.DEVIRCARIHESABI = ") + fnk_SQLBoolText(filtre.devirCariler);
+    if (filtre.sikKullanilan)
+        kosul += QStringLiteral(" AND tblMAIN.SIKKULLANILAN = #True");
+    if (filtre.grupId != 0) {
+        kosul += QStringLiteral(" AND tblMAIN.GRUP_ID1 = :GRUPID");
+        params.set(QStringLiteral("GRUPID"), filtre.grupId);
+    }
+    return kosul;
+}
+
+QString tarihKosulu(const Filtre& filtre) {
+    if (!filtre.tarihAraligi)
+        return {};
+    return QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
+                                                              filtre.baslaTarih, filtre.bitisTarih);
+}
+
 QString secimListesiSql(const Filtre& filtre, platform::db::Params& params) {
     params.clear();
     BakiyeListesi liste;
     liste.ilk = 500;
     liste.kartSecimi = fnk_SQLFieldList(secimKartAlanlari(), QStringLiteral("tblMAIN"));
-    if (filtre.tarihAraligi)
-        liste.hareketKosulu =
-            QStringLiteral(" AND ") + caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"),
-                                                               filtre.baslaTarih, filtre.bitisTarih);
+    liste.hareketKosulu = tarihKosulu(filtre);
 
     QString& kosul = liste.kartKosulu;
     kosul = QStringLiteral("tblMAIN.CARIHESAPTURID = 0 AND tblMAIN.SILINDI <> #True");
@@ -164,14 +194,7 @@ QString secimListesiSql(const Filtre& filtre, platform::db::Params& params) {
                  QStringLiteral(" )");
         params.set(QStringLiteral("ARAMA"), QLatin1Char('%') + filtre.aramaMetni + QLatin1Char('%'));
     }
-    kosul += QStringLiteral(" AND tblMAIN.ESKICARI = ") + fnk_SQLBoolText(filtre.eskiCariler);
-    kosul += QStringLiteral(" AND tblMAIN.DEVIRCARIHESABI = ") + fnk_SQLBoolText(filtre.devirCariler);
-    if (filtre.sikKullanilan)
-        kosul += QStringLiteral(" AND tblMAIN.SIKKULLANILAN = #True");
-    if (filtre.grupId != 0) {
-        kosul += QStringLiteral(" AND tblMAIN.GRUP_ID1 = :GRUPID");
-        params.set(QStringLiteral("GRUPID"), filtre.grupId);
-    }
+    kosul += kartSecimleri(filtre, params);
     if (!filtre.paraBirimi.isEmpty()) {
         liste.paraBirimiKosulu = QStringLiteral(":PARABIRIMID");
         params.set(QStringLiteral("PARABIRIMID"), filtre.paraBirimi);

@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <initializer_list>
+
 namespace cariarama {
 
 // One criterion of "Arama Kriteri": the card column it searches and the caption of its tick.
@@ -29,6 +31,17 @@ const QStringList& kartAlanlari();
 inline constexpr const char* kGrupAlani = "GRUP_ID1";
 inline constexpr const char* kGrupTurKodu = "CariGrup_1";
 QString grupAdiSecimi(const QString& alias);
+
+// A field the search text may be looked for in: "<alan> LIKE :<param>" when it is ticked.
+struct MetinAlani {
+    bool isaretli;
+    const char* alan;
+    const char* param;
+};
+// The conditions of the ticked fields over `metin` (none when it is empty), each with its parameter
+// "%metin%" in `params`.
+QStringList metinKosullari(const QString& metin, std::initializer_list<MetinAlani> alanlar,
+                           platform::db::Params& params);
 
 // The captions of the option boxes both search screens show.
 QString sikKullanilanMetni(); // "Sık Kullanılan Cari Hesapları Listele"
@@ -53,7 +66,7 @@ struct BakiyeListesi {
 // SELECT TOP ilk <kartSecimi>, JNCBky_PARABIRIMID, HSB_GRUPADI[, HSB_KalanBKY], HSB_Borc, HSB_Alacak.
 QString bakiyeListesiSql(const BakiyeListesi& liste);
 
-// What the picker's filter controls hold, as typed values.
+// What the search controls of the picker and the account lists hold, as typed values.
 struct Filtre {
     QString aramaMetni;
     QList<int> kriterler; // indexes into aramaKriterleri()
@@ -63,11 +76,16 @@ struct Filtre {
     bool sikKullanilan = false;
     bool eskiCariler = false;
     bool devirCariler = false;
-    bool tarihAraligi = false;
+    bool tarihAraligi = false; // whole days of the movement date, inside the join
     QDate baslaTarih;
     QDate bitisTarih;
     int bakiyeDurumu = 0; // 0 "Tümü" ... 4 "Bakiyesi Sıfır OlMAYANLAR"
 };
+// " AND ..." of the card's old, carried-over, frequent and group choices of `filtre` over tblMAIN;
+// the group's parameter into `params`.
+QString kartSecimleri(const Filtre& filtre, platform::db::Params& params);
+// " AND ..." of the date range of `filtre` over the summed movements (tblCHARBAKIYE); "" without one.
+QString tarihKosulu(const Filtre& filtre);
 // The picker's list statement (TOP 500, a row per account and currency with its sums), in the
 // neutral dialect, with the typed values as parameters.
 QString secimListesiSql(const Filtre& filtre, platform::db::Params& params);

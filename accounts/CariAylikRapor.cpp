@@ -1,5 +1,6 @@
 #include "accounts/CariAylikRapor.h"
 
+#include "accounts/CariArama.h"
 #include "types/TabloAdi.h"
 #include "types/zvk_globals.h"
 
@@ -80,24 +81,14 @@ carihareket::Statement raporSQL(const Filtre& f) {
     s += QStringLiteral("LEFT  JOIN ") + sirketDonemTablosu("ChKart") +
          QStringLiteral(" as tblCARI ON (tblCARI.CARIID=tblSubW.CARIID )  WHERE 1=1  and tblCARI.CARIID>0 ");
 
-    const QString metin = f.aramaMetni.trimmed();
-    if (!metin.isEmpty()) {
-        const struct {
-            bool on;
-            const char* alan;
-            const char* param;
-        } kriterler[] = {{f.cariAdi, "Unvan", "ARA_UNVAN"},
-                         {f.cariKodu, "ChKoduTXT", "ARA_KOD"},
-                         {f.vergiNo, "VERGINO", "ARA_VERGINO"},
-                         {f.sehir, "SEHIR1", "ARA_SEHIR"}};
-        for (const auto& k : kriterler) {
-            if (!k.on)
-                continue;
-            s +=
-                QStringLiteral(" and tblCARI.%1 LIKE :%2").arg(QLatin1String(k.alan), QLatin1String(k.param));
-            st.params.set(QLatin1String(k.param), QLatin1Char('%') + metin + QLatin1Char('%'));
-        }
-    }
+    const QStringList kosullar = cariarama::metinKosullari(f.aramaMetni.trimmed(),
+                                                           {{f.cariAdi, "tblCARI.Unvan", "ARA_UNVAN"},
+                                                            {f.cariKodu, "tblCARI.ChKoduTXT", "ARA_KOD"},
+                                                            {f.vergiNo, "tblCARI.VERGINO", "ARA_VERGINO"},
+                                                            {f.sehir, "tblCARI.SEHIR1", "ARA_SEHIR"}},
+                                                           st.params);
+    for (const QString& k : kosullar)
+        s += QStringLiteral(" and ") + k;
     if (f.grupID != 0) {
         s += QStringLiteral(" and tblCARI.grup_Id1=:GRUPID");
         st.params.set(QStringLiteral("GRUPID"), f.grupID);

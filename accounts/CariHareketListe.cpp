@@ -76,9 +76,7 @@ void kartVeBakiyeler(Statement& st, const PaneFilter& f) {
         s += QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :VARSAYILANPB");
         st.params.set(QStringLiteral("VARSAYILANPB"), f.varsayilanParaBirimi);
     }
-    if (f.tarihFiltre)
-        s += QStringLiteral(" AND ") +
-             caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"), f.tarihBasla, f.tarihBitis);
+    s += cariarama::tarihKosulu(f);
     s += QLatin1Char(')');
 }
 
@@ -104,8 +102,8 @@ QString aramaKosulu(const PaneFilter& f, platform::db::Params& params) {
     }
     if (parts.isEmpty())
         return {};
-    return QStringLiteral(" AND (") + parts.join(f.veya ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) +
-           QLatin1Char(')');
+    return QStringLiteral(" AND (") +
+           parts.join(f.veyaIle ? QStringLiteral(" OR ") : QStringLiteral(" AND ")) + QLatin1Char(')');
 }
 
 Statement paneSQL(const PaneFilter& f) {
@@ -118,10 +116,7 @@ Statement paneSQL(const PaneFilter& f) {
         liste.hareketKosulu = QStringLiteral(" AND tblCHARBAKIYE.PARABIRIMID = :VARSAYILANPB");
         st.params.set(QStringLiteral("VARSAYILANPB"), f.varsayilanParaBirimi);
     }
-    if (f.tarihFiltre)
-        liste.hareketKosulu +=
-            QStringLiteral(" AND ") +
-            caribakiye::tarihAraligi(QStringLiteral("tblCHARBAKIYE.TARIH"), f.tarihBasla, f.tarihBitis);
+    liste.hareketKosulu += cariarama::tarihKosulu(f);
     QString& s = liste.kartKosulu;
     if (f.cariID > 0) {
         s = QStringLiteral("tblMAIN.CARIID = :CARIID");
@@ -133,18 +128,9 @@ Statement paneSQL(const PaneFilter& f) {
             liste.paraBirimiKosulu = QStringLiteral(":PARABIRIMID");
             st.params.set(QStringLiteral("PARABIRIMID"), f.paraBirimi);
         }
-        s += f.eskiCari ? QStringLiteral(" AND tblMAIN.ESKICARI = #True")
-                        : QStringLiteral(" AND tblMAIN.ESKICARI = #False");
-        s += f.devirCari ? QStringLiteral(" AND tblMAIN.DEVIRCARIHESABI = #True")
-                         : QStringLiteral(" AND tblMAIN.DEVIRCARIHESABI = #False");
-        if (f.sikKullanilan)
-            s += QStringLiteral(" AND tblMAIN.SIKKULLANILAN = #True");
-        if (f.grupID != 0) {
-            s += QStringLiteral(" AND tblMAIN.GRUP_ID1 = :GRUPID");
-            st.params.set(QStringLiteral("GRUPID"), f.grupID);
-        }
+        s += cariarama::kartSecimleri(f, st.params);
     }
-    liste.bakiyeDurumu = f.bakiyeDurum;
+    liste.bakiyeDurumu = f.bakiyeDurumu;
     st.sql = cariarama::bakiyeListesiSql(liste);
     return st;
 }

@@ -4,6 +4,7 @@
 // the rows as the grid shows them, the delete and edit decisions by movement type, and the report
 // variables of its print menu.
 
+#include "accounts/CariArama.h"
 #include "platform/db/Params.h"
 
 #include <QDate>
@@ -23,24 +24,14 @@ struct Statement {
     platform::db::Params params;
 };
 
-// The account pane's search.
-struct PaneFilter {
+// The account pane's search: the picker's choices, of which the pane reads the currency (also "-":
+// any) only with tumParaBirimleri, and its own.
+struct PaneFilter : cariarama::Filtre {
     int cariID = 0;               // > 0: only that account, every other condition is off
-    QString aramaMetni;           // the search box
-    QList<int> kriterler;         // ticked criteria, indexes into cariarama::aramaKriterleri()
-    bool veya = false;            // "VEYA": the field conditions joined by OR
-    bool eskiCari = false;        // "Eski olarak işeretlenmiş carileri göster"
-    bool devirCari = false;       // "Devir cari hesapları göster"
-    bool sikKullanilan = false;   // "Sık Kullanılan Cari Hesapları Listele"
-    int grupID = 0;               // 0: "Tümü"
-    int bakiyeDurum = 0;          // 0 all, 1 debit, 2 credit, 3 zero, 4 not zero
     int sonucSayisi = 100;        // TOP n
     QString varsayilanParaBirimi; // only this currency counts in the pane's balance
     // The account list: every currency counts, a row per account and currency, and its choices.
     bool tumParaBirimleri = false;
-    QString paraBirimi;       // the joined movements' currency; empty or "-": any
-    bool tarihFiltre = false; // whole days of the movement date, inside the join
-    QDate tarihBasla, tarihBitis;
 };
 
 // The card columns of the loaded account: the pane's (cariarama::kartAlanlari) and two more.

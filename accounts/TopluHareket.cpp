@@ -1,5 +1,6 @@
 #include "accounts/TopluHareket.h"
 
+#include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
 #include "data/zvk_fonkDB.h"
 #include "types/TabloAdi.h"
@@ -21,24 +22,11 @@ QString kolonlar(const QStringList& names) {
 
 // Each ticked field must contain the text; one parameter per field.
 QStringList aramaKosullari(const Filtre& f, platform::db::Params& params) {
-    QStringList out;
-    if (f.aramaMetni.isEmpty())
-        return out;
-    const QString deger = QLatin1Char('%') + f.aramaMetni + QLatin1Char('%');
-    const struct {
-        bool on;
-        const char* alan;
-        const char* param;
-    } alanlar[] = {{f.unvanAra, "tblCARI.Unvan", "ARA_UNVAN"},
-                   {f.evrakNoAra, "tblMAIN.EvrakNo", "ARA_EVRAKNO"},
-                   {f.aciklamaAra, "tblMAIN.ACIKLAMA", "ARA_ACIKLAMA"}};
-    for (const auto& a : alanlar) {
-        if (!a.on)
-            continue;
-        out.append(QStringLiteral("%1 LIKE :%2").arg(QLatin1String(a.alan), QLatin1String(a.param)));
-        params.set(QLatin1String(a.param), deger);
-    }
-    return out;
+    return cariarama::metinKosullari(f.aramaMetni,
+                                     {{f.unvanAra, "tblCARI.Unvan", "ARA_UNVAN"},
+                                      {f.evrakNoAra, "tblMAIN.EvrakNo", "ARA_EVRAKNO"},
+                                      {f.aciklamaAra, "tblMAIN.ACIKLAMA", "ARA_ACIKLAMA"}},
+                                     params);
 }
 
 QString idListesi(const QList<int>& ids) {

@@ -1,9 +1,9 @@
 #include "accounts/forms/AccountsMenu.h"
 
 #include "accounts/OdemeKodu.h"
+#include "accounts/forms/ListeParts.h"
 #include "accounts/forms/frmCariALExcel.h"
 #include "accounts/forms/frmCariAylikRapor1.h"
-#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariHareket_Toplu.h"
@@ -51,31 +51,35 @@ void installMenuEntryPoints() {
         shellmenu::docked(frmCariHareket, "frmCariHareket")->fnk_ShowForm(0, 0, faitDefault);
     };
     actions[103] = [] { shellmenu::docked(frmCariHareket_Toplu, "frmCariHareket_Toplu")->show(); };
-    actions[104] = [] {
-        tfCariInfo out;
-        shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
-    };
+    actions[104] = [] { listeparts::cariKarti(0, faitYeniEkle); };
     actions[105] = [] {
         tfCariHarInfo out;
         shell::appForm(frmCariHar_EkleDuzelt, "frmCariHar_EkleDuzelt")->fnk_CHHAR_EKLE(0, out);
     };
     actions[113] = [] { shellmenu::docked(frmCariALExcel, "frmCariALExcel")->fnk_ShowForm(); };
     actions[114] = [] { shellmenu::docked(frmCariAylikRapor1, "frmCariAylikRapor1")->fnk_ShowForm(); };
-    actions[201] = [] { listeAc(QStringLiteral("Kasa")); };
-    actions[202] = [] { odemeEkle(odemekodu::kKasa); };
-    actions[203] = [] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", odemekodu::kKasa); };
-    actions[204] = [] { sekmedeAc(frmKasaHareket, "frmKasaHareket", odemekodu::kKasa); };
-    actions[205] = [] { transfer(odemekodu::kKasa, odemekodu::kKasa); };
-    actions[206] = [] { transfer(odemekodu::kKasa, odemekodu::kBanka); };
+    // The cash menu from 201 and the bank menu from 251 hold the same items for their kind.
+    const struct {
+        int ilk;
+        const char* liste;
+        int tur;
+        int diger;
+    } menuler[] = {{201, "Kasa", odemekodu::kKasa, odemekodu::kBanka},
+                   {251, "Banka", odemekodu::kBanka, odemekodu::kKasa}};
+    for (const auto& m : menuler) {
+        const QString liste = QString::fromLatin1(m.liste);
+        const int tur = m.tur;
+        const int diger = m.diger;
+        actions[m.ilk] = [liste] { listeAc(liste); };
+        actions[m.ilk + 1] = [tur] { odemeEkle(tur); };
+        actions[m.ilk + 2] = [tur] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", tur); };
+        actions[m.ilk + 3] = [tur] { sekmedeAc(frmKasaHareket, "frmKasaHareket", tur); };
+        actions[m.ilk + 4] = [tur] { transfer(tur, tur); };
+        actions[m.ilk + 5] = [tur, diger] { transfer(tur, diger); };
+    }
     actions[270] = [] {
         shellmenu::docked(frmKasaHareket_Toplu, "frmKasaHareket_Toplu")->fnk_ShowForm(odemekodu::kKasa);
     };
-    actions[251] = [] { listeAc(QStringLiteral("Banka")); };
-    actions[252] = [] { odemeEkle(odemekodu::kBanka); };
-    actions[253] = [] { sekmedeAc(frmKasaDefteri, "frmKasaDefteri", odemekodu::kBanka); };
-    actions[254] = [] { sekmedeAc(frmKasaHareket, "frmKasaHareket", odemekodu::kBanka); };
-    actions[255] = [] { transfer(odemekodu::kBanka, odemekodu::kBanka); };
-    actions[256] = [] { transfer(odemekodu::kBanka, odemekodu::kKasa); };
 }
 
 } // namespace accountsmenu

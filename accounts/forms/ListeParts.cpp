@@ -3,6 +3,7 @@
 #include "accounts/CariArama.h"
 #include "accounts/CariBakiye.h"
 #include "accounts/forms/FormHelpers.h"
+#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "data/FonkDB.h"
 #include "data/forms/Fonk.h"
 #include "data/zvk_fonkDB.h"
@@ -11,6 +12,8 @@
 #include "platform/db/Query.h"
 #include "platform/dialogs/Dialogs.h"
 #include "platform/formkit/FormKit.h"
+#include "platform/grid/GridColumn.h"
+#include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
 #include "shell/forms/frmAnaForm.h"
@@ -20,20 +23,34 @@
 #include "types/zvk_globals.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDateEdit>
 #include <QEvent>
 #include <QFrame>
 #include <QGridLayout>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace listeparts {
+
+platform::grid::GridColumn column(const QString& caption, const QString& field, int width, bool visible) {
+    platform::grid::GridColumn c;
+    c.caption = caption;
+    c.fieldName = field;
+    c.width = width;
+    c.visible = visible;
+    c.readOnly = true;
+    return c;
+}
 
 QFrame* baslikPaneli(QWidget* parent, const QString& baslik, QLabel*& etiket) {
     QFrame* panel = formkit::panel("pnlTitle", parent);
@@ -124,6 +141,50 @@ QString secilenParaBirimi(const QComboBox* paraBirimleri) {
     return value.isValid() ? value.toString() : paraBirimleri->currentText();
 }
 
+QLabel* uyariEtiketi(QVBoxLayout* layout, QWidget* parent, const char* name, bool kalin) {
+    QLabel* uyari = formkit::label(name, {}, parent);
+    uyari->setStyleSheet(kalin ? QStringLiteral("color: #b00000; font-weight: bold;")
+                               : QStringLiteral("color: #b00000;"));
+    uyari->setWordWrap(true);
+    uyari->hide();
+    layout->addWidget(uyari);
+    return uyari;
+}
+
+QMenu* gridMenusu(platform::grid::GridView* grid) {
+    auto* menu = formkit::named(new QMenu(grid), "popGrid");
+    QTableView* table = grid->table();
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, menu,
+                     [table, menu](const QPoint& at) { menu->popup(table->viewport()->mapToGlobal(at)); });
+    return menu;
+}
+
+void aramaFiltresiniOku(const AramaAlanlari& alanlar, cariarama::Filtre& filtre) {
+    filtre.aramaMetni = alanlar.metin->text();
+    filtre.kriterler = isaretliKriterler(alanlar.kriterler);
+    filtre.veyaIle = alanlar.kosul->currentIndex() == 1;
+    filtre.grupId = formhelpers::intOf(fnk_ImageComboValue(alanlar.grup));
+    filtre.eskiCariler = alanlar.eskiCariler->isChecked();
+    filtre.devirCariler = alanlar.devirCariler->isChecked();
+    filtre.sikKullanilan = alanlar.sikKullanilan->isChecked();
+    filtre.bakiyeDurumu = std::max(0, alanlar.bakiyeDurumu->currentIndex());
+    if (alanlar.paraBirimi != nullptr) {
+        const QString pb = secilenParaBirimi(alanlar.paraBirimi);
+        filtre.paraBirimi = pb == QLatin1String("-") ? QString() : pb;
+    }
+    if (alanlar.tarih != nullptr)
+        tarihAraligiOku(alanlar.tarih, alanlar.basla, alanlar.bitis, filtre.tarihAraligi, filtre.baslaTarih,
+                        filtre.bitisTarih);
+}
+
+void tarihAraligiOku(const QGroupBox* grup, const QDateEdit* basla, const QDateEdit* bitis, bool& acik,
+                     QDate& baslaTarih, QDate& bitisTarih) {
+    acik = grup->isChecked();
+    baslaTarih = basla->date();
+    bitisTarih = bitis->date();
+}
+
 void filtreliYazdir(platform::grid::GridView* grid, platform::db::Query* liste, const QString& sablon,
                     const std::function<void(platform::report::Report& report)>& veriler) {
     formhelpers::gridYazdir(grid, liste, sablon, [&](platform::report::Report* report) { veriler(*report); });
@@ -209,6 +270,12 @@ void listeyiGoster(QWidget* form) {
     } else {
         form->show();
     }
+}
+
+int cariKarti(int cariId, tfFormAcIT mod) {
+    tfCariInfo out;
+    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(cariId, mod, out);
+    return out.ck_CariID;
 }
 
 void listeyiKapat(QWidget* form) {

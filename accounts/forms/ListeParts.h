@@ -4,6 +4,8 @@
 // build the same way (title panel, print menu, search choices, currency and group combos, the
 // filtered print, the close of a docked list).
 
+#include "types/zvk_types.h"
+
 #include <QString>
 #include <QStringList>
 #include <QWidget>
@@ -14,6 +16,7 @@
 
 class QAction;
 class QCheckBox;
+class QDate;
 class QComboBox;
 class QDateEdit;
 class QFrame;
@@ -27,18 +30,26 @@ class QObject;
 class QToolButton;
 class QVBoxLayout;
 
+namespace cariarama {
+struct Filtre;
+}
 namespace platform::db {
 class Params;
 class Query;
 } // namespace platform::db
 namespace platform::grid {
 class GridView;
-}
+struct GridColumn;
+} // namespace platform::grid
 namespace platform::report {
 class Report;
 }
 
 namespace listeparts {
+
+// A read-only column of a list grid.
+platform::grid::GridColumn column(const QString& caption, const QString& field, int width,
+                                  bool visible = true);
 
 // The title panel "pnlTitle" with its label "lblTitle" (hidden by the forms in the tabbed window
 // style).
@@ -69,6 +80,36 @@ void paraBirimleriniYukle(QComboBox* paraBirimleri);
 // The chosen currency (its value, or its text without one); empty when the list holds fewer than
 // two items, as one that was never loaded does.
 QString secilenParaBirimi(const QComboBox* paraBirimleri);
+
+// A warning in red under a list's search, wrapped and hidden until there is one; `kalin`: in bold.
+QLabel* uyariEtiketi(QVBoxLayout* layout, QWidget* parent, const char* name, bool kalin);
+
+// The grid's menu "popGrid", which a right click on the grid opens.
+QMenu* gridMenusu(platform::grid::GridView* grid);
+
+// A checkable date range group and its two dates, read into `acik`, `baslaTarih` and `bitisTarih`.
+void tarihAraligiOku(const QGroupBox* grup, const QDateEdit* basla, const QDateEdit* bitis, bool& acik,
+                     QDate& baslaTarih, QDate& bitisTarih);
+
+// The account search controls the picker and the account lists share; the currency combo and the
+// date range are optional (none: every currency, no range).
+struct AramaAlanlari {
+    const QLineEdit* metin;
+    const QListWidget* kriterler;
+    const QComboBox* kosul; // "VE" / "VEYA"
+    const QComboBox* grup;
+    const QCheckBox* eskiCariler;
+    const QCheckBox* devirCariler;
+    const QCheckBox* sikKullanilan;
+    const QComboBox* bakiyeDurumu;
+    const QComboBox* paraBirimi = nullptr;
+    const QGroupBox* tarih = nullptr; // checkable
+    const QDateEdit* basla = nullptr;
+    const QDateEdit* bitis = nullptr;
+};
+// What those controls hold, into `filtre` (what has no control stays as it is); "TÜMÜ" ("-") of the
+// currency is no currency.
+void aramaFiltresiniOku(const AramaAlanlari& alanlar, cariarama::Filtre& filtre);
 
 // Prints the list as its grid filters it: the filter goes into the query for the report and comes
 // off again. `veriler` registers the report's datasets and variables.
@@ -101,6 +142,9 @@ void kasaBasligi(QGridLayout* head, QWidget* parent, const QString& baslik, QLab
                  QLabel*& lblKasaAdi, QLabel*& lblAdres, QLabel*& lblAciklama);
 // The current account of `liste` in that head; blank without one.
 void kasaBilgisi(const platform::db::Query* liste, QLabel* lblKasaAdi, QLabel* lblAdres, QLabel* lblAciklama);
+
+// The account card in its entry form, a new one for id 0; the id of the card it saved, 0 for none.
+int cariKarti(int cariId, tfFormAcIT mod);
 
 // A docked list closes its tab (a free-standing one, itself).
 void listeyiKapat(QWidget* form);

@@ -168,12 +168,10 @@ topluhareket::Filtre TopluHareketEkrani::filtre() const {
         break;
     }
     f.odemeKodu = odemeKodu();
-    f.kayitTarih = CBFiltreKayitTarih->isChecked();
-    f.kayitBasla = EDTBaslaTarih->date();
-    f.kayitBitis = EdtBitisTarih->date();
-    f.ikinciTarih = grpIkinciTarih->isChecked();
-    f.ikinciBasla = EDTIkinciBasla->date();
-    f.ikinciBitis = EdtIkinciBitis->date();
+    listeparts::tarihAraligiOku(CBFiltreKayitTarih, EDTBaslaTarih, EdtBitisTarih, f.kayitTarih, f.kayitBasla,
+                                f.kayitBitis);
+    listeparts::tarihAraligiOku(grpIkinciTarih, EDTIkinciBasla, EdtIkinciBitis, f.ikinciTarih, f.ikinciBasla,
+                                f.ikinciBitis);
     f.cariIDs = cariIDleri();
     filtreEkle(f);
     return f;

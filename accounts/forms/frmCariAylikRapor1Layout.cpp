@@ -24,15 +24,7 @@ using platform::grid::GridColumn;
 
 namespace {
 
-GridColumn column(const QString& caption, const QString& field, int width, bool visible = true) {
-    GridColumn c;
-    c.caption = caption;
-    c.fieldName = field;
-    c.width = width;
-    c.visible = visible;
-    c.readOnly = true;
-    return c;
-}
+using listeparts::column;
 
 GridColumn tutar(const QString& caption, const QString& field, const QString& format) {
     GridColumn c = column(caption, field, 100);

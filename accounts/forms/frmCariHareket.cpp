@@ -370,14 +370,9 @@ void TfrmCariHareket::tmrAramaTimer() {
     d->paneResimleri.clear();
     carihareket::PaneFilter f;
     f.cariID = m_cariID;
-    f.aramaMetni = edtArama->text();
-    f.kriterler = listeparts::isaretliKriterler(chkAramaKriter);
-    f.veya = cbKosul->currentIndex() == 1;
-    f.eskiCari = chkEskiCari->isChecked();
-    f.devirCari = chkDevirCari->isChecked();
-    f.sikKullanilan = chkSikKullanilan->isChecked();
-    f.grupID = intOf(fnk_ImageComboValue(cbGrup));
-    f.bakiyeDurum = std::max(0, cbBakiyeDurum->currentIndex());
+    listeparts::aramaFiltresiniOku({edtArama, chkAramaKriter, cbKosul, cbGrup, chkEskiCari, chkDevirCari,
+                                    chkSikKullanilan, cbBakiyeDurum},
+                                   f);
     f.sonucSayisi = spnSonucSayisi->value();
     f.varsayilanParaBirimi = ProgramInfo.paraBirimInfo.ParaBirimID;
     const carihareket::Statement st = carihareket::paneSQL(f);
@@ -424,12 +419,9 @@ void TfrmCariHareket::fnk_LoadAccount() {
 }
 
 void TfrmCariHareket::btnCariEkleClick() {
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt");
-    tfCariInfo out;
-    frmCariEkleDuzelt->fnk_ShowForm(0, faitYeniEkle, out);
-    if (out.ck_CariID > 0) {
+    if (const int kayitli = listeparts::cariKarti(0, faitYeniEkle); kayitli > 0) {
         tmrAramaTimer();
-        fdAnaCariKart->locate(QStringLiteral("CARIID"), out.ck_CariID);
+        fdAnaCariKart->locate(QStringLiteral("CARIID"), kayitli);
     }
     fnk_LoadAccount();
 }
@@ -437,12 +429,11 @@ void TfrmCariHareket::btnCariEkleClick() {
 void TfrmCariHareket::btnCariDuzeltClick() {
     if (!fdAnaCariKart->isOpen() || fdAnaCariKart->isEmpty())
         return;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt");
-    tfCariInfo out;
-    frmCariEkleDuzelt->fnk_ShowForm(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt, out);
-    if (out.ck_CariID > 0) {
+    const int kayitli =
+        listeparts::cariKarti(intOf(fdAnaCariKart->value(QStringLiteral("CARIID"))), faitDuzelt);
+    if (kayitli > 0) {
         d->inSearch = true;
-        listeparts::satiriYenile(fdAnaCariKart, QStringLiteral("CARIID"), out.ck_CariID);
+        listeparts::satiriYenile(fdAnaCariKart, QStringLiteral("CARIID"), kayitli);
         d->inSearch = false;
     }
     fnk_LoadAccount();
@@ -469,12 +460,10 @@ void TfrmCariHareket::btnListeleClick() {
     f.cariID = intOf(fdCariKart->value(QStringLiteral("CARIID")));
     f.paraBirimi = fnk_ImageComboValue(cbParaBirimi).toString();
     f.aciklama = edtAciklamaAra->text();
-    f.tarihFiltre = grpTarihAralik->isChecked();
-    f.tarihBasla = dtBaslangic->date();
-    f.tarihBitis = dtBitis->date();
-    f.vadeFiltre = grpVadeAralik->isChecked();
-    f.vadeBasla = dtVadeBaslangic->date();
-    f.vadeBitis = dtVadeBitis->date();
+    listeparts::tarihAraligiOku(grpTarihAralik, dtBaslangic, dtBitis, f.tarihFiltre, f.tarihBasla,
+                                f.tarihBitis);
+    listeparts::tarihAraligiOku(grpVadeAralik, dtVadeBaslangic, dtVadeBitis, f.vadeFiltre, f.vadeBasla,
+                                f.vadeBitis);
     f.odemeKodu = rgOdemeSekli->checkedId() - 1;
     const carihareket::Statement st = carihareket::movementSQL(f);
     ADOHareketCH->setUpdateTable(sirketDonemTablosu("CARIHAREKET"), QStringLiteral("CARIHAREKETID"));
@@ -836,10 +825,7 @@ const QStringList& TfrmCariHareket::raporMenuleri() {
 }
 
 void TfrmCariHareket::fnk_RaporYazdir(const QString& menuText) {
-    const carihareket::RaporTanim* def = nullptr;
-    for (const carihareket::RaporTanim& r : carihareket::raporlar())
-        if (r.menu == menuText)
-            def = &r;
+    const carihareket::RaporTanim* def = raporOf(carihareket::raporlar(), menuText);
     if (def == nullptr || FrmYazdirDizayn == nullptr)
         return;
     if (def->tarihGerekli) {

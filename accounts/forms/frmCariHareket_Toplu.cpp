@@ -83,7 +83,7 @@ TfrmCariHareket_Toplu::TfrmCariHareket_Toplu(QWidget* parent) : TopluHareketEkra
                             [this](const QString& text) { fnk_RaporYazdir(text); });
     toolBarLayout->insertWidget(toolBarLayout->indexOf(btnKapat), btnYazdir);
 
-    popGrid = formkit::named(new QMenu(DBGCxCariHareket), "popGrid");
+    popGrid = listeparts::gridMenusu(DBGCxCariHareket);
     const auto item = [this](const QString& text, auto slot) {
         connect(popGrid->addAction(text), &QAction::triggered, this, slot);
     };
@@ -91,10 +91,6 @@ TfrmCariHareket_Toplu::TfrmCariHareket_Toplu(QWidget* parent) : TopluHareketEkra
     item(QStringLiteral("Cari Hareket SİL"), &TfrmCariHareket_Toplu::btnKayitSilClick);
     item(QStringLiteral("Cari Kart Güncelle"), &TfrmCariHareket_Toplu::mnuCariKartGuncelleClick);
     item(QStringLiteral("Dışa Aktar"), &TfrmCariHareket_Toplu::btnDisaAktarClick);
-    DBGCxCariHareket->table()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGCxCariHareket->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        popGrid->popup(DBGCxCariHareket->table()->viewport()->mapToGlobal(at));
-    });
 
     QWidget* devam = edt_SonucSayisi->parentWidget();
     cbSadeceSilinen =

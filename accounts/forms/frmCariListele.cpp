@@ -7,7 +7,6 @@
 #include "accounts/CariListe.h"
 #include "accounts/forms/CariKartSil.h"
 #include "accounts/forms/FormHelpers.h"
-#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariHar_EkleDuzelt.h"
 #include "accounts/forms/frmCariHareket.h"
 #include "accounts/forms/frmCariSEC1.h"
@@ -110,18 +109,10 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     const WaitCursor cursor;
     carihareket::PaneFilter f;
     f.tumParaBirimleri = true;
-    f.aramaMetni = EdtAraBul->text();
-    f.kriterler = listeparts::isaretliKriterler(cbara_alanlist);
-    f.veya = cbara_AndOr->currentIndex() == 1;
-    f.grupID = intOf(fnk_ImageComboValue(cbAra_GrupList));
-    f.bakiyeDurum = std::max(0, cbAra_BakiyeDurum->currentIndex());
-    f.paraBirimi = listeparts::secilenParaBirimi(lbox_parabirimlist);
-    f.eskiCari = CBEskiCariGoster->isChecked();
-    f.devirCari = cbDevirCariHesapGoster->isChecked();
-    f.sikKullanilan = CbSikKullanilan->isChecked();
-    f.tarihFiltre = CBFiltreKayitTarih->isChecked();
-    f.tarihBasla = EDTBaslaTarih->date();
-    f.tarihBitis = EdtBitisTarih->date();
+    listeparts::aramaFiltresiniOku({EdtAraBul, cbara_alanlist, cbara_AndOr, cbAra_GrupList, CBEskiCariGoster,
+                                    cbDevirCariHesapGoster, CbSikKullanilan, cbAra_BakiyeDurum,
+                                    lbox_parabirimlist, CBFiltreKayitTarih, EDTBaslaTarih, EdtBitisTarih},
+                                   f);
     f.sonucSayisi = edt_SonucSayisi->value();
 
     platform::db::Params unused;
@@ -130,10 +121,10 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     // Without a field condition the text filters the loaded rows instead.
     DBGCxCariListe->findPanel()->setText(alanKosulu.isEmpty() ? EdtAraBul->text() : QString());
 
-    if (f.tarihFiltre) {
+    if (f.tarihAraligi) {
         lblTarihFiltreUyari->setText(
-            QStringLiteral("UYARI : ") + platform::locale::dateToStr(f.tarihBasla) + QStringLiteral(" ile ") +
-            platform::locale::dateToStr(f.tarihBitis) +
+            QStringLiteral("UYARI : ") + platform::locale::dateToStr(f.baslaTarih) + QStringLiteral(" ile ") +
+            platform::locale::dateToStr(f.bitisTarih) +
             QStringLiteral(" tarihli Cari Bakiyeler gösteriliyor. Bu durum cari hesap "
                            "bakiyelerin yanlış çıkmasına neden olabilir."));
         lblTarihFiltreUyari->show();
@@ -188,20 +179,16 @@ int TfrmCariListele::seciliCari(const QString& yok) {
 }
 
 void TfrmCariListele::btnCariEkleClick() {
-    tfCariInfo out;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, out);
-    if (out.ck_CariID > 0)
-        reloadOn(out.ck_CariID);
+    if (const int kayitli = listeparts::cariKarti(0, faitYeniEkle); kayitli > 0)
+        reloadOn(kayitli);
 }
 
 void TfrmCariListele::btnCariDuzeltClick() {
     const int id = seciliCari(QStringLiteral("Düzeltilecek Kayıt Bulunamadı"));
     if (id == 0)
         return;
-    tfCariInfo out;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(id, faitDuzelt, out);
-    if (out.ck_CariID > 0)
-        reloadOn(out.ck_CariID);
+    if (const int kayitli = listeparts::cariKarti(id, faitDuzelt); kayitli > 0)
+        reloadOn(kayitli);
 }
 
 void TfrmCariListele::btnCariSilClick() {
@@ -245,10 +232,7 @@ void TfrmCariListele::btnDisaAktarClick() {
 }
 
 void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
-    const cariliste::Rapor* def = nullptr;
-    for (const cariliste::Rapor& r : cariliste::raporlar())
-        if (r.menu == menuText)
-            def = &r;
+    const cariliste::Rapor* def = formhelpers::raporOf(cariliste::raporlar(), menuText);
     if (def == nullptr)
         return;
     listeparts::filtreliYazdir(

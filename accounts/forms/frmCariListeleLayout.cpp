@@ -40,15 +40,7 @@ namespace {
 
 const QString kSN = QStringLiteral("SN");
 
-GridColumn column(const QString& caption, const char* field, int width, bool visible = true) {
-    GridColumn c;
-    c.caption = caption;
-    c.fieldName = QString::fromLatin1(field);
-    c.width = width;
-    c.visible = visible;
-    c.readOnly = true;
-    return c;
-}
+using listeparts::column;
 
 GridColumn tutar(const QString& caption, const char* field, bool visible, bool calculated,
                  const QString& format) {
@@ -226,11 +218,7 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
     options->addWidget(CBFiltreKayitTarih);
     l->addWidget(pnlAramaSecenekleri);
 
-    lblTarihFiltreUyari = formkit::label("lblTarihFiltreUyari", {}, parent);
-    lblTarihFiltreUyari->setStyleSheet(QStringLiteral("color: #b00000;"));
-    lblTarihFiltreUyari->setWordWrap(true);
-    lblTarihFiltreUyari->hide();
-    l->addWidget(lblTarihFiltreUyari);
+    lblTarihFiltreUyari = listeparts::uyariEtiketi(l, parent, "lblTarihFiltreUyari", false);
     mmInfo = formkit::named(new QPlainTextEdit(parent), "mmInfo");
     mmInfo->setReadOnly(true);
     mmInfo->hide();
@@ -260,7 +248,7 @@ void TfrmCariListele::buildGrid(QWidget* parent) {
     });
     l->addWidget(DBGCxCariListe, 1);
 
-    popGrid = formkit::named(new QMenu(DBGCxCariListe), "popGrid");
+    popGrid = listeparts::gridMenusu(DBGCxCariListe);
     const auto item = [this](const QString& text, QToolButton* button) {
         connect(popGrid->addAction(text), &QAction::triggered, button, &QToolButton::click);
     };
@@ -269,10 +257,6 @@ void TfrmCariListele::buildGrid(QWidget* parent) {
     item(QStringLiteral("Cari Kart Sil"), btnCariSil);
     item(QStringLiteral("Borç Alacak İşlemleri"), btnBorcAlacakIslemleri);
     item(QStringLiteral("Dışa Aktar"), btnDisaAktar);
-    DBGCxCariListe->table()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGCxCariListe->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        popGrid->popup(DBGCxCariListe->table()->viewport()->mapToGlobal(at));
-    });
 }
 
 // The columns with the amount format of the settings as they are now.

@@ -2,7 +2,6 @@
 
 #include "accounts/CariBakiye.h"
 #include "accounts/forms/FormHelpers.h"
-#include "accounts/forms/frmCariEkleDuzelt.h"
 #include "accounts/forms/frmCariSEC1Parts.h"
 
 #include "data/FonkDB.h"
@@ -107,21 +106,11 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
 
 TfrmCariSEC1::Filtre TfrmCariSEC1::aramaFiltresi() const {
     Filtre f;
-    f.aramaMetni = edtArama->text();
-    f.kriterler = listeparts::isaretliKriterler(clbAramaKriteri);
-    f.veyaIle = cmbSorguKosulu->currentIndex() == 1;
-    f.grupId = fnk_VarToIntDef(fnk_ImageComboValue(cmbCariGrup), 0);
-    // The picker never fills the currency combo itself; a caller's "TÜMÜ" ("-") is no filter.
-    const QString pb = listeparts::secilenParaBirimi(cmbParaBirimi);
-    if (pb != QLatin1String("-"))
-        f.paraBirimi = pb;
-    f.sikKullanilan = cbSikKullanilan->isChecked();
-    f.eskiCariler = cbEskiCariler->isChecked();
-    f.devirCariler = cbDevirCariler->isChecked();
-    f.tarihAraligi = gbBakiyeTarih->isChecked();
-    f.baslaTarih = dtBaslaTarih->date();
-    f.bitisTarih = dtBitisTarih->date();
-    f.bakiyeDurumu = std::max(0, cmbBakiyeDurumu->currentIndex());
+    // The picker never fills the currency combo itself; a caller may have.
+    listeparts::aramaFiltresiniOku({edtArama, clbAramaKriteri, cmbSorguKosulu, cmbCariGrup, cbEskiCariler,
+                                    cbDevirCariler, cbSikKullanilan, cmbBakiyeDurumu, cmbParaBirimi,
+                                    gbBakiyeTarih, dtBaslaTarih, dtBitisTarih},
+                                   f);
     return f;
 }
 
@@ -262,18 +251,13 @@ void TfrmCariSEC1::reloadOn(int cariId) {
 }
 
 void TfrmCariSEC1::btnCariEkleClick() {
-    tfCariInfo info;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")->fnk_ShowForm(0, faitYeniEkle, info);
-    reloadOn(info.ck_CariID);
+    reloadOn(listeparts::cariKarti(0, faitYeniEkle));
 }
 
 void TfrmCariSEC1::btnCariDuzeltClick() {
     if (!adoCariSEC->isOpen() || adoCariSEC->isEmpty())
         return;
-    tfCariInfo info;
-    shell::appForm(frmCariEkleDuzelt, "frmCariEkleDuzelt")
-        ->fnk_ShowForm(adoCariSEC->value(QStringLiteral("CARIID")).toInt(), faitDuzelt, info);
-    reloadOn(info.ck_CariID);
+    reloadOn(listeparts::cariKarti(adoCariSEC->value(QStringLiteral("CARIID")).toInt(), faitDuzelt));
 }
 
 bool TfrmCariSEC1::eventFilter(QObject* watched, QEvent* event) {

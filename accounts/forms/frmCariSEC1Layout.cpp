@@ -34,13 +34,9 @@ const QString kTutarFormat = QStringLiteral("###,###,##0.00#");
 
 GridColumn column(const QString& caption, const char* field, int width, bool visible = true,
                   ColumnKind kind = ColumnKind::Text) {
-    GridColumn c;
-    c.caption = caption;
-    c.fieldName = QString::fromLatin1(field);
-    c.width = width;
-    c.visible = visible;
+    // Read-only: only the tick column is edited.
+    GridColumn c = listeparts::column(caption, QString::fromLatin1(field), width, visible);
     c.kind = kind;
-    c.readOnly = true; // only the tick column is edited
     return c;
 }
 
@@ -127,11 +123,7 @@ void TfrmCariSEC1::buildControls() {
     pnlSecenekler->hide();
     layout->addWidget(pnlSecenekler);
 
-    lblUyari = formkit::label("lblUyari", {}, this);
-    lblUyari->setStyleSheet(QStringLiteral("color: #b00000; font-weight: bold;"));
-    lblUyari->setWordWrap(true);
-    lblUyari->hide();
-    layout->addWidget(lblUyari);
+    lblUyari = listeparts::uyariEtiketi(layout, this, "lblUyari", true);
 
     GridColumn secim = column(carisecform::kBaslikBos, "SECIM", 30, true, ColumnKind::Check);
     secim.readOnly = false;

@@ -365,9 +365,8 @@ void TfrmKasaDefteri::gridDoldur(Taraf taraf) {
     kasadefteri::DefterSecim secim;
     secim.taraf = taraf;
     secim.kasaBankaID = kasaBankaID();
-    secim.tarihFiltre = cbTarihAralik->isChecked();
-    secim.baslaTarih = dtBaslangic->date();
-    secim.bitisTarih = dtBitis->date();
+    listeparts::tarihAraligiOku(cbTarihAralik, dtBaslangic, dtBitis, secim.tarihFiltre, secim.baslaTarih,
+                                secim.bitisTarih);
     secim.paraBirimi =
         cbParaBirimi->currentIndex() >= 0 ? fnk_ImageComboValue(cbParaBirimi).toString() : QString();
     const kasadefteri::DefterSorgu s = kasadefteri::defterSQL(secim);
@@ -654,10 +653,7 @@ void TfrmKasaDefteri::fnk_Bakiye() {
 // ---- printing ----------------------------------------------------------------------------------
 
 void TfrmKasaDefteri::fnk_Yazdir(const QString& menuText) {
-    const kasadefteri::DefterRaporu* def = nullptr;
-    for (const kasadefteri::DefterRaporu& r : kasadefteri::raporlar())
-        if (r.menu == menuText)
-            def = &r;
+    const kasadefteri::DefterRaporu* def = raporOf(kasadefteri::raporlar(), menuText);
     if (def == nullptr || FrmYazdirDizayn == nullptr)
         return;
     for (Taraf t : {Taraf::Giren, Taraf::Cikan}) {

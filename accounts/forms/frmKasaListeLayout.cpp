@@ -55,7 +55,7 @@ void TfrmKasaListe::buildControls() {
     DBGCxCariHareket = shell::createQueryGrid(QStringLiteral("DBGCxCariHareket"), fdKasaBankaList, {}, this);
     layout->addWidget(DBGCxCariHareket, 1);
 
-    popGrid = formkit::named(new QMenu(DBGCxCariHareket), "popGrid");
+    popGrid = listeparts::gridMenusu(DBGCxCariHareket);
     const auto item = [this](const QString& text, void (TfrmKasaListe::*slot)()) {
         connect(popGrid->addAction(text), &QAction::triggered, this, slot);
     };
@@ -66,10 +66,6 @@ void TfrmKasaListe::buildControls() {
     item(QStringLiteral("Kasa/Banka Defteri"), &TfrmKasaListe::mnuKasaDefteriClick);
     item(QStringLiteral("Kasaya Para Transferi"), &TfrmKasaListe::mnuKasayaTransferClick);
     item(QStringLiteral("Bankaya Para Transferi"), &TfrmKasaListe::mnuBankayaTransferClick);
-    DBGCxCariHareket->table()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGCxCariHareket->table(), &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
-        popGrid->popup(DBGCxCariHareket->table()->viewport()->mapToGlobal(at));
-    });
 
     tmrAramaBaslat =
         formhelpers::singleShotTimer(this, "tmrAramaBaslat", 200, &TfrmKasaListe::tmrAramaBaslatTimer);

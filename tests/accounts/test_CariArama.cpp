@@ -195,7 +195,7 @@ TEST_F(CariArama, TheRowLimitCountsRowsOfTheListAfterItsBandAndCurrency) {
         carihareket::PaneFilter f; // the account list: every currency
         f.tumParaBirimleri = true;
         f.sonucSayisi = c.top;
-        f.bakiyeDurum = c.band;
+        f.bakiyeDurumu = c.band;
         f.paraBirimi = c.paraBirimi;
         const carihareket::Statement st = carihareket::paneSQL(f);
         EXPECT_EQ(ac(st.sql, st.params), satirlar(c.expected))
@@ -230,7 +230,7 @@ TEST_F(CariArama, TheStatementsPaneCountsTheDefaultCurrencyAlone) {
     for (const Case& c : cases) {
         carihareket::PaneFilter f;
         f.cariID = c.cariID == -1 ? personel : c.cariID == -2 ? alfa : 0;
-        f.bakiyeDurum = c.band;
+        f.bakiyeDurumu = c.band;
         f.sonucSayisi = c.top;
         f.varsayilanParaBirimi = QStringLiteral("TRY");
         const carihareket::Statement st = carihareket::paneSQL(f);
