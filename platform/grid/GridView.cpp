@@ -93,10 +93,10 @@ private:
     const GridOptions& m_options;
 };
 
-// The table of a grid, with two of Qt's whole-table steps narrowed to what changed: cells
-// changed within one row repaint only those cells (Qt repaints the whole table for a range), and
-// rows added at the end set the scroll range and paint those rows rather than laying every row
-// out and painting the whole table again.
+// The table of a grid, with three of Qt's whole-table steps narrowed to what changed: cells
+// changed within one row repaint only those cells (Qt repaints the whole table for a range), rows
+// added at the end set the scroll range and paint those rows rather than laying every row out and
+// painting the whole table again, and a scroll copies the rows that stay.
 class GridTable : public QTableView {
 public:
     explicit GridTable(QWidget* parent) : QTableView(parent) {
@@ -124,6 +124,16 @@ public:
     }
 
 protected:
+    // A scroll copies the rows that stay on screen only when nothing under them waits to be
+    // painted; a cell editor closed just before (the grid keeps one open on its current cell)
+    // leaves such an area, and Qt would then paint the whole table again. What waits is painted
+    // first.
+    void scrollContentsBy(int dx, int dy) override {
+        if (!viewport()->testAttribute(Qt::WA_WState_InPaintEvent))
+            QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
+        QTableView::scrollContentsBy(dx, dy);
+    }
+
     void dataChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) override {
         if (from == to || !from.isValid() || from.row() != to.row()) {
             QTableView::dataChanged(from, to, roles);
