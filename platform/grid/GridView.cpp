@@ -93,10 +93,10 @@ private:
     const GridOptions& m_options;
 };
 
-// The table of a grid, with three of Qt's whole-table steps narrowed to what changed: cells
-// changed within one row repaint only those cells (Qt repaints the whole table for a range), rows
-// added at the end set the scroll range and paint those rows rather than laying every row out and
-// painting the whole table again, and a scroll copies the rows that stay.
+// The table of a grid, with two of Qt's whole-table steps narrowed to what changed: cells
+// changed within one row repaint only those cells (Qt repaints the whole table for a range), and
+// rows added at the end set the scroll range and paint those rows rather than laying every row
+// out and painting the whole table again.
 class GridTable : public QTableView {
 public:
     explicit GridTable(QWidget* parent) : QTableView(parent) {
@@ -124,16 +124,6 @@ public:
     }
 
 protected:
-    // A scroll copies the rows that stay on screen only when nothing under them waits to be
-    // painted; a cell editor closed just before (the grid keeps one open on its current cell)
-    // leaves such an area, and Qt would then paint the whole table again. What waits is painted
-    // first.
-    void scrollContentsBy(int dx, int dy) override {
-        if (!viewport()->testAttribute(Qt::WA_WState_InPaintEvent))
-            QCoreApplication::sendPostedEvents(window(), QEvent::UpdateRequest);
-        QTableView::scrollContentsBy(dx, dy);
-    }
-
     void dataChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) override {
         if (from == to || !from.isValid() || from.row() != to.row()) {
             QTableView::dataChanged(from, to, roles);
@@ -381,6 +371,16 @@ void GridView::hideFindPanel() {
     m_findEdit->clear();
     m_findBar->hide();
     m_table->setFocus();
+}
+
+void GridView::closeCellEditor() {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || !m_table->isPersistentEditorOpen(current))
+        return;
+    m_table->closePersistentEditor(current);
+    // What the editor covered is painted now: while it waits, a scroll cannot copy the rows that
+    // stay on screen and Qt paints the whole table again.
+    QCoreApplication::sendPostedEvents(m_table->window(), QEvent::UpdateRequest);
 }
 
 bool GridView::findPanelVisible() const {

@@ -469,8 +469,7 @@ TEST_F(GridViewTest, ANewRowAndItsChangedCellsArePaintedWhereTheyAreOnly) {
 }
 
 // Moving down past the last row shown scrolls by one row: the rows still on screen are moved, not
-// painted again, though the cell editor of the row left was closed just before (the grid keeps an
-// editor open on its current cell).
+// painted again, though the editor the grid kept open on the cell left was closed just before.
 TEST_F(GridViewTest, AScrollByOneRowPaintsOnlyTheRowsItBringsIn) {
     QTableView* table = grid.table();
     grid.resize(600, 150);
@@ -485,7 +484,8 @@ TEST_F(GridViewTest, AScrollByOneRowPaintsOnlyTheRowsItBringsIn) {
     table->openPersistentEditor(from);
     QCoreApplication::processEvents();
     PaintedArea painted(table->viewport());
-    table->closePersistentEditor(from);
+    grid.closeCellEditor();
+    EXPECT_FALSE(table->isPersistentEditorOpen(from));
     table->setCurrentIndex(grid.model()->index(last, 1));
     QCoreApplication::processEvents();
     ASSERT_EQ(table->rowAt(0), 1) << "not scrolled by one row";
