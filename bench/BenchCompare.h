@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -39,6 +40,14 @@ inline double median(std::vector<double> v) {
 // Milliseconds since t0.
 inline double ms(Clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+}
+
+// Processor time of the whole process so far, in milliseconds: what a side computes, without the
+// time it waits (a disk sync, another engineer's build).
+inline double cpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 // The program's side on the filled file: company 1, period 1 on a Jet connection, with the query
@@ -128,6 +137,13 @@ inline void readRow(sqlite3_stmt* st, std::vector<QVariant>& row) {
 struct Medians {
     double program = 0;
     double hand = 0;
+    // Processor time of each side; per iteration (the two sides run back to back) the ratio of
+    // their elapsed times, and the ratio as if the program had waited as long as the hand-written
+    // side did in that iteration: both make the same commits, so their sync waits differ by chance.
+    double programCpu = 0;
+    double handCpu = 0;
+    double pairRatio = 0;
+    double sameWaitRatio = 0;
 };
 
 // What runs around each side outside its time: `before` sets up what the side starts from, `after`
@@ -145,27 +161,40 @@ Medians alternate(benchmark::State& state, const char* disagree, Program&& progr
                   Agree&& agree, const Untimed& around = {}) {
     std::vector<double> programMs;
     std::vector<double> handMs;
+    std::vector<double> programCpu;
+    std::vector<double> handCpu;
     const auto run = [&](bool isProgram) {
         if (around.before)
             around.before();
+        const double c0 = cpuMs();
         const auto t0 = Clock::now();
         if (isProgram)
             program();
         else
             hand();
         (isProgram ? programMs : handMs).push_back(ms(t0));
+        (isProgram ? programCpu : handCpu).push_back(cpuMs() - c0);
         if (around.after)
             around.after(isProgram);
     };
     bool programFirst = true;
+    std::vector<double> pairRatios;
+    std::vector<double> sameWaitRatios;
     for (auto _ : state) {
         run(programFirst);
         run(!programFirst);
         programFirst = !programFirst;
         if (!agree())
             state.SkipWithError(disagree);
+        const double h = handMs.back();
+        if (h > 0) {
+            pairRatios.push_back(programMs.back() / h);
+            const double wait = std::max(0.0, h - handCpu.back());
+            sameWaitRatios.push_back((programCpu.back() + wait) / h);
+        }
     }
-    return {median(programMs), median(handMs)};
+    return {median(programMs), median(handMs),     median(programCpu),
+            median(handCpu),   median(pairRatios), median(sameWaitRatios)};
 }
 
 // The medians of both sides and their ratio; returns the ratio.
@@ -175,6 +204,15 @@ inline double ratioCounters(benchmark::State& state, const Medians& m) {
     state.counters["raw_median_ms"] = m.hand;
     state.counters["ratio"] = ratio;
     return ratio;
+}
+
+// The processor time beside the elapsed one, and the ratios taken per iteration.
+inline void cpuCounters(benchmark::State& state, const Medians& m) {
+    state.counters["program_cpu_ms"] = m.programCpu;
+    state.counters["raw_cpu_ms"] = m.handCpu;
+    state.counters["cpu_ratio"] = m.handCpu > 0 ? m.programCpu / m.handCpu : 0;
+    state.counters["ratio_paired"] = m.pairRatio;
+    state.counters["ratio_same_wait"] = m.sameWaitRatio;
 }
 
 // A time the program's median must keep under.

@@ -11,7 +11,10 @@
 //
 // Every tenth line of the recompute has an additional tax of each kind, so the tax steps have rows
 // to work on. Each iteration runs both sides, in turn first, and checks that they store the same
-// money. Reported: the medians of each side and their ratio. Goals: ratio at most 1.5
+// money. Reported: the medians of each side and their ratio ("ratio"), the processor time of each
+// beside it ("program_cpu_ms", "raw_cpu_ms"), and the medians of the per-iteration ratios:
+// elapsed ("ratio_paired") and with the program given the sync wait of the hand-written run next
+// to it ("ratio_same_wait"), which a swinging disk moves least. Goals: ratio at most 1.5
 // ("ratio_goal"), the recompute under 100 ms and the money of a line on screen under 20 ms after its
 // post ("goal_ms"); "within_goal" is 1 when the goals of the case are kept.
 
@@ -579,6 +582,7 @@ void karsilastir(benchmark::State& state, std::pair<int, int> faturalar, const s
                                      (program ? a : b) = toplam(program ? faturalar.first : faturalar.second);
                                  }});
     const double ratio = benchcompare::ratioCounters(state, m);
+    benchcompare::cpuCounters(state, m);
     state.counters["ratio_goal"] = kOranHedefi;
     if (hedefMs > 0)
         state.counters["goal_ms"] = hedefMs;
@@ -607,6 +611,8 @@ void BM_FaturaGirisFormu200(benchmark::State& state) {
          },
          [&](bool program) { (program ? a : b) = toplam(program ? o.faturaId : o.hamFaturaId); }});
     const double ratio = benchcompare::ratioCounters(state, m);
+    benchcompare::cpuCounters(state, m);
+    state.counters["cpu_per_line_ms"] = m.programCpu / kKalemler;
     const double para = benchcompare::median(sonPost);
     state.counters["ratio_goal"] = kOranHedefi;
     state.counters["para_ms"] = para;

@@ -622,9 +622,7 @@ void FaturaGirisKalem::ac() {
 }
 
 void FaturaGirisKalem::hucreEditorunuKapat() {
-    QTableView* t = DBGCxStokHareket->table();
-    if (t->currentIndex().isValid() && t->isPersistentEditorOpen(t->currentIndex()))
-        t->closePersistentEditor(t->currentIndex());
+    DBGCxStokHareket->closeCellEditor();
 }
 
 void FaturaGirisKalem::yeni() {

@@ -213,10 +213,12 @@ void Query::openRows(RecordSet data) {
 
 void Query::openOn(RecordSet data) {
     m_data = std::move(data);
+    m_fieldIndexes.clear();
     try {
         addCalculatedColumns();
     } catch (...) {
         m_data = RecordSet{}; // a failed calculation leaves the dataset closed
+        m_fieldIndexes.clear();
         m_firstCalc = -1;
         throw;
     }
@@ -233,6 +235,7 @@ void Query::close() {
     const bool wasOpen = m_state != State::Inactive;
     m_state = State::Inactive;
     m_data = RecordSet{};
+    m_fieldIndexes.clear();
     m_firstCalc = -1;
     m_row = -1;
     m_bof = m_eof = true;
@@ -253,7 +256,7 @@ void Query::requireActive() const {
 }
 
 int Query::requireField(const QString& field) const {
-    const int index = m_data.fieldIndex(field);
+    const int index = fieldIndex(field);
     if (index < 0)
         throw DbError(QStringLiteral("%1: '%2' alanı bulunamadı.").arg(who(), field));
     return index;
@@ -344,7 +347,7 @@ QStringList Query::fieldNames() const {
 }
 
 bool Query::hasField(const QString& name) const {
-    return m_data.fieldIndex(name) >= 0;
+    return fieldIndex(name) >= 0;
 }
 
 QVariant Query::value(const QString& field) const {
@@ -362,8 +365,15 @@ QVariant Query::value(const QString& field) const {
     return m_data.rows.value(m_row, index);
 }
 
+// Rules and the grid read fields by name many times a row: each name the code asks for is
+// searched once per opening, then found by its exact spelling.
 int Query::fieldIndex(const QString& name) const {
-    return m_data.fieldIndex(name);
+    if (const auto it = m_fieldIndexes.constFind(name); it != m_fieldIndexes.cend())
+        return it.value();
+    const int index = m_data.fieldIndex(name);
+    if (m_fieldIndexes.size() < kFieldIndexesKept)
+        m_fieldIndexes.insert(name, index);
+    return index;
 }
 
 QVariant Query::convertForField(int index, const QVariant& value) const {
@@ -780,6 +790,7 @@ void Query::addCalculatedColumns() {
     fields.append(m_calcFields);
     RowStore source = std::move(m_data.rows);
     m_data.fields = fields;
+    m_fieldIndexes.clear();
     m_data.rows = RowStore{};
     m_data.rows.setColumnCount(total);
     // The stored cells are copied as they are; the handler reads them in place and fills only the

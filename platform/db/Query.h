@@ -6,6 +6,7 @@
 #include "platform/db/Params.h"
 #include "platform/db/RecordSet.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -205,6 +206,10 @@ private:
     bool m_modified = false;
     QList<FieldDef> m_calcFields;
     std::function<void(Query&)> m_onCalcFields;
+    // Field indexes by the spelling callers used, for the fields of this opening (a name the
+    // dataset lacks is kept as -1); bounded, as a caller may ask for any number of names.
+    static constexpr int kFieldIndexesKept = 512;
+    mutable QHash<QString, int> m_fieldIndexes;
     int m_firstCalc = -1;                 // field index of the first calculated field while open
     QList<QVariant>* m_calcRow = nullptr; // the row the handler is filling
     // While the dataset opens: the stored row the handler reads and its calculated values only.

@@ -373,6 +373,16 @@ void GridView::hideFindPanel() {
     m_table->setFocus();
 }
 
+void GridView::closeCellEditor() {
+    const QModelIndex current = m_table->currentIndex();
+    if (!current.isValid() || !m_table->isPersistentEditorOpen(current))
+        return;
+    m_table->closePersistentEditor(current);
+    // What the editor covered is painted now: while it waits, a scroll cannot copy the rows that
+    // stay on screen and Qt paints the whole table again.
+    QCoreApplication::sendPostedEvents(m_table->window(), QEvent::UpdateRequest);
+}
+
 bool GridView::findPanelVisible() const {
     return !m_findBar->isHidden();
 }

@@ -106,6 +106,10 @@ public:
     void setStyleFor(StyleSlot slot, const GridStyle* style);
     const GridStyle* styleFor(StyleSlot slot) const;
 
+    // Closes the editor the grid keeps open on its current cell, if there is one; a scroll or new
+    // rows right after it paint only what they change.
+    void closeCellEditor();
+
     void showFindPanel();
     void hideFindPanel();
     bool findPanelVisible() const;

@@ -480,6 +480,32 @@ TEST_F(QueryTest, CellsReadInPlaceWithoutMovingTheCurrentRow) {
     EXPECT_EQ(q.cell(3, 1).toString(), QStringLiteral("Işıklar Ltd"));
 }
 
+// A field asked for by name is found again where the current opening has it: reopened on other
+// columns, with calculated fields after them, or closed, a name read before points nowhere old.
+TEST_F(QueryTest, AFieldNameFindsItsFieldInEachOpening) {
+    q.setSql(QStringLiteral("SELECT CARIID, UNVAN, KOD FROM QB_1_1_CARI ORDER BY CARIID"));
+    q.open();
+    ASSERT_EQ(q.fieldIndex(QStringLiteral("KOD")), 2);
+    ASSERT_EQ(q.fieldIndex(QStringLiteral("ORAN")), -1);
+    EXPECT_EQ(q.value(QStringLiteral("kod")).toString(), QStringLiteral("K1"));
+    q.close();
+    EXPECT_EQ(q.fieldIndex(QStringLiteral("KOD")), -1);
+
+    q.addCalculatedField(QStringLiteral("ORAN"), QMetaType::Double);
+    q.setOnCalcFields([](Query& row) {
+        row.setValue(QStringLiteral("ORAN"), row.value(QStringLiteral("CARIID")).toDouble() / 2);
+    });
+    q.setSql(QStringLiteral("SELECT KOD, CARIID FROM QB_1_1_CARI ORDER BY CARIID"));
+    q.open();
+    EXPECT_EQ(q.fieldIndex(QStringLiteral("KOD")), 0);
+    EXPECT_EQ(q.fieldIndex(QStringLiteral("ORAN")), 2);
+    EXPECT_EQ(q.fieldIndex(QStringLiteral("UNVAN")), -1);
+    q.last();
+    EXPECT_EQ(q.value(QStringLiteral("KOD")).toString(), QStringLiteral("K11"));
+    EXPECT_DOUBLE_EQ(q.value(QStringLiteral("ORAN")).toDouble(), 5.5);
+    EXPECT_THROW(q.value(QStringLiteral("UNVAN")), DbError);
+}
+
 TEST_F(QueryTest, AnEditMatchesTheRowAsReadByTheUpdateCriteria) {
     // Another user changes the row between our read and our post: the criteria decide whether that
     // is a conflict (reported, nothing written) or not (our fields written, theirs kept).

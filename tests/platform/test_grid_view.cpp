@@ -499,4 +499,32 @@ TEST_F(GridViewTest, ANewRowAndItsChangedCellsArePaintedWhereTheyAreOnly) {
     EXPECT_EQ(table->columnWidth(1), 222);
 }
 
+// Moving down past the last row shown scrolls by one row: the rows still on screen are moved, not
+// painted again, though the editor the grid kept open on the cell left was closed just before.
+TEST_F(GridViewTest, AScrollByOneRowPaintsOnlyTheRowsItBringsIn) {
+    QTableView* table = grid.table();
+    grid.resize(600, 150);
+    QCoreApplication::processEvents();
+    grid.options().dataRowHeight = table->viewport()->height() * 2 / 7; // three rows and a half shown
+    grid.applyOptions();
+    QCoreApplication::processEvents();
+    const int last = table->rowAt(table->viewport()->height() - 1); // the last row shown, in part
+    ASSERT_EQ(last, 3);
+    const QModelIndex from = grid.model()->index(last - 1, 1);
+    table->setCurrentIndex(from);
+    table->openPersistentEditor(from);
+    QCoreApplication::processEvents();
+    PaintedArea painted(table->viewport());
+    grid.closeCellEditor();
+    EXPECT_FALSE(table->isPersistentEditorOpen(from));
+    table->setCurrentIndex(grid.model()->index(last, 1));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(table->rowAt(0), 1) << "not scrolled by one row";
+    const QRect top = table->visualRect(grid.model()->index(1, 0));
+    EXPECT_FALSE(painted.area.intersects(top)) << "the whole table painted again";
+    const QRect brought = table->visualRect(grid.model()->index(last + 1, 2)) & table->viewport()->rect();
+    ASSERT_FALSE(brought.isEmpty());
+    EXPECT_EQ(painted.area.intersected(brought), QRegion(brought)) << "the row brought in not painted";
+}
+
 } // namespace
