@@ -16,6 +16,7 @@
 #include "platform/grid/GridView.h"
 #include "platform/report/Report.h"
 #include "shell/forms/LookupEditors.h"
+#include "shell/forms/QueryGrid.h"
 #include "shell/forms/frmAnaForm.h"
 #include "shell/forms/frmDovizBirimList.h"
 #include "shell/forms/frmGrupList.h"
@@ -43,12 +44,8 @@
 namespace listeparts {
 
 platform::grid::GridColumn column(const QString& caption, const QString& field, int width, bool visible) {
-    platform::grid::GridColumn c;
-    c.caption = caption;
-    c.fieldName = field;
-    c.width = width;
+    platform::grid::GridColumn c = shell::gridColumn(caption, field, width, true);
     c.visible = visible;
-    c.readOnly = true;
     return c;
 }
 
