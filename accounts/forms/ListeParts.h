@@ -142,6 +142,11 @@ void kasaBasligi(QGridLayout* head, QWidget* parent, const QString& baslik, QLab
                  QLabel*& lblKasaAdi, QLabel*& lblAdres, QLabel*& lblAciklama);
 // The current account of `liste` in that head; blank without one.
 void kasaBilgisi(const platform::db::Query* liste, QLabel* lblKasaAdi, QLabel* lblAdres, QLabel* lblAciklama);
+// The cash/bank balance group "KASA/BANKA BAKİYESİ": the grid "grdBakiye" on `bakiye`, without a
+// footer; its columns the currency, then what came in, went out and is left, in `format`.
+QGroupBox* kasaBakiyesi(QWidget* parent, platform::db::Query* bakiye, platform::grid::GridView*& grdBakiye);
+void kasaBakiyeKolonlari(platform::grid::GridView* grdBakiye, const QString& format, int birimGenisligi,
+                         int tutarGenisligi);
 
 // The account card in its entry form, a new one for id 0; the id of the card it saved, 0 for none.
 int cariKarti(int cariId, tfFormAcIT mod);
