@@ -132,9 +132,9 @@ void ratio(benchmark::State& state, const QString& text, double goalMs = 0) {
     benchcompare::ProgramFile programFile(connStr(filledFile()));
     TfrmCariSEC1 form;
     form.edtArama->setText(text);
-    for (int i = 0; i < form.clbAramaKriteri->count(); ++i)
-        form.clbAramaKriteri->item(i)->setCheckState(i == 0 || i == 3 ? Qt::Checked : Qt::Unchecked);
-    form.cmbSorguKosulu->setCurrentIndex(1); // VEYA
+    for (int i = 0; i < form.arama.kriterler->count(); ++i)
+        form.arama.kriterler->item(i)->setCheckState(i == 0 || i == 3 ? Qt::Checked : Qt::Unchecked);
+    form.arama.kosul->setCurrentIndex(1); // VEYA
 
     const benchcompare::RawFile raw(filledFile());
     const QByteArray sql = rawSql(!text.isEmpty());

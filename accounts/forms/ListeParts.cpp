@@ -260,6 +260,29 @@ void kasaBilgisi(const platform::db::Query* liste, QLabel* lblKasaAdi, QLabel* l
     lblAciklama->setText(text("ACIKLAMA"));
 }
 
+QGroupBox* kasaBakiyesi(QWidget* parent, platform::db::Query* bakiye, platform::grid::GridView*& grdBakiye) {
+    auto* grup = new QGroupBox(QStringLiteral("KASA/BANKA BAKİYESİ"), parent);
+    auto* l = new QVBoxLayout(grup);
+    grdBakiye = formkit::named(new platform::grid::GridView(grup), "grdBakiye");
+    grdBakiye->setQuery(bakiye);
+    grdBakiye->options().showFooter = false;
+    grdBakiye->applyOptions();
+    l->addWidget(grdBakiye);
+    return grup;
+}
+
+void kasaBakiyeKolonlari(platform::grid::GridView* grdBakiye, const QString& format, int birimGenisligi,
+                         int tutarGenisligi) {
+    QList<platform::grid::GridColumn> kolonlar{
+        column(QStringLiteral("BİRİM"), QStringLiteral("PARABIRIMID"), birimGenisligi),
+        column(QStringLiteral("GİREN"), QStringLiteral("GIRENTUTAR"), tutarGenisligi),
+        column(QStringLiteral("ÇIKAN"), QStringLiteral("CIKANTUTAR"), tutarGenisligi),
+        column(QStringLiteral("KALAN"), QStringLiteral("KALANTUTAR"), tutarGenisligi)};
+    for (int i = 1; i < kolonlar.size(); ++i)
+        kolonlar[i].displayFormat = format;
+    grdBakiye->setColumns(kolonlar);
+}
+
 void listeyiGoster(QWidget* form) {
     if (form->isVisible()) {
         form->raise();

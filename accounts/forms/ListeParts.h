@@ -91,21 +91,22 @@ QMenu* gridMenusu(platform::grid::GridView* grid);
 void tarihAraligiOku(const QGroupBox* grup, const QDateEdit* basla, const QDateEdit* bitis, bool& acik,
                      QDate& baslaTarih, QDate& bitisTarih);
 
-// The account search controls the picker and the account lists share; the currency combo and the
-// date range are optional (none: every currency, no range).
+// The account search controls the picker and the account lists share, each screen building them
+// in its own layout (an owner value-initializes it); the currency combo and the date range are
+// optional (none: every currency, no range).
 struct AramaAlanlari {
-    const QLineEdit* metin;
-    const QListWidget* kriterler;
-    const QComboBox* kosul; // "VE" / "VEYA"
-    const QComboBox* grup;
-    const QCheckBox* eskiCariler;
-    const QCheckBox* devirCariler;
-    const QCheckBox* sikKullanilan;
-    const QComboBox* bakiyeDurumu;
-    const QComboBox* paraBirimi = nullptr;
-    const QGroupBox* tarih = nullptr; // checkable
-    const QDateEdit* basla = nullptr;
-    const QDateEdit* bitis = nullptr;
+    QLineEdit* metin;
+    QListWidget* kriterler;
+    QComboBox* kosul; // "VE" / "VEYA"
+    QComboBox* grup;
+    QCheckBox* eskiCariler;
+    QCheckBox* devirCariler;
+    QCheckBox* sikKullanilan;
+    QComboBox* bakiyeDurumu;
+    QComboBox* paraBirimi = nullptr;
+    QGroupBox* tarih = nullptr; // checkable
+    QDateEdit* basla = nullptr;
+    QDateEdit* bitis = nullptr;
 };
 // What those controls hold, into `filtre` (what has no control stays as it is); "TÜMÜ" ("-") of the
 // currency is no currency.
@@ -142,6 +143,11 @@ void kasaBasligi(QGridLayout* head, QWidget* parent, const QString& baslik, QLab
                  QLabel*& lblKasaAdi, QLabel*& lblAdres, QLabel*& lblAciklama);
 // The current account of `liste` in that head; blank without one.
 void kasaBilgisi(const platform::db::Query* liste, QLabel* lblKasaAdi, QLabel* lblAdres, QLabel* lblAciklama);
+// The cash/bank balance group "KASA/BANKA BAKİYESİ": the grid "grdBakiye" on `bakiye`, without a
+// footer; its columns the currency, then what came in, went out and is left, in `format`.
+QGroupBox* kasaBakiyesi(QWidget* parent, platform::db::Query* bakiye, platform::grid::GridView*& grdBakiye);
+void kasaBakiyeKolonlari(platform::grid::GridView* grdBakiye, const QString& format, int birimGenisligi,
+                         int tutarGenisligi);
 
 // The account card in its entry form, a new one for id 0; the id of the card it saved, 0 for none.
 int cariKarti(int cariId, tfFormAcIT mod);

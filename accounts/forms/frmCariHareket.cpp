@@ -348,8 +348,8 @@ bool TfrmCariHareket::eventFilter(QObject* watched, QEvent* event) {
         if (ADOHareketCH->isOpen() && ADOHareketCH->isEmpty() &&
             ADOHareketCH->state() == Query::State::Browse)
             fnk_YeniSatir();
-    } else if (watched == cbGrup && event->type() == QEvent::MouseButtonPress) {
-        listeparts::grupListesiniTazele(cbGrup);
+    } else if (watched == arama.grup && event->type() == QEvent::MouseButtonPress) {
+        listeparts::grupListesiniTazele(arama.grup);
     }
     return QWidget::eventFilter(watched, event);
 }
@@ -370,9 +370,7 @@ void TfrmCariHareket::tmrAramaTimer() {
     d->paneResimleri.clear();
     carihareket::PaneFilter f;
     f.cariID = m_cariID;
-    listeparts::aramaFiltresiniOku({edtArama, chkAramaKriter, cbKosul, cbGrup, chkEskiCari, chkDevirCari,
-                                    chkSikKullanilan, cbBakiyeDurum},
-                                   f);
+    listeparts::aramaFiltresiniOku(arama, f);
     f.sonucSayisi = spnSonucSayisi->value();
     f.varsayilanParaBirimi = ProgramInfo.paraBirimInfo.ParaBirimID;
     const carihareket::Statement st = carihareket::paneSQL(f);

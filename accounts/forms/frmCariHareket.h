@@ -6,6 +6,7 @@
 // also serve the bulk movement lists and the movement entry.
 
 #include "accounts/forms/HareketEkrani.h"
+#include "accounts/forms/ListeParts.h"
 #include "types/zvk_types.h"
 
 #include <QDateTime>
@@ -16,8 +17,6 @@
 
 class QAction;
 class QButtonGroup;
-class QCheckBox;
-class QListWidget;
 class QMenu;
 class QRadioButton;
 class QSpinBox;
@@ -95,14 +94,8 @@ public:
     platform::db::Query* adoFatKalem = nullptr;
 
     // ---- account pane ------------------------------------------------------------------------
-    QWidget* pnlCariListe = nullptr; // its search box and options in HareketEkrani
-    QComboBox* cbGrup = nullptr;
-    QComboBox* cbKosul = nullptr;
-    QListWidget* chkAramaKriter = nullptr;
-    QCheckBox* chkDevirCari = nullptr;
-    QCheckBox* chkSikKullanilan = nullptr;
-    QCheckBox* chkEskiCari = nullptr;
-    QComboBox* cbBakiyeDurum = nullptr;
+    QWidget* pnlCariListe = nullptr;   // its search box and options panel in HareketEkrani
+    listeparts::AramaAlanlari arama{}; // the search box and the options, without currency or dates
     QSpinBox* spnSonucSayisi = nullptr;
     platform::grid::GridView* grdAnaCari = nullptr;
     QToolButton* imgCariEkle = nullptr;

@@ -94,25 +94,27 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     auto* l = new QVBoxLayout(parent);
     l->addWidget(formkit::label({}, QStringLiteral("   Cari Hesap Listesi"), parent));
     searchRow(l, parent, QStringLiteral("🔍"));
+    arama.metin = edtArama;
     auto* ol = new QGridLayout(pnlAramaAyar);
-    cbGrup = listeparts::grupSecimi(pnlAramaAyar, "cbGrup");
+    arama.grup = listeparts::grupSecimi(pnlAramaAyar, "cbGrup");
     // The pane reads the condition by its index.
-    cbKosul = listeparts::sorguKosulu(pnlAramaAyar, "cbKosul");
-    chkAramaKriter = listeparts::aramaKriterListesi(pnlAramaAyar, "chkAramaKriter", QWIDGETSIZE_MAX);
-    chkDevirCari = formkit::checkBox("chkDevirCari", cariarama::devirCariMetni(), pnlAramaAyar);
-    chkSikKullanilan = formkit::checkBox("chkSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaAyar);
-    chkEskiCari = formkit::checkBox("chkEskiCari", cariarama::eskiCariMetni(), pnlAramaAyar);
-    cbBakiyeDurum = listeparts::bakiyeDurumu(pnlAramaAyar, "cbBakiyeDurum");
+    arama.kosul = listeparts::sorguKosulu(pnlAramaAyar, "cbKosul");
+    arama.kriterler = listeparts::aramaKriterListesi(pnlAramaAyar, "chkAramaKriter", QWIDGETSIZE_MAX);
+    arama.devirCariler = formkit::checkBox("chkDevirCari", cariarama::devirCariMetni(), pnlAramaAyar);
+    arama.sikKullanilan =
+        formkit::checkBox("chkSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaAyar);
+    arama.eskiCariler = formkit::checkBox("chkEskiCari", cariarama::eskiCariMetni(), pnlAramaAyar);
+    arama.bakiyeDurumu = listeparts::bakiyeDurumu(pnlAramaAyar, "cbBakiyeDurum");
     spnSonucSayisi = formkit::spinBox("spnSonucSayisi", pnlAramaAyar, 1, 1000000, 100);
     listeparts::etiketliSatirlar(ol, pnlAramaAyar, 0, 0,
-                                 {{QStringLiteral("Cari Grup Seçin"), cbGrup},
-                                  {QStringLiteral("Koşul"), cbKosul},
-                                  {QStringLiteral("Arama Kriteri"), chkAramaKriter}});
+                                 {{QStringLiteral("Cari Grup Seçin"), arama.grup},
+                                  {QStringLiteral("Koşul"), arama.kosul},
+                                  {QStringLiteral("Arama Kriteri"), arama.kriterler}});
     int row = 3;
-    for (QCheckBox* c : {chkDevirCari, chkSikKullanilan, chkEskiCari})
+    for (QCheckBox* c : {arama.devirCariler, arama.sikKullanilan, arama.eskiCariler})
         ol->addWidget(c, row++, 0, 1, 2);
     listeparts::etiketliSatirlar(ol, pnlAramaAyar, row, 0,
-                                 {{QStringLiteral("Bakiye Durumu :"), cbBakiyeDurum},
+                                 {{QStringLiteral("Bakiye Durumu :"), arama.bakiyeDurumu},
                                   {QStringLiteral("Listede gösterilecek sonuç sayısı"), spnSonucSayisi}});
     l->addWidget(pnlAramaAyar);
 
@@ -142,8 +144,8 @@ void TfrmCariHareket::buildPane(QWidget* parent) {
     l->addLayout(buttons);
 
     connect(edtArama, &QLineEdit::textChanged, this, [this] { tmrArama->start(); });
-    connect(cbGrup, qOverload<int>(&QComboBox::activated), this, [this] { tmrArama->start(); });
-    cbGrup->installEventFilter(this); // refilled with the groups each time it drops down
+    connect(arama.grup, qOverload<int>(&QComboBox::activated), this, [this] { tmrArama->start(); });
+    arama.grup->installEventFilter(this); // refilled with the groups each time it drops down
     connect(imgCariEkle, &QToolButton::clicked, this, &TfrmCariHareket::btnCariEkleClick);
     connect(imgCariDuzelt, &QToolButton::clicked, this, &TfrmCariHareket::btnCariDuzeltClick);
     connect(imgCariSil, &QToolButton::clicked, this, &TfrmCariHareket::btnCariSilClick);

@@ -109,10 +109,7 @@ void TfrmCariListele::fnk_AramaYap(const QString& vSqlQuery, const QString& vSql
     const WaitCursor cursor;
     carihareket::PaneFilter f;
     f.tumParaBirimleri = true;
-    listeparts::aramaFiltresiniOku({EdtAraBul, cbara_alanlist, cbara_AndOr, cbAra_GrupList, CBEskiCariGoster,
-                                    cbDevirCariHesapGoster, CbSikKullanilan, cbAra_BakiyeDurum,
-                                    lbox_parabirimlist, CBFiltreKayitTarih, EDTBaslaTarih, EdtBitisTarih},
-                                   f);
+    listeparts::aramaFiltresiniOku(arama, f);
     f.sonucSayisi = edt_SonucSayisi->value();
 
     platform::db::Params unused;
@@ -239,9 +236,9 @@ void TfrmCariListele::fnk_RaporYazdir(const QString& menuText) {
         DBGCxCariListe, adoCariList, def->sablon, [this](platform::report::Report& report) {
             report.registerDataset(QStringLiteral("carilst1_carikart"), adoCariList);
             report.registerDataset(QStringLiteral("carilst1_ctopbakiye"), HSB_ChTopBKY);
-            if (CBFiltreKayitTarih->isChecked())
+            if (arama.tarih->isChecked())
                 for (const carihareket::RaporDegisken& v : carihareket::raporDegiskenleri(
-                         true, EDTBaslaTarih->date(), EdtBitisTarih->date(), true, {}, {}))
+                         true, arama.basla->date(), arama.bitis->date(), true, {}, {}))
                     report.setVariable(v.name, v.expression);
         });
 }
@@ -276,11 +273,11 @@ void TfrmCariListele::firstShow() {
     if (frmDovizBirimList != nullptr)
         frmDovizBirimList->fnk_ComboBoxLoad(lbox_parabirimlist, true);
     pnlAramaSecenekleri->hide();
-    CBFiltreKayitTarih->setChecked(false);
+    arama.tarih->setChecked(false);
     const QDate today = platform::clock::today();
     const QDate first(today.year(), today.month(), 1);
-    EDTBaslaTarih->setDate(first.addMonths(1).addDays(-1));
-    EdtBitisTarih->setDate(first.addMonths(1));
+    arama.basla->setDate(first.addMonths(1).addDays(-1));
+    arama.bitis->setDate(first.addMonths(1));
     // As on the statement: the edition without cash and bank menus has no cash entry.
     mnuKasaTahsilatEkle->setVisible(ProgramInfo.programID != QLatin1String("Pendra4"));
     fnk_AddPopupAsSubMenu(popGrid, popDiger, QStringLiteral("Diğer İşlemler"), 20, -1);

@@ -57,15 +57,7 @@ public:
     // ---- search (with the text, group and currency of CariListeEkrani) ----------------------
     QToolButton* btnAramaSecenekleri = nullptr; // "Arama Kriterlerini Genişlet"
     QWidget* pnlAramaSecenekleri = nullptr;
-    QListWidget* cbara_alanlist = nullptr;
-    QComboBox* cbara_AndOr = nullptr;
-    QComboBox* cbAra_BakiyeDurum = nullptr;
-    QCheckBox* CBEskiCariGoster = nullptr;
-    QCheckBox* cbDevirCariHesapGoster = nullptr;
-    QCheckBox* CbSikKullanilan = nullptr;
-    QGroupBox* CBFiltreKayitTarih = nullptr;
-    QDateEdit* EDTBaslaTarih = nullptr;
-    QDateEdit* EdtBitisTarih = nullptr;
+    listeparts::AramaAlanlari arama{}; // the text, group and currency are CariListeEkrani's
     QSpinBox* edt_SonucSayisi = nullptr;
     QLabel* lblTarihFiltreUyari = nullptr;
     QPlainTextEdit* mmInfo = nullptr; // hidden: the last field condition

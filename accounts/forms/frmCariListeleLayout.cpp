@@ -152,6 +152,7 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
     auto* row = new QHBoxLayout;
     row->addWidget(formkit::label("lblAranan", QStringLiteral("ARANAN :"), parent));
     EdtAraBul = formkit::named(new QLineEdit(parent), "EdtAraBul");
+    arama.metin = EdtAraBul;
     EdtAraBul->setPlaceholderText(QStringLiteral("arama yapın"));
     row->addWidget(EdtAraBul, 1);
     btnAramaYap = formkit::toolButton("btnAramaYap", QStringLiteral("ARA"), parent);
@@ -163,36 +164,39 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
 
     pnlAramaSecenekleri = formkit::named(new QWidget(parent), "pnlAramaSecenekleri");
     auto* options = new QHBoxLayout(pnlAramaSecenekleri);
-    cbara_alanlist = listeparts::aramaKriterListesi(pnlAramaSecenekleri, "cbara_alanlist", 90);
-    cbara_alanlist->setToolTip(QStringLiteral("Arama Alanı seçin"));
-    options->addWidget(cbara_alanlist, 1);
+    arama.kriterler = listeparts::aramaKriterListesi(pnlAramaSecenekleri, "cbara_alanlist", 90);
+    arama.kriterler->setToolTip(QStringLiteral("Arama Alanı seçin"));
+    options->addWidget(arama.kriterler, 1);
 
     auto* combos = new QVBoxLayout;
     combos->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), pnlAramaSecenekleri));
-    cbara_AndOr = listeparts::sorguKosulu(pnlAramaSecenekleri, "cbara_AndOr");
-    combos->addWidget(cbara_AndOr);
+    arama.kosul = listeparts::sorguKosulu(pnlAramaSecenekleri, "cbara_AndOr");
+    combos->addWidget(arama.kosul);
     combos->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), pnlAramaSecenekleri));
     cbAra_GrupList = listeparts::grupSecimi(pnlAramaSecenekleri, "cbAra_GrupList");
+    arama.grup = cbAra_GrupList;
     cbAra_GrupList->installEventFilter(this);
     combos->addWidget(cbAra_GrupList);
     options->addLayout(combos);
 
     auto* combos2 = new QVBoxLayout;
     combos2->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), pnlAramaSecenekleri));
-    cbAra_BakiyeDurum = listeparts::bakiyeDurumu(pnlAramaSecenekleri, "cbAra_BakiyeDurum");
-    combos2->addWidget(cbAra_BakiyeDurum);
+    arama.bakiyeDurumu = listeparts::bakiyeDurumu(pnlAramaSecenekleri, "cbAra_BakiyeDurum");
+    combos2->addWidget(arama.bakiyeDurumu);
     combos2->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), pnlAramaSecenekleri));
     lbox_parabirimlist = formkit::named(new QComboBox(pnlAramaSecenekleri), "lbox_parabirimlist");
+    arama.paraBirimi = lbox_parabirimlist;
     combos2->addWidget(lbox_parabirimlist);
     options->addLayout(combos2);
 
     auto* checks = new QVBoxLayout;
-    CBEskiCariGoster = formkit::checkBox("CBEskiCariGoster", cariarama::eskiCariMetni(), pnlAramaSecenekleri);
-    cbDevirCariHesapGoster =
+    arama.eskiCariler =
+        formkit::checkBox("CBEskiCariGoster", cariarama::eskiCariMetni(), pnlAramaSecenekleri);
+    arama.devirCariler =
         formkit::checkBox("cbDevirCariHesapGoster", cariarama::devirCariMetni(), pnlAramaSecenekleri);
-    CbSikKullanilan =
+    arama.sikKullanilan =
         formkit::checkBox("CbSikKullanilan", cariarama::sikKullanilanMetni(), pnlAramaSecenekleri);
-    for (QCheckBox* c : {CBEskiCariGoster, cbDevirCariHesapGoster, CbSikKullanilan})
+    for (QCheckBox* c : {arama.eskiCariler, arama.devirCariler, arama.sikKullanilan})
         checks->addWidget(c);
     auto* count = new QHBoxLayout;
     count->addWidget(
@@ -202,20 +206,20 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
     checks->addLayout(count);
     options->addLayout(checks);
 
-    CBFiltreKayitTarih = formkit::named(
-        new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), pnlAramaSecenekleri), "CBFiltreKayitTarih");
-    CBFiltreKayitTarih->setCheckable(true);
-    CBFiltreKayitTarih->setChecked(false);
-    auto* dates = new QFormLayout(CBFiltreKayitTarih);
-    EDTBaslaTarih = formkit::dateEdit("EDTBaslaTarih", CBFiltreKayitTarih);
-    EdtBitisTarih = formkit::dateEdit("EdtBitisTarih", CBFiltreKayitTarih);
-    for (QDateEdit* d : {EDTBaslaTarih, EdtBitisTarih}) {
+    arama.tarih = formkit::named(new QGroupBox(QStringLiteral("Bakiye Tarih Aralığı"), pnlAramaSecenekleri),
+                                 "CBFiltreKayitTarih");
+    arama.tarih->setCheckable(true);
+    arama.tarih->setChecked(false);
+    auto* dates = new QFormLayout(arama.tarih);
+    arama.basla = formkit::dateEdit("EDTBaslaTarih", arama.tarih);
+    arama.bitis = formkit::dateEdit("EdtBitisTarih", arama.tarih);
+    for (QDateEdit* d : {arama.basla, arama.bitis}) {
         d->setDisplayFormat(QStringLiteral("dd.MM.yyyy"));
         d->setDate(platform::clock::today());
     }
-    formkit::labelledRow(dates, "lblBaslaTarih", QStringLiteral("Başlangıç T."), EDTBaslaTarih);
-    formkit::labelledRow(dates, "lblBitisTarih", QStringLiteral("Bitiş Tarihi"), EdtBitisTarih);
-    options->addWidget(CBFiltreKayitTarih);
+    formkit::labelledRow(dates, "lblBaslaTarih", QStringLiteral("Başlangıç T."), arama.basla);
+    formkit::labelledRow(dates, "lblBitisTarih", QStringLiteral("Bitiş Tarihi"), arama.bitis);
+    options->addWidget(arama.tarih);
     l->addWidget(pnlAramaSecenekleri);
 
     lblTarihFiltreUyari = listeparts::uyariEtiketi(l, parent, "lblTarihFiltreUyari", false);
@@ -227,8 +231,8 @@ void TfrmCariListele::buildSearch(QWidget* parent) {
     connect(btnAramaYap, &QToolButton::clicked, tmrAramaBaslat, qOverload<>(&QTimer::start));
     connect(btnAramaSecenekleri, &QToolButton::clicked, this,
             [this] { pnlAramaSecenekleri->setVisible(pnlAramaSecenekleri->isHidden()); });
-    connect(cbara_alanlist, &QListWidget::itemChanged, tmrAramaBaslat, qOverload<>(&QTimer::start));
-    connect(cbara_AndOr, &QComboBox::currentIndexChanged, tmrAramaBaslat, qOverload<>(&QTimer::start));
+    connect(arama.kriterler, &QListWidget::itemChanged, tmrAramaBaslat, qOverload<>(&QTimer::start));
+    connect(arama.kosul, &QComboBox::currentIndexChanged, tmrAramaBaslat, qOverload<>(&QTimer::start));
     connect(cbAra_GrupList, &QComboBox::activated, tmrAramaBaslat, qOverload<>(&QTimer::start));
 }
 

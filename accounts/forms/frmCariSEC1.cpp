@@ -90,7 +90,7 @@ TfrmCariSEC1::TfrmCariSEC1(QWidget* parent) : QDialog(parent) {
     connect(btnKapat, &QToolButton::clicked, this, &TfrmCariSEC1::btnKapatClick);
     connect(btnAra, &QToolButton::clicked, this, &TfrmCariSEC1::aramaBaslat);
     connect(btnSecenekler, &QToolButton::clicked, this, &TfrmCariSEC1::btnSeceneklerClick);
-    connect(cmbCariGrup, &QComboBox::currentIndexChanged, this, &TfrmCariSEC1::aramaBaslat);
+    connect(arama.grup, &QComboBox::currentIndexChanged, this, &TfrmCariSEC1::aramaBaslat);
     connect(grdCariSEC->table(), &QTableView::doubleClicked, this, &TfrmCariSEC1::btnSecimUygulaClick);
     connect(grdCariSEC->table()->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int section) {
         if (section == grdCariSEC->model()->columnOfField(kSecimField))
@@ -107,10 +107,7 @@ QString TfrmCariSEC1::cariSecSql(const Filtre& filtre, Params& params) {
 TfrmCariSEC1::Filtre TfrmCariSEC1::aramaFiltresi() const {
     Filtre f;
     // The picker never fills the currency combo itself; a caller may have.
-    listeparts::aramaFiltresiniOku({edtArama, clbAramaKriteri, cmbSorguKosulu, cmbCariGrup, cbEskiCariler,
-                                    cbDevirCariler, cbSikKullanilan, cmbBakiyeDurumu, cmbParaBirimi,
-                                    gbBakiyeTarih, dtBaslaTarih, dtBitisTarih},
-                                   f);
+    listeparts::aramaFiltresiniOku(arama, f);
     return f;
 }
 
@@ -121,8 +118,8 @@ void TfrmCariSEC1::fnk_CariSEC(const QString& vTitle, bool vSecimAcik, tfCariInf
 
     // The group list as it is now, keeping the group chosen last time.
     {
-        const QSignalBlocker block(cmbCariGrup);
-        listeparts::grupListesiniTazele(cmbCariGrup);
+        const QSignalBlocker block(arama.grup);
+        listeparts::grupListesiniTazele(arama.grup);
     }
 
     if (Fonk != nullptr) {

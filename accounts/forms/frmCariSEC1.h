@@ -59,23 +59,12 @@ public:
     QToolButton* btnCariEkle = nullptr;
     QToolButton* btnCariDuzelt = nullptr;
     QToolButton* btnKapat = nullptr;
-    // The search row
+    // The search row (its text, group, condition and criteria) and the options panel
     QLineEdit* edtArama = nullptr;
-    QComboBox* cmbCariGrup = nullptr;
-    QComboBox* cmbSorguKosulu = nullptr;
-    QListWidget* clbAramaKriteri = nullptr;
+    listeparts::AramaAlanlari arama{};
     QToolButton* btnAra = nullptr;
     QToolButton* btnSecenekler = nullptr;
-    // The options panel
     QWidget* pnlSecenekler = nullptr;
-    QCheckBox* cbSikKullanilan = nullptr;
-    QCheckBox* cbEskiCariler = nullptr;
-    QCheckBox* cbDevirCariler = nullptr;
-    QGroupBox* gbBakiyeTarih = nullptr;
-    QDateEdit* dtBaslaTarih = nullptr;
-    QDateEdit* dtBitisTarih = nullptr;
-    QComboBox* cmbParaBirimi = nullptr;
-    QComboBox* cmbBakiyeDurumu = nullptr;
     // The warning line above the grid and the grid
     QLabel* lblUyari = nullptr;
     platform::grid::GridView* grdCariSEC = nullptr;

@@ -68,23 +68,24 @@ void TfrmCariSEC1::buildControls() {
     // Search row
     auto* search = new QHBoxLayout;
     edtArama = formkit::named(new QLineEdit(this), "edtArama");
+    arama.metin = edtArama;
     edtArama->setPlaceholderText(QStringLiteral("arama yapın"));
     edtArama->installEventFilter(this);
     search->addWidget(edtArama, 2);
     auto* grupBox = new QVBoxLayout;
     grupBox->addWidget(formkit::label({}, QStringLiteral("Cari Grup Seçin"), this));
-    cmbCariGrup = listeparts::grupSecimi(this, "cmbCariGrup");
-    grupBox->addWidget(cmbCariGrup);
+    arama.grup = listeparts::grupSecimi(this, "cmbCariGrup");
+    grupBox->addWidget(arama.grup);
     search->addLayout(grupBox, 1);
     auto* kosulBox = new QVBoxLayout;
     kosulBox->addWidget(formkit::label({}, QStringLiteral("Sorgu Koşulu"), this));
-    cmbSorguKosulu = listeparts::sorguKosulu(this, "cmbSorguKosulu");
-    kosulBox->addWidget(cmbSorguKosulu);
+    arama.kosul = listeparts::sorguKosulu(this, "cmbSorguKosulu");
+    kosulBox->addWidget(arama.kosul);
     search->addLayout(kosulBox);
     auto* kriterBox = new QVBoxLayout;
     kriterBox->addWidget(formkit::label({}, QStringLiteral("Arama Kriteri"), this));
-    clbAramaKriteri = listeparts::aramaKriterListesi(this, "clbAramaKriteri", 80);
-    kriterBox->addWidget(clbAramaKriteri);
+    arama.kriterler = listeparts::aramaKriterListesi(this, "clbAramaKriteri", 80);
+    kriterBox->addWidget(arama.kriterler);
     search->addLayout(kriterBox, 1);
     btnAra = formkit::toolButton("btnAra", QStringLiteral("ARA"), this);
     btnSecenekler = formkit::toolButton("btnSecenekler", QStringLiteral("SEÇENEKLER"), this);
@@ -96,27 +97,27 @@ void TfrmCariSEC1::buildControls() {
     pnlSecenekler = formkit::named(new QWidget(this), "pnlSecenekler");
     auto* options = new QHBoxLayout(pnlSecenekler);
     auto* checks = new QVBoxLayout;
-    cbSikKullanilan = formkit::checkBox("cbSikKullanilan", cariarama::sikKullanilanMetni(), this);
-    cbEskiCariler = formkit::checkBox("cbEskiCariler", cariarama::eskiCariMetni(), this);
-    cbDevirCariler = formkit::checkBox("cbDevirCariler", cariarama::devirCariMetni(), this);
-    for (QCheckBox* c : {cbSikKullanilan, cbEskiCariler, cbDevirCariler})
+    arama.sikKullanilan = formkit::checkBox("cbSikKullanilan", cariarama::sikKullanilanMetni(), this);
+    arama.eskiCariler = formkit::checkBox("cbEskiCariler", cariarama::eskiCariMetni(), this);
+    arama.devirCariler = formkit::checkBox("cbDevirCariler", cariarama::devirCariMetni(), this);
+    for (QCheckBox* c : {arama.sikKullanilan, arama.eskiCariler, arama.devirCariler})
         checks->addWidget(c);
     options->addLayout(checks);
-    gbBakiyeTarih = formkit::dateRangeGroup("gbBakiyeTarih", QStringLiteral("Bakiye Tarih Aralığı"), this,
-                                            "dtBaslaTarih", dtBaslaTarih, "dtBitisTarih", dtBitisTarih);
-    for (QDateEdit* d : {dtBaslaTarih, dtBitisTarih})
+    arama.tarih = formkit::dateRangeGroup("gbBakiyeTarih", QStringLiteral("Bakiye Tarih Aralığı"), this,
+                                          "dtBaslaTarih", arama.basla, "dtBitisTarih", arama.bitis);
+    for (QDateEdit* d : {arama.basla, arama.bitis})
         d->setDate(platform::clock::now().date());
-    options->addWidget(gbBakiyeTarih);
+    options->addWidget(arama.tarih);
     auto* combos = new QVBoxLayout;
     auto* pbRow = new QHBoxLayout;
     pbRow->addWidget(formkit::label({}, QStringLiteral("Para Birimi  :"), this));
-    cmbParaBirimi = formkit::named(new QComboBox(this), "cmbParaBirimi");
-    pbRow->addWidget(cmbParaBirimi, 1);
+    arama.paraBirimi = formkit::named(new QComboBox(this), "cmbParaBirimi");
+    pbRow->addWidget(arama.paraBirimi, 1);
     combos->addLayout(pbRow);
     auto* bdRow = new QHBoxLayout;
     bdRow->addWidget(formkit::label({}, QStringLiteral("Bakiye Durumu :"), this));
-    cmbBakiyeDurumu = listeparts::bakiyeDurumu(this, "cmbBakiyeDurumu");
-    bdRow->addWidget(cmbBakiyeDurumu, 1);
+    arama.bakiyeDurumu = listeparts::bakiyeDurumu(this, "cmbBakiyeDurumu");
+    bdRow->addWidget(arama.bakiyeDurumu, 1);
     combos->addLayout(bdRow);
     options->addLayout(combos);
     options->addStretch(1);

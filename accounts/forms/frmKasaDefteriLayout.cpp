@@ -153,13 +153,8 @@ void TfrmKasaDefteri::buildControls() {
     }
     main->addLayout(grids, 1);
 
-    auto* bakiye = new QGroupBox(QStringLiteral("KASA/BANKA BAKİYESİ"), this);
-    auto* bl = new QVBoxLayout(bakiye);
-    grdBakiye = formkit::named(new GridView(bakiye), "grdBakiye");
-    grdBakiye->setQuery(adoKasaBakiye);
+    main->addWidget(listeparts::kasaBakiyesi(this, adoKasaBakiye, grdBakiye));
     grdBakiye->setMaximumHeight(120);
-    bl->addWidget(grdBakiye);
-    main->addWidget(bakiye);
 
     connect(btnListele, &QToolButton::clicked, this, &TfrmKasaDefteri::btnListeleClick);
     connect(btnDegistir, &QToolButton::clicked, this, &TfrmKasaDefteri::btnDegistirClick);
@@ -239,16 +234,7 @@ void TfrmKasaDefteri::gridAyar() {
         g->options().showFooter = false;
         g->applyOptions();
     }
-    QList<GridColumn> bakiye{column(QStringLiteral("PARABIRIMID"), QStringLiteral("BİRİM"), 60),
-                             column(QStringLiteral("GIRENTUTAR"), QStringLiteral("GİREN"), 110),
-                             column(QStringLiteral("CIKANTUTAR"), QStringLiteral("ÇIKAN"), 110),
-                             column(QStringLiteral("KALANTUTAR"), QStringLiteral("KALAN"), 110)};
-    for (GridColumn& c : bakiye) {
-        c.readOnly = true;
-        if (c.fieldName != QLatin1String("PARABIRIMID"))
-            c.displayFormat = format;
-    }
-    grdBakiye->setColumns(bakiye);
+    listeparts::kasaBakiyeKolonlari(grdBakiye, format, 60, 110);
     grdBakiye->model()->setEditable(false);
     grdBakiye->options().showFooter = false;
     grdBakiye->applyOptions();

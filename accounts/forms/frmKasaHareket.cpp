@@ -253,14 +253,7 @@ void TfrmKasaHareket::ayarUygula() {
         Fonk->CxDuzenleme(DBGCxCariHareket, itSaltOkunur);
         Fonk->fnk_CxGridSkin(DBGCxCariHareket, QStringLiteral("UserSkin"));
     }
-    QList<GridColumn> bakiye{column(QStringLiteral("PARABIRIMID"), QStringLiteral("BİRİM"), 50),
-                             column(QStringLiteral("GIRENTUTAR"), QStringLiteral("GİREN"), 90),
-                             column(QStringLiteral("CIKANTUTAR"), QStringLiteral("ÇIKAN"), 90),
-                             column(QStringLiteral("KALANTUTAR"), QStringLiteral("KALAN"), 90)};
-    for (GridColumn& c : bakiye)
-        if (c.fieldName != QLatin1String("PARABIRIMID"))
-            c.displayFormat = format;
-    grdBakiye->setColumns(bakiye);
+    listeparts::kasaBakiyeKolonlari(grdBakiye, format, 50, 90);
     if (Fonk != nullptr)
         Fonk->CxDuzenleme(grdBakiye, itSaltOkunur);
 }

@@ -41,15 +41,8 @@ void TfrmKasaHareket::buildControls() {
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() * 1.3);
     lblKasaAdi->setFont(title);
-    auto* bakiye = new QGroupBox(QStringLiteral("KASA/BANKA BAKİYESİ"), head);
-    auto* bl = new QVBoxLayout(bakiye);
-    grdBakiye = formkit::named(new GridView(bakiye), "grdBakiye");
-    grdBakiye->setQuery(hsbKasaBakiye);
-    grdBakiye->options().showFooter = false;
-    grdBakiye->applyOptions();
+    hl->addWidget(listeparts::kasaBakiyesi(head, hsbKasaBakiye, grdBakiye), 0, 2, 4, 1);
     grdBakiye->setMinimumWidth(360); // the four columns, money left included, without scrolling
-    bl->addWidget(grdBakiye);
-    hl->addWidget(bakiye, 0, 2, 4, 1);
     hl->setColumnStretch(1, 1);
     rl->addWidget(head);
     toolBarAndSearchPanel(rl);

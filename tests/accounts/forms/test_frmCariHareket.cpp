@@ -335,13 +335,13 @@ TEST_F(CariHareketTest, ThePaneSearchesAccountsAndCountsOnlyTheDefaultCurrencyIn
          {Case{1, {QStringLiteral("ALFA BORÇLU=BORÇLU")}},
           Case{2, {QStringLiteral("BETA ALACAKLI=ALACAKLI")}}, Case{3, {QStringLiteral("GAMA DOLAR=-")}},
           Case{4, {QStringLiteral("ALFA BORÇLU=BORÇLU"), QStringLiteral("BETA ALACAKLI=ALACAKLI")}}}) {
-        form->cbBakiyeDurum->setCurrentIndex(c.durum);
+        form->arama.bakiyeDurumu->setCurrentIndex(c.durum);
         EXPECT_EQ(pane(), c.expected) << c.durum;
     }
-    form->cbBakiyeDurum->setCurrentIndex(0);
-    form->chkEskiCari->setChecked(true);
+    form->arama.bakiyeDurumu->setCurrentIndex(0);
+    form->arama.eskiCariler->setChecked(true);
     EXPECT_EQ(pane(), QStringList{QStringLiteral("DELTA ESKİ=BORÇLU")});
-    form->chkEskiCari->setChecked(false);
+    form->arama.eskiCariler->setChecked(false);
     form->edtArama->setText(QStringLiteral("beta"));
     EXPECT_EQ(pane(), QStringList{QStringLiteral("BETA ALACAKLI=ALACAKLI")});
     // The pane's current account is the one loaded.
@@ -365,11 +365,11 @@ TEST_F(CariHareketTest, ThePaneAndTheBalanceTabReadABalanceOfFloatingDustAsZero)
     };
     for (const Case& c :
          {Case{0, {alfa, beta}}, Case{1, {}}, Case{2, {}}, Case{3, {alfa}}, Case{4, {beta}}}) {
-        form->cbBakiyeDurum->setCurrentIndex(c.durum);
+        form->arama.bakiyeDurumu->setCurrentIndex(c.durum);
         EXPECT_EQ(pane(), c.expected) << c.durum;
     }
 
-    form->cbBakiyeDurum->setCurrentIndex(0);
+    form->arama.bakiyeDurumu->setCurrentIndex(0);
     ac(toz);
     Query* b = form->hsbCariBakiye;
     ASSERT_TRUE(b->isOpen());

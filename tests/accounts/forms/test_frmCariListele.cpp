@@ -110,8 +110,8 @@ protected:
         return out;
     }
     void kriterler(std::initializer_list<int> ticked) {
-        for (int i = 0; i < form->cbara_alanlist->count(); ++i)
-            form->cbara_alanlist->item(i)->setCheckState(
+        for (int i = 0; i < form->arama.kriterler->count(); ++i)
+            form->arama.kriterler->item(i)->setCheckState(
                 std::find(ticked.begin(), ticked.end(), i) != ticked.end() ? Qt::Checked : Qt::Unchecked);
     }
     bool kartAlani(int cari, const char* alan) const {
@@ -180,12 +180,12 @@ TEST_F(CariListeleTest, EachBalanceStateListsItsRowsPerAccountAndCurrency) {
     };
     ac();
     for (const Case& c : cases) {
-        form->cbAra_BakiyeDurum->setCurrentIndex(c.state);
+        form->arama.bakiyeDurumu->setCurrentIndex(c.state);
         ara();
         EXPECT_EQ(satirlar(), c.rows) << "state " << c.state;
     }
     // The grid: the row number from 0001 and the footer sums of the balances, per currency.
-    form->cbAra_BakiyeDurum->setCurrentIndex(1);
+    form->arama.bakiyeDurumu->setCurrentIndex(1);
     ara();
     const platform::grid::DatasetModel* m = form->DBGCxCariListe->model();
     const auto footer = [m](const char* field) {
@@ -197,7 +197,7 @@ TEST_F(CariListeleTest, EachBalanceStateListsItsRowsPerAccountAndCurrency) {
     const int birSatir = form->DBGCxCariListe->footer()->sizeHint().height();
     // Every state: TRY and USD each on a line of their own, never one sum of both; the cards
     // without movements (no currency, nothing to add) make no line.
-    form->cbAra_BakiyeDurum->setCurrentIndex(0);
+    form->arama.bakiyeDurumu->setCurrentIndex(0);
     ara();
     EXPECT_EQ(footer("CALC_BORCBAKIYESI"), QStringLiteral("150,05 TRY\n0,00 USD"));
     EXPECT_EQ(footer("CALC_ALACAKBAKIYESI"), QStringLiteral("50,00 TRY\n20,00 USD"));
@@ -207,7 +207,7 @@ TEST_F(CariListeleTest, EachBalanceStateListsItsRowsPerAccountAndCurrency) {
     EXPECT_GT(form->DBGCxCariListe->footer()->sizeHint().height(), birSatir) << "a line per currency";
 
     // A currency chosen: only its rows; an account without movements has none.
-    form->cbAra_BakiyeDurum->setCurrentIndex(0);
+    form->arama.bakiyeDurumu->setCurrentIndex(0);
     form->lbox_parabirimlist->setCurrentIndex(form->lbox_parabirimlist->findData(QStringLiteral("USD")));
     ASSERT_GE(form->lbox_parabirimlist->currentIndex(), 1) << "USD in the currency list";
     ara();
@@ -274,7 +274,7 @@ TEST_F(CariListeleTest, TheSearchFindsQuotesAndTurkishCaseAndJoinsTheTickedField
         dialogs.records.clear();
         form->EdtAraBul->setText(QString::fromUtf8(c.text));
         kriterler(c.fields);
-        form->cbara_AndOr->setCurrentIndex(c.veya ? 1 : 0);
+        form->arama.kosul->setCurrentIndex(c.veya ? 1 : 0);
         ara();
         EXPECT_TRUE(dialogs.records.isEmpty()) << c.text << ": no error";
         EXPECT_EQ(unvanlar(), c.found) << c.text;
@@ -299,8 +299,8 @@ TEST_F(CariListeleTest, TheDateRangeTakesWholeDaysInsideTheJoinAndWarns) {
     hareket(disari, 70, 0, QStringLiteral("TRY"), 0, QDateTime(QDate(2031, 4, 2), QTime(0, 0)));
     ac();
     EXPECT_TRUE(form->lblTarihFiltreUyari->isHidden());
-    form->CBFiltreKayitTarih->setChecked(true);
-    form->EDTBaslaTarih->setDate(QDate(2031, 5, 1));
+    form->arama.tarih->setChecked(true);
+    form->arama.basla->setDate(QDate(2031, 5, 1));
     struct Case {
         QDate bitis;
         std::set<QString> rows;
@@ -309,7 +309,7 @@ TEST_F(CariListeleTest, TheDateRangeTakesWholeDaysInsideTheJoinAndWarns) {
         {QDate(2031, 5, 19), {"TARİHLİ|TRY|100|0|BORÇLU", "ARALIK DIŞI||0|0|-"}},
     };
     for (const Case& k : cases) {
-        form->EdtBitisTarih->setDate(k.bitis);
+        form->arama.bitis->setDate(k.bitis);
         ara();
         EXPECT_EQ(satirlar(), k.rows) << k.bitis.toString().toStdString();
     }
@@ -318,7 +318,7 @@ TEST_F(CariListeleTest, TheDateRangeTakesWholeDaysInsideTheJoinAndWarns) {
         form->lblTarihFiltreUyari->text(),
         QStringLiteral("UYARI : 01.05.2031 ile 19.05.2031 tarihli Cari Bakiyeler gösteriliyor. Bu durum cari "
                        "hesap bakiyelerin yanlış çıkmasına neden olabilir."));
-    form->CBFiltreKayitTarih->setChecked(false);
+    form->arama.tarih->setChecked(false);
     ara();
     EXPECT_TRUE(form->lblTarihFiltreUyari->isHidden());
     EXPECT_TRUE(form->lblTarihFiltreUyari->text().isEmpty());
@@ -342,9 +342,9 @@ TEST_F(CariListeleTest, OldOpeningAndFrequentCardsAreTheirOwnViews) {
         {false, false, true, {"SIK"}},
     };
     for (const Case& c : cases) {
-        form->CBEskiCariGoster->setChecked(c.eski);
-        form->cbDevirCariHesapGoster->setChecked(c.devir);
-        form->CbSikKullanilan->setChecked(c.sik);
+        form->arama.eskiCariler->setChecked(c.eski);
+        form->arama.devirCariler->setChecked(c.devir);
+        form->arama.sikKullanilan->setChecked(c.sik);
         ara();
         EXPECT_EQ(unvanlar(), c.found);
     }
@@ -571,9 +571,9 @@ TEST_F(CariListeleTest, ClosingStoresTheLayoutTheCountAndThePanelAndTheFirstShow
     ac();
     EXPECT_EQ(form->edt_SonucSayisi->value(), 42);
     EXPECT_FALSE(form->pnlAramaSecenekleri->isHidden());
-    EXPECT_EQ(form->EDTBaslaTarih->date(), QDate(2031, 5, 31)) << "the last day of this month";
-    EXPECT_EQ(form->EdtBitisTarih->date(), QDate(2031, 6, 1)) << "the first day of the next";
-    EXPECT_FALSE(form->CBFiltreKayitTarih->isChecked());
+    EXPECT_EQ(form->arama.basla->date(), QDate(2031, 5, 31)) << "the last day of this month";
+    EXPECT_EQ(form->arama.bitis->date(), QDate(2031, 6, 1)) << "the first day of the next";
+    EXPECT_FALSE(form->arama.tarih->isChecked());
 }
 
 TEST_F(CariListeleTest, EveryReportPrintsTheListAndItsTotals) {
@@ -586,9 +586,9 @@ TEST_F(CariListeleTest, EveryReportPrintsTheListAndItsTotals) {
     hareket(cari, 1234.5, 0);
     hareket(addCari(QStringLiteral("DÖVİZLİ")), 0, 77, QStringLiteral("USD"));
     ac();
-    form->CBFiltreKayitTarih->setChecked(true);
-    form->EDTBaslaTarih->setDate(QDate(2031, 5, 1));
-    form->EdtBitisTarih->setDate(QDate(2031, 5, 31));
+    form->arama.tarih->setChecked(true);
+    form->arama.basla->setDate(QDate(2031, 5, 1));
+    form->arama.bitis->setDate(QDate(2031, 5, 31));
     ara();
 
     QStringList texts;

@@ -70,8 +70,8 @@ protected:
 
     // Ticks exactly the given criteria of "Arama Kriteri".
     void kriterler(const QList<int>& ticked) {
-        for (int i = 0; i < form->clbAramaKriteri->count(); ++i)
-            form->clbAramaKriteri->item(i)->setCheckState(ticked.contains(i) ? Qt::Checked : Qt::Unchecked);
+        for (int i = 0; i < form->arama.kriterler->count(); ++i)
+            form->arama.kriterler->item(i)->setCheckState(ticked.contains(i) ? Qt::Checked : Qt::Unchecked);
     }
 
     // Runs the search as the timer does and returns the listed rows in list order.
@@ -163,8 +163,8 @@ QStringList unvanlar(const QList<Satir>& rows) {
 
 TEST_F(CariSec, TheBalanceDateRangeStartsOnTheProgramsDay) {
     // The program's clock, not the machine's: a fixed day gives that day.
-    EXPECT_EQ(form->dtBaslaTarih->date(), kSimdi.date());
-    EXPECT_EQ(form->dtBitisTarih->date(), kSimdi.date());
+    EXPECT_EQ(form->arama.basla->date(), kSimdi.date());
+    EXPECT_EQ(form->arama.bitis->date(), kSimdi.date());
 }
 
 TEST_F(CariSec, SearchesTheTickedCriteriaJoinedWithVeOrVeyaInTurkishCase) {
@@ -216,7 +216,7 @@ TEST_F(CariSec, SearchesTheTickedCriteriaJoinedWithVeOrVeyaInTurkishCase) {
     for (const Case& c : cases) {
         form->edtArama->setText(QString::fromUtf8(c.text));
         kriterler(c.criteria);
-        form->cmbSorguKosulu->setCurrentIndex(c.veya ? 1 : 0);
+        form->arama.kosul->setCurrentIndex(c.veya ? 1 : 0);
         EXPECT_EQ(unvanlar(ara()), c.expected) << c.text;
     }
     EXPECT_TRUE(dialogs.messages().isEmpty()) << dialogs.messages().join(QLatin1Char('|')).toStdString();
@@ -240,19 +240,19 @@ TEST_F(CariSec, ListsLiveOrdinaryCardsAndOldOrTransferOrFrequentOnesOnlyWhenAske
         EXPECT_EQ(unvanlar(ara()), (QStringList{QStringLiteral("A NORMAL"), QStringLiteral("F DİĞER")}));
         EXPECT_EQ(alan(QStringLiteral("A NORMAL"), {}, "HSB_GRUPADI").toString(), QStringLiteral("TOPTANCI"));
 
-        form->cbEskiCariler->setChecked(true);
+        form->arama.eskiCariler->setChecked(true);
         EXPECT_EQ(unvanlar(ara()), QStringList{QStringLiteral("B ESKİ")});
-        form->cbEskiCariler->setChecked(false);
-        form->cbDevirCariler->setChecked(true);
+        form->arama.eskiCariler->setChecked(false);
+        form->arama.devirCariler->setChecked(true);
         EXPECT_EQ(unvanlar(ara()), QStringList{QStringLiteral("C DEVİR")});
-        form->cbDevirCariler->setChecked(false);
-        form->cbSikKullanilan->setChecked(true);
+        form->arama.devirCariler->setChecked(false);
+        form->arama.sikKullanilan->setChecked(true);
         EXPECT_EQ(unvanlar(ara()), QStringList{QStringLiteral("A NORMAL")});
-        form->cbSikKullanilan->setChecked(false);
+        form->arama.sikKullanilan->setChecked(false);
 
         // The group combo was filled when the picker opened; choosing a group starts the timer.
-        EXPECT_EQ(form->cmbCariGrup->itemText(0), QStringLiteral("Tümü"));
-        form->cmbCariGrup->setCurrentIndex(form->cmbCariGrup->findData(grup));
+        EXPECT_EQ(form->arama.grup->itemText(0), QStringLiteral("Tümü"));
+        form->arama.grup->setCurrentIndex(form->arama.grup->findData(grup));
         EXPECT_TRUE(form->tmrArama->isActive());
         EXPECT_EQ(unvanlar(ara()), QStringList{QStringLiteral("A NORMAL")});
         EXPECT_FALSE(form->tmrArama->isActive());
@@ -300,13 +300,13 @@ TEST_F(CariSec, BalanceBandsOverTwoCurrenciesWithTheirSignFields) {
         {4, {aTry, aUsd, dTry, eTry}},
     };
     for (const Case& k : cases) {
-        form->cmbBakiyeDurumu->setCurrentIndex(k.band);
+        form->arama.bakiyeDurumu->setCurrentIndex(k.band);
         QList<Satir> rows = ara();
         std::sort(rows.begin(), rows.end());
         EXPECT_EQ(rows, k.expected) << "band " << k.band;
     }
 
-    form->cmbBakiyeDurumu->setCurrentIndex(0);
+    form->arama.bakiyeDurumu->setCurrentIndex(0);
     ara();
     struct Sign {
         Satir row;
@@ -333,11 +333,11 @@ TEST_F(CariSec, BalanceBandsOverTwoCurrenciesWithTheirSignFields) {
               QStringLiteral("100,00"));
 
     // A currency filter applies only when the combo holds a list; "TÜMÜ" is none.
-    fnk_ImageComboAdd(form->cmbParaBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
-    fnk_ImageComboAdd(form->cmbParaBirimi, QStringLiteral("USD"), QStringLiteral("USD"));
-    form->cmbParaBirimi->setCurrentIndex(0);
+    fnk_ImageComboAdd(form->arama.paraBirimi, QStringLiteral("TÜMÜ"), QStringLiteral("-"));
+    fnk_ImageComboAdd(form->arama.paraBirimi, QStringLiteral("USD"), QStringLiteral("USD"));
+    form->arama.paraBirimi->setCurrentIndex(0);
     EXPECT_EQ(ara().size(), 6);
-    form->cmbParaBirimi->setCurrentIndex(1);
+    form->arama.paraBirimi->setCurrentIndex(1);
     EXPECT_EQ(ara(), QList<Satir>{aUsd});
 }
 
@@ -372,11 +372,11 @@ TEST_F(CariSec, BandsAndSignWordsCompareTheBalanceRoundedToKurus) {
         {4, {b, c, d, e}},
     };
     for (const Case& k : cases) {
-        form->cmbBakiyeDurumu->setCurrentIndex(k.band);
+        form->arama.bakiyeDurumu->setCurrentIndex(k.band);
         EXPECT_EQ(ara(), k.expected) << "band " << k.band;
     }
 
-    form->cmbBakiyeDurumu->setCurrentIndex(0);
+    form->arama.bakiyeDurumu->setCurrentIndex(0);
     ASSERT_EQ(ara(), (QList<Satir>{a, b, c, d, e}));
     struct Sign {
         Satir row;
@@ -413,9 +413,9 @@ TEST_F(CariSec, BalanceDateRangeTakesWholeDaysAndShowsTheWarning) {
     EXPECT_DOUBLE_EQ(alan(QStringLiteral("ARALIKLI"), QStringLiteral("TRY"), "HSB_Borc").toDouble(), 111);
     EXPECT_FALSE(form->lblUyari->isVisibleTo(form.get()));
 
-    form->gbBakiyeTarih->setChecked(true);
-    form->dtBaslaTarih->setDate(start);
-    form->dtBitisTarih->setDate(end);
+    form->arama.tarih->setChecked(true);
+    form->arama.basla->setDate(start);
+    form->arama.bitis->setDate(end);
     ara();
     EXPECT_DOUBLE_EQ(alan(QStringLiteral("ARALIKLI"), QStringLiteral("TRY"), "HSB_Borc").toDouble(), 110);
     EXPECT_DOUBLE_EQ(alan(QStringLiteral("ARALIKLI"), QStringLiteral("TRY"), "HSB_Alacak").toDouble(), 0);
@@ -428,8 +428,8 @@ TEST_F(CariSec, BalanceDateRangeTakesWholeDaysAndShowsTheWarning) {
                        "hesap bakiyelerin yanlış çıkmasına neden olabilir."));
 
     // Only the days of the range: an account whose rows are all outside shows no balance row.
-    form->dtBaslaTarih->setDate(end.addDays(5));
-    form->dtBitisTarih->setDate(end.addDays(6));
+    form->arama.basla->setDate(end.addDays(5));
+    form->arama.bitis->setDate(end.addDays(6));
     EXPECT_EQ(ara(), QList<Satir>{Satir(QStringLiteral("ARALIKLI"), QString())});
 }
 
