@@ -13,6 +13,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcBrowser, "pendra.browser")
 
 BrowserEngine* g_engine = nullptr;
+// Held, never unloaded: the engine's threads run until the process ends.
+QLibrary* g_library = nullptr;
 QString g_fileForTests;
 
 // Where a view would be when the engine's library is missing or does not load: the reason, and
@@ -80,6 +82,8 @@ BrowserEngine* browserEngine(QString* failure) {
         delete library;
         if (failure != nullptr)
             *failure = QStringLiteral("Tarayıcı bileşeni yüklenemedi: ") + file;
+    } else {
+        g_library = library;
     }
     return g_engine;
 }
