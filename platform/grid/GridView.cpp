@@ -20,8 +20,10 @@
 #include <QMenu>
 #include <QMetaProperty>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -29,6 +31,7 @@
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace platform::grid {
 
@@ -93,6 +96,94 @@ private:
     const GridOptions& m_options;
 };
 
+// A scroll bar that, when its range or position changes, repaints the handle's old and new places
+// and its two buttons rather than the whole bar: a line added to a long grid moves the handle by a
+// few pixels, and a bar painted whole costs more than the line (the raster engine hands each tall
+// fill to its thread pool). Only for the program's Fusion look, which paints the groove alike
+// wherever the handle stands; while a mouse button is held, or with no range left, as before.
+class GridScrollBar : public QScrollBar {
+public:
+    GridScrollBar(Qt::Orientation orientation, QWidget* parent) : QScrollBar(orientation, parent) {}
+
+protected:
+    void sliderChange(SliderChange change) override {
+        const QRect handle = part(QStyle::SC_ScrollBarSlider);
+        if (m_painted.isNull() || handle.isEmpty() || minimum() >= maximum() ||
+            QApplication::mouseButtons() != Qt::NoButton ||
+            style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0 ||
+            style()->styleHint(QStyle::SH_ScrollBar_Transient, nullptr, this)) {
+            QScrollBar::sliderChange(change);
+            return;
+        }
+        // The handle's outline is drawn a pixel past its place.
+        const int edge = 2;
+        QRegion changed(m_painted.adjusted(-edge, -edge, edge, edge));
+        changed += handle.adjusted(-edge, -edge, edge, edge);
+        changed += part(QStyle::SC_ScrollBarSubLine);
+        changed += part(QStyle::SC_ScrollBarAddLine);
+        update(changed);
+    }
+    void paintEvent(QPaintEvent* event) override {
+        QScrollBar::paintEvent(event);
+        m_painted = minimum() < maximum() ? part(QStyle::SC_ScrollBarSlider) : QRect();
+    }
+    void resizeEvent(QResizeEvent* event) override {
+        m_painted = QRect();
+        QScrollBar::resizeEvent(event);
+    }
+    void changeEvent(QEvent* event) override {
+        m_painted = QRect();
+        QScrollBar::changeEvent(event);
+    }
+
+private:
+    QRect part(QStyle::SubControl control) const {
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, control, this);
+    }
+
+    QRect m_painted; // where the last paint left the handle; null: the next change paints it whole
+};
+
+// While it lives, Qt's layout of the scroll area cannot mark the two scroll bars for a whole
+// repaint. That layout runs at every row added, editor opened or closed and range changed, and
+// raises both bars each time, one over the other: each raise repaints a bar whole, though the
+// two never overlap and nothing moved. A bar the layout moves, shows or hides is painted anew.
+class ScrollBarsHeld {
+public:
+    explicit ScrollBarsHeld(QAbstractScrollArea* area) {
+        for (QScrollBar* bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+            QWidget* box = bar->parentWidget(); // the area's holder of the bar
+            if (box == nullptr || box == area || box->testAttribute(Qt::WA_UpdatesDisabled))
+                continue;
+            m_held.push_back({box, box->geometry(), box->isVisible()});
+            box->setAttribute(Qt::WA_UpdatesDisabled, true);
+        }
+    }
+    ~ScrollBarsHeld() {
+        for (const Held& h : m_held) {
+            if (h.box.isNull())
+                continue;
+            h.box->setAttribute(Qt::WA_UpdatesDisabled, false);
+            if (h.box->geometry() != h.geometry || h.box->isVisible() != h.visible) {
+                h.box->parentWidget()->update(h.geometry);
+                h.box->update();
+            }
+        }
+    }
+    ScrollBarsHeld(const ScrollBarsHeld&) = delete;
+    ScrollBarsHeld& operator=(const ScrollBarsHeld&) = delete;
+
+private:
+    struct Held {
+        QPointer<QWidget> box;
+        QRect geometry;
+        bool visible;
+    };
+    std::vector<Held> m_held;
+};
+
 // The table of a grid, with two of Qt's whole-table steps narrowed to what changed: cells
 // changed within one row repaint only those cells (Qt repaints the whole table for a range), and
 // rows added at the end set the scroll range and paint those rows rather than laying every row
@@ -100,6 +191,8 @@ private:
 class GridTable : public QTableView {
 public:
     explicit GridTable(QWidget* parent) : QTableView(parent) {
+        setVerticalScrollBar(new GridScrollBar(Qt::Vertical, this));
+        setHorizontalScrollBar(new GridScrollBar(Qt::Horizontal, this));
         QHeaderView* rows = verticalHeader();
         // In place of Qt's own step for a change of the row count (by name or by pointer).
         disconnect(rows, SIGNAL(sectionCountChanged(int, int)), this, SLOT(rowCountChanged(int, int)));
@@ -124,6 +217,26 @@ public:
     }
 
 protected:
+    // The area is laid out again from here (rows counted, a header resized), when an editor shown
+    // or hidden in a cell asks for it, and when a scroll range changed (through a queued call):
+    // each as Qt does it, the scroll bars held.
+    void updateGeometries() override {
+        const ScrollBarsHeld held(this);
+        QTableView::updateGeometries();
+    }
+    bool viewportEvent(QEvent* event) override {
+        if (event->type() != QEvent::LayoutRequest)
+            return QTableView::viewportEvent(event);
+        const ScrollBarsHeld held(this);
+        return QTableView::viewportEvent(event);
+    }
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::MetaCall)
+            return QTableView::event(event);
+        const ScrollBarsHeld held(this);
+        return QTableView::event(event);
+    }
+
     void dataChanged(const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) override {
         if (from == to || !from.isValid() || from.row() != to.row()) {
             QTableView::dataChanged(from, to, roles);

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPaintEvent>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 
@@ -525,6 +527,64 @@ TEST_F(GridViewTest, AScrollByOneRowPaintsOnlyTheRowsItBringsIn) {
     const QRect brought = table->visualRect(grid.model()->index(last + 1, 2)) & table->viewport()->rect();
     ASSERT_FALSE(brought.isEmpty());
     EXPECT_EQ(painted.area.intersected(brought), QRegion(brought)) << "the row brought in not painted";
+}
+
+// A row added at the end of a grid longer than its window, and an editor opened and closed in it,
+// repaint the vertical scroll bar where its handle was and is, and the horizontal one not at all;
+// what the screen then shows of each bar is what painting it whole gives.
+TEST_F(GridViewTest, ARowAddedOrAnEditorClosedRepaintsOnlyTheScrollBarsHandle) {
+    t.query.setUpdateTable(QStringLiteral("QB_1_1_CARI"), QStringLiteral("CARIID"));
+    grid.options().editing = true;
+    grid.applyOptions();
+    QTableView* table = grid.table();
+    grid.resize(400, 150);
+    table->setColumnWidth(1, 600);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents(); // the bars the narrower window needs are laid out by a queued call
+    QScrollBar* vertical = table->verticalScrollBar();
+    QScrollBar* horizontal = table->horizontalScrollBar();
+    ASSERT_TRUE(vertical->isVisible());
+    ASSERT_TRUE(horizontal->isVisible());
+    PaintedArea vPainted(vertical);
+    PaintedArea hPainted(horizontal);
+    const auto onScreen = [&](QWidget* w) {
+        const QPoint at = w->mapTo(w->window(), QPoint(0, 0));
+        return w->screen()
+            ->grabWindow(w->window()->winId(), at.x(), at.y(), w->width(), w->height())
+            .toImage()
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const auto whole = [](QWidget* w) { return w->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+    } adimlar[] = {
+        {"a row added", [&] { t.query.append(); }},
+        {"an editor opened", [&] { table->openPersistentEditor(table->currentIndex()); }},
+        {"the editor closed", [&] { grid.closeCellEditor(); }},
+        {"the row posted and another added",
+         [&] {
+             t.query.setValue(QStringLiteral("UNVAN"), QStringLiteral("YENİ"));
+             t.query.post();
+             t.query.append();
+         }},
+    };
+    for (const auto& a : adimlar) {
+        SCOPED_TRACE(a.what);
+        vPainted.area = QRegion();
+        hPainted.area = QRegion();
+        const int range = vertical->maximum();
+        a.act();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(hPainted.area.isEmpty()) << "the horizontal bar painted again";
+        EXPECT_NE(vPainted.area.intersected(vertical->rect()), QRegion(vertical->rect()))
+            << "the vertical bar painted whole";
+        if (vertical->maximum() != range)
+            EXPECT_FALSE(vPainted.area.isEmpty()) << "the handle not moved on screen";
+        EXPECT_EQ(onScreen(vertical), whole(vertical));
+        EXPECT_EQ(onScreen(horizontal), whole(horizontal));
+    }
+    EXPECT_GT(vertical->maximum(), 0);
 }
 
 } // namespace
