@@ -16,8 +16,10 @@
 #include <QStringList>
 
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using platform::db::DbError;
 using platform::db::Params;
@@ -273,8 +275,20 @@ faturakalem::KalemGirdisi girdi(const Query& kalem) {
     return girdiOku([&](const char* alan) { return kalem.value(QLatin1String(alan)); });
 }
 
-faturakalem::KalemGirdisi girdi(const platform::db::RecordSet& satirlar, int satir) {
-    return girdiOku([&](const char* alan) { return satirlar.value(satir, QLatin1String(alan)); });
+std::vector<faturakalem::KalemGirdisi> girdiler(const platform::db::RecordSet& satirlar) {
+    std::vector<std::pair<const char*, int>> sutunlar;
+    const auto sutun = [&](const char* alan) {
+        for (const auto& [ad, i] : sutunlar)
+            if (std::strcmp(ad, alan) == 0)
+                return i;
+        sutunlar.emplace_back(alan, satirlar.fieldIndex(QLatin1String(alan)));
+        return sutunlar.back().second;
+    };
+    std::vector<faturakalem::KalemGirdisi> g;
+    g.reserve(static_cast<std::size_t>(satirlar.rowCount()));
+    for (int satir = 0; satir < satirlar.rowCount(); ++satir)
+        g.push_back(girdiOku([&](const char* alan) { return satirlar.value(satir, sutun(alan)); }));
+    return g;
 }
 
 QString kalemTutarHatasi(const faturakalem::KalemGirdisi& g) {

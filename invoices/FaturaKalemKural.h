@@ -11,6 +11,7 @@
 #include "invoices/FaturaKalem.h"
 
 #include <QString>
+#include <vector>
 
 namespace platform::db {
 class Query;
@@ -80,8 +81,9 @@ QString tutarHatasi(const QString& ne, double deger);
 QString kalemTutarHatasi(const faturakalem::KalemGirdisi& kalem);
 // The same on a line in edit, with its second unit's quantity and price (MIKTAR2, BFIYAT2).
 QString kalemTutarHatasi(const platform::db::Query& kalem);
-// The inputs of the screen rule from one row of a result (empty numbers 0, empty Booleans false).
-faturakalem::KalemGirdisi girdi(const platform::db::RecordSet& satirlar, int satir);
+// The inputs of the screen rule from every row of a result (empty numbers 0, empty Booleans
+// false), each column looked up once for all the rows.
+std::vector<faturakalem::KalemGirdisi> girdiler(const platform::db::RecordSet& satirlar);
 
 // ---- the two units --------------------------------------------------------------------------------
 

@@ -183,14 +183,18 @@ std::optional<RecordSet> tutarKontrolu(Adimlar& a, const Secim& s) {
               s.params);
     if (!satirlar)
         return std::nullopt;
+    // Each column looked up once: the rule's invoice has hundreds of rows.
+    const std::vector<faturakalem::KalemGirdisi> girdiler = faturakalemkural::girdiler(*satirlar);
+    std::vector<int> yazilan;
+    for (const char* sutun : kYazilanSutunlar)
+        yazilan.push_back(satirlar->fieldIndex(QLatin1String(sutun)));
     for (int i = 0; i < satirlar->rowCount(); ++i) {
-        QString hata = faturakalemkural::kalemTutarHatasi(faturakalemkural::girdi(*satirlar, i));
-        for (const char* sutun : kYazilanSutunlar) {
+        QString hata = faturakalemkural::kalemTutarHatasi(girdiler[static_cast<std::size_t>(i)]);
+        for (const int sutun : yazilan) {
             if (!hata.isEmpty())
                 break;
-            const QVariant deger = satirlar->value(i, QLatin1String(sutun));
-            hata =
-                faturakalemkural::tutarHatasi(QStringLiteral("Kalem Tutarı"), fnk_VarToFloatDef(deger, 0.0));
+            hata = faturakalemkural::tutarHatasi(QStringLiteral("Kalem Tutarı"),
+                                                 fnk_VarToFloatDef(satirlar->value(i, sutun), 0.0));
         }
         if (hata.isEmpty())
             continue;
