@@ -96,8 +96,8 @@ private:
     const GridOptions& m_options;
 };
 
-// A scroll bar that, when its range or position changes, repaints the handle's old and new places
-// and its two buttons rather than the whole bar: a line added to a long grid moves the handle by a
+// A scroll bar that, when its range or position changes, repaints from the handle's old place to
+// its new one rather than the whole bar: a line added to a long grid moves the handle by a
 // few pixels, and a bar painted whole costs more than the line (the raster engine hands each tall
 // fill to its thread pool). Only for the program's Fusion look, which paints the groove alike
 // wherever the handle stands; while a mouse button is held, or with no range left, as before.
@@ -115,13 +115,11 @@ protected:
             QScrollBar::sliderChange(change);
             return;
         }
-        // The handle's outline is drawn a pixel past its place.
+        // One rectangle, the handle's outline (drawn a pixel past its place) included: under a clip of
+        // several the raster engine fills the whole bar, in threads.
         const int edge = 2;
-        QRegion changed(m_painted.adjusted(-edge, -edge, edge, edge));
-        changed += handle.adjusted(-edge, -edge, edge, edge);
-        changed += part(QStyle::SC_ScrollBarSubLine);
-        changed += part(QStyle::SC_ScrollBarAddLine);
-        update(changed);
+        update(
+            m_painted.adjusted(-edge, -edge, edge, edge).united(handle.adjusted(-edge, -edge, edge, edge)));
     }
     void paintEvent(QPaintEvent* event) override {
         QScrollBar::paintEvent(event);
